@@ -1,0 +1,51 @@
+#include "QELVField.h"
+
+QELVField& QELVField::operator=(const QELVField& other)
+{
+    if (this != &other) {
+        QELVariant::operator=(other);
+        m_id = other.m_id;
+        m_name = other.m_name;
+        valueChanged();
+    }
+    return *this;
+}
+
+QELVField& QELVField::operator=(const QELVariant& value)
+{
+    if (static_cast<const QELVariant*>(this) != &value) {
+        QELVariant::operator=(value);
+        valueChanged();
+    }
+    return *this;
+}
+
+bool QELVField::fromXmitToTarget(int32_t attrID, const tagQELVARIANT* value)
+{
+    QELVariant v;
+    if (value && !v.fromXmitToTarget(value))
+        return false;
+    m_id = static_cast<uint32_t>(attrID);
+    QELVariant::operator=(v);
+    return true;
+}
+
+bool QELVField::fromXmitToTarget(const tagQELVFIELD* x)
+{
+    return x && fromXmitToTarget(x->attrID, x->value);
+}
+
+bool QELVField::fromTargetToXmit(tagQELVFIELD* x) const
+{
+    if (!x)
+        return false;
+    x->attrID = static_cast<int32_t>(m_id);
+    x->value = QELXmit::alloc<tagQELVARIANT>();
+    return QELVariant::fromTargetToXmit(x->value);
+}
+
+void QELVField::freeXmit(tagQELVFIELD* x)
+{
+    if (x)
+        QELXmit::clear(*x);
+}
