@@ -197,7 +197,7 @@ bool parseValueLine(std::string_view s, QELRegValue& v, QELString& error)
         return true;
     }
     if (startsWithNoCase(rest, "dword:")) {
-        std::string_view digits = QELString(rest.substr(6)).strip();
+        QELString digits = QELString(rest.substr(6)).strip();
         if (digits.empty() || digits.size() > 8) {
             error = "dword: needs one to eight hexadecimal digits";
             return false;
