@@ -1,0 +1,796 @@
+#include "ReqSvrStore.h"
+
+#include <fnmatch.h>
+
+#include <deque>
+#include <set>
+#include <type_traits>
+
+#include "MetaSchema.h"
+#include "PasswordHasher.h"
+
+namespace {
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+const char* const kSchema = R"SQL(
+CREATE TABLE schema_info(name TEXT PRIMARY KEY, value INTEGER NOT NULL);
+CREATE TABLE objects(
+  obj_no INTEGER NOT NULL, cls_no INTEGER NOT NULL, cid TEXT NOT NULL, name TEXT NOT NULL,
+  PRIMARY KEY(obj_no, cls_no)) WITHOUT ROWID;
+CREATE INDEX objects_by_name ON objects(cid, name);
+CREATE TABLE obj_counters(cls_no INTEGER PRIMARY KEY, next_no INTEGER NOT NULL);
+CREATE TABLE links(
+  link_type TEXT NOT NULL, src_no INTEGER NOT NULL, src_cls INTEGER NOT NULL,
+  dst_no INTEGER NOT NULL, dst_cls INTEGER NOT NULL, flags INTEGER NOT NULL,
+  PRIMARY KEY(src_no, src_cls, link_type, dst_no, dst_cls)) WITHOUT ROWID;
+CREATE INDEX links_by_dst ON links(dst_no, dst_cls);
+CREATE TABLE attr_values(
+  obj_no INTEGER NOT NULL, cls_no INTEGER NOT NULL, attr_id INTEGER NOT NULL,
+  vtype INTEGER NOT NULL, value,
+  PRIMARY KEY(obj_no, cls_no, attr_id)) WITHOUT ROWID;
+CREATE TABLE objtype_attrs(
+  cid TEXT NOT NULL, attr_id INTEGER NOT NULL, vtype INTEGER NOT NULL, value,
+  PRIMARY KEY(cid, attr_id)) WITHOUT ROWID;
+CREATE TABLE objtype_links(
+  cid TEXT NOT NULL, attr_id INTEGER NOT NULL, link_type TEXT NOT NULL,
+  src_no INTEGER NOT NULL, src_cls INTEGER NOT NULL, dst_no INTEGER NOT NULL,
+  dst_cls INTEGER NOT NULL, flags INTEGER NOT NULL);
+CREATE INDEX objtype_links_by_attr ON objtype_links(cid, attr_id);
+CREATE TABLE users(name TEXT PRIMARY KEY, pw_hash TEXT NOT NULL, authority INTEGER NOT NULL);
+CREATE TABLE sessions(
+  id INTEGER PRIMARY KEY AUTOINCREMENT, user TEXT NOT NULL, authority INTEGER NOT NULL,
+  notify_binding TEXT NOT NULL, multicaster_binding TEXT NOT NULL, last_seen INTEGER NOT NULL);
+CREATE TABLE journal(
+  event_no INTEGER PRIMARY KEY AUTOINCREMENT, code INTEGER NOT NULL,
+  obj_no INTEGER NOT NULL, obj_cls INTEGER NOT NULL, other_no INTEGER NOT NULL,
+  other_cls INTEGER NOT NULL, attr_id INTEGER NOT NULL, flags INTEGER NOT NULL,
+  link_type TEXT NOT NULL, type_code TEXT NOT NULL, text TEXT NOT NULL,
+  vtype INTEGER NOT NULL, value);
+)SQL";
+
+std::string metaTableName(const MetaTableDef& t) { return std::string("meta_") + t.name; }
+
+StoreObject objectFrom(const SqliteStatement& st, int first) {
+    StoreObject o;
+    o.id.no = static_cast<int32_t>(st.int64(first));
+    o.id.cls = static_cast<int16_t>(st.int64(first + 1));
+    o.cid = st.text(first + 2);
+    o.name = st.text(first + 3);
+    return o;
+}
+
+JournalEntry linkEvent(int code, const StoreLink& l) {
+    JournalEntry e;
+    e.code = code;
+    e.obj = l.src;
+    e.other = l.dst;
+    e.linkType = l.type;
+    e.flags = l.flags;
+    return e;
+}
+
+StoreLink linkFrom(const SqliteStatement& st, int first) {
+    StoreLink l;
+    l.type = st.text(first);
+    l.src = {static_cast<int32_t>(st.int64(first + 1)), static_cast<int16_t>(st.int64(first + 2))};
+    l.dst = {static_cast<int32_t>(st.int64(first + 3)), static_cast<int16_t>(st.int64(first + 4))};
+    l.flags = static_cast<int32_t>(st.int64(first + 5));
+    return l;
+}
+}  // namespace
+
+ReqSvrStore::ReqSvrStore(const std::string& path, OpenMode mode)
+    : m_db(path, mode == OpenMode::CreateIfMissing) {
+    Lock lock(m_mutex);
+    int tables = 0, hasInfo = 0;
+    {
+        auto st = m_db.prepare("SELECT count(*), sum(name = 'schema_info') FROM sqlite_master WHERE type = 'table'");
+        if (st.step()) {
+            tables = static_cast<int>(st.int64(0));
+            hasInfo = static_cast<int>(st.int64(1));
+        }
+    }
+    if (tables == 0) {
+        createSchema();
+        return;
+    }
+    if (!hasInfo) throw StoreError("\"" + path + "\" is not a request-server database");
+    auto st = m_db.prepare("SELECT value FROM schema_info WHERE name = 'version'");
+    int64_t version = st.step() ? st.int64(0) : 0;
+    if (version != kSchemaVersion)
+        throw StoreError("\"" + path + "\" has schema version " + std::to_string(version) +
+                         "; this program knows version " + std::to_string(kSchemaVersion));
+}
+
+ReqSvrStore::~ReqSvrStore() = default;
+
+void ReqSvrStore::createSchema() {
+    SqliteDb::Transaction tx(m_db);
+    m_db.exec(kSchema);
+    for (const auto& t : MetaSchema::tables()) {
+        // Column names come from our fixed table definitions, never from a client.
+        std::string ddl = "CREATE TABLE " + metaTableName(t) + "(row_seq INTEGER PRIMARY KEY";
+        for (const auto& c : t.columns)
+            ddl += std::string(", ") + c.name + (c.kind == MetaColumnKind::Text ? " TEXT" : " INTEGER");
+        ddl += ")";
+        m_db.exec(ddl);
+        for (const char* ev : {"INSERT", "UPDATE", "DELETE"}) {
+            m_db.exec("CREATE TRIGGER " + metaTableName(t) + "_" + ev + " AFTER " + ev + " ON " +
+                      metaTableName(t) +
+                      " BEGIN UPDATE schema_info SET value = (value % 2147483646) + 1"
+                      " WHERE name = 'meta_stamp'; END");
+        }
+    }
+    auto ins = m_db.prepare("INSERT INTO schema_info(name, value) VALUES(?, ?)");
+    ins.bind(1, "version").bind(2, kSchemaVersion).run();
+    ins.reset();
+    // A random first stamp, so that a database made anew does not repeat the
+    // stamp of an older one that a console has cached.
+    uint32_t seed = 0;
+    sqlite3_randomness(sizeof seed, &seed);
+    ins.bind(1, "meta_stamp").bind(2, static_cast<int64_t>(1 + seed % 2000000000u)).run();
+    tx.commit();
+}
+
+void ReqSvrStore::setChangeListener(ChangeListener l) {
+    Lock lock(m_mutex);
+    m_listener = std::move(l);
+}
+
+void ReqSvrStore::publish(const std::vector<JournalEntry>& entries) {
+    if (!m_listener) return;
+    for (const auto& e : entries) m_listener(e);
+}
+
+void ReqSvrStore::bindValue(SqliteStatement& st, int i, const StoreValue& v) const {
+    switch (v.type) {
+    case StoreValue::None: st.bindNull(i); break;
+    case StoreValue::Float:
+    case StoreValue::Double: st.bind(i, v.d); break;
+    case StoreValue::String:
+    case StoreValue::LinkAttr:
+    case StoreValue::LinkVAttr: st.bind(i, std::string_view(v.s)); break;
+    case StoreValue::SystemTime: st.bindBlob(i, v.s); break;
+    default: st.bind(i, v.i); break;
+    }
+}
+
+StoreValue ReqSvrStore::readValue(const SqliteStatement& st, int typeCol, int valueCol) const {
+    StoreValue v;
+    v.type = static_cast<int>(st.int64(typeCol));
+    switch (v.type) {
+    case StoreValue::None: break;
+    case StoreValue::Float:
+    case StoreValue::Double: v.d = st.real(valueCol); break;
+    case StoreValue::String:
+    case StoreValue::LinkAttr:
+    case StoreValue::LinkVAttr:
+    case StoreValue::SystemTime: v.s = st.text(valueCol); break;
+    default: v.i = st.int64(valueCol); break;
+    }
+    return v;
+}
+
+void ReqSvrStore::journal(const JournalEntry& e, std::vector<JournalEntry>& out) {
+    auto st = m_db.prepare(
+        "INSERT INTO journal(code, obj_no, obj_cls, other_no, other_cls, attr_id, flags, link_type,"
+        " type_code, text, vtype, value) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)");
+    st.bind(1, e.code).bind(2, e.obj.no).bind(3, e.obj.cls).bind(4, e.other.no).bind(5, e.other.cls);
+    st.bind(6, e.attrId).bind(7, e.flags).bind(8, std::string_view(e.linkType));
+    st.bind(9, std::string_view(e.typeCode)).bind(10, std::string_view(e.text)).bind(11, e.value.type);
+    bindValue(st, 12, e.value);
+    st.run();
+    JournalEntry copy = e;
+    copy.eventNo = m_db.lastInsertRowId();
+    out.push_back(std::move(copy));
+}
+
+bool ReqSvrStore::objExists(StoreObjId id) const {
+    auto st = m_db.prepare("SELECT 1 FROM objects WHERE obj_no = ? AND cls_no = ?");
+    st.bind(1, id.no).bind(2, id.cls);
+    return st.step();
+}
+
+StoreObjId ReqSvrStore::allocateId(int16_t cls) {
+    int64_t next = 1;
+    {
+        auto st = m_db.prepare("SELECT next_no FROM obj_counters WHERE cls_no = ?");
+        st.bind(1, cls);
+        if (st.step()) next = st.int64(0);
+    }
+    {
+        // Numbers already taken (the root, loaded data) are skipped.
+        auto st = m_db.prepare("SELECT coalesce(max(obj_no), 0) + 1 FROM objects WHERE cls_no = ?");
+        st.bind(1, cls);
+        if (st.step() && st.int64(0) > next) next = st.int64(0);
+    }
+    if (next > INT32_MAX) throw StoreError("object numbers of class " + std::to_string(cls) + " exhausted");
+    auto up = m_db.prepare("INSERT OR REPLACE INTO obj_counters(cls_no, next_no) VALUES(?, ?)");
+    up.bind(1, cls).bind(2, next + 1).run();
+    return {static_cast<int32_t>(next), cls};
+}
+
+void ReqSvrStore::insertLink(const StoreLink& l) {
+    auto st = m_db.prepare(
+        "INSERT OR REPLACE INTO links(link_type, src_no, src_cls, dst_no, dst_cls, flags) VALUES(?,?,?,?,?,?)");
+    st.bind(1, std::string_view(l.type)).bind(2, l.src.no).bind(3, l.src.cls);
+    st.bind(4, l.dst.no).bind(5, l.dst.cls).bind(6, l.flags).run();
+}
+
+// ---------------------------------------------------------------- objects
+
+std::optional<StoreObject> ReqSvrStore::findObj(StoreObjId id) const {
+    Lock lock(m_mutex);
+    auto st = m_db.prepare("SELECT obj_no, cls_no, cid, name FROM objects WHERE obj_no = ? AND cls_no = ?");
+    st.bind(1, id.no).bind(2, id.cls);
+    if (!st.step()) return std::nullopt;
+    return objectFrom(st, 0);
+}
+
+std::optional<StoreObject> ReqSvrStore::findObjByName(const std::string& cid, const std::string& name) const {
+    Lock lock(m_mutex);
+    auto st = m_db.prepare(
+        "SELECT obj_no, cls_no, cid, name FROM objects WHERE cid = ? AND name = ? ORDER BY obj_no LIMIT 1");
+    st.bind(1, std::string_view(cid)).bind(2, std::string_view(name));
+    if (!st.step()) return std::nullopt;
+    return objectFrom(st, 0);
+}
+
+std::optional<StoreObjId> ReqSvrStore::createObj(const std::string& name, const std::string& cid,
+                                                 const std::vector<StoreField>& fields,
+                                                 const std::vector<StoreLink>& links) {
+    Lock lock(m_mutex);
+    auto cls = classNumber(cid);
+    if (!cls) return std::nullopt;
+    std::vector<JournalEntry> events;
+    SqliteDb::Transaction tx(m_db);
+    StoreObjId id = allocateId(*cls);
+    auto ins = m_db.prepare("INSERT INTO objects(obj_no, cls_no, cid, name) VALUES(?,?,?,?)");
+    ins.bind(1, id.no).bind(2, id.cls).bind(3, std::string_view(cid)).bind(4, std::string_view(name)).run();
+    auto setAttr = m_db.prepare("INSERT OR REPLACE INTO attr_values(obj_no, cls_no, attr_id, vtype, value) VALUES(?,?,?,?,?)");
+    for (const auto& f : fields) {
+        setAttr.reset();
+        setAttr.bind(1, id.no).bind(2, id.cls).bind(3, f.attrId).bind(4, f.value.type);
+        bindValue(setAttr, 5, f.value);
+        setAttr.run();
+    }
+    // The creation event names the parent (first parent link to the new object).
+    JournalEntry created;
+    created.code = JournalEntry::Created;
+    created.obj = id;
+    created.typeCode = cid;
+    created.text = name;
+    std::vector<StoreLink> others;
+    bool haveParent = false;
+    for (StoreLink l : links) {
+        if (l.src.isNull()) l.src = id;
+        if (l.dst.isNull()) l.dst = id;
+        if (!objExists(l.src) || !objExists(l.dst)) return std::nullopt;  // rolls back
+        insertLink(l);
+        if (!haveParent && l.dst == id && (l.flags & LinkParent)) {
+            haveParent = true;
+            created.other = l.src;
+            created.linkType = l.type;
+            created.flags = l.flags;
+        } else {
+            others.push_back(l);
+        }
+    }
+    journal(created, events);
+    for (const auto& l : others) journal(linkEvent(JournalEntry::LinkCreated, l), events);
+    tx.commit();
+    publish(events);
+    return id;
+}
+
+bool ReqSvrStore::renameObj(StoreObjId id, const std::string& name) {
+    Lock lock(m_mutex);
+    std::vector<JournalEntry> events;
+    SqliteDb::Transaction tx(m_db);
+    auto st = m_db.prepare("UPDATE objects SET name = ? WHERE obj_no = ? AND cls_no = ?");
+    st.bind(1, std::string_view(name)).bind(2, id.no).bind(3, id.cls).run();
+    if (m_db.changes() == 0) return false;
+    JournalEntry e;
+    e.code = JournalEntry::Renamed;
+    e.obj = id;
+    e.text = name;
+    journal(e, events);
+    tx.commit();
+    publish(events);
+    return true;
+}
+
+bool ReqSvrStore::moveObj(StoreObjId id, StoreObjId newParent, const std::string& name) {
+    Lock lock(m_mutex);
+    if (id == newParent || !objExists(id) || !objExists(newParent)) return false;
+    // A move below one's own descendant would cut the subtree off the tree.
+    for (auto p = parentOf(newParent); p; p = parentOf(*p))
+        if (*p == id) return false;
+    std::vector<JournalEntry> events;
+    SqliteDb::Transaction tx(m_db);
+    auto parents = findLinks("", std::nullopt, id);
+    std::string type = "CONT";
+    int32_t flags = LinkContainment;
+    for (const auto& l : parents) {
+        if (!(l.flags & LinkParent)) continue;
+        type = l.type;
+        flags = l.flags;
+        auto del = m_db.prepare(
+            "DELETE FROM links WHERE link_type = ? AND src_no = ? AND src_cls = ? AND dst_no = ? AND dst_cls = ?");
+        del.bind(1, std::string_view(l.type)).bind(2, l.src.no).bind(3, l.src.cls).bind(4, id.no).bind(5, id.cls).run();
+    }
+    insertLink({type, newParent, id, flags});
+    if (!name.empty()) {
+        auto st = m_db.prepare("UPDATE objects SET name = ? WHERE obj_no = ? AND cls_no = ?");
+        st.bind(1, std::string_view(name)).bind(2, id.no).bind(3, id.cls).run();
+    }
+    JournalEntry e;
+    e.code = JournalEntry::Moved;
+    e.obj = id;
+    e.other = newParent;
+    e.linkType = type;
+    e.flags = flags;
+    e.text = name;
+    journal(e, events);
+    tx.commit();
+    publish(events);
+    return true;
+}
+
+std::optional<StoreObjId> ReqSvrStore::copyObj(StoreObjId id, StoreObjId newParent, const std::string& name) {
+    Lock lock(m_mutex);
+    auto obj = findObj(id);
+    if (!obj || !objExists(newParent)) return std::nullopt;
+    std::string type = "CONT";
+    int32_t flags = LinkContainment;
+    for (const auto& l : findLinks("", std::nullopt, id))
+        if (l.flags & LinkParent) {
+            type = l.type;
+            flags = l.flags;
+            break;
+        }
+    return createObj(name.empty() ? obj->name : name, obj->cid, objAttrs(id),
+                     {StoreLink{type, newParent, StoreObjId{}, flags}});
+}
+
+bool ReqSvrStore::deleteObj(StoreObjId id) {
+    Lock lock(m_mutex);
+    auto obj = findObj(id);
+    if (!obj) return false;
+    std::vector<JournalEntry> events;
+    SqliteDb::Transaction tx(m_db);
+    for (const char* sql : {"DELETE FROM attr_values WHERE obj_no = ?1 AND cls_no = ?2",
+                            "DELETE FROM links WHERE (src_no = ?1 AND src_cls = ?2) OR (dst_no = ?1 AND dst_cls = ?2)",
+                            "DELETE FROM objects WHERE obj_no = ?1 AND cls_no = ?2"}) {
+        auto st = m_db.prepare(sql);
+        st.bind(1, id.no).bind(2, id.cls).run();
+    }
+    JournalEntry e;
+    e.code = JournalEntry::Deleted;
+    e.obj = id;
+    e.typeCode = obj->cid;
+    journal(e, events);
+    tx.commit();
+    publish(events);
+    return true;
+}
+
+bool ReqSvrStore::childList(StoreObjId id, std::vector<StoreObject>& objects, std::vector<StoreLink>& links) const {
+    Lock lock(m_mutex);
+    if (!objExists(id)) return false;
+    auto st = m_db.prepare(
+        "SELECT l.link_type, l.src_no, l.src_cls, l.dst_no, l.dst_cls, l.flags, o.obj_no, o.cls_no, o.cid, o.name"
+        " FROM links l JOIN objects o ON o.obj_no = l.dst_no AND o.cls_no = l.dst_cls"
+        " WHERE l.src_no = ? AND l.src_cls = ? AND (l.flags & 2) != 0 ORDER BY o.name, o.cls_no, o.obj_no");
+    st.bind(1, id.no).bind(2, id.cls);
+    std::set<StoreObjId> seen;
+    while (st.step()) {
+        links.push_back(linkFrom(st, 0));
+        StoreObject o = objectFrom(st, 6);
+        if (seen.insert(o.id).second) objects.push_back(std::move(o));
+    }
+    return true;
+}
+
+std::vector<StoreObject> ReqSvrStore::findDescendents(StoreObjId start, const std::vector<std::string>& cids,
+                                                      const std::string& namePattern) const {
+    Lock lock(m_mutex);
+    std::vector<StoreObject> out;
+    std::set<StoreObjId> visited;
+    std::deque<StoreObjId> queue{start.isNull() ? kRootId : start};
+    visited.insert(queue.front());
+    auto st = m_db.prepare(
+        "SELECT o.obj_no, o.cls_no, o.cid, o.name FROM links l JOIN objects o"
+        " ON o.obj_no = l.dst_no AND o.cls_no = l.dst_cls"
+        " WHERE l.src_no = ? AND l.src_cls = ? AND (l.flags & 2) != 0");
+    while (!queue.empty()) {
+        StoreObjId cur = queue.front();
+        queue.pop_front();
+        st.reset();
+        st.bind(1, cur.no).bind(2, cur.cls);
+        while (st.step()) {
+            StoreObject o = objectFrom(st, 0);
+            if (!visited.insert(o.id).second) continue;
+            queue.push_back(o.id);
+            bool typeOk = cids.empty();
+            for (const auto& c : cids) typeOk = typeOk || c == o.cid;
+            bool nameOk = namePattern.empty() || fnmatch(namePattern.c_str(), o.name.c_str(), 0) == 0;
+            if (typeOk && nameOk) out.push_back(std::move(o));
+        }
+    }
+    return out;
+}
+
+std::optional<StoreObjId> ReqSvrStore::parentOf(StoreObjId id) const {
+    Lock lock(m_mutex);
+    auto st = m_db.prepare(
+        "SELECT src_no, src_cls FROM links WHERE dst_no = ? AND dst_cls = ? AND (flags & 1) != 0 LIMIT 1");
+    st.bind(1, id.no).bind(2, id.cls);
+    if (!st.step()) return std::nullopt;
+    return StoreObjId{static_cast<int32_t>(st.int64(0)), static_cast<int16_t>(st.int64(1))};
+}
+
+// ---------------------------------------------------------------- attributes
+
+std::vector<StoreField> ReqSvrStore::objAttrs(StoreObjId id) const {
+    Lock lock(m_mutex);
+    auto st = m_db.prepare("SELECT attr_id, vtype, value FROM attr_values WHERE obj_no = ? AND cls_no = ? ORDER BY attr_id");
+    st.bind(1, id.no).bind(2, id.cls);
+    std::vector<StoreField> out;
+    while (st.step()) out.push_back({static_cast<int32_t>(st.int64(0)), readValue(st, 1, 2)});
+    return out;
+}
+
+std::optional<StoreValue> ReqSvrStore::objAttr(StoreObjId id, int32_t attrId) const {
+    Lock lock(m_mutex);
+    auto st = m_db.prepare("SELECT vtype, value FROM attr_values WHERE obj_no = ? AND cls_no = ? AND attr_id = ?");
+    st.bind(1, id.no).bind(2, id.cls).bind(3, attrId);
+    if (!st.step()) return std::nullopt;
+    return readValue(st, 0, 1);
+}
+
+bool ReqSvrStore::setObjAttr(StoreObjId id, const StoreField& field) {
+    Lock lock(m_mutex);
+    if (!objExists(id)) return false;
+    std::vector<JournalEntry> events;
+    SqliteDb::Transaction tx(m_db);
+    JournalEntry e;
+    e.obj = id;
+    e.attrId = field.attrId;
+    if (field.value.isNone()) {
+        auto st = m_db.prepare("DELETE FROM attr_values WHERE obj_no = ? AND cls_no = ? AND attr_id = ?");
+        st.bind(1, id.no).bind(2, id.cls).bind(3, field.attrId).run();
+        e.code = JournalEntry::AttrInvalidated;
+    } else {
+        auto st = m_db.prepare("INSERT OR REPLACE INTO attr_values(obj_no, cls_no, attr_id, vtype, value) VALUES(?,?,?,?,?)");
+        st.bind(1, id.no).bind(2, id.cls).bind(3, field.attrId).bind(4, field.value.type);
+        bindValue(st, 5, field.value);
+        st.run();
+        e.code = JournalEntry::AttrUpdated;
+        e.value = field.value;
+    }
+    journal(e, events);
+    tx.commit();
+    publish(events);
+    return true;
+}
+
+std::optional<StoreValue> ReqSvrStore::objTypeAttr(const std::string& cid, int32_t attrId) const {
+    Lock lock(m_mutex);
+    auto st = m_db.prepare("SELECT vtype, value FROM objtype_attrs WHERE cid = ? AND attr_id = ?");
+    st.bind(1, std::string_view(cid)).bind(2, attrId);
+    if (!st.step()) return std::nullopt;
+    return readValue(st, 0, 1);
+}
+
+bool ReqSvrStore::setObjTypeAttr(const std::string& cid, const StoreField& field) {
+    Lock lock(m_mutex);
+    if (!classNumber(cid)) return false;
+    std::vector<JournalEntry> events;
+    SqliteDb::Transaction tx(m_db);
+    auto st = m_db.prepare("INSERT OR REPLACE INTO objtype_attrs(cid, attr_id, vtype, value) VALUES(?,?,?,?)");
+    st.bind(1, std::string_view(cid)).bind(2, field.attrId).bind(3, field.value.type);
+    bindValue(st, 4, field.value);
+    st.run();
+    JournalEntry e;
+    e.code = JournalEntry::ObjTypeAttrUpdated;
+    e.typeCode = cid;
+    e.attrId = field.attrId;
+    e.value = field.value;
+    journal(e, events);
+    tx.commit();
+    publish(events);
+    return true;
+}
+
+std::vector<StoreLink> ReqSvrStore::objTypeAttrLinks(const std::string& cid, int32_t attrId) const {
+    Lock lock(m_mutex);
+    auto st = m_db.prepare(
+        "SELECT link_type, src_no, src_cls, dst_no, dst_cls, flags FROM objtype_links"
+        " WHERE cid = ? AND attr_id = ? ORDER BY rowid");
+    st.bind(1, std::string_view(cid)).bind(2, attrId);
+    std::vector<StoreLink> out;
+    while (st.step()) out.push_back(linkFrom(st, 0));
+    return out;
+}
+
+void ReqSvrStore::addObjTypeAttrLink(const std::string& cid, int32_t attrId, const StoreLink& l) {
+    Lock lock(m_mutex);
+    auto st = m_db.prepare(
+        "INSERT INTO objtype_links(cid, attr_id, link_type, src_no, src_cls, dst_no, dst_cls, flags)"
+        " VALUES(?,?,?,?,?,?,?,?)");
+    st.bind(1, std::string_view(cid)).bind(2, attrId).bind(3, std::string_view(l.type));
+    st.bind(4, l.src.no).bind(5, l.src.cls).bind(6, l.dst.no).bind(7, l.dst.cls).bind(8, l.flags).run();
+}
+
+// ---------------------------------------------------------------- links
+
+bool ReqSvrStore::createLink(const StoreLink& link) {
+    Lock lock(m_mutex);
+    if (link.type.empty() || !objExists(link.src) || !objExists(link.dst)) return false;
+    std::vector<JournalEntry> events;
+    SqliteDb::Transaction tx(m_db);
+    insertLink(link);
+    journal(linkEvent(JournalEntry::LinkCreated, link), events);
+    tx.commit();
+    publish(events);
+    return true;
+}
+
+bool ReqSvrStore::deleteLink(const StoreLink& link) {
+    Lock lock(m_mutex);
+    std::vector<JournalEntry> events;
+    SqliteDb::Transaction tx(m_db);
+    auto st = m_db.prepare(
+        "DELETE FROM links WHERE link_type = ? AND src_no = ? AND src_cls = ? AND dst_no = ? AND dst_cls = ?");
+    st.bind(1, std::string_view(link.type)).bind(2, link.src.no).bind(3, link.src.cls);
+    st.bind(4, link.dst.no).bind(5, link.dst.cls).run();
+    if (m_db.changes() == 0) return false;
+    journal(linkEvent(JournalEntry::LinkDeleted, link), events);
+    tx.commit();
+    publish(events);
+    return true;
+}
+
+std::optional<StoreLink> ReqSvrStore::findLink(const std::string& type, StoreObjId src, StoreObjId dst) const {
+    Lock lock(m_mutex);
+    auto st = m_db.prepare(
+        "SELECT link_type, src_no, src_cls, dst_no, dst_cls, flags FROM links"
+        " WHERE link_type = ? AND src_no = ? AND src_cls = ? AND dst_no = ? AND dst_cls = ?");
+    st.bind(1, std::string_view(type)).bind(2, src.no).bind(3, src.cls).bind(4, dst.no).bind(5, dst.cls);
+    if (!st.step()) return std::nullopt;
+    return linkFrom(st, 0);
+}
+
+std::vector<StoreLink> ReqSvrStore::findLinks(const std::string& type, std::optional<StoreObjId> src,
+                                              std::optional<StoreObjId> dst) const {
+    Lock lock(m_mutex);
+    auto st = m_db.prepare(
+        "SELECT link_type, src_no, src_cls, dst_no, dst_cls, flags FROM links"
+        " WHERE (?1 = '' OR link_type = ?1)"
+        " AND (?2 IS NULL OR (src_no = ?2 AND src_cls = ?3))"
+        " AND (?4 IS NULL OR (dst_no = ?4 AND dst_cls = ?5))"
+        " ORDER BY src_cls, src_no, link_type, dst_cls, dst_no");
+    st.bind(1, std::string_view(type));
+    if (src) st.bind(2, src->no).bind(3, src->cls);
+    if (dst) st.bind(4, dst->no).bind(5, dst->cls);
+    std::vector<StoreLink> out;
+    while (st.step()) out.push_back(linkFrom(st, 0));
+    return out;
+}
+
+// ---------------------------------------------------------------- meta tables
+
+void ReqSvrStore::insertMetaRow(int tableClass, const std::vector<StoreValue>& row) {
+    Lock lock(m_mutex);
+    const MetaTableDef* t = MetaSchema::byClass(tableClass);
+    if (!t) throw StoreError("unknown meta table class " + std::to_string(tableClass));
+    if (row.size() != t->columns.size())
+        throw StoreError(std::string("wrong column count for meta table ") + t->name);
+    std::string sql = "INSERT INTO " + metaTableName(*t) + "(";
+    std::string marks;
+    for (size_t i = 0; i < t->columns.size(); ++i) {
+        sql += (i ? ", " : "") + std::string(t->columns[i].name);
+        marks += i ? ", ?" : "?";
+    }
+    sql += ") VALUES(" + marks + ")";
+    auto st = m_db.prepare(sql);
+    for (size_t i = 0; i < row.size(); ++i) {
+        const auto& v = row[i];
+        int n = static_cast<int>(i + 1);
+        if (v.isNone()) st.bindNull(n);
+        else if (t->columns[i].kind == MetaColumnKind::Text) st.bind(n, std::string_view(v.s));
+        else st.bind(n, v.i);
+    }
+    st.run();
+}
+
+std::vector<std::vector<StoreValue>> ReqSvrStore::metaRows(int tableClass) const {
+    Lock lock(m_mutex);
+    const MetaTableDef* t = MetaSchema::byClass(tableClass);
+    if (!t) throw StoreError("unknown meta table class " + std::to_string(tableClass));
+    std::string sql = "SELECT ";
+    for (size_t i = 0; i < t->columns.size(); ++i) sql += (i ? ", " : "") + std::string(t->columns[i].name);
+    sql += " FROM " + metaTableName(*t) + " ORDER BY row_seq";
+    auto st = m_db.prepare(sql);
+    std::vector<std::vector<StoreValue>> rows;
+    while (st.step()) {
+        std::vector<StoreValue> row;
+        for (size_t i = 0; i < t->columns.size(); ++i) {
+            const MetaColumn& c = t->columns[i];
+            int col = static_cast<int>(i);
+            if (st.isNull(col)) row.emplace_back();
+            else if (c.kind == MetaColumnKind::Text) row.push_back(StoreValue::ofText(st.text(col)));
+            else row.push_back(StoreValue::ofLong(st.int64(col), c.variantType()));
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+int32_t ReqSvrStore::metaStamp() const {
+    Lock lock(m_mutex);
+    auto st = m_db.prepare("SELECT value FROM schema_info WHERE name = 'meta_stamp'");
+    return st.step() ? static_cast<int32_t>(st.int64(0)) : 1;
+}
+
+template <typename T, typename... Args>
+std::optional<T> ReqSvrStore::scalar(const char* sql, const Args&... args) const {
+    Lock lock(m_mutex);
+    auto st = m_db.prepare(sql);
+    int i = 0;
+    (st.bind(++i, args), ...);
+    if (!st.step()) return std::nullopt;
+    if constexpr (std::is_same_v<T, std::string>) return st.text(0);
+    else return static_cast<T>(st.int64(0));
+}
+
+std::optional<int16_t> ReqSvrStore::classNumber(const std::string& cid) const {
+    return scalar<int16_t>("SELECT cno FROM meta_obj_class WHERE cid = ?", cid);
+}
+
+std::optional<std::string> ReqSvrStore::classCode(int16_t cno) const {
+    return scalar<std::string>("SELECT cid FROM meta_obj_class WHERE cno = ?", cno);
+}
+
+std::optional<std::string> ReqSvrStore::idToString(int32_t id) const {
+    return scalar<std::string>(
+        "SELECT name FROM meta_obj_attr WHERE attr_id = ?1 UNION ALL"
+        " SELECT name FROM meta_obj_static WHERE attr_id = ?1 UNION ALL"
+        " SELECT name FROM meta_method WHERE method_id = ?1 LIMIT 1", id);
+}
+
+std::optional<int32_t> ReqSvrStore::stringToId(const std::string& text) const {
+    return scalar<int32_t>(
+        "SELECT attr_id FROM meta_obj_attr WHERE name = ?1 UNION ALL"
+        " SELECT attr_id FROM meta_obj_static WHERE name = ?1 UNION ALL"
+        " SELECT method_id FROM meta_method WHERE name = ?1 LIMIT 1", text);
+}
+
+std::optional<int32_t> ReqSvrStore::methodId(const std::string& name) const {
+    return scalar<int32_t>("SELECT method_id FROM meta_method WHERE name = ?", name);
+}
+
+std::optional<std::string> ReqSvrStore::methodName(int32_t id) const {
+    return scalar<std::string>("SELECT name FROM meta_method WHERE method_id = ?", id);
+}
+
+std::optional<int32_t> ReqSvrStore::linkTypeFlags(const std::string& linkType) const {
+    return scalar<int32_t>("SELECT flags FROM meta_link_type WHERE link_type = ?", linkType);
+}
+
+// ---------------------------------------------------------------- users and sessions
+
+void ReqSvrStore::setUser(const std::string& name, const std::string& password, int authority,
+                          unsigned iterations) {
+    if (name.empty()) throw StoreError("a user needs a name");
+    std::string hash = PasswordHasher::hash(password, iterations ? iterations : PasswordHasher::kDefaultIterations);
+    Lock lock(m_mutex);
+    auto st = m_db.prepare("INSERT OR REPLACE INTO users(name, pw_hash, authority) VALUES(?,?,?)");
+    st.bind(1, std::string_view(name)).bind(2, std::string_view(hash)).bind(3, authority).run();
+}
+
+std::optional<int> ReqSvrStore::checkLogin(const std::string& name, const std::string& password) const {
+    std::string hash;
+    int authority = 0;
+    {
+        Lock lock(m_mutex);
+        auto st = m_db.prepare("SELECT pw_hash, authority FROM users WHERE name = ?");
+        st.bind(1, std::string_view(name));
+        if (!st.step()) return std::nullopt;
+        hash = st.text(0);
+        authority = static_cast<int>(st.int64(1));
+    }
+    // The slow hash runs outside the store lock.
+    if (!PasswordHasher::verify(password, hash)) return std::nullopt;
+    return authority;
+}
+
+int64_t ReqSvrStore::openSession(const std::string& user, int authority, const std::string& notifyBinding,
+                                 const std::string& multicasterBinding, int64_t now) {
+    Lock lock(m_mutex);
+    SqliteDb::Transaction tx(m_db);
+    // A console that logs in again with the same endpoint replaces its old session.
+    auto del = m_db.prepare("DELETE FROM sessions WHERE user = ? AND notify_binding = ?");
+    del.bind(1, std::string_view(user)).bind(2, std::string_view(notifyBinding)).run();
+    auto st = m_db.prepare(
+        "INSERT INTO sessions(user, authority, notify_binding, multicaster_binding, last_seen) VALUES(?,?,?,?,?)");
+    st.bind(1, std::string_view(user)).bind(2, authority).bind(3, std::string_view(notifyBinding));
+    st.bind(4, std::string_view(multicasterBinding)).bind(5, now).run();
+    int64_t id = m_db.lastInsertRowId();
+    tx.commit();
+    return id;
+}
+
+int ReqSvrStore::closeSession(const std::string& user, const std::string& notifyBinding) {
+    Lock lock(m_mutex);
+    auto st = m_db.prepare("DELETE FROM sessions WHERE user = ? AND notify_binding = ?");
+    st.bind(1, std::string_view(user)).bind(2, std::string_view(notifyBinding)).run();
+    return m_db.changes();
+}
+
+void ReqSvrStore::touchSession(int64_t id, int64_t now) {
+    Lock lock(m_mutex);
+    auto st = m_db.prepare("UPDATE sessions SET last_seen = ? WHERE id = ? AND last_seen < ?");
+    st.bind(1, now).bind(2, id).bind(3, now).run();
+}
+
+std::vector<StoreSession> ReqSvrStore::expireSessions(int64_t before) {
+    Lock lock(m_mutex);
+    std::vector<StoreSession> gone;
+    for (auto& s : sessions())
+        if (s.lastSeen < before) gone.push_back(s);
+    auto st = m_db.prepare("DELETE FROM sessions WHERE last_seen < ?");
+    st.bind(1, before).run();
+    return gone;
+}
+
+std::vector<StoreSession> ReqSvrStore::sessions() const {
+    Lock lock(m_mutex);
+    auto st = m_db.prepare(
+        "SELECT id, user, authority, notify_binding, multicaster_binding, last_seen FROM sessions ORDER BY id");
+    std::vector<StoreSession> out;
+    while (st.step()) {
+        StoreSession s;
+        s.id = st.int64(0);
+        s.user = st.text(1);
+        s.authority = static_cast<int>(st.int64(2));
+        s.notifyBinding = st.text(3);
+        s.multicasterBinding = st.text(4);
+        s.lastSeen = st.int64(5);
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- journal
+
+int64_t ReqSvrStore::lastEventNo() const {
+    Lock lock(m_mutex);
+    auto st = m_db.prepare("SELECT coalesce(max(event_no), 0) FROM journal");
+    return st.step() ? st.int64(0) : 0;
+}
+
+std::vector<JournalEntry> ReqSvrStore::journalSince(int64_t eventNo, size_t maxEntries) const {
+    Lock lock(m_mutex);
+    auto st = m_db.prepare(
+        "SELECT event_no, code, obj_no, obj_cls, other_no, other_cls, attr_id, flags, link_type,"
+        " type_code, text, vtype, value FROM journal WHERE event_no > ? ORDER BY event_no LIMIT ?");
+    st.bind(1, eventNo).bind(2, static_cast<int64_t>(maxEntries));
+    std::vector<JournalEntry> out;
+    while (st.step()) {
+        JournalEntry e;
+        e.eventNo = st.int64(0);
+        e.code = static_cast<int>(st.int64(1));
+        e.obj = {static_cast<int32_t>(st.int64(2)), static_cast<int16_t>(st.int64(3))};
+        e.other = {static_cast<int32_t>(st.int64(4)), static_cast<int16_t>(st.int64(5))};
+        e.attrId = static_cast<int32_t>(st.int64(6));
+        e.flags = static_cast<int32_t>(st.int64(7));
+        e.linkType = st.text(8);
+        e.typeCode = st.text(9);
+        e.text = st.text(10);
+        e.value = readValue(st, 11, 12);
+        out.push_back(std::move(e));
+    }
+    return out;
+}

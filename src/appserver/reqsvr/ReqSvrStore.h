@@ -1,0 +1,142 @@
+#pragma once
+// The request server's store: one SQLite database (WAL) holding the model
+// objects, their links, attribute values and object-type attributes, the
+// seventeen meta tables, the users, the sessions and the journal of changes.
+// Every public operation is atomic and serialised; every change is journaled
+// in the same transaction and then handed to the change listener.
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "SqliteDb.h"
+#include "StoreTypes.h"
+
+class StoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct StoreSession {
+    int64_t id = 0;
+    std::string user;
+    int authority = 0;
+    std::string notifyBinding;
+    std::string multicasterBinding;
+    int64_t lastSeen = 0;  // seconds since the epoch
+};
+
+class ReqSvrStore {
+public:
+    static constexpr int kSchemaVersion = 1;
+    // The root object: object number 1 of class 0 ("ROOT").
+    static constexpr StoreObjId kRootId{1, 0};
+
+    enum class OpenMode { Existing, CreateIfMissing };
+    // Opens the database; a file without our schema is given one (only with
+    // CreateIfMissing or when it is empty). Throws StoreError when the file
+    // cannot be opened or holds a schema version this program does not know.
+    ReqSvrStore(const std::string& path, OpenMode mode);
+    ~ReqSvrStore();
+
+    using ChangeListener = std::function<void(const JournalEntry&)>;
+    // Called after each committed change, once per journal entry, in order.
+    void setChangeListener(ChangeListener l);
+
+    // ---- objects
+    std::optional<StoreObject> findObj(StoreObjId id) const;
+    std::optional<StoreObject> findObjByName(const std::string& cid, const std::string& name) const;
+    // Creates an object of class `cid` with its fields and links; a link whose
+    // source or destination is the null id stands for the new object. Answers
+    // the new id, or nullopt when the class is unknown or a linked object is
+    // missing (nothing is changed then).
+    std::optional<StoreObjId> createObj(const std::string& name, const std::string& cid,
+                                        const std::vector<StoreField>& fields,
+                                        const std::vector<StoreLink>& links);
+    bool renameObj(StoreObjId id, const std::string& name);
+    // Moves the object under a new parent (its parent links now start there);
+    // a non-empty name renames it too.
+    bool moveObj(StoreObjId id, StoreObjId newParent, const std::string& name);
+    // Copies the object (name, fields) under a new parent; answers the copy's id.
+    std::optional<StoreObjId> copyObj(StoreObjId id, StoreObjId newParent, const std::string& name);
+    // Deletes the object, its attribute values and every link at either end.
+    bool deleteObj(StoreObjId id);
+    // The children (destinations of child links from `id`) and those links.
+    bool childList(StoreObjId id, std::vector<StoreObject>& objects, std::vector<StoreLink>& links) const;
+    // Objects below `start` (the root when null) whose class is in `cids`
+    // (any when empty) and whose name matches the shell pattern (any when empty).
+    std::vector<StoreObject> findDescendents(StoreObjId start, const std::vector<std::string>& cids,
+                                             const std::string& namePattern) const;
+    std::optional<StoreObjId> parentOf(StoreObjId id) const;
+
+    // ---- attributes
+    std::vector<StoreField> objAttrs(StoreObjId id) const;
+    std::optional<StoreValue> objAttr(StoreObjId id, int32_t attrId) const;
+    // Sets (a value) or clears (no value) one attribute of an existing object.
+    bool setObjAttr(StoreObjId id, const StoreField& field);
+    std::optional<StoreValue> objTypeAttr(const std::string& cid, int32_t attrId) const;
+    bool setObjTypeAttr(const std::string& cid, const StoreField& field);
+    std::vector<StoreLink> objTypeAttrLinks(const std::string& cid, int32_t attrId) const;
+    void addObjTypeAttrLink(const std::string& cid, int32_t attrId, const StoreLink& link);
+
+    // ---- links
+    bool createLink(const StoreLink& link);
+    bool deleteLink(const StoreLink& link);
+    std::optional<StoreLink> findLink(const std::string& type, StoreObjId src, StoreObjId dst) const;
+    // Links filtered by type (empty: any), source and destination (null: any).
+    std::vector<StoreLink> findLinks(const std::string& type, std::optional<StoreObjId> src,
+                                     std::optional<StoreObjId> dst) const;
+
+    // ---- meta tables (table classes 1..17)
+    void insertMetaRow(int tableClass, const std::vector<StoreValue>& row);
+    std::vector<std::vector<StoreValue>> metaRows(int tableClass) const;
+    // Changes whenever a meta table changes; never 0.
+    int32_t metaStamp() const;
+    std::optional<int16_t> classNumber(const std::string& cid) const;
+    std::optional<std::string> classCode(int16_t cno) const;
+    std::optional<std::string> idToString(int32_t id) const;
+    std::optional<int32_t> stringToId(const std::string& text) const;
+    std::optional<int32_t> methodId(const std::string& name) const;
+    std::optional<std::string> methodName(int32_t id) const;
+    std::optional<int32_t> linkTypeFlags(const std::string& linkType) const;
+
+    // ---- users and sessions
+    void setUser(const std::string& name, const std::string& password, int authority,
+                 unsigned iterations = 0);
+    // The authority level for a right password, nullopt otherwise.
+    std::optional<int> checkLogin(const std::string& name, const std::string& password) const;
+    int64_t openSession(const std::string& user, int authority, const std::string& notifyBinding,
+                        const std::string& multicasterBinding, int64_t now);
+    // Ends the user's sessions with that notification binding; answers how many.
+    int closeSession(const std::string& user, const std::string& notifyBinding);
+    void touchSession(int64_t id, int64_t now);
+    // Ends every session not seen since `before`; answers the ended ones.
+    std::vector<StoreSession> expireSessions(int64_t before);
+    std::vector<StoreSession> sessions() const;
+
+    // ---- journal
+    int64_t lastEventNo() const;
+    std::vector<JournalEntry> journalSince(int64_t eventNo, size_t maxEntries) const;
+
+    SqliteDb& db() { return m_db; }
+
+private:
+    void createSchema();
+    void journal(const JournalEntry& e, std::vector<JournalEntry>& out);
+    void publish(const std::vector<JournalEntry>& entries);
+    StoreObjId allocateId(int16_t cls);
+    void insertLink(const StoreLink& l);
+    bool objExists(StoreObjId id) const;
+    StoreValue readValue(const SqliteStatement& st, int typeCol, int valueCol) const;
+    void bindValue(SqliteStatement& st, int i, const StoreValue& v) const;
+    // The first column of the first row of a lookup, if any.
+    template <typename T, typename... Args>
+    std::optional<T> scalar(const char* sql, const Args&... args) const;
+
+    mutable std::recursive_mutex m_mutex;
+    SqliteDb m_db;
+    ChangeListener m_listener;
+};

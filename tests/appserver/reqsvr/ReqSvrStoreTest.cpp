@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "MetaSchema.h"
+#include "StoreFixture.h"
+
+namespace {
+
+TEST(ReqSvrStoreOpen, NewFileGetsSchemaAndKeepsDataAcrossReopen) {
+    TempDir dir;
+    const std::string path = dir.file("a.db");
+    StoreObjId id;
+    {
+        ReqSvrStore s(path, ReqSvrStore::OpenMode::CreateIfMissing);
+        SampleModel::populateMeta(s);
+        id = s.createObj("kept", "PHYC", {}, {}).value();
+    }
+    ReqSvrStore s(path, ReqSvrStore::OpenMode::Existing);
+    ASSERT_TRUE(s.findObj(id).has_value());
+    EXPECT_EQ(s.findObj(id)->name, "kept");
+}
+
+TEST(ReqSvrStoreOpen, RefusesWhatItCannotUse) {
+    TempDir dir;
+    // A missing file without the create mode.
+    EXPECT_THROW(ReqSvrStore(dir.file("missing.db"), ReqSvrStore::OpenMode::Existing), SqliteError);
+    // A schema version from another program version.
+    {
+        ReqSvrStore s(dir.file("v.db"), ReqSvrStore::OpenMode::CreateIfMissing);
+        s.db().exec("UPDATE schema_info SET value = 99 WHERE name = 'version'");
+    }
+    try {
+        ReqSvrStore s(dir.file("v.db"), ReqSvrStore::OpenMode::Existing);
+        FAIL() << "opened a database of schema version 99";
+    } catch (const StoreError& e) {
+        EXPECT_NE(std::string(e.what()).find("schema version 99"), std::string::npos) << e.what();
+    }
+    // Somebody else's database.
+    {
+        SqliteDb other(dir.file("other.db"), true);
+        other.exec("CREATE TABLE t(x)");
+    }
+    EXPECT_THROW(ReqSvrStore(dir.file("other.db"), ReqSvrStore::OpenMode::Existing), StoreError);
+    // Not a database at all.
+    {
+        std::ofstream junk(dir.file("junk.db"));
+        junk << "this is no database file, just text that is long enough to look like a header";
+    }
+    EXPECT_THROW(ReqSvrStore(dir.file("junk.db"), ReqSvrStore::OpenMode::Existing), SqliteError);
+}
+
+using ReqSvrStoreObjects = StoreFixture;
+
+TEST_F(ReqSvrStoreObjects, CreateRenameDeleteAreJournaledAndPublishedInOrder) {
+    std::vector<JournalEntry> seen;
+    store->setChangeListener([&](const JournalEntry& e) { seen.push_back(e); });
+    int64_t before = store->lastEventNo();
+
+    StoreObjId id = makeObj("first");
+    EXPECT_EQ(id.cls, 4);  // PHYC
+    ASSERT_TRUE(store->renameObj(id, "second"));
+    EXPECT_EQ(store->findObj(id)->name, "second");
+    ASSERT_TRUE(store->deleteObj(id));
+    EXPECT_FALSE(store->findObj(id).has_value());
+    EXPECT_FALSE(store->renameObj(id, "gone"));
+    EXPECT_FALSE(store->deleteObj(id));
+
+    auto journal = store->journalSince(before, 100);
+    ASSERT_EQ(journal.size(), 3u);
+    EXPECT_EQ(journal[0].code, JournalEntry::Created);
+    EXPECT_EQ(journal[0].obj, id);
+    EXPECT_EQ(journal[0].other, ReqSvrStore::kRootId);
+    EXPECT_EQ(journal[0].linkType, "CONT");
+    EXPECT_EQ(journal[0].typeCode, "PHYC");
+    EXPECT_EQ(journal[0].text, "first");
+    EXPECT_EQ(journal[1].code, JournalEntry::Renamed);
+    EXPECT_EQ(journal[1].text, "second");
+    EXPECT_EQ(journal[2].code, JournalEntry::Deleted);
+    ASSERT_EQ(seen.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(seen[i].eventNo, journal[i].eventNo);
+        EXPECT_EQ(seen[i].code, journal[i].code);
+    }
+    EXPECT_LT(journal[0].eventNo, journal[1].eventNo);
+}
+
+TEST_F(ReqSvrStoreObjects, NamesHoldingQuotesAndSqlAreStoredVerbatim) {
+    const std::vector<std::string> names = {
+        "O'Brien's \"box\"", "x'); DROP TABLE objects; --", "%_*?[", std::string("nul\0inside", 10),
+        "\xc3\xa9t\xc3\xa9 \xe2\x82\xac", ""};
+    for (const auto& name : names) {
+        StoreObjId id = makeObj(name);
+        ASSERT_EQ(store->findObj(id)->name, name);
+        ASSERT_TRUE(store->renameObj(id, name + "'"));
+        EXPECT_EQ(store->findObj(id)->name, name + "'");
+        EXPECT_EQ(store->findObjByName("PHYC", name + "'")->id, id);
+    }
+    EXPECT_EQ(store->findObj(ReqSvrStore::kRootId)->cid, "ROOT");  // the tables are all still there
+}
+
+TEST_F(ReqSvrStoreObjects, RefusedCreationChangesNothing) {
+    int64_t before = store->lastEventNo();
+    EXPECT_FALSE(store->createObj("x", "NOPE", {}, {}).has_value());
+    // A link to an object that does not exist rolls the whole creation back.
+    EXPECT_FALSE(store->createObj("orphan", "PHYC", {{1, StoreValue::ofText("v")}},
+                                  {StoreLink{"CONT", StoreObjId{999, 4}, StoreObjId{}, LinkContainment}})
+                     .has_value());
+    EXPECT_FALSE(store->findObjByName("PHYC", "orphan").has_value());
+    EXPECT_EQ(store->lastEventNo(), before);
+    // The failed attempt used no number that a later object would skip or reuse wrongly.
+    StoreObjId a = makeObj("a");
+    StoreObjId b = makeObj("b");
+    EXPECT_EQ(b.no, a.no + 1);
+}
+
+TEST_F(ReqSvrStoreObjects, NumbersAreNeverReusedAfterDelete) {
+    StoreObjId a = makeObj("a");
+    StoreObjId b = makeObj("b");
+    ASSERT_TRUE(store->deleteObj(b));
+    StoreObjId c = makeObj("c");
+    EXPECT_GT(c.no, b.no);
+    EXPECT_NE(c, a);
+}
+
+TEST_F(ReqSvrStoreObjects, ChildrenDescendantsMoveAndCopy) {
+    StoreObjId top = makeObj("top");
+    StoreObjId mvs = makeObj("SYSA", "MVSS", top);
+    StoreObjId cics = makeObj("CICSA1", "CICS", mvs);
+    StoreObjId tran = makeObj("TA1A", "CTRN", cics);
+    ASSERT_TRUE(store->setObjAttr(tran, {40, StoreValue::ofText("TA1A")}));
+
+    std::vector<StoreObject> objects;
+    std::vector<StoreLink> links;
+    ASSERT_TRUE(store->childList(mvs, objects, links));
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0].id, cics);
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0], (StoreLink{"CONT", mvs, cics, LinkContainment}));
+    EXPECT_FALSE(store->childList(StoreObjId{4242, 4}, objects, links));
+
+    auto all = store->findDescendents(top, {}, "");
+    EXPECT_EQ(all.size(), 3u);
+    auto trans = store->findDescendents(StoreObjId{}, {"CTRN"}, "");
+    ASSERT_EQ(trans.size(), 1u);
+    EXPECT_EQ(trans[0].id, tran);
+    EXPECT_EQ(store->findDescendents(top, {"CICS", "CTRN"}, "CICS*").size(), 1u);
+    EXPECT_TRUE(store->findDescendents(cics, {"MVSS"}, "").empty());
+
+    // A move below one's own descendant is refused; a proper move re-parents.
+    EXPECT_FALSE(store->moveObj(mvs, tran, ""));
+    EXPECT_FALSE(store->moveObj(mvs, mvs, ""));
+    StoreObjId other = makeObj("SYSB", "MVSS", top);
+    ASSERT_TRUE(store->moveObj(cics, other, "CICSB1"));
+    EXPECT_EQ(store->parentOf(cics), other);
+    EXPECT_EQ(store->findObj(cics)->name, "CICSB1");
+    EXPECT_EQ(store->findLinks("", std::nullopt, cics).size(), 1u);
+
+    auto copy = store->copyObj(tran, mvs, "TA1B");
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(store->findObj(*copy)->cid, "CTRN");
+    EXPECT_EQ(store->parentOf(*copy), mvs);
+    ASSERT_TRUE(store->objAttr(*copy, 40).has_value());
+    EXPECT_EQ(store->objAttr(*copy, 40)->s, "TA1A");
+}
+
+TEST_F(ReqSvrStoreObjects, LinksAndDeleteCleanup) {
+    StoreObjId a = makeObj("a");
+    StoreObjId b = makeObj("b");
+    StoreLink l{"ASSC", a, b, 0};
+    EXPECT_FALSE(store->createLink({"ASSC", a, StoreObjId{777, 4}, 0}));
+    EXPECT_FALSE(store->createLink({"", a, b, 0}));
+    ASSERT_TRUE(store->createLink(l));
+    EXPECT_EQ(store->findLink("ASSC", a, b), l);
+    EXPECT_FALSE(store->findLink("ASSC", b, a).has_value());
+    EXPECT_EQ(store->findLinks("ASSC", std::nullopt, std::nullopt).size(), 1u);
+    EXPECT_EQ(store->findLinks("", a, std::nullopt).size(), 1u);
+    EXPECT_EQ(store->findLinks("", std::nullopt, a).size(), 1u);  // its parent link
+    ASSERT_TRUE(store->deleteLink(l));
+    EXPECT_FALSE(store->deleteLink(l));
+    ASSERT_TRUE(store->createLink(l));
+    ASSERT_TRUE(store->deleteObj(b));
+    EXPECT_TRUE(store->findLinks("", std::nullopt, b).empty());
+    EXPECT_TRUE(store->findLinks("", a, std::nullopt).empty());
+}
+
+TEST_F(ReqSvrStoreObjects, AttributeValuesKeepTheirTypes) {
+    StoreObjId id = makeObj("attrs");
+    std::string systime = std::string("\xea\x07\x0c\x00\x01\x00\x0e\x00\x0d\x00\x05\x00\x09\x00\x2a\x00", 16);
+    const std::vector<StoreValue> values = {
+        StoreValue::ofLong(255, StoreValue::Byte),     StoreValue::ofLong(-32768, StoreValue::Short),
+        StoreValue::ofLong(65535, StoreValue::UShort), StoreValue::ofLong(-2147483648LL),
+        StoreValue::ofLong(4294967295LL, StoreValue::ULong), StoreValue::ofDouble(1.5, StoreValue::Float),
+        StoreValue::ofDouble(-1e300),                  StoreValue::ofLong(20261214, StoreValue::Date),
+        StoreValue::ofText(""),                        StoreValue::ofText("it's"),
+        StoreValue::ofLong(3600, StoreValue::Time),    StoreValue::ofText("CONT:1:0", StoreValue::LinkAttr),
+        StoreValue::ofText("CONT MVSS CICS", StoreValue::LinkVAttr),
+        StoreValue::ofText(systime, StoreValue::SystemTime)};
+    for (size_t i = 0; i < values.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(store->setObjAttr(id, {100 + static_cast<int32_t>(i), values[i]}));
+        auto back = store->objAttr(id, 100 + static_cast<int32_t>(i));
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(*back, values[i]);
+    }
+    EXPECT_EQ(store->objAttrs(id).size(), values.size());
+    EXPECT_EQ(values.back().asText(), "2026-12-14 13:05:09.042");
+
+    int64_t before = store->lastEventNo();
+    ASSERT_TRUE(store->setObjAttr(id, {100, StoreValue{}}));  // no value: invalidated
+    EXPECT_FALSE(store->objAttr(id, 100).has_value());
+    auto j = store->journalSince(before, 10);
+    ASSERT_EQ(j.size(), 1u);
+    EXPECT_EQ(j[0].code, JournalEntry::AttrInvalidated);
+    EXPECT_FALSE(store->setObjAttr(StoreObjId{9999, 4}, {1, StoreValue::ofText("x")}));
+}
+
+TEST_F(ReqSvrStoreObjects, ObjectTypeAttributesAndTheirLinks) {
+    ASSERT_TRUE(store->setObjTypeAttr("MVSS", {90, StoreValue::ofText("mvs.png")}));
+    EXPECT_EQ(store->objTypeAttr("MVSS", 90)->s, "mvs.png");
+    EXPECT_FALSE(store->setObjTypeAttr("NOPE", {90, StoreValue::ofText("x")}));
+    EXPECT_FALSE(store->objTypeAttr("MVSS", 92).has_value());
+    StoreLink l{"ASSC", ReqSvrStore::kRootId, StoreObjId{5, 10}, 0};
+    store->addObjTypeAttrLink("MVSS", 92, l);
+    ASSERT_EQ(store->objTypeAttrLinks("MVSS", 92).size(), 1u);
+    EXPECT_EQ(store->objTypeAttrLinks("MVSS", 92)[0], l);
+}
+
+TEST_F(ReqSvrStoreObjects, MetaStampChangesOnlyWithTheMetaTables) {
+    int32_t stamp = store->metaStamp();
+    EXPECT_NE(stamp, 0);
+    makeObj("no meta change");
+    EXPECT_EQ(store->metaStamp(), stamp);
+    store->insertMetaRow(MetaSchema::MethodParamType, {StoreValue::ofText("float"), StoreValue::ofLong(62)});
+    EXPECT_NE(store->metaStamp(), stamp);
+    EXPECT_THROW(store->insertMetaRow(MetaSchema::MethodParamType, {StoreValue::ofText("short")}), StoreError);
+    EXPECT_THROW(store->insertMetaRow(99, {}), StoreError);
+}
+
+TEST_F(ReqSvrStoreObjects, IdsAndTexts) {
+    EXPECT_EQ(store->idToString(SampleModel::AttrName), "name");
+    EXPECT_EQ(store->idToString(SampleModel::MethodExecSQL), "ExecSQL");
+    EXPECT_EQ(store->stringToId("alert_state"), SampleModel::AttrAlertState);
+    EXPECT_EQ(store->stringToId("GetNotifications"), SampleModel::MethodGetNotifications);
+    EXPECT_FALSE(store->stringToId("name' OR '1'='1").has_value());
+    EXPECT_FALSE(store->idToString(-1).has_value());
+    EXPECT_EQ(store->classNumber("MVSS"), 10);
+    EXPECT_EQ(store->classCode(10), "MVSS");
+    EXPECT_EQ(store->linkTypeFlags("CONT"), LinkContainment);
+}
+
+TEST_F(ReqSvrStoreObjects, SessionsOpenCloseAndExpire) {
+    int64_t a = store->openSession("operator", 1, "ncalrpc:[a]", "ncacn_ip_tcp:127.0.0.1[1]", 100);
+    int64_t b = store->openSession("admin", 2, "ncalrpc:[b]", "", 100);
+    // The same console logging in again replaces its session.
+    int64_t a2 = store->openSession("operator", 1, "ncalrpc:[a]", "", 150);
+    EXPECT_NE(a, a2);
+    ASSERT_EQ(store->sessions().size(), 2u);
+    store->touchSession(b, 200);
+    auto gone = store->expireSessions(180);
+    ASSERT_EQ(gone.size(), 1u);
+    EXPECT_EQ(gone[0].id, a2);
+    EXPECT_EQ(store->closeSession("admin", "ncalrpc:[other]"), 0);
+    EXPECT_EQ(store->closeSession("admin", "ncalrpc:[b]"), 1);
+    EXPECT_TRUE(store->sessions().empty());
+}
+
+TEST_F(ReqSvrStoreObjects, LoginChecksTheSaltedHash) {
+    store->setUser("op", "s3cret 'pw'", 1, 1000);
+    EXPECT_EQ(store->checkLogin("op", "s3cret 'pw'"), 1);
+    EXPECT_FALSE(store->checkLogin("op", "s3cret").has_value());
+    EXPECT_FALSE(store->checkLogin("op", "").has_value());
+    EXPECT_FALSE(store->checkLogin("nobody", "s3cret 'pw'").has_value());
+    EXPECT_FALSE(store->checkLogin("op' --", "x").has_value());
+    // The password itself is nowhere in the database.
+    auto st = store->db().prepare("SELECT pw_hash FROM users WHERE name = 'op'");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.text(0).find("s3cret"), std::string::npos);
+    EXPECT_THROW(store->setUser("", "x", 1, 1000), StoreError);
+}
+
+TEST_F(ReqSvrStoreObjects, ConcurrentWritersLoseNoUpdate) {
+    StoreObjId id = makeObj("contended");
+    int64_t before = store->lastEventNo();
+    constexpr int kPerThread = 50;
+    std::vector<std::thread> threads;
+    std::vector<std::vector<StoreObjId>> created(4);
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kPerThread; ++i) {
+                store->renameObj(id, "t" + std::to_string(t) + "-" + std::to_string(i));
+                created[t].push_back(makeObj("c"));
+            }
+        });
+    for (auto& th : threads) th.join();
+    auto journal = store->journalSince(before, 10000);
+    EXPECT_EQ(journal.size(), 4u * kPerThread * 2);
+    // The last rename journaled is the name that stayed.
+    std::string lastName;
+    for (const auto& e : journal)
+        if (e.code == JournalEntry::Renamed) lastName = e.text;
+    EXPECT_EQ(store->findObj(id)->name, lastName);
+    std::set<StoreObjId> ids;
+    for (const auto& v : created) ids.insert(v.begin(), v.end());
+    EXPECT_EQ(ids.size(), 4u * kPerThread);
+}
+
+}  // namespace

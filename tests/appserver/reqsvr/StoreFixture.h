@@ -1,0 +1,44 @@
+#pragma once
+// A fresh store in a temporary directory, with the sample meta tables.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ReqSvrStore.h"
+#include "SampleModel.h"
+
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "reqsvr-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
+        m_path = tmpl;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    std::string file(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+class StoreFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store = std::make_unique<ReqSvrStore>(dir.file("model.db"), ReqSvrStore::OpenMode::CreateIfMissing);
+        SampleModel::populateMeta(*store);
+    }
+
+    StoreObjId makeObj(const std::string& name, const char* cid = "PHYC", StoreObjId parent = ReqSvrStore::kRootId) {
+        auto id = store->createObj(name, cid, {}, {StoreLink{"CONT", parent, StoreObjId{}, LinkContainment}});
+        EXPECT_TRUE(id.has_value());
+        return id.value_or(StoreObjId{});
+    }
+
+    TempDir dir;
+    std::unique_ptr<ReqSvrStore> store;
+};
