@@ -65,6 +65,10 @@ bool readStreamText(IStream* stream, std::string& text, uint32_t maxLength) {
         seekBack(stream, start);
         return false;
     }
+    if (length == 0) {
+        text.clear();
+        return true;
+    }
     std::vector<char> bytes(length);
     if (!readExact(stream, bytes.data(), length)) {
         seekBack(stream, start);
