@@ -1,0 +1,35 @@
+#pragma once
+// The four secret values of the event-enablement cipher: the key material of
+// the two directions and the two derivation keys. They equal the values the
+// event-enablement host uses and come from settings, never from the program.
+//
+// Key file form (one value a line, 16 hexadecimal digits; '#' starts a comment):
+//   SendKeyMaterial=0123456789abcdef
+//   ReceiveKeyMaterial=...
+//   DerivationKey1=...
+//   DerivationKey2=...
+// The file must belong to root or to the user running the program and must
+// not be readable or writable by group or others.
+#include <array>
+#include <cstdint>
+#include <string>
+
+struct EECipherKeys {
+    using Block = std::array<uint8_t, 8>;
+    Block sendMaterial{};
+    Block receiveMaterial{};
+    Block derivationKey1{};
+    Block derivationKey2{};
+
+    // The names of the four values, in the order above.
+    static const char* const kNames[4];
+    Block& byIndex(int i);
+
+    // The host's view: what one side sends with, the other receives with.
+    EECipherKeys swapped() const;
+
+    // Parses 16 hexadecimal digits into a block.
+    static bool ParseHex(const std::string& text, Block& out);
+    // Reads a key file; on failure `error` says why (no key text in it).
+    static bool LoadFile(const std::string& path, EECipherKeys& keys, std::string& error);
+};
