@@ -238,7 +238,7 @@ std::optional<StoreObject> ReqSvrStore::findObjByName(const std::string& cid, co
 
 std::optional<StoreObjId> ReqSvrStore::createObj(const std::string& name, const std::string& cid,
                                                  const std::vector<StoreField>& fields,
-                                                 const std::vector<StoreLink>& links) {
+                                                 const std::vector<StoreLinkArg>& links) {
     Lock lock(m_mutex);
     auto cls = classNumber(cid);
     if (!cls) return std::nullopt;
@@ -262,10 +262,10 @@ std::optional<StoreObjId> ReqSvrStore::createObj(const std::string& name, const 
     created.text = name;
     std::vector<StoreLink> others;
     bool haveParent = false;
-    for (StoreLink l : links) {
-        if (l.src.isNull()) l.src = id;
-        if (l.dst.isNull()) l.dst = id;
-        if (!objExists(l.src) || !objExists(l.dst)) return std::nullopt;  // rolls back
+    for (const StoreLinkArg& a : links) {
+        StoreLink l{a.type, a.other, id, a.flags};
+        if (a.side == StoreLinkArg::NewIsSource) std::swap(l.src, l.dst);
+        if (a.type.empty() || !objExists(a.other)) return std::nullopt;  // rolls back
         insertLink(l);
         if (!haveParent && l.dst == id && (l.flags & LinkParent)) {
             haveParent = true;
@@ -350,7 +350,7 @@ std::optional<StoreObjId> ReqSvrStore::copyObj(StoreObjId id, StoreObjId newPare
             break;
         }
     return createObj(name.empty() ? obj->name : name, obj->cid, objAttrs(id),
-                     {StoreLink{type, newParent, StoreObjId{}, flags}});
+                     {StoreLinkArg{type, newParent, StoreLinkArg::NewIsDestination, flags}});
 }
 
 bool ReqSvrStore::deleteObj(StoreObjId id) {
@@ -392,12 +392,13 @@ bool ReqSvrStore::childList(StoreObjId id, std::vector<StoreObject>& objects, st
     return true;
 }
 
-std::vector<StoreObject> ReqSvrStore::findDescendents(StoreObjId start, const std::vector<std::string>& cids,
+std::vector<StoreObject> ReqSvrStore::findDescendents(std::optional<StoreObjId> start,
+                                                      const std::vector<std::string>& cids,
                                                       const std::string& namePattern) const {
     Lock lock(m_mutex);
     std::vector<StoreObject> out;
     std::set<StoreObjId> visited;
-    std::deque<StoreObjId> queue{start.isNull() ? kRootId : start};
+    std::deque<StoreObjId> queue{start.value_or(kRootId)};
     visited.insert(queue.front());
     auto st = m_db.prepare(
         "SELECT o.obj_no, o.cls_no, o.cid, o.name FROM links l JOIN objects o"

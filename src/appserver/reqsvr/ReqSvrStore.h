@@ -32,8 +32,8 @@ struct StoreSession {
 class ReqSvrStore {
 public:
     static constexpr int kSchemaVersion = 1;
-    // The root object: object number 1 of class 0 ("ROOT").
-    static constexpr StoreObjId kRootId{1, 0};
+    // The root object: object number 0 of class 0 ("ROOT").
+    static constexpr StoreObjId kRootId{0, 0};
 
     enum class OpenMode { Existing, CreateIfMissing };
     // Opens the database; a file without our schema is given one (only with
@@ -49,13 +49,12 @@ public:
     // ---- objects
     std::optional<StoreObject> findObj(StoreObjId id) const;
     std::optional<StoreObject> findObjByName(const std::string& cid, const std::string& name) const;
-    // Creates an object of class `cid` with its fields and links; a link whose
-    // source or destination is the null id stands for the new object. Answers
-    // the new id, or nullopt when the class is unknown or a linked object is
-    // missing (nothing is changed then).
+    // Creates an object of class `cid` with its fields and links. Answers the
+    // new id, or nullopt when the class is unknown, a link has no type or a
+    // linked object is missing (nothing is changed then).
     std::optional<StoreObjId> createObj(const std::string& name, const std::string& cid,
                                         const std::vector<StoreField>& fields,
-                                        const std::vector<StoreLink>& links);
+                                        const std::vector<StoreLinkArg>& links);
     bool renameObj(StoreObjId id, const std::string& name);
     // Moves the object under a new parent (its parent links now start there);
     // a non-empty name renames it too.
@@ -66,9 +65,9 @@ public:
     bool deleteObj(StoreObjId id);
     // The children (destinations of child links from `id`) and those links.
     bool childList(StoreObjId id, std::vector<StoreObject>& objects, std::vector<StoreLink>& links) const;
-    // Objects below `start` (the root when null) whose class is in `cids`
+    // Objects below `start` (the root when none) whose class is in `cids`
     // (any when empty) and whose name matches the shell pattern (any when empty).
-    std::vector<StoreObject> findDescendents(StoreObjId start, const std::vector<std::string>& cids,
+    std::vector<StoreObject> findDescendents(std::optional<StoreObjId> start, const std::vector<std::string>& cids,
                                              const std::string& namePattern) const;
     std::optional<StoreObjId> parentOf(StoreObjId id) const;
 

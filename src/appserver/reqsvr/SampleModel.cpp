@@ -92,7 +92,7 @@ public:
         fields.push_back({SampleModel::AttrDescription, T(std::string(cid) + " " + name)});
         fields.push_back({SampleModel::AttrAlertState, L(1 + (next(10) == 0 ? 1 : 0))});
         fields.push_back({SampleModel::AttrStatus, T(next(8) == 0 ? "Degraded" : "Active")});
-        auto id = store.createObj(name, cid, fields, {StoreLink{"CONT", parent, StoreObjId{}, LinkContainment}});
+        auto id = store.createObj(name, cid, fields, {StoreLinkArg{"CONT", parent, StoreLinkArg::NewIsDestination, LinkContainment}});
         if (!id) throw std::runtime_error("sample object " + name + " not created");
         return *id;
     }

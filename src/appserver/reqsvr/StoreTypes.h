@@ -62,6 +62,16 @@ struct StoreLink {
     }
 };
 
+// A link to make together with a new object: the object at the other end,
+// and the side the new object takes (1: it is the source, 2: the destination).
+struct StoreLinkArg {
+    enum Side { NewIsSource = 1, NewIsDestination = 2 };
+    std::string type;
+    StoreObjId other;
+    int32_t side = NewIsDestination;
+    int32_t flags = 0;
+};
+
 // Link flags: the destination's parent is the source (1); the destination is
 // a child of the source (2). Containment links carry both.
 enum StoreLinkFlags : int32_t { LinkParent = 1, LinkChild = 2, LinkContainment = 3 };

@@ -70,7 +70,7 @@ TEST_F(CoreMethods, GetNotificationsServesTheJournal) {
     ASSERT_EQ(rows.size(), 2u);  // at most the maximum asked for
     const std::string ids = std::to_string(obj.no) + ":" + std::to_string(obj.cls);
     EXPECT_EQ(rows[0][0].i, JournalEntry::Created);
-    EXPECT_EQ(rows[0][3].s, ids + " PHYC CONT 1:0");
+    EXPECT_EQ(rows[0][3].s, ids + " PHYC CONT 0:0");
     EXPECT_EQ(rows[0][4].s, "watched");
     EXPECT_EQ(rows[1][0].i, JournalEntry::AttrUpdated);
     EXPECT_EQ(rows[1][2].i, SampleModel::AttrStatus);
@@ -82,7 +82,7 @@ TEST_F(CoreMethods, GetNotificationsServesTheJournal) {
     ASSERT_EQ(registry.invoke(*store, rest), RET_OK);
     ASSERT_EQ(rest.out[2].table.rows.size(), 2u);
     EXPECT_EQ(rest.out[2].table.rows[0][0].i, JournalEntry::LinkCreated);
-    EXPECT_EQ(rest.out[2].table.rows[0][3].s, ids + " 1:0 ASSC");
+    EXPECT_EQ(rest.out[2].table.rows[0][3].s, ids + " 0:0 ASSC");
     EXPECT_EQ(rest.out[2].table.rows[1][0].i, JournalEntry::Deleted);
     EXPECT_EQ(findParamValue(rest.out, 1)->i, store->lastEventNo());
 

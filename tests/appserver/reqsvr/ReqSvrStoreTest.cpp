@@ -106,7 +106,7 @@ TEST_F(ReqSvrStoreObjects, RefusedCreationChangesNothing) {
     EXPECT_FALSE(store->createObj("x", "NOPE", {}, {}).has_value());
     // A link to an object that does not exist rolls the whole creation back.
     EXPECT_FALSE(store->createObj("orphan", "PHYC", {{1, StoreValue::ofText("v")}},
-                                  {StoreLink{"CONT", StoreObjId{999, 4}, StoreObjId{}, LinkContainment}})
+                                  {StoreLinkArg{"CONT", StoreObjId{999, 4}, StoreLinkArg::NewIsDestination, LinkContainment}})
                      .has_value());
     EXPECT_FALSE(store->findObjByName("PHYC", "orphan").has_value());
     EXPECT_EQ(store->lastEventNo(), before);
@@ -143,7 +143,7 @@ TEST_F(ReqSvrStoreObjects, ChildrenDescendantsMoveAndCopy) {
 
     auto all = store->findDescendents(top, {}, "");
     EXPECT_EQ(all.size(), 3u);
-    auto trans = store->findDescendents(StoreObjId{}, {"CTRN"}, "");
+    auto trans = store->findDescendents(std::nullopt, {"CTRN"}, "");
     ASSERT_EQ(trans.size(), 1u);
     EXPECT_EQ(trans[0].id, tran);
     EXPECT_EQ(store->findDescendents(top, {"CICS", "CTRN"}, "CICS*").size(), 1u);
@@ -181,9 +181,17 @@ TEST_F(ReqSvrStoreObjects, LinksAndDeleteCleanup) {
     ASSERT_TRUE(store->deleteLink(l));
     EXPECT_FALSE(store->deleteLink(l));
     ASSERT_TRUE(store->createLink(l));
+    // Links given with a new object, on either side.
+    auto c = store->createObj("c", "PHYC", {},
+                              {{"CONT", a, StoreLinkArg::NewIsDestination, LinkContainment},
+                               {"ASSC", b, StoreLinkArg::NewIsSource, 0}});
+    ASSERT_TRUE(c.has_value());
+    EXPECT_EQ(store->parentOf(*c), a);
+    EXPECT_TRUE(store->findLink("ASSC", *c, b).has_value());
+    EXPECT_FALSE(store->createObj("d", "PHYC", {}, {{"", a, StoreLinkArg::NewIsDestination, 0}}).has_value());
     ASSERT_TRUE(store->deleteObj(b));
     EXPECT_TRUE(store->findLinks("", std::nullopt, b).empty());
-    EXPECT_TRUE(store->findLinks("", a, std::nullopt).empty());
+    EXPECT_TRUE(store->findLinks("ASSC", a, std::nullopt).empty());
 }
 
 TEST_F(ReqSvrStoreObjects, AttributeValuesKeepTheirTypes) {

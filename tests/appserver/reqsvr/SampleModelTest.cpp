@@ -12,7 +12,7 @@ TEST(SampleModel, BuildsAFewHundredObjectsUnderTheRoot) {
     TempDir dir;
     ReqSvrStore store(dir.file("sample.db"), ReqSvrStore::OpenMode::CreateIfMissing);
     SampleModel::populate(store);
-    auto all = store.findDescendents(StoreObjId{}, {}, "");
+    auto all = store.findDescendents(std::nullopt, {}, "");
     EXPECT_GE(all.size(), 200u);
     EXPECT_LE(all.size(), 1000u);
     std::map<std::string, int> perClass;
@@ -29,7 +29,7 @@ TEST(SampleModel, BuildsAFewHundredObjectsUnderTheRoot) {
         EXPECT_FALSE(store.metaRows(t.tableClass).empty()) << t.name;
     EXPECT_EQ(store.classNumber("ROOT"), 0);
     // Business containers reach physical objects through member links.
-    auto bus = store.findDescendents(StoreObjId{}, {"BUSC"}, "Payments*");
+    auto bus = store.findDescendents(std::nullopt, {"BUSC"}, "Payments*");
     ASSERT_FALSE(bus.empty());
     EXPECT_FALSE(store.findLinks("LOBM", bus[0].id, std::nullopt).empty());
     EXPECT_THROW(SampleModel::populate(store), std::runtime_error);

@@ -34,7 +34,7 @@ protected:
     }
 
     StoreObjId makeObj(const std::string& name, const char* cid = "PHYC", StoreObjId parent = ReqSvrStore::kRootId) {
-        auto id = store->createObj(name, cid, {}, {StoreLink{"CONT", parent, StoreObjId{}, LinkContainment}});
+        auto id = store->createObj(name, cid, {}, {StoreLinkArg{"CONT", parent, StoreLinkArg::NewIsDestination, LinkContainment}});
         EXPECT_TRUE(id.has_value());
         return id.value_or(StoreObjId{});
     }
