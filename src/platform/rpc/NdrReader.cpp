@@ -1,0 +1,40 @@
+#include "NdrReader.h"
+
+#include <bit>
+
+float NdrReader::f32()
+{
+    uint32_t bits = u32();
+    return std::bit_cast<float>(bits);
+}
+
+double NdrReader::f64()
+{
+    uint64_t bits = u64();
+    return std::bit_cast<double>(bits);
+}
+
+uint32_t NdrReader::count(size_t minElementSize)
+{
+    uint32_t n = u32();
+    if (minElementSize && n > remaining() / minElementSize)
+        throw NdrError("count larger than the data");
+    return n;
+}
+
+std::string NdrReader::stringBody()
+{
+    uint32_t max = u32();
+    uint32_t offset = u32();
+    uint32_t actual = u32();
+    if (offset != 0 || actual > max) throw NdrError("malformed string");
+    const uint8_t* p = take(actual);
+    size_t n = actual;
+    if (n > 0 && p[n - 1] == 0) --n;
+    return std::string(reinterpret_cast<const char*>(p), n);
+}
+
+bool NdrReader::uniqueString(std::string& out)
+{
+    return pointer([this, &out] { out = stringBody(); });
+}

@@ -1,0 +1,111 @@
+#pragma once
+// Reads NDR 2.0 stub data, little- or big-endian integers as the sender
+// declared them. Every read is bounds-checked; a short buffer, a count that
+// the remaining data cannot hold or a malformed string raises NdrError.
+// Pointers mirror NdrWriter: `pointer` reads the referent id and queues the
+// pointee, `param` reads one top-level parameter and then its pointees.
+//
+//   NdrReader r(stub, size, bigEndian);
+//   tagLINKV* v = ...;
+//   r.param([&] { readLinkV(r, *v); });
+//
+// Pointee functions run after the construct; they must only touch storage
+// that stays put (size vectors before reading their elements).
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "NdrDeferred.h"
+#include "NdrError.h"
+
+class NdrReader {
+public:
+    NdrReader(const uint8_t* data, size_t size, bool bigEndian = false)
+        : m_data(data), m_size(size), m_bigEndian(bigEndian) {}
+
+    void align(size_t n)
+    {
+        size_t pad = (n - (m_pos % n)) % n;
+        need(pad);
+        m_pos += pad;
+    }
+    uint8_t u8() { need(1); return m_data[m_pos++]; }
+    int8_t i8() { return static_cast<int8_t>(u8()); }
+    uint16_t u16() { return integer<uint16_t>(); }
+    int16_t i16() { return static_cast<int16_t>(u16()); }
+    uint32_t u32() { return integer<uint32_t>(); }
+    int32_t i32() { return static_cast<int32_t>(u32()); }
+    uint64_t u64() { return integer<uint64_t>(); }
+    float f32();
+    double f64();
+    void bytes(void* out, size_t n)
+    {
+        need(n);
+        std::memcpy(out, m_data + m_pos, n);
+        m_pos += n;
+    }
+    const uint8_t* take(size_t n)
+    {
+        need(n);
+        const uint8_t* p = m_data + m_pos;
+        m_pos += n;
+        return p;
+    }
+
+    // Embedded unique pointer: true when not null; the pointee is read later.
+    template <class F>
+    bool pointer(F&& pointee)
+    {
+        if (u32() == 0) return false;
+        m_pending.push(std::forward<F>(pointee));
+        return true;
+    }
+    template <class F>
+    void param(F&& construct)
+    {
+        construct();
+        flush();
+    }
+    void flush() { m_pending.flush(); }
+
+    // A conformance or count of elements of at least `minElementSize` bytes
+    // each: refused when the rest of the data cannot hold that many.
+    uint32_t count(size_t minElementSize);
+
+    // The pointee of a [string] pointer (see NdrWriter::stringBody); the
+    // terminating zero is not part of the result.
+    std::string stringBody();
+    // A [string, unique] char*: false for a null pointer, else the text is
+    // read into `out` with the pointees.
+    bool uniqueString(std::string& out);
+
+    size_t position() const { return m_pos; }
+    size_t remaining() const { return m_size - m_pos; }
+    bool bigEndian() const { return m_bigEndian; }
+
+private:
+    template <class T>
+    T integer()
+    {
+        align(sizeof(T));
+        need(sizeof(T));
+        T v;
+        std::memcpy(&v, m_data + m_pos, sizeof(T));
+        m_pos += sizeof(T);
+        if (!m_bigEndian) return v;
+        if constexpr (sizeof(T) == 2) return __builtin_bswap16(v);
+        else if constexpr (sizeof(T) == 4) return __builtin_bswap32(v);
+        else return __builtin_bswap64(v);
+    }
+    void need(size_t n) const
+    {
+        if (n > m_size - m_pos) throw NdrError("stub data too short");
+    }
+
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_pos = 0;
+    bool m_bigEndian;
+    NdrDeferred m_pending;
+};

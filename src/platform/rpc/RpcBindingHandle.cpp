@@ -1,0 +1,203 @@
+#include "RpcBindingHandle.h"
+
+#include <chrono>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+
+#include "RpcLocalEndpoint.h"
+#include "RpcPdu.h"
+#include "RpcStatus.h"
+
+RpcBindingHandle::RpcBindingHandle(const QELString& binding, const RpcSyntaxId& iface,
+                                   RpcClientOptions options)
+    : m_iface(iface), m_options(options)
+{
+    auto b = RpcBindingString::parse(binding);
+    if (b) {
+        m_binding = *b;
+        m_valid = true;
+    } else {
+        m_lastError = "invalid binding string: " + binding;
+    }
+    if (m_options.maxFragment < RpcPdu::kMinFragment) m_options.maxFragment = RpcPdu::kMinFragment;
+}
+
+RpcBindingHandle::~RpcBindingHandle() = default;
+
+QELString RpcBindingHandle::LastError() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_lastError;
+}
+
+void RpcBindingHandle::Close()
+{
+    std::lock_guard lock(m_mutex);
+    m_socket.close();
+}
+
+uint32_t RpcBindingHandle::Connect()
+{
+    std::lock_guard lock(m_mutex);
+    return connectLocked();
+}
+
+uint32_t RpcBindingHandle::connectLocked()
+{
+    if (!m_valid) return RpcStatus::InvalidBinding;
+    uint32_t st = RpcStatus::CommFailure;
+    for (uint64_t attempt = 0; attempt <= m_options.maxRetries; ++attempt) {
+        if (attempt > 0 && m_options.waitTimeMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_options.waitTimeMs));
+        st = connectOnce();
+        if (st != RpcStatus::CommFailure) break;
+    }
+    return st;
+}
+
+uint32_t RpcBindingHandle::connectOnce()
+{
+    m_socket.close();
+    if (m_binding.protseq == RpcBindingString::kLocal) {
+        QELString path = RpcLocalEndpoint::socketPath(m_binding.endpoint, &m_lastError);
+        if (path.empty()) return RpcStatus::InvalidBinding;
+        m_socket = RpcSocket::connectUnix(path, &m_lastError);
+    } else {
+        char* end = nullptr;
+        unsigned long port = std::strtoul(m_binding.endpoint.c_str(), &end, 10);
+        if (m_binding.endpoint.empty() || *end || port == 0 || port > 65535) {
+            m_lastError = "no TCP port in the binding";
+            return RpcStatus::InvalidBinding;
+        }
+        m_socket = RpcSocket::connectTcp(m_binding.networkAddress, static_cast<uint16_t>(port),
+                                         m_options.waitTimeMs, &m_lastError);
+    }
+    if (!m_socket.valid()) return RpcStatus::CommFailure;
+
+    RpcPdu::BindBody bind;
+    bind.maxXmitFrag = m_options.maxFragment;
+    bind.maxRecvFrag = m_options.maxFragment;
+    bind.contexts.push_back({0, m_iface, {NdrTransferSyntax()}});
+    m_frames.clear();
+    uint32_t callId = m_nextCallId++;
+    RpcPdu::encodeBind(m_frames, RpcPdu::Bind, callId, bind);
+    if (!m_socket.writeAll(m_frames)) {
+        m_socket.close();
+        m_lastError = "connection lost during bind";
+        return RpcStatus::CommFailure;
+    }
+    auto r = m_socket.readPdu(m_pdu, 65535, m_options.waitTimeMs > 0 ? m_options.waitTimeMs : -1);
+    if (r != RpcSocket::ReadResult::Pdu) {
+        m_socket.close();
+        m_lastError = "no answer to bind";
+        return RpcStatus::CommFailure;
+    }
+    try {
+        RpcPdu::Header h = RpcPdu::parseHeader(m_pdu.data(), m_pdu.size());
+        if (h.type == RpcPdu::BindNak) {
+            m_socket.close();
+            m_lastError = QELString::format("bind refused, reason %u", RpcPdu::parseBindNak(m_pdu.data(), h));
+            return RpcStatus::BindRefused;
+        }
+        if (h.type != RpcPdu::BindAck || h.callId != callId) throw RpcProtocolError("unexpected answer to bind");
+        RpcPdu::BindAckBody ack = RpcPdu::parseBindAck(m_pdu.data(), h);
+        if (ack.results.size() != 1 || ack.results[0].result != RpcPdu::Acceptance) {
+            m_socket.close();
+            m_lastError = QELString::format("interface %s refused, reason %u", m_iface.toString().c_str(),
+                                            ack.results.empty() ? 0u : ack.results[0].reason);
+            return RpcStatus::BindRefused;
+        }
+        m_xmitFrag = std::max<uint16_t>(RpcPdu::kMinFragment, std::min(ack.maxRecvFrag, m_options.maxFragment));
+        m_recvFrag = std::max<uint16_t>(RpcPdu::kMinFragment, ack.maxXmitFrag);
+    } catch (const RpcProtocolError& e) {
+        m_socket.close();
+        m_lastError = e.what();
+        return RpcStatus::ProtocolViolation;
+    }
+    return RpcStatus::Ok;
+}
+
+// An idle connection that the server has closed shows as readable with no
+// data; anything else buffered would be out of protocol, so drop it too.
+bool RpcBindingHandle::connectionStillOpen() const
+{
+    pollfd p{m_socket.fd(), POLLIN, 0};
+    return ::poll(&p, 1, 0) == 0 && !m_socket.hasBuffered();
+}
+
+uint32_t RpcBindingHandle::Call(uint16_t opnum, const NdrWriter& in, RpcReply& out)
+{
+    return Call(opnum, in.data().data(), in.data().size(), out);
+}
+
+uint32_t RpcBindingHandle::Call(uint16_t opnum, const uint8_t* stub, size_t size, RpcReply& out)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_socket.valid() && !connectionStillOpen()) m_socket.close();
+    if (!m_socket.valid()) {
+        uint32_t st = connectLocked();
+        if (st != RpcStatus::Ok) return st;
+    }
+    uint32_t callId = m_nextCallId++;
+    size_t perFrag = (m_xmitFrag - RpcPdu::kRequestHeaderSize) & ~size_t(7);
+    m_frames.clear();
+    size_t sent = 0;
+    do {
+        size_t n = std::min(perFrag, size - sent);
+        uint8_t flags = 0;
+        if (sent == 0) flags |= RpcPdu::FirstFrag;
+        if (sent + n == size) flags |= RpcPdu::LastFrag;
+        RpcPdu::encodeRequest(m_frames, callId, flags, static_cast<uint32_t>(size - sent), 0, opnum,
+                              stub + sent, n);
+        sent += n;
+    } while (sent < size);
+    if (!m_socket.writeAll(m_frames)) {
+        m_socket.close();
+        m_lastError = "connection lost while sending";
+        return RpcStatus::CommFailure;
+    }
+
+    out.stub.clear();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_options.callTimeoutMs);
+    for (bool first = true;; first = false) {
+        int wait = -1;
+        if (m_options.callTimeoutMs >= 0) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            wait = static_cast<int>(std::max<long long>(0, left.count()));
+        }
+        auto r = m_socket.readPdu(m_pdu, 65535, wait);
+        if (r == RpcSocket::ReadResult::Timeout) {
+            m_socket.close();
+            m_lastError = "call timed out";
+            return RpcStatus::CallTimeout;
+        }
+        if (r != RpcSocket::ReadResult::Pdu) {
+            m_socket.close();
+            m_lastError = "connection lost during the call";
+            return r == RpcSocket::ReadResult::Closed ? RpcStatus::CommFailure : RpcStatus::ProtocolViolation;
+        }
+        try {
+            RpcPdu::Header h = RpcPdu::parseHeader(m_pdu.data(), m_pdu.size());
+            if (h.callId != callId) throw RpcProtocolError("answer to another call");
+            if (h.type == RpcPdu::Fault) {
+                uint32_t status = RpcPdu::parseFault(m_pdu.data(), h).status;
+                m_lastError = QELString::format("fault 0x%08x", status);
+                return status ? status : RpcStatus::FaultUnspecified;
+            }
+            if (h.type != RpcPdu::Response) throw RpcProtocolError("unexpected PDU in a call");
+            if (first != ((h.flags & RpcPdu::FirstFrag) != 0)) throw RpcProtocolError("bad fragment order");
+            RpcPdu::ResponseBody body = RpcPdu::parseResponse(m_pdu.data(), h);
+            if (first) {
+                out.bigEndian = h.bigEndian();
+                out.stub.reserve(std::min<size_t>(body.allocHint, 16u << 20));
+            }
+            out.stub.insert(out.stub.end(), body.stub, body.stub + body.stubLength);
+            if (h.flags & RpcPdu::LastFrag) return RpcStatus::Ok;
+        } catch (const RpcProtocolError& e) {
+            m_socket.close();
+            m_lastError = e.what();
+            return RpcStatus::ProtocolViolation;
+        }
+    }
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The client side of one interface at one server: a binding handle made from
+// a binding string, which connects (with the wait time and retries given),
+// binds the interface and makes calls by operation number with NDR stub
+// data.
+//
+//   RpcBindingHandle h("ncalrpc:[veltrix-1234-1]", echoId, {.waitTimeMs = 3000});
+//   NdrWriter in;
+//   in.param([&] { in.i32(42); });
+//   RpcReply reply;
+//   uint32_t st = h.Call(0, in, reply);           // RpcStatus::Ok, a fault code or a local failure
+//   NdrReader out = reply.reader();
+//   out.param([&] { value = out.i32(); });
+//
+// Calls on one handle are made one after the other (one connection). A
+// connection that the server closed while idle is replaced before the next
+// call; a connection lost during a call fails that call (CommFailure), since
+// the server may have run it, and the next call connects again.
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "NdrReader.h"
+#include "NdrWriter.h"
+#include "QELString.h"
+#include "RpcBindingString.h"
+#include "RpcSocket.h"
+#include "RpcUuid.h"
+
+struct RpcClientOptions {
+    int waitTimeMs = 3000;        // time-out of one connection attempt, and the pause after it fails
+    uint32_t maxRetries = 0;      // further attempts after a failed one
+    int callTimeoutMs = 60000;    // deadline of one call; -1: none
+    uint16_t maxFragment = 16384; // fragment size offered in the bind
+};
+
+struct RpcReply {
+    std::vector<uint8_t> stub;
+    bool bigEndian = false;
+    NdrReader reader() const { return NdrReader(stub.data(), stub.size(), bigEndian); }
+};
+
+class RpcBindingHandle {
+public:
+    RpcBindingHandle(const QELString& binding, const RpcSyntaxId& iface, RpcClientOptions options = {});
+    ~RpcBindingHandle();
+
+    // False when the binding string did not parse.
+    bool valid() const { return m_valid; }
+    // Connects and binds now (a call does it when needed).
+    uint32_t Connect();
+    uint32_t Call(uint16_t opnum, const NdrWriter& in, RpcReply& out);
+    uint32_t Call(uint16_t opnum, const uint8_t* stub, size_t size, RpcReply& out);
+    void Close();
+
+    const RpcBindingString& Binding() const { return m_binding; }
+    const RpcClientOptions& Options() const { return m_options; }
+    // Text of the last local failure.
+    QELString LastError() const;
+    bool Connected() const { return m_socket.valid(); }
+
+private:
+    uint32_t connectLocked();
+    uint32_t connectOnce();
+    bool connectionStillOpen() const;
+
+    mutable std::mutex m_mutex;
+    RpcBindingString m_binding;
+    bool m_valid = false;
+    RpcSyntaxId m_iface;
+    RpcClientOptions m_options;
+    RpcSocket m_socket;
+    uint16_t m_xmitFrag = 0;
+    uint16_t m_recvFrag = 0;
+    uint32_t m_nextCallId = 1;
+    std::vector<uint8_t> m_frames;
+    std::vector<uint8_t> m_pdu;
+    QELString m_lastError;
+};

@@ -1,0 +1,66 @@
+#pragma once
+// One accepted connection of a ServerBase, served on a thread of its own:
+// binds presentation contexts, reassembles request fragments, runs each
+// call in a call slot and answers in fragments of the negotiated size.
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "QELString.h"
+#include "RpcPdu.h"
+#include "RpcSocket.h"
+
+class ServerBase;
+class RpcCallSlots;
+struct RpcInterface;
+
+class RpcServerConnection {
+public:
+    RpcServerConnection(ServerBase& server, RpcSocket socket, const QELString& protseq,
+                        const QELString& secondaryAddress, RpcCallSlots& slots);
+    ~RpcServerConnection();
+
+    void start();
+    // Wakes a connection that waits for its next PDU; a call in progress
+    // still finishes and answers.
+    void interrupt();
+    void join();
+    bool finished() const { return m_finished; }
+
+private:
+    struct Context {
+        uint16_t id;
+        std::shared_ptr<const RpcInterface> iface;
+    };
+    void run();
+    bool serve();
+    bool handleBind(const RpcPdu::Header& h);
+    bool handleRequest(const RpcPdu::Header& h);
+    void execute();
+    bool sendFault(uint32_t callId, uint16_t contextId, uint32_t status, bool executed = false);
+
+    ServerBase& m_server;
+    RpcSocket m_socket;
+    QELString m_protseq;
+    QELString m_secondaryAddress;
+    RpcCallSlots& m_slots;
+    long m_peerUid = -1;
+    std::thread m_thread;
+    std::atomic<bool> m_finished{false};
+
+    std::vector<uint8_t> m_pdu;
+    std::vector<uint8_t> m_out;
+    std::vector<Context> m_contexts;
+    bool m_bound = false;
+    uint16_t m_xmitFrag = RpcPdu::kMinFragment;
+
+    // The call being received.
+    bool m_inCall = false;
+    uint32_t m_callId = 0;
+    uint16_t m_callContext = 0;
+    uint16_t m_opnum = 0;
+    uint8_t m_callFlags = 0;
+    bool m_bigEndian = false;
+    std::vector<uint8_t> m_stub;
+};

@@ -1,0 +1,12 @@
+#pragma once
+// Limits a server keeps against abuse. The defaults suit the console and the
+// stand-in servers; tests lower them.
+#include <cstddef>
+#include <cstdint>
+
+struct RpcServerLimits {
+    uint16_t maxFragment = 16384;          // largest fragment sent or accepted
+    size_t maxCallBytes = 16u << 20;       // stub data of one request, all fragments
+    int idleTimeoutMs = 300000;            // a connection silent this long is closed
+    size_t maxConnections = 256;           // further connections are closed at once
+};

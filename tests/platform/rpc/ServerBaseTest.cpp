@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <future>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "EchoInterface.h"
+#include "RpcBindingHandle.h"
+#include "RpcStatus.h"
+#include "RpcTestSupport.h"
+#include "ServerBase.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* const kProtocols[] = {RpcBindingString::kLocal, RpcBindingString::kTcp};
+
+class ServerBaseTest : public ::testing::Test {
+protected:
+    // A server of the echo interface on both protocols, `maxCalls` at once.
+    void start(unsigned maxCalls = 20, RpcServerLimits limits = {})
+    {
+        server.SetLimits(limits);
+        ASSERT_TRUE(server.Create("Echo", nullptr));
+        ASSERT_TRUE(server.AddProtocol(RpcBindingString::kLocal, nullptr, maxCalls));
+        ASSERT_TRUE(server.AddProtocol(RpcBindingString::kTcp, nullptr, maxCalls));
+        ASSERT_TRUE(server.AddInterface(echo::makeInterface(&gate)));
+        ASSERT_TRUE(server.Init("/.:/Echo"));
+        ASSERT_TRUE(server.Run(1, 1234, 1));
+    }
+    QELString binding(const char* protseq)
+    {
+        QELString b;
+        EXPECT_TRUE(server.GetBindingString(protseq, b));
+        return b;
+    }
+    static uint32_t addOne(RpcBindingHandle& h, int32_t v, int32_t& result)
+    {
+        NdrWriter in;
+        in.param([&] { in.i32(v); });
+        RpcReply reply;
+        uint32_t st = h.Call(0, in, reply);
+        if (st == RpcStatus::Ok) {
+            NdrReader r = reply.reader();
+            r.param([&] { result = r.i32(); });
+        }
+        return st;
+    }
+
+    rpctest::RuntimeDir dir;
+    echo::Gate gate;
+    ServerBase server;
+};
+
+TEST_F(ServerBaseTest, AnswersCallsOverBothProtocolsWithFragmentsBothWays)
+{
+    start();
+    for (const char* ps : kProtocols) {
+        QELString b = binding(ps);
+        EXPECT_TRUE(b.starts_with(QELString(ps) + ":")) << b;
+        // The smallest fragments any peer accepts: 10000 bytes take several both ways.
+        RpcBindingHandle h(b, echo::kId, {.maxFragment = 1432});
+        int32_t r = 0;
+        ASSERT_EQ(addOne(h, 41, r), RpcStatus::Ok) << ps << " " << h.LastError();
+        EXPECT_EQ(r, 42);
+
+        std::vector<uint8_t> data(10000);
+        for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7);
+        NdrWriter in;
+        in.param([&] { echo::writeBytes(in, data); });
+        RpcReply reply;
+        ASSERT_EQ(h.Call(1, in, reply), RpcStatus::Ok) << ps;
+        NdrReader out = reply.reader();
+        std::vector<uint8_t> rev;
+        uint32_t sum = 0;
+        out.param([&] { rev = echo::readBytes(out); });
+        out.param([&] { sum = out.u32(); });
+        EXPECT_EQ(rev, std::vector<uint8_t>(data.rbegin(), data.rend())) << ps;
+        EXPECT_EQ(sum, std::accumulate(data.begin(), data.end(), 0u)) << ps;
+    }
+    EXPECT_EQ(server.NameServiceEntry(), "/.:/Echo");
+}
+
+TEST_F(ServerBaseTest, RefusesUnknownInterfacesAndVersionsInTheBind)
+{
+    start();
+    struct Case {
+        const char* what;
+        RpcSyntaxId id;
+        uint32_t status;
+    } cases[] = {
+        {"unknown UUID", {RpcUuid::fromString("00000000-1111-2222-3333-444444444444"), 1, 0}, RpcStatus::BindRefused},
+        {"other major version", {echo::kId.uuid, 2, 0}, RpcStatus::BindRefused},
+        {"newer minor version", {echo::kId.uuid, 1, 1}, RpcStatus::BindRefused},
+        {"same version", echo::kId, RpcStatus::Ok},
+    };
+    for (const auto& c : cases) {
+        RpcBindingHandle h(binding(RpcBindingString::kTcp), c.id);
+        EXPECT_EQ(h.Connect(), c.status) << c.what << ": " << h.LastError();
+    }
+}
+
+TEST_F(ServerBaseTest, FaultsOnBadCallsAndKeepsServing)
+{
+    start();
+    RpcBindingHandle h(binding(RpcBindingString::kLocal), echo::kId);
+    struct Case {
+        const char* what;
+        uint16_t opnum;
+        std::vector<uint8_t> stub;
+        uint32_t status;
+    } cases[] = {
+        {"operation number out of range", 7, {}, RpcStatus::OpRangeError},
+        {"truncated stub", 0, {1, 2}, RpcStatus::BadStubData},
+        {"count larger than the data", 1, {0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0, 1, 2, 3}, RpcStatus::BadStubData},
+    };
+    for (const auto& c : cases) {
+        RpcReply reply;
+        EXPECT_EQ(h.Call(c.opnum, c.stub.data(), c.stub.size(), reply), c.status) << c.what;
+        int32_t r = 0;
+        EXPECT_EQ(addOne(h, 1, r), RpcStatus::Ok) << "after " << c.what;
+        EXPECT_EQ(r, 2);
+    }
+}
+
+TEST_F(ServerBaseTest, ReassemblesRequestFragmentsAtOddBoundariesAndReadsBigEndianSenders)
+{
+    start();
+    RpcSocket s = rpctest::rawConnect(binding(RpcBindingString::kTcp));
+    ASSERT_TRUE(rpctest::rawBind(s, echo::kId));
+    const std::vector<uint8_t> data{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    NdrWriter in;
+    in.param([&] { echo::writeBytes(in, data); });
+    const auto& stub = in.data();
+    std::vector<uint8_t> frames;
+    const size_t cuts[] = {1, 4, 9, 14, stub.size()};
+    size_t from = 0;
+    for (size_t to : cuts) {
+        uint8_t flags = (from == 0 ? RpcPdu::FirstFrag : 0) | (to == stub.size() ? RpcPdu::LastFrag : 0);
+        RpcPdu::encodeRequest(frames, 2, flags, 0, 0, 1, stub.data() + from, to - from);
+        from = to;
+    }
+    ASSERT_TRUE(s.writeAll(frames));
+    std::vector<uint8_t> pdu;
+    ASSERT_EQ(s.readPdu(pdu, 65535, 2000), RpcSocket::ReadResult::Pdu);
+    RpcPdu::Header h = RpcPdu::parseHeader(pdu.data(), pdu.size());
+    ASSERT_EQ(h.type, RpcPdu::Response);
+    RpcPdu::ResponseBody body = RpcPdu::parseResponse(pdu.data(), h);
+    NdrReader out(body.stub, body.stubLength);
+    std::vector<uint8_t> rev;
+    out.param([&] { rev = echo::readBytes(out); });
+    EXPECT_EQ(rev, std::vector<uint8_t>(data.rbegin(), data.rend()));
+
+    // AddOne(0x01020304) from a big-endian sender.
+    const std::vector<uint8_t> be{5, 0, 0, 3, 0x00, 0, 0, 0, 0, 28, 0, 0, 0, 0, 0, 3,
+                                  0, 0, 0, 4, 0, 0, 0, 0, 0x01, 0x02, 0x03, 0x04};
+    ASSERT_TRUE(s.writeAll(be));
+    ASSERT_EQ(s.readPdu(pdu, 65535, 2000), RpcSocket::ReadResult::Pdu);
+    h = RpcPdu::parseHeader(pdu.data(), pdu.size());
+    ASSERT_EQ(h.type, RpcPdu::Response);
+    body = RpcPdu::parseResponse(pdu.data(), h);
+    NdrReader out2(body.stub, body.stubLength);
+    EXPECT_EQ(out2.i32(), 0x01020305);
+}
+
+TEST_F(ServerBaseTest, RunsCallsConcurrentlyUpToTheCallLimit)
+{
+    start(4);
+    std::vector<std::future<uint32_t>> calls;
+    for (int i = 0; i < 6; ++i) {
+        calls.push_back(std::async(std::launch::async, [this] {
+            RpcBindingHandle h(binding(RpcBindingString::kTcp), echo::kId);
+            RpcReply reply;
+            return h.Call(2, nullptr, 0, reply);
+        }));
+    }
+    ASSERT_TRUE(gate.waitInside(4));
+    std::this_thread::sleep_for(50ms);  // a fifth call would have entered by now
+    EXPECT_EQ(gate.peak, 4);
+    gate.release();
+    for (auto& c : calls) EXPECT_EQ(c.get(), RpcStatus::Ok);
+    EXPECT_EQ(gate.finished, 6);
+}
+
+TEST_F(ServerBaseTest, StopWaitsForCallsInFlight)
+{
+    start();
+    std::vector<std::future<uint32_t>> calls;
+    for (const char* ps : kProtocols) {
+        calls.push_back(std::async(std::launch::async, [this, ps] {
+            RpcBindingHandle h(binding(ps), echo::kId);
+            RpcReply reply;
+            return h.Call(2, nullptr, 0, reply);
+        }));
+    }
+    ASSERT_TRUE(gate.waitInside(2));
+    QELString local = binding(RpcBindingString::kLocal);
+    auto stopped = std::async(std::launch::async, [this] { return server.Stop(); });
+    EXPECT_EQ(stopped.wait_for(100ms), std::future_status::timeout);
+    gate.release();
+    EXPECT_TRUE(stopped.get());
+    for (auto& c : calls) EXPECT_EQ(c.get(), RpcStatus::Ok);
+    EXPECT_FALSE(server.IsRunning());
+    RpcBindingHandle late(local, echo::kId, {.waitTimeMs = 10});
+    int32_t r = 0;
+    EXPECT_EQ(addOne(late, 1, r), RpcStatus::CommFailure);
+}
+
+TEST_F(ServerBaseTest, EnforcesCallSizeIdleTimeAndConnectionLimits)
+{
+    RpcServerLimits limits;
+    limits.maxCallBytes = 4096;
+    limits.idleTimeoutMs = 100;
+    limits.maxConnections = 2;
+    start(20, limits);
+    QELString b = binding(RpcBindingString::kTcp);
+
+    RpcBindingHandle big(b, echo::kId);
+    NdrWriter in;
+    in.param([&] { echo::writeBytes(in, std::vector<uint8_t>(5000, 1)); });
+    RpcReply reply;
+    EXPECT_EQ(big.Call(1, in, reply), RpcStatus::RemoteNoMemory);
+
+    // An idle connection is closed by the server; the next call connects again.
+    RpcBindingHandle idle(b, echo::kId);
+    int32_t r = 0;
+    ASSERT_EQ(addOne(idle, 1, r), RpcStatus::Ok);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(addOne(idle, 2, r), RpcStatus::Ok);
+    EXPECT_EQ(r, 3);
+    idle.Close();
+    for (int i = 0; i < 200 && server.ConnectionCount() > 0; ++i) std::this_thread::sleep_for(5ms);
+
+    // Two connections held open inside calls; a third is closed at once.
+    std::vector<std::future<uint32_t>> held;
+    for (int i = 0; i < 2; ++i)
+        held.push_back(std::async(std::launch::async, [&] {
+            RpcBindingHandle h(b, echo::kId);
+            RpcReply rr;
+            return h.Call(2, nullptr, 0, rr);
+        }));
+    ASSERT_TRUE(gate.waitInside(2));
+    RpcBindingHandle third(b, echo::kId, {.waitTimeMs = 500});
+    EXPECT_EQ(third.Connect(), RpcStatus::CommFailure);
+    gate.release();
+    for (auto& h : held) EXPECT_EQ(h.get(), RpcStatus::Ok);
+}
+
+TEST_F(ServerBaseTest, RefusesBadProtocolsEndpointsAndDuplicateInterfaces)
+{
+    start();
+    auto b = RpcBindingString::parse(binding(RpcBindingString::kLocal));
+    ASSERT_TRUE(b);
+    ServerBase other("Other", nullptr);
+    EXPECT_FALSE(other.AddProtocol(RpcBindingString::kLocal, b->endpoint.c_str(), 1)) << "endpoint in use";
+    EXPECT_FALSE(other.AddProtocol(RpcBindingString::kLocal, "../escape", 1));
+    EXPECT_FALSE(other.AddProtocol("ncacn_np", nullptr, 1));
+    EXPECT_FALSE(other.AddProtocol(RpcBindingString::kTcp, "70000", 1));
+    EXPECT_FALSE(server.AddInterface(echo::makeInterface()));
+    QELString none;
+    EXPECT_FALSE(other.GetBindingString(RpcBindingString::kTcp, none));
+
+    struct stat st;
+    ASSERT_EQ(stat((dir.path() + "/veltrix").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(ServerBaseTest, LocalEndpointRefusesPeersOfAnotherUid)
+{
+    if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0)
+        GTEST_SKIP() << "needs root and setpriv to run a client under another uid";
+    start();
+    QELString b = binding(RpcBindingString::kLocal);
+    auto run = [&](bool otherUid) {
+        std::vector<std::string> args;
+        if (otherUid)
+            // Another uid that may still open the private directory, so that
+            // the refusal seen is the server's own check of the peer.
+            args = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                    "--inh-caps=+dac_override", "--ambient-caps=+dac_override"};
+        args.push_back(RPC_TEST_CLIENT);
+        args.push_back(b);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid;
+        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ASSERT_EQ(run(false), 0) << "the client works under the server's own uid";
+    int other = run(true);
+    if (other == 1 || other == -1) GTEST_SKIP() << "this machine does not allow changing the uid";
+    EXPECT_EQ(other, 3);
+}
+
+}  // namespace
