@@ -489,16 +489,6 @@ void QELVariant::changeType(tagQELVARIANT_TYPE type)
     }
 }
 
-static int systemTimeCompare(const tagQELSYSTEMTIME& a, const tagQELSYSTEMTIME& b)
-{
-    const int16_t fa[] = {a.year, a.month, a.day, a.hour, a.minute, a.second, a.milliseconds};
-    const int16_t fb[] = {b.year, b.month, b.day, b.hour, b.minute, b.second, b.milliseconds};
-    for (int i = 0; i < 7; ++i)
-        if (fa[i] != fb[i])
-            return fa[i] < fb[i] ? -1 : 1;
-    return 0;
-}
-
 int QELVariant::compare(const QELVariant& o) const
 {
     if (m_null || o.m_null) {
@@ -522,7 +512,7 @@ int QELVariant::compare(const QELVariant& o) const
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     if (m_type == QELV_QELSystemTime && o.m_type == QELV_QELSystemTime)
-        return systemTimeCompare(m_u.st, o.m_u.st);
+        return QELXmit::compare(m_u.st, o.m_u.st);
     return m_type < o.m_type ? -1 : (m_type > o.m_type ? 1 : 0);
 }
 
@@ -543,7 +533,7 @@ bool operator==(const QELVariant& a, const QELVariant& b)
     case QELV_QELDate: return a.m_u.date == b.m_u.date;
     case QELV_QELTime: return a.m_u.time == b.m_u.time;
     case QELV_QELSystemTime:
-        return systemTimeCompare(a.m_u.st, b.m_u.st) == 0 && a.m_u.st.dayOfWeek == b.m_u.st.dayOfWeek;
+        return QELXmit::compare(a.m_u.st, b.m_u.st) == 0 && a.m_u.st.dayOfWeek == b.m_u.st.dayOfWeek;
     case QELV_QELString:
     case QELV_QELLinkAttribute:
     case QELV_QELLinkVAttribute: return a.m_text == b.m_text;

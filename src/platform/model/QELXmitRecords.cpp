@@ -254,6 +254,24 @@ void clear(tagMETHOD_PARAMS& r)
     clearArray(r.count, r.params);
 }
 
+int compare(const tagQELSYSTEMTIME& a, const tagQELSYSTEMTIME& b)
+{
+    const int16_t fa[] = {a.year, a.month, a.day, a.hour, a.minute, a.second, a.milliseconds};
+    const int16_t fb[] = {b.year, b.month, b.day, b.hour, b.minute, b.second, b.milliseconds};
+    for (int i = 0; i < 7; ++i)
+        if (fa[i] != fb[i])
+            return fa[i] < fb[i] ? -1 : 1;
+    return 0;
+}
+
+void release(tagMETHOD_PARAMS* r)
+{
+    if (!r)
+        return;
+    clear(*r);
+    delete r;
+}
+
 void copy(const tagQELVARIANT& from, tagQELVARIANT& to)
 {
     to = from;

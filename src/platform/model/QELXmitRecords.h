@@ -367,6 +367,14 @@ template <class T> void release(T* r)
     freeBytes(r);
 }
 
+// A method-parameter list block is allocated with new (its holders delete
+// it after releasing its contents): release clears it, then deletes it.
+void release(tagMETHOD_PARAMS* r);
+
+// Order of two system times, field by field from the year to the
+// milliseconds (the day of the week does not count): -1, 0 or 1.
+int compare(const tagQELSYSTEMTIME& a, const tagQELSYSTEMTIME& b);
+
 // Deep copies (the copy owns everything it points to; arenas are not shared).
 void copy(const tagQELVARIANT& from, tagQELVARIANT& to);
 tagQELVARIANT* copy(const tagQELVARIANT* from);
