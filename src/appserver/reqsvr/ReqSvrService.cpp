@@ -1,0 +1,425 @@
+#include "ReqSvrService.h"
+
+#include <openssl/rand.h>
+
+#include <chrono>
+#include <cstring>
+
+#include "MetaSchema.h"
+#include "ObjID.h"
+#include "ObjTypeID.h"
+#include "QELLog.h"
+#include "ReqSvrXmit.h"
+
+namespace {
+constexpr const char* kViewRight = "object_view";
+
+std::string newToken() {
+    unsigned char bytes[16];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("no random session token");
+    static const char* digits = "0123456789abcdef";
+    std::string t;
+    for (unsigned char b : bytes) {
+        t.push_back(digits[b >> 4]);
+        t.push_back(digits[b & 15]);
+    }
+    return t;
+}
+
+int64_t now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+std::string str(const char* s) { return s ? s : ""; }
+
+std::optional<StoreObjId> parseKey(const char* key) {
+    if (!key || !*key) return std::nullopt;
+    ObjID id;
+    if (!id.set(key)) return StoreObjId{-1, -1};  // matches nothing
+    return StoreObjId{static_cast<int32_t>(id.objNum()), static_cast<int16_t>(id.classNum())};
+}
+}  // namespace
+
+ReqSvrService::ReqSvrService(ReqSvrStore& store, MethodRegistry methods)
+    : m_store(store), m_methods(std::move(methods)) {}
+
+std::optional<ReqSvrSession> ReqSvrService::check(const std::string& token, const char* right, int& result) const {
+    std::optional<ReqSvrSession> s = session(token);
+    if (!s || (right && !ServerRights::grants(s->authority, right))) {
+        result = RET_REFUSED;
+        return std::nullopt;
+    }
+    return s;
+}
+
+std::optional<std::string> ReqSvrService::classOf(int32_t objTypeId) const {
+    std::string cid = ObjTypeID(objTypeId).asString();
+    if (cid.empty() || !m_store.classNumber(cid)) return std::nullopt;
+    return cid;
+}
+
+// ---------------------------------------------------------------- sessions
+
+int ReqSvrService::Login(const char* authority, const char* user, const char* password,
+                         const char* multicasterBinding, const char* notifyBinding, int32_t& level,
+                         std::string& message, std::string& token) {
+    level = kLoginRefused;
+    token.clear();
+    std::optional<int> granted;
+    if ((!authority || !*authority || std::strcmp(authority, kAuthorityName) == 0) && user && password)
+        granted = m_store.checkLogin(user, password);
+    if (!granted || *granted <= 0) {
+        message = "Invalid user name or password";
+        QELLog::Write(2, __FILE__, __LINE__, "ReqSvrService::Login: refused for user \"" + str(user) + "\"");
+        return RET_REFUSED;
+    }
+    ReqSvrSession s;
+    s.token = newToken();
+    s.user = user;
+    s.authority = *granted;
+    s.notifyBinding = str(notifyBinding);
+    s.multicasterBinding = str(multicasterBinding);
+    s.storeId = m_store.openSession(s.user, s.authority, s.notifyBinding, s.multicasterBinding, now());
+    {
+        std::lock_guard lock(m_mutex);
+        // A console that logs in again from the same endpoint replaces its session.
+        for (auto it = m_sessions.begin(); it != m_sessions.end();)
+            it = it->second.user == s.user && it->second.notifyBinding == s.notifyBinding ? m_sessions.erase(it)
+                                                                                            : std::next(it);
+        m_sessions[s.token] = s;
+    }
+    level = s.authority;
+    token = s.token;
+    message = "Welcome, " + s.user;
+    QELLog::Write(1, __FILE__, __LINE__,
+                  "ReqSvrService::Login: user \"" + s.user + "\" level " + std::to_string(s.authority));
+    return RET_OK;
+}
+
+int ReqSvrService::Logout(const std::string& token, const char* user, const char*, const char*) {
+    auto s = session(token);
+    if (!s || (user && s->user != user)) return RET_REFUSED;
+    endSession(token);
+    return RET_OK;
+}
+
+int ReqSvrService::LoginAuthorities(std::vector<std::string>& authorities) const {
+    authorities = {kAuthorityName};
+    return RET_OK;
+}
+
+std::vector<ReqSvrSession> ReqSvrService::sessions() const {
+    std::lock_guard lock(m_mutex);
+    std::vector<ReqSvrSession> out;
+    for (const auto& [token, s] : m_sessions) out.push_back(s);
+    return out;
+}
+
+std::optional<ReqSvrSession> ReqSvrService::session(const std::string& token) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_sessions.find(token);
+    if (it == m_sessions.end()) return std::nullopt;
+    return it->second;
+}
+
+bool ReqSvrService::endSession(const std::string& token) {
+    ReqSvrSession s;
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_sessions.find(token);
+        if (it == m_sessions.end()) return false;
+        s = it->second;
+        m_sessions.erase(it);
+    }
+    m_store.closeSession(s.user, s.notifyBinding);
+    return true;
+}
+
+// ---------------------------------------------------------------- objects
+
+int ReqSvrService::FindObj(const std::string& token, const tagSTRUCT_OBJID& id, tagLOB** out) {
+    int r = RET_OK;
+    if (!out || !check(token, kViewRight, r)) return r ? r : RET_FAILED;
+    *out = nullptr;
+    auto o = m_store.findObj(ReqSvrXmit::id(id));
+    if (!o) return RET_NOTFOUND;
+    *out = ReqSvrXmit::newLob(*o);
+    return RET_OK;
+}
+
+int ReqSvrService::CreateObj(const std::string& token, const char* name, int32_t objTypeId,
+                             const tagQELVFIELDV* fields, const tagLINKARGV* links, const tagOBJID_CONTEXT*,
+                             tagSTRUCT_OBJID& newId) {
+    int r = RET_OK;
+    if (!check(token, ServerRights::rightFor(ServerOp::CreateObj), r)) return r;
+    auto cid = classOf(objTypeId);
+    auto f = ReqSvrXmit::fields(fields);
+    if (!cid || !f || !name) return RET_FAILED;
+    std::vector<StoreLinkArg> args;
+    if (links)
+        for (uint32_t i = 0; i < links->count; ++i) {
+            const tagLINKARG& a = links->args[i];
+            StoreLinkArg arg{str(a.linkType), ReqSvrXmit::id(a.other), a.side, a.flags};
+            if (arg.side != StoreLinkArg::NewIsSource && arg.side != StoreLinkArg::NewIsDestination) return RET_FAILED;
+            // A link argument without a type takes the permitted link between the classes.
+            if (arg.type.empty()) {
+                auto other = m_store.findObj(arg.other);
+                if (!other) return RET_FAILED;
+                const std::string& src = arg.side == StoreLinkArg::NewIsSource ? *cid : other->cid;
+                const std::string& dst = arg.side == StoreLinkArg::NewIsSource ? other->cid : *cid;
+                for (const auto& row : m_store.metaRows(MetaSchema::ObjLink))
+                    if (row[1].s == src && row[2].s == dst) {
+                        arg.type = row[0].s;
+                        break;
+                    }
+            }
+            args.push_back(std::move(arg));
+        }
+    auto id = m_store.createObj(name, *cid, *f, args);
+    if (!id) return RET_FAILED;
+    newId = ReqSvrXmit::id(*id);
+    return RET_OK;
+}
+
+int ReqSvrService::DeleteObj(const std::string& token, const tagSTRUCT_OBJID& id) {
+    int r = RET_OK;
+    if (!check(token, ServerRights::rightFor(ServerOp::DeleteObj), r)) return r;
+    StoreObjId sid = ReqSvrXmit::id(id);
+    if (sid == ReqSvrStore::kRootId) return RET_REFUSED;
+    return m_store.deleteObj(sid) ? RET_OK : RET_NOTFOUND;
+}
+
+int ReqSvrService::RenameObj(const std::string& token, const tagSTRUCT_OBJID& id, const char* name) {
+    int r = RET_OK;
+    if (!check(token, ServerRights::rightFor(ServerOp::RenameObj), r)) return r;
+    if (!name) return RET_FAILED;
+    return m_store.renameObj(ReqSvrXmit::id(id), name) ? RET_OK : RET_NOTFOUND;
+}
+
+int ReqSvrService::MoveObjTo(const std::string& token, const tagSTRUCT_OBJID& id, const tagSTRUCT_OBJID& parent,
+                             const char* name) {
+    int r = RET_OK;
+    if (!check(token, ServerRights::rightFor(ServerOp::MoveObj), r)) return r;
+    return m_store.moveObj(ReqSvrXmit::id(id), ReqSvrXmit::id(parent), str(name)) ? RET_OK : RET_FAILED;
+}
+
+int ReqSvrService::CopyObjTo(const std::string& token, const tagSTRUCT_OBJID& id, const tagSTRUCT_OBJID& parent,
+                             const char* name, const tagOBJID_CONTEXT*) {
+    int r = RET_OK;
+    if (!check(token, ServerRights::rightFor(ServerOp::CopyObj), r)) return r;
+    return m_store.copyObj(ReqSvrXmit::id(id), ReqSvrXmit::id(parent), str(name)) ? RET_OK : RET_FAILED;
+}
+
+int ReqSvrService::FindDescendents(const std::string& token, const tagSTRUCT_OBJID* start,
+                                   const tagOBJTYPEIDV* types, const char* pattern, tagOBJIDV** ids,
+                                   tagLOBLIST** objects) {
+    int r = RET_OK;
+    if (!ids || !objects || !check(token, kViewRight, r)) return r ? r : RET_FAILED;
+    *ids = nullptr;
+    *objects = nullptr;
+    std::optional<StoreObjId> from;
+    if (start) {
+        from = ReqSvrXmit::id(*start);
+        if (!m_store.findObj(*from)) return RET_NOTFOUND;
+    }
+    std::vector<std::string> cids;
+    if (types)
+        for (uint32_t i = 0; i < types->count; ++i) cids.push_back(ObjTypeID(types->ids[i]).asString());
+    auto found = m_store.findDescendents(from, cids, str(pattern));
+    *ids = QELXmit::alloc<tagOBJIDV>();
+    if (!found.empty()) (*ids)->ids = QELXmit::alloc<tagSTRUCT_OBJID>(found.size());
+    (*ids)->count = static_cast<uint32_t>(found.size());
+    for (size_t i = 0; i < found.size(); ++i) (*ids)->ids[i] = ReqSvrXmit::id(found[i].id);
+    *objects = ReqSvrXmit::newLobList(found);
+    return RET_OK;
+}
+
+int ReqSvrService::GetChildList(const std::string& token, const tagSTRUCT_OBJID& id, tagLOBLIST** objects,
+                                tagLINKV** links) {
+    int r = RET_OK;
+    if (!objects || !links || !check(token, kViewRight, r)) return r ? r : RET_FAILED;
+    std::vector<StoreObject> objs;
+    std::vector<StoreLink> ls;
+    if (!m_store.childList(ReqSvrXmit::id(id), objs, ls)) return RET_NOTFOUND;
+    *objects = ReqSvrXmit::newLobList(objs);
+    *links = ReqSvrXmit::newLinkV(ls);
+    return RET_OK;
+}
+
+// ---------------------------------------------------------------- links
+
+int ReqSvrService::CreateLink(const std::string& token, const tagLINK& link) {
+    int r = RET_OK;
+    if (!check(token, ServerRights::rightFor(ServerOp::CreateLink), r)) return r;
+    return m_store.createLink(ReqSvrXmit::link(link)) ? RET_OK : RET_FAILED;
+}
+
+int ReqSvrService::DeleteLink(const std::string& token, const tagLINK& link) {
+    int r = RET_OK;
+    if (!check(token, ServerRights::rightFor(ServerOp::DeleteLink), r)) return r;
+    return m_store.deleteLink(ReqSvrXmit::link(link)) ? RET_OK : RET_NOTFOUND;
+}
+
+int ReqSvrService::FindLink(const std::string& token, const char* type, const tagSTRUCT_OBJID& src,
+                            const tagSTRUCT_OBJID& dst) {
+    int r = RET_OK;
+    if (!check(token, kViewRight, r)) return r;
+    return m_store.findLink(str(type), ReqSvrXmit::id(src), ReqSvrXmit::id(dst)) ? RET_OK : RET_NOTFOUND;
+}
+
+int ReqSvrService::FindLinks(const std::string& token, const char* type, const char* src, const char* dst,
+                             tagLINKV** out) {
+    int r = RET_OK;
+    if (!out || !check(token, kViewRight, r)) return r ? r : RET_FAILED;
+    *out = ReqSvrXmit::newLinkV(m_store.findLinks(str(type), parseKey(src), parseKey(dst)));
+    return RET_OK;
+}
+
+// ---------------------------------------------------------------- attributes
+
+int ReqSvrService::FindObjAttrs(const std::string& token, const tagSTRUCT_OBJID& id, tagQELVFIELDV** out) {
+    int r = RET_OK;
+    if (!out || !check(token, kViewRight, r)) return r ? r : RET_FAILED;
+    StoreObjId sid = ReqSvrXmit::id(id);
+    auto obj = m_store.findObj(sid);
+    if (!obj) return RET_NOTFOUND;
+    auto fields = m_store.objAttrs(sid);
+    // The name travels as an attribute too.
+    bool hasName = false;
+    for (const auto& f : fields) hasName = hasName || f.attrId == 1;
+    if (!hasName) fields.insert(fields.begin(), StoreField{1, StoreValue::ofText(obj->name)});
+    *out = ReqSvrXmit::newFieldV(fields);
+    return RET_OK;
+}
+
+int ReqSvrService::FindObjAttr(const std::string& token, const tagSTRUCT_OBJID& id, int32_t attrId,
+                               tagQELVARIANT** out) {
+    int r = RET_OK;
+    if (!out || !check(token, kViewRight, r)) return r ? r : RET_FAILED;
+    auto v = m_store.objAttr(ReqSvrXmit::id(id), attrId);
+    if (!v) return RET_NOTFOUND;
+    *out = ReqSvrXmit::newValue(*v);
+    return RET_OK;
+}
+
+int ReqSvrService::SetObjAttr(const std::string& token, const tagSTRUCT_OBJID& id, const tagQELVFIELD& field,
+                              int32_t) {
+    int r = RET_OK;
+    if (!check(token, ServerRights::rightFor(ServerOp::SetObjAttr), r)) return r;
+    StoreField f{field.attrID, {}};
+    if (field.value) {
+        auto v = ReqSvrXmit::value(*field.value);
+        if (!v) return RET_FAILED;
+        f.value = *v;
+    }
+    return m_store.setObjAttr(ReqSvrXmit::id(id), f) ? RET_OK : RET_NOTFOUND;
+}
+
+int ReqSvrService::FindObjTypeAttr(const std::string& token, int32_t objTypeId, int32_t attrId, tagQELVARIANT** out) {
+    int r = RET_OK;
+    if (!out || !check(token, kViewRight, r)) return r ? r : RET_FAILED;
+    auto cid = classOf(objTypeId);
+    if (!cid) return RET_NOTFOUND;
+    auto v = m_store.objTypeAttr(*cid, attrId);
+    if (!v) return RET_NOTFOUND;
+    *out = ReqSvrXmit::newValue(*v);
+    return RET_OK;
+}
+
+int ReqSvrService::SetObjTypeAttr(const std::string& token, int32_t objTypeId, const tagQELVFIELD& field, int32_t) {
+    int r = RET_OK;
+    if (!check(token, ServerRights::rightFor(ServerOp::SetObjTypeAttr), r)) return r;
+    auto cid = classOf(objTypeId);
+    if (!cid || !field.value) return RET_FAILED;
+    auto v = ReqSvrXmit::value(*field.value);
+    if (!v) return RET_FAILED;
+    return m_store.setObjTypeAttr(*cid, {field.attrID, *v}) ? RET_OK : RET_FAILED;
+}
+
+int ReqSvrService::FindObjTypeLinkVAttributeLinkV(const std::string& token, int32_t objTypeId, int32_t attrId,
+                                                  tagLINKV** out) {
+    int r = RET_OK;
+    if (!out || !check(token, kViewRight, r)) return r ? r : RET_FAILED;
+    auto cid = classOf(objTypeId);
+    if (!cid) return RET_NOTFOUND;
+    *out = ReqSvrXmit::newLinkV(m_store.objTypeAttrLinks(*cid, attrId));
+    return RET_OK;
+}
+
+// A link-vector attribute's value names a link type and two classes
+// ("CONT MVSS CICS"); its links are those of that type from the object.
+int ReqSvrService::FindObjLinkVAttributeLinkV(const std::string& token, const tagSTRUCT_OBJID& id, int32_t attrId,
+                                              tagLOBLIST** objects, tagLINKV** links) {
+    int r = RET_OK;
+    if (!objects || !links || !check(token, kViewRight, r)) return r ? r : RET_FAILED;
+    StoreObjId sid = ReqSvrXmit::id(id);
+    auto v = m_store.objAttr(sid, attrId);
+    if (!v || v->type != StoreValue::LinkVAttr) return RET_NOTFOUND;
+    std::string type = v->s.substr(0, v->s.find(' '));
+    std::vector<StoreObject> objs;
+    std::vector<StoreLink> ls = m_store.findLinks(type, sid, std::nullopt);
+    for (const auto& l : ls)
+        if (auto o = m_store.findObj(l.dst)) objs.push_back(*o);
+    *objects = ReqSvrXmit::newLobList(objs);
+    *links = ReqSvrXmit::newLinkV(ls);
+    return RET_OK;
+}
+
+// ---------------------------------------------------------------- meta data
+
+int ReqSvrService::QELIDToString(const std::string& token, int32_t id, std::string* out) {
+    int r = RET_OK;
+    if (!out || !check(token, nullptr, r)) return r ? r : RET_FAILED;
+    auto t = m_store.idToString(id);
+    if (!t) return RET_NOTFOUND;
+    *out = *t;
+    return RET_OK;
+}
+
+int ReqSvrService::StringToQELID(const std::string& token, const char* text, uint32_t& out) {
+    out = 0xFFFFFFFFu;
+    int r = RET_OK;
+    if (!check(token, nullptr, r)) return r;
+    auto id = text ? m_store.stringToId(text) : std::nullopt;
+    if (!id) return RET_NOTFOUND;
+    out = static_cast<uint32_t>(*id);
+    return RET_OK;
+}
+
+int ReqSvrService::GetQELDBTable(const std::string& token, int32_t tableClass, tagQELDBTABLE** out) {
+    int r = RET_OK;
+    if (!out || !check(token, nullptr, r)) return r ? r : RET_FAILED;
+    *out = nullptr;
+    const MetaTableDef* def = MetaSchema::byClass(tableClass);
+    if (!def) return RET_NOTFOUND;
+    MethodTable t;
+    for (const auto& c : def->columns) t.columns.push_back({c.name, c.variantType(), c.dbType(), c.length()});
+    t.rows = m_store.metaRows(tableClass);
+    if (t.rows.empty()) return RET_NOROWS;
+    *out = ReqSvrXmit::newTable(t, tableClass);
+    return RET_OK;
+}
+
+int ReqSvrService::InvokeObjectMethod(const std::string& token, const tagSTRUCT_OBJID& id, int32_t methodId,
+                                      const tagMETHOD_PARAMS* in, tagMETHOD_PARAMS** out, uint32_t& status,
+                                      std::string& message) {
+    status = 0;
+    int r = RET_OK;
+    if (!out) return RET_FAILED;
+    *out = nullptr;
+    auto s = check(token, nullptr, r);
+    if (!s) return r;
+    auto params = ReqSvrXmit::params(in);
+    if (!params) return RET_FAILED;
+    MethodCall call;
+    call.user = s->user;
+    call.authority = s->authority;
+    call.obj = ReqSvrXmit::id(id);
+    call.methodId = methodId;
+    call.in = std::move(*params);
+    r = m_methods.invoke(m_store, call);
+    status = call.status;
+    message = call.message;
+    if (r == RET_OK) *out = ReqSvrXmit::newParams(call.out);
+    return r;
+}

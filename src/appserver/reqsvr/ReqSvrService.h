@@ -1,0 +1,102 @@
+#pragma once
+// The request server's calls on transmit records: login and sessions, the
+// object, link, attribute and meta-table operations, and method invocation.
+// Every call but Alive, Login and LoginAuthorities names its session by the
+// token that Login handed out; every change is checked against the
+// session's rights first, and a refused call changes nothing. Results are
+// those of ReqSvrResult.h. Records handed out belong to the caller (release
+// them with QELXmit::release, parameter lists with XCMETHOD_PARAMS::release).
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "MethodRegistry.h"
+#include "QELXmitRecords.h"
+#include "ReqSvrResult.h"
+#include "ReqSvrStore.h"
+#include "ServerRights.h"
+
+struct ReqSvrSession {
+    std::string token;
+    std::string user;
+    int authority = 0;
+    std::string notifyBinding;
+    std::string multicasterBinding;
+    int64_t storeId = 0;
+};
+
+class ReqSvrService {
+public:
+    // The login authority every user of this server belongs to.
+    static constexpr const char* kAuthorityName = "Veltrix";
+    // The level written for a refused login.
+    static constexpr int32_t kLoginRefused = -4;
+
+    ReqSvrService(ReqSvrStore& store, MethodRegistry methods);
+
+    int Alive() const { return RET_OK; }
+    // On success: the user's level, a session token and RET_OK. A wrong
+    // password, an unknown user or authority: level -4, a message, RET_REFUSED.
+    int Login(const char* authority, const char* user, const char* password, const char* multicasterBinding,
+              const char* notifyBinding, int32_t& level, std::string& message, std::string& token);
+    int Logout(const std::string& token, const char* user, const char* multicasterBinding,
+               const char* notifyBinding);
+    int LoginAuthorities(std::vector<std::string>& authorities) const;
+
+    int FindObj(const std::string& token, const tagSTRUCT_OBJID& id, tagLOB** out);
+    int CreateObj(const std::string& token, const char* name, int32_t objTypeId, const tagQELVFIELDV* fields,
+                  const tagLINKARGV* links, const tagOBJID_CONTEXT* context, tagSTRUCT_OBJID& newId);
+    int DeleteObj(const std::string& token, const tagSTRUCT_OBJID& id);
+    int RenameObj(const std::string& token, const tagSTRUCT_OBJID& id, const char* name);
+    int MoveObjTo(const std::string& token, const tagSTRUCT_OBJID& id, const tagSTRUCT_OBJID& parent, const char* name);
+    int CopyObjTo(const std::string& token, const tagSTRUCT_OBJID& id, const tagSTRUCT_OBJID& parent, const char* name,
+                  const tagOBJID_CONTEXT* context);
+    int FindDescendents(const std::string& token, const tagSTRUCT_OBJID* start, const tagOBJTYPEIDV* types,
+                        const char* pattern, tagOBJIDV** ids, tagLOBLIST** objects);
+    int GetChildList(const std::string& token, const tagSTRUCT_OBJID& id, tagLOBLIST** objects, tagLINKV** links);
+
+    int CreateLink(const std::string& token, const tagLINK& link);
+    int DeleteLink(const std::string& token, const tagLINK& link);
+    int FindLink(const std::string& token, const char* type, const tagSTRUCT_OBJID& src, const tagSTRUCT_OBJID& dst);
+    // Source and destination keys are object ids in their text form
+    // (ObjID::asString); null or empty for any.
+    int FindLinks(const std::string& token, const char* type, const char* src, const char* dst, tagLINKV** out);
+
+    int FindObjAttrs(const std::string& token, const tagSTRUCT_OBJID& id, tagQELVFIELDV** out);
+    int FindObjAttr(const std::string& token, const tagSTRUCT_OBJID& id, int32_t attrId, tagQELVARIANT** out);
+    int SetObjAttr(const std::string& token, const tagSTRUCT_OBJID& id, const tagQELVFIELD& field, int32_t flags);
+    int FindObjTypeAttr(const std::string& token, int32_t objTypeId, int32_t attrId, tagQELVARIANT** out);
+    int SetObjTypeAttr(const std::string& token, int32_t objTypeId, const tagQELVFIELD& field, int32_t flags);
+    int FindObjTypeLinkVAttributeLinkV(const std::string& token, int32_t objTypeId, int32_t attrId, tagLINKV** out);
+    int FindObjLinkVAttributeLinkV(const std::string& token, const tagSTRUCT_OBJID& id, int32_t attrId,
+                                   tagLOBLIST** objects, tagLINKV** links);
+
+    // The text of an id, or null; the id of a text, or 0xFFFFFFFF.
+    int QELIDToString(const std::string& token, int32_t id, std::string* out);
+    int StringToQELID(const std::string& token, const char* text, uint32_t& out);
+    // RET_NOROWS for a known table without rows.
+    int GetQELDBTable(const std::string& token, int32_t tableClass, tagQELDBTABLE** out);
+    int InvokeObjectMethod(const std::string& token, const tagSTRUCT_OBJID& id, int32_t methodId,
+                           const tagMETHOD_PARAMS* in, tagMETHOD_PARAMS** out, uint32_t& status, std::string& message);
+
+    std::vector<ReqSvrSession> sessions() const;
+    std::optional<ReqSvrSession> session(const std::string& token) const;
+    // Ends a session (a console that no longer answers); true when it existed.
+    bool endSession(const std::string& token);
+
+    ReqSvrStore& store() { return m_store; }
+
+private:
+    // The session of `token` when it holds `right` (null right: any session).
+    std::optional<ReqSvrSession> check(const std::string& token, const char* right, int& result) const;
+    std::optional<std::string> classOf(int32_t objTypeId) const;
+
+    ReqSvrStore& m_store;
+    MethodRegistry m_methods;
+    mutable std::mutex m_mutex;
+    std::map<std::string, ReqSvrSession> m_sessions;
+};

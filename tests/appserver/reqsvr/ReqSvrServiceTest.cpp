@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "MetaSchema.h"
+#include "ObjID.h"
+#include "ObjTypeID.h"
+#include "ReqSvrService.h"
+#include "ReqSvrXmit.h"
+#include "StoreFixture.h"
+
+namespace {
+
+class ReqSvrServiceTest : public StoreFixture {
+protected:
+    void SetUp() override {
+        StoreFixture::SetUp();
+        store->setUser("operator", "op-pw", 1, 1000);
+        store->setUser("admin", "admin-pw", 2, 1000);
+        service = std::make_unique<ReqSvrService>(*store, MethodRegistry::withCoreMethods());
+        opToken = login("operator", "op-pw");
+        adminToken = login("admin", "admin-pw");
+    }
+
+    std::string login(const char* user, const char* pw, int* result = nullptr, int32_t* level = nullptr) {
+        int32_t l = 0;
+        std::string message, token;
+        int r = service->Login("", user, pw, "ncacn_ip_tcp:127.0.0.1[5000]", (std::string("ncalrpc:[") + user + "]").c_str(),
+                               l, message, token);
+        if (result) *result = r;
+        if (level) *level = l;
+        return token;
+    }
+
+    // A snapshot of everything a change could touch.
+    std::string snapshot() {
+        std::string s;
+        for (const auto& o : store->findDescendents(std::nullopt, {}, "")) {
+            s += o.name + "|" + o.cid + "|" + std::to_string(o.id.no) + ";";
+            for (const auto& f : store->objAttrs(o.id)) s += std::to_string(f.attrId) + "=" + f.value.asText() + ",";
+        }
+        for (const auto& l : store->findLinks("", std::nullopt, std::nullopt))
+            s += l.type + std::to_string(l.src.no) + ">" + std::to_string(l.dst.no) + ";";
+        return s + std::to_string(store->lastEventNo());
+    }
+
+    std::unique_ptr<ReqSvrService> service;
+    std::string opToken, adminToken;
+};
+
+TEST_F(ReqSvrServiceTest, LoginAnswersTheLevelOrRefuses) {
+    int r = 0;
+    int32_t level = 0;
+    login("admin", "admin-pw", &r, &level);
+    EXPECT_EQ(r, RET_OK);
+    EXPECT_EQ(level, 2);
+    struct Case {
+        const char* authority;
+        const char* user;
+        const char* pw;
+    };
+    for (const Case& c : {Case{"", "admin", "wrong"}, Case{"", "nobody", "admin-pw"}, Case{"", "admin", ""},
+                          Case{"Elsewhere", "admin", "admin-pw"}, Case{"", nullptr, nullptr}}) {
+        int32_t l = 7;
+        std::string message, token;
+        EXPECT_EQ(service->Login(c.authority, c.user, c.pw, "", "ncalrpc:[x]", l, message, token), RET_REFUSED);
+        EXPECT_EQ(l, ReqSvrService::kLoginRefused);
+        EXPECT_TRUE(token.empty());
+        EXPECT_EQ(message, "Invalid user name or password");
+    }
+    EXPECT_EQ(service->Login(ReqSvrService::kAuthorityName, "operator", "op-pw", "", "ncalrpc:[y]", level,
+                             *std::make_unique<std::string>(), *std::make_unique<std::string>()),
+              RET_OK);
+    std::vector<std::string> authorities;
+    EXPECT_EQ(service->LoginAuthorities(authorities), RET_OK);
+    EXPECT_EQ(authorities, std::vector<std::string>{ReqSvrService::kAuthorityName});
+}
+
+TEST_F(ReqSvrServiceTest, LogoutEndsTheSessionAndItsToken) {
+    EXPECT_EQ(store->sessions().size(), 2u);
+    EXPECT_EQ(service->Logout(opToken, "admin", "", "ncalrpc:[operator]"), RET_REFUSED);  // not its user
+    EXPECT_EQ(service->Logout(opToken, "operator", "", "ncalrpc:[operator]"), RET_OK);
+    EXPECT_EQ(store->sessions().size(), 1u);
+    tagLOB* lob = nullptr;
+    EXPECT_EQ(service->FindObj(opToken, {0, 0}, &lob), RET_REFUSED);
+    EXPECT_EQ(service->FindObj("", {0, 0}, &lob), RET_REFUSED);
+    EXPECT_EQ(service->FindObj(adminToken, {0, 0}, &lob), RET_OK);
+    QELXmit::release(lob);
+    // Logging in again from the same endpoint replaces the old session.
+    std::string again = login("admin", "admin-pw");
+    EXPECT_EQ(service->sessions().size(), 1u);
+    EXPECT_FALSE(service->session(adminToken).has_value());
+    EXPECT_TRUE(service->endSession(again));
+    EXPECT_FALSE(service->endSession(again));
+}
+
+TEST_F(ReqSvrServiceTest, AnOperatorsChangesAreRefusedAndChangeNothing) {
+    StoreObjId obj = makeObj("target");
+    StoreObjId other = makeObj("other");
+    const tagSTRUCT_OBJID id = ReqSvrXmit::id(obj), otherId = ReqSvrXmit::id(other);
+    tagQELVARIANT value{};
+    ReqSvrXmit::fill(value, StoreValue::ofText("changed"));
+    tagQELVFIELD field{SampleModel::AttrStatus, &value};
+    tagLINK link{const_cast<char*>("ASSC"), id, otherId, 0};
+    const std::vector<std::pair<const char*, std::function<int(const std::string&)>>> changes = {
+        {"rename", [&](const std::string& t) { return service->RenameObj(t, id, "x'; DELETE FROM objects; --"); }},
+        {"move", [&](const std::string& t) { return service->MoveObjTo(t, id, otherId, ""); }},
+        {"copy", [&](const std::string& t) { return service->CopyObjTo(t, id, otherId, "copy", nullptr); }},
+        {"attribute", [&](const std::string& t) { return service->SetObjAttr(t, id, field, 0); }},
+        {"type attribute", [&](const std::string& t) {
+             return service->SetObjTypeAttr(t, static_cast<int32_t>(ObjTypeID::codeToID("PHYC")), field, 0);
+         }},
+        {"link", [&](const std::string& t) { return service->CreateLink(t, link); }},
+        {"create", [&](const std::string& t) {
+             tagSTRUCT_OBJID newId{};
+             return service->CreateObj(t, "new", static_cast<int32_t>(ObjTypeID::codeToID("PHYC")), nullptr,
+                                       nullptr, nullptr, newId);
+         }},
+        {"delete", [&](const std::string& t) { return service->DeleteObj(t, id); }},
+    };
+    const std::string before = snapshot();
+    for (const auto& [what, change] : changes) {
+        EXPECT_EQ(change(opToken), RET_REFUSED) << what;
+        EXPECT_EQ(change("forged-token"), RET_REFUSED) << what;
+        EXPECT_EQ(snapshot(), before) << what;
+    }
+    // The same changes from an administrator go through.
+    for (const auto& [what, change] : changes) EXPECT_EQ(change(adminToken), RET_OK) << what;
+    EXPECT_FALSE(store->findObj(obj).has_value());
+    QELXmit::clear(value);
+}
+
+TEST_F(ReqSvrServiceTest, ObjectsTravelAsRecords) {
+    const int32_t mvsType = static_cast<int32_t>(ObjTypeID::codeToID("MVSS"));
+    tagQELVARIANT smf{};
+    ReqSvrXmit::fill(smf, StoreValue::ofText("SYSZ"));
+    tagQELVFIELD f{10, &smf};
+    tagQELVFIELDV fields{1, &f};
+    const tagSTRUCT_OBJID parent = ReqSvrXmit::id(makeObj("Mainframes"));
+    tagLINKARG parentArg{nullptr, parent, 2, LinkContainment};  // no type: the permitted link
+    tagLINKARGV args{1, &parentArg};
+    tagSTRUCT_OBJID newId{};
+    ASSERT_EQ(service->CreateObj(adminToken, "SYSZ", mvsType, &fields, &args, nullptr, newId), RET_OK);
+    QELXmit::clear(smf);
+
+    tagLOB* lob = nullptr;
+    ASSERT_EQ(service->FindObj(opToken, newId, &lob), RET_OK);
+    EXPECT_STREQ(lob->name, "SYSZ");
+    EXPECT_EQ(lob->objTypeID, mvsType);
+    EXPECT_EQ(lob->id.classNum, 10);
+    QELXmit::release(lob);
+    lob = nullptr;
+    EXPECT_EQ(service->FindObj(opToken, {9999, 10}, &lob), RET_NOTFOUND);
+    EXPECT_EQ(lob, nullptr);
+
+    tagLOBLIST* children = nullptr;
+    tagLINKV* links = nullptr;
+    ASSERT_EQ(service->GetChildList(opToken, parent, &children, &links), RET_OK);
+    ASSERT_EQ(children->count, 1u);
+    EXPECT_STREQ(children->lobs[0].name, "SYSZ");
+    ASSERT_EQ(links->count, 1u);
+    EXPECT_STREQ(links->links[0].linkType, "CONT");
+    EXPECT_EQ(links->links[0].flags & 2, 2);
+    QELXmit::release(children);
+    QELXmit::release(links);
+
+    tagQELVFIELDV* attrs = nullptr;
+    ASSERT_EQ(service->FindObjAttrs(opToken, newId, &attrs), RET_OK);
+    ASSERT_EQ(attrs->count, 2u);  // the name and the one given
+    EXPECT_EQ(attrs->fields[0].attrID, 1);
+    EXPECT_EQ(ReqSvrXmit::value(*attrs->fields[1].value)->s, "SYSZ");
+    QELXmit::release(attrs);
+
+    tagLINKV* found = nullptr;
+    std::string key = ObjID(static_cast<uint32_t>(newId.objNum), static_cast<uint16_t>(newId.classNum)).asString();
+    ASSERT_EQ(service->FindLinks(opToken, "", nullptr, key.c_str(), &found), RET_OK);
+    EXPECT_EQ(found->count, 1u);
+    QELXmit::release(found);
+    ASSERT_EQ(service->FindLinks(opToken, "CONT", "not an id", nullptr, &found), RET_OK);
+    EXPECT_EQ(found->count, 0u);
+    QELXmit::release(found);
+    EXPECT_EQ(service->FindLink(opToken, "CONT", parent, newId), RET_OK);
+    EXPECT_EQ(service->FindLink(opToken, "ASSC", parent, newId), RET_NOTFOUND);
+
+    tagOBJIDV* ids = nullptr;
+    tagLOBLIST* objects = nullptr;
+    int32_t typeIds[] = {mvsType};
+    tagOBJTYPEIDV types{1, typeIds};
+    ASSERT_EQ(service->FindDescendents(opToken, nullptr, &types, "SYS*", &ids, &objects), RET_OK);
+    EXPECT_EQ(ids->count, 1u);
+    EXPECT_EQ(objects->count, 1u);
+    QELXmit::release(ids);
+    QELXmit::release(objects);
+    tagSTRUCT_OBJID missing{4242, 10};
+    EXPECT_EQ(service->FindDescendents(opToken, &missing, nullptr, nullptr, &ids, &objects), RET_NOTFOUND);
+}
+
+TEST_F(ReqSvrServiceTest, MetaTablesIdsAndMethods) {
+    tagQELDBTABLE* table = nullptr;
+    ASSERT_EQ(service->GetQELDBTable(opToken, MetaSchema::ObjClass, &table), RET_OK);
+    EXPECT_EQ(table->tableClass, MetaSchema::ObjClass);
+    EXPECT_EQ(table->rowCount, store->metaRows(MetaSchema::ObjClass).size());
+    ASSERT_EQ(table->columns->count, MetaSchema::byClass(MetaSchema::ObjClass)->columns.size());
+    EXPECT_EQ(table->columns->descs[1].type, 52);
+    QELXmit::release(table);
+    EXPECT_EQ(service->GetQELDBTable(opToken, 99, &table), RET_NOTFOUND);
+    store->db().exec("DELETE FROM meta_isa_chain");
+    EXPECT_EQ(service->GetQELDBTable(opToken, MetaSchema::IsAChain, &table), RET_NOROWS);
+    EXPECT_EQ(table, nullptr);
+
+    std::string text;
+    EXPECT_EQ(service->QELIDToString(opToken, SampleModel::AttrStatus, &text), RET_OK);
+    EXPECT_EQ(text, "status");
+    EXPECT_EQ(service->QELIDToString(opToken, 123456, &text), RET_NOTFOUND);
+    uint32_t id = 0;
+    EXPECT_EQ(service->StringToQELID(opToken, "ExecSQL", id), RET_OK);
+    EXPECT_EQ(id, static_cast<uint32_t>(SampleModel::MethodExecSQL));
+    EXPECT_EQ(service->StringToQELID(opToken, "unknown", id), RET_NOTFOUND);
+    EXPECT_EQ(id, 0xFFFFFFFFu);
+
+    // The meta-data bundle, as the console asks for it.
+    tagMETHOD_PARAMS* request = ReqSvrXmit::newParams({MethodParamValue::ofValue(1, StoreValue::ofLong(0))});
+    tagMETHOD_PARAMS* reply = nullptr;
+    uint32_t status = 1;
+    std::string message;
+    ASSERT_EQ(service->InvokeObjectMethod(opToken, {0, 0}, MethodRegistry::kMetaDataMethodId, request, &reply,
+                                          status, message),
+              RET_OK);
+    EXPECT_EQ(status, 0u);
+    ASSERT_EQ(reply->count, 19u);
+    EXPECT_EQ(reply->params[0].type, METHOD_PARAM_DBTABLE);
+    EXPECT_EQ(reply->params[17].type, METHOD_PARAM_ROWS);
+    EXPECT_EQ(reply->params[18].value.u.longVal, store->metaStamp());
+    auto back = ReqSvrXmit::params(reply);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->at(2).table.rows, store->metaRows(MetaSchema::ObjClass));
+    QELXmit::release(reply);
+    QELXmit::release(request);
+    EXPECT_EQ(service->InvokeObjectMethod("nope", {0, 0}, MethodRegistry::kMetaDataMethodId, nullptr, &reply, status,
+                                          message),
+              RET_REFUSED);
+}
+
+TEST(ReqSvrXmitTest, ValuesRoundTripThroughTheirRecords) {
+    const std::vector<StoreValue> values = {
+        StoreValue{}, StoreValue::ofLong(200, StoreValue::Byte), StoreValue::ofLong(-5, StoreValue::Short),
+        StoreValue::ofLong(60000, StoreValue::UShort), StoreValue::ofLong(-7), StoreValue::ofLong(4000000000LL, StoreValue::ULong),
+        StoreValue::ofDouble(0.5, StoreValue::Float), StoreValue::ofDouble(2.25), StoreValue::ofLong(738000, StoreValue::Date),
+        StoreValue::ofText(""), StoreValue::ofText("a'b\"c"), StoreValue::ofLong(86399, StoreValue::Time),
+        StoreValue::ofText("CONT", StoreValue::LinkAttr), StoreValue::ofText("CONT MVSS CICS", StoreValue::LinkVAttr),
+        StoreValue::ofText(std::string("\xea\x07\x01\x00\x02\x00\x03\x00\x04\x00\x05\x00\x06\x00\x07\x00", 16), StoreValue::SystemTime)};
+    for (const auto& v : values) {
+        tagQELVARIANT x{};
+        ReqSvrXmit::fill(x, v);
+        auto back = ReqSvrXmit::value(x);
+        ASSERT_TRUE(back.has_value()) << v.type;
+        EXPECT_EQ(*back, v) << v.type;
+        QELXmit::clear(x);
+    }
+    tagQELVARIANT bad{};
+    bad.type = static_cast<tagQELVARIANT_TYPE>(14);
+    EXPECT_FALSE(ReqSvrXmit::value(bad).has_value());
+    // A counted text sent without its terminating zero keeps every character.
+    char chars[] = {'a', 'b'};
+    tagQELSTRING s{2, chars};
+    tagQELVARIANT t{};
+    t.type = QELV_QELString;
+    t.u.string = &s;
+    EXPECT_EQ(ReqSvrXmit::value(t)->s, "ab");
+}
+
+}  // namespace
