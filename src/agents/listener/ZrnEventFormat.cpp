@@ -1,0 +1,168 @@
+#include "ZrnEventFormat.h"
+
+#include <algorithm>
+
+namespace {
+constexpr size_t kNone = std::string_view::npos;
+constexpr size_t kMaxValue = 1023;
+
+bool ParseUnsigned16(std::string_view digits, unsigned& out)
+{
+    if (digits.empty() || digits.size() > 5)
+        return false;
+    unsigned v = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + unsigned(c - '0');
+    }
+    if (v > 0xFFFF)
+        return false;
+    out = v;
+    return true;
+}
+
+void Put16(std::vector<uint8_t>& r, size_t at, unsigned v)
+{
+    r[at] = uint8_t(v >> 8);
+    r[at + 1] = uint8_t(v);
+}
+
+void Append16(std::vector<uint8_t>& r, unsigned v)
+{
+    r.push_back(uint8_t(v >> 8));
+    r.push_back(uint8_t(v));
+}
+}
+
+bool ExtractSlotValue(std::string_view text, size_t p, std::string_view& value, size_t& next)
+{
+    if (p >= text.size())
+        return false;
+    size_t eq = text.find('=', p);
+    if (eq == kNone)
+        return false;
+    size_t begin = eq + 1, end;
+    if (text[p] == '\'') {
+        if (begin < text.size() && text[begin] == '\'')
+            ++begin;
+        end = text.find('\'', begin);
+        if (end == kNone)
+            return false;
+        next = text.find(',', end);
+    } else {
+        end = text.find(',', p);
+        if (end == kNone || end < eq)
+            return false;
+        next = end;
+    }
+    if (next == kNone)
+        return false;
+    value = text.substr(begin, end - begin);
+    ++next;
+    return true;
+}
+
+bool ParseNextSlot(std::string_view text, size_t p, ZrnSlot& slot)
+{
+    if (p >= text.size())
+        return false;
+    bool quoted = text[p] == '\'';
+    // A quoted slot ends before ",'_F"; a plain one where the next slot
+    // starts, quoted or not.
+    size_t end = text.find(",'_F", p + 1);
+    if (!quoted)
+        end = std::min(end, text.find(",_F", p + 1));
+    if (end != kNone) {
+        slot.next = end + 1;
+    } else {
+        end = text.find(']', p);
+        if (end == kNone)
+            return false;
+        slot.next = end + 1;
+        if (slot.next < text.size() && text[slot.next] == '\'')
+            ++slot.next;
+        if (slot.next != text.size())
+            return false;
+    }
+    size_t begin = p;
+    if (quoted) {
+        if (end <= p + 1 || text[end - 1] != '\'')
+            return false;
+        begin = p + 1;
+        --end;
+    }
+    std::string_view body = text.substr(begin, end - begin);
+    if (body.substr(0, 2) != "_F")
+        return false;
+    size_t eq = body.find('=');
+    if (eq == kNone)
+        return false;
+    slot.digits = body.substr(2, eq - 2);
+    if (!ParseUnsigned16(slot.digits, slot.number))
+        return false;
+    std::string_view raw = body.substr(eq + 1);
+    slot.value.clear();
+    for (size_t i = 0; i < raw.size(); ++i) {
+        slot.value.push_back(raw[i]);
+        if (raw[i] == '\'' && i + 1 < raw.size() && raw[i + 1] == '\'')
+            ++i;
+    }
+    return true;
+}
+
+ZrnFormat FormatZrnEvent(std::string_view text, size_t bufferSize, std::vector<uint8_t>& record,
+                         std::string& textForm)
+{
+    record.clear();
+    textForm.clear();
+    size_t p = 0;
+    if (p < text.size() && text[p] == '\'')
+        ++p;
+    if (p >= text.size() || text[p] != '[')
+        return ZrnFormat::Invalid;
+    ++p;
+    unsigned numbers[2];
+    for (unsigned& n : numbers) {
+        std::string_view value;
+        if (!ExtractSlotValue(text, p, value, p) || !ParseUnsigned16(value, n))
+            return ZrnFormat::Invalid;
+        textForm.append(value).push_back('\\');
+    }
+    record.resize(6);
+    Put16(record, 0, numbers[0]);
+    Put16(record, 4, numbers[1]);
+    ZrnSlot slot;
+    do {
+        if (!ParseNextSlot(text, p, slot))
+            return ZrnFormat::Invalid;
+        if (slot.value.size() > kMaxValue)
+            return ZrnFormat::TooLarge;
+        p = slot.next;
+        textForm.append(slot.digits).append(slot.value).push_back(p >= text.size() ? '~' : '\\');
+        Append16(record, slot.number);
+        Append16(record, unsigned(slot.value.size()));
+        record.insert(record.end(), slot.value.begin(), slot.value.end());
+        if (record.size() > bufferSize || record.size() - 4 > 0xFFFF || textForm.size() >= bufferSize)
+            return ZrnFormat::TooLarge;
+    } while (p < text.size());
+    Put16(record, 2, unsigned(record.size() - 4));
+    return ZrnFormat::Ok;
+}
+
+std::string EscapeForLog(std::string_view text)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
