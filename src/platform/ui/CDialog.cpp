@@ -1,0 +1,227 @@
+#include "CDialog.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "CDataExchange.h"
+#include "DialogTemplate.h"
+#include "PromptService.h"
+
+// The Qt side of a dialog: hands Esc, Enter and closing to its CDialog.
+class DialogWidget : public QDialog {
+public:
+    DialogWidget(HWND owner, QWidget* parent) : QDialog(parent), m_owner(owner) {}
+
+    void reject() override {
+        if (IsWindow(m_owner)) SendMessage(m_owner, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        else QDialog::reject();
+    }
+    void accept() override {
+        if (IsWindow(m_owner)) SendMessage(m_owner, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        else QDialog::accept();
+    }
+    void finish(int code) { QDialog::done(code); }
+    void setOwner(HWND owner) { m_owner = owner; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!isWindow()) {  // a form inside another dialog: its dialog handles the keys
+            e->ignore();
+            return;
+        }
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier &&
+            IsWindow(m_owner)) {
+            auto* dlg = static_cast<CDialog*>(CWnd::FromHandle(m_owner));
+            QWidget* def = dlg->GetDlgItem(static_cast<int>(dlg->GetDefID()));
+            if (def && !def->isEnabled()) return;
+            SendMessage(m_owner, WM_COMMAND, MAKEWPARAM(dlg->GetDefID(), BN_CLICKED), 0);
+            return;
+        }
+        QDialog::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent* e) override {
+        if (IsWindow(m_owner)) {
+            e->ignore();
+            SendMessage(m_owner, WM_CLOSE, 0, 0);
+            return;
+        }
+        QDialog::closeEvent(e);
+    }
+
+private:
+    HWND m_owner;
+};
+
+CDialog::CDialog() = default;
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
+
+CDialog::CDialog(const char* lpszTemplateName, CWnd* pParentWnd)
+    : m_nIDTemplate(DialogTemplate::IdOfName(lpszTemplateName)), m_pParentWnd(pParentWnd) {}
+
+CDialog::~CDialog() {
+    if (m_pWidget) DestroyWindow();
+}
+
+bool CDialog::IsChildForm() const {
+    return m_bChildForm || (m_pWidget && m_pWidget->property("qelChildTemplate").toBool());
+}
+
+QDialog* CDialog::GetDialog() const { return qobject_cast<QDialog*>(m_pWidget.data()); }
+
+BOOL CDialog::CreateDlgWindow(CWnd* pParentWnd) {
+    if (m_pWidget || !DialogTemplate::Exists(m_nIDTemplate)) return FALSE;
+    QWidget* parent = pParentWnd ? pParentWnd->GetWidget() : nullptr;
+    auto* widget = new DialogWidget(0, parent);
+    widget->setProperty("qelWindowRoot", true);
+    Attach(widget, true);
+    widget->setOwner(m_hWnd);
+    m_bEnded = false;
+    m_nModalResult = -1;
+    if (!DialogTemplate::Build(m_nIDTemplate, *this)) {
+        DestroyWindow();
+        return FALSE;
+    }
+    if (m_bChildForm) widget->setProperty("qelChildTemplate", true);
+    if (IsChildForm()) {
+        widget->setParent(parent, Qt::Widget);
+        widget->hide();
+        widget->adjustSize();
+    }
+    SetDefID(IDOK);
+    for (const auto& c : Controls()) {
+        if (auto* b = qobject_cast<QPushButton*>(c.data()); b && (StyleOf(b) & BS_DEFPUSHBUTTON)) {
+            SetDefID(static_cast<UINT>(ControlId(b)));
+            break;
+        }
+    }
+    if (OnCreate() == -1) {
+        DestroyWindow();
+        return FALSE;
+    }
+    if (widget->layout()) widget->layout()->activate();
+    if (OnInitDialog()) FocusFirstControl();
+    return m_pWidget ? TRUE : FALSE;
+}
+
+void CDialog::FocusFirstControl() {
+    for (const auto& c : Controls()) {
+        if (c && c->focusPolicy() & Qt::TabFocus && c->isEnabled() && !c->isHidden()) {
+            GotoDlgCtrl(c);
+            return;
+        }
+    }
+}
+
+INT_PTR CDialog::DoModal() {
+    m_bModal = true;
+    if (!CreateDlgWindow(m_pParentWnd)) {
+        m_bModal = false;
+        return -1;
+    }
+    int result = m_nModalResult;
+    if (!m_bEnded) {
+        auto* widget = static_cast<DialogWidget*>(m_pWidget.data());
+        widget->setWindowModality(Qt::ApplicationModal);
+        if (PromptService::Answerer()) {
+            HWND self = m_hWnd;
+            QTimer::singleShot(0, widget, [self] {
+                if (auto* dlg = dynamic_cast<CDialog*>(CWnd::FromHandle(self)); dlg && !dlg->m_bEnded)
+                    PromptService::DialogShown(*dlg);
+            });
+        }
+        widget->exec();
+        result = m_nModalResult;
+    }
+    m_bModal = false;
+    DestroyWindow();
+    return result;
+}
+
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
+    m_nIDTemplate = nIDTemplate;
+    m_pParentWnd = pParentWnd;
+    m_bModal = false;
+    if (!CreateDlgWindow(pParentWnd)) return FALSE;
+    if (m_pWidget && !IsChildForm() && !m_bEnded) m_pWidget->show();
+    return TRUE;
+}
+
+BOOL CDialog::Create(const char* lpszTemplateName, CWnd* pParentWnd) {
+    return Create(DialogTemplate::IdOfName(lpszTemplateName), pParentWnd);
+}
+
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK() {
+    if (!UpdateData(TRUE)) return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::EndDialog(int nResult) {
+    m_nModalResult = nResult;
+    m_bEnded = true;
+    auto* widget = static_cast<DialogWidget*>(m_pWidget.data());
+    if (!widget) return;
+    if (m_bModal) widget->finish(nResult);
+    else widget->hide();
+}
+
+void CDialog::SetDefID(UINT nID) {
+    m_nDefID = nID;
+    for (const auto& c : Controls()) {
+        if (auto* b = qobject_cast<QPushButton*>(c.data())) {
+            bool isDefault = static_cast<UINT>(ControlId(b)) == nID;
+            b->setDefault(isDefault);
+            DWORD style = StyleOf(b);
+            style = isDefault ? (style | BS_DEFPUSHBUTTON) : (style & ~DWORD(BS_DEFPUSHBUTTON));
+            b->setProperty("qelStyle", style);
+        }
+    }
+}
+
+void CDialog::GotoDlgCtrl(QWidget* control) {
+    if (!control) return;
+    control->setFocus(Qt::TabFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->selectAll();
+}
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
+    CDataExchange dx(this, bSaveAndValidate);
+    try {
+        DoDataExchange(&dx);
+    } catch (const DataExchangeFailure&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (CWnd::OnCommand(wParam, lParam)) return TRUE;
+    if (HIWORD(wParam) != BN_CLICKED) return FALSE;
+    switch (LOWORD(wParam)) {
+    case IDOK:
+        OnOK();
+        return TRUE;
+    case IDCANCEL:
+        OnCancel();
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+void CDialog::OnClose() { SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }

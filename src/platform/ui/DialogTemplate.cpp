@@ -1,0 +1,241 @@
+#include "DialogTemplate.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <mutex>
+#include <unordered_map>
+
+#include "CWnd.h"
+
+namespace {
+
+struct Registry {
+    std::mutex mutex;
+    std::unordered_map<UINT, DialogTemplate::Builder> builders;
+    std::unordered_map<std::string, UINT> names;
+};
+
+Registry& TheRegistry() {
+    static Registry r;
+    return r;
+}
+
+QString Q(const QELString& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+void DialogTemplate::Register(UINT id, Builder builder, const char* name) {
+    Registry& r = TheRegistry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.builders[id] = builder;
+    if (name) r.names[QELString(name).toLower()] = id;
+}
+
+bool DialogTemplate::Exists(UINT id) {
+    Registry& r = TheRegistry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    return r.builders.count(id) != 0;
+}
+
+UINT DialogTemplate::IdOfName(const char* name) {
+    if (!name) return 0;
+    Registry& r = TheRegistry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    auto it = r.names.find(QELString(name).toLower());
+    return it == r.names.end() ? 0 : it->second;
+}
+
+bool DialogTemplate::Build(UINT id, CWnd& wnd) {
+    Builder builder = nullptr;
+    {
+        Registry& r = TheRegistry();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        auto it = r.builders.find(id);
+        if (it == r.builders.end()) return false;
+        builder = it->second;
+    }
+    QWidget* target = wnd.GetWidget();
+    if (!target) return false;
+    DialogTemplate t(wnd, target);
+    builder(t);
+    target->setProperty("qelChildTemplate", t.IsChild());
+    return true;
+}
+
+DialogTemplate::DialogTemplate(CWnd& wnd, QWidget* target) : m_wnd(wnd), m_target(target) {
+    auto* root = new QVBoxLayout(target);
+    m_layouts.push_back(root);
+}
+
+void DialogTemplate::Caption(const QELString& caption) { m_target->setWindowTitle(Q(caption)); }
+
+void DialogTemplate::Push(QLayout* layout) {
+    QLayout* current = m_layouts.back();
+    if (auto* box = qobject_cast<QBoxLayout*>(current)) box->addLayout(layout);
+    else if (auto* form = qobject_cast<QFormLayout*>(current)) form->addRow(layout);
+    m_layouts.push_back(layout);
+    m_pendingLabel = nullptr;
+}
+
+void DialogTemplate::BeginRow() { Push(new QHBoxLayout); }
+void DialogTemplate::BeginColumn() { Push(new QVBoxLayout); }
+void DialogTemplate::BeginForm() { Push(new QFormLayout); }
+
+QGroupBox* DialogTemplate::BeginGroup(int id, const QELString& text, DWORD style) {
+    auto* group = new QGroupBox(Q(text));
+    Place(group, id, style, false);
+    auto* inner = new QVBoxLayout(group);
+    m_layouts.push_back(inner);
+    return group;
+}
+
+void DialogTemplate::End() {
+    if (m_layouts.size() > 1) m_layouts.pop_back();
+    m_pendingLabel = nullptr;
+}
+
+void DialogTemplate::Stretch(int factor) {
+    if (auto* box = qobject_cast<QBoxLayout*>(m_layouts.back())) box->addStretch(factor);
+}
+
+void DialogTemplate::Spacing(int pixels) {
+    if (auto* box = qobject_cast<QBoxLayout*>(m_layouts.back())) box->addSpacing(pixels);
+}
+
+void DialogTemplate::Place(QWidget* control, int id, DWORD style, bool focusable) {
+    QSizePolicy policy = control->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);  // hidden controls keep their room, as on a dialog
+    control->setSizePolicy(policy);
+    control->setFocusPolicy(focusable && (style & WS_TABSTOP) ? Qt::StrongFocus
+                            : focusable                     ? Qt::ClickFocus
+                                                            : Qt::NoFocus);
+    if (style & WS_DISABLED) control->setEnabled(false);
+    QLayout* current = m_layouts.back();
+    auto* label = qobject_cast<QLabel*>(control);
+    if (auto* form = qobject_cast<QFormLayout*>(current)) {
+        if (label && !m_pendingLabel) {
+            m_pendingLabel = label;
+        } else if (m_pendingLabel) {
+            form->addRow(m_pendingLabel, control);
+            m_pendingLabel = nullptr;
+        } else {
+            form->addRow(control);
+        }
+    } else if (auto* box = qobject_cast<QBoxLayout*>(current)) {
+        box->addWidget(control);
+    }
+    if (focusable && m_lastLabel) {
+        m_lastLabel->setBuddy(control);
+        m_lastLabel = nullptr;
+    }
+    if (label) m_lastLabel = label;
+    m_wnd.AddControl(control, id, style);
+}
+
+QLabel* DialogTemplate::Static(int id, const QELString& text, DWORD style) {
+    auto* label = new QLabel(Q(text));
+    switch (style & SS_TYPEMASK) {
+    case SS_CENTER: label->setAlignment(Qt::AlignCenter); break;
+    case SS_RIGHT: label->setAlignment(Qt::AlignRight | Qt::AlignVCenter); break;
+    default: break;
+    }
+    Place(label, id, style, false);
+    return label;
+}
+
+QLineEdit* DialogTemplate::Edit(int id, DWORD style) {
+    auto* edit = new QLineEdit;
+    if (style & ES_PASSWORD) edit->setEchoMode(QLineEdit::Password);
+    Place(edit, id, style, true);
+    return edit;
+}
+
+QPlainTextEdit* DialogTemplate::MultiLineEdit(int id, DWORD style) {
+    auto* edit = new QPlainTextEdit;
+    edit->setTabChangesFocus(true);
+    Place(edit, id, style, true);
+    return edit;
+}
+
+QPushButton* DialogTemplate::Button(int id, const QELString& text, DWORD style) {
+    auto* button = new QPushButton(Q(text));
+    button->setAutoDefault(false);
+    Place(button, id, style, true);
+    return button;
+}
+
+QCheckBox* DialogTemplate::Check(int id, const QELString& text, DWORD style) {
+    auto* box = new QCheckBox(Q(text));
+    Place(box, id, style, true);
+    return box;
+}
+
+QRadioButton* DialogTemplate::Radio(int id, const QELString& text, DWORD style) {
+    auto* radio = new QRadioButton(Q(text));
+    // Radio groups follow the WS_GROUP marks, not the Qt parent.
+    radio->setAutoExclusive(false);
+    Place(radio, id, style, true);
+    HWND owner = m_wnd.GetSafeHwnd();
+    QObject::connect(radio, &QRadioButton::toggled, radio, [owner, radio](bool on) {
+        CWnd* wnd = CWnd::FromHandle(owner);
+        if (!on || !wnd) return;
+        // Uncheck the others of the group.
+        const auto& controls = wnd->Controls();
+        size_t at = 0;
+        while (at < controls.size() && controls[at] != radio) ++at;
+        if (at == controls.size()) return;
+        auto isRadio = [](QWidget* w) { return qobject_cast<QRadioButton*>(w) != nullptr; };
+        size_t first = at;
+        while (first > 0 && !(CWnd::StyleOf(controls[first]) & WS_GROUP) && isRadio(controls[first - 1])) --first;
+        for (size_t i = first; i < controls.size() && isRadio(controls[i]); ++i) {
+            if (i > first && (CWnd::StyleOf(controls[i]) & WS_GROUP)) break;
+            if (controls[i] != radio) static_cast<QRadioButton*>(controls[i].data())->setChecked(false);
+        }
+    });
+    return radio;
+}
+
+QComboBox* DialogTemplate::Combo(int id, bool editable, DWORD style) {
+    auto* combo = new QComboBox;
+    combo->setEditable(editable);
+    Place(combo, id, style, true);
+    return combo;
+}
+
+QListWidget* DialogTemplate::ListBox(int id, DWORD style) {
+    auto* list = new QListWidget;
+    Place(list, id, style, true);
+    return list;
+}
+
+QLabel* DialogTemplate::Picture(int id, QSize size) {
+    auto* picture = new QLabel;
+    picture->setFixedSize(size);
+    Place(picture, id, SS_BITMAP, false);
+    m_lastLabel = nullptr;
+    return picture;
+}
+
+QFrame* DialogTemplate::Frame(int id, QSize minimum) {
+    auto* frame = new QFrame;
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Sunken);
+    frame->setMinimumSize(minimum);
+    Place(frame, id, 0, false);
+    return frame;
+}
+
+QWidget* DialogTemplate::Control(QWidget* widget, int id, DWORD style) {
+    Place(widget, id, style, widget->focusPolicy() != Qt::NoFocus);
+    return widget;
+}

@@ -1,0 +1,123 @@
+#include "MenuTables.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QToolBar>
+
+#include "CCmdTarget.h"
+#include "CCmdUI.h"
+#include "ImageResources.h"
+#include "StringTable.h"
+
+namespace {
+
+const char* const kCommandProperty = "qelCommandId";
+
+QString ItemText(const MenuEntry& e) {
+    if (e.text) return QString::fromUtf8(e.text);
+    QELString s = LoadString(e.id);
+    return QString::fromStdString(s.substr(0, s.find('\n')));
+}
+
+QAction* MakeAction(QObject* parent, UINT id, const QString& text, CCmdTarget* target) {
+    auto* action = new QAction(text, parent);
+    action->setProperty(kCommandProperty, id);
+    QObject::connect(action, &QAction::triggered, action, [target, id] {
+        if (target) target->OnCmdMsg(id, nullptr);
+    });
+    return action;
+}
+
+// Adds the entries from e until the matching EndPopup or End; returns the
+// position after it.
+const MenuEntry* AddEntries(QMenu* menu, const MenuEntry* e, CCmdTarget* target) {
+    for (; e->kind != MenuEntry::End; ++e) {
+        switch (e->kind) {
+        case MenuEntry::Item:
+            menu->addAction(MakeAction(menu, e->id, ItemText(*e), target));
+            break;
+        case MenuEntry::Separator:
+            menu->addSeparator();
+            break;
+        case MenuEntry::Popup: {
+            QMenu* sub = menu->addMenu(ItemText(*e));
+            QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, target] { MenuTables::UpdateMenu(sub, target); });
+            e = AddEntries(sub, e + 1, target);
+            if (e->kind == MenuEntry::End) return e;
+            break;
+        }
+        case MenuEntry::EndPopup:
+            return e;
+        case MenuEntry::End:
+            return e;
+        }
+    }
+    return e;
+}
+
+void UpdateActions(const QList<QAction*>& actions, CCmdTarget* target) {
+    for (QAction* a : actions) {
+        if (a->isSeparator() || a->menu()) continue;
+        UINT id = MenuTables::CommandId(a);
+        if (id == 0) continue;
+        CCmdUI ui(id, a);
+        ui.DoUpdate(target);
+    }
+}
+
+}  // namespace
+
+UINT MenuTables::CommandId(const QAction* action) {
+    return action ? action->property(kCommandProperty).toUInt() : 0;
+}
+
+void MenuTables::BuildMenu(QMenu* menu, const MenuEntry* entries, CCmdTarget* target) {
+    if (!menu || !entries) return;
+    AddEntries(menu, entries, target);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, target] { UpdateMenu(menu, target); });
+}
+
+void MenuTables::BuildMenuBar(QMenuBar* bar, const MenuEntry* entries, CCmdTarget* target) {
+    if (!bar || !entries) return;
+    for (const MenuEntry* e = entries; e->kind != MenuEntry::End; ++e) {
+        if (e->kind == MenuEntry::Popup) {
+            QMenu* sub = bar->addMenu(ItemText(*e));
+            QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, target] { UpdateMenu(sub, target); });
+            e = AddEntries(sub, e + 1, target);
+            if (e->kind == MenuEntry::End) break;
+        } else if (e->kind == MenuEntry::Item) {
+            bar->addAction(MakeAction(bar, e->id, ItemText(*e), target));
+        }
+    }
+}
+
+void MenuTables::BuildToolBar(QToolBar* bar, UINT stripBitmapId, const ToolBarButton* buttons, int count,
+                              CCmdTarget* target) {
+    if (!bar || !buttons) return;
+    QPixmap strip = ImageResources::LoadBitmap(stripBitmapId);
+    std::vector<QPixmap> frames = ImageResources::SplitStrip(strip, strip.height());
+    for (int i = 0; i < count; ++i) {
+        if (buttons[i].id == 0) {
+            bar->addSeparator();
+            continue;
+        }
+        QELString s = LoadString(buttons[i].id);
+        size_t nl = s.find('\n');
+        QString tip = QString::fromStdString(nl == std::string::npos ? s : s.substr(nl + 1));
+        QAction* a = MakeAction(bar, buttons[i].id, tip, target);
+        a->setToolTip(tip);
+        int image = buttons[i].image;
+        if (image >= 0 && static_cast<size_t>(image) < frames.size()) a->setIcon(QIcon(frames[static_cast<size_t>(image)]));
+        bar->addAction(a);
+    }
+}
+
+void MenuTables::UpdateMenu(QMenu* menu, CCmdTarget* target) {
+    if (menu) UpdateActions(menu->actions(), target);
+}
+
+void MenuTables::UpdateToolBar(QToolBar* bar, CCmdTarget* target) {
+    if (bar) UpdateActions(bar->actions(), target);
+}

@@ -1,0 +1,147 @@
+#include "PromptService.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+#include "StringTable.h"
+
+namespace {
+
+PromptAnswerer* g_answerer = nullptr;
+int g_waitDepth = 0;
+
+struct ButtonSpec {
+    int id;
+    QMessageBox::StandardButton button;
+};
+
+std::vector<ButtonSpec> ButtonsFor(UINT type) {
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{IDOK, QMessageBox::Ok}, {IDCANCEL, QMessageBox::Cancel}};
+    case MB_ABORTRETRYIGNORE:
+        return {{IDABORT, QMessageBox::Abort}, {IDRETRY, QMessageBox::Retry}, {IDIGNORE, QMessageBox::Ignore}};
+    case MB_YESNOCANCEL:
+        return {{IDYES, QMessageBox::Yes}, {IDNO, QMessageBox::No}, {IDCANCEL, QMessageBox::Cancel}};
+    case MB_YESNO: return {{IDYES, QMessageBox::Yes}, {IDNO, QMessageBox::No}};
+    case MB_RETRYCANCEL: return {{IDRETRY, QMessageBox::Retry}, {IDCANCEL, QMessageBox::Cancel}};
+    default: return {{IDOK, QMessageBox::Ok}};
+    }
+}
+
+QMessageBox::Icon IconFor(UINT type) {
+    switch (type & MB_ICONMASK) {
+    case MB_ICONHAND: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
+    case MB_ICONASTERISK: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+}  // namespace
+
+void PromptService::SetAnswerer(PromptAnswerer* answerer) { g_answerer = answerer; }
+PromptAnswerer* PromptService::Answerer() { return g_answerer; }
+
+QELString PromptService::ApplicationName() {
+    QString name = QCoreApplication::instance() ? QCoreApplication::applicationName() : QString();
+    return name.isEmpty() ? QELString("Veltrix") : QELString(name.toStdString());
+}
+
+int PromptService::MessageBox(QWidget* parent, const QELString& text, const QELString& caption, UINT type) {
+    QELString title = caption.empty() ? ApplicationName() : caption;
+    if (g_answerer) return g_answerer->MessageBox(text, title, type);
+    QMessageBox box(IconFor(type), QString::fromStdString(title), QString::fromStdString(text),
+                    QMessageBox::NoButton, parent);
+    std::vector<ButtonSpec> buttons = ButtonsFor(type);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        QPushButton* b = box.addButton(buttons[i].button);
+        size_t def = (type & MB_DEFBUTTON3) ? 2 : (type & MB_DEFBUTTON2) ? 1 : 0;
+        if (i == def) box.setDefaultButton(b);
+    }
+    box.exec();
+    auto pressed = box.standardButton(box.clickedButton());
+    for (const auto& b : buttons)
+        if (b.button == pressed) return b.id;
+    // Closed without a button: Cancel when there is one, else the only button.
+    for (const auto& b : buttons)
+        if (b.id == IDCANCEL) return IDCANCEL;
+    return buttons.size() == 1 ? buttons[0].id : IDCANCEL;
+}
+
+void PromptService::MessageBeep(UINT type) {
+    if (g_answerer) g_answerer->MessageBeep(type);
+    else QApplication::beep();
+}
+
+bool PromptService::GetFileName(QWidget* parent, FileDialogRequest& request) {
+    if (g_answerer) return g_answerer->GetFileName(request);
+    QString title = QString::fromStdString(request.title);
+    QString path = QString::fromStdString(request.path);
+    QString filter = QString::fromStdString(request.filter);
+    QString chosen = request.open ? QFileDialog::getOpenFileName(parent, title, path, filter)
+                                  : QFileDialog::getSaveFileName(parent, title, path, filter);
+    if (chosen.isEmpty()) return false;
+    if (!request.open && !request.defaultExt.empty() && QFileInfo(chosen).suffix().isEmpty())
+        chosen += "." + QString::fromStdString(request.defaultExt);
+    request.path = chosen.toStdString();
+    return true;
+}
+
+bool PromptService::ChooseFont(QWidget* parent, QFont& font) {
+    if (g_answerer) return g_answerer->ChooseFont(font);
+    bool ok = false;
+    QFont chosen = QFontDialog::getFont(&ok, font, parent);
+    if (ok) font = chosen;
+    return ok;
+}
+
+bool PromptService::OpenUrl(const QELString& url) {
+    if (g_answerer) return g_answerer->OpenUrl(url);
+    QString text = QString::fromStdString(url).trimmed();
+    if (text.isEmpty()) return false;
+    QUrl u = QFileInfo::exists(text) ? QUrl::fromLocalFile(QFileInfo(text).absoluteFilePath())
+                                     : QUrl::fromUserInput(text);
+    return u.isValid() && QDesktopServices::openUrl(u);
+}
+
+void PromptService::ShowHelp(const HelpRequest& request) {
+    if (g_answerer) g_answerer->ShowHelp(request);
+}
+
+void PromptService::DialogShown(CDialog& dialog) {
+    if (g_answerer) g_answerer->DialogShown(dialog);
+}
+
+void PromptService::BeginWaitCursor() {
+    if (g_waitDepth++ == 0) {
+        if (g_answerer) g_answerer->WaitCursor(true);
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+}
+
+void PromptService::EndWaitCursor() {
+    if (g_waitDepth == 0) return;
+    if (--g_waitDepth == 0) {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::restoreOverrideCursor();
+        if (g_answerer) g_answerer->WaitCursor(false);
+    }
+}
+
+int PromptService::WaitCursorDepth() { return g_waitDepth; }
+
+int AfxMessageBox(const QELString& text, UINT type) {
+    return PromptService::MessageBox(QApplication::activeWindow(), text, QELString(), type);
+}
+
+int AfxMessageBox(UINT idPrompt, UINT type) { return AfxMessageBox(LoadString(idPrompt), type); }
+
+void MessageBeep(UINT type) { PromptService::MessageBeep(type); }

@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "CDataExchange.h"
+#include "CDialog.h"
+#include "CEdit.h"
+#include "DialogTemplate.h"
+#include "StringTable.h"
+#include "support/UiTestSupport.h"
+
+namespace {
+
+enum : int {
+    IDD_SETTINGS = 9100,
+    IDD_EMBEDDED = 9101,
+    IDC_NAME = 9201,
+    IDC_COUNT = 9202,
+    IDC_ENABLED = 9203,
+    IDC_MODE_A = 9204,
+    IDC_MODE_B = 9205,
+    IDC_MODE_C = 9206,
+    IDC_KIND = 9207,
+    IDC_INNER = 9208,
+    IDC_GROUP = 9209,
+    IDC_OTHER_RADIO = 9210,
+    IDC_RATIO = 9211,
+};
+
+// Controls in nested layouts and a group box, two radio groups.
+void BuildSettings(DialogTemplate& t) {
+    t.Caption("Settings");
+    t.BeginForm();
+    t.Static(IDC_STATIC, "&Name:");
+    t.Edit(IDC_NAME);
+    t.Static(IDC_STATIC, "&Count:");
+    t.Edit(IDC_COUNT);
+    t.Static(IDC_STATIC, "&Ratio:");
+    t.Edit(IDC_RATIO);
+    t.End();
+    t.BeginGroup(IDC_GROUP, "Mode");
+    t.BeginRow();
+    t.Radio(IDC_MODE_A, "A", WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON);
+    t.Radio(IDC_MODE_B, "B");
+    t.Radio(IDC_MODE_C, "C");
+    t.End();
+    t.End();
+    t.Radio(IDC_OTHER_RADIO, "Other group", WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON);
+    t.Check(IDC_ENABLED, "&Enabled");
+    QComboBox* kind = t.Combo(IDC_KIND);
+    kind->addItems({"Host", "Region", "Dataset"});
+    t.BeginRow();
+    t.Stretch();
+    t.Button(IDOK, "OK", WS_TABSTOP | BS_DEFPUSHBUTTON);
+    t.Button(IDCANCEL, "Cancel");
+    t.End();
+}
+
+void BuildEmbedded(DialogTemplate& t) {
+    t.SetChild();
+    t.Edit(IDC_INNER);
+    t.Edit(IDC_NAME);  // same id as a control of the host: must not be found from it
+}
+
+const DialogTemplate::Registrar s_settings(IDD_SETTINGS, &BuildSettings, "SETTINGS");
+const DialogTemplate::Registrar s_embedded(IDD_EMBEDDED, &BuildEmbedded);
+
+class SettingsDlg : public CDialog {
+public:
+    SettingsDlg() : CDialog(IDD_SETTINGS) {}
+    QELString m_name = "host01";
+    int m_count = 5;
+    double m_ratio = 0.5;
+    int m_enabled = 1;
+    int m_mode = 1;
+    int m_kind = 2;
+    int m_init = 0;
+    void DoDataExchange(CDataExchange* pDX) override {
+        DDX_Text(pDX, IDC_NAME, m_name);
+        DDV_MaxChars(pDX, m_name, 8);
+        DDX_Text(pDX, IDC_COUNT, m_count);
+        DDV_MinMaxInt(pDX, m_count, 1, 100);
+        DDX_Text(pDX, IDC_RATIO, m_ratio);
+        DDV_MinMaxDouble(pDX, m_ratio, 0.0, 1.0);
+        DDX_Check(pDX, IDC_ENABLED, m_enabled);
+        DDX_Radio(pDX, IDC_MODE_A, m_mode);
+        DDX_CBIndex(pDX, IDC_KIND, m_kind);
+    }
+    BOOL OnInitDialog() override {
+        ++m_init;
+        return CDialog::OnInitDialog();
+    }
+};
+
+class DialogLayerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { uitest::EnsureApplication(); }
+    uitest::PromptRecorder prompts;
+};
+
+QLineEdit* Edit(CWnd& w, int id) { return w.GetDlgItemAs<QLineEdit>(id); }
+
+TEST_F(DialogLayerTest, ControlsAreFoundByIdAcrossLayoutsButNotInsideEmbeddedForms) {
+    SettingsDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_SETTINGS));
+    for (int id : std::initializer_list<int>{IDC_NAME, IDC_COUNT, IDC_MODE_A, IDC_MODE_C, IDC_ENABLED, IDC_KIND, IDC_GROUP, IDOK, IDCANCEL}) {
+        QWidget* w = dlg.GetDlgItem(id);
+        ASSERT_NE(w, nullptr) << id;
+        EXPECT_EQ(CWnd::ControlId(w), id);
+    }
+    EXPECT_EQ(dlg.GetDlgItem(4242), nullptr);
+    EXPECT_EQ(dlg.GetWidget()->windowTitle(), "Settings");
+    EXPECT_EQ(dlg.GetDefID(), static_cast<UINT>(IDOK));
+    EXPECT_EQ(dlg.m_init, 1);
+
+    CDialog inner(IDD_EMBEDDED, &dlg);
+    ASSERT_TRUE(inner.Create(IDD_EMBEDDED, &dlg));
+    EXPECT_FALSE(inner.GetWidget()->isWindow());
+    EXPECT_EQ(inner.GetWidget()->parentWidget(), dlg.GetWidget());
+    EXPECT_EQ(dlg.GetDlgItem(IDC_INNER), nullptr);
+    EXPECT_EQ(dlg.GetDlgItem(IDC_NAME), Edit(dlg, IDC_NAME));
+    EXPECT_NE(inner.GetDlgItem(IDC_NAME), dlg.GetDlgItem(IDC_NAME));
+
+    // Show and enable by id; a missing id is skipped.
+    EXPECT_TRUE(dlg.ShowDlgItem(IDC_KIND, SW_HIDE));
+    EXPECT_TRUE(dlg.GetDlgItem(IDC_KIND)->isHidden());
+    EXPECT_TRUE(dlg.EnableDlgItem(IDC_COUNT, FALSE));
+    EXPECT_FALSE(dlg.GetDlgItem(IDC_COUNT)->isEnabled());
+    EXPECT_FALSE(dlg.ShowDlgItem(4242, SW_HIDE));
+
+    // A template name finds the same template.
+    SettingsDlg byName;
+    EXPECT_TRUE(byName.Create("settings"));
+    // An unknown template makes no window.
+    CDialog unknown;
+    EXPECT_FALSE(unknown.Create(4243));
+    EXPECT_EQ(unknown.DoModal(), -1);
+}
+
+TEST_F(DialogLayerTest, DataExchangeRoundTrip) {
+    SettingsDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_SETTINGS));
+    // Loaded by OnInitDialog.
+    EXPECT_EQ(Edit(dlg, IDC_NAME)->text(), "host01");
+    EXPECT_EQ(Edit(dlg, IDC_COUNT)->text(), "5");
+    EXPECT_EQ(Edit(dlg, IDC_RATIO)->text(), "0.5");
+    EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_ENABLED), BST_CHECKED);
+    EXPECT_TRUE(dlg.GetDlgItemAs<QRadioButton>(IDC_MODE_B)->isChecked());
+    EXPECT_FALSE(dlg.GetDlgItemAs<QRadioButton>(IDC_MODE_A)->isChecked());
+    EXPECT_EQ(dlg.GetDlgItemAs<QComboBox>(IDC_KIND)->currentIndex(), 2);
+
+    Edit(dlg, IDC_NAME)->setText("region7");
+    Edit(dlg, IDC_COUNT)->setText(" 77 ");
+    Edit(dlg, IDC_RATIO)->setText("0.25");
+    dlg.CheckDlgButton(IDC_ENABLED, BST_UNCHECKED);
+    dlg.GetDlgItemAs<QRadioButton>(IDC_MODE_C)->setChecked(true);
+    dlg.GetDlgItemAs<QComboBox>(IDC_KIND)->setCurrentIndex(0);
+    ASSERT_TRUE(dlg.UpdateData(TRUE));
+    EXPECT_EQ(dlg.m_name, "region7");
+    EXPECT_EQ(dlg.m_count, 77);
+    EXPECT_DOUBLE_EQ(dlg.m_ratio, 0.25);
+    EXPECT_EQ(dlg.m_enabled, 0);
+    EXPECT_EQ(dlg.m_mode, 2);
+    EXPECT_EQ(dlg.m_kind, 0);
+    // Checking C unchecked B (same group) but not the radio of the next group.
+    EXPECT_FALSE(dlg.GetDlgItemAs<QRadioButton>(IDC_MODE_B)->isChecked());
+    dlg.GetDlgItemAs<QRadioButton>(IDC_OTHER_RADIO)->setChecked(true);
+    EXPECT_TRUE(dlg.GetDlgItemAs<QRadioButton>(IDC_MODE_C)->isChecked());
+    EXPECT_TRUE(prompts.boxes.empty());
+}
+
+TEST_F(DialogLayerTest, RefusedValuesPromptAndKeepTheDialogOpen) {
+    struct Case {
+        int id;
+        const char* text;
+        const char* prompt;
+        bool parses;   // a text that does not convert leaves the members as they were
+    };
+    const Case cases[] = {
+        {IDC_COUNT, "250", "Please enter an integer between 1 and 100.", true},
+        {IDC_COUNT, "0", "Please enter an integer between 1 and 100.", true},
+        {IDC_COUNT, "12abc", "Please enter an integer.", false},
+        {IDC_COUNT, "", "Please enter an integer.", false},
+        {IDC_COUNT, "99999999999999999999", "Please enter an integer.", false},
+        {IDC_RATIO, "1.5", "Please enter a number between 0 and 1.", true},
+        {IDC_RATIO, "half", "Please enter a number.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SettingsDlg dlg;
+        ASSERT_TRUE(dlg.Create(IDD_SETTINGS));
+        prompts.boxes.clear();
+        Edit(dlg, c.id)->setText(c.text);
+        EXPECT_FALSE(dlg.UpdateData(TRUE));
+        ASSERT_EQ(prompts.boxes.size(), 1u);
+        EXPECT_EQ(prompts.boxes[0].text, c.prompt);
+        EXPECT_EQ(prompts.boxes[0].caption, "Veltrix");
+        EXPECT_EQ(prompts.boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+        if (!c.parses) {
+            EXPECT_EQ(dlg.m_count, 5);
+            EXPECT_DOUBLE_EQ(dlg.m_ratio, 0.5);
+        }
+        // OK on a refused value leaves the dialog open.
+        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        EXPECT_NE(dlg.GetModalResult(), IDOK);
+        EXPECT_EQ(prompts.boxes.size(), 2u);
+    }
+    // The length limit goes into the field itself.
+    SettingsDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_SETTINGS));
+    EXPECT_EQ(Edit(dlg, IDC_NAME)->maxLength(), 8);
+}
+
+TEST_F(DialogLayerTest, ModalDialogDrivenThroughTheAnswerer) {
+    SettingsDlg dlg;
+    // First run: the operator types a count out of range, reads the prompt,
+    // fixes it and presses OK.
+    prompts.dialogDrivers.push_back([](CDialog& d) {
+        d.GetDlgItemAs<QLineEdit>(IDC_COUNT)->setText("1000");
+        d.GetDlgItemAs<QPushButton>(IDOK)->click();
+        EXPECT_FALSE(d.GetWidget()->isHidden()) << "the refused OK must keep the dialog open";
+        d.GetDlgItemAs<QLineEdit>(IDC_COUNT)->setText("12");
+        QTest::keyClick(d.GetWidget(), Qt::Key_Return);  // the default button
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_count, 12);
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, "Please enter an integer between 1 and 100.");
+    EXPECT_EQ(dlg.GetWidget(), nullptr) << "the window ends with the modal loop";
+
+    // Second run on the same object: Esc cancels and keeps the members.
+    prompts.dialogDrivers.push_back([](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemAs<QLineEdit>(IDC_COUNT)->text(), "12");
+        d.GetDlgItemAs<QLineEdit>(IDC_COUNT)->setText("50");
+        QTest::keyClick(d.GetWidget(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.m_count, 12);
+    EXPECT_EQ(dlg.m_init, 2);
+
+    // Closing the window counts as Cancel.
+    prompts.dialogDrivers.push_back([](CDialog& d) { d.GetWidget()->close(); });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST_F(DialogLayerTest, ButtonsAndNotificationsReachHandlers) {
+    SettingsDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_SETTINGS));
+    std::vector<std::string> seen;
+    dlg.AddNotifyHandler(IDC_NAME, EN_CHANGE, [&] { seen.push_back("name changed"); });
+    dlg.AddCommand(IDC_ENABLED, [&](UINT) { seen.push_back("enabled clicked"); });
+    dlg.AddNotifyHandler(IDC_KIND, CBN_SELCHANGE, [&] { seen.push_back("kind selected"); });
+    QTest::keyClicks(Edit(dlg, IDC_NAME), "x");
+    dlg.GetDlgItemAs<QCheckBox>(IDC_ENABLED)->click();
+    emit dlg.GetDlgItemAs<QComboBox>(IDC_KIND)->activated(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"name changed", "enabled clicked", "kind selected"}));
+}
+
+TEST_F(DialogLayerTest, BoundControlGetsTypedCharacters) {
+    struct Upper : CEdit {
+        std::vector<UINT> chars;
+        void OnChar(UINT c, UINT r, UINT f) override {
+            chars.push_back(c);
+            if (c != 'x') CEdit::OnChar(c, r, f);  // 'x' is dropped
+        }
+    };
+    SettingsDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_SETTINGS));
+    Upper edit;
+    CDataExchange dx(&dlg, FALSE);
+    DDX_Control(&dx, IDC_NAME, edit);
+    ASSERT_EQ(edit.GetWidget(), dlg.GetDlgItem(IDC_NAME));
+    Edit(dlg, IDC_NAME)->clear();
+    QTest::keyClicks(Edit(dlg, IDC_NAME), "axb");
+    QTest::keyClick(Edit(dlg, IDC_NAME), Qt::Key_Left);  // no character: not filtered
+    QTest::keyClick(Edit(dlg, IDC_NAME), Qt::Key_Backspace);
+    EXPECT_EQ(edit.chars, (std::vector<UINT>{'a', 'x', 'b', 8}));
+    EXPECT_EQ(Edit(dlg, IDC_NAME)->text(), "b");
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include "UiTestSupport.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QPixmap>
+#include <QThread>
+#include <QWidget>
+#include <cstdlib>
+
+#include "CDialog.h"
+#include "WindowMessages.h"
+
+namespace uitest {
+
+void EnsureApplication() {
+    if (QCoreApplication::instance()) return;
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "Veltrix";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    QCoreApplication::setApplicationName("Veltrix");
+}
+
+void ProcessEvents() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool ProcessUntil(const std::function<bool()>& pred, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!pred()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+QString SaveScreenshot(QWidget* widget, const QString& name) {
+    QString dir = QString(VELTRIX_BINARY_DIR) + "/screenshots";
+    QDir().mkpath(dir);
+    QString path = dir + "/" + name + ".png";
+    widget->grab().save(path);
+    return path;
+}
+
+PromptRecorder::PromptRecorder() { PromptService::SetAnswerer(this); }
+
+PromptRecorder::~PromptRecorder() {
+    if (PromptService::Answerer() == this) PromptService::SetAnswerer(nullptr);
+}
+
+int PromptRecorder::MessageBox(const QELString& text, const QELString& caption, UINT type) {
+    boxes.push_back({text, caption, type});
+    if (answers.empty()) return IDOK;
+    int answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+bool PromptRecorder::GetFileName(FileDialogRequest& request) {
+    fileRequests.push_back(request);
+    if (fileAnswer.empty()) return false;
+    request.path = fileAnswer;
+    return true;
+}
+
+bool PromptRecorder::ChooseFont(QFont& font) {
+    ++fontRequests;
+    font.setBold(true);
+    return true;
+}
+
+bool PromptRecorder::OpenUrl(const QELString& url) {
+    urls.push_back(url);
+    return urlOpens;
+}
+
+void PromptRecorder::DialogShown(CDialog& dialog) {
+    if (dialogDrivers.empty()) {
+        dialog.EndDialog(IDCANCEL);  // nobody drives it: do not hang the test
+        return;
+    }
+    auto driver = dialogDrivers.front();
+    dialogDrivers.pop_front();
+    driver(dialog);
+}
+
+}  // namespace uitest

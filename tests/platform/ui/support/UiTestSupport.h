@@ -1,0 +1,60 @@
+#pragma once
+// Shared by the GUI tests: the application object (offscreen), a prompt
+// answerer that records what was asked and answers from a script, and small
+// helpers to let queued work run.
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "PromptService.h"
+
+class QWidget;
+
+namespace uitest {
+
+// Creates the QApplication once (offscreen unless a platform is set).
+void EnsureApplication();
+// Lets posted events and messages run until pred holds or timeoutMs passes.
+bool ProcessUntil(const std::function<bool()>& pred, int timeoutMs = 2000);
+void ProcessEvents();
+// Writes a picture of the widget to <binary dir>/screenshots/<name>.png;
+// returns the path.
+QString SaveScreenshot(QWidget* widget, const QString& name);
+
+struct AskedBox {
+    QELString text;
+    QELString caption;
+    UINT type;
+};
+
+class PromptRecorder : public PromptAnswerer {
+public:
+    PromptRecorder();
+    ~PromptRecorder() override;
+
+    int MessageBox(const QELString& text, const QELString& caption, UINT type) override;
+    void MessageBeep(UINT type) override { beeps.push_back(type); }
+    bool GetFileName(FileDialogRequest& request) override;
+    bool ChooseFont(QFont& font) override;
+    bool OpenUrl(const QELString& url) override;
+    void ShowHelp(const HelpRequest& request) override { helps.push_back(request); }
+    void WaitCursor(bool shown) override { waitCursor.push_back(shown); }
+    void DialogShown(CDialog& dialog) override;
+
+    // Answers for message boxes, in order; IDOK when the script is empty.
+    std::deque<int> answers;
+    // Called for each modal dialog that comes up, in order.
+    std::deque<std::function<void(CDialog&)>> dialogDrivers;
+    bool urlOpens = true;
+    QELString fileAnswer;   // "" answers "no file chosen"
+
+    std::vector<AskedBox> boxes;
+    std::vector<UINT> beeps;
+    std::vector<QELString> urls;
+    std::vector<HelpRequest> helps;
+    std::vector<bool> waitCursor;
+    std::vector<FileDialogRequest> fileRequests;
+    int fontRequests = 0;
+};
+
+}  // namespace uitest
