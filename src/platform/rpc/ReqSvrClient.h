@@ -1,0 +1,128 @@
+#pragma once
+// Client of the request server: one stub per call of the request-server
+// interface, with the arguments the model library passes. Every call answers
+// a tagQEL_RET: 0 success, 2 failed (also when the server cannot be reached;
+// LastError tells why), 3 not found, 4 refused (no session or no right),
+// 5 no rows, 6 pending.
+//
+//   ReqSvrClient c(nullptr, "127.0.0.1", "ncacn_ip_tcp", 0, 3000, 5);
+//   c.SetEndpoint("7000");                 // or the host's default endpoint
+//   if (c.initialize() && c.Login(nullptr, "admin", pw, mcBinding, notifyBinding, &level, &msg, nullptr) == 0) ...
+//
+// The session: Login keeps the token the server hands out and every later
+// call sends it; Logout forgets it. Records handed out belong to the caller:
+// texts and blocks are released with Free, records with QELXmit::release,
+// method-parameter lists with XCMETHOD_PARAMS::release.
+//
+// The interface (ours): UUID 5e1a7c20-4b1d-4f0e-9c3a-7d2f10a3b6c1, version
+// 1.0, operations numbered as Op. Records travel in NDR with the layouts of
+// the notification interfaces; method-parameter lists and tables travel as
+// their checked XDR encoding in a conformant byte array.
+#include <cstdint>
+#include <string>
+
+#include "NdrReader.h"
+#include "NdrWriter.h"
+#include "QELRPCClient.h"
+#include "QELXmitArena.h"
+#include "QELXmitRecords.h"
+
+// A list of texts (the login authorities).
+struct tagQELSTRINGV {
+    uint32_t count;
+    char** texts;  // count texts, each may be null
+};
+
+class ReqSvrClient : public QELRPCClient {
+public:
+    enum Op : uint16_t {
+        OpAlive, OpLogin, OpLogout, OpLoginAuthorities, OpFindObj, OpCreateObj, OpDeleteObj, OpRenameObj,
+        OpMoveObjTo, OpCopyObjTo, OpFindDescendents, OpGetChildList, OpCreateLink, OpDeleteLink, OpFindLink,
+        OpFindLinks, OpFindObjAttrs, OpFindObjAttr, OpSetObjAttr, OpFindObjTypeAttr, OpSetObjTypeAttr,
+        OpFindObjTypeLinkVAttributeLinkV, OpFindObjLinkVAttributeLinkV, OpQELIDToString, OpStringToQELID,
+        OpGetQELDBTable, OpInvokeObjectMethod, OpCount
+    };
+    static const RpcSyntaxId& Interface();
+    // The TCP port the request server listens on unless told otherwise.
+    static constexpr const char* kDefaultTcpEndpoint = "7730";
+
+    ReqSvrClient(const char* clientId, const char* host, const char* protocol, int showMsgBox, uint32_t waitTime,
+                 uint32_t maxRetries);
+    ~ReqSvrClient() override;
+
+    tagQEL_RET Alive();
+    tagQEL_RET Login(const char* authority, const char* user, const char* password, const char* multicasterBinding,
+                     const char* notifyBinding, int32_t* level, char** message, void* reserved);
+    tagQEL_RET Logout(const char* user, const char* multicasterBinding, const char* notifyBinding);
+    tagQEL_RET LoginAuthorities(tagQELSTRINGV** authorities);
+
+    tagQEL_RET FindObj(const tagSTRUCT_OBJID* id, tagLOB** lob);
+    tagQEL_RET CreateObj(const char* name, int32_t objTypeID, const tagQELVFIELDV* fields, const tagLINKARGV* links,
+                         const tagOBJID_CONTEXT* context, tagSTRUCT_OBJID* newId);
+    tagQEL_RET DeleteObj(const tagSTRUCT_OBJID* id);
+    tagQEL_RET RenameObj(const tagSTRUCT_OBJID* id, const char* name);
+    tagQEL_RET MoveObjTo(const tagSTRUCT_OBJID* id, const tagSTRUCT_OBJID* parent, const char* name);
+    tagQEL_RET CopyObjTo(const tagSTRUCT_OBJID* id, const tagSTRUCT_OBJID* parent, const char* name,
+                         const tagOBJID_CONTEXT* context);
+    tagQEL_RET FindDescendents(const tagSTRUCT_OBJID* start, const tagOBJTYPEIDV* types, const char* pattern,
+                               tagOBJIDV** ids, tagLOBLIST** objects, uint32_t maxDepth, uint32_t maxCount);
+    tagQEL_RET GetChildList(const tagSTRUCT_OBJID* id, tagLOBLIST** objects, tagLINKV** links);
+
+    tagQEL_RET CreateLink(const tagLINK* link);
+    tagQEL_RET DeleteLink(const tagLINK* link);
+    tagQEL_RET FindLink(const char* type, const tagSTRUCT_OBJID* src, const tagSTRUCT_OBJID* dst);
+    tagQEL_RET FindLinks(const char* type, const char* src, const char* dst, tagLINKV** links);
+
+    tagQEL_RET FindObjAttrs(const tagSTRUCT_OBJID* id, tagQELVFIELDV** fields);
+    tagQEL_RET FindObjAttr(const tagSTRUCT_OBJID* id, int32_t attrID, tagQELVARIANT** value);
+    tagQEL_RET SetObjAttr(const tagSTRUCT_OBJID* id, const tagQELVFIELD* field, int32_t flags);
+    tagQEL_RET FindObjTypeAttr(int32_t objTypeID, int32_t attrID, tagQELVARIANT** value);
+    tagQEL_RET SetObjTypeAttr(int32_t objTypeID, const tagQELVFIELD* field, int32_t flags);
+    tagQEL_RET FindObjTypeLinkVAttributeLinkV(int32_t objTypeID, int32_t attrID, tagLINKV** links);
+    tagQEL_RET FindObjLinkVAttributeLinkV(const tagSTRUCT_OBJID* id, int32_t attrID, tagLOBLIST** objects,
+                                          tagLINKV** links);
+
+    // The text of an id (release with Free), or null.
+    char* QELIDToString(uint32_t id);
+    // The id of a text, or 0xFFFFFFFF.
+    uint32_t StringToQELID(const char* text);
+    tagQEL_RET GetQELDBTable(int32_t tableClass, tagQELDBTABLE** table);
+    tagQEL_RET InvokeObjectMethod(const tagSTRUCT_OBJID* id, int32_t methodID, const tagMETHOD_PARAMS* in,
+                                  tagMETHOD_PARAMS** out, uint32_t* status, char** message);
+
+    // Releases a text or block handed out by a call.
+    static void Free(void* p);
+    static void FreeStringV(tagQELSTRINGV* v);
+    bool LoggedIn() const { return !m_token.empty(); }
+
+    // NDR forms of the records that only this interface carries, shared with
+    // the server's stubs. Readers allocate in the arena.
+    struct Ndr {
+        static void writeLobList(NdrWriter& w, const tagLOBLIST& l);
+        static void readLobList(NdrReader& r, QELXmitArena& a, tagLOBLIST& l);
+        static void writeTypeIdV(NdrWriter& w, const tagOBJTYPEIDV& v);
+        static void readTypeIdV(NdrReader& r, QELXmitArena& a, tagOBJTYPEIDV& v);
+        static void writeLinkArgV(NdrWriter& w, const tagLINKARGV& v);
+        static void readLinkArgV(NdrReader& r, QELXmitArena& a, tagLINKARGV& v);
+        static void writeContext(NdrWriter& w, const tagOBJID_CONTEXT& c);
+        static void readContext(NdrReader& r, QELXmitArena& a, tagOBJID_CONTEXT& c);
+        static void writeLink(NdrWriter& w, const tagLINK& l);
+        static void readLink(NdrReader& r, QELXmitArena& a, tagLINK& l);
+        static void writeField(NdrWriter& w, const tagQELVFIELD& f);
+        static void readField(NdrReader& r, QELXmitArena& a, tagQELVFIELD& f);
+        // A method-parameter list (null: none) as its encoding; the list read
+        // back owns its arena (XCMETHOD_PARAMS::release).
+        static void writeParams(NdrWriter& w, const tagMETHOD_PARAMS* p);
+        static tagMETHOD_PARAMS* readParams(NdrReader& r);
+        static char* text(NdrReader& r, QELXmitArena& a);  // a [string, unique] text
+    };
+
+protected:
+    QELString DefaultEndpoint(const QELString& protseq) const override;
+
+private:
+    template <class Write, class Read>
+    tagQEL_RET call(Op op, bool session, Write&& write, Read&& read);
+
+    std::string m_token;
+};
