@@ -1,5 +1,7 @@
 #include "QELLog.h"
 
+#include <algorithm>
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -9,6 +11,8 @@
 #include <sys/syscall.h>
 #include <sys/time.h>
 #include <unistd.h>
+
+#include "QELRegKey.h"
 
 QELLog::Mutex QELLog::sm_cs;
 
@@ -68,6 +72,27 @@ void QELLog::Write(int level, const char* file, int line, const QELString& text)
     Heading(os, file, line) << text << std::endl;
 }
 
-void QELLog::Initialize(const char*, const char*) { g_initialized.store(true); }
+void QELLog::Initialize(const char* registryPath, const char* secondName)
+{
+    const char* path = registryPath ? registryPath : "";
+    bool onMachine = QELRegKey(HKEY_LOCAL_MACHINE, path).isValid();
+    Initialize(registryPath, secondName, QELRegKey(onMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER));
+}
+
+void QELLog::Initialize(const char* registryPath, const char* secondName, const QELRegKey& rootKey)
+{
+    QELRegKey key(rootKey, registryPath ? registryPath : "");
+    unsigned long level = 0;
+    if (key.GetValue("LogLevel", level))
+        SetLevel(int(std::min(level, 7UL)));
+    if (secondName && *secondName && QELRegKey(key, secondName).GetValue("LogLevel", level))
+        SetLevel(int(std::min(level, 7UL)));
+    g_initialized.store(true);
+}
 bool QELLog::IsInitialized() { return g_initialized.load(); }
-void QELLog::Shutdown() { g_initialized.store(false); }
+void QELLog::Shutdown()
+{
+    g_initialized.store(false);
+    QELLogLock lock(sm_cs);
+    Stream().flush();
+}

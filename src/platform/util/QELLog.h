@@ -37,9 +37,14 @@ public:
     // One whole line under the log lock (tests of ShouldOutput included).
     static void Write(int level, const char* file, int line, const QELString& text);
 
-    // Reads the log settings under a registry key ("LogLevel"); the key may
-    // be invalid, in which case defaults apply.
+    // Reads the log settings and marks the log initialised. The threshold
+    // is the number value "LogLevel" (0 to 6; 7 silences the log) of the key
+    // `registryPath` below `rootKey`; when `secondName` is given, a
+    // "LogLevel" in its subkey of that key wins. Without `rootKey` the key
+    // is looked up on HKEY_LOCAL_MACHINE when it exists there, else on
+    // HKEY_CURRENT_USER. A missing key or value keeps the current threshold.
     static void Initialize(const char* registryPath, const char* secondName = nullptr);
+    static void Initialize(const char* registryPath, const char* secondName, const QELRegKey& rootKey);
     static bool IsInitialized();
     static void Shutdown();
 

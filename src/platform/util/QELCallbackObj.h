@@ -1,0 +1,82 @@
+#pragma once
+// Named callback lists. A callback is registered under a name (matched
+// exactly, case included) with a registration word; callCallbacks(name,
+// data) calls every callback of that name in the order they were added with
+// (word, data, this object).
+//
+//   obj.addCallback("QELAbstractObj::maintenanceNotify", &onChange, 0);
+//   obj.addCallback("co", this, &MyView::onCreate, 0);   // member form
+//
+// The same function (and object) with the same word is registered once; a
+// second add answers FALSE. While disabled, callCallbacks calls nothing.
+// The lists are guarded by a re-entrant lock that is held while callbacks
+// run, so a callback may add or remove callbacks (a callback removed during
+// a call is not called afterwards), and once removeCallback has returned on
+// another thread the callback is not running and will not run.
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "QELObject.h"
+#include "QELString.h"
+
+class QELCallbackObj;
+using QELCallbackFunc = void (*)(unsigned long word, void* data, QELCallbackObj* source);
+using QELCallbackMemberFunc = void (QELCallbackObj::*)(unsigned long word, void* data, QELCallbackObj* source);
+
+class QELCallbackObj : public QELObject {
+public:
+    explicit QELCallbackObj(QELObject* container = nullptr) : QELObject(container) {}
+    // A copy starts with no callbacks, enabled.
+    QELCallbackObj(const QELCallbackObj& other) : QELObject(other) {}
+    QELCallbackObj& operator=(const QELCallbackObj& other)
+    {
+        QELObject::operator=(other);
+        return *this;
+    }
+
+    virtual int addCallback(const QELString& name, QELCallbackFunc fn, unsigned long word);
+    virtual int addCallback(const QELString& name, QELCallbackObj* obj, QELCallbackMemberFunc fn, unsigned long word);
+    template <class T>
+    int addCallback(const QELString& name, T* obj, void (T::*fn)(unsigned long, void*, QELCallbackObj*),
+                    unsigned long word)
+    {
+        return addCallback(name, static_cast<QELCallbackObj*>(obj), static_cast<QELCallbackMemberFunc>(fn), word);
+    }
+    // TRUE when the callback was registered.
+    virtual int removeCallback(const QELString& name, QELCallbackFunc fn, unsigned long word);
+    virtual int removeCallback(const QELString& name, QELCallbackObj* obj, QELCallbackMemberFunc fn,
+                               unsigned long word);
+    template <class T>
+    int removeCallback(const QELString& name, T* obj, void (T::*fn)(unsigned long, void*, QELCallbackObj*),
+                       unsigned long word)
+    {
+        return removeCallback(name, static_cast<QELCallbackObj*>(obj), static_cast<QELCallbackMemberFunc>(fn), word);
+    }
+    // Answers how many were removed.
+    virtual int removeAllCallbacks(const QELString& name);
+    // Answers how many callbacks were called.
+    virtual int callCallbacks(const QELString& name, void* data);
+
+    virtual void enableCallbacks();
+    virtual void disableCallbacks();
+    virtual int callbacksEnabled() const;
+
+private:
+    struct Entry {
+        QELCallbackFunc fn = nullptr;
+        QELCallbackObj* obj = nullptr;
+        QELCallbackMemberFunc member = nullptr;
+        unsigned long word = 0;
+        bool operator==(const Entry& o) const
+        {
+            return fn == o.fn && obj == o.obj && member == o.member && word == o.word;
+        }
+    };
+    int add(const QELString& name, const Entry& e);
+    int remove(const QELString& name, const Entry& e);
+
+    mutable std::recursive_mutex m_mutex;
+    std::map<QELString, std::vector<Entry>> m_lists;
+    bool m_enabled = true;
+};

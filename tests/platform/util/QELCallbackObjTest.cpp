@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "QELCallbackObj.h"
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+void record(unsigned long word, void* data, QELCallbackObj*)
+{
+    g_calls.push_back("fn" + std::to_string(word) + ":" + static_cast<const char*>(data));
+}
+
+class Listener : public QELCallbackObj {
+public:
+    explicit Listener(std::string name) : m_name(std::move(name)) {}
+    void onEvent(unsigned long word, void* data, QELCallbackObj* source)
+    {
+        g_calls.push_back(m_name + std::to_string(word) + ":" + static_cast<const char*>(data));
+        m_source = source;
+    }
+    // Removes itself while it is being called.
+    void once(unsigned long word, void*, QELCallbackObj* source)
+    {
+        g_calls.push_back(m_name + "-once");
+        source->removeCallback("co", this, &Listener::once, word);
+    }
+    std::string m_name;
+    QELCallbackObj* m_source = nullptr;
+};
+
+class QELCallbackObjTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_calls.clear(); }
+    QELCallbackObj m_obj;
+    char m_data[3] = "d1";
+};
+
+}  // namespace
+
+TEST_F(QELCallbackObjTest, NamesMatchExactly)
+{
+    Listener a("a");
+    ASSERT_TRUE(m_obj.addCallback("QELAbstractObj::maintenanceNotify", &record, 1));
+    ASSERT_TRUE(m_obj.addCallback("co", &a, &Listener::onEvent, 2));
+    struct Case {
+        const char* name;
+        int called;
+    } cases[] = {
+        {"QELAbstractObj::maintenanceNotify", 1},
+        {"qelabstractobj::maintenancenotify", 0},
+        {"QELAbstractObj::maintenanceNotify ", 0},
+        {"QELAbstractObj::", 0},
+        {"co", 1},
+        {"CO", 0},
+        {"c", 0},
+        {"", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_calls.clear();
+        EXPECT_EQ(m_obj.callCallbacks(c.name, m_data), c.called);
+        EXPECT_EQ(int(g_calls.size()), c.called);
+    }
+    EXPECT_EQ(a.m_source, &m_obj);
+}
+
+TEST_F(QELCallbackObjTest, AddRemoveAndOrder)
+{
+    Listener a("a"), b("b");
+    EXPECT_TRUE(m_obj.addCallback("co", &a, &Listener::onEvent, 1));
+    EXPECT_TRUE(m_obj.addCallback("co", &record, 7));
+    EXPECT_TRUE(m_obj.addCallback("co", &b, &Listener::onEvent, 1));
+    EXPECT_FALSE(m_obj.addCallback("co", &a, &Listener::onEvent, 1));  // already there
+    EXPECT_TRUE(m_obj.addCallback("co", &a, &Listener::onEvent, 2));   // another word
+    EXPECT_FALSE(m_obj.addCallback("co", static_cast<QELCallbackFunc>(nullptr), 0));
+
+    EXPECT_EQ(m_obj.callCallbacks("co", m_data), 4);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a1:d1", "fn7:d1", "b1:d1", "a2:d1"}));
+
+    EXPECT_TRUE(m_obj.removeCallback("co", &a, &Listener::onEvent, 1));
+    EXPECT_FALSE(m_obj.removeCallback("co", &a, &Listener::onEvent, 1));
+    EXPECT_FALSE(m_obj.removeCallback("co", &record, 8));  // the word must match too
+    EXPECT_FALSE(m_obj.removeCallback("do", &record, 7));  // and the name
+    EXPECT_TRUE(m_obj.removeCallback("co", &record, 7));
+    g_calls.clear();
+    EXPECT_EQ(m_obj.callCallbacks("co", m_data), 2);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"b1:d1", "a2:d1"}));
+
+    m_obj.addCallback("do", &record, 1);
+    EXPECT_EQ(m_obj.removeAllCallbacks("co"), 2);
+    EXPECT_EQ(m_obj.callCallbacks("co", m_data), 0);
+    EXPECT_EQ(m_obj.callCallbacks("do", m_data), 1);  // other names keep theirs
+}
+
+TEST_F(QELCallbackObjTest, DisabledListsCallNothing)
+{
+    m_obj.addCallback("co", &record, 1);
+    EXPECT_TRUE(m_obj.callbacksEnabled());
+    m_obj.disableCallbacks();
+    EXPECT_FALSE(m_obj.callbacksEnabled());
+    EXPECT_EQ(m_obj.callCallbacks("co", m_data), 0);
+    EXPECT_TRUE(g_calls.empty());
+    m_obj.enableCallbacks();
+    EXPECT_EQ(m_obj.callCallbacks("co", m_data), 1);
+}
+
+TEST_F(QELCallbackObjTest, ACallbackMayRemoveItselfOrOthers)
+{
+    Listener a("a"), b("b");
+    m_obj.addCallback("co", &a, &Listener::once, 0);
+    m_obj.addCallback("co", &b, &Listener::onEvent, 0);
+    EXPECT_EQ(m_obj.callCallbacks("co", m_data), 2);
+    EXPECT_EQ(m_obj.callCallbacks("co", m_data), 1);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a-once", "b0:d1", "b0:d1"}));
+}
+
+TEST(QELObject, ReferencesDecideTheLifetime)
+{
+    static int destroyed = 0;
+    struct Counted : QELObject {
+        ~Counted() override { ++destroyed; }
+    };
+    QELObject holder;
+    auto* obj = new Counted;
+    obj->setContainer(&holder);
+    EXPECT_EQ(obj->getContainer(), &holder);
+    EXPECT_EQ(obj->refCount(), 1u);
+    EXPECT_EQ(obj->AddRef(), 2u);
+    EXPECT_EQ(obj->Release(), 1u);
+    EXPECT_EQ(destroyed, 0);
+    EXPECT_EQ(obj->Release(), 0u);
+    EXPECT_EQ(destroyed, 1);
+}
