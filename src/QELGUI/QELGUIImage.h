@@ -1,0 +1,64 @@
+#pragma once
+// Object images: in-memory BMP files turned into bitmaps, images prepared
+// for display (colour key, first frame of a strip, state overlay), and the
+// state overlay of an object.
+//
+// A bitmap is a QImage (RGB32): it can be made and changed on any thread,
+// which the automation layer needs. Colours are COLORREF values
+// (0x00BBGGRR); the transparent key of every image and overlay is 0xFF00FF.
+//
+// MemPtrToBitmap and CvtBitmapToDisplayFormat have C linkage: the automation
+// layer looks them up by these names at run time.
+#include <QImage>
+#include <cstddef>
+#include <cstdint>
+
+#define QELGUI_EXPORT __attribute__((visibility("default")))
+
+using COLORREF_T = uint32_t;
+
+// Images and overlays are 45 by 45 pixels; resource images are strips of
+// 45-pixel frames.
+inline constexpr int kQELImageSize = 45;
+inline constexpr COLORREF_T kQELColourKey = 0xFF00FF;
+
+extern "C" {
+
+// Decodes a BMP file image of `length` bytes (file header, information
+// header, colour table, pixel bits). Every header field is checked against
+// the length: a malformed, truncated or unsupported image gives null, and
+// nothing outside [data, data + length) is read. Supported: 1, 4, 8, 16, 24
+// and 32 bits per pixel, uncompressed, RLE8, RLE4 and bit-field masks,
+// bottom-up and top-down rows, information headers of 40 to 124 bytes.
+// The caller owns the image (delete).
+QELGUI_EXPORT QImage* MemPtrToBitmap(const void* data, size_t length);
+
+// Prepares an image in place for display:
+//  1. with replaceKey, pixels of the key colour become the background colour;
+//  2. an image exactly four frames wide (4 x width) is cut to its first
+//     frame, width by height from the top left;
+//  3. the overlay of GetOverlayIndex(state, owned), if any, is drawn
+//     transparently (key 0xFF00FF) with its top-right corner at
+//     (width, 0), at most 45 by 45 pixels of it.
+// False only for a null image.
+QELGUI_EXPORT bool CvtBitmapToDisplayFormat(QImage* bitmap, unsigned long state, bool owned, COLORREF_T colourKey,
+                                            COLORREF_T background, bool replaceKey, int width, int height);
+
+}  // extern "C"
+
+// The resource id of the overlay for an object's state, 0 for none:
+// state 1: 229 when owned; state 2: 644 when owned and multiple overlays are
+// enabled, else 114; state 3: 643 when owned and enabled, else 113.
+// "MultipleOverlaysEnabled" under HKEY_CURRENT_USER
+// "Software\Pelmora Works, Inc.\Veltrix\1.0\Workstation" enables them; an
+// existing value fixes the setting for the life of the process, a missing
+// one is created with 1 and counts as enabled until a later call reads it.
+QELGUI_EXPORT unsigned int GetOverlayIndex(unsigned long state, bool owned);
+
+// Draws the part `from` of src onto dst with its top-left corner at `at`,
+// leaving out the pixels of the key colour. The part is clipped to src and
+// the drawing to dst.
+QELGUI_EXPORT void DrawTransparent(QImage& dst, QPoint at, const QImage& src, QRect from, COLORREF_T key);
+
+// Converts between COLORREF and Qt's opaque QRgb.
+inline QRgb qelColourToRgb(COLORREF_T c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
