@@ -91,8 +91,6 @@ void CServiceModule::Init()
 {
     m_serviceName = ListenerRegistry::kServiceName;
     m_displayName = kDisplayName;
-    m_state.Set(ServiceState::Stopped);
-    m_state.Set(ServiceState::StartPending);
     m_service = getenv("NOTIFY_SOCKET") != nullptr;
 }
 

@@ -27,9 +27,14 @@ void ServiceState::Set(State s)
             return;
         m_state = s;
     }
-    if (s == StopPending || s == Stopped) {
-        uint64_t one = 1;
-        if (write(m_wakeFd, &one, sizeof one) < 0) {
+    // The wake descriptor is readable exactly while the clients must not
+    // receive: paused or stopping.
+    uint64_t n = 1;
+    if (s == Running || s == ContinuePending) {
+        if (read(m_wakeFd, &n, sizeof n) < 0) {
+        }
+    } else if (s == PausePending || s == Paused || s == StopPending || s == Stopped) {
+        if (write(m_wakeFd, &n, sizeof n) < 0) {
         }
     }
     m_cv.notify_all();

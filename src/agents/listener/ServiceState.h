@@ -23,7 +23,8 @@ public:
     bool WaitWhilePaused();
     // Sleeps up to ms milliseconds; false when a stop came first.
     bool SleepFor(unsigned long ms);
-    // A descriptor that turns readable once a stop is requested.
+    // A descriptor that is readable while paused or stopping, so that a
+    // client's wait for its host ends at once.
     int WakeFd() const { return m_wakeFd; }
 
 private:

@@ -1,0 +1,177 @@
+#include "ListenerHarness.h"
+
+#include <ctime>
+
+using Sim = EEHostSimulator;
+
+namespace {
+std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts)
+{
+    std::vector<uint8_t> out;
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string Today()
+{
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%Y%m%d", &tm);
+    return buf;
+}
+}
+
+class ListenerService : public ListenerHarness {};
+
+TEST_F(ListenerService, EventsReachTheQueueOfTheirNetidInOrder)
+{
+    Configure({{"alpha", "neta"}, {"beta", "NETB"}});
+    Key("Settings\\Log").SetValue("DataLoggingEnabled", 1ul);
+    Key("Settings\\EventEnablers\\127.0.0.1").SetValue("DebugCollect", 1ul);
+    auto ev = [&](const char* netid, const std::string& v, uint32_t t) {
+        return m_sim.Event(netid, "[A=1,B=2,_F1=" + v + "]", t);
+    };
+    m_sim.AddScript({Sim::Send(Cat({ev("NETA", "a1", 5001), ev("netb", "b1", 5002), ev("NeTa", "a2", 5003)})),
+                     Sim::Send(Cat({ev("NETX", "x1", 5004), m_sim.Event("NETA", "no brackets", 5005),
+                                    ev("NETB", "b2", 5006)}),
+                               7, 1),
+                     Sim::Send(ev("NETA", "a\x01\x1b[2Jz", 5007))});
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return Records("alpha").size() == 3 && Records("beta").size() == 2; }))
+        << Records("alpha").size() << " " << Records("beta").size();
+    std::vector<std::string> a, b;
+    for (const auto& r : Records("alpha"))
+        a.push_back(SlotValue(r));
+    for (const auto& r : Records("beta"))
+        b.push_back(SlotValue(r));
+    EXPECT_EQ(a, (std::vector<std::string>{"a1", "a2", "a\x01\x1b[2Jz"}));
+    EXPECT_EQ(b, (std::vector<std::string>{"b1", "b2"}));
+
+    ASSERT_EQ(StopService(), 0);
+    const std::string out = Output();
+    EXPECT_NE(out.find("ERROR: ZRN event received for an MVS Host that is not configured. [Netid=NETX]"),
+              std::string::npos);
+    EXPECT_NE(out.find("ERROR: Invalid ZRN format received from 127.0.0.1:" + std::to_string(m_port)),
+              std::string::npos);
+    EXPECT_EQ(out.find('\x1b'), std::string::npos);  // no control character from the wire reaches the log
+
+    // Resume point: the last event handled, written when the service stops.
+    unsigned long cached = 0;
+    EXPECT_TRUE(Key("Settings\\EventEnablers\\127.0.0.1").GetValue("CacheEventTime", cached));
+    EXPECT_EQ(cached, 5007ul);
+
+    // Data log: one line per queued event, the first stamped 0, text escaped.
+    const std::string data = ReadFile(m_dir + "/logs/ZRNLI_127.0.0.1_" + Today() + ".dat");
+    std::vector<std::string> lines;
+    std::stringstream ss(data);
+    for (std::string l; std::getline(ss, l);)
+        lines.push_back(l);
+    ASSERT_EQ(lines.size(), 5u) << data;
+    EXPECT_EQ(lines[0], "0000000001\\2\\1a1~");
+    EXPECT_EQ(lines[4].substr(9), "1\\2\\1a\\x01\\x1b[2Jz~");
+    const std::string debug = ReadFile(m_dir + "/logs/ZRNLI_127.0.0.1_" + Today() + ".zrnlog");
+    EXPECT_NE(debug.find("ZRN_Generic;source=NETA;name_value_pairs=[A=1,B=2,_F1=a1];END\n"), std::string::npos);
+}
+
+TEST_F(ListenerService, ReconnectCarriesTheSavedResumePoint)
+{
+    Configure({{"alpha", "NETA"}});
+    Key("Settings\\EventEnablers\\127.0.0.1").SetValue("CacheEventTime", 1500ul);
+    m_sim.AddScript({Sim::Send(Cat({m_sim.Event("NETA", "[A=1,B=2,_F1=1]", 2001),
+                                    m_sim.Event("NETA", "[A=1,B=2,_F1=2]", 2002)})),
+                     Sim::PauseFor(100), Sim::CloseNow()});
+    m_sim.AddScript({Sim::Send(m_sim.Event("NETA", "[A=1,B=2,_F1=3]", 2003))});
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return Records("alpha").size() == 3; }));
+    auto hs = m_sim.Handshakes();
+    ASSERT_GE(hs.size(), 2u);
+    EXPECT_TRUE(hs[0].valid && hs[1].valid);
+    EXPECT_EQ(hs[0].resumePoint, 1500u);
+    EXPECT_EQ(hs[0].clientKind, 256u);
+    EXPECT_EQ(hs[1].resumePoint, 2002u);
+    EXPECT_NE(Output().find("Socket error returned. Connection broken on 127.0.0.1"), std::string::npos);
+    EXPECT_EQ(StopService(), 0);
+}
+
+TEST_F(ListenerService, PauseHoldsEventsAndStopEndsAfterAnyNumberOfPauses)
+{
+    Configure({{"alpha", "NETA"}});
+    m_sim.AddScript({Sim::PauseFor(300), Sim::Send(m_sim.Event("NETA", "[A=1,B=2,_F1=p]", 3001))});
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return m_sim.Handshakes().size() == 1; }));
+    kill(m_pid, SIGUSR1);
+    kill(m_pid, SIGUSR1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_TRUE(Records("alpha").empty());  // sent at 300 ms, held while paused
+    kill(m_pid, SIGUSR2);
+    ASSERT_TRUE(WaitFor([&] { return Records("alpha").size() == 1; }));
+    kill(m_pid, SIGUSR1);
+    kill(m_pid, SIGUSR1);
+    ASSERT_TRUE(WaitFor([&] { return Output().find("SERVICE_CONTROL_PAUSE") != std::string::npos; }));
+    EXPECT_EQ(StopService(), 0);
+    unsigned long cached = 0;
+    EXPECT_TRUE(Key("Settings\\EventEnablers\\127.0.0.1").GetValue("CacheEventTime", cached));
+    EXPECT_EQ(cached, 3001ul);
+}
+
+TEST_F(ListenerService, RefusesToStartWithoutUsableKeys)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"no cipher settings", [&] { Key("Settings\\Cipher").DeleteValue("KeyFile"); },
+         "cannot start without the cipher keys"},
+        {"key file readable by others", [&] { chmod(m_keyFile.c_str(), 0644); }, "readable by its owner only"},
+        {"no Log key", [&] { std::filesystem::remove(m_dir + "/reg/machine.reg"); }, "Required key 'Log' missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Configure({{"alpha", "NETA"}});
+        chmod(m_keyFile.c_str(), 0600);
+        c.arrange();
+        std::filesystem::remove(m_dir + "/output.log");
+        pid_t pid = Spawn();
+        EXPECT_EQ(WaitExit(pid, 10), 1);
+        EXPECT_NE(Output().find(c.message), std::string::npos) << Output();
+        EXPECT_EQ(Output().find("13579bdf"), std::string::npos);
+    }
+}
+
+TEST_F(ListenerService, RegistersAndRemovesItsUnitAndEntries)
+{
+    const std::string unit = m_dir + "/QELZRNListenerSvc.service";
+    const std::string appIdPath = "AppID\\{1EB57893-2ACF-4936-83D4-5CB290CC4282}";
+    EXPECT_EQ(WaitExit(Spawn({"/regserver"}), 10), 0);
+    const std::string text = ReadFile(unit);
+    EXPECT_NE(text.find("Type=notify"), std::string::npos);
+    EXPECT_NE(text.find("ExecStart=/"), std::string::npos);
+    QELString v;
+    EXPECT_TRUE(QELRegKey(HKEY_CLASSES_ROOT, appIdPath).GetValue("", v));
+    EXPECT_EQ(v, "QELZRNListenerSvc");
+    EXPECT_FALSE(QELRegKey(HKEY_CLASSES_ROOT, appIdPath).GetValue("LocalService", v));
+
+    EXPECT_EQ(WaitExit(Spawn({"-SERVICE"}), 10), 0);
+    EXPECT_TRUE(QELRegKey(HKEY_CLASSES_ROOT, appIdPath).GetValue("LocalService", v));
+    EXPECT_EQ(v, "QELZRNListenerSvc");
+    EXPECT_TRUE(QELRegKey(HKEY_CLASSES_ROOT, appIdPath).GetValue("ServiceParameters", v));
+    EXPECT_EQ(v, "-Service");
+    EXPECT_TRUE(std::filesystem::exists(unit));
+
+    EXPECT_EQ(WaitExit(Spawn({"-UnregServer"}), 10), 0);
+    EXPECT_FALSE(std::filesystem::exists(unit));
+    EXPECT_FALSE(QELRegKey(HKEY_CLASSES_ROOT, appIdPath).GetValue("LocalService", v));
+}
