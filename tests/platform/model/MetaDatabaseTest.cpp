@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "QELDBTableBuilder.h"
+#include "QELMetaDatabase.h"
+#include "QELMethodParam.h"
+#include "XCMETHOD_PARAMS.h"
+
+namespace {
+
+using MD = QELMetaDatabase;
+using V = QELVariant;
+
+V L(int32_t v) { return V(v); }
+V S(const char* s) { return V(s); }
+
+// The rows of a small mainframe model, one table per table class, in the
+// standard column order.
+std::vector<std::vector<std::vector<V>>> sampleRows()
+{
+    std::vector<std::vector<std::vector<V>>> t(MD::kSlots);
+    t[MD::AttrType] = {{L(1), S("int"), S("whole number"), S("int"), L(4), S(""), S(""), L(0)},
+                       {L(2), S("text"), S("text"), S("varchar"), L(255), S(""), S(""), L(0)}};
+    t[MD::LinkType] = {{S("CONT"), S("containment"), V(uint16_t(1)), L(10)}, {S("LOBL"), S("business view"), V(uint16_t(0)), L(5)}};
+    t[MD::ObjClass] = {{S("ROOT"), V(uint16_t(0)), S("root"), S(""), S(""), L(0), S("Root"), L(1)},
+                       {S("MVSS"), V(uint16_t(3)), S("mvs_system"), S(""), S(""), L(1), S("MVS System"), L(0)},
+                       {S("CICS"), V(uint16_t(4)), S("cics_region"), S(""), S(""), L(1), S("CICS Region"), L(0x800)},
+                       {S("CICT"), V(uint16_t(5)), S(""), S(""), S(""), L(1), S("CICS TS Region"), L(0)},
+                       {S("STTP"), V(uint16_t(6)), S("state_type"), S(""), S(""), L(1), S("State"), L(0)}};
+    t[MD::ObjLink] = {{S("CONT"), S("ROOT"), S("MVSS"), V(uint16_t(0)), V(uint16_t(1)), L(0), L(3)},
+                      {S("CONT"), S("MVSS"), S("CICS"), V(uint16_t(0)), V(uint16_t(2)), L(0), L(3)},
+                      {S("LOBL"), S("MVSS"), S("CICS"), V(uint16_t(8)), V(uint16_t(0)), L(1), L(0)}};
+    t[MD::ObjAttr] = {{S("MVSS"), L(100), S("name"), L(2), L(64), S(""), S("Name"), S(""), S(""), L(0)},
+                      {S("MVSS"), L(101), S("State"), L(1), L(0), S(""), S("State"), S("State in (1,2,3)"), S("1"), L(1)},
+                      {S("CICS"), L(102), S("applid"), L(2), L(8), S(""), S("APPLID"), S(""), S(""), L(0x800)},
+                      {S("CICT"), L(103), S("tsversion"), L(2), L(8), S(""), S("TS version"), S(""), S(""), L(0)}};
+    t[MD::ObjStatic] = {{S("MVSS"), L(200), S("LargeIcon"), L(2), L(-1), S(""), S(""), S(""), S(""), L(0x400)}};
+    t[MD::Method] = {{L(1073741824), S("GetMetaData"), S(""), S(""), L(0)},
+                     {L(17), S("GetAddressSpaces"), S("list address spaces"), S("Address spaces"), L(0)}};
+    t[MD::MethodParam] = {{L(17), V(int16_t(2)), S("jobname"), S(""), S("text"), L(1), S("*")},
+                          {L(17), V(int16_t(1)), S("system"), S(""), S("text"), L(1), S("")}};
+    t[MD::MethodParamType] = {{S("text"), L(9)}, {S("long"), L(4)}};
+    t[MD::ObjMethod] = {{S("MVSS"), L(17), S(""), L(0)}, {S("CICS"), L(17), S(""), L(2)}};
+    t[MD::Enumeration] = {{L(7), S("AlertState"), S(""), S(""), S(""), L(0)}};
+    t[MD::EnumValue] = {{L(7), S("green"), L(1), S(""), L(1), S("Green"), S("G"), S(""), L(0)},
+                        {L(7), S("red"), L(3), S(""), L(3), S("Red"), S("R"), S(""), L(0)}};
+    t[MD::MethodParamRange] = {{L(17), V(int16_t(1)), L(7), L(0)}};
+    t[MD::ObjAttrRange] = {{S("MVSS"), L(101), L(7), L(0)}};
+    t[MD::ObjStaticRange] = {{S("MVSS"), L(200), L(7), L(1)}};
+    t[MD::IsA] = {{S("CICT"), S("CICS"), L(0)}, {S("CICS"), S("MVSS"), L(0)}};
+    t[MD::IsAChain] = {{S("CICT"), V(int16_t(1)), S("CICS"), S("MVSS")}, {S("CICT"), V(int16_t(2)), S("MVSS"), S("MVSS")}};
+    return t;
+}
+
+tagQELDBTABLE* buildTable(int tableClass, const std::vector<std::vector<V>>& rows, bool withColumns = true)
+{
+    QELDBTableBuilder b(0);
+    if (withColumns)
+        for (const char* name : MD::columnNames(tableClass))
+            b.column(name, 39);
+    for (const auto& r : rows)
+        b.row(r);
+    return b.take();
+}
+
+// The meta-data bundle as the server sends it: one parameter per table (in
+// an order of its own), then the table of their names, then the stamp.
+tagMETHOD_PARAMS* bundle(int32_t stamp)
+{
+    auto rows = sampleRows();
+    std::vector<int> order;
+    for (int c = MD::kTables; c >= 1; --c)
+        order.push_back(c);
+    auto* p = new tagMETHOD_PARAMS{};
+    p->count = static_cast<uint32_t>(order.size() + 2);
+    p->params = QELXmit::alloc<tagMETHOD_PARAM>(p->count);
+    QELDBTableBuilder names;
+    names.column("name", 39);
+    for (size_t i = 0; i < order.size(); ++i) {
+        p->params[i].id = static_cast<uint16_t>(i + 1);
+        p->params[i].type = METHOD_PARAM_DBTABLE;
+        p->params[i].table = buildTable(order[i], rows[order[i]]);
+        names.row({V(MD::TableName(order[i]))});
+    }
+    names.row({V("not_a_meta_table")}); // the names table names itself: unknown
+    tagMETHOD_PARAM& n = p->params[order.size()];
+    n.id = static_cast<uint16_t>(order.size() + 1);
+    n.type = METHOD_PARAM_DBTABLE;
+    n.table = names.take();
+    tagMETHOD_PARAM& s = p->params[order.size() + 1];
+    s.id = static_cast<uint16_t>(order.size() + 2);
+    s.type = METHOD_PARAM_VALUE;
+    V(stamp).fromTargetToXmit(&s.value);
+    return p;
+}
+
+// What the login does with a bundle: table class of each parameter by the
+// names table, into the 18-slot vector.
+std::vector<const tagQELDBTABLE*> tableVector(const tagMETHOD_PARAMS* p)
+{
+    std::vector<const tagQELDBTABLE*> v(MD::kSlots, nullptr);
+    QELMethodParam names(p, p->count - 2);
+    for (uint32_t i = 0; i + 2 < p->count; ++i) {
+        int cls = MD::TableClass(names.cell(i, 0).asString().c_str());
+        if (cls)
+            v[cls] = QELMethodParam(p, i).table();
+    }
+    return v;
+}
+
+class MetaDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tagMETHOD_PARAMS* sent = bundle(42);
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(XCMETHOD_PARAMS(sent).encode(bytes));
+        XCMETHOD_PARAMS::release(sent);
+        m_decoded = std::make_unique<XCMETHOD_PARAMS>(bytes.data(), bytes.size());
+        ASSERT_TRUE(m_decoded->valid()) << m_decoded->error();
+        ASSERT_TRUE(m_db.initialize(tableVector(*m_decoded)));
+    }
+    std::unique_ptr<XCMETHOD_PARAMS> m_decoded;
+    MD m_db;
+};
+
+} // namespace
+
+TEST(MetaDatabaseNames, TableClassOfEveryName)
+{
+    const char* names[] = {nullptr, "attr_type", "link_type", "obj_class", "obj_link", "obj_attr", "obj_static",
+                           "method", "method_param", "method_param_type", "obj_method", "enumeration", "enum_value",
+                           "method_param_range", "obj_attr_range", "obj_static_range", "isa", "isa_chain"};
+    for (int c = 1; c < MD::kSlots; ++c) {
+        EXPECT_EQ(MD::TableClass(names[c]), c) << names[c];
+        EXPECT_STREQ(MD::TableName(c), names[c]);
+        EXPECT_FALSE(MD::columnNames(c).empty());
+    }
+    EXPECT_EQ(MD::TableClass("OBJ_CLASS"), MD::ObjClass);
+    for (const char* unknown : {"", "obj", "obj_class ", "isa_chains"})
+        EXPECT_EQ(MD::TableClass(unknown), 0) << unknown;
+    EXPECT_EQ(MD::TableClass(nullptr), 0);
+    EXPECT_EQ(MD::TableName(0), nullptr);
+    EXPECT_EQ(MD::TableName(18), nullptr);
+}
+
+TEST_F(MetaDatabaseTest, BundleSurvivesTheCacheEncodingWithItsStamp)
+{
+    const tagMETHOD_PARAMS* p = *m_decoded;
+    EXPECT_EQ(p->count, 19u);
+    EXPECT_EQ(QELMethodParam(p, p->count - 1).value().asLong(), 42);
+    EXPECT_EQ(m_db.objClasses().size(), 5u);
+    EXPECT_EQ(m_db.isAChains().size(), 2u);
+}
+
+TEST_F(MetaDatabaseTest, LookupsByEveryKey)
+{
+    ASSERT_NE(m_db.objClass("MVSS"), nullptr);
+    EXPECT_EQ(m_db.objClass("MVSS")->cno, 3);
+    EXPECT_EQ(m_db.objClass(uint16_t(4))->cid, "CICS");
+    EXPECT_EQ(m_db.objClass(uint16_t(0))->cid, "ROOT");
+    EXPECT_EQ(m_db.objClassByName("cics_region")->cid, "CICS");
+    EXPECT_EQ(m_db.objClass("NONE"), nullptr);
+    EXPECT_EQ(m_db.objClass(static_cast<const char*>(nullptr)), nullptr);
+
+    EXPECT_EQ(m_db.attrType(2)->sqlType, "varchar");
+    EXPECT_EQ(m_db.attrType(0, "int")->defaultSize, 4);
+    EXPECT_EQ(m_db.linkType("CONT")->flags, 1);
+    EXPECT_EQ(m_db.linkType("LOBL")->priority, 5);
+    EXPECT_EQ(m_db.objLink("LOBL", "MVSS", "CICS")->ordinality, 8);
+    EXPECT_EQ(m_db.objLink("LOBL", "CICS", "MVSS"), nullptr);
+
+    EXPECT_EQ(m_db.objAttr("MVSS", "State")->id, 101);
+    EXPECT_EQ(m_db.objAttr("MVSS", 101)->expression, "State in (1,2,3)");
+    EXPECT_EQ(m_db.objAttr("MVSS", "applid"), nullptr);
+    // Derived classes see the attributes of their bases, nearest first.
+    EXPECT_EQ(m_db.objAttr("CICT", "name")->cid, "MVSS");
+    EXPECT_EQ(m_db.objAttr("CICT", 102)->name, "applid");
+    EXPECT_EQ(m_db.objStatic("MVSS", "LargeIcon")->length, -1);
+    EXPECT_EQ(m_db.objStatic("CICS", 200)->id, 200);
+
+    EXPECT_EQ(m_db.method("GetAddressSpaces")->id, 17);
+    EXPECT_EQ(m_db.method(1073741824)->name, "GetMetaData");
+    EXPECT_EQ(m_db.methodParam(17, int16_t(2))->name, "jobname");
+    EXPECT_EQ(m_db.methodParam(17, "system")->position, 1);
+    EXPECT_EQ(m_db.methodParamType("long")->type, 4);
+    EXPECT_EQ(m_db.objMethod("CICS", 17)->flags, 2);
+    EXPECT_EQ(m_db.objMethod("CICT", 17)->cid, "CICS");
+    EXPECT_EQ(m_db.objMethod("ROOT", 17), nullptr);
+
+    EXPECT_EQ(m_db.enumeration(7)->name, "AlertState");
+    EXPECT_EQ(m_db.enumeration("AlertState")->id, 7);
+    EXPECT_EQ(m_db.enumValue(7, 3)->label, "Red");
+    EXPECT_EQ(m_db.enumValue(7, 2), nullptr);
+    EXPECT_EQ(m_db.methodParamRange(17, 1)->enumID, 7);
+    EXPECT_EQ(m_db.objAttrRange("MVSS", 101)->enumID, 7);
+    EXPECT_EQ(m_db.objAttrRange("CICT", 101)->cid, "MVSS");
+    EXPECT_EQ(m_db.objStaticRange("MVSS", 200)->flags, 1);
+    EXPECT_NE(m_db.isA("CICT", "CICS"), nullptr);
+    EXPECT_EQ(m_db.isAChain("CICT", "MVSS", "MVSS")->level, 2);
+    EXPECT_TRUE(m_db.isKindOf("CICT", "MVSS"));
+    EXPECT_FALSE(m_db.isKindOf("MVSS", "CICT"));
+
+    EXPECT_EQ(m_db.stringToId("State"), 101u);
+    EXPECT_EQ(m_db.stringToId("LargeIcon"), 200u);
+    EXPECT_EQ(m_db.stringToId("nope"), MD::kNoID);
+    EXPECT_STREQ(m_db.idToString(102), "applid");
+    EXPECT_STREQ(m_db.idToString(200), "LargeIcon");
+    EXPECT_EQ(m_db.idToString(999), nullptr);
+    EXPECT_EQ(m_db.methodAndParamNameToID("GetAddressSpaces", "jobname"), 2u);
+    EXPECT_EQ(m_db.methodAndParamNameToID("GetAddressSpaces", "nope"), 0u);
+}
+
+TEST_F(MetaDatabaseTest, IteratorsFilterAndKeepOrder)
+{
+    auto count = [](auto it) {
+        size_t n = 0;
+        while (it())
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(m_db.objClassIterator()), 5u);
+    EXPECT_EQ(count(m_db.objLinkIterator(nullptr, "MVSS", nullptr)), 2u);
+    EXPECT_EQ(count(m_db.objLinkIterator("", "", "")), 3u);
+    EXPECT_EQ(count(m_db.objLinkIterator("CONT", nullptr, "CICS")), 1u);
+
+    auto attrs = m_db.objAttrIterator("CICT");
+    std::vector<std::string> names;
+    while (const ObjAttrRow* a = attrs())
+        names.push_back(a->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"tsversion", "applid", "name", "State"}));
+    attrs.reset();
+    EXPECT_EQ(attrs()->name, "tsversion");
+
+    auto params = m_db.methodParamIterator(17); // by position
+    EXPECT_EQ(params()->name, "system");
+    EXPECT_EQ(params()->name, "jobname");
+    EXPECT_EQ(params(), nullptr);
+
+    EXPECT_EQ(count(m_db.objMethodIterator("", 17)), 2u);
+    EXPECT_EQ(count(m_db.objMethodIterator("MVSS")), 1u);
+    EXPECT_EQ(count(m_db.enumValueTableIterator(7)), 2u);
+    EXPECT_EQ(count(m_db.enumValueTableIterator(8)), 0u);
+    EXPECT_EQ(count(m_db.objAttrRangeIterator("MVSS")), 1u);
+    EXPECT_EQ(count(m_db.isAIterator(nullptr, "CICS")), 1u);
+    EXPECT_EQ(count(m_db.isAChainIterator("CICT", nullptr, nullptr)), 2u);
+    EXPECT_EQ(count(m_db.methodParamRangeIterator(17)), 1u);
+}
+
+TEST(MetaDatabaseLoad, TablesWithoutColumnsReadByPositionAndMissingSlotsAreEmpty)
+{
+    auto rows = sampleRows();
+    std::vector<tagQELDBTABLE*> owned(MD::kSlots, nullptr);
+    owned[MD::ObjClass] = buildTable(MD::ObjClass, rows[MD::ObjClass], false);
+    // Columns in another order are found by name.
+    QELDBTableBuilder b;
+    b.column("name", 39).column("cid", 39).column("id", 56).column("extra", 39);
+    b.row({S("State"), S("MVSS"), L(101), S("x")});
+    owned[MD::ObjAttr] = b.take();
+
+    MD db;
+    EXPECT_FALSE(db.initialize(std::vector<const tagQELDBTABLE*>(5, nullptr)));
+    EXPECT_FALSE(db.isInitialized());
+    ASSERT_TRUE(db.initialize(owned));
+    EXPECT_EQ(db.objClass("CICS")->label, "CICS Region");
+    EXPECT_EQ(db.objAttr("MVSS", 101)->name, "State");
+    EXPECT_TRUE(db.methods().empty());
+    EXPECT_EQ(db.method(17), nullptr);
+    for (auto* t : owned)
+        QELXmit::release(t);
+    // The database keeps its own copy.
+    EXPECT_EQ(db.objClass(uint16_t(3))->cid, "MVSS");
+}
