@@ -344,6 +344,16 @@ bool QELFileQueue::writeBatch(const std::string& batch, uint64_t count)
 
 QELQueueResult QELFileQueue::dequeue(std::string& record)
 {
+    std::vector<std::string> one;
+    QELQueueResult r = dequeue(one, 1);
+    if (r == QELQ_OK)
+        record.swap(one.front());
+    return r;
+}
+
+QELQueueResult QELFileQueue::dequeue(std::vector<std::string>& records, size_t max)
+{
+    records.clear();
     if (m_fd < 0)
         return QELQ_NOT_OPEN;
     FileLock fl(m_fd, LOCK_EX);
@@ -354,12 +364,15 @@ QELQueueResult QELFileQueue::dequeue(std::string& record)
         return QELQ_IO_ERROR;
     }
     uint64_t size = uint64_t(st.st_size);
+    std::string rec;
     // A short or failing record is a torn tail; the producer cuts it when it opens.
-    if (!readRecord(h.head, size, record))
+    while (records.size() < max && readRecord(h.head, size, rec)) {
+        h.head += kRecordHead + rec.size();
+        h.taken += 1;
+        records.push_back(std::move(rec));
+    }
+    if (records.empty())
         return QELQ_EMPTY;
-    uint32_t len = uint32_t(record.size());
-    h.head += kRecordHead + len;
-    h.taken += 1;
     if (h.head == size) {
         // Everything taken: cut the file back to its header.
         if (ftruncate(m_fd, off_t(kHeaderSize)) == 0)
@@ -370,6 +383,7 @@ QELQueueResult QELFileQueue::dequeue(std::string& record)
     Put64(b + 8, h.taken);
     if (!WriteAll(m_fd, b, sizeof b, kHeadOffset) || fdatasync(m_fd) != 0) {
         fail("cannot move the queue head", errno);
+        records.clear();
         return QELQ_IO_ERROR;
     }
     std::lock_guard<std::mutex> g(m_mutex);

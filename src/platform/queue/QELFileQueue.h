@@ -58,6 +58,8 @@ public:
 
     // Takes the record at the head (durably moves the head past it).
     QELQueueResult dequeue(std::string& record);
+    // Takes up to max records from the head with one move of the head.
+    QELQueueResult dequeue(std::vector<std::string>& records, size_t max);
     // Calls fn for every record from the head on, without taking any; stops
     // when fn returns false. Returns the number of records visited.
     size_t forEach(const std::function<bool(const std::string&)>& fn) const;

@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "QELFileQueue.h"
 
@@ -85,16 +87,17 @@ int main(int argc, char** argv)
         unsigned long long n = argc > 3 ? std::strtoull(argv[3], &end, 10) : ~0ull;
         if (argc > 3 && (end == argv[3] || *end))
             return Usage();
-        std::string rec;
-        for (unsigned long long i = 0; i < n; ++i) {
-            QELQueueResult r = q.dequeue(rec);
+        std::vector<std::string> batch;
+        for (unsigned long long i = 0; i < n;) {
+            QELQueueResult r = q.dequeue(batch, size_t(std::min(n - i, 1000ull)));
             if (r == QELQ_EMPTY)
                 break;
             if (r != QELQ_OK) {
                 std::fprintf(stderr, "qelqueue: %s\n", q.lastError().c_str());
                 return 1;
             }
-            Print(i, rec, false);
+            for (const std::string& rec : batch)
+                Print(i++, rec, false);
         }
         return 0;
     }

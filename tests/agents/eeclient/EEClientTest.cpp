@@ -12,19 +12,13 @@
 #include "EEClient.h"
 #include "EEHostSimulator.h"
 #include "EEMessage.h"
+#include "TestBytes.h"
 #include "TestKeys.h"
 
 using namespace EEMessage;
 using Sim = EEHostSimulator;
 
 namespace {
-std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts)
-{
-    std::vector<uint8_t> out;
-    for (const auto& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 
 class EEClientTest : public ::testing::Test {
 protected:

@@ -1,17 +1,12 @@
 #include "ListenerHarness.h"
 
+#include "../eeclient/TestBytes.h"
+
 #include <ctime>
 
 using Sim = EEHostSimulator;
 
 namespace {
-std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts)
-{
-    std::vector<uint8_t> out;
-    for (const auto& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 
 std::string ReadFile(const std::string& path)
 {

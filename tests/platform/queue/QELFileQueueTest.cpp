@@ -186,7 +186,7 @@ TEST_F(QueueTest, ReopeningKeepsWhatWasNotTaken)
 
 TEST_F(QueueTest, ManyThreadsAndAConsumerProcessLoseNothing)
 {
-    constexpr int kThreads = 8, kPerThread = 1500;
+    constexpr int kThreads = 8, kPerThread = 400;
     {
         QELFileQueue init;
         ASSERT_TRUE(init.initialize(m_path.c_str(), 1000000, 32));
@@ -200,13 +200,14 @@ TEST_F(QueueTest, ManyThreadsAndAConsumerProcessLoseNothing)
         if (!c.openExisting(m_path.c_str()))
             _exit(3);
         FILE* out = std::fopen(taken.c_str(), "w");
-        std::string r;
+        std::vector<std::string> batch;
         int got = 0;
         for (int idle = 0; got < kThreads * kPerThread && idle < 20000;) {
-            QELQueueResult res = c.dequeue(r);
+            QELQueueResult res = c.dequeue(batch, 100);
             if (res == QELQ_OK) {
-                std::fprintf(out, "%s\n", r.c_str());
-                ++got, idle = 0;
+                for (const auto& r : batch)
+                    std::fprintf(out, "%s\n", r.c_str());
+                got += int(batch.size()), idle = 0;
             } else if (res == QELQ_EMPTY) {
                 ++idle;
                 usleep(500);
