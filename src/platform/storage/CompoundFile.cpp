@@ -1,6 +1,7 @@
 #include "CompoundFile.h"
 
 #include "ElementName.h"
+#include "QELLog.h"
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
@@ -226,7 +227,12 @@ CompoundFile::CompoundFile(std::string path, uint32_t mode, int fd, int lockOp)
 CompoundFile::~CompoundFile() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        flushLocked();  // a failure here cannot be reported; Commit reports it
+        // Nobody is left to hear a failure but the log; Commit reports it.
+        const HRESULT hr = flushLocked();
+        if (FAILED(hr))
+            QELLog::Write(4, "CompoundFile", __LINE__,
+                          QELString::format("CompoundFile::~CompoundFile: could not write \"%s\". Error=0x%08x",
+                                            path_.c_str(), static_cast<unsigned>(hr)));
     }
     if (fd_ >= 0) ::close(fd_);
 }

@@ -2,12 +2,14 @@
 // through real files, the open and create rules, sharing, and damaged files.
 #include "CompoundFile.h"
 #include "CompoundStream.h"
+#include "QELLog.h"
 #include "StgOpen.h"
 #include "StorageTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace {
@@ -362,6 +364,23 @@ TEST(CompoundStorage, ExistingFileIsChangedAndRewritten) {
                                         "T Views/001/Gr\xC3\xB6\xC3\x9F" "e 6 " + hexOf(bytesOf("umlaut")),
                                         "T Views/001/Position 3 010203",
                                     }));
+}
+
+TEST(CompoundStorage, AFailedWriteIsReportedByCommitAndLoggedAtRelease) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "sub");
+    const auto path = dir.file("sub/gone.wsp");
+    Ref<IStorage> root;
+    ASSERT_EQ(StgCreateDocfile(path.c_str(), kRW, root.out()), S_OK);
+    std::filesystem::remove_all(dir.path() / "sub");  // the folder goes away under the open file
+    putStream(root.get(), "Count", {1, 0, 0, 0});
+    EXPECT_EQ(root->Commit(STGC_OVERWRITE), STG_E_PATHNOTFOUND);
+
+    std::ostringstream log;
+    QELLog::SetStream(&log);
+    root.reset();
+    QELLog::SetStream(nullptr);
+    EXPECT_NE(log.str().find("could not write \"" + path + "\". Error=0x80030003"), std::string::npos) << log.str();
 }
 
 // Damaged images never crash the reader: each is either read or refused.
