@@ -92,7 +92,6 @@ BOOL CDialog::CreateDlgWindow(CWnd* pParentWnd) {
     if (IsChildForm()) {
         widget->setParent(parent, Qt::Widget);
         widget->hide();
-        widget->adjustSize();
     }
     SetDefID(IDOK);
     for (const auto& c : Controls()) {
@@ -105,7 +104,13 @@ BOOL CDialog::CreateDlgWindow(CWnd* pParentWnd) {
         DestroyWindow();
         return FALSE;
     }
-    if (widget->layout()) widget->layout()->activate();
+    // The controls have their places when OnInitDialog runs, as on a dialog
+    // made from a template.
+    if (QLayout* layout = widget->layout()) {
+        layout->activate();
+        widget->adjustSize();
+        layout->setGeometry(widget->rect());
+    }
     if (OnInitDialog()) FocusFirstControl();
     return m_pWidget ? TRUE : FALSE;
 }

@@ -302,10 +302,10 @@ void CWnd::MoveControlTo(QWidget* control, QWidget* placeOf) {
                 int first = std::min(a, b);
                 int second = std::max(a, b);
                 // Put each one where the other was.
-                QWidget* atFirst = a < b ? placeOf : control;
-                QWidget* atSecond = a < b ? control : placeOf;
-                box->insertWidget(first, atSecond);
-                box->insertWidget(second, atFirst);
+                QWidget* wasFirst = a < b ? control : placeOf;
+                QWidget* wasSecond = a < b ? placeOf : control;
+                box->insertWidget(first, wasSecond);
+                box->insertWidget(second, wasFirst);
                 return;
             }
             if (auto* grid = qobject_cast<QGridLayout*>(l)) {

@@ -80,6 +80,7 @@ bool PromptRecorder::OpenUrl(const QELString& url) {
 }
 
 void PromptRecorder::DialogShown(CDialog& dialog) {
+    if (QWidget* w = dialog.GetWidget()) QApplication::setActiveWindow(w);  // as the desktop would
     if (dialogDrivers.empty()) {
         dialog.EndDialog(IDCANCEL);  // nobody drives it: do not hang the test
         return;

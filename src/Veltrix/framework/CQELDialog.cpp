@@ -1,0 +1,110 @@
+#include "CQELDialog.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QWidget>
+
+#include "ResourceIds.h"
+#include "StringTable.h"
+
+const UINT QELM_LC_SETNOTIFYWND = RegisterWindowMessage("QELM_LC_SETNOTIFYWND");
+const UINT QELM_LC_GETROWSTATUS = RegisterWindowMessage("QELM_LC_GETROWSTATUS");
+const UINT QELM_LC_NEXTROW = RegisterWindowMessage("QELM_LC_NEXTROW");
+const UINT QELM_LC_PREVROW = RegisterWindowMessage("QELM_LC_PREVROW");
+const UINT QELM_DISPLAYNEWDATA = RegisterWindowMessage("QELM_DISPLAYNEWDATA");
+const UINT QELM_GETOWNER_LISTCTRL = RegisterWindowMessage("QELM_GETOWNER_LISTCTRL");
+const UINT QEL_LCN_UPDATEDHEADERWIDTH = RegisterWindowMessage("QEL_LCN_UPDATEDHEADERWIDTH");
+
+const tagHELPTOPIC_ENTRY CQELDialog::m_HelpTopicEntries[] = {{0, 0}};
+const tagHELPTOPIC_MAP CQELDialog::m_HelpTopicMap = {nullptr, CQELDialog::m_HelpTopicEntries};
+
+namespace {
+CQELDialog::ObjTypeOfObject g_objTypeOfObject = nullptr;
+}
+
+void CQELDialog::SetObjTypeResolver(ObjTypeOfObject resolver) { g_objTypeOfObject = resolver; }
+
+CQELDialog::CQELDialog(QELLOBObj* pObj, ObjType* pObjType) : m_pObj(pObj), m_pObjType(pObjType) {}
+
+CQELDialog::CQELDialog(const char* lpszTemplateName, CWnd* pParentWnd, QELLOBObj* pObj, ObjType* pObjType)
+    : CDialog(lpszTemplateName, pParentWnd), m_pObj(pObj), m_pObjType(pObjType) {}
+
+CQELDialog::CQELDialog(UINT nIDTemplate, CWnd* pParentWnd, QELLOBObj* pObj, ObjType* pObjType)
+    : CDialog(nIDTemplate, pParentWnd), m_pObj(pObj), m_pObjType(pObjType) {}
+
+ObjType* CQELDialog::GetObjType() const {
+    if (m_pObj) return g_objTypeOfObject ? g_objTypeOfObject(m_pObj) : nullptr;
+    return m_pObjType;
+}
+
+int CQELDialog::OnCreate() {
+    if (CDialog::OnCreate() == -1) return -1;
+    // The caption's help button.
+    if (QWidget* w = GetWidget(); w && w->isWindow())
+        w->setWindowFlag(Qt::WindowContextHelpButtonHint, true);
+    return 0;
+}
+
+BOOL CQELDialog::OnInitDialog() {
+    CDialog::OnInitDialog();
+    EnableToolTips(TRUE);
+    TrackListHeaders();
+    if (!GetObjType() || !GetDlgItem(IDC_OBJ_PICTURE)) return TRUE;
+    // The picture of the object or its type goes into the picture control
+    // once the control library's image service draws object pictures; until
+    // then the control stays empty.
+    return TRUE;
+}
+
+void CQELDialog::TrackListHeaders() {
+    QWidget* self = GetWidget();
+    if (!self) return;
+    for (QHeaderView* header : self->findChildren<QHeaderView*>()) {
+        QObject::connect(header, &QHeaderView::sectionResized, header, [header](int section, int, int) {
+            // The list that owns the header stores the column's new width.
+            CWnd* list = CWnd::FromWidget(header->parentWidget());
+            if (list)
+                list->PostMessage(QEL_LCN_UPDATEDHEADERWIDTH, reinterpret_cast<WPARAM>(header),
+                                  static_cast<LPARAM>(section));
+        });
+    }
+}
+
+BOOL CQELDialog::OnToolTipText(int ctrlId, QELString& text) {
+    if (ctrlId == 0) return FALSE;
+    text = LoadString(static_cast<UINT>(ctrlId));
+    return TRUE;
+}
+
+BOOL CQELDialog::OnHelpInfo(HELPINFO* pHelpInfo) {
+    const tagHELPTOPIC_MAP* map = GetHelpTopicMap();
+    if (map && map->lpEntries && pHelpInfo)
+        WinHelp(pHelpInfo->hItemHandle, kHelpFile, HELP_WM_HELP, reinterpret_cast<std::uintptr_t>(map->lpEntries));
+    return TRUE;
+}
+
+void CQELDialog::OnContextMenu(QWidget* pWnd, QPoint) {
+    const tagHELPTOPIC_MAP* map = GetHelpTopicMap();
+    if (map && map->lpEntries)
+        WinHelp(pWnd, kHelpFile, HELP_CONTEXTMENU, reinterpret_cast<std::uintptr_t>(map->lpEntries));
+}
+
+BOOL CQELDialog::SetCloseOnly(BOOL bCloseOnly) {
+    m_bCloseOnly = bCloseOnly;
+    struct Row { int id; bool shownWhenCloseOnly; };
+    static const Row kButtons[] = {{IDOK, false}, {IDCANCEL, true}, {IDHELP, true}};
+    for (const Row& row : kButtons) {
+        bool on = !bCloseOnly || row.shownWhenCloseOnly;
+        ShowDlgItem(row.id, on ? SW_SHOW : SW_HIDE);
+        EnableDlgItem(row.id, on);
+    }
+    if (!bCloseOnly) return TRUE;
+    QWidget* cancel = GetDlgItem(IDCANCEL);
+    if (cancel) {
+        SetTextOf(cancel, "&Close");
+        if (QWidget* ok = GetDlgItem(IDOK)) MoveControlTo(cancel, ok);
+        SetDefID(IDCANCEL);
+        cancel->update();
+    }
+    return TRUE;
+}

@@ -1,0 +1,27 @@
+#include "CQELStaticLink.h"
+
+#include "PromptService.h"
+
+CQELStaticLink::CQELStaticLink() : m_colorUnvisited(RGB(0, 0, 255)), m_colorVisited(RGB(128, 0, 128)) {}
+
+BOOL CQELStaticLink::OnCtlColor(ControlColors& colors) {
+    if (!(GetStyle() & SS_NOTIFY)) ModifyStyle(0, SS_NOTIFY);  // so that clicks are reported
+    // Only text statics (left, centre, right) are drawn as links.
+    if ((GetStyle() & 0xFF) > SS_RIGHT) return FALSE;
+    colors.fontSet = true;
+    colors.underline = true;
+    colors.textColorSet = true;
+    colors.textColor = m_bVisited ? m_colorVisited : m_colorUnvisited;
+    colors.transparentBackground = true;
+    return TRUE;
+}
+
+void CQELStaticLink::OnStaticClicked() {
+    if (m_link.empty()) m_link = GetWindowText();
+    if (!PromptService::OpenUrl(m_link)) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    m_bVisited = TRUE;
+    Invalidate();
+}

@@ -1,0 +1,184 @@
+// Writes pictures of console dialogs under <build>/screenshots/ for a person
+// to look at: the rename dialog and a dialog that switches forms through the
+// page manager.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QFrame>
+#include <QImage>
+#include <QLayout>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "CDataExchange.h"
+#include "CQELDialog.h"
+#include "CQELDlgPage.h"
+#include "CQELDlgPageMgr.h"
+#include "CRenameObjDlg.h"
+#include "DialogTemplate.h"
+#include "support/UiTestSupport.h"
+
+namespace {
+
+enum : int {
+    IDD_SCHEDULE = 9900,
+    IDD_FREQ_ONDEMAND = 9901,
+    IDD_FREQ_ONETIME = 9902,
+    IDD_FREQ_DAILY = 9903,
+    IDC_FREQ_ONDEMAND = 9910,
+    IDC_FREQ_ONETIME = 9911,
+    IDC_FREQ_DAILY = 9912,
+    IDC_FREQ_REGION = 9913,
+    IDC_TASK_NAME = 9914,
+    IDC_DATE = 9920,
+    IDC_TIME = 9921,
+    IDC_EVERY = 9922,
+};
+
+void BuildSchedule(DialogTemplate& t) {
+    t.Caption("Scheduled Task");
+    t.BeginForm();
+    t.Static(IDC_STATIC, "&Task:");
+    t.Edit(IDC_TASK_NAME);
+    t.End();
+    t.BeginRow();
+    t.BeginGroup(IDC_STATIC, "Frequency");
+    t.Radio(IDC_FREQ_ONDEMAND, "On &demand", WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON);
+    t.Radio(IDC_FREQ_ONETIME, "&One time");
+    t.Radio(IDC_FREQ_DAILY, "D&aily");
+    t.Stretch();
+    t.End();
+    t.Frame(IDC_FREQ_REGION, QSize(280, 130));
+    t.End();
+    t.BeginRow();
+    t.Stretch();
+    t.Button(IDOK, "OK", WS_TABSTOP | BS_DEFPUSHBUTTON);
+    t.Button(IDCANCEL, "Cancel");
+    t.Button(IDHELP, "&Help");
+    t.End();
+}
+
+void BuildOnDemand(DialogTemplate& t) {
+    t.SetChild();
+    t.Static(IDC_STATIC, "The task runs only when an operator starts it.");
+    t.Stretch();
+}
+
+void BuildOneTime(DialogTemplate& t) {
+    t.SetChild();
+    t.BeginForm();
+    t.Static(IDC_STATIC, "&Date (YYYYMMDD):");
+    t.Edit(IDC_DATE);
+    t.Static(IDC_STATIC, "T&ime (HHMMSS):");
+    t.Edit(IDC_TIME);
+    t.End();
+    t.Stretch();
+}
+
+void BuildDaily(DialogTemplate& t) {
+    t.SetChild();
+    t.BeginForm();
+    t.Static(IDC_STATIC, "&Every (days):");
+    t.Edit(IDC_EVERY);
+    t.Static(IDC_STATIC, "&At (HHMMSS):");
+    t.Edit(IDC_TIME);
+    t.End();
+    t.Stretch();
+}
+
+const DialogTemplate::Registrar s_schedule(IDD_SCHEDULE, &BuildSchedule);
+const DialogTemplate::Registrar s_ondemand(IDD_FREQ_ONDEMAND, &BuildOnDemand);
+const DialogTemplate::Registrar s_onetime(IDD_FREQ_ONETIME, &BuildOneTime);
+const DialogTemplate::Registrar s_daily(IDD_FREQ_DAILY, &BuildDaily);
+
+// A frequency form that keeps its date and time as packed numbers.
+class TimePage : public CQELDlgPage {
+public:
+    TimePage(UINT id, CWnd* parent, bool daily) : CQELDlgPage(id, parent), m_daily(daily) {}
+    void DoDataExchange(CDataExchange* pDX) override {
+        if (m_daily) {
+            DDX_Text(pDX, IDC_EVERY, m_every);
+            DDV_MinMaxInt(pDX, m_every, 1, 365);
+        } else {
+            DDX_Text(pDX, IDC_DATE, m_date);
+        }
+        DDX_Text(pDX, IDC_TIME, m_time);
+    }
+    bool m_daily;
+    int m_every = 1;
+    int m_date = 20261214;
+    int m_time = 83000;
+};
+
+class ScheduleDlg : public CQELDialog {
+public:
+    ScheduleDlg() : CQELDialog(static_cast<UINT>(IDD_SCHEDULE), nullptr, nullptr, nullptr) {
+        AddCommand(IDC_FREQ_ONDEMAND, [this](UINT) { m_pages.ShowPage(0); });
+        AddCommand(IDC_FREQ_ONETIME, [this](UINT) { m_pages.ShowPage(1); });
+        AddCommand(IDC_FREQ_DAILY, [this](UINT) { m_pages.ShowPage(2); });
+    }
+    BOOL OnInitDialog() override {
+        CQELDialog::OnInitDialog();
+        SetDlgItemText(IDC_TASK_NAME, "Nightly catalogue backup");
+        QWidget* w = GetWidget();
+        QWidget* region = GetDlgItem(IDC_FREQ_REGION);
+        QPoint at = region->mapTo(w, QPoint(6, 6));
+        m_pages.AddPage(new CQELDlgPage(IDD_FREQ_ONDEMAND, this), region, at.x(), at.y());
+        m_pages.AddPage(new TimePage(IDD_FREQ_ONETIME, this, false), region, at.x(), at.y());
+        m_pages.AddPage(new TimePage(IDD_FREQ_DAILY, this, true), region, at.x(), at.y());
+        CheckDlgButton(IDC_FREQ_DAILY, BST_CHECKED);
+        m_pages.ShowPage(2);
+        return TRUE;
+    }
+    CQELDlgPageMgr m_pages;
+};
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { uitest::EnsureApplication(); }
+    uitest::PromptRecorder prompts;
+};
+
+// A picture that is more than an empty rectangle.
+void ExpectDrawn(const QString& path) {
+    QImage image(path);
+    ASSERT_FALSE(image.isNull()) << path.toStdString();
+    EXPECT_GT(image.width(), 150);
+    EXPECT_GT(image.height(), 60);
+    QRgb first = image.pixel(0, 0);
+    int differing = 0;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3) differing += image.pixel(x, y) != first;
+    EXPECT_GT(differing, 50) << "the picture looks empty";
+}
+
+TEST_F(ScreenshotTest, RenameDialog) {
+    CRenameObjDlg dlg;
+    dlg.m_strOldName = "CICS Region PRD1";
+    QString path;
+    prompts.dialogDrivers.push_back([&path](CDialog& d) {
+        d.GetDlgItemAs<QLineEdit>(1920)->setText("CICS Region PRD1 (Payroll)");
+        path = uitest::SaveScreenshot(d.GetWidget(), "rename-dialog");
+        d.EndDialog(IDCANCEL);
+    });
+    dlg.DoModal();
+    ExpectDrawn(path);
+}
+
+TEST_F(ScreenshotTest, PageManagerDialog) {
+    ScheduleDlg dlg;
+    QString path;
+    prompts.dialogDrivers.push_back([&path, &dlg](CDialog& d) {
+        // The pages swap with the radio buttons; the picture shows the daily form.
+        d.GetDlgItemAs<QRadioButton>(IDC_FREQ_ONETIME)->click();
+        EXPECT_EQ(dlg.m_pages.GetPage(-1), dlg.m_pages.GetPage(1));
+        d.GetDlgItemAs<QRadioButton>(IDC_FREQ_DAILY)->click();
+        EXPECT_EQ(dlg.m_pages.GetPage(-1), dlg.m_pages.GetPage(2));
+        path = uitest::SaveScreenshot(d.GetWidget(), "page-manager-dialog");
+        d.EndDialog(IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    ExpectDrawn(path);
+}
+
+}  // namespace
