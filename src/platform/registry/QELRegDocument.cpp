@@ -305,13 +305,16 @@ void QELRegDocument::parse(std::string_view text)
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
 
-    std::vector<std::string_view> lines;
+    // `lines` without the carriage return of CRLF files, for reading;
+    // `verbatim` as they stand, for the lines that are kept.
+    std::vector<std::string_view> lines, verbatim;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t nl = text.find('\n', pos);
         if (nl == std::string_view::npos)
             nl = text.size();
         std::string_view line = text.substr(pos, nl - pos);
+        verbatim.push_back(line);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         lines.push_back(line);
@@ -343,7 +346,7 @@ void QELRegDocument::parse(std::string_view text)
             error(i, "the file does not begin with REGEDIT4");
         }
         if (trimmed[0] == ';') {
-            keepRaw(QELString(lines[i]));
+            keepRaw(QELString(verbatim[i]));
             continue;
         }
         if (trimmed[0] == '[') {
@@ -368,18 +371,26 @@ void QELRegDocument::parse(std::string_view text)
                 }
             }
             error(i, message);
-            keepRaw(QELString(lines[i]));
+            keepRaw(QELString(verbatim[i]));
             lost = true;
             continue;
         }
         // A value line; "hex" data may go on over lines ending in a backslash.
         QELString logical = QELString(lines[i]).stripTrailing();
-        QELString raw(lines[i]);
-        while (!logical.empty() && logical.back() == '\\' && i + 1 < lines.size()) {
+        QELString raw(verbatim[i]);
+        auto continues = [&](size_t next) {
+            // Continuation lines hold more bytes; a blank line, a key, a
+            // value or a comment is never one.
+            if (next >= lines.size())
+                return false;
+            QELString t = QELString(lines[next]).strip();
+            return !t.empty() && t[0] != '[' && t[0] != '"' && t[0] != '@' && t[0] != ';';
+        };
+        while (!logical.empty() && logical.back() == '\\' && continues(i + 1)) {
             logical.pop_back();
             ++i;
             logical.append(QELString(lines[i]).strip());
-            raw.append("\n").append(lines[i]);
+            raw.append("\n").append(verbatim[i]);
         }
         if (lost) {
             keepRaw(std::move(raw));
@@ -410,11 +421,27 @@ void QELRegDocument::parse(std::string_view text)
     }
 }
 
+namespace {
+// A kept line that ends in a backslash was not continued when it was read
+// (a blank line followed it); a blank line after it keeps it so.
+void appendRaw(QELString& out, const QELString& raw)
+{
+    out.append(raw).append("\n");
+    size_t nl = raw.rfind('\n');
+    std::string_view last = std::string_view(raw).substr(nl == QELString::npos ? 0 : nl + 1);
+    if (!last.empty() && last.back() == '\r')
+        last.remove_suffix(1);
+    QELString end = QELString(last).stripTrailing();
+    if (!end.empty() && end.back() == '\\')
+        out.append("\n");
+}
+}  // namespace
+
 QELString QELRegDocument::toText() const
 {
     QELString out("REGEDIT4\n\n");
     for (const Item& item : m_preamble)
-        out.append(item.rawText).append("\n");
+        appendRaw(out, item.rawText);
     if (!m_preamble.empty())
         out.append("\n");
     for (const Section& section : m_sections) {
@@ -423,11 +450,12 @@ QELString QELRegDocument::toText() const
             out.append("\\").append(section.path);
         out.append("]\n");
         for (const Item& item : section.items) {
-            if (item.raw)
-                out.append(item.rawText);
-            else
+            if (item.raw) {
+                appendRaw(out, item.rawText);
+            } else {
                 appendValueLine(out, item.value);
-            out.append("\n");
+                out.append("\n");
+            }
         }
         out.append("\n");
     }

@@ -124,7 +124,8 @@ void QELRegHive::refresh(bool force)
     int fd = ::open(m_file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         int err = errno;
-        if (err != ENOENT && err != ENOTDIR)
+        m_unreadable = err != ENOENT && err != ENOTDIR;
+        if (m_unreadable)
             m_lastError = QELString::format("%s: %s", m_file.c_str(), systemText(err).c_str());
         if (!m_loaded || m_id.exists || !m_text.empty())
             adopt(QELString(), Identity());
@@ -132,6 +133,7 @@ void QELRegHive::refresh(bool force)
     }
     struct stat st;
     if (::fstat(fd, &st) != 0) {
+        m_unreadable = true;
         ::close(fd);
         return;
     }
@@ -145,10 +147,12 @@ void QELRegHive::refresh(bool force)
     int err = errno;
     ::close(fd);
     if (!ok) {
+        m_unreadable = true;
         m_lastError = QELString::format("%s: %s", m_file.c_str(), systemText(err).c_str());
         QELLog::Write(4, "QELRegHive", __LINE__, m_lastError);
         return;
     }
+    m_unreadable = false;
     if (m_loaded && text == m_text)
         m_id = id;
     else
@@ -228,6 +232,11 @@ bool QELRegHive::write(const std::function<bool(QELRegDocument&)>& change)
         }
     }
     refresh(true);
+    if (m_unreadable) {
+        // What cannot be read must not be replaced by what we know of it.
+        ::close(lockfd);
+        return fail(QELString::format("%s: the hive cannot be read, so it is not written", m_file.c_str()));
+    }
     bool ok = true;
     if (change(m_doc)) {
         QELString text = m_doc.toText();

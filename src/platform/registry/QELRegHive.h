@@ -72,5 +72,6 @@ private:
     QELString m_text;  // the file's text as last read or written
     Identity m_id;
     bool m_loaded = false;
+    bool m_unreadable = false;  // the file exists but could not be read
     QELString m_lastError;
 };

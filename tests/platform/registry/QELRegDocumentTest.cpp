@@ -50,8 +50,8 @@ TEST(QELRegDocument, ReadsAHandWrittenFile)
 
     EXPECT_TRUE(doc.keyExists("SOFTWARE"));  // implied by the keys below it
     EXPECT_EQ(doc.subKeyNames("SOFTWARE\\Maker\\Workstation"), std::vector<QELString>{"Notification"});
-    // The comment survives a rewrite.
-    EXPECT_NE(doc.toText().find("; settings of the workstation\n"), std::string::npos);
+    // The comment survives a rewrite as it was written.
+    EXPECT_NE(doc.toText().find("\n; settings of the workstation\r\n"), std::string::npos);
 }
 
 TEST(QELRegDocument, MalformedLinesAreReportedAndKeptVerbatim)
@@ -168,4 +168,33 @@ TEST(QELRegDocument, EveryValueSurvivesWritingAndReading)
         ASSERT_NE(got, nullptr);
         EXPECT_TRUE(*got == v);
     }
+}
+
+TEST(QELRegDocument, KeptLinesMeanTheSameAfterEveryRewrite)
+{
+    const char* texts[] = {
+        // A broken value ending in a backslash, cut off by blank lines from
+        // a line that would otherwise continue it.
+        "REGEDIT4\n\n[HKLM\\K]\n\"A\"=\"unterminated \\\\\n\n\n  ogs\"\n\"B\"=dword:1\n",
+        // The same at the end of the file.
+        "REGEDIT4\n\n[HKLM\\K]\n\"A\"=hex:01,\\",
+        // Carriage returns of a CRLF file on kept lines.
+        "REGEDIT4\r\n\r\n[HKLM\\K]\r\n\r\r\r\n\"Bad\"=dword:zz\r\n\"Ok\"=\"1\"\r\n",
+        // A continued value whose continuation is broken, then a key.
+        "REGEDIT4\n\n[HKLM\\K]\n\"Blob\"=hex:01,\\\n  zz\n[HKLM\\L]\n\"C\"=\"2\"\n",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        auto doc = machineDoc();
+        doc.parse(text);
+        const QELString once = doc.toText();
+        auto again = machineDoc();
+        again.parse(once);
+        EXPECT_EQ(again.toText(), once);
+        EXPECT_EQ(again.errors().size(), doc.errors().size());
+        EXPECT_EQ(again.valueNames("K"), doc.valueNames("K"));
+    }
+    auto doc = machineDoc();
+    doc.parse(texts[3]);
+    EXPECT_EQ(doc.findValue("L", "C")->text, "2");  // the key after the broken continuation is read
 }

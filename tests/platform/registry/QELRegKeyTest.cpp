@@ -10,6 +10,26 @@
 namespace {
 
 const char* const kPath = "SOFTWARE\\Maker\\Product\\1.0\\Workstation";
+const uid_t kOtherUser = 65534;
+
+// Runs `check` in a child process that is not the super-user (who may write
+// anything) and answers its exit code.
+template <class F>
+int asOtherUser(F check)
+{
+    pid_t pid = fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0))
+            _exit(10);
+        _exit(check());
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
 
 class QELRegKeyTest : public ::testing::Test {
 protected:
@@ -235,31 +255,42 @@ TEST_F(QELRegKeyTest, AMachineHiveThatCannotBeWrittenFailsTheCreateOpen)
     }
     chmod(m_dir.machineFile().c_str(), 0444);
     chmod(m_dir.dir().c_str(), 0777);
-    // Checked in a child process that is not the super-user, who may write anything.
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(10);
+    EXPECT_EQ(asOtherUser([] {
         if (QELRegKey(HKEY_LOCAL_MACHINE, kPath, 1).isValid())
-            _exit(11);
+            return 11;
         if (QELRegKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\New", 1).isValid())
-            _exit(12);
+            return 12;
         QELRegKey readOnly(HKEY_LOCAL_MACHINE, kPath);
         QELString host;
         if (!readOnly.isValid() || !readOnly.GetValue("Host", host) || host != "server")
-            _exit(13);
+            return 13;
         if (readOnly.SetValue("Host", QELString("x")) || readOnly.LastError().empty())
-            _exit(14);
+            return 14;
         QELRegKey user(HKEY_CURRENT_USER, kPath, 1);
         if (!user.isValid() || !user.SetValue("Host", QELString("mine")))
-            _exit(15);
-        _exit(0);
+            return 15;
+        return 0;
+    }), 0);
+}
+
+TEST_F(QELRegKeyTest, AHiveThatCannotBeReadIsNeverReplaced)
+{
+    const std::string text = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Secret]\n\"Kept\"=\"yes\"\n";
+    RegistryTestDir::writeFile(m_dir.userFile(), text);
+    chmod(m_dir.userFile().c_str(), 0200);  // writable, not readable
+    chmod(m_dir.dir().c_str(), 0777);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(m_dir.userFile().c_str(), kOtherUser, kOtherUser), 0);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(asOtherUser([] {
+        if (QELRegKey(HKEY_CURRENT_USER, "Other", 1).isValid())
+            return 11;
+        if (QELRegKey::HiveErrors(HKEY_CURRENT_USER).size() != 0)
+            return 12;
+        return 0;
+    }), 0);
+    chmod(m_dir.userFile().c_str(), 0600);
+    EXPECT_EQ(RegistryTestDir::readFile(m_dir.userFile()), text);
 }
 
 TEST_F(QELRegKeyTest, ClassesRootPrefersTheUsersKey)
