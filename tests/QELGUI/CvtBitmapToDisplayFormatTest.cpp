@@ -72,7 +72,9 @@ TEST(CvtBitmapToDisplayFormat, FourFrameStripIsCutToItsFirstFrame) {
             continue;
         }
         EXPECT_EQ(image.copy(0, 0, 45, c.height), before.copy(0, 0, 45, c.height)) << c.what;
-        if (c.height < 45) EXPECT_EQ(image.pixel(10, 44), qRgb(0, 0, 0)) << c.what << ": rows past the strip";
+        if (c.height < 45) {
+            EXPECT_EQ(image.pixel(10, 44), qRgb(0, 0, 0)) << c.what << ": rows past the strip";
+        }
     }
 }
 

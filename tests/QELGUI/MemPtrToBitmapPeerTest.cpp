@@ -39,8 +39,12 @@ protected:
     }
     // A 37 by 23 picture (odd width: padded rows) written with the options.
     std::string make(const std::string& name, std::vector<std::string> options, const std::string& format) {
+        const std::string base = dir + "/base.ppm";
+        if (!std::filesystem::exists(base)) {
+            EXPECT_EQ(runProgram({"convert", "-size", "37x23", "-seed", "7", "plasma:fractal", base}).exitCode, 0);
+        }
         const std::string path = dir + "/" + name + ".bmp";
-        std::vector<std::string> argv = {"convert", "-size", "37x23", "-seed", "7", "plasma:fractal"};
+        std::vector<std::string> argv = {"convert", base};
         argv.insert(argv.end(), options.begin(), options.end());
         argv.push_back(format + ":" + path);
         EXPECT_EQ(runProgram(argv).exitCode, 0) << name;
