@@ -14,6 +14,7 @@
 #include <gsf/gsf-utils.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -85,6 +86,17 @@ HRESULT checkRootMode(uint32_t mode) {
         share != STGM_SHARE_DENY_WRITE && share != STGM_SHARE_EXCLUSIVE)
         return STG_E_INVALIDFLAG;
     return S_OK;
+}
+
+// The file a path names: a symbolic link is followed so that rewriting the
+// file replaces its target, not the link. A path that does not exist yet
+// stays as it is.
+std::string resolvedPath(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return path;
+    std::string resolved(real);
+    std::free(real);
+    return resolved;
 }
 
 mode_t newFileMode() {
@@ -237,11 +249,12 @@ CompoundFile::~CompoundFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-HRESULT CompoundFile::create(const std::string& path, uint32_t mode, std::shared_ptr<CompoundFile>& out) {
+HRESULT CompoundFile::create(const std::string& givenPath, uint32_t mode, std::shared_ptr<CompoundFile>& out) {
     HRESULT hr = checkRootMode(mode);
     if (FAILED(hr)) return hr;
     if ((mode & 3) == STGM_READ) return STG_E_INVALIDFLAG;  // a new file must be writable
-    if (path.empty()) return STG_E_INVALIDNAME;
+    if (givenPath.empty()) return STG_E_INVALIDNAME;
+    const std::string path = resolvedPath(givenPath);
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (!(mode & STGM_CREATE)) return STG_E_FILEALREADYEXISTS;
@@ -270,11 +283,12 @@ HRESULT CompoundFile::create(const std::string& path, uint32_t mode, std::shared
     return S_OK;
 }
 
-HRESULT CompoundFile::open(const std::string& path, uint32_t mode, std::shared_ptr<CompoundFile>& out) {
+HRESULT CompoundFile::open(const std::string& givenPath, uint32_t mode, std::shared_ptr<CompoundFile>& out) {
     HRESULT hr = checkRootMode(mode);
     if (FAILED(hr)) return hr;
     if (mode & STGM_CREATE) return STG_E_INVALIDFLAG;
-    if (path.empty()) return STG_E_INVALIDNAME;
+    if (givenPath.empty()) return STG_E_INVALIDNAME;
+    const std::string path = resolvedPath(givenPath);
     const bool write = (mode & 3) != STGM_READ;
     const int fd = ::open(path.c_str(), (write ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     if (fd < 0) return errnoToResult(errno);

@@ -168,6 +168,23 @@ TEST(CompoundStorage, FileChangesOnlyAtCommitOrLastReleaseAndWholeAtOnce) {
     EXPECT_EQ(listTree(root.get()), (std::vector<std::string>{"T A 1 01", "T B 2 0202", "T C 1 03"}));
 }
 
+TEST(CompoundStorage, RewritingThroughASymbolicLinkKeepsTheLink) {
+    TempDir dir;
+    const auto target = dir.file("real.wsp");
+    const auto link = dir.file("link.wsp");
+    { Ref<IStorage> s; ASSERT_EQ(StgCreateDocfile(target.c_str(), kRW, s.out()), S_OK); }
+    std::filesystem::create_symlink(target, link);
+    {
+        Ref<IStorage> root;
+        ASSERT_EQ(StgOpenStorage(link.c_str(), kRW, root.out()), S_OK);
+        putStream(root.get(), "A", {5});
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    Ref<IStorage> root;
+    ASSERT_EQ(StgOpenStorage(target.c_str(), kRO, root.out()), S_OK);
+    EXPECT_EQ(getStream(root.get(), "A"), (std::vector<uint8_t>{5}));
+}
+
 TEST(CompoundStorage, ReadOnlyOpenNeverRewritesTheFile) {
     TempDir dir;
     const auto path = dir.file("r.wsp");
@@ -380,7 +397,7 @@ TEST(CompoundStorage, AFailedWriteIsReportedByCommitAndLoggedAtRelease) {
     QELLog::SetStream(&log);
     root.reset();
     QELLog::SetStream(nullptr);
-    EXPECT_NE(log.str().find("could not write \"" + path + "\". Error=0x80030003"), std::string::npos) << log.str();
+    EXPECT_NE(log.str().find("gone.wsp\". Error=0x80030003"), std::string::npos) << log.str();
 }
 
 // Damaged images never crash the reader: each is either read or refused.
