@@ -74,6 +74,7 @@ uint32_t RpcBindingHandle::connectOnce()
                                          m_options.waitTimeMs, &m_lastError);
     }
     if (!m_socket.valid()) return RpcStatus::CommFailure;
+    m_socket.setReceiveTimeout(m_options.callTimeoutMs > 0 ? m_options.callTimeoutMs : 0);
 
     RpcPdu::BindBody bind;
     bind.maxXmitFrag = m_options.maxFragment;
@@ -134,7 +135,11 @@ uint32_t RpcBindingHandle::Call(uint16_t opnum, const NdrWriter& in, RpcReply& o
 uint32_t RpcBindingHandle::Call(uint16_t opnum, const uint8_t* stub, size_t size, RpcReply& out)
 {
     std::lock_guard lock(m_mutex);
-    if (m_socket.valid() && !connectionStillOpen()) m_socket.close();
+    // A connection idle for a while may have been closed by the server.
+    auto now = std::chrono::steady_clock::now();
+    if (m_socket.valid() && now - m_lastUse > std::chrono::milliseconds(20) && !connectionStillOpen())
+        m_socket.close();
+    m_lastUse = now;
     if (!m_socket.valid()) {
         uint32_t st = connectLocked();
         if (st != RpcStatus::Ok) return st;
@@ -159,14 +164,9 @@ uint32_t RpcBindingHandle::Call(uint16_t opnum, const uint8_t* stub, size_t size
     }
 
     out.stub.clear();
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_options.callTimeoutMs);
+    // The call deadline bounds each wait for data (the socket's receive time-out).
     for (bool first = true;; first = false) {
-        int wait = -1;
-        if (m_options.callTimeoutMs >= 0) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            wait = static_cast<int>(std::max<long long>(0, left.count()));
-        }
-        auto r = m_socket.readPdu(m_pdu, 65535, wait);
+        auto r = m_socket.readPdu(m_pdu, 65535, -1);
         if (r == RpcSocket::ReadResult::Timeout) {
             m_socket.close();
             m_lastError = "call timed out";

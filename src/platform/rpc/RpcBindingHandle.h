@@ -16,6 +16,7 @@
 // connection that the server closed while idle is replaced before the next
 // call; a connection lost during a call fails that call (CommFailure), since
 // the server may have run it, and the next call connects again.
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -30,7 +31,7 @@
 struct RpcClientOptions {
     int waitTimeMs = 3000;        // time-out of one connection attempt, and the pause after it fails
     uint32_t maxRetries = 0;      // further attempts after a failed one
-    int callTimeoutMs = 60000;    // deadline of one call; -1: none
+    int callTimeoutMs = 60000;    // longest wait for the answer (each fragment); 0 or less: none
     uint16_t maxFragment = 16384; // fragment size offered in the bind
 };
 
@@ -73,6 +74,7 @@ private:
     uint16_t m_xmitFrag = 0;
     uint16_t m_recvFrag = 0;
     uint32_t m_nextCallId = 1;
+    std::chrono::steady_clock::time_point m_lastUse{};
     std::vector<uint8_t> m_frames;
     std::vector<uint8_t> m_pdu;
     QELString m_lastError;

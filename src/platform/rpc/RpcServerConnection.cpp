@@ -67,6 +67,7 @@ void RpcServerConnection::run()
                 return;
             }
         }
+        m_socket.setReceiveTimeout(m_server.Limits().idleTimeoutMs);
         while (serve()) {
         }
     } catch (const std::exception& e) {
@@ -81,7 +82,7 @@ void RpcServerConnection::run()
 bool RpcServerConnection::serve()
 {
     const RpcServerLimits& limits = m_server.Limits();
-    auto r = m_socket.readPdu(m_pdu, limits.maxFragment, limits.idleTimeoutMs);
+    auto r = m_socket.readPdu(m_pdu, limits.maxFragment, -1);  // the idle time-out is the socket's
     if (r != RpcSocket::ReadResult::Pdu) return false;
     RpcPdu::Header h;
     try {

@@ -230,6 +230,16 @@ bool RpcSocket::writeAll(const uint8_t* data, size_t size)
     return true;
 }
 
+void RpcSocket::setReceiveTimeout(int ms)
+{
+    timeval tv{};
+    if (ms > 0) {
+        tv.tv_sec = ms / 1000;
+        tv.tv_usec = (ms % 1000) * 1000;
+    }
+    setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+}
+
 bool RpcSocket::fill(int timeoutMs, ReadResult& failure)
 {
     if (m_inStart > 0 && m_inStart == m_inEnd) m_inStart = m_inEnd = 0;
@@ -261,7 +271,7 @@ bool RpcSocket::fill(int timeoutMs, ReadResult& failure)
             return true;
         }
         if (n < 0 && errno == EINTR) continue;
-        failure = ReadResult::Closed;
+        failure = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) ? ReadResult::Timeout : ReadResult::Closed;
         return false;
     }
 }

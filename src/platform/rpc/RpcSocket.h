@@ -43,10 +43,15 @@ public:
     bool writeAll(const uint8_t* data, size_t size);
     bool writeAll(const std::vector<uint8_t>& b) { return writeAll(b.data(), b.size()); }
 
+    // Bounds every later blocking read (0: no bound); a read that runs out
+    // of time reports Timeout. Cheaper than a time-out per read.
+    void setReceiveTimeout(int ms);
+
     enum class ReadResult { Pdu, Closed, Timeout, TooLarge, Malformed };
-    // Reads one whole fragment into `pdu` (header included). `timeoutMs` < 0
-    // waits without limit; it bounds the wait for each piece of data. A
-    // fragment longer than `maxFragment` is refused without being read.
+    // Reads one whole fragment into `pdu` (header included). `timeoutMs` >= 0
+    // bounds the wait for each piece of data; < 0 waits as long as the
+    // receive time-out allows. A fragment longer than `maxFragment` is
+    // refused without being read.
     ReadResult readPdu(std::vector<uint8_t>& pdu, size_t maxFragment, int timeoutMs);
     // True when a PDU (or part of one) is already buffered.
     bool hasBuffered() const { return m_inEnd > m_inStart; }
