@@ -181,12 +181,7 @@ int EEClient::Receive()
             SetError("select() failed: %d", errno);
             return -1;
         }
-        // Keep the unparsed bytes at the start so that a whole message fits.
-        if (m_begin > 0) {
-            std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
-            m_end -= m_begin;
-            m_begin = 0;
-        }
+        Compact();
         ssize_t n = recv(m_socket, m_buffer.data() + m_end, m_buffer.size() - m_end, 0);
         if (n == 0)
             return -1;
@@ -196,16 +191,46 @@ int EEClient::Receive()
             SetError("recvfrom failed: %d", errno);
             return -1;
         }
-        size_t got = size_t(n);
-        if (m_discard > 0) {
-            size_t drop = std::min(got, m_discard);
-            std::memmove(m_buffer.data() + m_end, m_buffer.data() + m_end + drop, got - drop);
-            got -= drop;
-            m_discard -= drop;
-        }
-        m_end += got;
+        Took(size_t(n));
         if (ParseReceive())
             return deliver();
+    }
+}
+
+void EEClient::Compact()
+{
+    // Keep the unparsed bytes at the start so that a whole message fits.
+    if (m_begin > 0) {
+        std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
+        m_end -= m_begin;
+        m_begin = 0;
+    }
+}
+
+void EEClient::Took(size_t got)
+{
+    if (m_discard > 0) {
+        size_t drop = std::min(got, m_discard);
+        std::memmove(m_buffer.data() + m_end, m_buffer.data() + m_end + drop, got - drop);
+        got -= drop;
+        m_discard -= drop;
+    }
+    m_end += got;
+}
+
+void EEClient::Feed(const uint8_t* data, size_t length, const std::function<void(const QXPRecord&)>& onRecord)
+{
+    if (m_buffer.empty())
+        m_buffer.assign(kMaxLength, 0);
+    while (length > 0) {
+        Compact();
+        size_t n = std::min(length, m_buffer.size() - m_end);
+        std::memcpy(m_buffer.data() + m_end, data, n);
+        data += n;
+        length -= n;
+        Took(n);
+        while (ParseReceive())
+            onRecord(*m_record);
     }
 }
 

@@ -8,6 +8,7 @@
 // for a whole message, and a wake descriptor (an eventfd of the caller) ends
 // any wait at once, so a stalled host never holds up a stop.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ public:
     // Messages passed over as bad data since the client was made.
     uint64_t BadMessages() const { return m_badMessages; }
 
+    // Frames, deciphers and parses bytes as if read from the host, calling
+    // onRecord for every record delivered (offline checks of the framing).
+    void Feed(const uint8_t* data, size_t length, const std::function<void(const QXPRecord&)>& onRecord);
+
     void SetWaitMilliseconds(int ms) { m_waitMs = ms; }
     // A descriptor that becomes readable when the caller wants every wait to
     // end (not owned; -1 for none).
@@ -53,6 +58,10 @@ private:
     enum class Wait { Ready, TimedOut, Woken, Failed };
     Wait WaitFor(short events, int timeoutMs);
     bool ParseReceive();
+    void Compact();
+    // Counts `got` bytes just placed behind the buffered ones, less what is
+    // still to be dropped of an over-long message.
+    void Took(size_t got);
     void BadData(const char* why);
     void SetError(const char* fmt, int number);
 
