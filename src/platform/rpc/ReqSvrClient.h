@@ -106,6 +106,7 @@ public:
         static void readLinkArgV(NdrReader& r, QELXmitArena& a, tagLINKARGV& v);
         static void writeContext(NdrWriter& w, const tagOBJID_CONTEXT& c);
         static void readContext(NdrReader& r, QELXmitArena& a, tagOBJID_CONTEXT& c);
+        // One link or field as a whole top-level parameter (pointees included).
         static void writeLink(NdrWriter& w, const tagLINK& l);
         static void readLink(NdrReader& r, QELXmitArena& a, tagLINK& l);
         static void writeField(NdrWriter& w, const tagQELVFIELD& f);
@@ -114,7 +115,8 @@ public:
         // back owns its arena (XCMETHOD_PARAMS::release).
         static void writeParams(NdrWriter& w, const tagMETHOD_PARAMS* p);
         static tagMETHOD_PARAMS* readParams(NdrReader& r);
-        static char* text(NdrReader& r, QELXmitArena& a);  // a [string, unique] text
+        // A [string, unique] text: out is set (in the arena) when the pointees are read.
+        static void text(NdrReader& r, QELXmitArena& a, char*& out);
     };
 
 protected:

@@ -1,0 +1,125 @@
+#include "ReqSvrServer.h"
+
+#include <set>
+
+#include "NotificationCalls.h"
+#include "QELLog.h"
+#include "QELNotifyClient.h"
+#include "ReqSvrInterface.h"
+#include "RpcBindingString.h"
+#include "RpcStatus.h"
+
+ReqSvrServer::ReqSvrServer(ReqSvrStore& store, Options options)
+    : m_store(store), m_options(std::move(options)), m_service(store, MethodRegistry::withCoreMethods()),
+      m_server("qelreqsvr", this) {}
+
+ReqSvrServer::~ReqSvrServer() { Stop(); }
+
+bool ReqSvrServer::Start() {
+    if (!m_options.tcpEndpoint.empty() &&
+        !m_server.AddProtocol(RpcBindingString::kTcp, m_options.tcpEndpoint.c_str(), m_options.maxCalls))
+        return false;
+    if (!m_options.localEndpoint.empty() &&
+        !m_server.AddProtocol(RpcBindingString::kLocal, m_options.localEndpoint.c_str(), m_options.maxCalls))
+        return false;
+    m_server.AddInterface(ReqSvrInterface::make(m_service));
+    m_store.setChangeListener([this](const JournalEntry& e) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_pending.push_back(e);
+        }
+        m_cv.notify_all();
+    });
+    m_publisher = std::thread([this] { publishLoop(); });
+    if (m_options.probeInterval.count() > 0) m_prober = std::thread([this] { probeLoop(); });
+    return m_server.Run(1, m_options.maxCalls, 1);
+}
+
+void ReqSvrServer::Stop() {
+    m_server.Stop();
+    m_store.setChangeListener(nullptr);
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_cv.notify_all();
+    if (m_publisher.joinable()) m_publisher.join();
+    if (m_prober.joinable()) m_prober.join();
+}
+
+QELString ReqSvrServer::BindingString(const char* protseq) const {
+    QELString b;
+    m_server.GetBindingString(protseq, b);
+    return b;
+}
+
+// Takes every change committed so far, turns the run into notification
+// calls and hands each to every multicaster named by a session.
+void ReqSvrServer::publishLoop() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_cv.wait(lock, [this] { return m_stop || !m_pending.empty(); });
+        if (m_stop) return;
+        std::vector<JournalEntry> batch;
+        batch.swap(m_pending);
+        lock.unlock();
+        std::vector<NotificationCall> calls;
+        try {
+            calls = NotificationCalls::build(batch);
+        } catch (const std::exception& e) {
+            QELLog::Write(4, __FILE__, __LINE__, std::string("qelreqsvr: notification not encoded: ") + e.what());
+        }
+        std::set<std::string> targets;
+        for (const auto& s : m_service.sessions())
+            if (!s.multicasterBinding.empty()) targets.insert(s.multicasterBinding);
+        for (const auto& binding : targets) {
+            auto& client = m_multicasters[binding];
+            if (!client) {
+                client = MulticasterClient::fromBinding("qelreqsvr", binding.c_str(), 1000, 0);
+                if (client && !client->initialize()) client.reset();
+            }
+            if (!client) {
+                QELLog::Write(2, __FILE__, __LINE__, "qelreqsvr: multicaster " + binding + " cannot be reached");
+                m_multicasters.erase(binding);
+                continue;
+            }
+            for (const auto& c : calls) {
+                error_status_t st = 0;
+                if (client->Publish(c.target, c.opnum, c.stub.data(), c.stub.size(), &st) != QEL_RET_SUCCESS) {
+                    QELLog::Write(2, __FILE__, __LINE__, "qelreqsvr: multicaster " + binding + " refused a notification");
+                    m_multicasters.erase(binding);
+                    break;
+                }
+                m_published += c.items;
+            }
+        }
+        lock.lock();
+    }
+}
+
+void ReqSvrServer::ProbeSessions() {
+    for (const auto& s : m_service.sessions()) {
+        bool alive = false;
+        for (unsigned attempt = 0; attempt < m_options.probeAttempts && !alive; ++attempt) {
+            RpcClientOptions o;
+            o.waitTimeMs = 1000;
+            o.callTimeoutMs = 5000;
+            QELNotifyClient probe(s.notifyBinding, o);
+            tagQEL_RET ret = QEL_RET_FAILED;
+            error_status_t st = 0;
+            alive = probe.valid() && probe.Probe(0, ret, st) == RpcStatus::Ok;
+        }
+        if (!alive && m_service.endSession(s.token))
+            QELLog::Write(2, __FILE__, __LINE__,
+                          "qelreqsvr: session of \"" + s.user + "\" ended: " + s.notifyBinding + " does not answer");
+    }
+}
+
+void ReqSvrServer::probeLoop() {
+    std::unique_lock lock(m_mutex);
+    while (!m_cv.wait_for(lock, m_options.probeInterval, [this] { return m_stop; })) {
+        lock.unlock();
+        ProbeSessions();
+        lock.lock();
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The request server as a whole: the store, the calls, the RPC endpoints,
+// the publisher that hands every committed change to the multicasters of the
+// logged-in consoles, and the prober that ends the sessions of consoles that
+// no longer answer.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "MulticasterClient.h"
+#include "ReqSvrService.h"
+#include "ReqSvrStore.h"
+#include "ServerBase.h"
+
+class ReqSvrServer {
+public:
+    struct Options {
+        std::string tcpEndpoint;    // empty: no TCP; "0": a free port
+        std::string localEndpoint;  // empty: no "ncalrpc"
+        unsigned maxCalls = 20;
+        // How often the consoles' notification endpoints are probed; 0: never.
+        std::chrono::milliseconds probeInterval{30000};
+        unsigned probeAttempts = 2;
+    };
+
+    ReqSvrServer(ReqSvrStore& store, Options options);
+    ~ReqSvrServer();
+
+    bool Start();
+    void Stop();
+
+    QELString BindingString(const char* protseq) const;
+    ReqSvrService& service() { return m_service; }
+    // Changes handed to multicasters so far (each counted once per multicaster).
+    uint64_t Published() const { return m_published; }
+    // Runs one probe of every session now (tests).
+    void ProbeSessions();
+
+private:
+    void publishLoop();
+    void probeLoop();
+
+    ReqSvrStore& m_store;
+    Options m_options;
+    ReqSvrService m_service;
+    ServerBase m_server;
+
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::vector<JournalEntry> m_pending;
+    bool m_stop = false;
+    std::thread m_publisher;
+    std::thread m_prober;
+    std::map<std::string, std::unique_ptr<MulticasterClient>> m_multicasters;  // publisher thread only
+    std::atomic<uint64_t> m_published{0};
+};

@@ -1,0 +1,647 @@
+#include "ReqSvrClient.h"
+
+#include <cstring>
+
+#include "NdrError.h"
+#include "QELNotifyRecordsNdr.h"
+#include "RpcStatus.h"
+#include "XCMETHOD_PARAMS.h"
+
+namespace {
+// Heap copies of records read into an arena: what the caller receives.
+char* copyText(const char* s) { return QELXmit::newText(s); }
+
+void copyLink(const tagLINK& from, tagLINK& to) {
+    to = from;
+    to.linkType = copyText(from.linkType);
+}
+
+tagLINKV* copyLinkV(const tagLINKV* from) {
+    if (!from) return nullptr;
+    tagLINKV* v = QELXmit::alloc<tagLINKV>();
+    v->count = from->count;
+    if (from->count) v->links = QELXmit::alloc<tagLINK>(from->count);
+    for (uint32_t i = 0; i < from->count; ++i) copyLink(from->links[i], v->links[i]);
+    return v;
+}
+
+tagQELVFIELDV* copyFieldV(const tagQELVFIELDV* from) {
+    if (!from) return nullptr;
+    tagQELVFIELDV* v = QELXmit::alloc<tagQELVFIELDV>();
+    v->count = from->count;
+    if (from->count) v->fields = QELXmit::alloc<tagQELVFIELD>(from->count);
+    for (uint32_t i = 0; i < from->count; ++i) {
+        v->fields[i].attrID = from->fields[i].attrID;
+        v->fields[i].value = QELXmit::copy(from->fields[i].value);
+    }
+    return v;
+}
+
+void copyLob(const tagLOB& from, tagLOB& to) {
+    to = from;
+    to.name = copyText(from.name);
+    to.fields = copyFieldV(from.fields);
+    to.links = copyLinkV(from.links);
+    to.parentLinks = copyLinkV(from.parentLinks);
+}
+
+tagLOBLIST* copyLobList(const tagLOBLIST& from) {
+    tagLOBLIST* l = QELXmit::alloc<tagLOBLIST>();
+    l->count = from.count;
+    if (from.count) l->lobs = QELXmit::alloc<tagLOB>(from.count);
+    for (uint32_t i = 0; i < from.count; ++i) copyLob(from.lobs[i], l->lobs[i]);
+    return l;
+}
+
+tagOBJIDV* copyObjIdV(const tagOBJIDV& from) {
+    tagOBJIDV* v = QELXmit::alloc<tagOBJIDV>();
+    v->count = from.count;
+    if (from.count) {
+        v->ids = QELXmit::alloc<tagSTRUCT_OBJID>(from.count);
+        std::memcpy(v->ids, from.ids, sizeof(tagSTRUCT_OBJID) * from.count);
+    }
+    return v;
+}
+
+void writeText(NdrWriter& w, const char* s) { w.param([&] { w.uniqueString(s); }); }
+void writeObjIdParam(NdrWriter& w, const tagSTRUCT_OBJID* id) {
+    tagSTRUCT_OBJID zero{};
+    w.param([&] { QELNotifyNdr::writeObjId(w, id ? *id : zero); });
+}
+}  // namespace
+
+// ---------------------------------------------------------------- NDR forms
+
+void ReqSvrClient::Ndr::text(NdrReader& r, QELXmitArena& a, char*& out) {
+    out = nullptr;
+    r.pointer([&r, &a, &out] {
+        std::string s = r.stringBody();
+        out = a.alloc<char>(s.size() + 1);
+        std::memcpy(out, s.data(), s.size());
+    });
+}
+
+void ReqSvrClient::Ndr::writeLobList(NdrWriter& w, const tagLOBLIST& l) {
+    if (l.count && !l.lobs) throw NdrError("objects missing");
+    w.u32(l.count);
+    w.u32(l.reserved);
+    w.u32(l.count);
+    for (uint32_t i = 0; i < l.count; ++i) QELNotifyNdr::writeLob(w, l.lobs[i]);
+}
+
+void ReqSvrClient::Ndr::readLobList(NdrReader& r, QELXmitArena& a, tagLOBLIST& l) {
+    uint32_t max = r.count(24);
+    l.reserved = r.u32();
+    l.count = r.u32();
+    if (l.count != max) throw NdrError("count does not match the conformance");
+    l.lobs = l.count ? a.alloc<tagLOB>(l.count) : nullptr;
+    for (uint32_t i = 0; i < l.count; ++i) QELNotifyNdr::readLob(r, a, l.lobs[i]);
+}
+
+void ReqSvrClient::Ndr::writeTypeIdV(NdrWriter& w, const tagOBJTYPEIDV& v) {
+    if (v.count && !v.ids) throw NdrError("type ids missing");
+    w.u32(v.count);
+    w.u32(v.count);
+    for (uint32_t i = 0; i < v.count; ++i) w.i32(v.ids[i]);
+}
+
+void ReqSvrClient::Ndr::readTypeIdV(NdrReader& r, QELXmitArena& a, tagOBJTYPEIDV& v) {
+    uint32_t max = r.count(4);
+    v.count = r.u32();
+    if (v.count != max) throw NdrError("count does not match the conformance");
+    v.ids = v.count ? a.alloc<int32_t>(v.count) : nullptr;
+    for (uint32_t i = 0; i < v.count; ++i) v.ids[i] = r.i32();
+}
+
+void ReqSvrClient::Ndr::writeLinkArgV(NdrWriter& w, const tagLINKARGV& v) {
+    if (v.count && !v.args) throw NdrError("link arguments missing");
+    w.u32(v.count);
+    w.u32(v.count);
+    for (uint32_t i = 0; i < v.count; ++i) {
+        const tagLINKARG& x = v.args[i];
+        w.align(4);
+        w.uniqueString(x.linkType);
+        QELNotifyNdr::writeObjId(w, x.other);
+        w.i32(x.side);
+        w.i32(x.flags);
+    }
+}
+
+void ReqSvrClient::Ndr::readLinkArgV(NdrReader& r, QELXmitArena& a, tagLINKARGV& v) {
+    uint32_t max = r.count(16);
+    v.count = r.u32();
+    if (v.count != max) throw NdrError("count does not match the conformance");
+    v.args = v.count ? a.alloc<tagLINKARG>(v.count) : nullptr;
+    for (uint32_t i = 0; i < v.count; ++i) {
+        tagLINKARG& x = v.args[i];
+        r.align(4);
+        text(r, a, x.linkType);
+        x.other = QELNotifyNdr::readObjId(r);
+        x.side = r.i32();
+        x.flags = r.i32();
+    }
+}
+
+void ReqSvrClient::Ndr::writeContext(NdrWriter& w, const tagOBJID_CONTEXT& c) {
+    w.align(4);
+    w.uniqueString(c.binding);
+    QELNotifyNdr::writeObjId(w, c.id);
+    w.u32(c.threadID);
+}
+
+void ReqSvrClient::Ndr::readContext(NdrReader& r, QELXmitArena& a, tagOBJID_CONTEXT& c) {
+    r.align(4);
+    text(r, a, c.binding);
+    c.id = QELNotifyNdr::readObjId(r);
+    c.threadID = r.u32();
+}
+
+void ReqSvrClient::Ndr::writeLink(NdrWriter& w, const tagLINK& l) {
+    tagLINKV one{1, const_cast<tagLINK*>(&l)};
+    QELNotifyNdr::writeLinkV(w, one);
+}
+
+void ReqSvrClient::Ndr::readLink(NdrReader& r, QELXmitArena& a, tagLINK& l) {
+    tagLINKV one{};
+    QELNotifyNdr::readLinkV(r, a, one);
+    r.flush();  // the text of the link type
+    if (one.count != 1) throw NdrError("one link expected");
+    l = one.links[0];
+}
+
+void ReqSvrClient::Ndr::writeField(NdrWriter& w, const tagQELVFIELD& f) {
+    tagQELVFIELDV one{1, const_cast<tagQELVFIELD*>(&f)};
+    QELNotifyNdr::writeVFieldV(w, one);
+}
+
+void ReqSvrClient::Ndr::readField(NdrReader& r, QELXmitArena& a, tagQELVFIELD& f) {
+    tagQELVFIELDV one{};
+    QELNotifyNdr::readVFieldV(r, a, one);
+    r.flush();  // the value
+    if (one.count != 1) throw NdrError("one field expected");
+    f = one.fields[0];
+}
+
+void ReqSvrClient::Ndr::writeParams(NdrWriter& w, const tagMETHOD_PARAMS* p) {
+    std::vector<uint8_t> bytes;
+    if (p && !XCMETHOD_PARAMS(p).encode(bytes)) throw NdrError("parameters do not encode");
+    w.u32(static_cast<uint32_t>(bytes.size()));
+    w.u32(static_cast<uint32_t>(bytes.size()));
+    w.bytes(bytes.data(), bytes.size());
+}
+
+tagMETHOD_PARAMS* ReqSvrClient::Ndr::readParams(NdrReader& r) {
+    uint32_t max = r.count(1);
+    uint32_t n = r.u32();
+    if (n != max) throw NdrError("count does not match the conformance");
+    const uint8_t* p = r.take(n);
+    if (n == 0) return nullptr;
+    XCMETHOD_PARAMS decoded(p, n);
+    if (!decoded.valid()) throw NdrError("parameters do not decode");
+    return decoded.detach();
+}
+
+// ---------------------------------------------------------------- client
+
+const RpcSyntaxId& ReqSvrClient::Interface() {
+    static const RpcSyntaxId id{RpcUuid::fromString("5e1a7c20-4b1d-4f0e-9c3a-7d2f10a3b6c1"), 1, 0};
+    return id;
+}
+
+ReqSvrClient::ReqSvrClient(const char* clientId, const char* host, const char* protocol, int showMsgBox,
+                           uint32_t waitTime, uint32_t maxRetries)
+    : QELRPCClient(Interface(), clientId, host, protocol, showMsgBox, waitTime, maxRetries) {}
+
+ReqSvrClient::~ReqSvrClient() = default;
+
+QELString ReqSvrClient::DefaultEndpoint(const QELString& protseq) const {
+    if (protseq == "ncacn_ip_tcp") return kDefaultTcpEndpoint;
+    return "veltrix-reqsvr";
+}
+
+void ReqSvrClient::Free(void* p) { QELXmit::freeBytes(p); }
+
+void ReqSvrClient::FreeStringV(tagQELSTRINGV* v) {
+    if (!v) return;
+    for (uint32_t i = 0; i < v->count; ++i) QELXmit::freeBytes(v->texts[i]);
+    QELXmit::freeBytes(v->texts);
+    QELXmit::freeBytes(v);
+}
+
+// Sends the session token (when the call needs one) and the parameters,
+// reads the out parameters and the result. A call that does not go through,
+// or whose reply does not decode, answers QEL_RET_FAILED.
+template <class Write, class Read>
+tagQEL_RET ReqSvrClient::call(Op op, bool session, Write&& write, Read&& read) {
+    try {
+        NdrWriter in;
+        if (session) writeText(in, m_token.c_str());
+        write(in);
+        RpcReply reply;
+        if (Call(op, in, reply) != RpcStatus::Ok) return QEL_RET_FAILED;
+        NdrReader out = reply.reader();
+        QELXmitArena arena(4096);
+        read(out, arena);
+        uint16_t ret = 0;
+        out.param([&] { ret = out.u16(); });
+        return static_cast<tagQEL_RET>(ret);
+    } catch (const std::exception&) {
+        return QEL_RET_FAILED;
+    }
+}
+
+namespace {
+auto noOut = [](NdrReader&, QELXmitArena&) {};
+}
+
+tagQEL_RET ReqSvrClient::Alive() {
+    return call(OpAlive, false, [](NdrWriter&) {}, noOut);
+}
+
+tagQEL_RET ReqSvrClient::Login(const char* authority, const char* user, const char* password,
+                               const char* multicasterBinding, const char* notifyBinding, int32_t* level,
+                               char** message, void*) {
+    std::string token;
+    char* msg = nullptr;
+    int32_t lvl = 0;
+    tagQEL_RET r = call(
+        OpLogin, false,
+        [&](NdrWriter& w) {
+            for (const char* s : {authority, user, password, multicasterBinding, notifyBinding}) writeText(w, s);
+        },
+        [&](NdrReader& rd, QELXmitArena& a) {
+            rd.param([&] { lvl = rd.i32(); });
+            char* m = nullptr;
+            rd.param([&] { Ndr::text(rd, a, m); });
+            msg = copyText(m);
+            rd.param([&] { rd.uniqueString(token); });
+        });
+    if (level) *level = lvl;
+    if (message) *message = msg;
+    else Free(msg);
+    if (r == QEL_RET_SUCCESS) m_token = token;
+    return r;
+}
+
+tagQEL_RET ReqSvrClient::Logout(const char* user, const char* multicasterBinding, const char* notifyBinding) {
+    tagQEL_RET r = call(
+        OpLogout, true,
+        [&](NdrWriter& w) {
+            for (const char* s : {user, multicasterBinding, notifyBinding}) writeText(w, s);
+        },
+        noOut);
+    m_token.clear();
+    return r;
+}
+
+tagQEL_RET ReqSvrClient::LoginAuthorities(tagQELSTRINGV** authorities) {
+    tagQELSTRINGV* v = QELXmit::alloc<tagQELSTRINGV>();
+    tagQEL_RET r = call(OpLoginAuthorities, false, [](NdrWriter&) {}, [&](NdrReader& rd, QELXmitArena& a) {
+        std::vector<char*> texts;
+        rd.param([&] {
+            uint32_t n = rd.count(4);
+            texts.assign(n, nullptr);
+            for (uint32_t i = 0; i < n; ++i) Ndr::text(rd, a, texts[i]);
+        });
+        v->texts = QELXmit::alloc<char*>(texts.size());
+        v->count = static_cast<uint32_t>(texts.size());
+        for (size_t i = 0; i < texts.size(); ++i) v->texts[i] = copyText(texts[i]);
+    });
+    if (r != QEL_RET_SUCCESS || !authorities) {
+        FreeStringV(v);
+        v = nullptr;
+    }
+    if (authorities) *authorities = v;
+    return r;
+}
+
+tagQEL_RET ReqSvrClient::FindObj(const tagSTRUCT_OBJID* id, tagLOB** lob) {
+    tagLOB* out = nullptr;
+    tagQEL_RET r = call(OpFindObj, true, [&](NdrWriter& w) { writeObjIdParam(w, id); },
+                        [&](NdrReader& rd, QELXmitArena& a) {
+                            rd.param([&] {
+                                rd.pointer([&] {
+                                    tagLOB tmp{};
+                                    QELNotifyNdr::readLob(rd, a, tmp);
+                                    rd.flush();
+                                    out = QELXmit::alloc<tagLOB>();
+                                    copyLob(tmp, *out);
+                                });
+                            });
+                        });
+    if (lob) *lob = out;
+    else QELXmit::release(out);
+    return r;
+}
+
+tagQEL_RET ReqSvrClient::CreateObj(const char* name, int32_t objTypeID, const tagQELVFIELDV* fields,
+                                   const tagLINKARGV* links, const tagOBJID_CONTEXT* context, tagSTRUCT_OBJID* newId) {
+    return call(
+        OpCreateObj, true,
+        [&](NdrWriter& w) {
+            writeText(w, name);
+            w.param([&] { w.i32(objTypeID); });
+            w.param([&] { w.pointer(fields, [&] { QELNotifyNdr::writeVFieldV(w, *fields); }); });
+            w.param([&] { w.pointer(links, [&] { Ndr::writeLinkArgV(w, *links); }); });
+            w.param([&] { w.pointer(context, [&] { Ndr::writeContext(w, *context); }); });
+        },
+        [&](NdrReader& rd, QELXmitArena&) {
+            rd.param([&] {
+                tagSTRUCT_OBJID id = QELNotifyNdr::readObjId(rd);
+                if (newId) *newId = id;
+            });
+        });
+}
+
+tagQEL_RET ReqSvrClient::DeleteObj(const tagSTRUCT_OBJID* id) {
+    return call(OpDeleteObj, true, [&](NdrWriter& w) { writeObjIdParam(w, id); }, noOut);
+}
+
+tagQEL_RET ReqSvrClient::RenameObj(const tagSTRUCT_OBJID* id, const char* name) {
+    return call(OpRenameObj, true, [&](NdrWriter& w) {
+        writeObjIdParam(w, id);
+        writeText(w, name);
+    }, noOut);
+}
+
+tagQEL_RET ReqSvrClient::MoveObjTo(const tagSTRUCT_OBJID* id, const tagSTRUCT_OBJID* parent, const char* name) {
+    return call(OpMoveObjTo, true, [&](NdrWriter& w) {
+        writeObjIdParam(w, id);
+        writeObjIdParam(w, parent);
+        writeText(w, name);
+    }, noOut);
+}
+
+tagQEL_RET ReqSvrClient::CopyObjTo(const tagSTRUCT_OBJID* id, const tagSTRUCT_OBJID* parent, const char* name,
+                                   const tagOBJID_CONTEXT* context) {
+    return call(OpCopyObjTo, true, [&](NdrWriter& w) {
+        writeObjIdParam(w, id);
+        writeObjIdParam(w, parent);
+        writeText(w, name);
+        w.param([&] { w.pointer(context, [&] { Ndr::writeContext(w, *context); }); });
+    }, noOut);
+}
+
+tagQEL_RET ReqSvrClient::FindDescendents(const tagSTRUCT_OBJID* start, const tagOBJTYPEIDV* types,
+                                         const char* pattern, tagOBJIDV** ids, tagLOBLIST** objects, uint32_t maxDepth,
+                                         uint32_t maxCount) {
+    tagOBJIDV* outIds = nullptr;
+    tagLOBLIST* outObjs = nullptr;
+    tagQEL_RET r = call(
+        OpFindDescendents, true,
+        [&](NdrWriter& w) {
+            w.param([&] { w.pointer(start, [&] { QELNotifyNdr::writeObjId(w, *start); }); });
+            w.param([&] { w.pointer(types, [&] { Ndr::writeTypeIdV(w, *types); }); });
+            writeText(w, pattern);
+            w.param([&] {
+                w.u32(maxDepth);
+                w.u32(maxCount);
+            });
+        },
+        [&](NdrReader& rd, QELXmitArena& a) {
+            rd.param([&] {
+                rd.pointer([&] {
+                    tagOBJIDV tmp{};
+                    QELNotifyNdr::readObjIdV(rd, a, tmp);
+                    outIds = copyObjIdV(tmp);
+                });
+            });
+            rd.param([&] {
+                rd.pointer([&] {
+                    tagLOBLIST tmp{};
+                    Ndr::readLobList(rd, a, tmp);
+                    rd.flush();
+                    outObjs = copyLobList(tmp);
+                });
+            });
+        });
+    if (ids) *ids = outIds;
+    else QELXmit::release(outIds);
+    if (objects) *objects = outObjs;
+    else QELXmit::release(outObjs);
+    return r;
+}
+
+namespace {
+// Reads an optional object list and an optional link list, copied to the heap.
+void readObjectsAndLinks(NdrReader& rd, QELXmitArena& a, tagLOBLIST*& objs, tagLINKV*& links) {
+    rd.param([&] {
+        rd.pointer([&] {
+            tagLOBLIST tmp{};
+            ReqSvrClient::Ndr::readLobList(rd, a, tmp);
+            rd.flush();
+            objs = copyLobList(tmp);
+        });
+    });
+    rd.param([&] {
+        rd.pointer([&] {
+            tagLINKV tmp{};
+            QELNotifyNdr::readLinkV(rd, a, tmp);
+            rd.flush();
+            links = copyLinkV(&tmp);
+        });
+    });
+}
+
+template <class T>
+void handOut(T* value, T** out) {
+    if (out) *out = value;
+    else QELXmit::release(value);
+}
+}  // namespace
+
+tagQEL_RET ReqSvrClient::GetChildList(const tagSTRUCT_OBJID* id, tagLOBLIST** objects, tagLINKV** links) {
+    tagLOBLIST* objs = nullptr;
+    tagLINKV* ls = nullptr;
+    tagQEL_RET r = call(OpGetChildList, true, [&](NdrWriter& w) { writeObjIdParam(w, id); },
+                        [&](NdrReader& rd, QELXmitArena& a) { readObjectsAndLinks(rd, a, objs, ls); });
+    handOut(objs, objects);
+    handOut(ls, links);
+    return r;
+}
+
+tagQEL_RET ReqSvrClient::CreateLink(const tagLINK* link) {
+    if (!link) return QEL_RET_FAILED;
+    return call(OpCreateLink, true, [&](NdrWriter& w) { w.param([&] { Ndr::writeLink(w, *link); }); }, noOut);
+}
+
+tagQEL_RET ReqSvrClient::DeleteLink(const tagLINK* link) {
+    if (!link) return QEL_RET_FAILED;
+    return call(OpDeleteLink, true, [&](NdrWriter& w) { w.param([&] { Ndr::writeLink(w, *link); }); }, noOut);
+}
+
+tagQEL_RET ReqSvrClient::FindLink(const char* type, const tagSTRUCT_OBJID* src, const tagSTRUCT_OBJID* dst) {
+    return call(OpFindLink, true, [&](NdrWriter& w) {
+        writeText(w, type);
+        writeObjIdParam(w, src);
+        writeObjIdParam(w, dst);
+    }, noOut);
+}
+
+tagQEL_RET ReqSvrClient::FindLinks(const char* type, const char* src, const char* dst, tagLINKV** links) {
+    tagLINKV* ls = nullptr;
+    tagLOBLIST* none = nullptr;
+    tagQEL_RET r = call(OpFindLinks, true, [&](NdrWriter& w) {
+        for (const char* s : {type, src, dst}) writeText(w, s);
+    }, [&](NdrReader& rd, QELXmitArena& a) { readObjectsAndLinks(rd, a, none, ls); });
+    QELXmit::release(none);
+    handOut(ls, links);
+    return r;
+}
+
+tagQEL_RET ReqSvrClient::FindObjAttrs(const tagSTRUCT_OBJID* id, tagQELVFIELDV** fields) {
+    tagQELVFIELDV* out = nullptr;
+    tagQEL_RET r = call(OpFindObjAttrs, true, [&](NdrWriter& w) { writeObjIdParam(w, id); },
+                        [&](NdrReader& rd, QELXmitArena& a) {
+                            rd.param([&] {
+                                rd.pointer([&] {
+                                    tagQELVFIELDV tmp{};
+                                    QELNotifyNdr::readVFieldV(rd, a, tmp);
+                                    rd.flush();
+                                    out = copyFieldV(&tmp);
+                                });
+                            });
+                        });
+    handOut(out, fields);
+    return r;
+}
+
+namespace {
+void readValueParam(NdrReader& rd, QELXmitArena& a, tagQELVARIANT*& out) {
+    rd.param([&] {
+        rd.pointer([&] {
+            tagQELVARIANT tmp{};
+            QELNotifyNdr::readVariant(rd, a, tmp);
+            rd.flush();
+            out = QELXmit::copy(&tmp);
+        });
+    });
+}
+}  // namespace
+
+tagQEL_RET ReqSvrClient::FindObjAttr(const tagSTRUCT_OBJID* id, int32_t attrID, tagQELVARIANT** value) {
+    tagQELVARIANT* out = nullptr;
+    tagQEL_RET r = call(OpFindObjAttr, true, [&](NdrWriter& w) {
+        writeObjIdParam(w, id);
+        w.param([&] { w.i32(attrID); });
+    }, [&](NdrReader& rd, QELXmitArena& a) { readValueParam(rd, a, out); });
+    handOut(out, value);
+    return r;
+}
+
+tagQEL_RET ReqSvrClient::SetObjAttr(const tagSTRUCT_OBJID* id, const tagQELVFIELD* field, int32_t flags) {
+    if (!field) return QEL_RET_FAILED;
+    return call(OpSetObjAttr, true, [&](NdrWriter& w) {
+        writeObjIdParam(w, id);
+        w.param([&] { Ndr::writeField(w, *field); });
+        w.param([&] { w.i32(flags); });
+    }, noOut);
+}
+
+tagQEL_RET ReqSvrClient::FindObjTypeAttr(int32_t objTypeID, int32_t attrID, tagQELVARIANT** value) {
+    tagQELVARIANT* out = nullptr;
+    tagQEL_RET r = call(OpFindObjTypeAttr, true, [&](NdrWriter& w) {
+        w.param([&] {
+            w.i32(objTypeID);
+            w.i32(attrID);
+        });
+    }, [&](NdrReader& rd, QELXmitArena& a) { readValueParam(rd, a, out); });
+    handOut(out, value);
+    return r;
+}
+
+tagQEL_RET ReqSvrClient::SetObjTypeAttr(int32_t objTypeID, const tagQELVFIELD* field, int32_t flags) {
+    if (!field) return QEL_RET_FAILED;
+    return call(OpSetObjTypeAttr, true, [&](NdrWriter& w) {
+        w.param([&] { w.i32(objTypeID); });
+        w.param([&] { Ndr::writeField(w, *field); });
+        w.param([&] { w.i32(flags); });
+    }, noOut);
+}
+
+tagQEL_RET ReqSvrClient::FindObjTypeLinkVAttributeLinkV(int32_t objTypeID, int32_t attrID, tagLINKV** links) {
+    tagLINKV* ls = nullptr;
+    tagLOBLIST* none = nullptr;
+    tagQEL_RET r = call(OpFindObjTypeLinkVAttributeLinkV, true, [&](NdrWriter& w) {
+        w.param([&] {
+            w.i32(objTypeID);
+            w.i32(attrID);
+        });
+    }, [&](NdrReader& rd, QELXmitArena& a) { readObjectsAndLinks(rd, a, none, ls); });
+    QELXmit::release(none);
+    handOut(ls, links);
+    return r;
+}
+
+tagQEL_RET ReqSvrClient::FindObjLinkVAttributeLinkV(const tagSTRUCT_OBJID* id, int32_t attrID, tagLOBLIST** objects,
+                                                    tagLINKV** links) {
+    tagLOBLIST* objs = nullptr;
+    tagLINKV* ls = nullptr;
+    tagQEL_RET r = call(OpFindObjLinkVAttributeLinkV, true, [&](NdrWriter& w) {
+        writeObjIdParam(w, id);
+        w.param([&] { w.i32(attrID); });
+    }, [&](NdrReader& rd, QELXmitArena& a) { readObjectsAndLinks(rd, a, objs, ls); });
+    handOut(objs, objects);
+    handOut(ls, links);
+    return r;
+}
+
+char* ReqSvrClient::QELIDToString(uint32_t id) {
+    char* out = nullptr;
+    tagQEL_RET r = call(OpQELIDToString, true, [&](NdrWriter& w) { w.param([&] { w.u32(id); }); },
+                        [&](NdrReader& rd, QELXmitArena& a) {
+                            char* t = nullptr;
+                            rd.param([&] { Ndr::text(rd, a, t); });
+                            out = copyText(t);
+                        });
+    if (r != QEL_RET_SUCCESS) {
+        Free(out);
+        return nullptr;
+    }
+    return out;
+}
+
+uint32_t ReqSvrClient::StringToQELID(const char* text) {
+    uint32_t id = 0xFFFFFFFFu;
+    tagQEL_RET r = call(OpStringToQELID, true, [&](NdrWriter& w) { writeText(w, text); },
+                        [&](NdrReader& rd, QELXmitArena&) { rd.param([&] { id = rd.u32(); }); });
+    return r == QEL_RET_SUCCESS ? id : 0xFFFFFFFFu;
+}
+
+tagQEL_RET ReqSvrClient::GetQELDBTable(int32_t tableClass, tagQELDBTABLE** table) {
+    tagMETHOD_PARAMS* wrapped = nullptr;
+    tagQEL_RET r = call(OpGetQELDBTable, true, [&](NdrWriter& w) { w.param([&] { w.i32(tableClass); }); },
+                        [&](NdrReader& rd, QELXmitArena&) { rd.param([&] { wrapped = Ndr::readParams(rd); }); });
+    tagQELDBTABLE* out = nullptr;
+    if (wrapped && wrapped->count == 1) out = QELXmit::copy(wrapped->params[0].table);
+    XCMETHOD_PARAMS::release(wrapped);
+    handOut(out, table);
+    return r;
+}
+
+tagQEL_RET ReqSvrClient::InvokeObjectMethod(const tagSTRUCT_OBJID* id, int32_t methodID, const tagMETHOD_PARAMS* in,
+                                            tagMETHOD_PARAMS** out, uint32_t* status, char** message) {
+    tagMETHOD_PARAMS* result = nullptr;
+    uint32_t st = 0;
+    char* msg = nullptr;
+    tagQEL_RET r = call(
+        OpInvokeObjectMethod, true,
+        [&](NdrWriter& w) {
+            writeObjIdParam(w, id);
+            w.param([&] { w.i32(methodID); });
+            w.param([&] { Ndr::writeParams(w, in); });
+        },
+        [&](NdrReader& rd, QELXmitArena& a) {
+            rd.param([&] { result = Ndr::readParams(rd); });
+            rd.param([&] { st = rd.u32(); });
+            char* t = nullptr;
+            rd.param([&] { Ndr::text(rd, a, t); });
+            msg = copyText(t);
+        });
+    if (status) *status = st;
+    if (message) *message = msg;
+    else Free(msg);
+    if (out) *out = result;
+    else XCMETHOD_PARAMS::release(result);
+    return r;
+}

@@ -1,0 +1,193 @@
+#pragma once
+// The stand-in application server in-process for tests: a request server on
+// a free TCP port with the sample model, a multicaster on a private
+// "ncalrpc" endpoint, and consoles that log in the way the model library
+// does (notification server first, then the request server, then the
+// multicaster) and record every notification they receive.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "MulticasterServer.h"
+#include "QELNotifyInterfaces.h"
+#include "ReqSvrClient.h"
+#include "ReqSvrServer.h"
+#include "RpcBindingString.h"
+#include "SampleModel.h"
+#include "ServerBase.h"
+#include "StoreFixture.h"
+
+// One notification as a console saw it.
+struct SeenNotification {
+    std::string kind;  // "co", "do", "ro", "mot", "cl", "dl", "oac", "otac", "oai"
+    int32_t objNum = 0;
+    std::string text;  // name, new name or link type
+};
+
+class RecordingHandler : public QELNotifyHandler {
+public:
+    std::vector<SeenNotification> seen() {
+        std::lock_guard lock(m_mutex);
+        return m_seen;
+    }
+    // Waits until at least n notifications arrived; false after the time-out.
+    bool waitFor(size_t n, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+        std::unique_lock lock(m_mutex);
+        return m_cv.wait_for(lock, timeout, [&] { return m_seen.size() >= n; });
+    }
+    size_t count() {
+        std::lock_guard lock(m_mutex);
+        return m_seen.size();
+    }
+
+    tagQEL_RET OnNotifyCreateObj(tagNOTIFYORIGIN*, tagCREATEOBJNOTIFYV* r, error_status_t* st) override {
+        for (uint32_t i = 0; i < r->count; ++i)
+            add({"co", r->items[i].lob->id.objNum, r->items[i].lob->name ? r->items[i].lob->name : ""});
+        return answerZero(st);
+    }
+    tagQEL_RET OnNotifyDeleteObj(tagNOTIFYORIGIN*, tagOBJIDV* r, error_status_t* st) override {
+        for (uint32_t i = 0; i < r->count; ++i) add({"do", r->ids[i].objNum, ""});
+        return answerZero(st);
+    }
+    tagQEL_RET OnNotifyRenameObj(tagNOTIFYORIGIN*, tagRENAMEOBJNOTIFYV* r, error_status_t* st) override {
+        for (uint32_t i = 0; i < r->count; ++i) add({"ro", r->items[i].id.objNum, r->items[i].newName ? r->items[i].newName : ""});
+        return answerZero(st);
+    }
+    tagQEL_RET OnNotifyCopyObjTo(tagNOTIFYORIGIN*, tagCOPYOBJNOTIFYV*, error_status_t* st) override { return answerZero(st); }
+    tagQEL_RET OnNotifyMoveObjTo(tagNOTIFYORIGIN*, tagMOVEOBJNOTIFYV* r, error_status_t* st) override {
+        for (uint32_t i = 0; i < r->count; ++i) add({"mot", r->items[i].id.objNum, ""});
+        return answerZero(st);
+    }
+    tagQEL_RET OnNotifyCreateLinks(tagNOTIFYORIGIN*, tagLINKV* r, error_status_t* st) override {
+        for (uint32_t i = 0; i < r->count; ++i) add({"cl", r->links[i].src.objNum, r->links[i].linkType});
+        return answerZero(st);
+    }
+    tagQEL_RET OnNotifyDeleteLinks(tagNOTIFYORIGIN*, tagLINKV* r, error_status_t* st) override {
+        for (uint32_t i = 0; i < r->count; ++i) add({"dl", r->links[i].src.objNum, r->links[i].linkType});
+        return answerZero(st);
+    }
+    tagQEL_RET QELOnNotifyObjAttrsChange(tagNOTIFYORIGIN*, tagOBJATTRCHANGEV* r, error_status_t* st) override {
+        for (uint32_t i = 0; i < r->count; ++i) add({"oac", r->items[i].id.objNum, ""});
+        return answerZero(st);
+    }
+    tagQEL_RET OnNotifyObjTypeAttrsChange(tagNOTIFYORIGIN*, tagOBJTYPEATTRCHANGEV*, error_status_t* st) override {
+        add({"otac", 0, ""});
+        return answerZero(st);
+    }
+    tagQEL_RET QELOnNotifyObjsInvalidate(tagNOTIFYORIGIN*, tagOBJIDV*, error_status_t* st) override { return answerZero(st); }
+    tagQEL_RET QELOnNotifyObjAttrsInvalidate(tagNOTIFYORIGIN*, tagOBJATTRCHANGEV* r, error_status_t* st) override {
+        for (uint32_t i = 0; i < r->count; ++i) add({"oai", r->items[i].id.objNum, ""});
+        return answerZero(st);
+    }
+
+private:
+    void add(SeenNotification n) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_seen.push_back(std::move(n));
+        }
+        m_cv.notify_all();
+    }
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::vector<SeenNotification> m_seen;
+};
+
+// A console: its notification server and its two clients.
+class TestConsole {
+public:
+    TestConsole(const QELString& reqSvrPort, const std::string& multicasterEndpoint)
+        : server("TestConsole", nullptr),
+          reqsvr(nullptr, "127.0.0.1", "ncacn_ip_tcp", 0, 2000, 2),
+          multicaster("Workstation", nullptr, nullptr, multicasterEndpoint.c_str()) {
+        server.AddProtocol("ncalrpc", nullptr, 20);
+        server.AddInterface(QELNotifyInterfaces::ModelNotifications([this] { return &handler; }));
+        server.AddInterface(QELNotifyInterfaces::Probes([this] { return &handler; }));
+        server.AddInterface(QELNotifyInterfaces::Invalidations([this] { return &handler; }));
+        server.Run(1, 20, 1);
+        server.GetBindingString("ncalrpc", notifyBinding);
+        reqsvr.SetEndpoint(reqSvrPort);
+    }
+    ~TestConsole() { server.Stop(); }
+
+    // The login of the model library; answers the level the request server wrote.
+    int32_t login(const char* user, const char* password, tagQEL_RET* result = nullptr) {
+        EXPECT_TRUE(multicaster.initialize());
+        char* mcBinding = nullptr;
+        error_status_t st = 0;
+        multicaster.GetBindingString("ncacn_ip_tcp", &mcBinding, &st);
+        multicasterBinding = mcBinding ? mcBinding : "";
+        MulticasterClient::Free(mcBinding);
+        EXPECT_TRUE(reqsvr.initialize());
+        int32_t level = 0;
+        char* message = nullptr;
+        tagQEL_RET r = reqsvr.Login(nullptr, user, password, multicasterBinding.c_str(), notifyBinding.c_str(), &level,
+                                    &message, nullptr);
+        lastMessage = message ? message : "";
+        ReqSvrClient::Free(message);
+        if (result) *result = r;
+        if (r == QEL_RET_SUCCESS && level > 0) {
+            st = 1;
+            EXPECT_EQ(multicaster.Login(user, password, notifyBinding.c_str(), &st), QEL_RET_SUCCESS);
+            EXPECT_EQ(st, 0u);
+        }
+        return level;
+    }
+
+    RecordingHandler handler;
+    ServerBase server;
+    ReqSvrClient reqsvr;
+    MulticasterClient multicaster;
+    QELString notifyBinding;
+    std::string multicasterBinding;
+    std::string lastMessage;
+};
+
+class AppServerHarness : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Private "ncalrpc" endpoints for this test.
+        setenv("XDG_RUNTIME_DIR", dir.file("").c_str(), 1);
+        store = std::make_unique<ReqSvrStore>(dir.file("model.db"), ReqSvrStore::OpenMode::CreateIfMissing);
+        SampleModel::populate(*store);
+        SampleModel::addUsers(*store, {{"operator", 1, "op-pw"}, {"admin", 2, "admin-pw"}}, 1000);
+        ReqSvrServer::Options o;
+        o.tcpEndpoint = "0";
+        o.probeInterval = std::chrono::milliseconds(0);
+        reqsvr = std::make_unique<ReqSvrServer>(*store, o);
+        ASSERT_TRUE(reqsvr->Start());
+        auto b = RpcBindingString::parse(reqsvr->BindingString("ncacn_ip_tcp"));
+        ASSERT_TRUE(b.has_value());
+        reqsvrPort = b->endpoint;
+        MulticasterServer::Options mo;
+        mo.localEndpoint = "test-multicaster";
+        mo.retryPause = std::chrono::milliseconds(10);
+        mo.consoleWait = std::chrono::milliseconds(200);
+        multicaster = std::make_unique<MulticasterServer>(mo);
+        ASSERT_TRUE(multicaster->Start());
+    }
+    void TearDown() override {
+        consoles.clear();
+        if (multicaster) multicaster->Stop();
+        if (reqsvr) reqsvr->Stop();
+    }
+
+    TestConsole& console() {
+        consoles.push_back(std::make_unique<TestConsole>(reqsvrPort, "test-multicaster"));
+        return *consoles.back();
+    }
+
+    TempDir dir;
+    std::unique_ptr<ReqSvrStore> store;
+    std::unique_ptr<ReqSvrServer> reqsvr;
+    std::unique_ptr<MulticasterServer> multicaster;
+    std::vector<std::unique_ptr<TestConsole>> consoles;
+    QELString reqsvrPort;
+};

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "AppServerHarness.h"
+#include "MetaSchema.h"
+#include "ObjTypeID.h"
+#include "RpcBindingHandle.h"
+#include "ReqSvrXmit.h"
+#include "RpcStatus.h"
+#include "XCMETHOD_PARAMS.h"
+
+namespace {
+
+using AppServer = AppServerHarness;
+
+tagSTRUCT_OBJID idOf(ReqSvrStore& store, const char* cid, const char* name) {
+    auto o = store.findObjByName(cid, name);
+    EXPECT_TRUE(o.has_value()) << name;
+    return {o ? o->id.no : 0, o ? o->id.cls : int16_t(0)};
+}
+
+// The journal rows a console polling with GetNotifications receives after `last`.
+std::vector<std::vector<StoreValue>> poll(ReqSvrClient& c, int64_t last) {
+    tagMETHOD_PARAMS* req = ReqSvrXmit::newParams({MethodParamValue::ofValue(1, StoreValue::ofLong(last)),
+                                                   MethodParamValue::ofValue(2, StoreValue::ofLong(100))});
+    tagMETHOD_PARAMS* reply = nullptr;
+    uint32_t status = 0;
+    char* message = nullptr;
+    tagSTRUCT_OBJID root{0, 0};
+    EXPECT_EQ(c.InvokeObjectMethod(&root, SampleModel::MethodGetNotifications, req, &reply, &status, &message),
+              QEL_RET_SUCCESS);
+    XCMETHOD_PARAMS::release(req);
+    ReqSvrClient::Free(message);
+    auto params = ReqSvrXmit::params(reply);
+    XCMETHOD_PARAMS::release(reply);
+    EXPECT_TRUE(params && params->size() == 3);
+    return params && params->size() == 3 ? params->at(2).table.rows : std::vector<std::vector<StoreValue>>{};
+}
+
+TEST_F(AppServer, ChangesReachTheOtherConsolePushedAndPolled) {
+    TestConsole& admin = console();
+    TestConsole& watcher = console();
+    ASSERT_EQ(admin.login("admin", "admin-pw"), 2);
+    ASSERT_EQ(watcher.login("operator", "op-pw"), 1);
+    const int64_t before = store->lastEventNo();
+
+    tagSTRUCT_OBJID sysa = idOf(*store, "MVSS", "SYSA");
+    tagSTRUCT_OBJID cics = idOf(*store, "CICS", "CICSA1");
+    // Rename, create, link, attribute, delete.
+    ASSERT_EQ(admin.reqsvr.RenameObj(&sysa, "SYSA-PROD"), QEL_RET_SUCCESS);
+    tagLINKARG parent{const_cast<char*>("CONT"), sysa, 2, LinkContainment};
+    tagLINKARGV args{1, &parent};
+    tagSTRUCT_OBJID created{};
+    ASSERT_EQ(admin.reqsvr.CreateObj("CICSA9", static_cast<int32_t>(ObjTypeID::codeToID("CICS")), nullptr, &args,
+                                     nullptr, &created),
+              QEL_RET_SUCCESS);
+    tagLINK link{const_cast<char*>("ASSC"), created, cics, 0};
+    ASSERT_EQ(admin.reqsvr.CreateLink(&link), QEL_RET_SUCCESS);
+    tagQELVARIANT v{};
+    ReqSvrXmit::fill(v, StoreValue::ofText("Degraded"));
+    tagQELVFIELD field{SampleModel::AttrStatus, &v};
+    ASSERT_EQ(admin.reqsvr.SetObjAttr(&created, &field, 0), QEL_RET_SUCCESS);
+    QELXmit::clear(v);
+    auto stored = store->objAttr(ReqSvrXmit::id(created), SampleModel::AttrStatus);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(*stored, StoreValue::ofText("Degraded"));
+    ASSERT_EQ(admin.reqsvr.DeleteObj(&created), QEL_RET_SUCCESS);
+
+    const std::vector<std::string> kinds = {"ro", "co", "cl", "oac", "do"};
+    for (TestConsole* c : {&watcher, &admin}) {
+        ASSERT_TRUE(c->handler.waitFor(kinds.size())) << c->handler.count();
+        auto seen = c->handler.seen();
+        ASSERT_EQ(seen.size(), kinds.size());
+        for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(seen[i].kind, kinds[i]) << i;
+        EXPECT_EQ(seen[0].objNum, sysa.objNum);
+        EXPECT_EQ(seen[0].text, "SYSA-PROD");
+        EXPECT_EQ(seen[1].objNum, created.objNum);
+        EXPECT_EQ(seen[1].text, "CICSA9");
+        EXPECT_EQ(seen[2].text, "ASSC");
+        EXPECT_EQ(seen[4].objNum, created.objNum);
+    }
+    // The same changes through polling, in the same order.
+    auto rows = poll(watcher.reqsvr, before);
+    ASSERT_EQ(rows.size(), kinds.size());
+    const std::vector<int64_t> codes = {JournalEntry::Renamed, JournalEntry::Created, JournalEntry::LinkCreated,
+                                        JournalEntry::AttrUpdated, JournalEntry::Deleted};
+    for (size_t i = 0; i < codes.size(); ++i) EXPECT_EQ(rows[i][0].i, codes[i]) << i;
+    EXPECT_EQ(rows[1][4].s, "CICSA9");
+}
+
+TEST_F(AppServer, RefusalsWrongPasswordsAndNamesHoldingSql) {
+    TestConsole& op = console();
+    TestConsole& intruder = console();
+    tagQEL_RET r = QEL_RET_SUCCESS;
+    EXPECT_EQ(intruder.login("admin", "not-the-password", &r), ReqSvrService::kLoginRefused);
+    EXPECT_NE(r, QEL_RET_SUCCESS);
+    EXPECT_EQ(intruder.lastMessage, "Invalid user name or password");
+    tagSTRUCT_OBJID root{0, 0};
+    tagLOB* lob = nullptr;
+    EXPECT_NE(intruder.reqsvr.FindObj(&root, &lob), QEL_RET_SUCCESS);  // no session
+
+    ASSERT_EQ(op.login("operator", "op-pw"), 1);
+    tagSTRUCT_OBJID sysb = idOf(*store, "MVSS", "SYSB");
+    const int64_t before = store->lastEventNo();
+    EXPECT_NE(op.reqsvr.RenameObj(&sysb, "mine now"), QEL_RET_SUCCESS);
+    EXPECT_NE(op.reqsvr.DeleteObj(&sysb), QEL_RET_SUCCESS);
+    EXPECT_EQ(store->findObj(ReqSvrXmit::id(sysb))->name, "SYSB");
+    EXPECT_EQ(store->lastEventNo(), before);
+    // Reading is an operator's right.
+    ASSERT_EQ(op.reqsvr.FindObj(&sysb, &lob), QEL_RET_SUCCESS);
+    EXPECT_STREQ(lob->name, "SYSB");
+    QELXmit::release(lob);
+
+    TestConsole& admin = console();
+    ASSERT_EQ(admin.login("admin", "admin-pw"), 2);
+    const char* name = "Robert'); DROP TABLE objects; -- \"quoted\" %_";
+    ASSERT_EQ(admin.reqsvr.RenameObj(&sysb, name), QEL_RET_SUCCESS);
+    lob = nullptr;
+    ASSERT_EQ(op.reqsvr.FindObj(&sysb, &lob), QEL_RET_SUCCESS);
+    EXPECT_STREQ(lob->name, name);
+    QELXmit::release(lob);
+    EXPECT_EQ(store->findObj(ReqSvrXmit::id(sysb))->name, name);
+}
+
+TEST_F(AppServer, MetaDataBundleRoundTripAndStamp) {
+    TestConsole& c = console();
+    ASSERT_EQ(c.login("operator", "op-pw"), 1);
+    auto fetch = [&](int32_t cached) {
+        tagMETHOD_PARAMS* req = ReqSvrXmit::newParams({MethodParamValue::ofValue(1, StoreValue::ofLong(cached))});
+        tagMETHOD_PARAMS* reply = nullptr;
+        uint32_t status = 0;
+        tagSTRUCT_OBJID null{0, 0};
+        EXPECT_EQ(c.reqsvr.InvokeObjectMethod(&null, MethodRegistry::kMetaDataMethodId, req, &reply, &status, nullptr),
+                  QEL_RET_SUCCESS);
+        XCMETHOD_PARAMS::release(req);
+        return reply;
+    };
+    tagMETHOD_PARAMS* reply = fetch(0);
+    ASSERT_NE(reply, nullptr);
+    const uint32_t n = reply->count;
+    ASSERT_EQ(n, 19u);
+    // Every table by its name, with the rows of the store.
+    auto back = ReqSvrXmit::params(reply);
+    ASSERT_TRUE(back.has_value());
+    for (uint32_t i = 1; i <= n - 2; ++i) {
+        const MetaTableDef* def = MetaSchema::byName(back->at(n - 2).table.rows.at(i)[0].s);
+        ASSERT_NE(def, nullptr);
+        EXPECT_EQ(reply->params[i - 1].table->tableClass, def->tableClass);
+        EXPECT_EQ(back->at(i - 1).table.rows, store->metaRows(def->tableClass)) << def->name;
+    }
+    const int32_t stamp = reply->params[n - 1].value.u.longVal;
+    EXPECT_EQ(stamp, store->metaStamp());
+    // The cache file's encoding reads back to the same stamp.
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(XCMETHOD_PARAMS(reply).encode(bytes));
+    XCMETHOD_PARAMS decoded(bytes.data(), bytes.size());
+    ASSERT_TRUE(decoded.valid());
+    EXPECT_EQ(decoded.params()->params[n - 1].value.u.longVal, stamp);
+    XCMETHOD_PARAMS::release(reply);
+
+    store->insertMetaRow(MetaSchema::MethodParamType, {StoreValue::ofText("float"), StoreValue::ofLong(62)});
+    reply = fetch(stamp);
+    ASSERT_NE(reply, nullptr);
+    EXPECT_NE(reply->params[reply->count - 1].value.u.longVal, stamp);
+    XCMETHOD_PARAMS::release(reply);
+
+    // One table at a time, as the database context asks.
+    tagQELDBTABLE* table = nullptr;
+    ASSERT_EQ(c.reqsvr.GetQELDBTable(MetaSchema::ObjClass, &table), QEL_RET_SUCCESS);
+    EXPECT_EQ(table->rowCount, store->metaRows(MetaSchema::ObjClass).size());
+    QELXmit::release(table);
+    char* text = c.reqsvr.QELIDToString(SampleModel::AttrAlertState);
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, "alert_state");
+    ReqSvrClient::Free(text);
+    EXPECT_EQ(c.reqsvr.StringToQELID("no such name"), 0xFFFFFFFFu);
+}
+
+TEST_F(AppServer, MalformedCallsGetFaultsAndTheServerKeepsServing) {
+    RpcBindingHandle raw(QELString("ncacn_ip_tcp:127.0.0.1[") + reqsvrPort + "]", ReqSvrClient::Interface());
+    const std::vector<std::vector<uint8_t>> junk = {
+        {}, {0x01}, {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x7f}, std::vector<uint8_t>(64, 0xee)};
+    for (uint16_t op : {uint16_t(ReqSvrClient::OpLogin), uint16_t(ReqSvrClient::OpFindObj),
+                        uint16_t(ReqSvrClient::OpInvokeObjectMethod), uint16_t(ReqSvrClient::OpCreateObj)})
+        for (const auto& stub : junk) {
+            RpcReply reply;
+            EXPECT_NE(raw.Call(op, stub.data(), stub.size(), reply), RpcStatus::Ok) << op;
+        }
+    RpcReply reply;
+    EXPECT_EQ(raw.Call(ReqSvrClient::OpCount + 5, nullptr, 0, reply), RpcStatus::OpRangeError);
+    TestConsole& c = console();
+    EXPECT_EQ(c.login("operator", "op-pw"), 1);
+    EXPECT_EQ(c.reqsvr.Alive(), QEL_RET_SUCCESS);
+}
+
+TEST_F(AppServer, AVanishedConsoleIsDroppedWithoutHoldingUpTheOthers) {
+    TestConsole& admin = console();
+    TestConsole& stays = console();
+    ASSERT_EQ(admin.login("admin", "admin-pw"), 2);
+    ASSERT_EQ(stays.login("operator", "op-pw"), 1);
+    {
+        TestConsole& gone = console();
+        ASSERT_EQ(gone.login("operator", "op-pw"), 1);
+        gone.server.Stop();  // the console process is gone
+    }
+    EXPECT_EQ(multicaster->Consoles().size(), 3u);
+    tagSTRUCT_OBJID sysa = idOf(*store, "MVSS", "SYSA");
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(admin.reqsvr.RenameObj(&sysa, ("SYSA-" + std::to_string(i)).c_str()), QEL_RET_SUCCESS);
+    ASSERT_TRUE(stays.handler.waitFor(5));
+    // The multicaster gives up on it after its bounded retry ...
+    for (int i = 0; i < 200 && multicaster->Consoles().size() != 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(multicaster->Consoles().size(), 2u);
+    // ... and the request server ends its session when a probe finds it gone.
+    EXPECT_EQ(reqsvr->service().sessions().size(), 3u);
+    reqsvr->ProbeSessions();
+    EXPECT_EQ(reqsvr->service().sessions().size(), 2u);
+    EXPECT_EQ(store->sessions().size(), 2u);
+}
+
+TEST_F(AppServer, ConcurrentRenamesLoseNoUpdateAndEveryoneHearsBoth) {
+    TestConsole& a = console();
+    TestConsole& b = console();
+    ASSERT_EQ(a.login("admin", "admin-pw"), 2);
+    ASSERT_EQ(b.login("admin", "admin-pw"), 2);
+    tagSTRUCT_OBJID target = idOf(*store, "UNXH", "unixhost1");
+    std::thread ta([&] { EXPECT_EQ(a.reqsvr.RenameObj(&target, "from-a"), QEL_RET_SUCCESS); });
+    std::thread tb([&] { EXPECT_EQ(b.reqsvr.RenameObj(&target, "from-b"), QEL_RET_SUCCESS); });
+    ta.join();
+    tb.join();
+    for (TestConsole* c : {&a, &b}) {
+        ASSERT_TRUE(c->handler.waitFor(2));
+        auto seen = c->handler.seen();
+        // The later rename is the name that stays.
+        EXPECT_EQ(seen.back().text, store->findObj(ReqSvrXmit::id(target))->name);
+    }
+}
+
+}  // namespace
