@@ -116,7 +116,7 @@ void QELRegHive::adopt(QELString text, const Identity& id)
     m_id = id;
     m_loaded = true;
     for (const auto& e : m_doc.errors())
-        QELLog::Write(4, "QELRegHive", __LINE__, QELString::format("%s:%d: %s", m_file.c_str(), e.line, e.message.c_str()));
+        note(QELString::format("%s:%d: %s", m_file.c_str(), e.line, e.message.c_str()));
 }
 
 void QELRegHive::refresh(bool force)
@@ -149,7 +149,7 @@ void QELRegHive::refresh(bool force)
     if (!ok) {
         m_unreadable = true;
         m_lastError = QELString::format("%s: %s", m_file.c_str(), systemText(err).c_str());
-        QELLog::Write(4, "QELRegHive", __LINE__, m_lastError);
+        note(m_lastError);
         return;
     }
     m_unreadable = false;
@@ -211,10 +211,23 @@ bool QELRegHive::save(const QELString& text, QELString& error)
 
 bool QELRegHive::write(const std::function<bool(QELRegDocument&)>& change)
 {
+    std::vector<QELString> notes;
+    bool ok = writeLocked(change, notes);
+    log(notes);
+    return ok;
+}
+
+bool QELRegHive::writeLocked(const std::function<bool(QELRegDocument&)>& change, std::vector<QELString>& notes)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
+    struct Handover {
+        std::vector<QELString>& from;
+        std::vector<QELString>& to;
+        ~Handover() { to.swap(from); }
+    } handover{m_notes, notes};
     auto fail = [&](QELString error) {
         m_lastError = std::move(error);
-        QELLog::Write(4, "QELRegHive", __LINE__, m_lastError);
+        note(m_lastError);
         return false;
     };
     if (!writable())
@@ -260,12 +273,23 @@ bool QELRegHive::write(const std::function<bool(QELRegDocument&)>& change)
 
 std::vector<QELString> QELRegHive::errors()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    refresh(false);
-    std::vector<QELString> out;
-    for (const auto& e : m_doc.errors())
-        out.push_back(QELString::format("%s:%d: %s", m_file.c_str(), e.line, e.message.c_str()));
-    return out;
+    return read([this](const QELRegDocument& doc) {
+        std::vector<QELString> out;
+        for (const auto& e : doc.errors())
+            out.push_back(QELString::format("%s:%d: %s", m_file.c_str(), e.line, e.message.c_str()));
+        return out;
+    });
+}
+
+void QELRegHive::note(QELString text)
+{
+    m_notes.push_back(std::move(text));
+}
+
+void QELRegHive::log(const std::vector<QELString>& notes)
+{
+    for (const auto& n : notes)
+        QELLog::Write(4, "QELRegHive", __LINE__, n);
 }
 
 QELString QELRegHive::lastError()

@@ -27,9 +27,15 @@ public:
     template <class F>
     auto read(F&& fn)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        refresh(false);
-        return fn(static_cast<const QELRegDocument&>(m_doc));
+        std::vector<QELString> notes;
+        auto result = [&] {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            refresh(false);
+            notes.swap(m_notes);
+            return fn(static_cast<const QELRegDocument&>(m_doc));
+        }();
+        log(notes);
+        return result;
     }
 
     // Applies `change` (which answers whether it changed anything) and saves
@@ -61,7 +67,12 @@ private:
     // read again in any case.
     void refresh(bool force);
     void adopt(QELString text, const Identity& id);
+    void note(QELString text);
+    // Problems are logged after the hive's lock is given back: the log
+    // lock comes last in the lock order.
+    static void log(const std::vector<QELString>& notes);
     bool save(const QELString& text, QELString& error);
+    bool writeLocked(const std::function<bool(QELRegDocument&)>& change, std::vector<QELString>& notes);
 
     const QELString m_file;
     const QELString m_lockFile;
@@ -74,4 +85,5 @@ private:
     bool m_loaded = false;
     bool m_unreadable = false;  // the file exists but could not be read
     QELString m_lastError;
+    std::vector<QELString> m_notes;  // to be logged
 };

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
+#include "QELLog.h"
 #include "QELRegDocument.h"
 #include "QELRegKey.h"
 #include "RegistryTestDir.h"
@@ -223,6 +225,8 @@ TEST_F(QELRegKeyTest, MalformedHiveNamesFileAndLineAndKeepsTheLineOnWrite)
                                "\"Broken\"=dword:zz\n"
                                "[HKEY_LOCAL_MACHINE\\Also good]\n"
                                "\"Count\"=dword:00000003\n");
+    std::ostringstream log;
+    QELLog::SetStream(&log);
     QELRegKey good(HKEY_LOCAL_MACHINE, "Good");
     ASSERT_TRUE(good.isValid());
     QELString name;
@@ -235,8 +239,14 @@ TEST_F(QELRegKeyTest, MalformedHiveNamesFileAndLineAndKeepsTheLineOnWrite)
     EXPECT_EQ(count, 3);
 
     auto errors = QELRegKey::HiveErrors(HKEY_LOCAL_MACHINE);
+    QELLog::SetStream(nullptr);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind(m_dir.machineFile() + ":5: ", 0), 0u) << errors[0];
+    // Logged once (level 4), not at every read.
+    const std::string logged = log.str();
+    const size_t at = logged.find(errors[0].c_str());
+    EXPECT_NE(at, std::string::npos) << logged;
+    EXPECT_EQ(logged.find(errors[0].c_str(), at + 1), std::string::npos) << logged;
 
     ASSERT_TRUE(good.SetValue("Name", QELString("changed")));
     ASSERT_TRUE(good.SetValue("Added", 1));
