@@ -4,7 +4,7 @@
 // hive (HKEY_CURRENT_USER, ~/.config/veltrix/user.reg); VELTRIX_REGISTRY_DIR
 // moves both to DIR/machine.reg and DIR/user.reg. HKEY_CLASSES_ROOT is
 // SOFTWARE\Classes of the user hive where the key exists there, else of the
-// machine hive.
+// machine hive; new keys go to the machine hive when it can be written.
 //
 // Use:
 //
@@ -31,10 +31,12 @@
 //   writes. Writes answer false when the file could not be written
 //   (LastError() says why). Lines of a hive file that cannot be parsed are
 //   logged ("file:line: message", level 4), kept and written back unchanged;
-//   HiveErrors() lists them.
+//   HiveErrors() lists them. A hive file that exists but cannot be read is
+//   never written.
 // - Enumeration: ValueNames() in the order of the file, SubKeyNames() sorted
 //   without regard to case. Both are stable between calls.
-// - Thread-safe: one key object may be used from several threads.
+// - Thread-safe: one key object may be used from several threads (but for
+//   Close and assignment, which change the object itself).
 #include <memory>
 #include <vector>
 
