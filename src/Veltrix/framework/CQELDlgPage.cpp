@@ -45,9 +45,9 @@ BOOL CQELDlgPage::OnInitDialog() {
     return TRUE;
 }
 
-int CQELDlgPage::TimeToHHMMSS(const SYSTEMTIME& t) { return t.wHour * 10000 + t.wMinute * 100 + t.wSecond; }
+int CQELDlgPage::TimeToHHMMSS(const QELSystemTime& t) { return t.hour() * 10000 + t.minute() * 100 + t.second(); }
 
-int CQELDlgPage::DateToYYYYMMDD(const SYSTEMTIME& t) { return t.wYear * 10000 + t.wMonth * 100 + t.wDay; }
+int CQELDlgPage::DateToYYYYMMDD(const QELSystemTime& t) { return t.year() * 10000 + t.month() * 100 + t.day(); }
 
 void CQELDlgPage::HHMMSSToTime(int value, SYSTEMTIME& st) {
     if (value == 0) return;

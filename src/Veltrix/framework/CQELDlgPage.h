@@ -4,6 +4,7 @@
 // into a field vector. Also converts times and dates to and from the packed
 // decimal numbers HHMMSS and YYYYMMDD that the forms keep.
 #include "CDialog.h"
+#include "QELSystemTime.h"
 
 class RPQELLOBObj;
 class QELVFieldV;
@@ -36,8 +37,8 @@ public:
 
     BOOL OnInitDialog() override;
 
-    static int TimeToHHMMSS(const SYSTEMTIME& t);
-    static int DateToYYYYMMDD(const SYSTEMTIME& t);
+    static int TimeToHHMMSS(const QELSystemTime& t);
+    static int DateToYYYYMMDD(const QELSystemTime& t);
     // 0 leaves the time untouched; otherwise sets hour, minute and second.
     static void HHMMSSToTime(int value, SYSTEMTIME& st);
     // 0 leaves the date untouched; otherwise sets year, month and day.

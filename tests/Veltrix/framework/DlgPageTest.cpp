@@ -173,15 +173,11 @@ TEST_F(DlgPageTest, EnableControlsByKey) {
 }
 
 TEST(DlgPagePackingTest, TimesAndDatesAsPackedNumbers) {
-    SYSTEMTIME t{};
-    t.wHour = 7;
-    t.wMinute = 5;
-    t.wSecond = 9;
-    t.wYear = 2001;
-    t.wMonth = 3;
-    t.wDay = 15;
+    const QELSystemTime t(2001, 3, 15, 7, 5, 9);
     EXPECT_EQ(CQELDlgPage::TimeToHHMMSS(t), 70509);
     EXPECT_EQ(CQELDlgPage::DateToYYYYMMDD(t), 20010315);
+    EXPECT_EQ(CQELDlgPage::TimeToHHMMSS(QELSystemTime(2026, 12, 31, 23, 59, 59)), 235959);
+    EXPECT_EQ(CQELDlgPage::TimeToHHMMSS(QELSystemTime(2026, 1, 1)), 0);
 
     SYSTEMTIME st{};
     st.wYear = 1999;
@@ -202,7 +198,9 @@ TEST(DlgPagePackingTest, TimesAndDatesAsPackedNumbers) {
     EXPECT_EQ(st.wYear, 1999) << "the date is untouched";
     EXPECT_EQ(st.wMilliseconds, 444);
     CQELDlgPage::HHMMSSToTime(70509, st);
-    EXPECT_EQ(CQELDlgPage::TimeToHHMMSS(st), 70509);
+    EXPECT_EQ(st.wHour, 7);
+    EXPECT_EQ(st.wMinute, 5);
+    EXPECT_EQ(st.wSecond, 9);
 
     CQELDlgPage::YYYYMMDDToDate(0, st);
     EXPECT_EQ(st.wYear, 1999);
