@@ -42,6 +42,7 @@ public:
     void bytes(void* out, size_t n)
     {
         need(n);
+        if (n == 0) return;
         std::memcpy(out, m_data + m_pos, n);
         m_pos += n;
     }

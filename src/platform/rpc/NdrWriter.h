@@ -85,6 +85,7 @@ public:
 private:
     void raw(const void* p, size_t n)
     {
+        if (n == 0) return;
         size_t at = m_buf.size();
         m_buf.resize(at + n);
         std::memcpy(m_buf.data() + at, p, n);

@@ -169,6 +169,75 @@ TEST_F(ServerBaseTest, ReassemblesRequestFragmentsAtOddBoundariesAndReadsBigEndi
     EXPECT_EQ(out2.i32(), 0x01020305);
 }
 
+TEST_F(ServerBaseTest, ServesSeveralPresentationContextsOnOneConnection)
+{
+    // A second interface whose operation 0 answers its argument times two.
+    const RpcSyntaxId twiceId{RpcUuid::fromString("7a0c5e2b-1d3f-4a6b-8c9d-0e1f2a3b4c5d"), 2, 3};
+    RpcInterface twice{twiceId, "twice", {[](NdrReader& in, NdrWriter& out, RpcCallContext&) {
+                           int32_t v = in.i32();
+                           out.i32(v * 2);
+                       }}};
+    ASSERT_TRUE(server.AddInterface(twice));
+    start();
+    RpcSocket s = rpctest::rawConnect(binding(RpcBindingString::kLocal));
+    std::vector<uint8_t> out, in;
+
+    // Bind: echo as context 0, an unknown interface as context 1.
+    RpcPdu::BindBody bind;
+    bind.maxXmitFrag = bind.maxRecvFrag = 4280;
+    bind.contexts.push_back({0, echo::kId, {NdrTransferSyntax()}});
+    bind.contexts.push_back({1, {RpcUuid::fromString("11111111-2222-3333-4444-555555555555"), 1, 0}, {NdrTransferSyntax()}});
+    RpcPdu::encodeBind(out, RpcPdu::Bind, 1, bind);
+    ASSERT_TRUE(s.writeAll(out));
+    ASSERT_EQ(s.readPdu(in, 65535, 2000), RpcSocket::ReadResult::Pdu);
+    RpcPdu::Header h = RpcPdu::parseHeader(in.data(), in.size());
+    ASSERT_EQ(h.type, RpcPdu::BindAck);
+    auto ack = RpcPdu::parseBindAck(in.data(), h);
+    ASSERT_EQ(ack.results.size(), 2u);
+    EXPECT_EQ(ack.results[0].result, RpcPdu::Acceptance);
+    EXPECT_EQ(ack.results[1].result, RpcPdu::ProviderRejection);
+    EXPECT_EQ(ack.results[1].reason, RpcPdu::AbstractSyntaxNotSupported);
+
+    // Alter context: the second interface as context 2 (an older minor version is served).
+    RpcPdu::BindBody alter;
+    alter.contexts.push_back({2, {twiceId.uuid, 2, 1}, {NdrTransferSyntax()}});
+    out.clear();
+    RpcPdu::encodeBind(out, RpcPdu::AlterContext, 2, alter);
+    ASSERT_TRUE(s.writeAll(out));
+    ASSERT_EQ(s.readPdu(in, 65535, 2000), RpcSocket::ReadResult::Pdu);
+    h = RpcPdu::parseHeader(in.data(), in.size());
+    ASSERT_EQ(h.type, RpcPdu::AlterContextResp);
+    EXPECT_EQ(RpcPdu::parseBindAck(in.data(), h).results.at(0).result, RpcPdu::Acceptance);
+
+    struct Case {
+        uint16_t context;
+        int32_t arg;
+        bool fault;
+        int32_t answer;
+    } cases[] = {{0, 20, false, 21}, {2, 20, false, 40}, {1, 20, true, 0}, {7, 20, true, 0}};
+    uint32_t callId = 3;
+    for (const auto& c : cases) {
+        out.clear();
+        NdrWriter stub;
+        stub.i32(c.arg);
+        RpcPdu::encodeRequest(out, callId, RpcPdu::FirstFrag | RpcPdu::LastFrag, 4, c.context, 0,
+                              stub.data().data(), stub.size());
+        ASSERT_TRUE(s.writeAll(out));
+        ASSERT_EQ(s.readPdu(in, 65535, 2000), RpcSocket::ReadResult::Pdu);
+        h = RpcPdu::parseHeader(in.data(), in.size());
+        EXPECT_EQ(h.callId, callId++);
+        if (c.fault) {
+            ASSERT_EQ(h.type, RpcPdu::Fault) << "context " << c.context;
+            EXPECT_EQ(RpcPdu::parseFault(in.data(), h).status, RpcStatus::UnknownInterface);
+        } else {
+            ASSERT_EQ(h.type, RpcPdu::Response) << "context " << c.context;
+            auto body = RpcPdu::parseResponse(in.data(), h);
+            NdrReader r(body.stub, body.stubLength);
+            EXPECT_EQ(r.i32(), c.answer) << "context " << c.context;
+        }
+    }
+}
+
 TEST_F(ServerBaseTest, RunsCallsConcurrentlyUpToTheCallLimit)
 {
     start(4);
