@@ -23,12 +23,7 @@ constexpr uint32_t kPerWrite = 64;
 
 EECipherKeys BenchKeys()
 {
-    EECipherKeys k;
-    EECipherKeys::ParseHex("0123456789abcdef", k.sendMaterial);
-    EECipherKeys::ParseHex("fedcba9876543210", k.receiveMaterial);
-    EECipherKeys::ParseHex("1111111111111111", k.derivationKey1);
-    EECipherKeys::ParseHex("2222222222222222", k.derivationKey2);
-    return k;
+    return EECipherKeys::FromHex("0123456789abcdef", "fedcba9876543210", "1111111111111111", "2222222222222222");
 }
 
 std::string TempPath(const char* name)

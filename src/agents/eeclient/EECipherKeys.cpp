@@ -28,6 +28,15 @@ EECipherKeys EECipherKeys::swapped() const
     return k;
 }
 
+EECipherKeys EECipherKeys::FromHex(const char* send, const char* receive, const char* first, const char* second)
+{
+    EECipherKeys k;
+    const char* texts[4] = {send, receive, first, second};
+    for (int i = 0; i < 4; ++i)
+        ParseHex(texts[i] ? texts[i] : "", k.byIndex(i));
+    return k;
+}
+
 bool EECipherKeys::ParseHex(const std::string& text, Block& out)
 {
     if (text.size() != 16)

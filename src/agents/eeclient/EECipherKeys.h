@@ -28,6 +28,9 @@ struct EECipherKeys {
     // The host's view: what one side sends with, the other receives with.
     EECipherKeys swapped() const;
 
+    // Four values from 16 hexadecimal digits each (a block stays zero where
+    // its text is not such digits).
+    static EECipherKeys FromHex(const char* send, const char* receive, const char* first, const char* second);
     // Parses 16 hexadecimal digits into a block.
     static bool ParseHex(const std::string& text, Block& out);
     // Reads a key file; on failure `error` says why (no key text in it).

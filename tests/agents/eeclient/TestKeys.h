@@ -4,12 +4,7 @@
 
 inline EECipherKeys TestKeys()
 {
-    EECipherKeys k;
-    EECipherKeys::ParseHex("13579bdf02468ace", k.sendMaterial);
-    EECipherKeys::ParseHex("fedcba9876543210", k.receiveMaterial);
-    EECipherKeys::ParseHex("0f1e2d3c4b5a6978", k.derivationKey1);
-    EECipherKeys::ParseHex("a1b2c3d4e5f60718", k.derivationKey2);
-    return k;
+    return EECipherKeys::FromHex("13579bdf02468ace", "fedcba9876543210", "0f1e2d3c4b5a6978", "a1b2c3d4e5f60718");
 }
 
 inline const char* TestKeyFileText()

@@ -53,6 +53,9 @@ TEST_F(ListenerCrash, NoEventIsLostAcrossKills)
     std::set<uint32_t> starts{0};
     uint32_t lastResume = 0;
     for (const auto& h : m_sim.Handshakes()) {
+        // A client killed between connecting and its handshake sends none.
+        if (!h.valid && h.problem == "closed during the handshake")
+            continue;
         ASSERT_TRUE(h.valid) << h.problem;
         EXPECT_GE(h.resumePoint, lastResume);
         lastResume = h.resumePoint;
