@@ -84,7 +84,7 @@ ReqSvrStore::ReqSvrStore(const std::string& path, OpenMode mode)
     Lock lock(m_mutex);
     int tables = 0, hasInfo = 0;
     {
-        auto st = m_db.prepare("SELECT count(*), sum(name = 'schema_info') FROM sqlite_master WHERE type = 'table'");
+        auto& st = m_db.cached("SELECT count(*), sum(name = 'schema_info') FROM sqlite_master WHERE type = 'table'");
         if (st.step()) {
             tables = static_cast<int>(st.int64(0));
             hasInfo = static_cast<int>(st.int64(1));
@@ -95,7 +95,7 @@ ReqSvrStore::ReqSvrStore(const std::string& path, OpenMode mode)
         return;
     }
     if (!hasInfo) throw StoreError("\"" + path + "\" is not a request-server database");
-    auto st = m_db.prepare("SELECT value FROM schema_info WHERE name = 'version'");
+    auto& st = m_db.cached("SELECT value FROM schema_info WHERE name = 'version'");
     int64_t version = st.step() ? st.int64(0) : 0;
     if (version != kSchemaVersion)
         throw StoreError("\"" + path + "\" has schema version " + std::to_string(version) +
@@ -172,7 +172,7 @@ StoreValue ReqSvrStore::readValue(const SqliteStatement& st, int typeCol, int va
 }
 
 void ReqSvrStore::journal(const JournalEntry& e, std::vector<JournalEntry>& out) {
-    auto st = m_db.prepare(
+    auto& st = m_db.cached(
         "INSERT INTO journal(code, obj_no, obj_cls, other_no, other_cls, attr_id, flags, link_type,"
         " type_code, text, vtype, value) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)");
     st.bind(1, e.code).bind(2, e.obj.no).bind(3, e.obj.cls).bind(4, e.other.no).bind(5, e.other.cls);
@@ -186,7 +186,7 @@ void ReqSvrStore::journal(const JournalEntry& e, std::vector<JournalEntry>& out)
 }
 
 bool ReqSvrStore::objExists(StoreObjId id) const {
-    auto st = m_db.prepare("SELECT 1 FROM objects WHERE obj_no = ? AND cls_no = ?");
+    auto& st = m_db.cached("SELECT 1 FROM objects WHERE obj_no = ? AND cls_no = ?");
     st.bind(1, id.no).bind(2, id.cls);
     return st.step();
 }
@@ -194,24 +194,24 @@ bool ReqSvrStore::objExists(StoreObjId id) const {
 StoreObjId ReqSvrStore::allocateId(int16_t cls) {
     int64_t next = 1;
     {
-        auto st = m_db.prepare("SELECT next_no FROM obj_counters WHERE cls_no = ?");
+        auto& st = m_db.cached("SELECT next_no FROM obj_counters WHERE cls_no = ?");
         st.bind(1, cls);
         if (st.step()) next = st.int64(0);
     }
     {
         // Numbers already taken (the root, loaded data) are skipped.
-        auto st = m_db.prepare("SELECT coalesce(max(obj_no), 0) + 1 FROM objects WHERE cls_no = ?");
+        auto& st = m_db.cached("SELECT coalesce(max(obj_no), 0) + 1 FROM objects WHERE cls_no = ?");
         st.bind(1, cls);
         if (st.step() && st.int64(0) > next) next = st.int64(0);
     }
     if (next > INT32_MAX) throw StoreError("object numbers of class " + std::to_string(cls) + " exhausted");
-    auto up = m_db.prepare("INSERT OR REPLACE INTO obj_counters(cls_no, next_no) VALUES(?, ?)");
+    auto& up = m_db.cached("INSERT OR REPLACE INTO obj_counters(cls_no, next_no) VALUES(?, ?)");
     up.bind(1, cls).bind(2, next + 1).run();
     return {static_cast<int32_t>(next), cls};
 }
 
 void ReqSvrStore::insertLink(const StoreLink& l) {
-    auto st = m_db.prepare(
+    auto& st = m_db.cached(
         "INSERT OR REPLACE INTO links(link_type, src_no, src_cls, dst_no, dst_cls, flags) VALUES(?,?,?,?,?,?)");
     st.bind(1, std::string_view(l.type)).bind(2, l.src.no).bind(3, l.src.cls);
     st.bind(4, l.dst.no).bind(5, l.dst.cls).bind(6, l.flags).run();
@@ -221,7 +221,7 @@ void ReqSvrStore::insertLink(const StoreLink& l) {
 
 std::optional<StoreObject> ReqSvrStore::findObj(StoreObjId id) const {
     Lock lock(m_mutex);
-    auto st = m_db.prepare("SELECT obj_no, cls_no, cid, name FROM objects WHERE obj_no = ? AND cls_no = ?");
+    auto& st = m_db.cached("SELECT obj_no, cls_no, cid, name FROM objects WHERE obj_no = ? AND cls_no = ?");
     st.bind(1, id.no).bind(2, id.cls);
     if (!st.step()) return std::nullopt;
     return objectFrom(st, 0);
@@ -229,7 +229,7 @@ std::optional<StoreObject> ReqSvrStore::findObj(StoreObjId id) const {
 
 std::optional<StoreObject> ReqSvrStore::findObjByName(const std::string& cid, const std::string& name) const {
     Lock lock(m_mutex);
-    auto st = m_db.prepare(
+    auto& st = m_db.cached(
         "SELECT obj_no, cls_no, cid, name FROM objects WHERE cid = ? AND name = ? ORDER BY obj_no LIMIT 1");
     st.bind(1, std::string_view(cid)).bind(2, std::string_view(name));
     if (!st.step()) return std::nullopt;
@@ -245,9 +245,9 @@ std::optional<StoreObjId> ReqSvrStore::createObj(const std::string& name, const 
     std::vector<JournalEntry> events;
     SqliteDb::Transaction tx(m_db);
     StoreObjId id = allocateId(*cls);
-    auto ins = m_db.prepare("INSERT INTO objects(obj_no, cls_no, cid, name) VALUES(?,?,?,?)");
+    auto& ins = m_db.cached("INSERT INTO objects(obj_no, cls_no, cid, name) VALUES(?,?,?,?)");
     ins.bind(1, id.no).bind(2, id.cls).bind(3, std::string_view(cid)).bind(4, std::string_view(name)).run();
-    auto setAttr = m_db.prepare("INSERT OR REPLACE INTO attr_values(obj_no, cls_no, attr_id, vtype, value) VALUES(?,?,?,?,?)");
+    auto& setAttr = m_db.cached("INSERT OR REPLACE INTO attr_values(obj_no, cls_no, attr_id, vtype, value) VALUES(?,?,?,?,?)");
     for (const auto& f : fields) {
         setAttr.reset();
         setAttr.bind(1, id.no).bind(2, id.cls).bind(3, f.attrId).bind(4, f.value.type);
@@ -287,7 +287,7 @@ bool ReqSvrStore::renameObj(StoreObjId id, const std::string& name) {
     Lock lock(m_mutex);
     std::vector<JournalEntry> events;
     SqliteDb::Transaction tx(m_db);
-    auto st = m_db.prepare("UPDATE objects SET name = ? WHERE obj_no = ? AND cls_no = ?");
+    auto& st = m_db.cached("UPDATE objects SET name = ? WHERE obj_no = ? AND cls_no = ?");
     st.bind(1, std::string_view(name)).bind(2, id.no).bind(3, id.cls).run();
     if (m_db.changes() == 0) return false;
     JournalEntry e;
@@ -315,13 +315,13 @@ bool ReqSvrStore::moveObj(StoreObjId id, StoreObjId newParent, const std::string
         if (!(l.flags & LinkParent)) continue;
         type = l.type;
         flags = l.flags;
-        auto del = m_db.prepare(
+        auto& del = m_db.cached(
             "DELETE FROM links WHERE link_type = ? AND src_no = ? AND src_cls = ? AND dst_no = ? AND dst_cls = ?");
         del.bind(1, std::string_view(l.type)).bind(2, l.src.no).bind(3, l.src.cls).bind(4, id.no).bind(5, id.cls).run();
     }
     insertLink({type, newParent, id, flags});
     if (!name.empty()) {
-        auto st = m_db.prepare("UPDATE objects SET name = ? WHERE obj_no = ? AND cls_no = ?");
+        auto& st = m_db.cached("UPDATE objects SET name = ? WHERE obj_no = ? AND cls_no = ?");
         st.bind(1, std::string_view(name)).bind(2, id.no).bind(3, id.cls).run();
     }
     JournalEntry e;
@@ -362,7 +362,7 @@ bool ReqSvrStore::deleteObj(StoreObjId id) {
     for (const char* sql : {"DELETE FROM attr_values WHERE obj_no = ?1 AND cls_no = ?2",
                             "DELETE FROM links WHERE (src_no = ?1 AND src_cls = ?2) OR (dst_no = ?1 AND dst_cls = ?2)",
                             "DELETE FROM objects WHERE obj_no = ?1 AND cls_no = ?2"}) {
-        auto st = m_db.prepare(sql);
+        auto& st = m_db.cached(sql);
         st.bind(1, id.no).bind(2, id.cls).run();
     }
     JournalEntry e;
@@ -378,7 +378,7 @@ bool ReqSvrStore::deleteObj(StoreObjId id) {
 bool ReqSvrStore::childList(StoreObjId id, std::vector<StoreObject>& objects, std::vector<StoreLink>& links) const {
     Lock lock(m_mutex);
     if (!objExists(id)) return false;
-    auto st = m_db.prepare(
+    auto& st = m_db.cached(
         "SELECT l.link_type, l.src_no, l.src_cls, l.dst_no, l.dst_cls, l.flags, o.obj_no, o.cls_no, o.cid, o.name"
         " FROM links l JOIN objects o ON o.obj_no = l.dst_no AND o.cls_no = l.dst_cls"
         " WHERE l.src_no = ? AND l.src_cls = ? AND (l.flags & 2) != 0 ORDER BY o.name, o.cls_no, o.obj_no");
@@ -400,7 +400,7 @@ std::vector<StoreObject> ReqSvrStore::findDescendents(std::optional<StoreObjId> 
     std::set<StoreObjId> visited;
     std::deque<StoreObjId> queue{start.value_or(kRootId)};
     visited.insert(queue.front());
-    auto st = m_db.prepare(
+    auto& st = m_db.cached(
         "SELECT o.obj_no, o.cls_no, o.cid, o.name FROM links l JOIN objects o"
         " ON o.obj_no = l.dst_no AND o.cls_no = l.dst_cls"
         " WHERE l.src_no = ? AND l.src_cls = ? AND (l.flags & 2) != 0");
@@ -424,7 +424,7 @@ std::vector<StoreObject> ReqSvrStore::findDescendents(std::optional<StoreObjId> 
 
 std::optional<StoreObjId> ReqSvrStore::parentOf(StoreObjId id) const {
     Lock lock(m_mutex);
-    auto st = m_db.prepare(
+    auto& st = m_db.cached(
         "SELECT src_no, src_cls FROM links WHERE dst_no = ? AND dst_cls = ? AND (flags & 1) != 0 LIMIT 1");
     st.bind(1, id.no).bind(2, id.cls);
     if (!st.step()) return std::nullopt;
@@ -435,7 +435,7 @@ std::optional<StoreObjId> ReqSvrStore::parentOf(StoreObjId id) const {
 
 std::vector<StoreField> ReqSvrStore::objAttrs(StoreObjId id) const {
     Lock lock(m_mutex);
-    auto st = m_db.prepare("SELECT attr_id, vtype, value FROM attr_values WHERE obj_no = ? AND cls_no = ? ORDER BY attr_id");
+    auto& st = m_db.cached("SELECT attr_id, vtype, value FROM attr_values WHERE obj_no = ? AND cls_no = ? ORDER BY attr_id");
     st.bind(1, id.no).bind(2, id.cls);
     std::vector<StoreField> out;
     while (st.step()) out.push_back({static_cast<int32_t>(st.int64(0)), readValue(st, 1, 2)});
@@ -444,7 +444,7 @@ std::vector<StoreField> ReqSvrStore::objAttrs(StoreObjId id) const {
 
 std::optional<StoreValue> ReqSvrStore::objAttr(StoreObjId id, int32_t attrId) const {
     Lock lock(m_mutex);
-    auto st = m_db.prepare("SELECT vtype, value FROM attr_values WHERE obj_no = ? AND cls_no = ? AND attr_id = ?");
+    auto& st = m_db.cached("SELECT vtype, value FROM attr_values WHERE obj_no = ? AND cls_no = ? AND attr_id = ?");
     st.bind(1, id.no).bind(2, id.cls).bind(3, attrId);
     if (!st.step()) return std::nullopt;
     return readValue(st, 0, 1);
@@ -459,11 +459,11 @@ bool ReqSvrStore::setObjAttr(StoreObjId id, const StoreField& field) {
     e.obj = id;
     e.attrId = field.attrId;
     if (field.value.isNone()) {
-        auto st = m_db.prepare("DELETE FROM attr_values WHERE obj_no = ? AND cls_no = ? AND attr_id = ?");
+        auto& st = m_db.cached("DELETE FROM attr_values WHERE obj_no = ? AND cls_no = ? AND attr_id = ?");
         st.bind(1, id.no).bind(2, id.cls).bind(3, field.attrId).run();
         e.code = JournalEntry::AttrInvalidated;
     } else {
-        auto st = m_db.prepare("INSERT OR REPLACE INTO attr_values(obj_no, cls_no, attr_id, vtype, value) VALUES(?,?,?,?,?)");
+        auto& st = m_db.cached("INSERT OR REPLACE INTO attr_values(obj_no, cls_no, attr_id, vtype, value) VALUES(?,?,?,?,?)");
         st.bind(1, id.no).bind(2, id.cls).bind(3, field.attrId).bind(4, field.value.type);
         bindValue(st, 5, field.value);
         st.run();
@@ -478,7 +478,7 @@ bool ReqSvrStore::setObjAttr(StoreObjId id, const StoreField& field) {
 
 std::optional<StoreValue> ReqSvrStore::objTypeAttr(const std::string& cid, int32_t attrId) const {
     Lock lock(m_mutex);
-    auto st = m_db.prepare("SELECT vtype, value FROM objtype_attrs WHERE cid = ? AND attr_id = ?");
+    auto& st = m_db.cached("SELECT vtype, value FROM objtype_attrs WHERE cid = ? AND attr_id = ?");
     st.bind(1, std::string_view(cid)).bind(2, attrId);
     if (!st.step()) return std::nullopt;
     return readValue(st, 0, 1);
@@ -489,7 +489,7 @@ bool ReqSvrStore::setObjTypeAttr(const std::string& cid, const StoreField& field
     if (!classNumber(cid)) return false;
     std::vector<JournalEntry> events;
     SqliteDb::Transaction tx(m_db);
-    auto st = m_db.prepare("INSERT OR REPLACE INTO objtype_attrs(cid, attr_id, vtype, value) VALUES(?,?,?,?)");
+    auto& st = m_db.cached("INSERT OR REPLACE INTO objtype_attrs(cid, attr_id, vtype, value) VALUES(?,?,?,?)");
     st.bind(1, std::string_view(cid)).bind(2, field.attrId).bind(3, field.value.type);
     bindValue(st, 4, field.value);
     st.run();
@@ -506,7 +506,7 @@ bool ReqSvrStore::setObjTypeAttr(const std::string& cid, const StoreField& field
 
 std::vector<StoreLink> ReqSvrStore::objTypeAttrLinks(const std::string& cid, int32_t attrId) const {
     Lock lock(m_mutex);
-    auto st = m_db.prepare(
+    auto& st = m_db.cached(
         "SELECT link_type, src_no, src_cls, dst_no, dst_cls, flags FROM objtype_links"
         " WHERE cid = ? AND attr_id = ? ORDER BY rowid");
     st.bind(1, std::string_view(cid)).bind(2, attrId);
@@ -517,7 +517,7 @@ std::vector<StoreLink> ReqSvrStore::objTypeAttrLinks(const std::string& cid, int
 
 void ReqSvrStore::addObjTypeAttrLink(const std::string& cid, int32_t attrId, const StoreLink& l) {
     Lock lock(m_mutex);
-    auto st = m_db.prepare(
+    auto& st = m_db.cached(
         "INSERT INTO objtype_links(cid, attr_id, link_type, src_no, src_cls, dst_no, dst_cls, flags)"
         " VALUES(?,?,?,?,?,?,?,?)");
     st.bind(1, std::string_view(cid)).bind(2, attrId).bind(3, std::string_view(l.type));
@@ -542,7 +542,7 @@ bool ReqSvrStore::deleteLink(const StoreLink& link) {
     Lock lock(m_mutex);
     std::vector<JournalEntry> events;
     SqliteDb::Transaction tx(m_db);
-    auto st = m_db.prepare(
+    auto& st = m_db.cached(
         "DELETE FROM links WHERE link_type = ? AND src_no = ? AND src_cls = ? AND dst_no = ? AND dst_cls = ?");
     st.bind(1, std::string_view(link.type)).bind(2, link.src.no).bind(3, link.src.cls);
     st.bind(4, link.dst.no).bind(5, link.dst.cls).run();
@@ -555,7 +555,7 @@ bool ReqSvrStore::deleteLink(const StoreLink& link) {
 
 std::optional<StoreLink> ReqSvrStore::findLink(const std::string& type, StoreObjId src, StoreObjId dst) const {
     Lock lock(m_mutex);
-    auto st = m_db.prepare(
+    auto& st = m_db.cached(
         "SELECT link_type, src_no, src_cls, dst_no, dst_cls, flags FROM links"
         " WHERE link_type = ? AND src_no = ? AND src_cls = ? AND dst_no = ? AND dst_cls = ?");
     st.bind(1, std::string_view(type)).bind(2, src.no).bind(3, src.cls).bind(4, dst.no).bind(5, dst.cls);
@@ -566,7 +566,7 @@ std::optional<StoreLink> ReqSvrStore::findLink(const std::string& type, StoreObj
 std::vector<StoreLink> ReqSvrStore::findLinks(const std::string& type, std::optional<StoreObjId> src,
                                               std::optional<StoreObjId> dst) const {
     Lock lock(m_mutex);
-    auto st = m_db.prepare(
+    auto& st = m_db.cached(
         "SELECT link_type, src_no, src_cls, dst_no, dst_cls, flags FROM links"
         " WHERE (?1 = '' OR link_type = ?1)"
         " AND (?2 IS NULL OR (src_no = ?2 AND src_cls = ?3))"
@@ -595,7 +595,7 @@ void ReqSvrStore::insertMetaRow(int tableClass, const std::vector<StoreValue>& r
         marks += i ? ", ?" : "?";
     }
     sql += ") VALUES(" + marks + ")";
-    auto st = m_db.prepare(sql);
+    auto& st = m_db.cached(sql);
     for (size_t i = 0; i < row.size(); ++i) {
         const auto& v = row[i];
         int n = static_cast<int>(i + 1);
@@ -613,7 +613,7 @@ std::vector<std::vector<StoreValue>> ReqSvrStore::metaRows(int tableClass) const
     std::string sql = "SELECT ";
     for (size_t i = 0; i < t->columns.size(); ++i) sql += (i ? ", " : "") + std::string(t->columns[i].name);
     sql += " FROM " + metaTableName(*t) + " ORDER BY row_seq";
-    auto st = m_db.prepare(sql);
+    auto& st = m_db.cached(sql);
     std::vector<std::vector<StoreValue>> rows;
     while (st.step()) {
         std::vector<StoreValue> row;
@@ -631,14 +631,14 @@ std::vector<std::vector<StoreValue>> ReqSvrStore::metaRows(int tableClass) const
 
 int32_t ReqSvrStore::metaStamp() const {
     Lock lock(m_mutex);
-    auto st = m_db.prepare("SELECT value FROM schema_info WHERE name = 'meta_stamp'");
+    auto& st = m_db.cached("SELECT value FROM schema_info WHERE name = 'meta_stamp'");
     return st.step() ? static_cast<int32_t>(st.int64(0)) : 1;
 }
 
 template <typename T, typename... Args>
 std::optional<T> ReqSvrStore::scalar(const char* sql, const Args&... args) const {
     Lock lock(m_mutex);
-    auto st = m_db.prepare(sql);
+    auto& st = m_db.cached(sql);
     int i = 0;
     (st.bind(++i, args), ...);
     if (!st.step()) return std::nullopt;
@@ -687,7 +687,7 @@ void ReqSvrStore::setUser(const std::string& name, const std::string& password, 
     if (name.empty()) throw StoreError("a user needs a name");
     std::string hash = PasswordHasher::hash(password, iterations ? iterations : PasswordHasher::kDefaultIterations);
     Lock lock(m_mutex);
-    auto st = m_db.prepare("INSERT OR REPLACE INTO users(name, pw_hash, authority) VALUES(?,?,?)");
+    auto& st = m_db.cached("INSERT OR REPLACE INTO users(name, pw_hash, authority) VALUES(?,?,?)");
     st.bind(1, std::string_view(name)).bind(2, std::string_view(hash)).bind(3, authority).run();
 }
 
@@ -696,7 +696,7 @@ std::optional<int> ReqSvrStore::checkLogin(const std::string& name, const std::s
     int authority = 0;
     {
         Lock lock(m_mutex);
-        auto st = m_db.prepare("SELECT pw_hash, authority FROM users WHERE name = ?");
+        auto& st = m_db.cached("SELECT pw_hash, authority FROM users WHERE name = ?");
         st.bind(1, std::string_view(name));
         if (!st.step()) return std::nullopt;
         hash = st.text(0);
@@ -712,9 +712,9 @@ int64_t ReqSvrStore::openSession(const std::string& user, int authority, const s
     Lock lock(m_mutex);
     SqliteDb::Transaction tx(m_db);
     // A console that logs in again with the same endpoint replaces its old session.
-    auto del = m_db.prepare("DELETE FROM sessions WHERE user = ? AND notify_binding = ?");
+    auto& del = m_db.cached("DELETE FROM sessions WHERE user = ? AND notify_binding = ?");
     del.bind(1, std::string_view(user)).bind(2, std::string_view(notifyBinding)).run();
-    auto st = m_db.prepare(
+    auto& st = m_db.cached(
         "INSERT INTO sessions(user, authority, notify_binding, multicaster_binding, last_seen) VALUES(?,?,?,?,?)");
     st.bind(1, std::string_view(user)).bind(2, authority).bind(3, std::string_view(notifyBinding));
     st.bind(4, std::string_view(multicasterBinding)).bind(5, now).run();
@@ -725,14 +725,14 @@ int64_t ReqSvrStore::openSession(const std::string& user, int authority, const s
 
 int ReqSvrStore::closeSession(const std::string& user, const std::string& notifyBinding) {
     Lock lock(m_mutex);
-    auto st = m_db.prepare("DELETE FROM sessions WHERE user = ? AND notify_binding = ?");
+    auto& st = m_db.cached("DELETE FROM sessions WHERE user = ? AND notify_binding = ?");
     st.bind(1, std::string_view(user)).bind(2, std::string_view(notifyBinding)).run();
     return m_db.changes();
 }
 
 void ReqSvrStore::touchSession(int64_t id, int64_t now) {
     Lock lock(m_mutex);
-    auto st = m_db.prepare("UPDATE sessions SET last_seen = ? WHERE id = ? AND last_seen < ?");
+    auto& st = m_db.cached("UPDATE sessions SET last_seen = ? WHERE id = ? AND last_seen < ?");
     st.bind(1, now).bind(2, id).bind(3, now).run();
 }
 
@@ -741,14 +741,14 @@ std::vector<StoreSession> ReqSvrStore::expireSessions(int64_t before) {
     std::vector<StoreSession> gone;
     for (auto& s : sessions())
         if (s.lastSeen < before) gone.push_back(s);
-    auto st = m_db.prepare("DELETE FROM sessions WHERE last_seen < ?");
+    auto& st = m_db.cached("DELETE FROM sessions WHERE last_seen < ?");
     st.bind(1, before).run();
     return gone;
 }
 
 std::vector<StoreSession> ReqSvrStore::sessions() const {
     Lock lock(m_mutex);
-    auto st = m_db.prepare(
+    auto& st = m_db.cached(
         "SELECT id, user, authority, notify_binding, multicaster_binding, last_seen FROM sessions ORDER BY id");
     std::vector<StoreSession> out;
     while (st.step()) {
@@ -768,13 +768,13 @@ std::vector<StoreSession> ReqSvrStore::sessions() const {
 
 int64_t ReqSvrStore::lastEventNo() const {
     Lock lock(m_mutex);
-    auto st = m_db.prepare("SELECT coalesce(max(event_no), 0) FROM journal");
+    auto& st = m_db.cached("SELECT coalesce(max(event_no), 0) FROM journal");
     return st.step() ? st.int64(0) : 0;
 }
 
 std::vector<JournalEntry> ReqSvrStore::journalSince(int64_t eventNo, size_t maxEntries) const {
     Lock lock(m_mutex);
-    auto st = m_db.prepare(
+    auto& st = m_db.cached(
         "SELECT event_no, code, obj_no, obj_cls, other_no, other_cls, attr_id, flags, link_type,"
         " type_code, text, vtype, value FROM journal WHERE event_no > ? ORDER BY event_no LIMIT ?");
     st.bind(1, eventNo).bind(2, static_cast<int64_t>(maxEntries));

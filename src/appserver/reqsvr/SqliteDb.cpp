@@ -82,7 +82,17 @@ SqliteDb::SqliteDb(const std::string& path, bool create) {
     exec("PRAGMA foreign_keys=ON");
 }
 
-SqliteDb::~SqliteDb() { sqlite3_close_v2(m_db); }
+SqliteDb::~SqliteDb() {
+    m_cache.clear();
+    sqlite3_close_v2(m_db);
+}
+
+SqliteStatement& SqliteDb::cached(const std::string& sql) const {
+    auto& st = m_cache[sql];
+    if (!st) st = std::make_unique<SqliteStatement>(m_db, sql);
+    else st->reset();
+    return *st;
+}
 
 void SqliteDb::exec(std::string_view sql) {
     std::string s(sql);
@@ -98,18 +108,18 @@ void SqliteDb::exec(std::string_view sql) {
 int64_t SqliteDb::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
 int SqliteDb::changes() const { return sqlite3_changes(m_db); }
 
-SqliteDb::Transaction::Transaction(SqliteDb& db) : m_db(db) { m_db.exec("BEGIN IMMEDIATE"); }
+SqliteDb::Transaction::Transaction(SqliteDb& db) : m_db(db) { m_db.cached("BEGIN IMMEDIATE").run(); }
 
 SqliteDb::Transaction::~Transaction() {
     if (!m_done) {
         try {
-            m_db.exec("ROLLBACK");
+            m_db.cached("ROLLBACK").run();
         } catch (...) {
         }
     }
 }
 
 void SqliteDb::Transaction::commit() {
-    m_db.exec("COMMIT");
+    m_db.cached("COMMIT").run();
     m_done = true;
 }

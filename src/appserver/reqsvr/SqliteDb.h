@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 class SqliteError : public std::runtime_error {
 public:
@@ -65,6 +66,9 @@ public:
     sqlite3* handle() const { return m_db; }
     void exec(std::string_view sql);  // fixed statements of our own only
     SqliteStatement prepare(std::string_view sql) const { return SqliteStatement(m_db, sql); }
+    // A statement prepared once and kept, reset for a new use. Callers must
+    // serialise its uses and finish one before the next use of the same text.
+    SqliteStatement& cached(const std::string& sql) const;
     int64_t lastInsertRowId() const;
     int changes() const;
 
@@ -81,4 +85,5 @@ public:
 
 private:
     sqlite3* m_db = nullptr;
+    mutable std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> m_cache;
 };
