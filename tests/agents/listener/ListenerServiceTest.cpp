@@ -170,3 +170,60 @@ TEST_F(ListenerService, RegistersAndRemovesItsUnitAndEntries)
     EXPECT_FALSE(std::filesystem::exists(unit));
     EXPECT_FALSE(QELRegKey(HKEY_CLASSES_ROOT, appIdPath).GetValue("LocalService", v));
 }
+
+TEST_F(ListenerService, FullQueueHoldsEventsUntilThereIsRoom)
+{
+    Configure({{"alpha", "NETA"}}, 2);
+    std::vector<uint8_t> events;
+    for (uint32_t i = 1; i <= 5; ++i) {
+        auto e = m_sim.Event("NETA", "[A=1,B=2,_F1=" + std::to_string(i) + "]", 7000 + i);
+        events.insert(events.end(), e.begin(), e.end());
+    }
+    m_sim.AddScript({Sim::Send(events)});
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return Output().find("refused an event") != std::string::npos; }));
+    EXPECT_EQ(Records("alpha").size(), 2u);
+    // A consumer takes what is there; the held events follow, none dropped.
+    QELFileQueue consumer;
+    ASSERT_TRUE(consumer.openExisting(QueuePath("alpha").c_str()));
+    std::vector<std::string> taken, batch;
+    ASSERT_TRUE(WaitFor([&] {
+        if (consumer.dequeue(batch, 10) == QELQ_OK)
+            for (auto& r : batch)
+                taken.push_back(SlotValue(r));
+        return taken.size() == 5;
+    }));
+    EXPECT_EQ(taken, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    EXPECT_NE(Output().find("takes events again"), std::string::npos);
+    ASSERT_EQ(StopService(), 0);
+    unsigned long cached = 0;
+    EXPECT_TRUE(Key("Settings\\EventEnablers\\127.0.0.1").GetValue("CacheEventTime", cached));
+    EXPECT_EQ(cached, 7005ul);
+}
+
+TEST_F(ListenerService, StopWhileAQueueRefusesKeepsTheResumePointBeforeTheHeldEvent)
+{
+    Configure({{"alpha", "NETA"}}, 1);
+    m_sim.AddScript({Sim::Send(Cat({m_sim.Event("NETA", "[A=1,B=2,_F1=1]", 8001),
+                                    m_sim.Event("NETA", "[A=1,B=2,_F1=2]", 8002)}))});
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return Output().find("refused an event") != std::string::npos; }));
+    ASSERT_EQ(StopService(), 0);
+    unsigned long cached = 0;
+    EXPECT_TRUE(Key("Settings\\EventEnablers\\127.0.0.1").GetValue("CacheEventTime", cached));
+    EXPECT_EQ(cached, 8001ul);  // the host resends the held event after the restart
+}
+
+TEST_F(ListenerService, LogOnlyWritesTheDataLogButQueuesNothing)
+{
+    Configure({{"alpha", "NETA"}});
+    Key("Settings\\Log").SetValue("DataLoggingEnabled", 1ul);
+    Key("Settings\\Log").SetValue("LogOnly", 1ul);
+    Key("Settings\\Log").SetValue("Prefix", "DATA");
+    m_sim.AddScript({Sim::Send(m_sim.Event("NETA", "[A=3,B=4,_F9=v]", 9001))});
+    Start();
+    const std::string file = m_dir + "/logs/DATA_127.0.0.1_" + Today() + ".dat";
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(file) == "0000000003\\4\\9v~\n"; })) << ReadFile(file);
+    ASSERT_EQ(StopService(), 0);
+    EXPECT_TRUE(Records("alpha").empty());
+}
