@@ -456,7 +456,10 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
 void CWnd::OnTimer(UINT) {}
 void CWnd::OnClose() { DestroyWindow(); }
 BOOL CWnd::OnHelpInfo(HELPINFO*) { return FALSE; }
-void CWnd::OnContextMenu(QWidget*, QPoint) {}
+void CWnd::OnContextMenu(QWidget* pWnd, QPoint pos) {
+    // Not handled here: the window that holds this one is asked.
+    if (CWnd* parent = GetParent()) parent->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pWnd), PackPoint(pos));
+}
 void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
 void CWnd::OnLButtonDown(UINT, QPoint) { Default(); }
 void CWnd::OnLButtonDblClk(UINT, QPoint) { Default(); }
@@ -510,8 +513,8 @@ bool CWnd::FilterEvent(QObject* watched, QEvent* event) {
             info.hItemHandle = item ? item : self;
             info.iCtrlId = ControlId(item);
             info.MousePos = QCursor::pos();
-            SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
-            return true;
+            // Not handled here: the key goes on to the window that holds this one.
+            return SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info)) != FALSE;
         }
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
         const QString text = key->text();

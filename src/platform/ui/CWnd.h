@@ -145,8 +145,10 @@ public:
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     virtual void OnTimer(UINT id);
     virtual void OnClose();
+    // FALSE: not handled, the window that holds this one gets the request.
     virtual BOOL OnHelpInfo(HELPINFO* pHelpInfo);
-    // pWnd: the control (or this window) that was right-clicked.
+    // pWnd: the control (or this window) that was right-clicked. The base
+    // passes the request on to the window that holds this one.
     virtual void OnContextMenu(QWidget* pWnd, QPoint pos);
     virtual void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     virtual void OnLButtonDown(UINT nFlags, QPoint point);

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QTest>
 
 #include "CQELDialog.h"
 #include "CQELDlgPage.h"
@@ -63,6 +65,7 @@ protected:
         ASSERT_TRUE(host.Create(IDD_HOST));
         QApplication::setActiveWindow(host.GetWidget());
     }
+    uitest::PromptRecorder prompts;
     CQELDialog host{static_cast<UINT>(IDD_HOST), nullptr, nullptr, nullptr};
     int deleted = 0;
 };
@@ -143,6 +146,28 @@ TEST_F(DlgPageTest, HiddenPagesKeepValuesAndTheManagerOwnsThePages) {
         EXPECT_TRUE(mgr.ShowPage(1)) << "a destroyed page is made again";
     }
     EXPECT_EQ(deleted, 2);
+}
+
+TEST_F(DlgPageTest, HelpInsideAPageIsAnsweredByTheHostingDialog) {
+    CQELDlgPageMgr mgr;
+    auto* a = new CQELDlgPage(IDD_PAGE_A, &host);
+    mgr.AddPage(a, nullptr, 0, 0);
+    ASSERT_TRUE(mgr.ShowPage(0));
+    host.GetWidget()->show();
+    QApplication::setActiveWindow(host.GetWidget());
+    QWidget* edit = a->GetDlgItem(IDC_A_FIRST);
+    edit->setFocus();
+    uitest::ProcessEvents();
+    QTest::keyClick(edit, Qt::Key_F1);
+    QWidget* check = a->GetDlgItem(IDC_A_CHECK);
+    QPoint at = check->rect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, check->mapToGlobal(at));
+    QApplication::sendEvent(check, &menu);
+    ASSERT_EQ(prompts.helps.size(), 2u);
+    EXPECT_EQ(prompts.helps[0].command, static_cast<UINT>(HELP_WM_HELP));
+    EXPECT_EQ(prompts.helps[0].ctrlId, IDC_A_FIRST);
+    EXPECT_EQ(prompts.helps[1].command, static_cast<UINT>(HELP_CONTEXTMENU));
+    EXPECT_EQ(prompts.helps[1].ctrlId, IDC_A_CHECK);
 }
 
 TEST_F(DlgPageTest, EnableControlsByKey) {
