@@ -18,7 +18,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-class QueueTest : public ::testing::Test {
+class FileQueueTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -49,7 +49,7 @@ QELQueueResult Put(QELFileQueue& q, const std::string& s, uint32_t flags = QELFi
 }
 }
 
-TEST_F(QueueTest, RecordsComeBackInOrderAndTheFileShrinksWhenDrained)
+TEST_F(FileQueueTest, RecordsComeBackInOrderAndTheFileShrinksWhenDrained)
 {
     QELFileQueue q;
     ASSERT_TRUE(q.initialize(m_path.c_str(), 100, 64));
@@ -77,7 +77,7 @@ TEST_F(QueueTest, RecordsComeBackInOrderAndTheFileShrinksWhenDrained)
     EXPECT_EQ(r, "next");
 }
 
-TEST_F(QueueTest, RefusalsAreDefiniteAndTakeNothing)
+TEST_F(FileQueueTest, RefusalsAreDefiniteAndTakeNothing)
 {
     QELFileQueue closed;
     EXPECT_EQ(Put(closed, "x"), QELQ_NOT_OPEN);
@@ -104,7 +104,7 @@ TEST_F(QueueTest, RefusalsAreDefiniteAndTakeNothing)
     EXPECT_EQ(Contents(q), (std::vector<std::string>{"2", "3", "4"}));
 }
 
-TEST_F(QueueTest, DeferredRecordsReachTheFileAtCommit)
+TEST_F(FileQueueTest, DeferredRecordsReachTheFileAtCommit)
 {
     QELFileQueue q;
     ASSERT_TRUE(q.initialize(m_path.c_str(), 100, 16));
@@ -120,7 +120,7 @@ TEST_F(QueueTest, DeferredRecordsReachTheFileAtCommit)
     EXPECT_EQ(Contents(q), (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
-TEST_F(QueueTest, TornTailIsCutOnOpenAndTheHeadIsKept)
+TEST_F(FileQueueTest, TornTailIsCutOnOpenAndTheHeadIsKept)
 {
     struct Tail {
         const char* what;
@@ -161,7 +161,7 @@ TEST_F(QueueTest, TornTailIsCutOnOpenAndTheHeadIsKept)
     }
 }
 
-TEST_F(QueueTest, ReopeningKeepsWhatWasNotTaken)
+TEST_F(FileQueueTest, ReopeningKeepsWhatWasNotTaken)
 {
     {
         QELFileQueue q;
@@ -184,7 +184,7 @@ TEST_F(QueueTest, ReopeningKeepsWhatWasNotTaken)
     EXPECT_EQ(Put(q, "7"), QELQ_FULL);  // the new limit holds
 }
 
-TEST_F(QueueTest, ManyThreadsAndAConsumerProcessLoseNothing)
+TEST_F(FileQueueTest, ManyThreadsAndAConsumerProcessLoseNothing)
 {
     constexpr int kThreads = 8, kPerThread = 400;
     {
@@ -257,7 +257,7 @@ TEST_F(QueueTest, ManyThreadsAndAConsumerProcessLoseNothing)
     EXPECT_EQ(lines, kThreads * kPerThread);
 }
 
-TEST_F(QueueTest, DumpToolListsAndTakesRecords)
+TEST_F(FileQueueTest, DumpToolListsAndTakesRecords)
 {
     const std::string tool = std::string(VELTRIX_BINARY_DIR) + "/src/platform/queue/qelqueue";
     auto run = [&](const std::string& args) {
