@@ -17,12 +17,12 @@ namespace {
 PromptAnswerer* g_answerer = nullptr;
 int g_waitDepth = 0;
 
-struct ButtonSpec {
+struct BoxButton {
     int id;
     QMessageBox::StandardButton button;
 };
 
-std::vector<ButtonSpec> ButtonsFor(UINT type) {
+std::vector<BoxButton> ButtonsFor(UINT type) {
     switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL: return {{IDOK, QMessageBox::Ok}, {IDCANCEL, QMessageBox::Cancel}};
     case MB_ABORTRETRYIGNORE:
@@ -60,7 +60,7 @@ int PromptService::MessageBox(QWidget* parent, const QELString& text, const QELS
     if (g_answerer) return g_answerer->MessageBox(text, title, type);
     QMessageBox box(IconFor(type), QString::fromStdString(title), QString::fromStdString(text),
                     QMessageBox::NoButton, parent);
-    std::vector<ButtonSpec> buttons = ButtonsFor(type);
+    std::vector<BoxButton> buttons = ButtonsFor(type);
     for (size_t i = 0; i < buttons.size(); ++i) {
         QPushButton* b = box.addButton(buttons[i].button);
         size_t def = (type & MB_DEFBUTTON3) ? 2 : (type & MB_DEFBUTTON2) ? 1 : 0;
