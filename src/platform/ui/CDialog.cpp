@@ -188,10 +188,8 @@ void CDialog::SetDefID(UINT nID) {
     for (const auto& c : Controls()) {
         if (auto* b = qobject_cast<QPushButton*>(c.data())) {
             bool isDefault = static_cast<UINT>(ControlId(b)) == nID;
-            b->setDefault(isDefault);
             DWORD style = StyleOf(b);
-            style = isDefault ? (style | BS_DEFPUSHBUTTON) : (style & ~DWORD(BS_DEFPUSHBUTTON));
-            b->setProperty("qelStyle", style);
+            SetStyleOf(b, isDefault ? (style | BS_DEFPUSHBUTTON) : (style & ~DWORD(BS_DEFPUSHBUTTON)));
         }
     }
 }
