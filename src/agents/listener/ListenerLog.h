@@ -5,10 +5,20 @@
 
 #include "QELLog.h"
 
+// The source file's own name, without its folders.
+constexpr const char* ZrnLogFileName(const char* path)
+{
+    const char* name = path;
+    for (const char* p = path; *p; ++p)
+        if (*p == '/')
+            name = p + 1;
+    return name;
+}
+
 #define ZRN_LOG(level, expr)                                                                 \
     do {                                                                                     \
         if (QELLog::ShouldOutput(level)) {                                                   \
             QELLogLock zrnLogLock_(QELLog::sm_cs);                                           \
-            QELLog::Stream() << QELLogHeading(__FILE__, __LINE__) << expr << std::endl;      \
+            QELLog::Stream() << QELLogHeading(ZrnLogFileName(__FILE__), __LINE__) << expr << std::endl;      \
         }                                                                                    \
     } while (0)
