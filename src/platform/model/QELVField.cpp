@@ -20,6 +20,14 @@ QELVField& QELVField::operator=(const QELVariant& value)
     return *this;
 }
 
+const QELVariant& QELVField::value() const
+{
+    const_cast<QELVField*>(this)->callCallbacks(preCastCallback, const_cast<QELVField*>(this));
+    return *this;
+}
+
+void QELVField::valueChanged() { callCallbacks(updateCallback, this); }
+
 bool QELVField::fromXmitToTarget(int32_t attrID, const tagQELVARIANT* value)
 {
     QELVariant v;

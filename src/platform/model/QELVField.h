@@ -3,18 +3,24 @@
 // of attribute reads and writes; the value is the field's QELVariant part.
 #include <cstdint>
 
+#include "QELCallbackObj.h"
 #include "QELVariant.h"
 
-class QELAttributeContainer;
-
-class QELVField : public QELVariant {
+// Callbacks registered on a field under QELVariant::updateCallback run after
+// its value was assigned, with the field as data; those under
+// QELVariant::preCastCallback run when value() is about to be read. The
+// field's container (QELObject::getContainer) is the attribute container
+// that owns it.
+class QELVField : public QELVariant, public QELCallbackObj {
 public:
     QELVField() = default;
     explicit QELVField(uint32_t id, const QELVariant& value = QELVariant()) : QELVariant(value), m_id(id) {}
     // A null value of the type.
     QELVField(uint32_t id, tagQELVARIANT_TYPE type) : QELVariant(type), m_id(id) {}
-    QELVField(const QELVField& other) : QELVariant(other), m_id(other.m_id), m_name(other.m_name) {}
-    // Copies the id, the name and the value; the container stays.
+    // A copy has the id, name and value, and no callbacks.
+    QELVField(const QELVField& other) : QELVariant(other), QELCallbackObj(other), m_id(other.m_id), m_name(other.m_name) {}
+    // Copies the id, the name and the value (firing the update callbacks);
+    // the container and the callbacks stay.
     QELVField& operator=(const QELVField& other);
     // Assigns the value; the id stays.
     QELVField& operator=(const QELVariant& value);
@@ -25,11 +31,10 @@ public:
     // The attribute's name when one was given, else "".
     const QELString& name() const { return m_name; }
     void setName(const QELString& name) { m_name = name; }
-    const QELVariant& value() const { return *this; }
-
-    // The container that owns the field, or null.
-    QELAttributeContainer* getContainer() const { return m_container; }
-    void setContainer(QELAttributeContainer* c) { m_container = c; }
+    // The value, after the pre-read callbacks ran.
+    const QELVariant& value() const;
+    // Assigns the value without firing the update callbacks.
+    void setValueSilently(const QELVariant& v) { QELVariant::operator=(v); }
 
     // Transmit form (attribute id and a pointer to the value). A record
     // without a value gives a null value without a type.
@@ -39,11 +44,11 @@ public:
     static void freeXmit(tagQELVFIELD* x);
 
 protected:
-    // Called after the value changed through assignment.
-    virtual void valueChanged() {}
+    // Called after the value changed through assignment: fires the update
+    // callbacks.
+    virtual void valueChanged();
 
 private:
     uint32_t m_id = 0;
     QELString m_name;
-    QELAttributeContainer* m_container = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "QELVFieldV.h"
 
+#include "QELXmitVector.h"
+
 const QELVField* QELVFieldV::find(uint32_t id) const
 {
     for (const auto& f : *this)
@@ -18,25 +20,14 @@ QELVField* QELVFieldV::find(uint32_t id)
 
 bool QELVFieldV::fromXmitToTarget(const tagQELVFIELDV* x)
 {
-    if (!x || (x->count && !x->fields))
-        return false;
-    QELVFieldV v;
-    v.resize(x->count);
-    for (uint32_t i = 0; i < x->count; ++i)
-        if (!v[i].fromXmitToTarget(&x->fields[i]))
-            return false;
-    swap(v);
-    return true;
+    return x && QELXmitVector::fromXmit(*this, x->count, x->fields);
 }
 
 bool QELVFieldV::fromTargetToXmit(tagQELVFIELDV* x) const
 {
     if (!x)
         return false;
-    x->count = static_cast<uint32_t>(size());
-    x->fields = empty() ? nullptr : QELXmit::alloc<tagQELVFIELD>(size());
-    for (size_t i = 0; i < size(); ++i)
-        (*this)[i].fromTargetToXmit(&x->fields[i]);
+    QELXmitVector::toXmit(*this, x->count, x->fields);
     return true;
 }
 

@@ -36,6 +36,7 @@ tagMETHOD_PARAMS* sampleResult()
     p->params[1].id = 2;
     p->params[1].type = METHOD_PARAM_DBTABLE;
     p->params[1].table = b.take();
+    QELXmit::release(p->params[1].table->rows[4]);
     p->params[1].table->rows[4] = nullptr; // a missing row record
     p->params[2].id = 65535;
     p->params[2].type = METHOD_PARAM_NONE;

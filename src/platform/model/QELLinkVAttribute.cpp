@@ -1,0 +1,35 @@
+#include "QELLinkVAttribute.h"
+
+const char* const QELLinkVAttribute::iteratorCallback = "QELLinkVAttribute::iteratorCallback";
+
+QELLinkVAttribute::QELLinkVAttribute(QELAttributeContainer* owner, const QELString& text) : m_owner(owner)
+{
+    *this = text;
+}
+
+QELLinkVAttribute::QELLinkVAttribute(const QELLinkVAttribute& other)
+    : QELCallbackObj(other), m_owner(other.m_owner), m_text(other.m_text), m_spec(other.m_spec)
+{
+}
+
+QELLinkVAttribute& QELLinkVAttribute::operator=(const QELString& text)
+{
+    m_text = text;
+    m_spec = Specifier();
+    size_t a = text.find(':');
+    size_t b = a == std::string::npos ? std::string::npos : text.find(':', a + 1);
+    m_spec.linkType = text.substr(0, a);
+    if (a != std::string::npos)
+        m_spec.srcCid = text.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
+    if (b != std::string::npos)
+        m_spec.dstCid = text.substr(b + 1);
+    m_links.clear();
+    return *this;
+}
+
+QELLinkVIterator QELLinkVAttribute::iterator()
+{
+    m_links.clear();
+    callCallbacks(iteratorCallback, &m_links);
+    return QELLinkVIterator(m_links, ".*");
+}

@@ -1,0 +1,394 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "MaintenanceNotifyData.h"
+#include "QELApp.h"
+#include "QELAttributeContainer.h"
+#include "QELDBTableBuilder.h"
+#include "QELInvokeMethodException.h"
+#include "QELLinkArgV.h"
+#include "QELLinkAttribute.h"
+#include "QELLinkVAttribute.h"
+#include "QELLinkVObjIterator.h"
+#include "QELMethodResultRowAttributeSet.h"
+#include "SampleMeta.h"
+
+namespace {
+
+// Records the notices an object receives.
+struct Recorder {
+    std::vector<MaintenanceNotifyData> notices;
+    std::vector<std::pair<LINK_OPCODE, QELLink>> links;
+    static void onNotice(unsigned long word, void* data, QELCallbackObj*)
+    {
+        reinterpret_cast<Recorder*>(word)->notices.push_back(*static_cast<MaintenanceNotifyData*>(data));
+    }
+    static void onLink(unsigned long word, void* data, QELCallbackObj*)
+    {
+        auto* d = static_cast<QELLinkNotifyData*>(data);
+        reinterpret_cast<Recorder*>(word)->links.emplace_back(d->op, *d->link);
+    }
+    void watch(QELAbstractObj* o)
+    {
+        o->addCallback(QELAbstractObj::maintenanceNotify, &onNotice, reinterpret_cast<unsigned long>(this));
+        o->addCallback(QELAbstractObj::linkNotify, &onLink, reinterpret_cast<unsigned long>(this));
+    }
+};
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SampleMeta::load(app.metaDatabase());
+        app.initializeObjTypes();
+        g_theQELAbstractApp = &app;
+        mvss = app.findObjType("MVSS");
+        cics = app.findObjType("CICS");
+        ASSERT_NE(mvss, nullptr);
+        ASSERT_NE(cics, nullptr);
+        // The root, filed by hand as a login would.
+        rootType = new ObjType(ObjTypeID("ROOT", "Root"));
+        app.addObjType(rootType);
+        root = new QELTreeObj("root", *rootType, OBJID_ROOT);
+        ASSERT_TRUE(app.populateObj(root, {}, {}));
+    }
+    void TearDown() override { g_theQELAbstractApp = nullptr; }
+
+    QELTreeObj* child(QELAbstractObj* parent, const char* name, const ObjType& type, QELVFieldV fields = {})
+    {
+        QELLinkArgV args;
+        args.insert(QELLinkArg("CONT", QELLinkArg::DST, parent->objID(), 3));
+        return dynamic_cast<QELTreeObj*>(app.createObj(name, type, fields, args));
+    }
+
+    QELApp app;
+    ObjType* mvss = nullptr;
+    ObjType* cics = nullptr;
+    ObjType* rootType = nullptr;
+    QELTreeObj* root = nullptr;
+};
+
+} // namespace
+
+TEST_F(StoreTest, TypesComeFromTheMetaDatabase)
+{
+    EXPECT_EQ(app.objTypes().size(), 5u); // every class but ROOT, and the root type added by hand
+    EXPECT_EQ(mvss->descr(), "MVS System");
+    EXPECT_EQ(app.findObjType(mvss->objTypeID().id()), mvss);
+    EXPECT_EQ(app.findObjType("NONE"), nullptr);
+    ASSERT_EQ(mvss->childTypes().size(), 1u);
+    EXPECT_EQ(mvss->childTypes()[0], cics);
+    ASSERT_EQ(cics->parentTypes().size(), 1u);
+    EXPECT_EQ(cics->parentTypes()[0], mvss);
+}
+
+TEST_F(StoreTest, CreateFilesObjectLinksItAndTellsTheParent)
+{
+    Recorder r;
+    r.watch(root);
+    QELTreeObjV* kids = nullptr;
+    ASSERT_TRUE(root->getChildList(kids)); // loaded (empty) before the child appears
+    QELVFieldV fields;
+    fields.emplace_back(100, QELVariant("SYSA"));
+    QELTreeObj* sysa = child(root, "SYSA", *mvss, fields);
+    ASSERT_NE(sysa, nullptr);
+    EXPECT_EQ(sysa->objID(), ObjID(1, 3));
+    EXPECT_EQ(sysa->parent(), root);
+    EXPECT_EQ(sysa->fullName(), "root/SYSA");
+    EXPECT_EQ(kids->findValue(sysa->objID()), sysa);
+    EXPECT_EQ(app.findObj(ObjID(1, 3)), sysa);
+    EXPECT_EQ(sysa->findAttribute(100u)->asString(), "SYSA");
+    EXPECT_EQ(sysa->findAttribute("name")->asString(), "SYSA");
+    ASSERT_EQ(r.notices.size(), 1u);
+    EXPECT_EQ(r.notices[0].action, OBJA_CREATE);
+    EXPECT_EQ(r.notices[0].obj, sysa->objID());
+    EXPECT_EQ(r.notices[0].size, int32_t(sizeof(MaintenanceNotifyData)));
+    ASSERT_EQ(r.links.size(), 1u);
+    EXPECT_EQ(r.links[0].first, LINK_CREATE);
+    EXPECT_EQ(child(root, "SYSB", *mvss)->objID(), ObjID(2, 3)); // next free number
+    // Filing another object under a taken id fails and leaves the store as it was.
+    auto* dup = new QELTreeObj("dup", *mvss, ObjID(1, 3));
+    EXPECT_FALSE(app.populateObj(dup, {}, {}));
+    dup->Release();
+    EXPECT_EQ(app.findObj(ObjID(1, 3)), sysa);
+}
+
+TEST_F(StoreTest, DeleteAndPurgeLeaveNoDanglingLinks)
+{
+    QELTreeObj* sysa = child(root, "SYSA", *mvss);
+    QELTreeObj* cics1 = child(sysa, "CICS1", *cics);
+    QELTreeObj* cics2 = child(sysa, "CICS2", *cics);
+    app.createLink("LOBL", sysa->objID(), cics2->objID(), 0);
+    app.createLink("LOBL", cics1->objID(), cics2->objID(), 0);
+    QELTreeObjV* kids = nullptr;
+    sysa->getChildList(kids);
+    EXPECT_EQ(kids->entries(), 2u);
+    EXPECT_EQ(app.numLinks(), 5u);
+
+    Recorder r;
+    r.watch(cics2);
+    r.watch(cics1);
+    const ObjID gone = cics2->objID();
+    ASSERT_TRUE(app.deleteObj(cics2));
+    EXPECT_EQ(app.findObj(gone), nullptr);
+    EXPECT_EQ(app.numLinks(), 2u);
+    EXPECT_EQ(kids->findValue(gone), nullptr);
+    for (QELTreeObj* o : {root, sysa, cics1}) {
+        for (const auto& l : o->sourceLinks())
+            EXPECT_FALSE(l->src() == gone || l->dst() == gone) << o->name();
+        for (const auto& l : o->targetLinks())
+            EXPECT_FALSE(l->src() == gone || l->dst() == gone) << o->name();
+    }
+    EXPECT_TRUE(app.findLink("LOBL", cics1->objID(), gone).isNull());
+    ASSERT_FALSE(r.notices.empty());
+    EXPECT_EQ(r.notices[0].action, OBJA_DELETE);
+    EXPECT_EQ(r.notices[0].obj, gone);
+
+    // Purging the middle of the tree: its child loses the parent, no notice.
+    size_t before = r.notices.size();
+    ASSERT_TRUE(app.purgeObj(sysa));
+    EXPECT_EQ(cics1->parent(), nullptr);
+    EXPECT_EQ(cics1->numTargetLinks(), 0u);
+    EXPECT_EQ(root->numSourceLinks(), 0u);
+    EXPECT_EQ(app.numLinks(), 0u);
+    EXPECT_EQ(r.notices.size(), before);
+    EXPECT_FALSE(app.purgeObj(nullptr));
+    QELTreeObj stray("stray", *cics, ObjID(99, 4));
+    EXPECT_FALSE(app.deleteObj(&stray)); // not in the store
+}
+
+TEST_F(StoreTest, LinksAreFoundByKeyNamesAndPatterns)
+{
+    QELTreeObj* sysa = child(root, "SYSA", *mvss);
+    QELTreeObj* c1 = child(sysa, "C1", *cics);
+    QELTreeObj* c2 = child(sysa, "C2", *cics);
+    QELLinkPtr l1 = app.createLink("LOBL", sysa->objID(), c1->objID(), 8);
+    EXPECT_EQ(app.createLink("LOBL", sysa->objID(), c1->objID(), 9), l1); // already there
+    EXPECT_EQ(l1->flags(), 8);
+    EXPECT_EQ(app.findLink("LOBL", sysa->objID(), c1->objID()), l1);
+    EXPECT_TRUE(app.findLink("LOBL", c1->objID(), sysa->objID()).isNull());
+
+    struct Case {
+        const char *type, *src, *dst;
+        size_t count;
+    } cases[] = {
+        {"LOBL", nullptr, nullptr, 1}, {nullptr, nullptr, nullptr, 4}, {"CONT", "MVSS-1", nullptr, 2},
+        {"", nullptr, "CICS-2", 1},    {"CONT", "MVSS-9", nullptr, 0}, {"CONT", "NOPE-1", nullptr, 0},
+        {"CONT", "MVSS-x", nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        QELLinkV found(64);
+        ASSERT_TRUE(app.findLinks(c.type, c.src, c.dst, found));
+        EXPECT_EQ(found.size(), c.count) << (c.type ? c.type : "-") << " " << (c.src ? c.src : "-");
+    }
+
+    QELLinkV all;
+    app.findLinks(nullptr, nullptr, nullptr, all);
+    struct PatternCase {
+        const char *type, *src, *dst;
+        int32_t mask, value;
+        size_t count;
+    } patterns[] = {
+        {".*", nullptr, nullptr, 0, 0, 4}, {"CO.*", nullptr, nullptr, 0, 0, 3}, {"LOB", nullptr, nullptr, 0, 0, 0},
+        {".*", "MVSS", "CICS", 0, 0, 3},   {".*", "M.*", nullptr, 0, 0, 3},     {".*", nullptr, nullptr, 8, 8, 1},
+        {"[", nullptr, nullptr, 0, 0, 0},  // not a regular expression: matches only its own text
+    };
+    for (const auto& p : patterns) {
+        QELLinkVIterator it(all, p.type, p.src, p.dst, p.mask, p.value);
+        size_t n = 0;
+        while (it())
+            ++n;
+        EXPECT_EQ(n, p.count) << p.type;
+    }
+
+    // Objects at the destination side of the LOBL links.
+    QELLinkV lobl;
+    app.findLinks("LOBL", nullptr, nullptr, lobl);
+    QELLinkVObjIterator objs(QELLinkVIterator(lobl, ".*"), QELLinkArg::DST);
+    EXPECT_EQ(objs(), c1);
+    EXPECT_EQ(objs(), nullptr);
+    ASSERT_TRUE(app.deleteLink(l1));
+    EXPECT_FALSE(app.deleteLink(l1));
+    EXPECT_EQ(l1->dst(), c1->objID()); // the handle keeps the link readable
+    (void)c2;
+}
+
+TEST_F(StoreTest, ObjectRecordsRoundTripThroughTheStore)
+{
+    QELVFieldV fields;
+    fields.emplace_back(100, QELVariant("SYSA"));
+    fields.emplace_back(101, QELVariant(int32_t(2)));
+    QELTreeObj* sysa = child(root, "SYSA", *mvss, fields);
+    tagLOB* rec = nullptr;
+    ASSERT_TRUE(app.fromTargetToXmit(sysa, nullptr, &rec));
+    EXPECT_STREQ(rec->name, "SYSA");
+    EXPECT_EQ(rec->objTypeID, mvss->objTypeID().id());
+    ASSERT_EQ(rec->parentLinks->count, 1u);
+
+    // In memory already: the object is answered as it is.
+    QELTreeObj* out = nullptr;
+    ASSERT_TRUE(app.fromXmitToTarget(rec, nullptr, &out));
+    EXPECT_EQ(out, sysa);
+
+    ASSERT_TRUE(app.purgeObj(sysa));
+    ASSERT_TRUE(app.fromXmitToTarget(rec, nullptr, &out));
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->name(), "SYSA");
+    EXPECT_EQ(out->objType(), mvss);
+    EXPECT_EQ(out->findAttribute(101u)->asLong(), 2);
+    EXPECT_EQ(out->parent(), root); // the parent link came back with the record
+    app.freeXmit(nullptr, &rec);
+    EXPECT_EQ(rec, nullptr);
+
+    tagLOB bad{};
+    bad.objTypeID = 12345;
+    EXPECT_FALSE(app.fromXmitToTarget(&bad, nullptr, &out));
+    EXPECT_FALSE(app.fromXmitToTarget(static_cast<const tagLOB*>(nullptr), nullptr, &out));
+}
+
+TEST_F(StoreTest, AttributeLookupCallbackSuppliesMissingFields)
+{
+    QELTreeObj* sysa = child(root, "SYSA", *mvss);
+    struct Supplier {
+        int calls = 0;
+        static void lookup(unsigned long word, void* data, QELCallbackObj* source)
+        {
+            auto* self = reinterpret_cast<Supplier*>(word);
+            auto* req = static_cast<QELAttributeLookup*>(data);
+            ++self->calls;
+            auto* c = static_cast<QELAttributeContainer*>(source);
+            // A lookup of the same id from inside the callback is not sent again.
+            EXPECT_EQ(c->findAttribute(req->id), nullptr);
+            if (req->id != 101)
+                return;
+            auto* f = new QELVField(101, QELVariant(int32_t(3)));
+            c->insertAttribute(f);
+            *req->result = f;
+        }
+    } supplier;
+    sysa->addCallback(QELAttributeContainer::lookupCallback, &Supplier::lookup, reinterpret_cast<unsigned long>(&supplier));
+    QELVField* f = sysa->findAttribute("State");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->asLong(), 3);
+    EXPECT_EQ(f->getContainer(), sysa);
+    EXPECT_EQ(sysa->findAttribute(101u), f); // now held: no further call
+    EXPECT_EQ(supplier.calls, 1);
+    EXPECT_EQ(sysa->findAttribute(102u), nullptr);
+    EXPECT_EQ(supplier.calls, 2);
+    EXPECT_EQ(sysa->findAttribute(*f), f);
+    EXPECT_THROW((*sysa)[999u], QELException);
+    EXPECT_EQ(&(*sysa)["State"], f);
+}
+
+TEST_F(StoreTest, FieldCallbacksFireOnAssignmentAndBeforeReads)
+{
+    QELVField f(101, QELVariant(int32_t(1)));
+    struct Counts {
+        int updates = 0, reads = 0;
+    } counts;
+    f.addCallback(QELVariant::updateCallback,
+                  [](unsigned long w, void* data, QELCallbackObj*) {
+                      ++reinterpret_cast<Counts*>(w)->updates;
+                      EXPECT_EQ(static_cast<QELVField*>(data)->asLong(), 5);
+                  },
+                  reinterpret_cast<unsigned long>(&counts));
+    f.addCallback(QELVariant::preCastCallback,
+                  [](unsigned long w, void*, QELCallbackObj*) { ++reinterpret_cast<Counts*>(w)->reads; },
+                  reinterpret_cast<unsigned long>(&counts));
+    f = QELVariant(int32_t(5));
+    EXPECT_EQ(counts.updates, 1);
+    EXPECT_EQ(f.id(), 101u);
+    EXPECT_EQ(f.value().asLong(), 5);
+    EXPECT_EQ(counts.reads, 1);
+    f.setValueSilently(QELVariant(int32_t(6)));
+    EXPECT_EQ(counts.updates, 1);
+}
+
+TEST_F(StoreTest, LinkAttributesResolveThroughTheApplication)
+{
+    QELVFieldV fields;
+    fields.emplace_back(100, QELVariant("SYSA"));
+    QELTreeObj* sysa = child(root, "SYSA", *mvss, fields);
+    QELLinkAttribute a(QELString("MVSS-1.name"));
+    ASSERT_TRUE(a.isValid());
+    EXPECT_EQ(a.refID(), sysa->objID());
+    EXPECT_EQ(a.attrID(), 100u);
+    EXPECT_EQ(static_cast<const QELVField&>(a).asString(), "SYSA");
+    for (const char* bad : {"", "MVSS", "MVSS-", "NOPE-1", "MVSS-1x"}) {
+        QELLinkAttribute b{QELString(bad)};
+        EXPECT_FALSE(b.isValid()) << bad;
+        EXPECT_THROW((void)static_cast<const QELVField&>(b), QELException) << bad;
+    }
+    QELLinkAttribute noAttr(QELString("MVSS-1"));
+    EXPECT_EQ(noAttr.attrID(), QELLinkAttribute::kNoID);
+
+    QELLinkVAttribute lv(sysa, "LOBL:MVSS:CICS");
+    EXPECT_EQ(lv.specifier().linkType, "LOBL");
+    EXPECT_EQ(lv.specifier().dstCid, "CICS");
+    lv.addCallback(QELLinkVAttribute::iteratorCallback,
+                   [](unsigned long, void* data, QELCallbackObj*) {
+                       static_cast<QELLinkV*>(data)->emplace_back("LOBL", ObjID(1, 3), ObjID(7, 4));
+                   },
+                   0);
+    QELLinkVIterator it = lv.iterator();
+    ASSERT_NE(it(), nullptr);
+    EXPECT_EQ(it.key()->dst(), ObjID(7, 4));
+    EXPECT_EQ(it(), nullptr);
+}
+
+TEST_F(StoreTest, ResultRowAttributesTakeIdsFromColumnNames)
+{
+    QELDBTableBuilder b;
+    b.column("name", 39).column("State", 56).column("other", 56, 0, 555).column("unknown", 39);
+    b.row({QELVariant("SYSA"), QELVariant(int32_t(3)), QELVariant(int32_t(1)), QELVariant()});
+    tagMETHOD_PARAM p{};
+    p.type = METHOD_PARAM_DBTABLE;
+    p.table = b.take();
+    QELMethodResultRowAttributeSet row(p, 0);
+    ASSERT_EQ(row.size(), 4u);
+    EXPECT_EQ(row[0].id(), 100u);
+    EXPECT_EQ(row[1].id(), 101u);
+    EXPECT_EQ(row[1].asLong(), 3);
+    EXPECT_EQ(row[2].id(), 555u); // the column's own id wins
+    EXPECT_EQ(row[3].id(), QELMetaDatabase::kNoID);
+    EXPECT_TRUE(row[3].isNull());
+    EXPECT_EQ(row[3].name(), "unknown");
+    EXPECT_TRUE(QELMethodResultRowAttributeSet(p, 1).empty()); // no such row
+    QELXmit::clear(p);
+}
+
+TEST_F(StoreTest, MethodsWithoutServerRaise)
+{
+    QELTreeObj* sysa = child(root, "SYSA", *mvss);
+    tagMETHOD_PARAMS* out = reinterpret_cast<tagMETHOD_PARAMS*>(1);
+    try {
+        sysa->invokeMethod("GetAddressSpaces", nullptr, &out);
+        FAIL();
+    } catch (const QELInvokeMethodException& e) {
+        EXPECT_EQ(e.methodID(), 17u);
+    }
+    EXPECT_EQ(out, nullptr);
+    EXPECT_THROW(sysa->invokeMethod(12345u, nullptr, &out), QELInvokeMethodException);
+    QELVariant v("x");
+    EXPECT_THROW(sysa->invokeMethod("GetAddressSpaces", &out, nullptr, nullptr, 1u, &v, 0u), QELInvokeMethodException);
+}
+
+TEST_F(StoreTest, ReferenceCountsHoldUnderConcurrentUse)
+{
+    QELTreeObj* sysa = child(root, "SYSA", *mvss);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 10000; ++i) {
+                sysa->AddRef();
+                (void)app.findObj(sysa->objID());
+                sysa->Release();
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(sysa->refCount(), 1u); // the store's own reference
+}
