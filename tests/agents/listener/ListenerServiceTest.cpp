@@ -227,3 +227,45 @@ TEST_F(ListenerService, LogOnlyWritesTheDataLogButQueuesNothing)
     ASSERT_EQ(StopService(), 0);
     EXPECT_TRUE(Records("alpha").empty());
 }
+
+TEST_F(ListenerService, RetriesEndAfterTheirNumberAndAStopEndsThemEarly)
+{
+    Configure({{"alpha", "NETA"}});
+    m_sim.Stop();  // nobody listens on the configured port now
+    Key("Settings\\Retry").SetValue("NumMaxRetries", 2ul);
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return Output().find("exited with return code=1") != std::string::npos; }));
+    const std::string out = Output();
+    EXPECT_NE(out.find("Retry connection attempt: 2 of 2 on 127.0.0.1"), std::string::npos);
+    EXPECT_NE(out.find("Exceeded number of retry attempts in Retry routine on 127.0.0.1:"), std::string::npos);
+    EXPECT_NE(out.find("Unable to connect to ZRN. Terminating thread due to connectivity problem"),
+              std::string::npos);
+    EXPECT_EQ(StopService(), 0);
+
+    // Without a limit the retries go on until the service stops.
+    Key("Settings\\Retry").SetValue("NumMaxRetries", 0ul);
+    Key("Settings\\Retry").SetValue("RetryWait", 60000ul);
+    std::filesystem::remove(m_dir + "/output.log");
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return Output().find("every 60 seconds") != std::string::npos; }));
+    EXPECT_EQ(StopService(3), 0);
+    EXPECT_NE(Output().find("ZRN retry routine exited due to service stopping for 127.0.0.1"), std::string::npos);
+}
+
+TEST_F(ListenerService, AFailedClientStartLeavesTheStartedClientsRunning)
+{
+    Configure({{"alpha", "NETA"}});
+    Key("Settings\\EventEnablers\\disabled-host").SetValue("Enabled", 0ul);  // needs no Port
+    Key("Settings\\EventEnablers\\zz-no-port").SetValue("Enabled", 1ul);
+    m_sim.AddScript({Sim::PauseFor(200), Sim::Send(m_sim.Event("NETA", "[A=1,B=2,_F1=ok]", 4001))});
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return Records("alpha").size() == 1; }));
+    const std::string out = Output();
+    EXPECT_NE(out.find("Could not locate the Port number for ZRN subkey"), std::string::npos);
+    EXPECT_NE(out.find("zz-no-port"), std::string::npos);
+    EXPECT_NE(out.find("ERROR: could not initialize ZRN Clients"), std::string::npos);
+    EXPECT_EQ(out.find("Could not locate the Port number for ZRN subkey [" + std::string(kComponent) +
+                       "\\Settings\\EventEnablers\\disabled-host"),
+              std::string::npos);
+    EXPECT_EQ(StopService(), 0);
+}
