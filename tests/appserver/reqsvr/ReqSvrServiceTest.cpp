@@ -241,6 +241,46 @@ TEST_F(ReqSvrServiceTest, MetaTablesIdsAndMethods) {
               RET_REFUSED);
 }
 
+TEST_F(ReqSvrServiceTest, APendingObjectAnswersPendingUntilItsCreationIsDone) {
+    const StoreObjId obj = makeObj("Pending");
+    const tagSTRUCT_OBJID id = ReqSvrXmit::id(obj);
+    service->setPending(obj, true);
+    tagLOB* lob = nullptr;
+    EXPECT_EQ(service->FindObj(opToken, id, &lob), RET_PENDING);
+    EXPECT_EQ(lob, nullptr);
+    tagOBJIDV* ids = nullptr;
+    tagLOBLIST* objects = nullptr;
+    EXPECT_EQ(service->FindDescendents(opToken, &id, nullptr, nullptr, &ids, &objects), RET_PENDING);
+    EXPECT_EQ(ids, nullptr);
+    EXPECT_EQ(objects, nullptr);
+    // Other objects are not held up.
+    ASSERT_EQ(service->FindDescendents(opToken, nullptr, nullptr, nullptr, &ids, &objects), RET_OK);
+    QELXmit::release(ids);
+    QELXmit::release(objects);
+
+    service->setPending(obj, false);
+    ASSERT_EQ(service->FindObj(opToken, id, &lob), RET_OK);
+    QELXmit::release(lob);
+}
+
+TEST_F(ReqSvrServiceTest, ALinkVectorAttributeNamesItsLinkTypeWithColonsOrBlanks) {
+    const StoreObjId phys = makeObj("Mainframes");
+    const StoreObjId mvs = makeObj("SYSA", "MVSS", phys);
+    for (const char* text : {"CONT:PHYC:MVSS", "CONT PHYC MVSS"}) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(store->setObjAttr(phys, {77, StoreValue::ofText(text, StoreValue::LinkVAttr)}));
+        tagLOBLIST* objects = nullptr;
+        tagLINKV* links = nullptr;
+        ASSERT_EQ(service->FindObjLinkVAttributeLinkV(opToken, ReqSvrXmit::id(phys), 77, &objects, &links), RET_OK);
+        ASSERT_EQ(links->count, 1u);
+        EXPECT_STREQ(links->links[0].linkType, "CONT");
+        ASSERT_EQ(objects->count, 1u);
+        EXPECT_EQ(objects->lobs[0].id.objNum, mvs.no);
+        QELXmit::release(objects);
+        QELXmit::release(links);
+    }
+}
+
 TEST(ReqSvrXmitTest, ValuesRoundTripThroughTheirRecords) {
     const std::vector<StoreValue> values = {
         StoreValue{}, StoreValue::ofLong(200, StoreValue::Byte), StoreValue::ofLong(-5, StoreValue::Short),
