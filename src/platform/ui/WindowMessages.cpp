@@ -57,9 +57,13 @@ public:
     MessagePayloadDeleter freePayload;
 };
 
-// Lives on the GUI thread and hands posted messages to their windows.
+std::atomic<class MessageDispatcher*> g_dispatcher{nullptr};
+
+// Lives on the GUI thread and hands posted messages to their windows; it
+// goes with the application object.
 class MessageDispatcher : public QObject {
 public:
+    ~MessageDispatcher() override { g_dispatcher = nullptr; }
     void customEvent(QEvent* e) override {
         if (e->type() != kMessageEvent) return;
         auto* m = static_cast<MessageEvent*>(e);
@@ -71,16 +75,18 @@ public:
 };
 
 MessageDispatcher* Dispatcher() {
-    static std::once_flag once;
-    static MessageDispatcher* dispatcher = nullptr;
+    if (MessageDispatcher* d = g_dispatcher.load()) return d;
+    static std::mutex creating;
+    std::lock_guard<std::mutex> lock(creating);
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return nullptr;
-    std::call_once(once, [app] {
-        dispatcher = new MessageDispatcher;
-        dispatcher->moveToThread(app->thread());
-        dispatcher->setParent(app);
-    });
-    return dispatcher;
+    if (!g_dispatcher.load()) {
+        auto* d = new MessageDispatcher;
+        d->moveToThread(app->thread());
+        d->setParent(app);
+        g_dispatcher = d;
+    }
+    return g_dispatcher.load();
 }
 
 bool OnGuiThread() {
@@ -151,6 +157,7 @@ void PumpPostedMessages() {
 namespace window_handles {
 
 HWND Acquire(CWnd* wnd) {
+    Dispatcher();  // made on the GUI thread with the first window
     HWND h = g_nextHandle++;
     std::lock_guard<std::mutex> lock(HandleMutex());
     Handles().emplace(h, wnd);
