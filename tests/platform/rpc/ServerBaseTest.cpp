@@ -321,6 +321,42 @@ TEST_F(ServerBaseTest, EnforcesCallSizeIdleTimeAndConnectionLimits)
     for (auto& h : held) EXPECT_EQ(h.get(), RpcStatus::Ok);
 }
 
+TEST_F(ServerBaseTest, ClientRetriesUntilTheServerAnswersAndTimesOutSlowCalls)
+{
+    // The server comes up on a known endpoint while the client retries.
+    auto late = std::async(std::launch::async, [this] {
+        std::this_thread::sleep_for(150ms);
+        server.AddProtocol(RpcBindingString::kLocal, "late-server", 4);
+        server.AddInterface(echo::makeInterface(&gate));
+        return server.Run(1, 4, 1);
+    });
+    RpcBindingHandle h("ncalrpc:[late-server]", echo::kId, {.waitTimeMs = 50, .maxRetries = 40, .callTimeoutMs = 200});
+    int32_t r = 0;
+    EXPECT_EQ(addOne(h, 6, r), RpcStatus::Ok) << h.LastError();
+    EXPECT_EQ(r, 7);
+    ASSERT_TRUE(late.get());
+
+    RpcBindingHandle once("ncalrpc:[nobody-here]", echo::kId, {.waitTimeMs = 10, .maxRetries = 2});
+    EXPECT_EQ(once.Connect(), RpcStatus::CommFailure);
+    RpcBindingHandle bad("ncalrpc:[../../etc]", echo::kId);
+    EXPECT_EQ(bad.Connect(), RpcStatus::InvalidBinding);
+
+    // A call that does not answer within the deadline; the next call connects again.
+    RpcReply reply;
+    EXPECT_EQ(h.Call(2, nullptr, 0, reply), RpcStatus::CallTimeout);
+    gate.release();
+    EXPECT_EQ(addOne(h, 1, r), RpcStatus::Ok);
+    EXPECT_EQ(r, 2);
+
+    // A fragment longer than the server accepts ends the connection unread.
+    RpcSocket s = rpctest::rawConnect("ncalrpc:[late-server]");
+    ASSERT_TRUE(rpctest::rawBind(s, echo::kId));
+    const std::vector<uint8_t> huge{5, 0, 0, 3, 0x10, 0, 0, 0, 0x60, 0xEA, 0, 0, 9, 0, 0, 0};  // 60000 bytes
+    ASSERT_TRUE(s.writeAll(huge));
+    std::vector<uint8_t> pdu;
+    EXPECT_EQ(s.readPdu(pdu, 65535, 2000), RpcSocket::ReadResult::Closed);
+}
+
 TEST_F(ServerBaseTest, RefusesBadProtocolsEndpointsAndDuplicateInterfaces)
 {
     start();
