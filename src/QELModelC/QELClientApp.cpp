@@ -1,0 +1,425 @@
+// The session of the client application: construction, settings and
+// request-server clients, login and logout, liveness and the login data.
+// The multicaster start, the meta database and the polling thread live in
+// QELClientAppMultiCaster.cpp, QELClientAppMetaData.cpp and
+// QELClientAppPolling.cpp.
+#include "QELClientApp.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <system_error>
+
+#include "MulticasterClient.h"
+#include "QELClientAppLock.h"
+#include "QELClientDBContext.h"
+#include "QELException.h"
+#include "QELGetopt.h"
+#include "QELLog.h"
+#include "ReqSvrClient.h"
+#include "ServerBase.h"
+
+namespace {
+constexpr const char* kClass = "QELClientApp";
+
+void log(int level, const QELString& text) { QELLog::Write(level, kClass, __LINE__, text); }
+
+// The leading decimal digits of a text as a number (none: 0), clamped to
+// the 32-bit signed range.
+uint32_t leadingNumber(const char* text)
+{
+    uint64_t v = 0;
+    for (const char* p = text; p && *p >= '0' && *p <= '9'; ++p) {
+        v = v * 10 + static_cast<uint64_t>(*p - '0');
+        if (v > 0x7FFFFFFF) return 0x7FFFFFFF;
+    }
+    return static_cast<uint32_t>(v);
+}
+
+const char* orNull(const QELString& s) { return s.empty() ? nullptr : s.c_str(); }
+
+// Clears a secret in place before it is forgotten.
+void wipe(QELString& s)
+{
+    if (!s.empty()) {
+        volatile char* p = &s[0];
+        for (size_t i = 0; i < s.size(); ++i) p[i] = 0;
+    }
+    s.clear();
+}
+}  // namespace
+
+QELClientApp* NewQELClientApp()
+{
+    return new (std::nothrow) QELClientApp();
+}
+
+QELClientApp::QELClientApp() = default;
+
+QELClientApp::~QELClientApp()
+{
+    stopPollingThread();
+    if (m_loggedIn) logout();
+    m_settingsKey.reset();
+    m_rpcClient.reset();
+    m_pollingClient.reset();
+    if (m_notifyServer) m_notifyServer->Stop();
+    m_notifyServer.reset();
+    m_multicasterClient.reset();
+    wipe(m_password);
+}
+
+// ------------------------------------------------------------ initialise
+
+bool QELClientApp::initialize(const char* keyName, int argc, char** argv, const QELRegKey& parent)
+{
+    QELClientAppLock lock(*this, "QELClientApp::initialize");
+    log(0, "QELClientApp::initialize: begin");
+    if (!initializeRPCClients(keyName, argc, argv, parent)) return false;
+    log(0, "QELClientApp::initialize: return=TRUE");
+    return true;
+}
+
+uint32_t QELClientApp::pollingRule(uint32_t interval)
+{
+    if (interval >= 1 && interval <= 999) {
+        log(3, QELString("Attempt to set polling interval to ") + std::to_string(interval) +
+                   "ms. Using 1000ms instead");
+        return 1000;
+    }
+    return interval;
+}
+
+void QELClientApp::readNotificationSettings(const QELRegKey& key, bool logRule)
+{
+    QELRegKey notification(key, "Notification");
+    if (!notification.isValid()) return;
+    unsigned long interval = m_pollingInterval;
+    if (notification.GetValue("PollingInterval", interval))
+        m_pollingInterval = logRule ? pollingRule(static_cast<uint32_t>(interval)) : static_cast<uint32_t>(interval);
+    unsigned long maxEvents = m_maxEventsPerPoll;
+    if (notification.GetValue("MaxEventsPerPoll", maxEvents)) m_maxEventsPerPoll = static_cast<uint32_t>(maxEvents);
+}
+
+bool QELClientApp::initializeRPCClients(const char* keyName, int argc, char** argv, const QELRegKey& parent)
+{
+    QELClientAppLock lock(*this, "QELClientApp::initializeRPCClients");
+    log(0, QELString("QELClientApp::initializeRPCClients: ") + (keyName ? keyName : "NULL") + std::to_string(argc) +
+               "begin");
+    try {
+        // The settings key: under the parent, or under the user's root when
+        // the machine's cannot be opened for writing.
+        m_settingsKey = std::make_unique<QELRegKey>(parent, QELString(keyName), 1);
+        if (!m_settingsKey->isValid() && parent.root() == HKEY_LOCAL_MACHINE && parent.path().empty())
+            m_settingsKey = std::make_unique<QELRegKey>(HKEY_CURRENT_USER, QELString(keyName), 1);
+        if (!m_settingsKey->isValid()) m_settingsKey.reset();
+        if (m_settingsKey) {
+            m_settingsKey->GetValue("RPCClientID", m_rpcClientID);
+            m_settingsKey->GetValue("RPCHost", m_rpcHost);
+            m_settingsKey->GetValue("RPCProtocol", m_rpcProtocol);
+            unsigned long n = 0;
+            if (m_settingsKey->GetValue("RPCShowMsgBox", n)) m_showMsgBox = static_cast<uint32_t>(n);
+            if (m_settingsKey->GetValue("RPCMaxRetries", n)) m_maxRetries = static_cast<uint32_t>(n);
+            if (m_settingsKey->GetValue("RPCWaitTime", n)) m_waitTime = static_cast<uint32_t>(n);
+            readNotificationSettings(*m_settingsKey, true);
+        }
+
+        // The command line; its values win over the registry's.
+        qel::optind = 1;
+        int c;
+        while (argv && (c = qel::getopt(argc, argv, ":C:H:N:R:S:p:")) != -1) {
+            switch (c) {
+            case 'C': m_rpcClientID = qel::optarg; break;
+            case 'H':
+            case 'S': m_rpcHost = qel::optarg; break;
+            case 'p': m_rpcProtocol = qel::optarg; break;
+            case 'N':
+            case 'R': {
+                // A letter, then a number in the same word or in the next one.
+                const char* arg = qel::optarg;
+                char letter = arg[0];
+                bool takesNumber = !(c == 'R' && (letter == 'I' || letter == 'i'));
+                const char* number = nullptr;
+                if (takesNumber && (letter == 'I' || letter == 'i' || letter == 'M' || letter == 'm' ||
+                                    (c == 'R' && (letter == 'W' || letter == 'w')))) {
+                    if (arg[1]) number = arg + 1;
+                    else if (qel::optind < argc) number = argv[qel::optind++];
+                }
+                if (c == 'N') {
+                    if ((letter == 'I' || letter == 'i') && number) m_pollingInterval = pollingRule(leadingNumber(number));
+                    else if ((letter == 'M' || letter == 'm') && number) m_maxEventsPerPoll = leadingNumber(number);
+                } else {
+                    if (letter == 'I' || letter == 'i') m_showMsgBox = 1;
+                    else if ((letter == 'M' || letter == 'm') && number) m_maxRetries = leadingNumber(number);
+                    else if ((letter == 'W' || letter == 'w') && number) m_waitTime = leadingNumber(number);
+                }
+                break;
+            }
+            case '?': {
+                // Another parser's option. Its argument, when it has one, is
+                // the rest of its word or the next word; a next word that is
+                // itself an option is left to the scan.
+                int before = qel::optind;
+                (void)before;
+                if (qel::optind < argc && argv[qel::optind] && argv[qel::optind][0] != '-') ++qel::optind;
+                break;
+            }
+            case ':':
+                throw QELException::format(__FILE__, __LINE__, kClass, "initialize",
+                                           "Missing command line parameter for specified option -%c", qel::optopt);
+            default:
+                throw QELException(__FILE__, __LINE__, kClass, "initialize", "Internal getopt error\n");
+            }
+        }
+
+        if (!InitializeRPCClientComm())
+            throw QELException(__FILE__, __LINE__, kClass, "initialize", "RPC client initialization failed");
+    } catch (int) {
+        log(0, "QELClientApp::initializeRPCClients: return=FALSE");
+        return false;
+    }
+    log(0, "QELClientApp::initializeRPCClients: return=TRUE");
+    return true;
+}
+
+std::unique_ptr<ReqSvrClient> QELClientApp::makeRPCClient() const
+{
+    return std::make_unique<ReqSvrClient>(orNull(m_rpcClientID), orNull(m_rpcHost), orNull(m_rpcProtocol),
+                                          static_cast<int>(m_showMsgBox), m_waitTime, m_maxRetries);
+}
+
+bool QELClientApp::InitializeRPCClientComm()
+{
+    QELInitStep step{"AppServerConnect", "Connecting to Application Server...", 1, 1};
+    {
+        QELClientAppLock lock(*this, "QELClientApp::InitializeRPCClientComm");
+        reportStep(step);
+    }
+    // The polling thread uses the polling client; it never outlives it.
+    stopPollingThread();
+
+    // Connecting may wait and retry: the clients are made without the lock
+    // and put in place under it.
+    auto client = makeRPCClient();
+    bool ok = client->initialize();
+    std::unique_ptr<ReqSvrClient> polling;
+    if (ok) {
+        // The polling client tries once per cycle (the thread tries again at
+        // the next interval) and its calls are bounded, so that stopping the
+        // thread never waits for long.
+        polling = std::make_unique<ReqSvrClient>(orNull(m_rpcClientID), orNull(m_rpcHost), orNull(m_rpcProtocol),
+                                                 static_cast<int>(m_showMsgBox), m_waitTime, 0);
+        polling->SetCallTimeout(static_cast<int>(kPollingStopWait / 2));
+        ok = polling->initialize();
+    }
+    QELClientAppLock lock(*this, "QELClientApp::InitializeRPCClientComm");
+    if (!ok) log(4, "QELClientApp::InitializeRPCClientComm: cannot reach the request server: " + client->LastError());
+    m_rpcClient = std::move(client);
+    if (polling) m_pollingClient = std::move(polling);
+    if (!ok) return false;
+    if (m_commCallback) return m_commCallback(m_commCallbackContext) != 0;
+    return true;
+}
+
+bool QELClientApp::SetRPCClientCommCallback(CommCallback callback, void* context)
+{
+    QELClientAppLock lock(*this, "QELClientApp::SetRPCClientCommCallback");
+    m_commCallback = callback;
+    m_commCallbackContext = context;
+    return true;
+}
+
+void QELClientApp::SetNotifyServerFactory(NotifyServerFactory factory)
+{
+    QELClientAppLock lock(*this, "QELClientApp::SetNotifyServerFactory");
+    m_notifyServerFactory = std::move(factory);
+}
+
+void QELClientApp::reportStep(QELInitStep& step)
+{
+    callCallbacks(QELAbstractApp::InitializeCallback, &step);
+}
+
+// ------------------------------------------------------------ login
+
+bool QELClientApp::startNotifyServer()
+{
+    if (m_notifyServer || !m_notifyServerFactory) return true;
+    std::unique_ptr<ServerBase> server = m_notifyServerFactory();
+    if (!server) return false;
+    if (!server->Run(20, 1234, 1)) return false;
+    QELString binding;
+    server->GetBindingString("ncalrpc", binding);
+    m_notifyBinding = binding;
+    m_notifyServer = std::move(server);
+    return true;
+}
+
+bool QELClientApp::login(const char* authority, const char* user, const char* password, int32_t& level,
+                         QELString& message)
+{
+    if (m_loggedIn) return true;
+    bool expected = false;
+    if (!m_loginUnderWay.compare_exchange_strong(expected, true)) {
+        log(2, "QELClientApp::login: a login is already under way");
+        return false;
+    }
+    struct Done {
+        std::atomic<bool>& flag;
+        ~Done() { flag = false; }
+    } done{m_loginUnderWay};
+    return loginLocked(authority, user, password, level, message);
+}
+
+bool QELClientApp::loginLocked(const char* authority, const char* user, const char* password, int32_t& level,
+                               QELString& message)
+{
+    {
+        QELClientAppLock lock(*this, "QELClientApp::login");
+        QELInitStep step{"NotifyHandlerStart", "Starting Notification Handler...", 1, 1};
+        reportStep(step);
+        if (!startNotifyServer()) {
+            log(4, "QELClientApp::login: the notification server cannot be started");
+            return false;
+        }
+    }
+    // Waits and pauses of the multicaster start happen without the lock.
+    if (!StartMultiCaster()) return false;
+    if (!InitializeRPCClientComm()) return false;
+
+    QELClientAppLock lock(*this, "QELClientApp::login");
+    QELInitStep step{"AppServerLogin", "Logging in to Application Server...", 1, 1};
+    reportStep(step);
+
+    // Only a level written by this call counts.
+    int32_t newLevel = 0;
+    char* text = nullptr;
+    tagQEL_RET r = m_rpcClient->Login(authority, user, password, m_multicasterBinding.c_str(), m_notifyBinding.c_str(),
+                                      &newLevel, &text, nullptr);
+    level = newLevel;
+    message.clear();
+    if (text) {
+        message = text;
+        ReqSvrClient::Free(text);
+    }
+    if (r != QEL_RET_SUCCESS || newLevel == -4 || newLevel == 0) {
+        log(1, QELString("QELClientApp::login: refused by the request server, result ") + std::to_string(r) +
+                   ", level " + std::to_string(newLevel));
+        return false;
+    }
+
+    m_userName = user;
+    wipe(m_password);
+    m_password = password;
+    m_authorityName = authority;
+    m_loginAuthority = newLevel;
+    m_server = m_rpcClient->GetNetworkAddress();
+
+    step = {"MulticasterLogin", "Logging in to Multicaster...", 1, 1};
+    reportStep(step);
+    error_status_t status = 0;
+    if (!m_multicasterClient || m_multicasterClient->Login(user, password, m_notifyBinding.c_str(), &status) != 0 ||
+        status != 0) {
+        log(4, "QELClientApp::login: the multicaster refused the login");
+        return false;
+    }
+
+    step = {"InitDataModel", "Initializing Data Model...", 1, 1};
+    reportStep(step);
+    if (!initCachedMetaDatabase()) {
+        QELClientDBContext context(m_rpcClient.get(), nullptr);
+        if (!context.initialize(metaDatabase()))
+            log(4, "QELClientApp::login: the meta tables could not be read");
+    }
+
+    initializeObjTypes();
+
+    if (QELTreeObj* root = QELApp::rootObj()) {
+        setRootObj(nullptr);
+        QELApp::deleteObj(root);
+    }
+    QELTreeObj* root = dynamic_cast<QELTreeObj*>(findObj(OBJID_ROOT));
+    if (!root) throw 3;
+    setRootObj(root);
+
+    if (m_pollingInterval > 0) startPollingThread();
+    m_loggedIn = true;
+    return true;
+}
+
+bool QELClientApp::logout()
+{
+    if (!m_loggedIn) return true;
+    stopPollingThread();
+    bool reqsvrOk = false, multicasterOk = false;
+    try {
+        reqsvrOk = m_rpcClient &&
+                   m_rpcClient->Logout(m_userName.c_str(), m_multicasterBinding.c_str(), m_notifyBinding.c_str()) == 0;
+    } catch (...) {
+        reqsvrOk = false;
+    }
+    try {
+        error_status_t status = 0;
+        multicasterOk = m_multicasterClient &&
+                        m_multicasterClient->Logout(m_userName.c_str(), m_notifyBinding.c_str(), &status) == 0;
+    } catch (...) {
+        multicasterOk = false;
+    }
+    m_loggedIn = false;
+    clearSessionSecrets();
+    return reqsvrOk && multicasterOk;
+}
+
+void QELClientApp::clearSessionSecrets()
+{
+    QELClientAppLock lock(*this, "QELClientApp::logout");
+    wipe(m_password);
+}
+
+bool QELClientApp::isAlive() const
+{
+    QELClientAppLock lock(const_cast<QELClientApp&>(*this), "QELClientApp::isAlive");
+    try {
+        return m_rpcClient && m_rpcClient->Alive() == 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool QELClientApp::loginAuthorities(std::vector<QELString*>& authorities) const
+{
+    QELClientAppLock lock(const_cast<QELClientApp&>(*this), "QELClientApp::loginAuthorities");
+    try {
+        if (!m_rpcClient) return false;
+        tagQELSTRINGV* list = nullptr;
+        if (m_rpcClient->LoginAuthorities(&list) != 0) {
+            ReqSvrClient::FreeStringV(list);
+            return false;
+        }
+        if (list)
+            for (uint32_t i = 0; i < list->count; ++i)
+                if (list->texts && list->texts[i]) authorities.push_back(new QELString(list->texts[i]));
+        ReqSvrClient::FreeStringV(list);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool QELClientApp::updateObjID(const ObjID&, const ObjID&) const
+{
+    QELClientAppLock lock(const_cast<QELClientApp&>(*this), "QELClientApp::updateObjID");
+    return true;
+}
+
+bool QELClientApp::Lock()
+{
+    mutex().lock();
+    return true;
+}
+
+bool QELClientApp::Unlock()
+{
+    mutex().unlock();
+    return true;
+}

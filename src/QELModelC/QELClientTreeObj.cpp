@@ -1,0 +1,749 @@
+#include "QELClientTreeObj.h"
+
+#include <algorithm>
+#include <cctype>
+#include <unordered_set>
+#include <vector>
+
+#include "QELClientApp.h"
+#include "QELClientAppLock.h"
+#include "QELInvokeMethodException.h"
+#include "QELLinkArgV.h"
+#include "QELLog.h"
+#include "QELMutexRelease.h"
+#include "QELPendingCreatePrompt.h"
+#include "QELVFieldV.h"
+#include "ReqSvrClient.h"
+#include "XCMETHOD_PARAMS.h"
+
+const char* const QELClientTreeObj::postAttribLookup = "postAttribLookup";
+
+namespace {
+// One log line, written under the client lock.
+void logLine(int level, int line, const QELString& text)
+{
+    if (!QELLog::ShouldOutput(level))
+        return;
+    QELClientAppLock lock;
+    QELLog::Write(level, "QELClientTreeObj.cpp", line, text);
+}
+
+// Holds a reference on an object for a scope (the object may be dropped
+// from the store while the locks are given back).
+class RefHold {
+public:
+    explicit RefHold(QELObject* o) : m_o(o) { m_o->AddRef(); }
+    ~RefHold() { m_o->Release(); }
+    RefHold(const RefHold&) = delete;
+    RefHold& operator=(const RefHold&) = delete;
+
+private:
+    QELObject* m_o;
+};
+
+bool holdsPassword(const QELString& name)
+{
+    static const std::string word = "password";
+    auto it = std::search(name.begin(), name.end(), word.begin(), word.end(),
+                          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    return it != name.end();
+}
+} // namespace
+
+// ---- construction ----------------------------------------------------------
+
+QELClientTreeObj::QELClientTreeObj() : QELTreeObj()
+{
+    QELClientAppLock lock;
+    QELTreeObj::m_bEnableNotification = 1;
+    registerLookup();
+}
+
+QELClientTreeObj::QELClientTreeObj(const char* name, const ObjType& type, const ObjID& id)
+    : QELTreeObj(name, type, id)
+{
+    QELClientAppLock lock;
+    QELTreeObj::m_bEnableNotification = 0;
+    registerLookup();
+}
+
+QELClientTreeObj::QELClientTreeObj(const QELTreeObj& other) : QELTreeObj(other)
+{
+    QELClientAppLock lock;
+    QELTreeObj::m_bEnableNotification = 0;
+    registerLookup();
+}
+
+QELClientTreeObj::QELClientTreeObj(const QELClientTreeObj& other)
+    : QELTreeObj(other), m_bPendingCreate(other.m_bPendingCreate)
+{
+}
+
+QELClientTreeObj& QELClientTreeObj::operator=(const QELClientTreeObj& other)
+{
+    if (this != &other) {
+        QELTreeObj::operator=(other);
+        m_bPendingCreate = other.m_bPendingCreate;
+    }
+    return *this;
+}
+
+QELClientTreeObj::~QELClientTreeObj() = default;
+
+void QELClientTreeObj::registerLookup()
+{
+    addCallback(QELAttributeContainer::lookupCallback, this, &QELClientTreeObj::attributeLookupCallback, 0);
+}
+
+QELClientApp* QELClientTreeObj::clientApp()
+{
+    return g_theQELAbstractApp ? dynamic_cast<QELClientApp*>(g_theQELAbstractApp->instance()) : nullptr;
+}
+
+// ---- pending creation --------------------------------------------------------
+
+int QELClientTreeObj::CheckForPendingCreate()
+{
+    QELClientAppLock lock;
+    if (!IsPendingCreate())
+        return 1;
+    RefHold hold(this);
+    QELClientApp* app = clientApp();
+    ReqSvrClient* rpc = app ? app->RPCClient() : nullptr;
+    int result = 1;
+    tagSTRUCT_OBJID xid{};
+    m_id.fromTargetToXmit(&xid);
+    while (IsPendingCreate()) {
+        logLine(0, __LINE__, "QELClientTreeObj::CheckForPendingCreate: begin");
+        tagQEL_RET r = QEL_RET_FAILED;
+        tagLOB* lob = nullptr;
+        bool asked = false;
+        if (rpc) {
+            try {
+                r = rpc->FindObj(&xid, &lob);
+                asked = true;
+            } catch (...) {
+            }
+            app->freeXmit(nullptr, &lob);
+        }
+        if (!asked) {
+            logLine(2, __LINE__,
+                    "FAILED: Attempted to check pending create status on server for " + m_id.asString() +
+                        ", operation FAILED.");
+            result = 0;
+            break;
+        }
+        if (r != QEL_RET_PENDING) {
+            SetPendingCreate(0);
+            logLine(0, __LINE__, QELString("QELClientTreeObj::CheckForPendingCreate: return=") << result);
+            break;
+        }
+        unsigned long retryTime = 0;
+        if (QELRegKey* key = app->regKey())
+            key->GetValue("PendingCreateRetryTime", retryTime);
+        QELString text = QELString::format(
+            "The %s: %s object is pending creation by the Application Server.  Would you like to Retry or Cancel "
+            "the current operation?",
+            m_type ? m_type->descr().c_str() : "", m_name.c_str());
+        QELPendingCreatePrompt::Answer answer = QELPendingCreatePrompt::Cancel;
+        if (auto prompt = QELPendingCreatePrompt::installed()) {
+            // Neither the client lock nor the model lock is held while the
+            // operator is asked or the retry time passes.
+            QELMutexRelease client(app->mutex());
+            std::unique_ptr<QELMutexRelease> model;
+            if (g_theQELAbstractApp && g_theQELAbstractApp != app)
+                model = std::make_unique<QELMutexRelease>(g_theQELAbstractApp->mutex());
+            prompt->wait(std::chrono::milliseconds(retryTime));
+            answer = prompt->ask("Veltrix", text, QELPendingCreatePrompt::kStyle);
+        }
+        if (answer == QELPendingCreatePrompt::Retry) {
+            logLine(0, __LINE__, "Awaiting Pending create on " + m_id.asString() + ", retrying...");
+            continue;
+        }
+        logLine(0, __LINE__, "Awaiting Pending create on " + m_id.asString() + ", canceled by user.");
+        result = 0;
+        break;
+    }
+    ObjID::freeXmit(&xid);
+    return result;
+}
+
+// ---- child list, parent --------------------------------------------------------
+
+int QELClientTreeObj::getChildList(QELTreeObjV*& children)
+{
+    QELClientAppLock lock;
+    if (!CheckForPendingCreate())
+        return 0;
+    logLine(0, __LINE__, "QELClientTreeObj::getChildList gained control");
+    QELClientApp* app = clientApp();
+    ReqSvrClient* rpc = app ? app->RPCClient() : nullptr;
+    if (!rpc)
+        return 0;
+    int wasEnabled = app->EnableNotification(0);
+    tagLOBLIST* objects = nullptr;
+    tagLINKV* links = nullptr;
+    int result = 0;
+    try {
+        tagSTRUCT_OBJID xid{};
+        m_id.fromTargetToXmit(&xid);
+        logLine(0, __LINE__, "QELClientTreeObj::getChildList: getting child list for object " + m_id.asString());
+        if (rpc->GetChildList(&xid, &objects, &links) == QEL_RET_SUCCESS)
+            result = mergeChildList(objects, links, children);
+        ObjID::freeXmit(&xid);
+    } catch (...) {
+        result = 0;
+    }
+    app->EnableNotification(wasEnabled);
+    app->freeXmit(nullptr, &objects);
+    QELXmit::release(links);
+    return result;
+}
+
+int QELClientTreeObj::mergeChildList(const tagLOBLIST* objects, const tagLINKV* links, QELTreeObjV*& children)
+{
+    QELClientAppLock lock;
+    QELClientApp* app = clientApp();
+    if (!app || !objects)
+        return 0;
+    if (!m_children) {
+        m_children = new QELChildObjV(this);
+    } else if (m_children->entries() == objects->count) {
+        children = m_children;
+        return 1;
+    }
+    children = m_children;
+    std::unordered_set<ObjID> childIDs;
+    if (links) {
+        logLine(0, __LINE__, QELString("QELClientTreeObj::getChildList: #links=") << links->count);
+        for (uint32_t i = 0; i < links->count; ++i) {
+            const tagLINK& l = links->links[i];
+            if ((l.flags & 2) && ObjID(l.src) == m_id)
+                childIDs.insert(ObjID(l.dst));
+        }
+        logLine(0, __LINE__,
+                QELString("QELClientTreeObj::getChildList: ")
+                    << "#objects(" << objects->count << "), " << "#links(" << links->count << "), "
+                    << "#children(" << static_cast<unsigned long>(childIDs.size()) << ")");
+    }
+    for (uint32_t i = 0; i < objects->count; ++i) {
+        QELTreeObj* obj = nullptr;
+        if (!app->fromXmitToTarget(&objects->lobs[i], nullptr, &obj) || !obj)
+            continue;
+        if (childIDs.count(obj->objID()) && !m_children->findValue(obj->objID()))
+            m_children->insert(obj);
+    }
+    if (links)
+        for (uint32_t i = 0; i < links->count; ++i) {
+            const tagLINK& l = links->links[i];
+            app->QELApp::createLink(l.linkType ? l.linkType : "", ObjID(l.src), ObjID(l.dst),
+                                    static_cast<uint32_t>(l.flags));
+        }
+    return 1;
+}
+
+unsigned long QELClientTreeObj::numChildren() const
+{
+    QELClientAppLock lock;
+    unsigned long n = 0;
+    for (const QELLinkPtr& l : m_sourceLinks)
+        if (l && (l->flags() & 2))
+            ++n;
+    return n;
+}
+
+const QELAbstractObj* QELClientTreeObj::parent() const
+{
+    QELClientAppLock lock;
+    if (const QELAbstractObj* p = QELTreeObj::parent())
+        return p;
+    for (const QELLinkPtr& l : m_targetLinks) {
+        if (!l || !(l->flags() & 1))
+            continue;
+        QELClientApp* app = clientApp();
+        if (QELAbstractObj* p = app ? app->findObj(l->src()) : nullptr)
+            const_cast<QELClientTreeObj*>(this)->setParent(p);
+        break;
+    }
+    return m_parent;
+}
+
+// ---- attributes --------------------------------------------------------------
+
+bool QELClientTreeObj::insertAttribute(QELVField* field)
+{
+    if (!field)
+        return false;
+    if (QELClientApp* app = clientApp()) {
+        app->NoRPCVFieldUpdate(field, this);
+        return true;
+    }
+    // No client application: keep the field as a plain in-memory object does.
+    return QELAttributeContainer::insertAttribute(field);
+}
+
+QELString QELClientTreeObj::valueForLog(const QELVField& field)
+{
+    QELString name = field.name();
+    if (name.empty() && g_theQELAbstractApp)
+        if (const char* n = g_theQELAbstractApp->idToString(field.id()))
+            name = n;
+    if (holdsPassword(name))
+        return "(hidden)";
+    return field.asString();
+}
+
+void QELClientTreeObj::addAttrCallbacks(QELVField& field)
+{
+    QELClientAppLock lock;
+    field.setContainer(this);
+    if (field.type() == QELV_QELLinkVAttribute) {
+        auto value = std::make_unique<QELLinkVAttribute>(this, field.asString());
+        value->setContainer(&field);
+        value->addCallback(QELLinkVAttribute::iteratorCallback, this, &QELClientTreeObj::linkVAttrIteratorCallback,
+                           0);
+        m_linkVValues[field.id()] = std::move(value);
+    }
+    field.addCallback(QELVariant::updateCallback, this, &QELClientTreeObj::fieldUpdatedCallback, 0);
+    if (m_type) {
+        QELClientApp* app = clientApp();
+        const ObjAttrRow* row =
+            app ? app->metaDatabase().objAttr(m_type->asString().c_str(), static_cast<int32_t>(field.id())) : nullptr;
+        if (row && (row->flags & 1))
+            field.addCallback(QELVariant::preCastCallback, this, &QELClientTreeObj::fieldPreCastCallback, 0);
+    }
+    callCallbacks(postAttribLookup, &field);
+}
+
+QELLinkVAttribute* QELClientTreeObj::linkVAttribute(uint32_t attrID)
+{
+    QELClientAppLock lock;
+    QELVField* f = findAttribute(attrID);
+    if (!f || f->type() != QELV_QELLinkVAttribute)
+        return nullptr;
+    auto it = m_linkVValues.find(attrID);
+    if (it == m_linkVValues.end() || it->second->getContainer() != f) {
+        addAttrCallbacks(*f);
+        it = m_linkVValues.find(attrID);
+    }
+    return it == m_linkVValues.end() ? nullptr : it->second.get();
+}
+
+void QELClientTreeObj::attributeLookupCallback(unsigned long, void* data, QELCallbackObj*)
+{
+    auto* request = static_cast<QELAttributeLookup*>(data);
+    if (!request)
+        return;
+    QELClientAppLock lock;
+    if (!CheckForPendingCreate())
+        return;
+    logLine(0, __LINE__, "QELClientTreeObj::attributeLookupCallback: begin. gained control");
+    const size_t before = m_attributes.entries();
+    if (request->result)
+        *request->result = nullptr;
+    QELVField* found = nullptr;
+    QELClientApp* app = clientApp();
+    ReqSvrClient* rpc = app ? app->RPCClient() : nullptr;
+    if (!rpc || !m_type ||
+        !app->metaDatabase().objAttr(m_type->asString().c_str(), static_cast<int32_t>(request->id)))
+        return;
+    std::vector<QELVField*> fresh;
+    tagQELVFIELDV* reply = nullptr;
+    try {
+        tagSTRUCT_OBJID xid{};
+        m_id.fromTargetToXmit(&xid);
+        if (rpc->FindObjAttrs(&xid, &reply) != QEL_RET_SUCCESS || !reply)
+            throw QELException(__FILE__, __LINE__, "QELClientTreeObj", "attributeLookupCallback", "RPC failed");
+        for (uint32_t i = 0; i < reply->count; ++i) {
+            auto* f = new QELVField();
+            if (!f->fromXmitToTarget(&reply->fields[i])) {
+                f->Release();
+                continue;
+            }
+            if (f->id() == request->id)
+                found = f;
+            fresh.push_back(f);
+        }
+        ObjID::freeXmit(&xid);
+    } catch (...) {
+        logLine(1, __LINE__,
+                "QELClientTreeObj::attributeLookupCallback(): failed to reload attributes from server. Adding old "
+                "attributes back.");
+        for (QELVField* f : fresh)
+            f->Release();
+        fresh.clear();
+        found = nullptr;
+    }
+    QELVFieldV::freeXmit(reply);
+    QELXmit::freeBytes(reply);
+    for (QELVField* f : fresh) {
+        addAttrCallbacks(*f);
+        QELAttributeContainer::insertAttribute(f); // replaces (and releases) a field with the same id
+    }
+    if (request->result)
+        *request->result = found;
+    if (m_attributes.entries() < before)
+        logLine(4, __LINE__, "QELClientTreeObj::attributeLookupCallback(): failed to reload attributes from server.");
+    if (!found)
+        logLine(2, __LINE__, "QELClientTreeObj::attributeLookupCallback: ERROR return");
+    else if (QELLog::ShouldOutput(0))
+        logLine(0, __LINE__, "QELClientTreeObj::attributeLookupCallback: return." + valueForLog(*found));
+}
+
+void QELClientTreeObj::assignSilently(QELVField& field, const QELVariant& value)
+{
+    field.removeCallback(QELVariant::updateCallback, this, &QELClientTreeObj::fieldUpdatedCallback, 0);
+    field = value;
+    field.addCallback(QELVariant::updateCallback, this, &QELClientTreeObj::fieldUpdatedCallback, 0);
+}
+
+void QELClientTreeObj::restoreServerValue(QELVField& field, ReqSvrClient& rpc)
+{
+    tagSTRUCT_OBJID xid{};
+    m_id.fromTargetToXmit(&xid);
+    tagQELVARIANT* value = nullptr;
+    tagQEL_RET r = rpc.FindObjAttr(&xid, static_cast<int32_t>(field.id()), &value);
+    QELVariant v(field.type()); // the server holds no value: a null one
+    if (r == QEL_RET_SUCCESS && value && !v.fromXmitToTarget(value))
+        r = QEL_RET_FAILED;
+    QELXmit::release(value);
+    if (r == QEL_RET_SUCCESS || r == 3 /* not found: no value on the server */)
+        assignSilently(field, v);
+    else
+        logLine(2, __LINE__,
+                QELString("QELClientTreeObj::fieldUpdatedCallback: the server's value of attribute ")
+                    << field.id() << " of " << m_id.asString() << " could not be read back, return=" << int(r));
+}
+
+void QELClientTreeObj::fieldUpdatedCallback(unsigned long, void*, QELCallbackObj* source)
+{
+    auto* field = dynamic_cast<QELVField*>(source);
+    if (!field)
+        return;
+    QELClientAppLock lock;
+    if (!CheckForPendingCreate())
+        return;
+    logLine(0, __LINE__, "QELClientTreeObj::fieldUpdatedCallback: begin");
+    auto* owner = dynamic_cast<QELAbstractObj*>(field->getContainer());
+    QELClientApp* app = clientApp();
+    ReqSvrClient* rpc = app ? app->RPCClient() : nullptr;
+    if (!owner || !rpc)
+        return;
+    tagSTRUCT_OBJID xid{};
+    tagQELVFIELD xfield{};
+    tagQEL_RET r = QEL_RET_FAILED;
+    try {
+        owner->objID().fromTargetToXmit(&xid);
+        if (field->fromTargetToXmit(&xfield))
+            r = rpc->SetObjAttr(&xid, &xfield, 0);
+    } catch (...) {
+        r = QEL_RET_FAILED;
+    }
+    QELVField::freeXmit(&xfield);
+    ObjID::freeXmit(&xid);
+    if (r != QEL_RET_SUCCESS) {
+        // The operator sees the refusal: the field shows the server's value
+        // again (its other listeners hear the change back).
+        QELString name = field->name();
+        if (name.empty())
+            if (const char* n = app->idToString(field->id()))
+                name = n;
+        logLine(2, __LINE__,
+                QELString("QELClientTreeObj::fieldUpdatedCallback: the server refused the value of ") << name << " ("
+                    << field->id() << ") of " << owner->objID().asString() << ", return=" << int(r));
+        if (owner == this)
+            restoreServerValue(*field, *rpc);
+    }
+    logLine(0, __LINE__, "QELClientTreeObj::fieldUpdatedCallback: return");
+}
+
+void QELClientTreeObj::fieldPreCastCallback(unsigned long, void*, QELCallbackObj* source)
+{
+    auto* field = dynamic_cast<QELVField*>(source);
+    if (!field)
+        return;
+    QELClientAppLock lock;
+    QELClientApp* app = clientApp();
+    ReqSvrClient* rpc = app ? app->RPCClient() : nullptr;
+    if (!rpc)
+        return;
+    tagSTRUCT_OBJID xid{};
+    m_id.fromTargetToXmit(&xid);
+    tagQELVARIANT* value = nullptr;
+    try {
+        if (rpc->FindObjAttr(&xid, static_cast<int32_t>(field->id()), &value) == QEL_RET_SUCCESS && value) {
+            QELVariant v;
+            if (v.fromXmitToTarget(value) && static_cast<const QELVariant&>(*field) != v)
+                assignSilently(*field, v);
+        }
+    } catch (...) {
+    }
+    QELXmit::release(value);
+}
+
+void QELClientTreeObj::linkVAttrIteratorCallback(unsigned long, void* data, QELCallbackObj* source)
+{
+    auto* out = static_cast<QELLinkV*>(data);
+    auto* value = dynamic_cast<QELLinkVAttribute*>(source);
+    QELClientAppLock lock;
+    if (!CheckForPendingCreate())
+        return;
+    logLine(0, __LINE__, "QELClientTreeObj::linkVAttrIteratorCallback: gained control");
+    QELClientApp* app = clientApp();
+    auto* holder = value ? dynamic_cast<QELVField*>(value->getContainer()) : nullptr;
+    tagLOBLIST* objects = nullptr;
+    tagLINKV* links = nullptr;
+    try {
+        ReqSvrClient* rpc = app ? app->RPCClient() : nullptr;
+        if (!holder || !rpc || !out)
+            throw QELException(__FILE__, __LINE__, "QELClientTreeObj", "linkVAttrIteratorCallback", "RPC failed");
+        tagSTRUCT_OBJID xid{};
+        if (!m_id.fromTargetToXmit(&xid))
+            throw QELException::format(__FILE__, __LINE__, "QELClientTreeObj", "linkVAttrIteratorCallback",
+                                       "Could not xmit object id %s", m_id.asString().c_str());
+        if (rpc->FindObjLinkVAttributeLinkV(&xid, static_cast<int32_t>(holder->id()), &objects, &links) !=
+            QEL_RET_SUCCESS)
+            throw QELException(__FILE__, __LINE__, "QELClientTreeObj", "linkVAttrIteratorCallback", "RPC failed");
+        if (objects && links) {
+            logLine(1, __LINE__,
+                    QELString("QELClientTreeObj::linkVAttrIteratorCallback: ")
+                        << "#objects(" << objects->count << "), " << "#links(" << links->count << ")");
+            for (uint32_t i = 0; i < objects->count; ++i) {
+                QELTreeObj* o = nullptr;
+                app->fromXmitToTarget(&objects->lobs[i], nullptr, &o);
+            }
+            const QELLinkVAttribute::Specifier& spec = value->specifier();
+            const ObjClassRow* src = app->metaDatabase().objClass(spec.srcCid.c_str());
+            const ObjClassRow* dst = app->metaDatabase().objClass(spec.dstCid.c_str());
+            for (uint32_t i = 0; i < links->count; ++i) {
+                const tagLINK& l = links->links[i];
+                const char* type = l.linkType ? l.linkType : "";
+                QELLinkPtr made = app->QELApp::createLink(type, ObjID(l.src), ObjID(l.dst),
+                                                          static_cast<uint32_t>(l.flags));
+                if (made && src && dst && static_cast<uint16_t>(l.src.classNum) == src->cno &&
+                    static_cast<uint16_t>(l.dst.classNum) == dst->cno && spec.linkType == type)
+                    out->push_back(*made);
+            }
+        }
+    } catch (const QELException& e) {
+        logLine(4, __LINE__,
+                "QELClientTreeObj::linkVAttrIteratorCallback: " +
+                    (e.messages().empty() ? QELString() : e.messages().front().text));
+    } catch (...) {
+        logLine(4, __LINE__, "QELClientTreeObj::linkVAttrIteratorCallback: caught general exception");
+    }
+    if (app)
+        app->freeXmit(nullptr, &objects);
+    QELXmit::release(links);
+    logLine(0, __LINE__, "QELClientTreeObj::linkVAttrIteratorCallback: return");
+}
+
+int QELClientTreeObj::reloadAttributes(unsigned long attributeId, ...)
+{
+    if (attributeId == 0xFFFFFFFFul)
+        return 0;
+    QELClientAppLock lock;
+    logLine(0, __LINE__,
+            QELString("QELClientTreeObj::reloadAttributes(): starting with ")
+                << numAttributes() << " attributes.  Reloading attributes from server.");
+    QELVField* result = nullptr;
+    QELAttributeLookup request{static_cast<uint32_t>(attributeId), &result};
+    attributeLookupCallback(0, &request, this);
+    logLine(0, __LINE__,
+            QELString("QELClientTreeObj::reloadAttributes(): returning with ") << numAttributes() << " attributes.");
+    return static_cast<int>(numAttributes());
+}
+
+int QELClientTreeObj::reloadAttributes(const char* attributeName, ...)
+{
+    QELClientApp* app = clientApp();
+    uint32_t id = app && attributeName ? app->stringToId(attributeName) : 0xFFFFFFFFu;
+    if (id == 0xFFFFFFFFu)
+        return 0;
+    return reloadAttributes(static_cast<unsigned long>(id));
+}
+
+// ---- tree operations -----------------------------------------------------------
+
+bool QELClientTreeObj::renameObj(const char* newName)
+{
+    QELClientAppLock lock;
+    if (!newName || !CheckForPendingCreate())
+        return false;
+    QELClientApp* app = clientApp();
+    ReqSvrClient* rpc = app ? app->RPCClient() : nullptr;
+    if (!rpc)
+        return false;
+    tagSTRUCT_OBJID xid{};
+    m_id.fromTargetToXmit(&xid);
+    tagQEL_RET r = rpc->RenameObj(&xid, newName);
+    ObjID::freeXmit(&xid);
+    if (r != QEL_RET_SUCCESS) {
+        logLine(2, __LINE__,
+                QELString("QELClientTreeObj::renameObj: the server refused to rename ")
+                    << m_id.asString() << ", return=" << int(r));
+        return false;
+    }
+    return QELTreeObj::renameObj(newName);
+}
+
+QELTreeObj* QELClientTreeObj::moveObjTo(QELAbstractObj* newParent, const char* name)
+{
+    QELClientAppLock lock;
+    if (!newParent || !CheckForPendingCreate() || !canMoveObjTo(newParent))
+        return nullptr;
+    QELClientApp* app = clientApp();
+    ReqSvrClient* rpc = app ? app->RPCClient() : nullptr;
+    if (!rpc)
+        return nullptr;
+    tagSTRUCT_OBJID xid{}, pxid{};
+    m_id.fromTargetToXmit(&xid);
+    newParent->objID().fromTargetToXmit(&pxid);
+    tagQEL_RET r = rpc->MoveObjTo(&xid, &pxid, name);
+    ObjID::freeXmit(&xid);
+    ObjID::freeXmit(&pxid);
+    if (r != QEL_RET_SUCCESS) {
+        logLine(2, __LINE__,
+                QELString("QELClientTreeObj::moveObjTo: the server refused to move ")
+                    << m_id.asString() << " to " << newParent->objID().asString() << ", return=" << int(r));
+        return nullptr;
+    }
+    if (!QELTreeObj::moveObjTo(newParent))
+        return nullptr;
+    // The parent links now start at the new parent, as on the server.
+    std::vector<QELLink> old;
+    for (const QELLinkPtr& l : m_targetLinks)
+        if (l && (l->flags() & 1) && !(l->src() == newParent->objID()))
+            old.push_back(*l);
+    for (const QELLink& l : old) {
+        app->QELApp::deleteLink(app->QELApp::findLink(l.linkType().c_str(), l.src(), l.dst()));
+        app->QELApp::createLink(l.linkType().c_str(), newParent->objID(), m_id, static_cast<uint32_t>(l.flags()));
+    }
+    if (name && *name)
+        QELTreeObj::renameObj(name);
+    return this;
+}
+
+QELTreeObj* QELClientTreeObj::copyObjTo(QELAbstractObj* newParent, const char* name)
+{
+    QELClientAppLock lock;
+    if (!newParent || !CheckForPendingCreate() || !canCopyObjTo(newParent))
+        return nullptr;
+    QELClientApp* app = clientApp();
+    ReqSvrClient* rpc = app ? app->RPCClient() : nullptr;
+    if (!rpc)
+        return nullptr;
+    const QELString copyName = name && *name ? QELString(name) : m_name;
+    tagSTRUCT_OBJID xid{}, pxid{};
+    m_id.fromTargetToXmit(&xid);
+    newParent->objID().fromTargetToXmit(&pxid);
+    tagOBJID_CONTEXT context{};
+    app->makeContext(ObjID(), context);
+    tagQEL_RET r = rpc->CopyObjTo(&xid, &pxid, copyName.c_str(), &context);
+    QELXmit::clear(context);
+    ObjID::freeXmit(&xid);
+    ObjID::freeXmit(&pxid);
+    if (r != QEL_RET_SUCCESS) {
+        logLine(2, __LINE__,
+                QELString("QELClientTreeObj::copyObjTo: the server refused to copy ")
+                    << m_id.asString() << " to " << newParent->objID().asString() << ", return=" << int(r));
+        return nullptr;
+    }
+    // The copy as the server made it: the newest child of that name and
+    // class under the new parent.
+    QELTreeObjV* children = nullptr;
+    if (!newParent->getChildList(children) || !children)
+        return nullptr;
+    QELTreeObj* copy = nullptr;
+    for (QELTreeObj* c : *children)
+        if (c && c != this && c->name() == copyName && c->objID().classNum() == m_id.classNum() &&
+            (!copy || copy->objID().objNum() < c->objID().objNum()))
+            copy = c;
+    return copy;
+}
+
+bool QELClientTreeObj::deleteObj()
+{
+    QELClientAppLock lock;
+    if (!CheckForPendingCreate())
+        return false;
+    QELClientApp* app = clientApp();
+    return app && app->deleteObj(this);
+}
+
+QELTreeObj* QELClientTreeObj::createChild(const char* name, const ObjType& type, QELVFieldV& fields,
+                                          QELLinkArgV& linkArgs)
+{
+    QELClientAppLock lock;
+    if (!CheckForPendingCreate())
+        return nullptr;
+    logLine(0, __LINE__, "QELClientTreeObj::createChild: begin. gained control");
+    QELClientApp* app = clientApp();
+    if (!app)
+        return nullptr;
+    QELString linkType;
+    int32_t flags = 1;
+    const QELString myCode = m_type ? m_type->asString() : QELString();
+    auto rows = app->metaDatabase().objLinkIterator(nullptr, myCode.c_str(), type.asString().c_str());
+    if (const ObjLinkRow* row = rows()) {
+        linkType = row->linkType;
+        flags = row->flags;
+    }
+    linkArgs.insert(QELLinkArg(linkType, QELLinkArg::DST, m_id, flags));
+    auto* child = dynamic_cast<QELTreeObj*>(app->createObj(name, type, fields, linkArgs));
+    if (child)
+        logLine(0, __LINE__,
+                "QELClientTreeObj::createChild: return" + child->objID().asString() + ", " + child->name());
+    else
+        logLine(0, __LINE__, "QELClientTreeObj::createChild: ERROR return=NULL");
+    return child;
+}
+
+QELTreeObj* QELClientTreeObj::createChild(const char* name, const ObjType& type)
+{
+    QELClientAppLock lock;
+    if (!CheckForPendingCreate())
+        return nullptr;
+    QELVFieldV fields;
+    QELLinkArgV linkArgs;
+    return createChild(name, type, fields, linkArgs);
+}
+
+// ---- server methods --------------------------------------------------------------
+
+void QELClientTreeObj::invokeMethodImpl(const MethodRow& method, tagMETHOD_PARAMS* in, tagMETHOD_PARAMS** out,
+                                        unsigned long* status, QELString* message)
+{
+    logLine(0, __LINE__,
+            QELString("QELClientTreeObj::invokeMethodImpl(") << method.name << "(" << method.id << "))");
+    if (!out || *out)
+        throw QELInvokeMethodException(__FILE__, __LINE__, "QELClientTreeObj", "invokeMethodImpl",
+                                       "METHOD_RESULTS** is NULL or points to non-NULL when invoking method",
+                                       static_cast<uint32_t>(method.id), -1);
+    QELClientApp* app = clientApp();
+    ReqSvrClient* rpc = app ? app->RPCClient() : nullptr;
+    tagSTRUCT_OBJID xid{};
+    m_id.fromTargetToXmit(&xid);
+    uint32_t localStatus = 0;
+    char* localMessage = nullptr;
+    tagQEL_RET r = rpc ? rpc->InvokeObjectMethod(&xid, method.id, in, out, &localStatus, &localMessage)
+                       : QEL_RET_FAILED;
+    if (status)
+        *status = localStatus;
+    if (message && localMessage)
+        *message = localMessage;
+    ReqSvrClient::Free(localMessage);
+    if (r != QEL_RET_SUCCESS) {
+        // Nothing of a failed call stays with the caller.
+        XCMETHOD_PARAMS::release(*out);
+        *out = nullptr;
+        throw QELInvokeMethodException(__FILE__, __LINE__, "QELClientTreeObj", "invokeMethodImpl",
+                                       QELString::format("RPC error %d invoking method", int(r)),
+                                       static_cast<uint32_t>(method.id), int(r));
+    }
+    if (*out && (*out)->count == 0) {
+        XCMETHOD_PARAMS::release(*out);
+        *out = nullptr;
+    }
+    logLine(0, __LINE__, "QELClientTreeObj::invokeMethodImpl(). return.");
+}
