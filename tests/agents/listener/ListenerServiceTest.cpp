@@ -3,6 +3,8 @@
 #include "../eeclient/TestBytes.h"
 
 #include <ctime>
+#include <sys/socket.h>
+#include <sys/un.h>
 
 using Sim = EEHostSimulator;
 
@@ -268,4 +270,47 @@ TEST_F(ListenerService, AFailedClientStartLeavesTheStartedClientsRunning)
                        "\\Settings\\EventEnablers\\disabled-host"),
               std::string::npos);
     EXPECT_EQ(StopService(), 0);
+}
+
+TEST_F(ListenerService, UnderSystemdItReportsItsStatesAndLogsToItsFile)
+{
+    Configure({{"alpha", "NETA"}});
+    Key("Settings\\Log").SetValue("Prefix", "SVC");
+    const std::string sockPath = m_dir + "/notify";
+    int sock = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_un sa{};
+    sa.sun_family = AF_UNIX;
+    std::snprintf(sa.sun_path, sizeof sa.sun_path, "%s", sockPath.c_str());
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
+    timeval tv{5, 0};
+    setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    auto next = [&] {
+        char buf[512];
+        ssize_t n = recv(sock, buf, sizeof buf, 0);
+        return n > 0 ? std::string(buf, size_t(n)) : std::string("<nothing>");
+    };
+    setenv("NOTIFY_SOCKET", sockPath.c_str(), 1);
+    Start();
+    unsetenv("NOTIFY_SOCKET");
+    std::string msg;
+    while ((msg = next()).find("READY=1") == std::string::npos && msg != "<nothing>") {
+    }
+    EXPECT_NE(msg.find("STATUS=Running"), std::string::npos) << msg;
+    kill(m_pid, SIGUSR1);
+    EXPECT_EQ(next(), "STATUS=Paused");
+    kill(m_pid, SIGUSR2);
+    EXPECT_EQ(next(), "READY=1\nSTATUS=Running");
+    kill(m_pid, SIGTERM);
+    EXPECT_EQ(next(), "STOPPING=1\nSTATUS=Stopping");
+    EXPECT_EQ(WaitExit(m_pid, 10), 0);
+    m_pid = -1;
+    close(sock);
+
+    // The diagnostic log went to SVC<year..minute>.log in the log directory.
+    std::string log;
+    for (const auto& e : std::filesystem::directory_iterator(m_dir + "/logs"))
+        if (e.path().filename().string().rfind("SVC", 0) == 0 && e.path().extension() == ".log")
+            log = ReadFile(e.path());
+    EXPECT_NE(log.find("Service has received SERVICE_CONTROL_STOP service request."), std::string::npos) << log;
+    EXPECT_EQ(Output().find("SERVICE_CONTROL_STOP"), std::string::npos);
 }
