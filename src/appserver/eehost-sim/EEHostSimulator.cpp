@@ -188,10 +188,19 @@ bool EEHostSimulator::ReadHandshake(int fd, Handshake& h)
 
 bool EEHostSimulator::SendAll(int fd, const uint8_t* p, size_t n)
 {
+    // A client that stops reading must not hold up Stop.
     while (n > 0) {
-        ssize_t r = send(fd, p, n, MSG_NOSIGNAL);
+        ssize_t r = send(fd, p, n, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (r < 0 && errno == EINTR)
             continue;
+        if (r < 0 && errno == EAGAIN) {
+            pollfd fds[2] = {{fd, POLLOUT, 0}, {m_wake, POLLIN, 0}};
+            if (poll(fds, 2, -1) < 0 && errno != EINTR)
+                return false;
+            if (fds[1].revents & POLLIN)
+                return false;
+            continue;
+        }
         if (r <= 0)
             return false;
         p += r;
