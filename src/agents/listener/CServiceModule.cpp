@@ -24,6 +24,7 @@
 #include "MVSInstanceList.h"
 #include "QELException.h"
 #include "QELRegKey.h"
+#include "QELStreamBuf.h"
 #include "ZRNClientManager.h"
 
 extern char** environ;
@@ -75,11 +76,7 @@ std::string Operation(int argc, char** argv)
 
 CServiceModule::CServiceModule() = default;
 
-CServiceModule::~CServiceModule()
-{
-    if (m_logFd >= 0)
-        close(m_logFd);
-}
+CServiceModule::~CServiceModule() = default;
 
 std::string CServiceModule::UnitFile()
 {
@@ -286,16 +283,13 @@ void CServiceModule::InitLogFile()
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M", &tm);
     std::string file = dir + "/" + prefix + stamp + ".log";
-    int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0640);
-    if (fd < 0)
+    auto buf = std::make_unique<QELStreamBuf>(QELStreamBuf::File, file.c_str());
+    if (!buf->is_open())
         throw QELException::format(__FILE__, __LINE__, "main", "InitLogFile", "Log file [%s] could not be opened: %s",
                                    file.c_str(), strerror(errno));
-    // Standard output and error go to the log file from here on.
-    std::fflush(stdout);
-    std::fflush(stderr);
-    dup2(fd, STDOUT_FILENO);
-    dup2(fd, STDERR_FILENO);
-    m_logFd = fd;
+    // The standard output, error and log streams go to the log file from here on.
+    buf->redirectStandardStreams();
+    m_logBuffer = std::move(buf);
 }
 
 bool CServiceModule::InitMVSInstanceList()

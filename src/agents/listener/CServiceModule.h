@@ -15,6 +15,8 @@
 #include "EECipherKeys.h"
 #include "ServiceState.h"
 
+class QELStreamBuf;
+
 class CServiceModule {
 public:
     CServiceModule();
@@ -53,6 +55,6 @@ private:
     bool m_service = false;
     ServiceState m_state;
     int m_exitCode = 0;
-    int m_logFd = -1;
+    std::unique_ptr<QELStreamBuf> m_logBuffer;  // the log file, once open
     EECipherKeys m_keys;
 };
