@@ -135,12 +135,26 @@ bool ReqSvrService::endSession(const std::string& token) {
     return true;
 }
 
+bool ReqSvrService::isPending(StoreObjId id) const {
+    std::lock_guard lock(m_mutex);
+    return m_pending.count(id) != 0;
+}
+
+void ReqSvrService::setPending(StoreObjId id, bool pending) {
+    std::lock_guard lock(m_mutex);
+    if (pending)
+        m_pending.insert(id);
+    else
+        m_pending.erase(id);
+}
+
 // ---------------------------------------------------------------- objects
 
 int ReqSvrService::FindObj(const std::string& token, const tagSTRUCT_OBJID& id, tagLOB** out) {
     int r = RET_OK;
     if (!out || !check(token, kViewRight, r)) return r ? r : RET_FAILED;
     *out = nullptr;
+    if (isPending(ReqSvrXmit::id(id))) return RET_PENDING;
     auto o = m_store.findObj(ReqSvrXmit::id(id));
     if (!o) return RET_NOTFOUND;
     *out = ReqSvrXmit::newLob(*o);
@@ -220,6 +234,7 @@ int ReqSvrService::FindDescendents(const std::string& token, const tagSTRUCT_OBJ
     std::optional<StoreObjId> from;
     if (start) {
         from = ReqSvrXmit::id(*start);
+        if (isPending(*from)) return RET_PENDING;
         if (!m_store.findObj(*from)) return RET_NOTFOUND;
     }
     std::vector<std::string> cids;
@@ -347,7 +362,8 @@ int ReqSvrService::FindObjTypeLinkVAttributeLinkV(const std::string& token, int3
 }
 
 // A link-vector attribute's value names a link type and two classes
-// ("CONT MVSS CICS"); its links are those of that type from the object.
+// ("CONT:MVSS:CICS", or "CONT MVSS CICS"); its links are those of that type
+// from the object.
 int ReqSvrService::FindObjLinkVAttributeLinkV(const std::string& token, const tagSTRUCT_OBJID& id, int32_t attrId,
                                               tagLOBLIST** objects, tagLINKV** links) {
     int r = RET_OK;
@@ -355,7 +371,7 @@ int ReqSvrService::FindObjLinkVAttributeLinkV(const std::string& token, const ta
     StoreObjId sid = ReqSvrXmit::id(id);
     auto v = m_store.objAttr(sid, attrId);
     if (!v || v->type != StoreValue::LinkVAttr) return RET_NOTFOUND;
-    std::string type = v->s.substr(0, v->s.find(' '));
+    std::string type = v->s.substr(0, v->s.find_first_of(" :"));
     std::vector<StoreObject> objs;
     std::vector<StoreLink> ls = m_store.findLinks(type, sid, std::nullopt);
     for (const auto& l : ls)

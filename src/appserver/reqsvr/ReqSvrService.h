@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,10 @@ public:
     std::optional<ReqSvrSession> session(const std::string& token) const;
     // Ends a session (a console that no longer answers); true when it existed.
     bool endSession(const std::string& token);
+    // Marks an object as still being created (a creation this server has not
+    // finished): FindObj of it, and FindDescendents from it, answer
+    // RET_PENDING until it is marked done.
+    void setPending(StoreObjId id, bool pending);
 
     ReqSvrStore& store() { return m_store; }
 
@@ -94,9 +99,11 @@ private:
     // The session of `token` when it holds `right` (null right: any session).
     std::optional<ReqSvrSession> check(const std::string& token, const char* right, int& result) const;
     std::optional<std::string> classOf(int32_t objTypeId) const;
+    bool isPending(StoreObjId id) const;
 
     ReqSvrStore& m_store;
     MethodRegistry m_methods;
     mutable std::mutex m_mutex;
     std::map<std::string, ReqSvrSession> m_sessions;
+    std::set<StoreObjId> m_pending;
 };
