@@ -4,6 +4,7 @@
 //   NullCall      an operation without parameters
 //   LinkV100      the create-links notification carrying 100 links, decoded
 //                 by the server stub and handed to a handler
+//   LinkV100Codec the same record encoded and decoded, without the transport
 //   RawPingPong   the same request and answer sizes written and read on a
 //                 plain socket by a thread that does nothing else
 // Goals: a small call within 1.5 times the raw ping-pong of its bytes; at
@@ -135,6 +136,25 @@ void BM_LinkV100(benchmark::State& state)
     state.SetLabel(protocolName(state.range(0)));
 }
 
+// Marshalling alone: the 100-link record encoded by the client stub's
+// writer and decoded into an arena as the server stub does.
+void BM_LinkV100Codec(benchmark::State& state)
+{
+    const tagLINKV& links = fixture().links.v;
+    for (auto _ : state) {
+        NdrWriter w(4096);
+        w.param([&] { w.pointer(false, [] {}); });
+        w.param([&] { QELNotifyNdr::writeLinkV(w, links); });
+        QELXmitArena arena(16384);
+        NdrReader r(w.data().data(), w.size());
+        r.param([&] { r.pointer([] {}); });
+        tagLINKV back{};
+        r.param([&] { QELNotifyNdr::readLinkV(r, arena, back); });
+        benchmark::DoNotOptimize(back.links);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 // A plain socket pair over the same transport: the peer thread reads the
 // request's bytes and writes the answer's, nothing more.
 void BM_RawPingPong(benchmark::State& state)
@@ -186,6 +206,7 @@ void BM_RawPingPong(benchmark::State& state)
 
 BENCHMARK(BM_NullCall)->Arg(0)->Arg(1)->UseRealTime();
 BENCHMARK(BM_LinkV100)->Arg(0)->Arg(1)->UseRealTime();
+BENCHMARK(BM_LinkV100Codec);
 BENCHMARK(BM_RawPingPong)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->UseRealTime();
 
 BENCHMARK_MAIN();

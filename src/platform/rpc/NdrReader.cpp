@@ -22,16 +22,23 @@ uint32_t NdrReader::count(size_t minElementSize)
     return n;
 }
 
-std::string NdrReader::stringBody()
+const char* NdrReader::stringChars(size_t& length)
 {
     uint32_t max = u32();
     uint32_t offset = u32();
     uint32_t actual = u32();
     if (offset != 0 || actual > max) throw NdrError("malformed string");
     const uint8_t* p = take(actual);
-    size_t n = actual;
-    if (n > 0 && p[n - 1] == 0) --n;
-    return std::string(reinterpret_cast<const char*>(p), n);
+    length = actual;
+    if (length > 0 && p[length - 1] == 0) --length;
+    return reinterpret_cast<const char*>(p);
+}
+
+std::string NdrReader::stringBody()
+{
+    size_t n = 0;
+    const char* p = stringChars(n);
+    return std::string(p, n);
 }
 
 bool NdrReader::uniqueString(std::string& out)

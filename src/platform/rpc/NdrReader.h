@@ -77,6 +77,8 @@ public:
     // The pointee of a [string] pointer (see NdrWriter::stringBody); the
     // terminating zero is not part of the result.
     std::string stringBody();
+    // The same, without a copy: the characters in the buffer and their number.
+    const char* stringChars(size_t& length);
     // A [string, unique] char*: false for a null pointer, else the text is
     // read into `out` with the pointees.
     bool uniqueString(std::string& out);

@@ -40,7 +40,7 @@ template <class Record, class Writer>
 uint32_t QELNotifyClient::recordCall(RpcBindingHandle& h, uint16_t opnum, const tagNOTIFYORIGIN* origin,
                                      const Record& rec, Writer write, tagQEL_RET& ret, error_status_t& status)
 {
-    NdrWriter in(512);
+    NdrWriter in(4096);
     try {
         in.param([&] { in.pointer(origin != nullptr, [&] { writeOrigin(in, *origin); }); });
         in.param([&] { write(in, rec); });

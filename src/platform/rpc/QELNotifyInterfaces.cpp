@@ -25,7 +25,7 @@ template <class Record>
 RpcOperation recordProcedure(Target target, Reader<Record> read, Handler<Record> handler)
 {
     return [target, read, handler](NdrReader& in, NdrWriter& out, RpcCallContext&) {
-        QELXmitArena arena(4096);
+        QELXmitArena arena(16384);
         tagNOTIFYORIGIN* origin = nullptr;
         in.param([&] {
             in.pointer([&] {

@@ -11,9 +11,10 @@ void readText(NdrReader& r, QELXmitArena& a, char*& out)
 {
     out = nullptr;
     r.pointer([&r, &a, &out] {
-        std::string s = r.stringBody();
-        out = a.alloc<char>(s.size() + 1);
-        std::memcpy(out, s.data(), s.size());
+        size_t n = 0;
+        const char* p = r.stringChars(n);
+        out = a.alloc<char>(n + 1);
+        if (n) std::memcpy(out, p, n);
     });
 }
 
