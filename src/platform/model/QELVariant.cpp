@@ -57,6 +57,57 @@ QELVariant QELVariant::systemTime(const tagQELSYSTEMTIME& st)
     return v;
 }
 
+QELVariant::QELVariant(const QELDate& d) : QELVariant(date(d.julian())) {}
+
+QELVariant::QELVariant(const QELTime& t) : QELVariant(time(static_cast<int32_t>(t.seconds()))) {}
+
+QELVariant::QELVariant(const QELSystemTime& st) : QELVariant(QELV_QELSystemTime)
+{
+    if (st.isNull())
+        return;
+    const auto& f = st.data();
+    *this = systemTime(tagQELSYSTEMTIME{f.year, f.month, f.dayOfWeek, f.day, f.hour, f.minute, f.second, f.milliseconds});
+}
+
+QELSystemTime QELVariant::asQELSystemTime() const
+{
+    tagQELSYSTEMTIME t = asSystemTime();
+    QELSystemTime::Fields f;
+    f.year = t.year;
+    f.month = t.month;
+    f.dayOfWeek = t.dayOfWeek;
+    f.day = t.day;
+    f.hour = t.hour;
+    f.minute = t.minute;
+    f.second = t.second;
+    f.milliseconds = t.milliseconds;
+    return QELSystemTime(f);
+}
+
+QELString QELVariant::logText(const tagQELVARIANT* x)
+{
+    if (!x)
+        return "(null)";
+    if (x->type == QELV_NONE || x->type > QELV_LAST)
+        return "<Invalid Type: " + typeName(x->type) + ">";
+    if (x->type == QELV_QELString || x->type == QELV_QELLinkAttribute || x->type == QELV_QELLinkVAttribute) {
+        const tagQELSTRING* t = x->u.string;
+        if (!t)
+            return "(null)";
+        QELString s;
+        s << '[' << t->count << ',';
+        if (t->count > 0 && t->text)
+            s << '"' << std::string_view(t->text, ::strnlen(t->text, t->count)) << '"';
+        else
+            s << "(null)";
+        s << ']';
+        return s;
+    }
+    QELVariant v;
+    v.fromXmitToTarget(x);
+    return v.isNull() ? QELString("(null)") : v.asString();
+}
+
 void QELVariant::setNull()
 {
     m_null = true;

@@ -10,7 +10,10 @@
 // text form and never throws.
 #include <cstdint>
 
+#include "QELDate.h"
 #include "QELString.h"
+#include "QELSystemTime.h"
+#include "QELTime.h"
 #include "QELVariantException.h"
 #include "QELXmitRecords.h"
 
@@ -39,6 +42,11 @@ public:
     static QELVariant date(int year, int month, int day);
     static QELVariant time(int32_t secondsSinceEpoch);
     static QELVariant systemTime(const tagQELSYSTEMTIME& st);
+    // From the utility library's date and time values (a null system time
+    // gives a null value).
+    explicit QELVariant(const QELDate& d);
+    explicit QELVariant(const QELTime& t);
+    explicit QELVariant(const QELSystemTime& st);
 
     tagQELVARIANT_TYPE type() const { return m_type; }
     bool isNull() const { return m_null; }
@@ -63,6 +71,9 @@ public:
     int32_t asDate() const;          // Julian day number
     int32_t asTime() const;          // seconds since 1970-01-01 UTC
     tagQELSYSTEMTIME asSystemTime() const;
+    QELDate asQELDate() const { return QELDate(asDate()); }
+    QELTime asQELTime() const { return QELTime(int64_t(asTime())); }
+    QELSystemTime asQELSystemTime() const;
     // Text form: numbers in decimal (floating values in their shortest exact
     // form), dates "%m/%d/%Y", times "%H:%M:%S" in local time, system times
     // "%m/%d/%Y %H:%M:%S", texts as they are; "" for a null value or none.
@@ -71,6 +82,13 @@ public:
     const QELString& text() const { return m_text; }
     // Name of a type code: "QELV_BYTE" ... "QELV_QELSystemTime", or the number.
     static QELString typeName(int type);
+
+    // Text of a transmitted value for log lines: "(null)" for none or a
+    // null arm; types 1 to 7 in decimal; dates "%m/%d/%Y"; times
+    // "%H:%M:%S"; texts and link texts as "[count,"text"]" ("[0,(null)]"
+    // without characters); system times "%m/%d/%Y %H:%M:%S"; any other type
+    // "<Invalid Type: name>".
+    static QELString logText(const tagQELVARIANT* x);
 
     // Order for sorting: nulls first, then by value (numbers by value across
     // number types, texts byte by byte); values of unrelated types order by

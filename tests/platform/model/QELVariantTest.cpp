@@ -310,3 +310,47 @@ TEST_F(QELVariantTest, FieldsRoundTripWithIdsAndNullValues)
     EXPECT_FALSE(back.fromXmitToTarget(&broken));
     EXPECT_EQ(back.size(), 4u);
 }
+
+TEST_F(QELVariantTest, LogTextOfTransmittedValues)
+{
+    auto text = [](const QELVariant& v) {
+        tagQELVARIANT x;
+        v.fromTargetToXmit(&x);
+        QELString s = QELVariant::logText(&x);
+        QELVariant::freeXmit(&x);
+        return s;
+    };
+    EXPECT_EQ(QELVariant::logText(nullptr), "(null)");
+    EXPECT_EQ(text(QELVariant(int16_t(-7))), "-7");
+    EXPECT_EQ(text(QELVariant(uint32_t(4000000000u))), "4000000000");
+    EXPECT_EQ(text(QELVariant::date(2026, 12, 14)), "12/14/2026");
+    EXPECT_EQ(text(QELVariant::time(kTime)), "13:45:30");
+    EXPECT_EQ(text(QELVariant("abc")), "[4,\"abc\"]");
+    EXPECT_EQ(text(QELVariant("x", QELV_QELLinkAttribute)), "[2,\"x\"]");
+    EXPECT_EQ(text(QELVariant(QELV_QELDate)), "(null)");
+    EXPECT_EQ(text(QELVariant(QELV_QELString)), "(null)");
+    tagQELSTRING empty{0, nullptr};
+    tagQELVARIANT x{};
+    x.type = QELV_QELString;
+    x.u.string = &empty;
+    EXPECT_EQ(QELVariant::logText(&x), "[0,(null)]");
+    x.type = QELV_NONE;
+    EXPECT_EQ(QELVariant::logText(&x), "<Invalid Type: 0>");
+    x.type = static_cast<tagQELVARIANT_TYPE>(20);
+    EXPECT_EQ(QELVariant::logText(&x), "<Invalid Type: 20>");
+}
+
+TEST_F(QELVariantTest, UtilityDatesAndTimesConvertBothWays)
+{
+    QELVariant d{QELDate(2026, 12, 14)};
+    EXPECT_EQ(d.type(), QELV_QELDate);
+    EXPECT_EQ(d.asString(), QELDate(2026, 12, 14).asString());
+    EXPECT_EQ(d.asQELDate().julian(), QELDate(2026, 12, 14).julian());
+    QELVariant t{QELTime(int64_t(kTime))};
+    EXPECT_EQ(t.asQELTime().seconds(), kTime);
+    EXPECT_EQ(t.asString(), QELTime(int64_t(kTime)).asFormattedString("%H:%M:%S"));
+    QELVariant s{QELSystemTime(2026, 12, 14, 13, 45, 30, 125)};
+    EXPECT_EQ(s.asQELSystemTime().milliseconds(), 125);
+    EXPECT_EQ(s.asString(), QELSystemTime(2026, 12, 14, 13, 45, 30).asString());
+    EXPECT_TRUE(QELVariant{QELSystemTime()}.isNull());
+}
