@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "EchoInterface.h"
+#include "QELRPCClient.h"
 #include "RpcBindingHandle.h"
 #include "RpcStatus.h"
 #include "RpcTestSupport.h"
@@ -355,6 +356,51 @@ TEST_F(ServerBaseTest, ClientRetriesUntilTheServerAnswersAndTimesOutSlowCalls)
     ASSERT_TRUE(s.writeAll(huge));
     std::vector<uint8_t> pdu;
     EXPECT_EQ(s.readPdu(pdu, 65535, 2000), RpcSocket::ReadResult::Closed);
+}
+
+// A product client of the echo interface, as the request-server and
+// multicaster clients are built.
+class EchoClient : public QELRPCClient {
+public:
+    using QELRPCClient::QELRPCClient;
+    QELString endpoint;
+
+protected:
+    QELString DefaultEndpoint(const QELString&) const override { return endpoint; }
+};
+
+TEST_F(ServerBaseTest, ProductClientBindsFromItsSettings)
+{
+    start();
+    auto tcp = RpcBindingString::parse(binding(RpcBindingString::kTcp));
+    auto local = RpcBindingString::parse(binding(RpcBindingString::kLocal));
+    struct Case {
+        const char* host;
+        const char* protocol;
+        QELString endpoint;
+        bool reached;
+        const char* composed;
+    } cases[] = {
+        {"127.0.0.1", "ncacn_ip_tcp", tcp->endpoint, true, "ncacn_ip_tcp:127.0.0.1[%s]"},
+        {nullptr, nullptr, local->endpoint, true, "ncalrpc:[%s]"},  // no protocol: ncalrpc
+        {"127.0.0.1", "ncalrpc", local->endpoint, true, "ncalrpc:[%s]"},  // the host is not used locally
+        {nullptr, "ncalrpc", "nobody-listens", false, "ncalrpc:[%s]"},
+    };
+    for (const auto& c : cases) {
+        EchoClient client(echo::kId, "Workstation", c.host, c.protocol, 0, 20, 1);
+        client.endpoint = c.endpoint;
+        EXPECT_EQ(client.initialize(), c.reached) << c.endpoint << " " << client.LastError();
+        EXPECT_EQ(client.BindingString(), QELString::format(c.composed, c.endpoint.c_str()));
+        EXPECT_EQ(client.ClientId(), "Workstation");
+        EXPECT_FALSE(client.GetNetworkAddress().empty());
+        if (!c.reached) continue;
+        NdrWriter in;
+        in.param([&] { in.i32(9); });
+        RpcReply reply;
+        ASSERT_EQ(client.Call(0, in, reply), RpcStatus::Ok);
+        NdrReader r = reply.reader();
+        EXPECT_EQ(r.i32(), 10);
+    }
 }
 
 TEST_F(ServerBaseTest, RefusesBadProtocolsEndpointsAndDuplicateInterfaces)
