@@ -282,6 +282,22 @@ TEST_F(ServerBaseTest, StopWaitsForCallsInFlight)
     EXPECT_EQ(addOne(late, 1, r), RpcStatus::CommFailure);
 }
 
+TEST_F(ServerBaseTest, RunWithoutDontWaitServesUntilStopped)
+{
+    ASSERT_TRUE(server.AddProtocol(RpcBindingString::kLocal, nullptr, 20));
+    ASSERT_TRUE(server.AddInterface(echo::makeInterface()));
+    auto running = std::async(std::launch::async, [this] { return server.Run(20, 1234, 0); });
+    RpcBindingHandle h(binding(RpcBindingString::kLocal), echo::kId);
+    int32_t r = 0;
+    EXPECT_EQ(addOne(h, 1, r), RpcStatus::Ok);  // served while Run waits
+    EXPECT_EQ(running.wait_for(50ms), std::future_status::timeout);
+    EXPECT_TRUE(server.Stop());
+    EXPECT_TRUE(running.get());
+
+    ServerBase empty;
+    EXPECT_FALSE(empty.Run(1, 1, 1)) << "no protocol to serve";
+}
+
 TEST_F(ServerBaseTest, EnforcesCallSizeIdleTimeAndConnectionLimits)
 {
     RpcServerLimits limits;
