@@ -367,7 +367,8 @@ bool CServiceModule::Install()
              << "KillSignal=SIGTERM\n"
              << "TimeoutStopSec=30\n"
              << "WatchdogSec=60\n"
-             << "Restart=on-failure\n\n"
+             << "Restart=on-failure\n"
+             << "RestartSec=5\n\n"
              << "[Install]\n"
              << "WantedBy=multi-user.target\n";
         if (!unit) {
