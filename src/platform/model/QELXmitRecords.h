@@ -14,9 +14,12 @@
 //   it; QELXmit::release (record*) does that and frees the record itself;
 // - a counted vector (count, then count items) holds its items in one array
 //   of exactly count elements; count 0 goes with a null array.
-// The one exception is a method-parameter list decoded from a buffer: it
-// carries the arena that holds all its parts (tagMETHOD_PARAMS::arena), and
-// XCMETHOD_PARAMS::free releases the arena as a whole.
+// Method-parameter lists differ in two ways: the tagMETHOD_PARAMS block
+// itself is allocated with new (its holder deletes it after
+// XCMETHOD_PARAMS::free, or calls XCMETHOD_PARAMS::release), and a list
+// decoded from a buffer carries the arena that holds all its parts
+// (tagMETHOD_PARAMS::arena), which XCMETHOD_PARAMS::free releases as a whole
+// - never free a part of such a list on its own.
 #include <cstddef>
 #include <cstdint>
 
