@@ -7,7 +7,20 @@
 #include <ctime>
 #include <limits>
 
-#include "CivilCalendar.h"
+
+namespace {
+struct CivilDate {
+    int year, month, day;
+};
+CivilDate civilOf(int32_t julianDay)
+{
+    CivilDate d{};
+    QELDate::civil(julianDay, d.year, d.month, d.day);
+    return d;
+}
+// 0 Sunday to 6 Saturday (Julian day 0 was a Monday).
+int weekdayOf(int32_t julianDay) { return static_cast<int>(((int64_t(julianDay) + 1) % 7 + 7) % 7); }
+} // namespace
 
 const char* const QELVariant::updateCallback = "QELVariant::updateCallback";
 const char* const QELVariant::preCastCallback = "QELVariant::preCastCallback";
@@ -38,7 +51,7 @@ QELVariant QELVariant::date(int32_t julianDay)
 
 QELVariant QELVariant::date(int year, int month, int day)
 {
-    return date(CivilCalendar::julianDay(year, month, day));
+    return date(QELDate::julianDay(year, month, day));
 }
 
 QELVariant QELVariant::time(int32_t seconds)
@@ -205,12 +218,12 @@ static bool parseDateTime(std::string_view s, tagQELSYSTEMTIME& st, bool& hasDat
         if (!digits(s, 1, 2, a) || !expect(s, '/') || !digits(s, 1, 2, b) || !expect(s, '/') ||
             !digits(s, 4, 4, c))
             return false;
-        if (!CivilCalendar::valid(c, a, b))
+        if (!QELDate::exists(c, a, b))
             return false;
         st.month = int16_t(a);
         st.day = int16_t(b);
         st.year = int16_t(c);
-        st.dayOfWeek = int16_t(CivilCalendar::weekday(CivilCalendar::daysFromCivil(c, a, b)));
+        st.dayOfWeek = int16_t(weekdayOf(QELDate::julianDay(c, a, b)));
         hasDate = true;
         if (s.empty())
             return true;
@@ -368,17 +381,17 @@ int32_t QELVariant::asDate() const
         std::tm tm;
         if (!localFields(m_u.time, tm))
             fail("asDate", "Date");
-        return CivilCalendar::julianDay(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+        return QELDate::julianDay(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
     }
     case QELV_QELSystemTime:
-        if (!CivilCalendar::valid(m_u.st.year, m_u.st.month, m_u.st.day))
+        if (!QELDate::exists(m_u.st.year, m_u.st.month, m_u.st.day))
             fail("asDate", "Date");
-        return CivilCalendar::julianDay(m_u.st.year, m_u.st.month, m_u.st.day);
+        return QELDate::julianDay(m_u.st.year, m_u.st.month, m_u.st.day);
     case QELV_QELString: {
         tagQELSYSTEMTIME st;
         bool hasDate, hasTime;
         if (parseDateTime(m_text, st, hasDate, hasTime, false) && hasDate)
-            return CivilCalendar::julianDay(st.year, st.month, st.day);
+            return QELDate::julianDay(st.year, st.month, st.day);
         fail("asDate", "Date");
     }
     case QELV_FLOAT:
@@ -424,13 +437,13 @@ tagQELSYSTEMTIME QELVariant::asSystemTime() const
     switch (m_type) {
     case QELV_QELSystemTime: return m_u.st;
     case QELV_QELDate: {
-        auto d = CivilCalendar::fromJulianDay(m_u.date);
+        auto d = civilOf(m_u.date);
         if (d.year < INT16_MIN || d.year > INT16_MAX)
             fail("asSystemTime", "SystemTime");
         st.year = int16_t(d.year);
         st.month = int16_t(d.month);
         st.day = int16_t(d.day);
-        st.dayOfWeek = int16_t(CivilCalendar::weekday(int64_t(m_u.date) - CivilCalendar::kJulianDayOfUnixEpoch));
+        st.dayOfWeek = int16_t(weekdayOf(m_u.date));
         return st;
     }
     case QELV_QELTime: {
@@ -490,7 +503,7 @@ QELString QELVariant::asString() const
         return s;
     }
     case QELV_QELDate: {
-        auto d = CivilCalendar::fromJulianDay(m_u.date);
+        auto d = civilOf(m_u.date);
         std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.month, d.day, d.year);
         return QELString(buf);
     }
