@@ -56,9 +56,11 @@ public:
     virtual bool Cleanup();
     // False for an interface whose UUID and version are already registered.
     virtual bool AddInterface(const RpcInterface& iface);
-    // Opens the endpoint at once; false for an unknown protocol sequence, an
-    // endpoint that is in use or invalid, or a second endpoint of the same
-    // protocol sequence.
+    // Opens the endpoint at once (so GetBindingString answers before Run);
+    // false for an unknown protocol sequence, an endpoint that is in use or
+    // invalid, a second endpoint of the same protocol sequence, or a server
+    // that is running. After Stop the endpoints are closed: Cleanup, then
+    // AddProtocol again, to serve once more.
     virtual bool AddProtocol(const char* protseq, const char* endpoint, unsigned maxCalls);
     virtual bool Run(unsigned minThreads, unsigned maxCalls, unsigned dontWait);
     // Ends every listener and connection and waits for the calls in
