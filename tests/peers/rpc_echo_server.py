@@ -56,6 +56,7 @@ def main():
     server = DCERPCServer()
     server.addCallbacks(ECHO, '', {0: add_one, 1: reverse})
     server.daemon = True
+    server._sock.listen(10)  # listening before the port is announced (run() listens again)
     server.start()
     print('port %d' % server.getListenPort(), flush=True)
     threading.Event().wait()
