@@ -77,9 +77,16 @@ SqliteDb::SqliteDb(const std::string& path, bool create) {
     }
     sqlite3_busy_timeout(m_db, 5000);
     sqlite3_extended_result_codes(m_db, 1);
-    exec("PRAGMA journal_mode=WAL");
-    exec("PRAGMA synchronous=NORMAL");
-    exec("PRAGMA foreign_keys=ON");
+    try {
+        // The first statements read the file: a file that is no database fails here.
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=NORMAL");
+        exec("PRAGMA foreign_keys=ON");
+    } catch (const SqliteError& e) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw SqliteError("cannot open database \"" + path + "\": " + e.what(), e.code());
+    }
 }
 
 SqliteDb::~SqliteDb() {
