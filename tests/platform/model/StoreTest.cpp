@@ -13,6 +13,7 @@
 #include "QELLinkAttribute.h"
 #include "QELLinkVAttribute.h"
 #include "QELLinkVObjIterator.h"
+#include "ObjTypeV.h"
 #include "QELMethodResultRowAttributeSet.h"
 #include "SampleMeta.h"
 
@@ -391,4 +392,59 @@ TEST_F(StoreTest, ReferenceCountsHoldUnderConcurrentUse)
     for (auto& t : threads)
         t.join();
     EXPECT_EQ(sysa->refCount(), 1u); // the store's own reference
+}
+
+TEST_F(StoreTest, ListRecordsRoundTrip)
+{
+    QELTreeObj* sysa = child(root, "SYSA", *mvss);
+    QELTreeObj* c1 = child(sysa, "C1", *cics);
+
+    // Object lists.
+    QELTreeObjV objs;
+    objs.insert(sysa);
+    objs.insert(c1);
+    tagLOBLIST* list = nullptr;
+    ASSERT_TRUE(app.fromTargetToXmit(&objs, nullptr, &list));
+    ASSERT_EQ(list->count, 2u);
+    EXPECT_STREQ(list->lobs[1].name, "C1");
+    QELTreeObjV again;
+    QELTreeObjV* made = nullptr;
+    ASSERT_TRUE(app.fromXmitToTarget(list, &again, &made));
+    EXPECT_EQ(again, objs); // in memory already: the same objects
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->entries(), 2u);
+    app.freeTarget(nullptr, &made);
+    EXPECT_EQ(made, nullptr);
+    app.freeXmit(nullptr, &list);
+
+    // Object-type lists.
+    ObjTypeV types;
+    types.push_back(mvss);
+    types.push_back(cics);
+    tagOBJTYPEIDV tx{};
+    ASSERT_TRUE(types.fromTargetToXmit(&tx));
+    ObjTypeV typesBack;
+    ASSERT_TRUE(typesBack.fromXmitToTarget(&tx));
+    EXPECT_EQ(typesBack, types);
+    tx.ids[1] = 42; // unknown type
+    EXPECT_FALSE(typesBack.fromXmitToTarget(&tx));
+    EXPECT_EQ(typesBack, types);
+    ObjTypeV::freeXmit(&tx);
+
+    // Link-argument lists.
+    QELLinkArgV args;
+    args.insert(QELLinkArg("CONT", QELLinkArg::DST, sysa->objID(), 3));
+    args.insert(QELLinkArg("LOBL", QELLinkArg::SRC, c1->objID()));
+    tagLINKARGV ax{};
+    ASSERT_TRUE(args.fromTargetToXmit(&ax));
+    EXPECT_EQ(ax.args[0].side, 2);
+    QELLinkArgV argsBack;
+    ASSERT_TRUE(argsBack.fromXmitToTarget(&ax));
+    ASSERT_EQ(argsBack.size(), 2u);
+    EXPECT_EQ(argsBack[0].other(), sysa->objID());
+    EXPECT_EQ(argsBack[0].flags(), 3);
+    EXPECT_EQ(argsBack[1].linkType(), "LOBL");
+    ax.args[1].side = 3; // neither side
+    EXPECT_FALSE(argsBack.fromXmitToTarget(&ax));
+    QELLinkArgV::freeXmit(&ax);
 }
