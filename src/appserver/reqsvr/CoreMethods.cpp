@@ -35,7 +35,7 @@ int metaDataBundle(ReqSvrStore& store, MethodCall& call) {
         MethodTable t;
         for (const auto& c : def.columns) {
             MethodColumn mc;
-            mc.name = c.name;
+            mc.name = MetaSchema::wireName(def.tableClass, c.name);
             mc.variantType = c.variantType();
             mc.dbType = c.dbType();
             mc.length = c.length();

@@ -86,6 +86,30 @@ const MetaTableDef* byClass(int tableClass) {
     return nullptr;
 }
 
+const char* wireName(int tableClass, const char* column) {
+    struct Rename {
+        int tableClass;
+        std::string_view store;
+        const char* wire;
+    };
+    static constexpr Rename kRenames[] = {
+        {AttrType, "attr_type", "id"},        {AttrType, "default_size", "length"},
+        {ObjClass, "table_name", "name"},     {ObjClass, "display_name", "label"},
+        {ObjAttr, "attr_id", "id"},           {ObjAttr, "attr_type", "type"},
+        {ObjAttr, "check_expr", "expression"}, {ObjAttr, "default_value", "defval"},
+        {ObjStatic, "attr_id", "id"},         {ObjStatic, "attr_type", "type"},
+        {ObjStatic, "check_expr", "expression"}, {ObjStatic, "default_value", "defval"},
+        {Method, "method_id", "id"},          {MethodParam, "param_no", "position"},
+        {MethodParam, "default_value", "defval"}, {MethodParamType, "native_type", "type"},
+        {Enumeration, "enum_id", "id"},       {EnumValue, "display", "label"},
+        {MethodParamRange, "param_no", "position"}, {IsA, "base_cid", "isa_cid"},
+        {IsAChain, "depth", "level"},         {IsAChain, "base_cid", "isa_cid"},
+    };
+    for (const auto& r : kRenames)
+        if (r.tableClass == tableClass && column && r.store == column) return r.wire;
+    return column;
+}
+
 const MetaTableDef* byName(std::string_view name) {
     for (const auto& t : tables())
         if (name == t.name) return &t;

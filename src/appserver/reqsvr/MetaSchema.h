@@ -28,6 +28,9 @@ const std::vector<MetaTableDef>& tables();
 // The definition of a table class (1..17) or name; null when unknown.
 const MetaTableDef* byClass(int tableClass);
 const MetaTableDef* byName(std::string_view name);
+// The name a column travels with to the consoles (the name their model
+// library reads it by): the store's name unless the two differ.
+const char* wireName(int tableClass, const char* column);
 
 enum TableClass {
     AttrType = 1, LinkType = 2, ObjClass = 3, ObjLink = 4, ObjAttr = 5, ObjStatic = 6,

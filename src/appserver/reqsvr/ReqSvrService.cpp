@@ -409,7 +409,8 @@ int ReqSvrService::GetQELDBTable(const std::string& token, int32_t tableClass, t
     const MetaTableDef* def = MetaSchema::byClass(tableClass);
     if (!def) return RET_NOTFOUND;
     MethodTable t;
-    for (const auto& c : def->columns) t.columns.push_back({c.name, c.variantType(), c.dbType(), c.length()});
+    for (const auto& c : def->columns)
+        t.columns.push_back({MetaSchema::wireName(tableClass, c.name), c.variantType(), c.dbType(), c.length()});
     t.rows = m_store.metaRows(tableClass);
     if (t.rows.empty()) return RET_NOROWS;
     *out = ReqSvrXmit::newTable(t, tableClass);

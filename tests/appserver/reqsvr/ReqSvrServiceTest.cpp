@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "MetaSchema.h"
 #include "ObjID.h"
 #include "ObjTypeID.h"
+#include "QELMetaDatabase.h"
 #include "ReqSvrService.h"
 #include "ReqSvrXmit.h"
 #include "StoreFixture.h"
@@ -279,6 +281,33 @@ TEST_F(ReqSvrServiceTest, ALinkVectorAttributeNamesItsLinkTypeWithColonsOrBlanks
         QELXmit::release(objects);
         QELXmit::release(links);
     }
+}
+
+TEST_F(ReqSvrServiceTest, MetaTablesTravelWithTheColumnNamesTheModelReads) {
+    std::vector<tagQELDBTABLE*> tables(QELMetaDatabase::kSlots, nullptr);
+    for (int tc = 1; tc < QELMetaDatabase::kSlots; ++tc) {
+        SCOPED_TRACE(tc);
+        int r = service->GetQELDBTable(opToken, tc, &tables[tc]);
+        ASSERT_TRUE(r == RET_OK || r == RET_NOROWS);
+        if (!tables[tc]) continue;
+        const auto& known = QELMetaDatabase::columnNames(tc);
+        for (uint32_t c = 0; c < tables[tc]->columns->count; ++c) {
+            std::string name = tables[tc]->columns->descs[c].name;
+            EXPECT_TRUE(std::any_of(known.begin(), known.end(), [&](const char* k) { return name == k; })) << name;
+        }
+    }
+    QELMetaDatabase meta;
+    ASSERT_TRUE(meta.initialize(tables));
+    ASSERT_NE(meta.objAttr("MVSS", 10), nullptr);
+    EXPECT_EQ(meta.objAttr("MVSS", 10)->name, "smf_id");
+    EXPECT_EQ(meta.objAttr("MVSS", "smf_id")->type, 2);
+    ASSERT_NE(meta.method("ExecSQL"), nullptr);
+    EXPECT_EQ(meta.method("ExecSQL")->id, SampleModel::MethodExecSQL);
+    ASSERT_NE(meta.methodParam(SampleModel::MethodGetNotifications, int16_t(2)), nullptr);
+    EXPECT_EQ(meta.methodParam(SampleModel::MethodGetNotifications, int16_t(2))->paramType, "int");
+    EXPECT_EQ(meta.objClass("MVSS")->label, "MVS System");
+    EXPECT_TRUE(meta.isKindOf("MVSS", "ROOT"));
+    for (tagQELDBTABLE* t : tables) QELXmit::release(t);
 }
 
 TEST(ReqSvrXmitTest, ValuesRoundTripThroughTheirRecords) {
