@@ -209,6 +209,10 @@ public:
     // Hangs objTypeAttrLookupCallback on every object type (after the types
     // are made at login).
     void registerObjTypeCallbacks();
+    // The object types of the meta database's classes, the root's class
+    // included (the root object is built from its record like any other),
+    // each with the static-attribute lookup.
+    void initializeObjTypes() override;
 
 protected:
     QELTreeObj* constructObj(const char* name, const ObjType& type, const ObjID& id) const override;

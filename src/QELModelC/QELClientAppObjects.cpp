@@ -488,6 +488,19 @@ bool QELClientApp::makeContext(const ObjID& id, tagOBJID_CONTEXT& context) const
 
 // ---- object-type attributes ------------------------------------------------------------
 
+void QELClientApp::initializeObjTypes()
+{
+    QELClientAppLock lock(*this);
+    QELApp::initializeObjTypes();
+    for (const ObjClassRow& r : metaDatabase().objClasses())
+        if (!findObjType(r.cid.c_str())) {
+            auto* type = new ObjType(ObjTypeID(r.cid.c_str(), r.label.empty() ? r.descr.c_str() : r.label.c_str()));
+            addObjType(type);
+            type->initialize(this);
+        }
+    registerObjTypeCallbacks();
+}
+
 void QELClientApp::registerObjTypeCallbacks()
 {
     QELClientAppLock lock(*this);

@@ -90,6 +90,12 @@ public:
     // fetch the links), or null.
     QELLinkVAttribute* linkVAttribute(uint32_t attrID);
 
+    // Merges a child-list answer of the server into memory: objects become
+    // known, the destinations of child links from this object join the
+    // child list, every link is made in memory. When the list's size equals
+    // the answer's object count nothing is converted. TRUE with the list.
+    int mergeChildList(const tagLOBLIST* objects, const tagLINKV* links, QELTreeObjV*& children);
+
     // The text a log line shows for a value of the attribute: "(hidden)"
     // when the attribute's name holds "password" (any case).
     static QELString valueForLog(const QELVField& field);
@@ -119,12 +125,6 @@ protected:
     // method without results. Raises QELInvokeMethodException.
     void invokeMethodImpl(const MethodRow& method, tagMETHOD_PARAMS* in, tagMETHOD_PARAMS** out,
                           unsigned long* status, QELString* message) override;
-
-    // Merges a child-list answer of the server into memory: objects become
-    // known, the destinations of child links from this object join the
-    // child list, every link is made in memory. When the list's size equals
-    // the answer's object count nothing is converted. TRUE with the list.
-    int mergeChildList(const tagLOBLIST* objects, const tagLINKV* links, QELTreeObjV*& children);
 
     static QELClientApp* clientApp();
 

@@ -1,0 +1,600 @@
+// The object layer of the client library against the stand-in request
+// server: objects, child lists, records, id strings, links, refusals,
+// attributes, pending creation and method invocation.
+#include <atomic>
+#include <thread>
+
+#include "ClientObjectsFixture.h"
+#include "QELLinkArgV.h"
+#include "QELMutexRelease.h"
+#include "QELPendingOpException.h"
+#include "QELInvokeMethodException.h"
+#include "QELMethodParamV.h"
+#include "QELVFieldV.h"
+#include "XCMETHOD_PARAMS.h"
+
+namespace {
+
+using ClientObjects = ClientObjectsFixture;
+
+// ---- child lists and records ------------------------------------------------
+
+TEST_F(ClientObjects, ChildListsComeFromTheServerAndAreKeptWhenTheCountIsUnchanged)
+{
+    login("admin", "admin-pw");
+    QELTreeObjV* children = nullptr;
+    ASSERT_TRUE(root->getChildList(children));
+    ASSERT_NE(children, nullptr);
+    std::vector<std::string> names;
+    for (QELTreeObj* c : *children)
+        names.push_back(c->name());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Lines of Business", "Mainframes", "Unix Servers"}));
+    for (QELTreeObj* c : *children) {
+        EXPECT_EQ(c->parent(), root);
+        EXPECT_FALSE(dynamic_cast<QELClientTreeObj*>(c)->IsPendingCreate());
+    }
+    EXPECT_EQ(root->numChildren(), 3u);
+
+    // Same count on the server: the kept list, no record converted.
+    log.str("");
+    QELTreeObjV* again = nullptr;
+    ASSERT_TRUE(root->getChildList(again));
+    EXPECT_EQ(again, children);
+    EXPECT_EQ(logCount("QELClientApp::fromXmitToTarget"), 0u);
+
+    // A leaf: the server answers no objects, and the list is made anyway.
+    QELClientTreeObj* tran = obj("CTRN", "TA1A");
+    ASSERT_NE(tran, nullptr);
+    QELTreeObjV* none = nullptr;
+    ASSERT_TRUE(tran->getChildList(none));
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->entries(), 0u);
+}
+
+TEST_F(ClientObjects, OnlyDestinationsOfChildLinksFromTheObjectBecomeChildren)
+{
+    login("admin", "admin-pw");
+    QELClientTreeObj* phys = obj("PHYC", "Mainframes");
+    ASSERT_NE(phys, nullptr);
+    auto sysa = store->findObjByName("MVSS", "SYSA");
+    auto sysb = store->findObjByName("MVSS", "SYSB");
+    auto unix = store->findObjByName("PHYC", "Unix Servers");
+    ASSERT_TRUE(sysa && sysb && unix);
+    // An answer made by hand: SYSA under a child link (flag 2), SYSB under a
+    // plain association, and the Unix container under a child link that
+    // starts elsewhere.
+    tagLOB lobs[3] = {};
+    const int32_t mvss = static_cast<int32_t>(ObjTypeID::codeToID("MVSS"));
+    const int32_t phyc = static_cast<int32_t>(ObjTypeID::codeToID("PHYC"));
+    lobs[0] = {const_cast<char*>("SYSA"), {sysa->id.no, sysa->id.cls}, mvss, 0, nullptr, nullptr, nullptr};
+    lobs[1] = {const_cast<char*>("SYSB"), {sysb->id.no, sysb->id.cls}, mvss, 0, nullptr, nullptr, nullptr};
+    lobs[2] = {const_cast<char*>("Unix Servers"), {unix->id.no, unix->id.cls}, phyc, 0, nullptr, nullptr, nullptr};
+    tagLOBLIST objects{0, 3, lobs};
+    tagSTRUCT_OBJID me{static_cast<int32_t>(phys->objID().objNum()), static_cast<int16_t>(phys->objID().classNum())};
+    tagLINK links[3] = {{const_cast<char*>("CONT"), me, lobs[0].id, 3},
+                        {const_cast<char*>("ASSC"), me, lobs[1].id, 0},
+                        {const_cast<char*>("CONT"), {0, 0}, lobs[2].id, 3}};
+    tagLINKV linkV{3, links};
+
+    QELTreeObjV* children = nullptr;
+    ASSERT_TRUE(phys->mergeChildList(&objects, &linkV, children));
+    ASSERT_EQ(children->entries(), 1u);
+    EXPECT_EQ((*children)[0]->name(), "SYSA");
+    // Every object became known and every link was made in memory.
+    for (const tagLOB& l : lobs)
+        EXPECT_NE(app->findObjInMemory(ObjID(l.id)), nullptr) << l.name;
+    EXPECT_TRUE(app->QELApp::findLink("ASSC", phys->objID(), ObjID(lobs[1].id)));
+}
+
+TEST_F(ClientObjects, RecordsOfKnownObjectsAreAnsweredAsTheyAreAndUnknownTypesFail)
+{
+    login("admin", "admin-pw");
+    QELClientTreeObj* sysa = obj("MVSS", "SYSA");
+    ASSERT_NE(sysa, nullptr);
+    tagLOB lob{};
+    ASSERT_TRUE(app->fromTargetToXmit(sysa, &lob, nullptr));
+    free(lob.name);
+    lob.name = QELXmit::newText("renamed in the record");
+    QELTreeObj* out = nullptr;
+    EXPECT_TRUE(app->fromXmitToTarget(&lob, nullptr, &out));
+    EXPECT_EQ(out, sysa);
+    EXPECT_EQ(sysa->name(), "SYSA");
+
+    lob.objTypeID = static_cast<int32_t>(ObjTypeID::codeToID("ZZZZ"));
+    lob.id.objNum = 987654;
+    log.str("");
+    out = nullptr;
+    EXPECT_FALSE(app->fromXmitToTarget(&lob, nullptr, &out));
+    EXPECT_EQ(out, nullptr);
+    const QELString expected =
+        QELString::format("Unknown ObjectType(%s) for Object(%s), ObjID(%s)", ObjTypeID(lob.objTypeID).asString().c_str(),
+                          "renamed in the record", ObjID(lob.id).asString().c_str());
+    EXPECT_EQ(logCount(expected), 1u) << log.str();
+    EXPECT_EQ(app->findObjInMemory(ObjID(lob.id)), nullptr);
+    app->freeXmit(&lob, nullptr);
+}
+
+TEST_F(ClientObjects, FindObjAsksTheServerOnlyForObjectsNotInMemory)
+{
+    login("operator", "op-pw");
+    QELClientTreeObj* sysa = obj("MVSS", "SYSA");
+    ASSERT_NE(sysa, nullptr);
+    EXPECT_FALSE(sysa->IsPendingCreate());
+    log.str("");
+    EXPECT_EQ(app->findObj(sysa->objID()), sysa);
+    EXPECT_EQ(logCount("QELClientApp::findObj: " + sysa->objID().asString() + " begin"), 1u);
+    EXPECT_EQ(logCount("QELClientApp::fromXmitToTarget"), 0u);
+    EXPECT_EQ(logCount(" end"), 0u);
+
+    EXPECT_EQ(app->findObj(ObjID(4242, 10)), nullptr);
+    EXPECT_EQ(logCount("QELClientApp::findObj: ERROR return=NULL"), 1u);
+}
+
+// ---- id strings -------------------------------------------------------------------
+
+TEST_F(ClientObjects, IdStringsAreCachedWhenKnownAndAskedEveryTimeWhenNot)
+{
+    login("operator", "op-pw");
+    // A method name: not an attribute of the meta database, known to the server.
+    EXPECT_EQ(app->stringToId("ExecSQL"), static_cast<uint32_t>(SampleModel::MethodExecSQL));
+    EXPECT_EQ(app->stringToId("ExecSQL"), static_cast<uint32_t>(SampleModel::MethodExecSQL));
+    EXPECT_EQ(logCount("QELClientApp::stringToId begin: ExecSQL"), 1u);
+    EXPECT_STREQ(app->idToString(SampleModel::MethodExecSQL), "ExecSQL");
+    EXPECT_EQ(logCount("QELClientApp::idToString begin"), 0u);
+
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(app->stringToId("no such name"), 0xFFFFFFFFu);
+        EXPECT_EQ(app->idToString(777777), nullptr);
+    }
+    EXPECT_EQ(logCount("QELClientApp::stringToId begin: no such name"), 2u);
+    EXPECT_EQ(logCount("QELClientApp::idToString begin: 777777"), 2u);
+    EXPECT_EQ(logCount("QELClientApp::idToString end: (null)"), 2u);
+}
+
+// ---- links ------------------------------------------------------------------------
+
+TEST_F(ClientObjects, LinksOnlyTheServerKnowsAreMadeInMemoryWithTheirTypesFlags)
+{
+    login("admin", "admin-pw");
+    QELClientTreeObj* cics = obj("CICS", "CICSA1");
+    QELClientTreeObj* dset = obj("DSET", "PROD.SYSA.DATA0");
+    ASSERT_TRUE(cics && dset);
+    ASSERT_TRUE(store->createLink({"ASSC", storeId(cics->objID()), storeId(dset->objID()), 0}));
+    const size_t before = app->numLinks();
+    QELLinkPtr link = app->findLink("ASSC", cics->objID(), dset->objID());
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->flags(), 0);
+    EXPECT_EQ(app->numLinks(), before + 1);
+    log.str("");
+    EXPECT_EQ(app->findLink("ASSC", cics->objID(), dset->objID()), link);
+    EXPECT_EQ(logCount("return="), 0u); // answered from memory
+
+    QELLinkV found;
+    EXPECT_TRUE(app->findLinks("ASSC", cics->objID().asString().c_str(), nullptr, found));
+    EXPECT_EQ(found.size(), 1u);
+    EXPECT_EQ(app->numLinks(), before + 1);
+
+    EXPECT_TRUE(app->deleteLink(link));
+    EXPECT_FALSE(app->QELApp::findLink("ASSC", cics->objID(), dset->objID()));
+    EXPECT_FALSE(store->findLink("ASSC", storeId(cics->objID()), storeId(dset->objID())));
+    QELLinkPtr made = app->createLink("ASSC", dset->objID(), cics->objID(), 0);
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(store->findLink("ASSC", storeId(dset->objID()), storeId(cics->objID())));
+}
+
+// ---- refusals --------------------------------------------------------------------
+
+// What a refused change could touch, as memory has it.
+std::string memoryState(QELClientApp& app, QELClientTreeObj* o)
+{
+    std::string s = o->name() + "|" + (o->QELTreeObj::parent() ? o->QELTreeObj::parent()->name() : "-") + "|" +
+                    std::to_string(app.numObjects()) + "|" + std::to_string(app.numLinks());
+    if (QELVField* f = o->attributes().find(SampleModel::AttrStatus))
+        s += "|" + f->asString();
+    return s;
+}
+
+TEST_F(ClientObjects, RefusedChangesAnswerFailureAndLeaveTheModelAsTheServerHasIt)
+{
+    login("operator", "op-pw");
+    QELClientTreeObj* sysa = obj("MVSS", "SYSA");
+    QELClientTreeObj* phys = obj("PHYC", "Mainframes");
+    QELClientTreeObj* unix = obj("PHYC", "Unix Servers");
+    ASSERT_TRUE(sysa && phys && unix);
+    QELTreeObjV* children = nullptr;
+    ASSERT_TRUE(phys->getChildList(children));
+    ASSERT_NE(sysa->findAttribute(SampleModel::AttrStatus), nullptr);
+    const std::string statusOnServer = store->objAttr(storeId(sysa->objID()), SampleModel::AttrStatus)->s;
+    QELLinkPtr parentLink = app->QELApp::findLink("CONT", phys->objID(), sysa->objID());
+    ASSERT_TRUE(parentLink);
+    const ObjType* cicsType = app->findObjType("CICS");
+    ASSERT_NE(cicsType, nullptr);
+
+    struct Case {
+        const char* what;
+        std::function<bool()> refused;  // true when the operation answered failure
+    };
+    const Case cases[] = {
+        {"rename", [&] { return !sysa->renameObj("SYSQ"); }},
+        {"move", [&] { return sysa->moveObjTo(unix, nullptr) == nullptr; }},
+        {"copy", [&] { return sysa->copyObjTo(unix, nullptr) == nullptr; }},
+        {"delete", [&] { return !sysa->deleteObj(); }},
+        {"delete link", [&] { return !app->deleteLink(parentLink); }},
+        {"create link", [&] { return !app->createLink("ASSC", sysa->objID(), unix->objID(), 0); }},
+        {"create child", [&] { return sysa->createChild("CICSQ", *cicsType) == nullptr; }},
+        {"attribute write",
+         [&] {
+             *sysa->findAttribute(SampleModel::AttrStatus) = QELVariant("Stopped");
+             return sysa->findAttribute(SampleModel::AttrStatus)->asString() == statusOnServer;
+         }},
+    };
+    const int64_t events = store->lastEventNo();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = memoryState(*app, sysa);
+        log.str("");
+        EXPECT_TRUE(c.refused());
+        EXPECT_EQ(memoryState(*app, sysa), before);
+        EXPECT_GE(logCount("refused"), 1u) << log.str();
+    }
+    EXPECT_EQ(store->lastEventNo(), events);
+    EXPECT_EQ(sysa->QELTreeObj::parent(), phys);
+    EXPECT_NE(children->findValue(sysa->objID()), nullptr);
+}
+
+TEST_F(ClientObjects, ChangesOfObjectsGoneFromTheServerAreRefusedToo)
+{
+    login("admin", "admin-pw");
+    QELClientTreeObj* job = obj("BJOB", "AD JOB10");
+    QELClientTreeObj* cycle = obj("BCYC", "SYSA Nightly");
+    ASSERT_TRUE(job && cycle);
+    ASSERT_TRUE(store->deleteObj(storeId(job->objID()))); // behind the client's back
+    const std::string before = memoryState(*app, job);
+    EXPECT_FALSE(job->renameObj("AD JOB99"));
+    EXPECT_EQ(job->moveObjTo(cycle, nullptr), nullptr);
+    EXPECT_EQ(memoryState(*app, job), before);
+    EXPECT_FALSE(job->deleteObj());
+    EXPECT_EQ(app->findObjInMemory(job->objID()), job); // memory keeps what it cannot confirm gone
+}
+
+// ---- changes that the server accepts ------------------------------------------------
+
+TEST_F(ClientObjects, AcceptedChangesReachTheServerAndMemory)
+{
+    login("admin", "admin-pw");
+    QELClientTreeObj* sysa = obj("MVSS", "SYSA");
+    QELClientTreeObj* sysb = obj("MVSS", "SYSB");
+    QELClientTreeObj* unix = obj("PHYC", "Unix Servers");
+    ASSERT_TRUE(sysa && sysb && unix);
+
+    EXPECT_TRUE(sysa->renameObj("SYSQ"));
+    EXPECT_EQ(sysa->name(), "SYSQ");
+    EXPECT_EQ(store->findObj(storeId(sysa->objID()))->name, "SYSQ");
+
+    EXPECT_EQ(sysb->moveObjTo(unix, "SYSB2"), sysb);
+    EXPECT_EQ(sysb->QELTreeObj::parent(), unix);
+    EXPECT_EQ(sysb->name(), "SYSB2");
+    EXPECT_TRUE(app->QELApp::findLink("CONT", unix->objID(), sysb->objID()));
+    EXPECT_EQ(store->parentOf(storeId(sysb->objID()))->no, storeId(unix->objID()).no);
+
+    QELTreeObj* copy = sysa->copyObjTo(unix, "SYSC");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, sysa);
+    EXPECT_EQ(copy->name(), "SYSC");
+    EXPECT_TRUE(store->findObj(storeId(copy->objID())).has_value());
+
+    const ObjID gone = sysb->objID();
+    EXPECT_TRUE(sysb->deleteObj());
+    EXPECT_EQ(app->findObjInMemory(gone), nullptr);
+    EXPECT_FALSE(store->findObj(storeId(gone)).has_value());
+}
+
+TEST_F(ClientObjects, CreateChildAppendsTheParentLinkArgumentOfTheMetaData)
+{
+    login("admin", "admin-pw");
+    QELClientTreeObj* sysa = obj("MVSS", "SYSA");
+    ASSERT_NE(sysa, nullptr);
+    QELTreeObjV* children = nullptr;
+    ASSERT_TRUE(sysa->getChildList(children));
+    const size_t before = children->entries();
+    const ObjType* cicsType = app->findObjType("CICS");
+    ASSERT_NE(cicsType, nullptr);
+    QELVFieldV fields;
+    fields.push_back(QELVField(30, QELVariant("CICSAQ")));
+    QELLinkArgV args;
+    QELTreeObj* child = sysa->createChild("CICSAQ", *cicsType, fields, args);
+    ASSERT_NE(child, nullptr);
+    ASSERT_EQ(args.size(), 1u);
+    EXPECT_EQ(args[0].linkType(), "CONT");
+    EXPECT_EQ(args[0].side(), QELLinkArg::DST);
+    EXPECT_EQ(args[0].other(), sysa->objID());
+    EXPECT_EQ(args[0].flags(), 3);
+
+    EXPECT_EQ(child->QELTreeObj::parent(), sysa);
+    EXPECT_EQ(children->entries(), before + 1);
+    EXPECT_EQ(child->findAttribute(30)->asString(), "CICSAQ");
+    EXPECT_EQ(store->parentOf(storeId(child->objID()))->no, storeId(sysa->objID()).no);
+    EXPECT_EQ(store->objAttr(storeId(child->objID()), 30)->s, "CICSAQ");
+}
+
+// ---- attributes ------------------------------------------------------------------------
+
+TEST_F(ClientObjects, OneMissLoadsEveryAttributeAndAChangeIsOneWrite)
+{
+    login("admin", "admin-pw");
+    QELClientTreeObj* sysa = obj("MVSS", "SYSA");
+    ASSERT_NE(sysa, nullptr);
+    log.str("");
+    QELVField* smf = sysa->findAttribute(10);
+    ASSERT_NE(smf, nullptr) << log.str() << (sysa->objType() ? sysa->objType()->asString() : "notype") << " rows "
+                            << app->metaDatabase().objAttrs().size() << " "
+                            << (app->metaDatabase().objAttr("MVSS", 10) != nullptr) << (app->RPCClient() != nullptr) << [&]{ std::string t; for (auto& r : app->metaDatabase().objAttrs()) if (r.cid.find("MVS")!=std::string::npos) t += "[" + r.cid + "|" + std::to_string(r.id) + "|" + r.name + "]"; return t; }();
+    EXPECT_EQ(smf->asString(), "SYSA");
+    EXPECT_NE(sysa->findAttribute(11), nullptr);
+    EXPECT_NE(sysa->findAttribute(SampleModel::AttrStatus), nullptr);
+    EXPECT_EQ(logCount("attributeLookupCallback: begin"), 1u);
+
+    // An attribute the type does not define: no server call.
+    log.str("");
+    EXPECT_EQ(sysa->findAttribute(70), nullptr);
+    EXPECT_EQ(logCount("attributeLookupCallback: begin"), 1u);
+    EXPECT_EQ(logCount("FindObjAttrs"), 0u);
+
+    const int64_t events = store->lastEventNo();
+    *smf = QELVariant("SYSX");
+    EXPECT_EQ(store->lastEventNo(), events + 1);
+    EXPECT_EQ(store->objAttr(storeId(sysa->objID()), 10)->s, "SYSX");
+
+    EXPECT_EQ(sysa->reloadAttributes("no such attribute"), 0);
+    EXPECT_EQ(sysa->reloadAttributes("smf_id"), static_cast<int>(sysa->numAttributes()));
+}
+
+TEST_F(ClientObjects, TheRefreshBeforeAReadIsNotSentBack)
+{
+    login("admin", "admin-pw");
+    QELClientTreeObj* sysa = obj("MVSS", "SYSA");
+    ASSERT_NE(sysa, nullptr);
+    ASSERT_TRUE(store->setObjAttr(storeId(sysa->objID()), {kUptime, StoreValue::ofLong(100)}));
+    QELVField* uptime = sysa->findAttribute(kUptime);
+    ASSERT_NE(uptime, nullptr);
+    int heard = 0;
+    struct Listener : QELCallbackObj {
+        int* heard;
+        void onUpdate(unsigned long, void*, QELCallbackObj*) { ++*heard; }
+    } listener;
+    listener.heard = &heard;
+    uptime->addCallback(QELVariant::updateCallback, &listener, &Listener::onUpdate, 0);
+
+    ASSERT_TRUE(store->setObjAttr(storeId(sysa->objID()), {kUptime, StoreValue::ofLong(250)}));
+    const int64_t events = store->lastEventNo();
+    EXPECT_EQ(uptime->value().asLong(), 250);
+    EXPECT_EQ(store->lastEventNo(), events); // nothing written back
+    EXPECT_EQ(heard, 1);                     // a bound control still hears the new value
+    EXPECT_EQ(uptime->value().asLong(), 250);
+    EXPECT_EQ(heard, 1);                     // same value: untouched
+
+    *uptime = QELVariant(int32_t(300)); // a local change is still written
+    EXPECT_EQ(store->lastEventNo(), events + 1);
+    EXPECT_EQ(store->objAttr(storeId(sysa->objID()), kUptime)->i, 300);
+    uptime->removeCallback(QELVariant::updateCallback, &listener, &Listener::onUpdate, 0);
+}
+
+TEST_F(ClientObjects, PasswordValuesNeverReachTheLog)
+{
+    login("admin", "admin-pw");
+    QELClientTreeObj* sysa = obj("MVSS", "SYSA");
+    ASSERT_NE(sysa, nullptr);
+    ASSERT_TRUE(store->setObjAttr(storeId(sysa->objID()), {kAdminPassword, StoreValue::ofText("s3cret-value")}));
+    QELVField* secret = sysa->findAttribute(kAdminPassword);
+    ASSERT_NE(secret, nullptr);
+    EXPECT_EQ(secret->asString(), "s3cret-value");
+    EXPECT_EQ(logCount("return.(hidden)"), 1u) << log.str();
+    EXPECT_EQ(logCount("s3cret"), 0u);
+    QELVField* smf = sysa->findAttribute(10);
+    ASSERT_NE(smf, nullptr);
+    EXPECT_EQ(QELClientTreeObj::valueForLog(*smf), "SYSA");
+}
+
+TEST_F(ClientObjects, StaticAttributesOfTypesLoadOnceAndWritesAreSent)
+{
+    login("admin", "admin-pw");
+    ObjType* mvss = app->findObjType("MVSS");
+    ASSERT_NE(mvss, nullptr);
+    log.str("");
+    EXPECT_EQ(mvss->findAttribute(SampleModel::AttrStatus), nullptr); // not a static attribute: nothing asked
+    EXPECT_EQ(logCount("FindObjTypeAttr"), 0u);
+    QELVField* icon = mvss->findAttribute(90);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->asString(), "mvss.png");
+    EXPECT_EQ(mvss->findAttribute(90), icon);
+
+    const int64_t events = store->lastEventNo();
+    *icon = QELVariant("mainframe.png");
+    EXPECT_EQ(store->lastEventNo(), events + 1);
+    EXPECT_EQ(store->objTypeAttr("MVSS", 90)->s, "mainframe.png");
+}
+
+TEST_F(ClientObjects, NoRPCUpdatesChangeMemoryOnlyAndKeepOtherListeners)
+{
+    login("admin", "admin-pw");
+    QELClientTreeObj* sysa = obj("MVSS", "SYSA");
+    ASSERT_NE(sysa, nullptr);
+    QELVField* status = sysa->findAttribute(SampleModel::AttrStatus);
+    ASSERT_NE(status, nullptr);
+    int heard = 0;
+    struct Listener : QELCallbackObj {
+        int* heard;
+        void onUpdate(unsigned long, void*, QELCallbackObj*) { ++*heard; }
+    } listener;
+    listener.heard = &heard;
+    status->addCallback(QELVariant::updateCallback, &listener, &Listener::onUpdate, 0);
+    const int64_t events = store->lastEventNo();
+
+    app->NoRPCVFieldUpdate(QELVField(SampleModel::AttrStatus, QELVariant(status->asString())), *status, sysa);
+    EXPECT_EQ(heard, 0);
+    app->NoRPCVFieldUpdate(new QELVField(SampleModel::AttrStatus, QELVariant("Halted")), sysa);
+    EXPECT_EQ(status->asString(), "Halted");
+    EXPECT_EQ(heard, 1);
+    app->NoRPCVFieldUpdate(new QELVField(SampleModel::AttrName, QELVariant("SYSR")), sysa);
+    EXPECT_EQ(sysa->name(), "SYSR");
+    EXPECT_EQ(store->lastEventNo(), events);
+    status->removeCallback(QELVariant::updateCallback, &listener, &Listener::onUpdate, 0);
+}
+
+// ---- searches and pending operations ------------------------------------------------------
+
+TEST_F(ClientObjects, FindDescendentsAnsweredPendingRaisesNamingTheObject)
+{
+    login("admin", "admin-pw");
+    QELClientTreeObj* sysa = obj("MVSS", "SYSA");
+    ASSERT_NE(sysa, nullptr);
+    ObjTypeV types;
+    types.push_back(app->findObjType("CICS"));
+    QELTreeObjV found;
+    ASSERT_TRUE(app->findDescendents(sysa, types, "*", found));
+    EXPECT_EQ(found.size(), 2u);
+
+    server->service().setPending(storeId(sysa->objID()), true);
+    try {
+        app->findDescendents(sysa, types, "*", found);
+        FAIL() << "no exception";
+    } catch (const QELPendingOpException& e) {
+        EXPECT_EQ(e.objID(), sysa->objID());
+        EXPECT_EQ(e.lastText(), "Pending operation on object " + sysa->objID().asString());
+    }
+    // The lock was given back on the way out.
+    std::atomic<bool> took{false};
+    std::thread([&] { took = app->mutex().try_lock(); if (took) app->mutex().unlock(); }).join();
+    EXPECT_TRUE(took);
+}
+
+class ScriptedPrompt : public QELPendingCreatePrompt {
+public:
+    std::function<Answer(int)> answer;
+    std::vector<long> waits;
+    std::vector<QELString> texts;
+    bool lockFreeWhileAsked = true;
+    QELClientApp* app = nullptr;
+
+    void wait(std::chrono::milliseconds delay) override { waits.push_back(static_cast<long>(delay.count())); }
+    Answer ask(const QELString& caption, const QELString& text, unsigned style) override
+    {
+        EXPECT_EQ(caption, "Veltrix");
+        EXPECT_EQ(style, 0x2035u);
+        texts.push_back(text);
+        bool free = false;
+        std::thread([&] {
+            free = app->mutex().try_lock();
+            if (free)
+                app->mutex().unlock();
+        }).join();
+        lockFreeWhileAsked = lockFreeWhileAsked && free;
+        return answer(static_cast<int>(texts.size()));
+    }
+};
+
+TEST_F(ClientObjects, APendingCreationAsksTheOperatorWithoutHoldingTheLocks)
+{
+    login("admin", "admin-pw");
+    QELClientTreeObj* sysa = obj("MVSS", "SYSA");
+    const ObjType* cicsType = app->findObjType("CICS");
+    ASSERT_TRUE(sysa && cicsType);
+    auto* fresh = dynamic_cast<QELClientTreeObj*>(sysa->createChild("CICSAP", *cicsType));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->IsPendingCreate());
+    app->regKey()->SetValue("PendingCreateRetryTime", 25ul);
+    server->service().setPending(storeId(fresh->objID()), true);
+    auto prompt = std::make_shared<ScriptedPrompt>();
+    prompt->app = app.get();
+    QELPendingCreatePrompt::install(prompt);
+
+    // Cancel: the operation fails without reaching the server; still pending.
+    prompt->answer = [](int) { return QELPendingCreatePrompt::Cancel; };
+    {
+        QELClientAppLock held(*app); // a caller's lock, taken twice
+        QELClientAppLock again(*app);
+        EXPECT_FALSE(fresh->renameObj("CICSAX"));
+    }
+    EXPECT_EQ(fresh->name(), "CICSAP");
+    EXPECT_TRUE(fresh->IsPendingCreate());
+    ASSERT_EQ(prompt->texts.size(), 1u);
+    EXPECT_EQ(prompt->texts[0],
+              "The CICS Region: CICSAP object is pending creation by the Application Server.  Would you like to "
+              "Retry or Cancel the current operation?");
+    EXPECT_TRUE(prompt->lockFreeWhileAsked);
+    EXPECT_EQ(QELMutexRelease::holdsOfThisThread(app->mutex()), 0u);
+
+    // Retry twice; the server finishes meanwhile.
+    prompt->answer = [&](int n) {
+        if (n == 3)
+            server->service().setPending(storeId(fresh->objID()), false);
+        return QELPendingCreatePrompt::Retry;
+    };
+    EXPECT_TRUE(fresh->renameObj("CICSAX"));
+    EXPECT_EQ(prompt->texts.size(), 3u);
+    EXPECT_EQ(prompt->waits, (std::vector<long>{25, 25, 25}));
+    EXPECT_FALSE(fresh->IsPendingCreate());
+    EXPECT_EQ(store->findObj(storeId(fresh->objID()))->name, "CICSAX");
+
+    // Confirmed: never asked again.
+    server->service().setPending(storeId(fresh->objID()), true);
+    EXPECT_TRUE(fresh->renameObj("CICSAY"));
+    EXPECT_EQ(prompt->texts.size(), 3u);
+}
+
+TEST_F(ClientObjects, WithoutAPromptAPendingCreationIsCancelled)
+{
+    login("admin", "admin-pw");
+    QELClientTreeObj* sysa = obj("MVSS", "SYSA");
+    const ObjType* cicsType = app->findObjType("CICS");
+    ASSERT_TRUE(sysa && cicsType);
+    auto* fresh = dynamic_cast<QELClientTreeObj*>(sysa->createChild("CICSAN", *cicsType));
+    ASSERT_NE(fresh, nullptr);
+    server->service().setPending(storeId(fresh->objID()), true);
+    QELTreeObjV* children = nullptr;
+    EXPECT_FALSE(fresh->getChildList(children));
+    EXPECT_EQ(children, nullptr);
+    EXPECT_FALSE(app->deleteObj(fresh));
+    EXPECT_TRUE(store->findObj(storeId(fresh->objID())).has_value());
+    EXPECT_TRUE(fresh->IsPendingCreate());
+}
+
+// ---- methods -------------------------------------------------------------------------------
+
+TEST_F(ClientObjects, MethodResultsBelongToTheCallerAndAFilledOutPointerRaisesFirst)
+{
+    login("operator", "op-pw");
+    QELMethodParamV params;
+    QELVariant last(int32_t(0)), max(int32_t(10));
+    params.append(1, &last);
+    params.append(2, &max);
+    tagMETHOD_PARAMS* in = params.toXmit();
+    tagMETHOD_PARAMS* out = nullptr;
+    unsigned long status = 99;
+    QELString message;
+    root->invokeMethod("GetNotifications", in, &out, &status, &message);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->count, 3u);
+    EXPECT_EQ(status, 0u);
+
+    tagMETHOD_PARAMS* held = out;
+    log.str("");
+    EXPECT_THROW(root->invokeMethod("GetNotifications", in, &out, nullptr, nullptr), QELInvokeMethodException);
+    EXPECT_EQ(out, held); // the caller's result is untouched
+    EXPECT_EQ(logCount("return."), 0u);
+    XCMETHOD_PARAMS::release(out);
+
+    // A server failure raises with the result code; nothing is left at out.
+    out = nullptr;
+    try {
+        root->invokeMethod("GetNotifications", nullptr, &out, nullptr, nullptr);
+        FAIL() << "no exception";
+    } catch (const QELInvokeMethodException& e) {
+        EXPECT_NE(e.lastText().find("RPC error"), std::string::npos);
+    }
+    EXPECT_EQ(out, nullptr);
+    XCMETHOD_PARAMS::release(in);
+}
+
+} // namespace
