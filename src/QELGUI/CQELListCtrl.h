@@ -1,0 +1,236 @@
+#pragma once
+// The report list of the control library: a list whose columns are
+// described by column descriptors (which attribute of a row's object a
+// column shows, with which value type, alignment and optional formatter),
+// whose items carry the attribute container of their row, and which loads
+// its rows from a method result or from any object iterator.
+//
+// The list is a QTableView over a model that answers every cell on demand;
+// rows have a fixed height. Items, their texts, data and states live in the
+// control; selection and focus are those of the view (the focused item is
+// the view's current row).
+//
+// Rows of a method result get a QELAttributeContainerEx each, holding the
+// row's cells for the attributes named in the load's pairs; the control owns
+// them until the next load or its destruction.
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <initializer_list>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "CWnd.h"
+#include "QELAttributeContainer.h"
+#include "QELIterator.h"
+#include "QELMethodParam.h"
+#include "QELObject.h"
+#include "QELString.h"
+
+class QPainter;
+class QTableView;
+class QELVField;
+class QELAttributeContainerEx;
+class ListCtrlTable;
+class ListCtrlRow;
+class ListCtrlView;
+class ListCtrlModel;
+class QELCallbackObj;
+
+// List styles and item states.
+enum : DWORD {
+    LVS_REPORT = 0x0001,
+    LVS_SHOWSELALWAYS = 0x0008,
+    LVS_OWNERDRAWFIXED = 0x0400,
+};
+enum : UINT {
+    LVIS_FOCUSED = 0x0001,
+    LVIS_SELECTED = 0x0002,
+    LVNI_ALL = 0x0000,
+    LVNI_FOCUSED = 0x0001,
+    LVNI_SELECTED = 0x0002,
+};
+
+class CQELListCtrl : public CWnd {
+public:
+    // A column's formatter: may replace the cell text (arguments: row,
+    // column, text, container, field).
+    using Formatter = void (CCmdTarget::*)(int, int, QELString&, const QELAttributeContainer*, const QELVField*);
+
+    class ColDesc : public QELObject {
+    public:
+        ColDesc(const char* caption, int width, unsigned long attrId, int hidden, tagQELVARIANT_TYPE vType,
+                int format, Formatter formatter, CCmdTarget* target)
+            : caption(caption), width(width), attrId(attrId), hidden(hidden), vType(vType), format(format),
+              formatter(formatter), target(target)
+        {
+        }
+        QELString caption;
+        int width;
+        unsigned long attrId;  // 0xFFFFFFFF: the item's own text
+        int hidden;            // shown only while a method list shows hidden columns
+        tagQELVARIANT_TYPE vType;  // 0: the value's own type
+        int format;            // 1 right, 2 centred, else left
+        Formatter formatter;
+        CCmdTarget* target;
+        bool hasFormatter() const { return formatter && target; }
+    };
+
+    // One record of Init: a null caption or a width of -1 ends the list.
+    struct ColumnRecord {
+        const char* caption;
+        int width;
+        unsigned long attrId;
+        int hidden;
+    };
+    // One pair of a method-result load: attribute id and result column.
+    struct ColumnPair {
+        unsigned long attrId;
+        unsigned long column;
+    };
+
+    static constexpr unsigned long kNoAttr = 0xFFFFFFFFul;
+
+    CQELListCtrl();
+    ~CQELListCtrl() override;
+
+    // Makes the list's view as a child of the parent (or a top-level window
+    // when there is none) with the given list styles.
+    virtual BOOL Create(DWORD style, CWnd* parent, UINT id);
+    QTableView* GetView() const;
+
+    // --- columns
+    virtual int GetCurSel() const;
+    virtual ColDesc* GetColDesc(int index) const;
+    int GetColDescCount() const { return static_cast<int>(m_colDescs.size()); }
+    virtual QELAttributeContainer* AttributeContainer(int row) const;
+    virtual int AddColDesc(const char* caption, int width, unsigned long attrId, int hidden,
+                           tagQELVARIANT_TYPE vType, int format, Formatter formatter, CCmdTarget* target);
+    virtual int RemoveColDesc(int index, const char* caption, unsigned long attrId);
+    virtual int RemoveColDescs();
+    virtual int Init(unsigned long flags, std::initializer_list<ColumnRecord> columns);
+    unsigned long GetFlags() const { return m_flags; }
+
+    // --- rows
+    // One row per row of the result's table; 0 when the result is null or
+    // its first parameter holds no table (the items then stay).
+    virtual int Load(tagMETHOD_PARAMS* result, ListCtrlTable* table, int atTop,
+                     std::initializer_list<ColumnPair> pairs);
+    // One row per object the iterator yields (attribute containers).
+    virtual int Load(QELIterator& iterator, ListCtrlTable* table, int atTop);
+    virtual int AddRow(const QELAttributeContainer& container, int row, ListCtrlRow* tableRow, int atTop);
+    virtual int AddCell(int row, int column, const char* text, const QELAttributeContainer* container, int image,
+                        int atTop);
+    // Answers an attribute look-up of a row container while a method result loads.
+    virtual void attributeLookupCallback(unsigned long clientData, void* callData, QELCallbackObj* source);
+    static void AttributeLookupCallback(unsigned long clientData, void* callData, QELCallbackObj* source);
+    ListCtrlTable* GetTable() const { return m_table; }
+
+    // --- items (the list view's own notions)
+    virtual int GetItemCount() const;
+    virtual LPARAM GetItemData(int item) const;
+    virtual BOOL SetItemData(int item, LPARAM data);
+    // Index of the new item, or -1.
+    int InsertItem(int index, const char* text, LPARAM data, int image = -1);
+    BOOL SetItemText(int item, int column, const char* text);
+    virtual QELString GetItemText(int item, int column) const;
+    // The text shown at a display position (the item's own text here).
+    virtual QELString DisplayText(int position, int column) const { return GetItemText(position, column); }
+    int GetItemImage(int item) const;
+    virtual BOOL DeleteAllItems();
+    UINT GetItemState(int item, UINT mask) const;
+    BOOL SetItemState(int item, UINT state, UINT mask);
+    // The next item after start (-1: from the top) with the flags, or -1.
+    int GetNextItem(int start, UINT flags) const;
+    // Makes the item visible; a partial view is not enough.
+    BOOL EnsureVisible(int item);
+    void RedrawItems(int first, int last);
+    // Redraw on or off; switching it on repaints the whole list.
+    void SetRedraw(BOOL redraw);
+
+    // --- header columns
+    int InsertColumn(int index, const char* caption, int width);
+    BOOL DeleteColumn(int column);
+    int GetHeaderItemCount() const;
+    int GetColumnWidth(int column) const;
+    BOOL SetColumnWidth(int column, int width);
+    // For each display position, the column shown there.
+    std::vector<int> GetColumnOrder() const;
+    BOOL SetColumnOrder(const std::vector<int>& order);
+
+    // --- look
+    QFont GetListFont() const;
+    void SetListFont(const QFont& font);
+    COLORREF GetTextColor() const { return m_textColor; }
+    void SetTextColor(COLORREF c);
+    COLORREF GetBkColor() const { return m_bkColor; }
+    void SetBkColor(COLORREF c);
+    int RowHeight() const;
+
+    // --- drawing (called by the view for every visible cell)
+    virtual void PaintCell(QPainter& dc, const QRect& rect, int item, int column, bool selected, bool focused);
+    virtual void DrawListViewSubItem(QPainter& dc, int item, unsigned column, QRect& rect,
+                                     const QELAttributeContainer* container);
+    virtual void DrawItemColumn(QPainter& dc, const char* text, const QRect& rect, unsigned column);
+    // Paints a header section; false leaves it to the header.
+    virtual bool PaintHeaderSection(QPainter& dc, const QRect& rect, int column, bool pressed);
+    virtual void OnColumnClick(int column);
+    virtual void OnHeaderEndDrag();
+    // A mouse press on the rows; true when handled here.
+    virtual bool OnRowsMousePress(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point);
+
+    // --- width record
+    int SetColWidth(unsigned column, int width);
+    int GetColWidth(unsigned column);
+    int CreateColCache();
+
+    // The cell text of a field for a descriptor (the field's own type when
+    // the descriptor's is 0).
+    static QELString CellText(const QELVField& field, tagQELVARIANT_TYPE vType);
+
+protected:
+    LRESULT OnSetNotifyWnd(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetRowStatus(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNextRow(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPrevRow(WPARAM wParam, LPARAM lParam);
+    LRESULT OnUpdateHeaderWidth(WPARAM wParam, LPARAM lParam);
+    void OnDestroy() override;
+    int RowStatus() const;
+    int Step(int delta, int32_t* status);
+    // The model tells the view about changed rows.
+    void ItemsReset();
+    void FreeOwnedContainers();
+    ListCtrlModel* Model() const { return m_model; }
+    HWND NotifyWnd() const { return m_notifyWnd; }
+
+private:
+    struct Item {
+        std::vector<QELString> texts;
+        LPARAM data = 0;
+        int image = -1;
+    };
+    struct MappedColumn {
+        unsigned long column;
+        QELString name; // the column's name in the result the pair was given for
+    };
+
+    std::vector<std::unique_ptr<ColDesc>> m_colDescs;
+    std::vector<int> m_widthRecord;
+    bool m_hasWidthRecord = false;
+    unsigned long m_flags = static_cast<unsigned long>(-1);
+    ListCtrlTable* m_table = nullptr;
+    HWND m_notifyWnd = 0;
+    std::unordered_map<unsigned long, MappedColumn> m_attrColumns;
+    QELMethodParam m_curResult;
+    long m_curRow = -1;
+    std::vector<Item> m_items;
+    std::vector<std::unique_ptr<QELAttributeContainerEx>> m_ownedContainers;
+    std::vector<QELString> m_columnCaptions;
+    ListCtrlModel* m_model = nullptr;
+    bool m_redraw = true;
+    bool m_pendingReset = false;
+    COLORREF m_textColor = RGB(0, 0, 0);
+    COLORREF m_bkColor = RGB(255, 255, 255);
+    QFont m_font;
+};

@@ -1,0 +1,108 @@
+#include "ListCellText.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QTime>
+
+#include "QELException.h"
+#include "QELLinkAttribute.h"
+#include "QELSystemTime.h"
+#include "QELVField.h"
+
+namespace {
+
+constexpr const char* kStampFormat = "%m/%d/%Y %H:%M:%S";
+
+QString timeFormat()
+{
+    // The locale's long time form without the time zone.
+    QString f = QLocale::system().timeFormat(QLocale::LongFormat);
+    f.remove(QLatin1Char('t'));
+    return f.trimmed();
+}
+
+QELString stampText(const QELVariant& v, bool dates, bool times)
+{
+    if (v.isNull())
+        return QELString();
+    try {
+        if (dates && v.type() == QELV_QELDate)
+            return v.asQELDate().asFormattedString(kStampFormat);
+        if (times && v.type() == QELV_QELTime)
+            return v.asQELTime().asFormattedString(kStampFormat);
+    } catch (...) {
+        return QELString();
+    }
+    return v.asString();
+}
+
+// Reads the text as a time stamp; false for an empty text or a null time.
+bool readStamp(const QELString& text, QELSystemTime& t)
+{
+    if (text.empty())
+        return false;
+    return t.fromString(text) && !t.isNull();
+}
+
+} // namespace
+
+QELString ListCellText::ShortDate(const QELSystemTime& t)
+{
+    QDate d(t.year(), t.month(), t.day());
+    if (!d.isValid())
+        return "-";
+    return QLocale::system().toString(d, QLocale::ShortFormat).toStdString();
+}
+
+QELString ListCellText::TimeOfDay(const QELSystemTime& t)
+{
+    QTime tm(t.hour(), t.minute(), t.second());
+    if (!tm.isValid())
+        return "-";
+    return QLocale::system().toString(tm, timeFormat()).toStdString();
+}
+
+QELString ListCellText::FieldText(const QELVField& field, tagQELVARIANT_TYPE type)
+{
+    const QELVariant& v = field.value();
+    if (type == QELV_NONE)
+        type = v.type();
+    switch (type) {
+    case QELV_QELLinkAttribute: {
+        QELLinkAttribute link;
+        if (v.type() == QELV_QELLinkAttribute || v.type() == QELV_QELString)
+            link = v.text();
+        if (link.asString().empty() || link.attrID() == 0xFFFFFFFFu)
+            return QELString();
+        try {
+            const QELVField& target = link;
+            return target.asString();
+        } catch (...) {
+            return QELString();
+        }
+    }
+    case QELV_QELDate: {
+        QELSystemTime t;
+        if (!readStamp(stampText(v, true, false), t))
+            return "-";
+        return ShortDate(t);
+    }
+    case QELV_QELTime: {
+        QELSystemTime t;
+        if (!readStamp(stampText(v, false, true), t))
+            return "-";
+        return TimeOfDay(t);
+    }
+    case QELV_QELSystemTime: {
+        QELSystemTime t;
+        if (!readStamp(stampText(v, true, true), t))
+            return "-";
+        QELString s = ShortDate(t);
+        s.append(' ');
+        s.append(TimeOfDay(t));
+        return s;
+    }
+    default:
+        return v.asString();
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The Qt side of a report list: a table model that asks the control for
+// the number of rows and columns and for header captions, an item delegate
+// that lets the control paint every cell, a header that lets it paint its
+// sections, and the view that holds them (fixed row heights, rows selected
+// whole, no sorting of its own).
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+class CQELListCtrl;
+
+class ListCtrlModel : public QAbstractTableModel {
+public:
+    explicit ListCtrlModel(CQELListCtrl* control, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // The control changed its rows or columns as a whole.
+    void reset();
+    void beginRows(int first, int last) { beginInsertRows(QModelIndex(), first, last); }
+    void endRows() { endInsertRows(); }
+    void beginColumns(int first, int last) { beginInsertColumns(QModelIndex(), first, last); }
+    void endColumns() { endInsertColumns(); }
+    void beginRemoveCols(int first, int last) { beginRemoveColumns(QModelIndex(), first, last); }
+    void endRemoveCols() { endRemoveColumns(); }
+    void cellsChanged(int firstRow, int lastRow);
+
+private:
+    CQELListCtrl* m_control;
+};
+
+class ListCtrlItemDelegate : public QStyledItemDelegate {
+public:
+    explicit ListCtrlItemDelegate(CQELListCtrl* control, QObject* parent = nullptr);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    CQELListCtrl* m_control;
+};
+
+class ListCtrlHeaderView : public QHeaderView {
+public:
+    ListCtrlHeaderView(CQELListCtrl* control, QWidget* parent);
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+
+private:
+    CQELListCtrl* m_control;
+};
+
+class ListCtrlView : public QTableView {
+public:
+    ListCtrlView(CQELListCtrl* control, QWidget* parent);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    CQELListCtrl* m_control;
+};
