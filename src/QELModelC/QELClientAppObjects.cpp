@@ -145,6 +145,10 @@ QELTreeObj* QELClientApp::createObj(const ObjID& id, const char* name, const Obj
         while (auto* f = static_cast<QELVField*>(attrs()))
             c->addAttrCallbacks(*f);
     }
+    // A parent whose children are loaded lists the new one.
+    if (auto* parent = dynamic_cast<QELTreeObj*>(const_cast<QELAbstractObj*>(obj->QELTreeObj::parent())))
+        if (QELChildObjV* list = parent->childList(); list && !list->findValue(obj->objID()))
+            list->insert(obj);
     if (IsNotificationEnabled())
         if (auto* parent = const_cast<QELAbstractObj*>(obj->QELTreeObj::parent())) {
             MaintenanceNotifyData d;

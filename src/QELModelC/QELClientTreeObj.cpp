@@ -619,6 +619,17 @@ QELTreeObj* QELClientTreeObj::moveObjTo(QELAbstractObj* newParent, const char* n
         app->QELApp::deleteLink(app->QELApp::findLink(l.linkType().c_str(), l.src(), l.dst()));
         app->QELApp::createLink(l.linkType().c_str(), newParent->objID(), m_id, static_cast<uint32_t>(l.flags()));
     }
+    if (old.empty() && m_type && newParent->objType()) {
+        // The parent link was not in memory: the one the meta data permits.
+        auto rows = app->metaDatabase().objLinkIterator(nullptr, newParent->objType()->asString().c_str(),
+                                                        m_type->asString().c_str());
+        while (const ObjLinkRow* row = rows())
+            if (row->flags & 1) {
+                app->QELApp::createLink(row->linkType.c_str(), newParent->objID(), m_id,
+                                        static_cast<uint32_t>(row->flags));
+                break;
+            }
+    }
     if (name && *name)
         QELTreeObj::renameObj(name);
     return this;

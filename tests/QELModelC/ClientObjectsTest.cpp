@@ -246,7 +246,7 @@ TEST_F(ClientObjects, RefusedChangesAnswerFailureAndLeaveTheModelAsTheServerHasI
 TEST_F(ClientObjects, ChangesOfObjectsGoneFromTheServerAreRefusedToo)
 {
     login("admin", "admin-pw");
-    QELClientTreeObj* job = obj("BJOB", "AD JOB10");
+    QELClientTreeObj* job = obj("BJOB", "ADJOB10");
     QELClientTreeObj* cycle = obj("BCYC", "SYSA Nightly");
     ASSERT_TRUE(job && cycle);
     ASSERT_TRUE(store->deleteObj(storeId(job->objID()))); // behind the client's back
@@ -327,9 +327,7 @@ TEST_F(ClientObjects, OneMissLoadsEveryAttributeAndAChangeIsOneWrite)
     ASSERT_NE(sysa, nullptr);
     log.str("");
     QELVField* smf = sysa->findAttribute(10);
-    ASSERT_NE(smf, nullptr) << log.str() << (sysa->objType() ? sysa->objType()->asString() : "notype") << " rows "
-                            << app->metaDatabase().objAttrs().size() << " "
-                            << (app->metaDatabase().objAttr("MVSS", 10) != nullptr) << (app->RPCClient() != nullptr) << [&]{ std::string t; for (auto& r : app->metaDatabase().objAttrs()) if (r.cid.find("MVS")!=std::string::npos) t += "[" + r.cid + "|" + std::to_string(r.id) + "|" + r.name + "]"; return t; }();
+    ASSERT_NE(smf, nullptr) << log.str();
     EXPECT_EQ(smf->asString(), "SYSA");
     EXPECT_NE(sysa->findAttribute(11), nullptr);
     EXPECT_NE(sysa->findAttribute(SampleModel::AttrStatus), nullptr);
