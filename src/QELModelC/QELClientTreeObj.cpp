@@ -377,8 +377,18 @@ void QELClientTreeObj::attributeLookupCallback(unsigned long, void* data, QELCal
     QELVFieldV::freeXmit(reply);
     QELXmit::freeBytes(reply);
     for (QELVField* f : fresh) {
+        // A field already held takes the server's value in place, so that
+        // whoever holds it (a bound control) keeps a live field.
+        if (QELVField* present = m_attributes.find(f->id())) {
+            if (f == found)
+                found = present;
+            if (static_cast<const QELVariant&>(*present) != static_cast<const QELVariant&>(*f))
+                assignSilently(*present, *f);
+            f->Release();
+            continue;
+        }
         addAttrCallbacks(*f);
-        QELAttributeContainer::insertAttribute(f); // replaces (and releases) a field with the same id
+        QELAttributeContainer::insertAttribute(f);
     }
     if (request->result)
         *request->result = found;

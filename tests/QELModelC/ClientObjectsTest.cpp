@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "ClientObjectsFixture.h"
+#include "MaintenanceNotifyData.h"
 #include "QELLinkArgV.h"
 #include "QELMutexRelease.h"
 #include "QELPendingOpException.h"
@@ -345,7 +346,45 @@ TEST_F(ClientObjects, OneMissLoadsEveryAttributeAndAChangeIsOneWrite)
     EXPECT_EQ(store->objAttr(storeId(sysa->objID()), 10)->s, "SYSX");
 
     EXPECT_EQ(sysa->reloadAttributes("no such attribute"), 0);
+    // A reload puts the server's values into the fields already held.
+    ASSERT_TRUE(store->setObjAttr(storeId(sysa->objID()), {10, StoreValue::ofText("SYSY")}));
+    const int64_t changed = store->lastEventNo();
     EXPECT_EQ(sysa->reloadAttributes("smf_id"), static_cast<int>(sysa->numAttributes()));
+    EXPECT_EQ(sysa->findAttribute(10), smf);
+    EXPECT_EQ(smf->asString(), "SYSY");
+    EXPECT_EQ(store->lastEventNo(), changed); // not written back
+}
+
+TEST_F(ClientObjects, ACreationIsAnnouncedToAParentInMemoryUnlessNoticesAreOff)
+{
+    login("admin", "admin-pw");
+    QELClientTreeObj* sysa = obj("MVSS", "SYSA");
+    const ObjType* dsetType = app->findObjType("DSET");
+    ASSERT_TRUE(sysa && dsetType);
+    std::vector<MaintenanceNotifyData> heard;
+    struct Listener : QELCallbackObj {
+        std::vector<MaintenanceNotifyData>* heard;
+        void onNotice(unsigned long, void* d, QELCallbackObj*)
+        {
+            heard->push_back(*static_cast<MaintenanceNotifyData*>(d));
+        }
+    } listener;
+    listener.heard = &heard;
+    sysa->addCallback(QELAbstractObj::maintenanceNotify, &listener, &Listener::onNotice, 0);
+
+    QELTreeObj* first = sysa->createChild("PROD.NEW1", *dsetType);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].action, OBJA_CREATE);
+    EXPECT_EQ(heard[0].size, static_cast<int32_t>(sizeof(MaintenanceNotifyData)));
+    EXPECT_EQ(heard[0].obj, first->objID());
+    EXPECT_TRUE(heard[0].otherObj.isNull());
+
+    EXPECT_EQ(app->EnableNotification(0), 1);
+    ASSERT_NE(sysa->createChild("PROD.NEW2", *dsetType), nullptr);
+    EXPECT_EQ(app->EnableNotification(1), 0);
+    EXPECT_EQ(heard.size(), 1u);
+    sysa->removeCallback(QELAbstractObj::maintenanceNotify, &listener, &Listener::onNotice, 0);
 }
 
 TEST_F(ClientObjects, TheRefreshBeforeAReadIsNotSentBack)
