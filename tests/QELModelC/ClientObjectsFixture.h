@@ -34,6 +34,8 @@ protected:
     // Extra attributes of "MVSS".
     static constexpr int32_t kUptime = 13;         // refreshed before every read (flag 1)
     static constexpr int32_t kAdminPassword = 14;  // a secret
+    // Extra attribute of "PHYC": its MVS systems, a link vector.
+    static constexpr int32_t kSystems = 15;
     static constexpr const char* kSettingsKey = "SOFTWARE\\Veltrix Tests\\Client";
 
     void SetUp() override
@@ -51,6 +53,8 @@ protected:
                                                    T("Uptime"), T(""), T(""), L(1)});
         store->insertMetaRow(MetaSchema::ObjAttr, {T("MVSS"), L(kAdminPassword), T("AdminPassword"), L(2), L(0),
                                                    T("AdminPassword"), T("Admin password"), T(""), T(""), L(0)});
+        store->insertMetaRow(MetaSchema::ObjAttr, {T("PHYC"), L(kSystems), T("systems"), L(6), L(0), T("systems"),
+                                                   T("Systems"), T(""), T(""), L(0)});
         SampleModel::addUsers(*store, {{"operator", 1, "op-pw"}, {"admin", 2, "admin-pw"}}, 1000);
         ReqSvrServer::Options o;
         o.localEndpoint = "veltrix-reqsvr";

@@ -417,6 +417,31 @@ TEST_F(ClientObjects, TheRefreshBeforeAReadIsNotSentBack)
     uptime->removeCallback(QELVariant::updateCallback, &listener, &Listener::onUpdate, 0);
 }
 
+TEST_F(ClientObjects, ALinkVectorYieldsTheLinksOfItsSpecifierAndMakesEveryLinkInMemory)
+{
+    login("admin", "admin-pw");
+    auto phys = store->findObjByName("PHYC", "Mainframes");
+    auto host = store->findObjByName("UNXH", "unixhost1");
+    ASSERT_TRUE(phys && host);
+    ASSERT_TRUE(store->setObjAttr(phys->id, {kSystems, StoreValue::ofText("CONT:PHYC:MVSS", StoreValue::LinkVAttr)}));
+    ASSERT_TRUE(store->createLink({"CONT", phys->id, host->id, 0})); // same type, another class
+    QELClientTreeObj* mainframes = obj("PHYC", "Mainframes");
+    ASSERT_NE(mainframes, nullptr);
+    QELLinkVAttribute* systems = mainframes->linkVAttribute(kSystems);
+    ASSERT_NE(systems, nullptr);
+    std::vector<std::string> names;
+    QELLinkVIterator it = systems->iterator();
+    while (const QELLink* l = it()) {
+        QELAbstractObj* dst = app->findObjInMemory(l->dst());
+        ASSERT_NE(dst, nullptr);
+        names.push_back(dst->name());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"SYSA", "SYSB"}));
+    const ObjID hostID(static_cast<uint32_t>(host->id.no), static_cast<uint16_t>(host->id.cls));
+    EXPECT_TRUE(app->QELApp::findLink("CONT", mainframes->objID(), hostID));
+}
+
 TEST_F(ClientObjects, PasswordValuesNeverReachTheLog)
 {
     login("admin", "admin-pw");
