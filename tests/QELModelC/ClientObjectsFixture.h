@@ -36,6 +36,8 @@ protected:
     static constexpr int32_t kAdminPassword = 14;  // a secret
     // Extra attribute of "PHYC": its MVS systems, a link vector.
     static constexpr int32_t kSystems = 15;
+    // Extra static attribute of "MVSS": the type's well-known datasets.
+    static constexpr int32_t kTypeDatasets = 92;
     static constexpr const char* kSettingsKey = "SOFTWARE\\Veltrix Tests\\Client";
 
     void SetUp() override
@@ -55,6 +57,8 @@ protected:
                                                    T("AdminPassword"), T("Admin password"), T(""), T(""), L(0)});
         store->insertMetaRow(MetaSchema::ObjAttr, {T("PHYC"), L(kSystems), T("systems"), L(6), L(0), T("systems"),
                                                    T("Systems"), T(""), T(""), L(0)});
+        store->insertMetaRow(MetaSchema::ObjStatic, {T("MVSS"), L(kTypeDatasets), T("type_datasets"), L(6), L(0),
+                                                     T("type_datasets"), T("Datasets"), T(""), T(""), L(0)});
         SampleModel::addUsers(*store, {{"operator", 1, "op-pw"}, {"admin", 2, "admin-pw"}}, 1000);
         ReqSvrServer::Options o;
         o.localEndpoint = "veltrix-reqsvr";

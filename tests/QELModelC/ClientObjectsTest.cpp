@@ -130,6 +130,15 @@ TEST_F(ClientObjects, FindObjAsksTheServerOnlyForObjectsNotInMemory)
 
     EXPECT_EQ(app->findObj(ObjID(4242, 10)), nullptr);
     EXPECT_EQ(logCount("QELClientApp::findObj: ERROR return=NULL"), 1u);
+    // An object whose creation the server has not finished is not found.
+    auto sysb = store->findObjByName("MVSS", "SYSB");
+    ASSERT_TRUE(sysb.has_value());
+    server->service().setPending(sysb->id, true);
+    const ObjID sysbID(static_cast<uint32_t>(sysb->id.no), static_cast<uint16_t>(sysb->id.cls));
+    EXPECT_EQ(app->findObj(sysbID), nullptr);
+    EXPECT_EQ(logCount("QELClientApp::findObj: ERROR return=NULL"), 2u);
+    server->service().setPending(sysb->id, false);
+    EXPECT_NE(app->findObj(sysbID), nullptr);
 }
 
 // ---- id strings -------------------------------------------------------------------
@@ -475,6 +484,43 @@ TEST_F(ClientObjects, StaticAttributesOfTypesLoadOnceAndWritesAreSent)
     *icon = QELVariant("mainframe.png");
     EXPECT_EQ(store->lastEventNo(), events + 1);
     EXPECT_EQ(store->objTypeAttr("MVSS", 90)->s, "mainframe.png");
+}
+
+TEST_F(ClientObjects, AStaticAttributeWriteTheServerRefusesShowsTheServersValueAgain)
+{
+    login("operator", "op-pw");
+    ObjType* mvss = app->findObjType("MVSS");
+    ASSERT_NE(mvss, nullptr);
+    QELVField* icon = mvss->findAttribute(90);
+    ASSERT_NE(icon, nullptr);
+    const int64_t events = store->lastEventNo();
+    *icon = QELVariant("mainframe.png");
+    EXPECT_EQ(icon->asString(), "mvss.png");
+    EXPECT_EQ(store->lastEventNo(), events);
+    EXPECT_GE(logCount("refused"), 1u);
+}
+
+TEST_F(ClientObjects, AStaticLinkVectorOfATypeIsFilledInMemoryWhenWalked)
+{
+    auto sysa = store->findObjByName("MVSS", "SYSA");
+    auto dset = store->findObjByName("DSET", "PROD.SYSA.DATA1");
+    ASSERT_TRUE(sysa && dset);
+    ASSERT_TRUE(store->setObjTypeAttr("MVSS", {kTypeDatasets, StoreValue::ofText("ASSC:MVSS:DSET", StoreValue::LinkVAttr)}));
+    store->addObjTypeAttrLink("MVSS", kTypeDatasets, {"ASSC", sysa->id, dset->id, 0});
+    login("operator", "op-pw");
+    ObjType* mvss = app->findObjType("MVSS");
+    ASSERT_NE(mvss, nullptr);
+    QELLinkVAttribute* datasets = app->objTypeLinkVAttribute(*mvss, kTypeDatasets);
+    ASSERT_NE(datasets, nullptr);
+    const int64_t events = store->lastEventNo();
+    QELLinkVIterator it = datasets->iterator();
+    const QELLink* l = it();
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->linkType(), "ASSC");
+    EXPECT_EQ(it(), nullptr);
+    EXPECT_TRUE(app->QELApp::findLink("ASSC", ObjID(static_cast<uint32_t>(sysa->id.no), static_cast<uint16_t>(sysa->id.cls)),
+                                      ObjID(static_cast<uint32_t>(dset->id.no), static_cast<uint16_t>(dset->id.cls))));
+    EXPECT_EQ(store->lastEventNo(), events); // made in memory only
 }
 
 TEST_F(ClientObjects, NoRPCUpdatesChangeMemoryOnlyAndKeepOtherListeners)
