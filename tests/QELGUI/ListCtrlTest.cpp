@@ -1,0 +1,349 @@
+// The report list: column descriptors, rows from method results and
+// iterators with the containers the list owns, cell texts by value type,
+// the width record and stepping through rows by registered messages.
+#include <gtest/gtest.h>
+
+#include <QTableView>
+
+#include "CQELListCtrl.h"
+#include "ListCellText.h"
+#include "ListCtrlMessages.h"
+#include "ListTestSupport.h"
+#include "QELAttributeContainerEx.h"
+#include "QELVField.h"
+#include "support/UiTestSupport.h"
+#include "WindowMessages.h"
+#include "XCMETHOD_PARAMS.h"
+
+using namespace listtest;
+using namespace ListCtrlMessages;
+
+namespace {
+
+constexpr unsigned long kName = 3, kSize = 13;
+
+class ListCtrlTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        uitest::EnsureApplication();
+        App();
+        list.Create(0, nullptr, 100);
+    }
+    std::vector<QELString> captions() const
+    {
+        std::vector<QELString> out;
+        for (int i = 0; i < list.GetColDescCount(); ++i)
+            out.push_back(list.GetColDesc(i)->caption);
+        return out;
+    }
+    void threeColumns()
+    {
+        list.Init(7, {{"A", 50, 1, 0}, {"B", 60, 2, 0}, {"C", 70, 3, 0}, {nullptr, 0, 0, 0}});
+    }
+    CQELListCtrl list;
+};
+
+TEST_F(ListCtrlTest, InitStopsAtANullCaptionOrAWidthOfMinusOne)
+{
+    EXPECT_EQ(list.Init(5, {{nullptr, 10, 1, 0}, {"never", 10, 2, 0}}), 1);
+    EXPECT_EQ(list.GetColDescCount(), 0);
+    EXPECT_EQ(list.GetFlags(), 5ul);
+    EXPECT_TRUE(list.GetStyle() & LVS_SHOWSELALWAYS);
+
+    EXPECT_EQ(list.Init(6, {{"A", 40, 1, 0}, {"B", 30, 2, 1}, {"end", -1, 3, 0}, {"never", 10, 4, 0}}), 1);
+    EXPECT_EQ(captions(), (std::vector<QELString>{"A", "B"}));
+    EXPECT_EQ(list.GetHeaderItemCount(), 2);
+    EXPECT_EQ(list.GetColumnWidth(0), 40);
+    EXPECT_EQ(list.GetColDesc(1)->hidden, 1);
+    EXPECT_EQ(list.GetColDesc(-1), nullptr);
+    EXPECT_EQ(list.GetColDesc(2), nullptr);
+}
+
+struct RemoveCase {
+    const char* name;
+    int index;
+    const char* caption;
+    unsigned long attrId;
+    int result;
+    std::vector<QELString> left;
+};
+
+class RemoveColDesc : public ListCtrlTest, public testing::WithParamInterface<RemoveCase> {};
+
+TEST_P(RemoveColDesc, FindsByIndexThenCaptionOrId)
+{
+    const RemoveCase& c = GetParam();
+    threeColumns();
+    list.SetColWidth(0, 99);
+    EXPECT_EQ(list.RemoveColDesc(c.index, c.caption, c.attrId), c.result);
+    EXPECT_EQ(captions(), c.left);
+    EXPECT_EQ(list.GetHeaderItemCount(), static_cast<int>(c.left.size()));
+    if (c.result >= 0) {
+        EXPECT_EQ(list.GetColWidth(0), 0) << "the width record starts afresh";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RemoveColDesc,
+    testing::Values(RemoveCase{"nothingGiven", -1, nullptr, 0, -1, {"A", "B", "C"}},
+                    RemoveCase{"indexBeyond", 3, nullptr, 0, -1, {"A", "B", "C"}},
+                    RemoveCase{"indexWinsOverCaption", 1, "C", 0, 1, {"A", "C"}},
+                    RemoveCase{"byCaption", -1, "C", 0, 2, {"A", "B"}},
+                    RemoveCase{"byAttributeId", -1, nullptr, 2, 1, {"A", "C"}},
+                    RemoveCase{"badIndexFallsBackToCaption", 7, "A", 0, 0, {"B", "C"}},
+                    RemoveCase{"unknownCaption", -1, "X", 0, -1, {"A", "B", "C"}}),
+    [](const testing::TestParamInfo<RemoveCase>& i) { return std::string(i.param.name); });
+
+TEST_F(ListCtrlTest, RemoveColDescsWithoutDescriptorsLeavesTheHeader)
+{
+    list.InsertColumn(0, "raw", 30);
+    EXPECT_EQ(list.RemoveColDescs(), 0);
+    EXPECT_EQ(list.GetHeaderItemCount(), 1);
+    threeColumns();
+    EXPECT_EQ(list.RemoveColDescs(), 1);
+    EXPECT_EQ(list.GetHeaderItemCount(), 0);
+    EXPECT_EQ(list.GetColWidth(0), -1);
+}
+
+TEST_F(ListCtrlTest, WidthRecord)
+{
+    EXPECT_EQ(list.GetColWidth(0), -1) << "no descriptors";
+    for (int i = 0; i < 4; ++i)
+        list.AddColDesc("c", 10 + i, CQELListCtrl::kNoAttr, 0, QELV_NONE, 0, nullptr, nullptr);
+    EXPECT_EQ(list.SetColWidth(3, 55), 13) << "AddColDesc recorded the first width";
+    EXPECT_EQ(list.SetColWidth(3, 66), 55);
+    EXPECT_EQ(list.GetColWidth(3), 66);
+    EXPECT_EQ(list.SetColWidth(4, 10), -1);
+    EXPECT_EQ(list.GetColWidth(4), -1);
+}
+
+TEST_F(ListCtrlTest, MethodResultRowsGetContainersWithTheMappedCells)
+{
+    list.Init(0, {{"Name", 80, kName, 0}, {"Size", 40, kSize, 0}, {"Text", 40, CQELListCtrl::kNoAttr, 0},
+                  {nullptr, 0, 0, 0}});
+    tagMETHOD_PARAMS* r = MakeHostResult({{1, "HOST", "alpha", 10}, {2, "HOST", "beta", 20}});
+    ASSERT_EQ(list.Load(r, nullptr, 0, {{kName, 2}, {kSize, 3}, {0, 0}, {1, 0}}), 1);
+    ASSERT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(list.GetItemText(1, 0), "beta");
+    EXPECT_EQ(list.GetItemText(1, 1), "20");
+    EXPECT_EQ(list.GetItemText(1, 2), "");
+    QELAttributeContainer* c = list.AttributeContainer(0);
+    ASSERT_NE(c, nullptr);
+    EXPECT_NE(dynamic_cast<QELAttributeContainerEx*>(c), nullptr);
+    EXPECT_EQ(c->numAttributes(), 2u) << "only the mapped cells";
+    EXPECT_EQ(c->findAttribute(1u), nullptr) << "pairs after the first zero are not read";
+    XCMETHOD_PARAMS::release(r);
+}
+
+TEST_F(ListCtrlTest, LoadRefusesAResultWithoutATableAndKeepsTheRows)
+{
+    list.Init(0, {{"Name", 80, kName, 0}, {nullptr, 0, 0, 0}});
+    tagMETHOD_PARAMS* r = MakeHostResult({{1, "HOST", "alpha", 10}});
+    list.Load(r, nullptr, 0, {{kName, 2}});
+    EXPECT_EQ(list.Load(nullptr, nullptr, 0, {{kName, 2}}), 0);
+    tagMETHOD_PARAMS empty{};
+    EXPECT_EQ(list.Load(&empty, nullptr, 0, {{kName, 2}}), 0);
+    EXPECT_EQ(list.GetItemCount(), 1);
+    XCMETHOD_PARAMS::release(r);
+
+    QELDBTableBuilder none;
+    none.column("id", 56);
+    tagMETHOD_PARAMS* noRows = MakeResult(none);
+    EXPECT_EQ(list.Load(noRows, nullptr, 0, {}), 1);
+    EXPECT_EQ(list.GetItemCount(), 0);
+    XCMETHOD_PARAMS::release(noRows);
+}
+
+TEST_F(ListCtrlTest, EarlierPairsServeOnlyResultsOfTheSameLayout)
+{
+    list.Init(0, {{"Name", 80, kName, 0}, {nullptr, 0, 0, 0}});
+    tagMETHOD_PARAMS* first = MakeHostResult({{1, "HOST", "alpha", 10}});
+    list.Load(first, nullptr, 0, {{kName, 2}});
+
+    // Same layout, no pairs: the earlier pair still fills the name.
+    tagMETHOD_PARAMS* same = MakeHostResult({{2, "HOST", "beta", 20}});
+    list.Load(same, nullptr, 0, {{0, 0}});
+    EXPECT_EQ(list.GetItemText(0, 0), "beta");
+
+    // Another layout: column 2 is no longer "name" and is not read.
+    QELDBTableBuilder other;
+    other.column("id", 56).column("cid", 39).column("secret", 39);
+    other.row({QELVariant(int32_t(3)), QELVariant("HOST"), QELVariant("not a name")});
+    tagMETHOD_PARAMS* moved = MakeResult(other);
+    list.Load(moved, nullptr, 0, {});
+    ASSERT_EQ(list.GetItemCount(), 1);
+    EXPECT_EQ(list.GetItemText(0, 0), "");
+    EXPECT_EQ(list.AttributeContainer(0)->findAttribute(uint32_t(kName)), nullptr);
+    for (auto* r : {first, same, moved})
+        XCMETHOD_PARAMS::release(r);
+}
+
+TEST_F(ListCtrlTest, ALaterLoadFreesTheContainersOfTheEarlierOne)
+{
+    DeleteWatch watch;
+    list.Init(0, {{"Name", 80, kName, 0}, {nullptr, 0, 0, 0}});
+    tagMETHOD_PARAMS* r = MakeHostResult({{1, "HOST", "a", 1}, {2, "HOST", "b", 2}});
+    list.Load(r, nullptr, 0, {{kName, 2}});
+    const void* first[] = {list.AttributeContainer(0), list.AttributeContainer(1)};
+    for (const void* p : first)
+        watch.watch(p);
+    list.Load(r, nullptr, 0, {{kName, 2}});
+    for (const void* p : first)
+        EXPECT_EQ(watch.deletions(p), 1);
+    const void* second = list.AttributeContainer(0);
+    watch.watch(second);
+    {
+        CQELListCtrl other; // never loaded: frees nothing, and goes without trouble
+    }
+    list.DestroyWindow();
+    EXPECT_EQ(watch.deletions(second), 1);
+    XCMETHOD_PARAMS::release(r);
+}
+
+class ObjectsIterator : public QELIterator {
+public:
+    explicit ObjectsIterator(std::vector<QELAttributeContainer*> objs) : m_objs(std::move(objs)) {}
+    QELObject* operator()() override { return m_next < m_objs.size() ? m_objs[m_next++] : nullptr; }
+    QELObject* key() const override { return nullptr; }
+    void reset() override { m_next = 0; }
+
+private:
+    std::vector<QELAttributeContainer*> m_objs;
+    size_t m_next = 0;
+};
+
+TEST_F(ListCtrlTest, IteratorRowsCarryTheObjectsThemselves)
+{
+    list.Init(0, {{"Name", 80, kName, 0}, {nullptr, 0, 0, 0}});
+    QELAttributeContainer a, b;
+    a.insertAttribute(new QELVField(kName, QELVariant("first")));
+    ObjectsIterator it({&a, &b});
+    EXPECT_EQ(list.Load(it, nullptr, 1), 1);
+    ASSERT_EQ(list.GetItemCount(), 2);
+    // At the top: the last object is row 0.
+    EXPECT_EQ(list.AttributeContainer(0), &b);
+    EXPECT_EQ(list.GetItemText(1, 0), "first");
+    list.DestroyWindow(); // model objects are never freed by the list
+    EXPECT_EQ(a.numAttributes(), 1u);
+}
+
+// ---- cell texts ------------------------------------------------------------
+
+struct TextCase {
+    const char* name;
+    QELVariant value;
+    tagQELVARIANT_TYPE type;
+    QELString expected;
+};
+
+class CellText : public testing::TestWithParam<TextCase> {};
+
+TEST_P(CellText, ByValueType)
+{
+    const TextCase& c = GetParam();
+    EXPECT_EQ(ListCellText::FieldText(QELVField(5, c.value), c.type), c.expected);
+}
+
+const QELSystemTime kStamp(2001, 1, 31, 23, 59, 58);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CellText,
+    testing::Values(
+        TextCase{"nullDate", QELVariant(QELV_QELDate), QELV_NONE, "-"},
+        TextCase{"nullTime", QELVariant(QELV_QELTime), QELV_NONE, "-"},
+        TextCase{"nullStamp", QELVariant(QELV_QELSystemTime), QELV_NONE, "-"},
+        TextCase{"emptyTextAsDate", QELVariant(""), QELV_QELDate, "-"},
+        TextCase{"wordAsTime", QELVariant("soon"), QELV_QELTime, "-"},
+        TextCase{"date", QELVariant::date(2001, 1, 31), QELV_NONE, ListCellText::ShortDate(QELSystemTime(2001, 1, 31))},
+        TextCase{"stampTextAsDateAndTime", QELVariant("01/31/2001 23:59:58"), QELV_QELSystemTime,
+                 ListCellText::ShortDate(kStamp) + " " + ListCellText::TimeOfDay(kStamp)},
+        TextCase{"stamp", QELVariant(kStamp), QELV_NONE,
+                 ListCellText::ShortDate(kStamp) + " " + ListCellText::TimeOfDay(kStamp)},
+        TextCase{"number", QELVariant(int32_t(-42)), QELV_NONE, "-42"},
+        TextCase{"numberShownAsText", QELVariant(uint32_t(7)), QELV_QELString, "7"},
+        TextCase{"linkWithoutAttribute", QELVariant("HOST-1", QELV_QELLinkAttribute), QELV_NONE, ""},
+        TextCase{"emptyLink", QELVariant("", QELV_QELLinkAttribute), QELV_NONE, ""}),
+    [](const testing::TestParamInfo<TextCase>& i) { return std::string(i.param.name); });
+
+TEST(CellTextForms, UserFormsNameTheDay)
+{
+    const QELString d = ListCellText::ShortDate(kStamp);
+    EXPECT_NE(d.find("31"), QELString::npos) << d;
+    EXPECT_NE(ListCellText::TimeOfDay(kStamp).find("59"), QELString::npos);
+}
+
+// ---- stepping through rows -----------------------------------------------
+
+class NotifyWindow : public CWnd {
+public:
+    NotifyWindow()
+    {
+        Attach(new QWidget, true);
+        AddMessageHandler(QELM_DISPLAYNEWDATA, [this](WPARAM, LPARAM l) {
+            shown.push_back(reinterpret_cast<QELAttributeContainer*>(l));
+            return LRESULT(0);
+        });
+    }
+    std::vector<QELAttributeContainer*> shown;
+};
+
+struct StepCase {
+    const char* name;
+    int rows;
+    int focus;      // -1: none
+    bool next;      // next or previous row
+    int32_t status; // written after
+    LRESULT result;
+    int focusAfter;
+};
+
+class RowSteps : public ListCtrlTest, public testing::WithParamInterface<StepCase> {};
+
+TEST_P(RowSteps, MoveTheFocusAndTellTheNotifyWindow)
+{
+    const StepCase& c = GetParam();
+    list.Init(0, {{"Name", 80, kName, 0}, {nullptr, 0, 0, 0}});
+    std::vector<std::unique_ptr<QELAttributeContainer>> objs;
+    std::vector<QELAttributeContainer*> raw;
+    for (int i = 0; i < c.rows; ++i) {
+        objs.push_back(std::make_unique<QELAttributeContainer>());
+        raw.push_back(objs.back().get());
+    }
+    ObjectsIterator it(raw);
+    list.Load(it, nullptr, 0);
+    if (c.focus >= 0)
+        list.SetItemState(c.focus, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+    NotifyWindow notify;
+    list.SendMessage(QELM_LC_SETNOTIFYWND, notify.GetSafeHwnd(), 0);
+
+    int32_t status = -1;
+    EXPECT_EQ(list.SendMessage(c.next ? QELM_LC_NEXTROW : QELM_LC_PREVROW, reinterpret_cast<WPARAM>(&status), 0),
+              c.result);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(list.GetCurSel(), c.focusAfter);
+    PumpPostedMessages();
+    if (c.result) {
+        EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), -1) << "a step moves the focus, not the selection";
+        ASSERT_EQ(notify.shown.size(), 1u);
+        EXPECT_EQ(notify.shown[0], raw[static_cast<size_t>(c.focusAfter)]);
+    } else {
+        EXPECT_TRUE(notify.shown.empty());
+    }
+    int32_t asked = -1;
+    EXPECT_EQ(list.SendMessage(QELM_LC_GETROWSTATUS, reinterpret_cast<WPARAM>(&asked), 0), 1);
+    EXPECT_EQ(asked, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RowSteps,
+    testing::Values(StepCase{"oneRow", 1, 0, true, LCRS_NOSTEP, 0, 0},
+                    StepCase{"downFromLast", 3, 2, true, LCRS_LAST, 0, 2},
+                    StepCase{"upFromFirst", 3, 0, false, LCRS_FIRST, 0, 0},
+                    StepCase{"noFocus", 3, -1, true, LCRS_MIDDLE, 0, -1},
+                    StepCase{"downInTheMiddle", 5, 1, true, LCRS_MIDDLE, 1, 2},
+                    StepCase{"downToLast", 3, 1, true, LCRS_LAST, 1, 2},
+                    StepCase{"upToFirst", 3, 1, false, LCRS_FIRST, 1, 0}),
+    [](const testing::TestParamInfo<StepCase>& i) { return std::string(i.param.name); });
+
+} // namespace

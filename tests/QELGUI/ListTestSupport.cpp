@@ -1,0 +1,163 @@
+#include "ListTestSupport.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+constexpr int kSlots = 256;
+std::atomic<const void*> s_watched[kSlots];
+std::atomic<int> s_deleted[kSlots];
+// Set when the block was handed out again after a deletion: later
+// deletions at that address are another object's.
+std::atomic<bool> s_reused[kSlots];
+
+void noteDelete(void* p) noexcept
+{
+    if (!p)
+        return;
+    for (int i = 0; i < kSlots; ++i)
+        if (s_watched[i].load(std::memory_order_relaxed) == p && !s_reused[i].load())
+            s_deleted[i].fetch_add(1);
+}
+
+void noteNew(void* p) noexcept
+{
+    for (int i = 0; i < kSlots; ++i)
+        if (s_watched[i].load(std::memory_order_relaxed) == p && s_deleted[i].load() > 0)
+            s_reused[i] = true;
+}
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    void* p = std::malloc(size ? size : 1);
+    if (!p)
+        throw std::bad_alloc();
+    noteNew(p);
+    return p;
+}
+
+void operator delete(void* p) noexcept
+{
+    noteDelete(p);
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    noteDelete(p);
+    std::free(p);
+}
+
+namespace listtest {
+
+ListTestApp::ListTestApp()
+{
+    const char* names[] = {"id",         "cid",          "name",       "State",        "Desc",
+                           "Priority",   "PriorityID",   "AlertState", "AlertStateID", "alertState",
+                           "alertStateID", "HasOwnershipNote", "size", "when"};
+    uint32_t id = 1;
+    for (const char* n : names) {
+        m_ids[n] = id;
+        m_names[id] = n;
+        ++id;
+    }
+    auto cls = [this](const char* cid, uint16_t cno, const char* label) {
+        ObjClassRow r;
+        r.cid = cid;
+        r.cno = cno;
+        r.label = label;
+        m_classes[cid] = r;
+    };
+    cls("HOST", 7, "Host");
+    cls("DSET", 9, "Dataset");
+    cls("STTP", 20, "State type");
+    cls("ALRS", 21, "Alert state");
+}
+
+uint32_t ListTestApp::stringToId(const char* name) const
+{
+    auto it = name ? m_ids.find(name) : m_ids.end();
+    return it == m_ids.end() ? 0xFFFFFFFFu : it->second;
+}
+
+const char* ListTestApp::idToString(uint32_t id) const
+{
+    auto it = m_names.find(id);
+    return it == m_names.end() ? nullptr : it->second.c_str();
+}
+
+const ObjClassRow* ListTestApp::objClass(const char* cid) const
+{
+    auto it = cid ? m_classes.find(cid) : m_classes.end();
+    return it == m_classes.end() ? nullptr : &it->second;
+}
+
+ListTestApp& App()
+{
+    static ListTestApp* app = [] {
+        auto* a = new ListTestApp();
+        g_theQELAbstractApp = a;
+        return a;
+    }();
+    return *app;
+}
+
+tagMETHOD_PARAMS* MakeResult(QELDBTableBuilder& table)
+{
+    auto* result = new tagMETHOD_PARAMS{};
+    result->count = 1;
+    result->params = QELXmit::alloc<tagMETHOD_PARAM>(1);
+    result->params[0].id = 1;
+    result->params[0].type = METHOD_PARAM_DBTABLE;
+    result->params[0].table = table.take();
+    return result;
+}
+
+tagMETHOD_PARAMS* MakeHostResult(std::initializer_list<HostRow> rows)
+{
+    QELDBTableBuilder b;
+    b.column("id", 56).column("cid", 39).column("name", 39).column("size", 56);
+    for (const HostRow& r : rows)
+        b.row({QELVariant(r.id), QELVariant(r.cid), QELVariant(r.name), QELVariant(r.size)});
+    return MakeResult(b);
+}
+
+DeleteWatch::DeleteWatch()
+{
+    for (int i = 0; i < kSlots; ++i) {
+        s_watched[i] = nullptr;
+        s_deleted[i] = 0;
+        s_reused[i] = false;
+    }
+}
+
+DeleteWatch::~DeleteWatch()
+{
+    for (int i = 0; i < kSlots; ++i)
+        s_watched[i] = nullptr;
+}
+
+void DeleteWatch::watch(const void* p)
+{
+    for (int i = 0; i < kSlots; ++i)
+        if (!s_watched[i].load()) {
+            s_deleted[i] = 0;
+            s_reused[i] = false;
+            s_watched[i] = p;
+            return;
+        }
+}
+
+int DeleteWatch::deletions(const void* p) const
+{
+    for (int i = 0; i < kSlots; ++i)
+        if (s_watched[i].load() == p)
+            return s_deleted[i].load();
+    return -1;
+}
+
+} // namespace listtest
