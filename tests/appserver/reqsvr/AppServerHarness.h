@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../../fixtures/RecordingNotifyHandler.h"
 #include "MulticasterServer.h"
 #include "QELNotifyInterfaces.h"
 #include "ReqSvrClient.h"
@@ -23,82 +24,6 @@
 #include "SampleModel.h"
 #include "ServerBase.h"
 #include "StoreFixture.h"
-
-// One notification as a console saw it.
-struct SeenNotification {
-    std::string kind;  // "co", "do", "ro", "mot", "cl", "dl", "oac", "otac", "oai"
-    int32_t objNum = 0;
-    std::string text;  // name, new name or link type
-};
-
-class RecordingHandler : public QELNotifyHandler {
-public:
-    std::vector<SeenNotification> seen() {
-        std::lock_guard lock(m_mutex);
-        return m_seen;
-    }
-    // Waits until at least n notifications arrived; false after the time-out.
-    bool waitFor(size_t n, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-        std::unique_lock lock(m_mutex);
-        return m_cv.wait_for(lock, timeout, [&] { return m_seen.size() >= n; });
-    }
-    size_t count() {
-        std::lock_guard lock(m_mutex);
-        return m_seen.size();
-    }
-
-    tagQEL_RET OnNotifyCreateObj(tagNOTIFYORIGIN*, tagCREATEOBJNOTIFYV* r, error_status_t* st) override {
-        for (uint32_t i = 0; i < r->count; ++i)
-            add({"co", r->items[i].lob->id.objNum, r->items[i].lob->name ? r->items[i].lob->name : ""});
-        return answerZero(st);
-    }
-    tagQEL_RET OnNotifyDeleteObj(tagNOTIFYORIGIN*, tagOBJIDV* r, error_status_t* st) override {
-        for (uint32_t i = 0; i < r->count; ++i) add({"do", r->ids[i].objNum, ""});
-        return answerZero(st);
-    }
-    tagQEL_RET OnNotifyRenameObj(tagNOTIFYORIGIN*, tagRENAMEOBJNOTIFYV* r, error_status_t* st) override {
-        for (uint32_t i = 0; i < r->count; ++i) add({"ro", r->items[i].id.objNum, r->items[i].newName ? r->items[i].newName : ""});
-        return answerZero(st);
-    }
-    tagQEL_RET OnNotifyCopyObjTo(tagNOTIFYORIGIN*, tagCOPYOBJNOTIFYV*, error_status_t* st) override { return answerZero(st); }
-    tagQEL_RET OnNotifyMoveObjTo(tagNOTIFYORIGIN*, tagMOVEOBJNOTIFYV* r, error_status_t* st) override {
-        for (uint32_t i = 0; i < r->count; ++i) add({"mot", r->items[i].id.objNum, ""});
-        return answerZero(st);
-    }
-    tagQEL_RET OnNotifyCreateLinks(tagNOTIFYORIGIN*, tagLINKV* r, error_status_t* st) override {
-        for (uint32_t i = 0; i < r->count; ++i) add({"cl", r->links[i].src.objNum, r->links[i].linkType});
-        return answerZero(st);
-    }
-    tagQEL_RET OnNotifyDeleteLinks(tagNOTIFYORIGIN*, tagLINKV* r, error_status_t* st) override {
-        for (uint32_t i = 0; i < r->count; ++i) add({"dl", r->links[i].src.objNum, r->links[i].linkType});
-        return answerZero(st);
-    }
-    tagQEL_RET QELOnNotifyObjAttrsChange(tagNOTIFYORIGIN*, tagOBJATTRCHANGEV* r, error_status_t* st) override {
-        for (uint32_t i = 0; i < r->count; ++i) add({"oac", r->items[i].id.objNum, ""});
-        return answerZero(st);
-    }
-    tagQEL_RET OnNotifyObjTypeAttrsChange(tagNOTIFYORIGIN*, tagOBJTYPEATTRCHANGEV*, error_status_t* st) override {
-        add({"otac", 0, ""});
-        return answerZero(st);
-    }
-    tagQEL_RET QELOnNotifyObjsInvalidate(tagNOTIFYORIGIN*, tagOBJIDV*, error_status_t* st) override { return answerZero(st); }
-    tagQEL_RET QELOnNotifyObjAttrsInvalidate(tagNOTIFYORIGIN*, tagOBJATTRCHANGEV* r, error_status_t* st) override {
-        for (uint32_t i = 0; i < r->count; ++i) add({"oai", r->items[i].id.objNum, ""});
-        return answerZero(st);
-    }
-
-private:
-    void add(SeenNotification n) {
-        {
-            std::lock_guard lock(m_mutex);
-            m_seen.push_back(std::move(n));
-        }
-        m_cv.notify_all();
-    }
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    std::vector<SeenNotification> m_seen;
-};
 
 // A console: its notification server and its two clients.
 class TestConsole {

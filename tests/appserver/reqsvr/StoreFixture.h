@@ -6,25 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "../../fixtures/TempDir.h"
 #include "ReqSvrStore.h"
 #include "SampleModel.h"
-
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "reqsvr-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
-        m_path = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    std::string file(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
-};
 
 class StoreFixture : public ::testing::Test {
 protected:

@@ -1,0 +1,106 @@
+// The multicaster's relay on its own: a console that stops answering is
+// dropped after its bounded retry while the others get every call, and a
+// malformed publication gets a fault without disturbing the relay.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "AppServerHarness.h"
+#include "NotificationCalls.h"
+#include "RpcBindingHandle.h"
+#include "RpcStatus.h"
+
+namespace {
+
+// A handler whose renames wait until released.
+class StuckHandler : public RecordingHandler {
+public:
+    std::atomic<bool> release{false};
+    tagQEL_RET OnNotifyRenameObj(tagNOTIFYORIGIN* o, tagRENAMEOBJNOTIFYV* r, error_status_t* st) override {
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return RecordingHandler::OnNotifyRenameObj(o, r, st);
+    }
+};
+
+class MulticasterRelay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("XDG_RUNTIME_DIR", dir.file("").c_str(), 1);
+        MulticasterServer::Options o;
+        o.localEndpoint = "relay-test";
+        o.maxQueued = 64;
+        o.attempts = 2;
+        o.retryPause = std::chrono::milliseconds(5);
+        o.callTimeout = std::chrono::milliseconds(300);
+        multicaster = std::make_unique<MulticasterServer>(o);
+        ASSERT_TRUE(multicaster->Start());
+        ASSERT_TRUE(publisher.initialize());
+    }
+    void TearDown() override { multicaster->Stop(); }
+
+    // A notification server for `handler`, logged in to the multicaster.
+    std::unique_ptr<ServerBase> console(RecordingHandler& handler) {
+        auto s = std::make_unique<ServerBase>("Console", nullptr);
+        s->AddProtocol("ncalrpc", nullptr, 4);
+        s->AddInterface(QELNotifyInterfaces::ModelNotifications([&handler] { return &handler; }));
+        s->Run(1, 4, 1);
+        QELString binding;
+        s->GetBindingString("ncalrpc", binding);
+        error_status_t st = 1;
+        EXPECT_EQ(publisher.Login("operator", "pw", binding.c_str(), &st), QEL_RET_SUCCESS);
+        return s;
+    }
+
+    void publishRename(int32_t no) {
+        JournalEntry e;
+        e.code = JournalEntry::Renamed;
+        e.obj = {no, 4};
+        e.text = "name " + std::to_string(no);
+        auto calls = NotificationCalls::build({e});
+        error_status_t st = 1;
+        ASSERT_EQ(publisher.Publish(calls[0].target, calls[0].opnum, calls[0].stub.data(), calls[0].stub.size(), &st),
+                  QEL_RET_SUCCESS);
+    }
+
+    TempDir dir;
+    std::unique_ptr<MulticasterServer> multicaster;
+    MulticasterClient publisher{"Test", nullptr, nullptr, "relay-test"};
+};
+
+TEST_F(MulticasterRelay, AStuckConsoleIsDroppedAndTheOthersGetEverything) {
+    RecordingHandler fast;
+    StuckHandler stuck;
+    auto a = console(fast);
+    auto b = console(stuck);
+    ASSERT_EQ(multicaster->Consoles().size(), 2u);
+    constexpr int kCalls = 40;
+    for (int i = 1; i <= kCalls; ++i) publishRename(i);
+    ASSERT_TRUE(fast.waitFor(kCalls)) << fast.count() << " " << multicaster->Delivered();
+    auto seen = fast.seen();
+    for (int i = 0; i < kCalls; ++i) EXPECT_EQ(seen[i].objNum, i + 1);
+    for (int i = 0; i < 500 && multicaster->Consoles().size() != 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(multicaster->Consoles().size(), 1u);
+    stuck.release = true;
+    b->Stop();
+    a->Stop();
+}
+
+TEST_F(MulticasterRelay, MalformedPublicationsGetFaults) {
+    RecordingHandler h;
+    auto c = console(h);
+    RpcBindingHandle raw(multicaster->BindingString("ncalrpc"), MulticasterClient::Interface());
+    const std::vector<std::vector<uint8_t>> junk = {
+        {}, {0x09, 0x00, 0x02, 0x00}, {0x00, 0x00, 0x02, 0x00, 0xff, 0xff, 0xff, 0x7f, 0xff, 0xff, 0xff, 0x7f}};
+    for (const auto& stub : junk) {
+        RpcReply reply;
+        EXPECT_NE(raw.Call(MulticasterClient::OpPublish, stub.data(), stub.size(), reply), RpcStatus::Ok);
+    }
+    publishRename(5);
+    ASSERT_TRUE(h.waitFor(1));
+    EXPECT_EQ(h.seen()[0].text, "name 5");
+    c->Stop();
+}
+
+}  // namespace
