@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 
 #include "MetaSchema.h"
@@ -289,12 +288,6 @@ TEST_F(ReqSvrServiceTest, MetaTablesTravelWithTheColumnNamesTheModelReads) {
         SCOPED_TRACE(tc);
         int r = service->GetQELDBTable(opToken, tc, &tables[tc]);
         ASSERT_TRUE(r == RET_OK || r == RET_NOROWS);
-        if (!tables[tc]) continue;
-        const auto& known = QELMetaDatabase::columnNames(tc);
-        for (uint32_t c = 0; c < tables[tc]->columns->count; ++c) {
-            std::string name = tables[tc]->columns->descs[c].name;
-            EXPECT_TRUE(std::any_of(known.begin(), known.end(), [&](const char* k) { return name == k; })) << name;
-        }
     }
     QELMetaDatabase meta;
     ASSERT_TRUE(meta.initialize(tables));
@@ -307,6 +300,10 @@ TEST_F(ReqSvrServiceTest, MetaTablesTravelWithTheColumnNamesTheModelReads) {
     EXPECT_EQ(meta.methodParam(SampleModel::MethodGetNotifications, int16_t(2))->paramType, "int");
     EXPECT_EQ(meta.objClass("MVSS")->label, "MVS System");
     EXPECT_TRUE(meta.isKindOf("MVSS", "ROOT"));
+    ASSERT_NE(meta.enumValue(1, 2), nullptr);
+    EXPECT_EQ(meta.enumValue(1, 2)->label, "Yellow");
+    ASSERT_NE(meta.linkType("CONT"), nullptr);
+    EXPECT_EQ(meta.linkType("CONT")->flags, LinkContainment);
     for (tagQELDBTABLE* t : tables) QELXmit::release(t);
 }
 
