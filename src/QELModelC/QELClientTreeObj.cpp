@@ -261,8 +261,14 @@ const QELAbstractObj* QELClientTreeObj::parent() const
         if (!l || !(l->flags() & 1))
             continue;
         QELClientApp* app = clientApp();
-        if (QELAbstractObj* p = app ? app->findObj(l->src()) : nullptr)
-            const_cast<QELClientTreeObj*>(this)->setParent(p);
+        auto* self = const_cast<QELClientTreeObj*>(this);
+        if (QELAbstractObj* p = app ? app->findObj(l->src()) : nullptr) {
+            self->setParent(p);
+            // A child link also puts the object in the parent's loaded list.
+            if (auto* tp = dynamic_cast<QELTreeObj*>(p); tp && (l->flags() & 2))
+                if (QELChildObjV* list = tp->childList(); list && !list->findValue(m_id))
+                    list->insert(self);
+        }
         break;
     }
     return m_parent;

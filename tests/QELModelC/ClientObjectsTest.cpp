@@ -114,6 +114,31 @@ TEST_F(ClientObjects, RecordsOfKnownObjectsAreAnsweredAsTheyAreAndUnknownTypesFa
     EXPECT_EQ(logCount(expected), 1u) << log.str();
     EXPECT_EQ(app->findObjInMemory(ObjID(lob.id)), nullptr);
     app->freeXmit(&lob, nullptr);
+
+    // A record of an object not yet in memory: built, confirmed, and its
+    // fields write to the server.
+    auto sysb = store->findObjByName("MVSS", "SYSB");
+    ASSERT_TRUE(sysb.has_value());
+    tagQELVARIANT value{};
+    value.type = QELV_QELString;
+    value.u.string = QELXmit::newString("PLEX9", 5);
+    tagQELVFIELD field{11, &value};
+    tagQELVFIELDV fields{1, &field};
+    tagLOB fresh{const_cast<char*>("SYSB"), {sysb->id.no, sysb->id.cls}, static_cast<int32_t>(ObjTypeID::codeToID("MVSS")),
+                 0, &fields, nullptr, nullptr};
+    out = nullptr;
+    ASSERT_TRUE(app->fromXmitToTarget(&fresh, nullptr, &out));
+    auto* built = dynamic_cast<QELClientTreeObj*>(out);
+    ASSERT_NE(built, nullptr);
+    EXPECT_FALSE(built->IsPendingCreate());
+    EXPECT_EQ(app->findObjInMemory(built->objID()), built);
+    QELVField* sysplex = built->attributes().find(11);
+    ASSERT_NE(sysplex, nullptr);
+    EXPECT_EQ(sysplex->asString(), "PLEX9");
+    const int64_t events = store->lastEventNo();
+    *sysplex = QELVariant("PLEX2");
+    EXPECT_EQ(store->lastEventNo(), events + 1);
+    QELXmit::clear(value);
 }
 
 TEST_F(ClientObjects, FindObjAsksTheServerOnlyForObjectsNotInMemory)
