@@ -5,9 +5,13 @@
 // QELClientAppPolling.cpp.
 #include "QELClientApp.h"
 
+#include "ClientAppTexts.h"
+
 #include <cstdlib>
 #include <cstring>
+#include <cstdio>
 #include <new>
+#include <random>
 #include <system_error>
 
 #include "MulticasterClient.h"
@@ -18,6 +22,9 @@
 #include "QELLog.h"
 #include "ReqSvrClient.h"
 #include "ServerBase.h"
+
+using clientapp::orNull;
+using clientapp::wipe;
 
 namespace {
 constexpr const char* kClass = "QELClientApp";
@@ -36,17 +43,7 @@ uint32_t leadingNumber(const char* text)
     return static_cast<uint32_t>(v);
 }
 
-const char* orNull(const QELString& s) { return s.empty() ? nullptr : s.c_str(); }
 
-// Clears a secret in place before it is forgotten.
-void wipe(QELString& s)
-{
-    if (!s.empty()) {
-        volatile char* p = &s[0];
-        for (size_t i = 0; i < s.size(); ++i) p[i] = 0;
-    }
-    s.clear();
-}
 }  // namespace
 
 QELClientApp* NewQELClientApp()
@@ -127,7 +124,8 @@ bool QELClientApp::initializeRPCClients(const char* keyName, int argc, char** ar
         // The command line; its values win over the registry's.
         qel::optind = 1;
         int c;
-        while (argv && (c = qel::getopt(argc, argv, ":C:H:N:R:S:p:")) != -1) {
+        int word = qel::optind;  // the word the next option comes from
+        while (argv && (word = qel::optind, c = qel::getopt(argc, argv, ":C:H:N:R:S:p:")) != -1) {
             switch (c) {
             case 'C': m_rpcClientID = qel::optarg; break;
             case 'H':
@@ -143,7 +141,8 @@ bool QELClientApp::initializeRPCClients(const char* keyName, int argc, char** ar
                 if (takesNumber && (letter == 'I' || letter == 'i' || letter == 'M' || letter == 'm' ||
                                     (c == 'R' && (letter == 'W' || letter == 'w')))) {
                     if (arg[1]) number = arg + 1;
-                    else if (qel::optind < argc) number = argv[qel::optind++];
+                    else if (qel::optind < argc && argv[qel::optind] && argv[qel::optind][0] != '-')
+                        number = argv[qel::optind++];
                 }
                 if (c == 'N') {
                     if ((letter == 'I' || letter == 'i') && number) m_pollingInterval = pollingRule(leadingNumber(number));
@@ -159,9 +158,8 @@ bool QELClientApp::initializeRPCClients(const char* keyName, int argc, char** ar
                 // Another parser's option. Its argument, when it has one, is
                 // the rest of its word or the next word; a next word that is
                 // itself an option is left to the scan.
-                int before = qel::optind;
-                (void)before;
-                if (qel::optind < argc && argv[qel::optind] && argv[qel::optind][0] != '-') ++qel::optind;
+                if (qel::optind == word) ++qel::optind;
+                else if (qel::optind < argc && argv[qel::optind] && argv[qel::optind][0] != '-') ++qel::optind;
                 break;
             }
             case ':':
@@ -342,15 +340,53 @@ bool QELClientApp::loginLocked(const char* authority, const char* user, const ch
     if (!root) throw 3;
     setRootObj(root);
 
-    if (m_pollingInterval > 0) startPollingThread();
+    if (m_pollingInterval > 0) {
+        loginPollingClient(authority, user, password);
+        startPollingThread();
+    }
     m_loggedIn = true;
     return true;
+}
+
+// The request server keeps one session per client, and "GetNotifications"
+// needs one: the polling client opens its own session as the same user. Its
+// notification binding names this process's notification server with an
+// object UUID of its own, so that the server tells the two sessions apart
+// (one console, one endpoint, one session otherwise) and its probes of the
+// endpoint reach the notification server.
+void QELClientApp::loginPollingClient(const char* authority, const char* user, const char* password)
+{
+    if (!m_pollingClient) return;
+    QELString binding = m_notifyBinding;
+    if (!binding.empty()) {
+        std::random_device random;
+        uint8_t b[16];
+        for (auto& x : b) x = static_cast<uint8_t>(random());
+        b[6] = static_cast<uint8_t>((b[6] & 0x0F) | 0x40);
+        b[8] = static_cast<uint8_t>((b[8] & 0x3F) | 0x80);
+        char uuid[40];
+        std::snprintf(uuid, sizeof uuid, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0],
+                      b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+        binding = QELString(uuid) + "@" + binding;
+    }
+    m_pollingBinding = binding;
+    int32_t level = 0;
+    char* text = nullptr;
+    tagQEL_RET r = m_pollingClient->Login(authority, user, password, "", binding.c_str(), &level, &text, nullptr);
+    ReqSvrClient::Free(text);
+    if (r != QEL_RET_SUCCESS || level == 0 || level == -4)
+        log(4, QELString("QELClientApp::login: the polling client's login was refused, result ") + std::to_string(r));
 }
 
 bool QELClientApp::logout()
 {
     if (!m_loggedIn) return true;
     stopPollingThread();
+    try {
+        if (m_pollingClient && m_pollingClient->LoggedIn())
+            m_pollingClient->Logout(m_userName.c_str(), "", m_pollingBinding.c_str());
+    } catch (...) {
+    }
     bool reqsvrOk = false, multicasterOk = false;
     try {
         reqsvrOk = m_rpcClient &&

@@ -250,6 +250,7 @@ private:
     bool loginLocked(const char* authority, const char* user, const char* password, int32_t& level,
                      QELString& message);
     bool startNotifyServer();
+    void loginPollingClient(const char* authority, const char* user, const char* password);
     void startPollingThread();
     void stopPollingThread();
     void readNotificationSettings(const QELRegKey& key, bool logRule);
@@ -281,6 +282,7 @@ private:
     std::unique_ptr<MulticasterClient> m_multicasterClient;
     QELString m_multicasterBinding;
     QELString m_notifyBinding;
+    QELString m_pollingBinding;
     QELString m_userName;
     QELString m_password;
     QELString m_authorityName;
