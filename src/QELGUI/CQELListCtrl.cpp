@@ -72,6 +72,8 @@ BOOL CQELListCtrl::Create(DWORD style, CWnd* parent, UINT id)
     return TRUE;
 }
 
+ListCtrlModel* CQELListCtrl::Model() const { return m_model.data(); }
+
 QTableView* CQELListCtrl::GetView() const { return qobject_cast<QTableView*>(m_pWidget.data()); }
 
 // ---- columns ---------------------------------------------------------------

@@ -15,6 +15,7 @@
 // them until the next load or its destruction.
 #include <QColor>
 #include <QFont>
+#include <QPointer>
 #include <QRect>
 #include <initializer_list>
 #include <memory>
@@ -201,7 +202,7 @@ protected:
     // The model tells the view about changed rows.
     void ItemsReset();
     void FreeOwnedContainers();
-    ListCtrlModel* Model() const { return m_model; }
+    ListCtrlModel* Model() const;
     HWND NotifyWnd() const { return m_notifyWnd; }
 
 private:
@@ -227,7 +228,7 @@ private:
     std::vector<Item> m_items;
     std::vector<std::unique_ptr<QELAttributeContainerEx>> m_ownedContainers;
     std::vector<QELString> m_columnCaptions;
-    ListCtrlModel* m_model = nullptr;
+    QPointer<ListCtrlModel> m_model; // goes with the view
     bool m_redraw = true;
     bool m_pendingReset = false;
     COLORREF m_textColor = RGB(0, 0, 0);

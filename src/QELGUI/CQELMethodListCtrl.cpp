@@ -265,7 +265,11 @@ int CQELMethodListCtrl::LoadMethod(tagMETHOD_PARAMS* result, CCmdTarget* target,
                 m_rowObjects[i] = makeRowObject(i, target, pre, post);
                 continue;
             } catch (const QELException& e) {
-                message = e.what();
+                for (const QELException::Entry& m : e.messages()) {
+                    if (!message.empty())
+                        message << '\n';
+                    message << m.text;
+                }
             } catch (...) {
                 message = "Unknown exception";
             }

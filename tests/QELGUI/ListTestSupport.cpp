@@ -80,12 +80,20 @@ ListTestApp::ListTestApp()
 
 uint32_t ListTestApp::stringToId(const char* name) const
 {
+    if (name && name[0] == 'c' && name[1] >= '0' && name[1] <= '9')
+        return 1000u + static_cast<uint32_t>(std::atoi(name + 1));
     auto it = name ? m_ids.find(name) : m_ids.end();
     return it == m_ids.end() ? 0xFFFFFFFFu : it->second;
 }
 
 const char* ListTestApp::idToString(uint32_t id) const
 {
+    if (id >= 1000 && id < 2000) {
+        static std::map<uint32_t, std::string> generic;
+        std::string& n = generic[id];
+        n = "c" + std::to_string(id - 1000);
+        return n.c_str();
+    }
     auto it = m_names.find(id);
     return it == m_names.end() ? nullptr : it->second.c_str();
 }
@@ -115,6 +123,23 @@ tagMETHOD_PARAMS* MakeResult(QELDBTableBuilder& table)
     result->params[0].type = METHOD_PARAM_DBTABLE;
     result->params[0].table = table.take();
     return result;
+}
+
+tagMETHOD_PARAMS* MakeNumberedResult(int columns, std::initializer_list<std::vector<int32_t>> rows)
+{
+    QELDBTableBuilder b;
+    std::vector<std::string> names;
+    for (int c = 0; c < columns; ++c)
+        names.push_back("c" + std::to_string(c));
+    for (const std::string& n : names)
+        b.column(n.c_str(), 56);
+    for (const auto& r : rows) {
+        std::vector<QELVariant> values;
+        for (int32_t v : r)
+            values.emplace_back(v);
+        b.row(values);
+    }
+    return MakeResult(b);
 }
 
 tagMETHOD_PARAMS* MakeHostResult(std::initializer_list<HostRow> rows)

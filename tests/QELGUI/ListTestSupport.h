@@ -16,7 +16,7 @@ namespace listtest {
 // Attribute ids: "id" 1, "cid" 2, "name" 3, "State" 4, "Desc" 5,
 // "Priority" 6, "PriorityID" 7, "AlertState" 8, "AlertStateID" 9,
 // "alertState" 10, "alertStateID" 11, "HasOwnershipNote" 12, "size" 13,
-// "when" 14. Classes: "HOST" 7, "DSET" 9, "STTP" 20, "ALRS" 21.
+// "when" 14, and "cN" 1000 + N for any N below 1000. Classes: "HOST" 7, "DSET" 9, "STTP" 20, "ALRS" 21.
 class ListTestApp : public QELApp {
 public:
     ListTestApp();
@@ -37,6 +37,8 @@ ListTestApp& App();
 // A method result whose first parameter is the table (allocated as the
 // request server's results are: free it with XCMETHOD_PARAMS::release).
 tagMETHOD_PARAMS* MakeResult(QELDBTableBuilder& table);
+// A result with the whole-number columns c0, c1, ... and the rows given.
+tagMETHOD_PARAMS* MakeNumberedResult(int columns, std::initializer_list<std::vector<int32_t>> rows);
 // A result with the columns id, cid, name, size and one row per entry.
 struct HostRow {
     int32_t id;
