@@ -52,6 +52,8 @@ std::optional<ReqSvrSession> ReqSvrService::check(const std::string& token, cons
     return s;
 }
 
+std::optional<int32_t> ReqSvrService::nameAttr() const { return m_store.stringToId("name"); }
+
 std::optional<std::string> ReqSvrService::classOf(int32_t objTypeId) const {
     std::string cid = ObjTypeID(objTypeId).asString();
     if (cid.empty() || !m_store.classNumber(cid)) return std::nullopt;
@@ -300,9 +302,7 @@ int ReqSvrService::FindObjAttrs(const std::string& token, const tagSTRUCT_OBJID&
     if (!obj) return RET_NOTFOUND;
     auto fields = m_store.objAttrs(sid);
     // The name travels as an attribute too.
-    bool hasName = false;
-    for (const auto& f : fields) hasName = hasName || f.attrId == 1;
-    if (!hasName) fields.insert(fields.begin(), StoreField{1, StoreValue::ofText(obj->name)});
+    if (auto nameId = nameAttr()) fields.insert(fields.begin(), StoreField{*nameId, StoreValue::ofText(obj->name)});
     *out = ReqSvrXmit::newFieldV(fields);
     return RET_OK;
 }
@@ -311,7 +311,13 @@ int ReqSvrService::FindObjAttr(const std::string& token, const tagSTRUCT_OBJID& 
                                tagQELVARIANT** out) {
     int r = RET_OK;
     if (!out || !check(token, kViewRight, r)) return r ? r : RET_FAILED;
-    auto v = m_store.objAttr(ReqSvrXmit::id(id), attrId);
+    StoreObjId sid = ReqSvrXmit::id(id);
+    std::optional<StoreValue> v;
+    if (attrId == nameAttr()) {
+        if (auto obj = m_store.findObj(sid)) v = StoreValue::ofText(obj->name);
+    } else {
+        v = m_store.objAttr(sid, attrId);
+    }
     if (!v) return RET_NOTFOUND;
     *out = ReqSvrXmit::newValue(*v);
     return RET_OK;
@@ -326,6 +332,12 @@ int ReqSvrService::SetObjAttr(const std::string& token, const tagSTRUCT_OBJID& i
         auto v = ReqSvrXmit::value(*field.value);
         if (!v) return RET_FAILED;
         f.value = *v;
+    }
+    // The name lives with the object: a new name is a rename.
+    if (f.attrId == nameAttr()) {
+        if (f.value.type != StoreValue::String) return RET_FAILED;
+        if (!check(token, ServerRights::rightFor(ServerOp::RenameObj), r)) return r;
+        return m_store.renameObj(ReqSvrXmit::id(id), f.value.s) ? RET_OK : RET_NOTFOUND;
     }
     return m_store.setObjAttr(ReqSvrXmit::id(id), f) ? RET_OK : RET_NOTFOUND;
 }

@@ -99,6 +99,8 @@ private:
     // The session of `token` when it holds `right` (null right: any session).
     std::optional<ReqSvrSession> check(const std::string& token, const char* right, int& result) const;
     std::optional<std::string> classOf(int32_t objTypeId) const;
+    // The id of the "name" attribute, which the object itself holds.
+    std::optional<int32_t> nameAttr() const;
     bool isPending(StoreObjId id) const;
 
     ReqSvrStore& m_store;

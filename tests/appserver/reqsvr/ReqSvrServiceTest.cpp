@@ -172,6 +172,20 @@ TEST_F(ReqSvrServiceTest, ObjectsTravelAsRecords) {
     EXPECT_EQ(ReqSvrXmit::value(*attrs->fields[1].value)->s, "SYSZ");
     QELXmit::release(attrs);
 
+    // The name attribute is the object's name, read and written.
+    tagQELVARIANT* name = nullptr;
+    ASSERT_EQ(service->FindObjAttr(opToken, newId, SampleModel::AttrName, &name), RET_OK);
+    EXPECT_EQ(ReqSvrXmit::value(*name)->s, "SYSZ");
+    QELXmit::release(name);
+    tagQELVARIANT renamed{};
+    ReqSvrXmit::fill(renamed, StoreValue::ofText("SYSY"));
+    tagQELVFIELD nameField{SampleModel::AttrName, &renamed};
+    EXPECT_EQ(service->SetObjAttr(opToken, newId, nameField, 0), RET_REFUSED);
+    ASSERT_EQ(service->SetObjAttr(adminToken, newId, nameField, 0), RET_OK);
+    QELXmit::clear(renamed);
+    EXPECT_EQ(store->findObj(ReqSvrXmit::id(newId))->name, "SYSY");
+    EXPECT_FALSE(store->objAttr(ReqSvrXmit::id(newId), SampleModel::AttrName).has_value());
+
     tagLINKV* found = nullptr;
     std::string key = ObjID(static_cast<uint32_t>(newId.objNum), static_cast<uint16_t>(newId.classNum)).asString();
     ASSERT_EQ(service->FindLinks(opToken, "", nullptr, key.c_str(), &found), RET_OK);
