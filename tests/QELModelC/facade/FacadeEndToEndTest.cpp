@@ -1,0 +1,395 @@
+// The facade against the stand-in servers: the request server as a child
+// process, the multicaster started by the login, and a second client (the
+// other operator) whose changes reach this console's model and callbacks
+// through the notification server.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/fsuid.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../ClientAppTestSupport.h"
+#include "MaintenanceNotifyData.h"
+#include "QELLOBApp.h"
+#include "QELLOBAppLock.h"
+#include "QELLOBObj.h"
+#include "ReqSvrClient.h"
+#include "RpcBindingString.h"
+#include "RpcLocalEndpoint.h"
+
+using namespace clientapp_test;
+
+namespace {
+
+constexpr const char* kProduct = "SOFTWARE\\Pelmora Works, Inc.\\Veltrix\\1.0";
+constexpr const char* kMultiCaster = "SOFTWARE\\Pelmora Works, Inc.\\Veltrix\\1.0\\MultiCaster";
+constexpr int32_t kApplid = 30;       // "applid" of CICS regions
+constexpr int32_t kAlertStatic = 91;  // a static attribute of every type
+
+// What the application's change callbacks saw.
+struct Heard {
+    std::mutex m;
+    std::condition_variable cv;
+    std::vector<std::string> names;
+    bool lockFreeForOthers = false;  // ever
+    bool targetInMemory = false;     // at the last "do"
+    std::string nameAtRename;        // the name at the last "ro"
+    ObjID target;
+
+    bool waitFor(const std::string& name, size_t count = 1)
+    {
+        std::unique_lock<std::mutex> lock(m);
+        return cv.wait_for(lock, std::chrono::seconds(15), [&] {
+            return size_t(std::count(names.begin(), names.end(), name)) >= count;
+        });
+    }
+    size_t count(const std::string& name)
+    {
+        std::lock_guard<std::mutex> lock(m);
+        return size_t(std::count(names.begin(), names.end(), name));
+    }
+};
+
+Heard* g_heard = nullptr;
+
+template <int N> void onChange(unsigned long word, void*, QELCallbackObj*)
+{
+    static const char* const names[] = {"co", "do", "ro", "cl", "dl", "oac", "otac"};
+    auto* app = static_cast<QELLOBApp*>(g_theQELAbstractApp);
+    Heard& h = *reinterpret_cast<Heard*>(word);
+    bool free = false;
+    std::thread([&] {
+        if (app->mutex().try_lock()) {
+            free = true;
+            app->mutex().unlock();
+        }
+    }).join();
+    std::lock_guard<std::mutex> lock(h.m);
+    if (free)
+        h.lockFreeForOthers = true;
+    if (std::string(names[N]) == "do")
+        h.targetInMemory = app->findObjInMemory(h.target) != nullptr;
+    if (std::string(names[N]) == "ro")
+        if (auto* o = app->findObjInMemory(h.target))
+            h.nameAtRename = o->name();
+    h.names.push_back(names[N]);
+    h.cv.notify_all();
+}
+
+tagSTRUCT_OBJID x(const ObjID& id)
+{
+    return tagSTRUCT_OBJID{static_cast<int32_t>(id.objNum()), static_cast<int16_t>(id.classNum())};
+}
+
+} // namespace
+
+class FacadeEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::setText(HKEY_LOCAL_MACHINE, kWorkstation, "RPCProtocol", "ncalrpc");
+        TestEnvironment::setText(HKEY_LOCAL_MACHINE, kWorkstation, "RPCHost", "testhost");
+        TestEnvironment::setNumber(HKEY_LOCAL_MACHINE, kWorkstation, "RPCMaxRetries", 1);
+        TestEnvironment::setNumber(HKEY_LOCAL_MACHINE, kWorkstation, "RPCWaitTime", 300);
+        TestEnvironment::setText(HKEY_LOCAL_MACHINE, kMultiCaster, "LocalPath",
+                                 std::string("\"") + VELTRIX_MULTICASTER + "\"");
+        TestEnvironment::setNumber(HKEY_LOCAL_MACHINE, kMultiCaster, "StartWaitTime", 15000);
+        std::filesystem::create_directories(env.file("install"));
+        TestEnvironment::setText(HKEY_LOCAL_MACHINE, kProduct, "InstallDirectory", env.file("install"));
+        ASSERT_TRUE(reqsvr.start());
+        QELLog::SetLevel(0);
+
+        app = std::make_unique<QELLOBApp>();
+        g_theQELAbstractApp = app.get();
+        char arg0[] = "veltrix";
+        char* argv[] = {arg0, nullptr};
+        ASSERT_TRUE(app->initialize(kWorkstation, 1, argv, QELRegKey(HKEY_LOCAL_MACHINE)));
+        int32_t level = 0;
+        QELString message;
+        ASSERT_TRUE(app->login(nullptr, "admin", "admin-pw", level, message)) << message << logs.text();
+        ASSERT_EQ(level, 2);
+        g_heard = &heard;
+        auto word = reinterpret_cast<unsigned long>(&heard);
+        app->addCallback(QELLOBApp::NotifyCreateObjCallback, &onChange<0>, word);
+        app->addCallback(QELLOBApp::NotifyDeleteObjCallback, &onChange<1>, word);
+        app->addCallback(QELLOBApp::NotifyRenameObjCallback, &onChange<2>, word);
+        app->addCallback(QELLOBApp::NotifyCreateLinksCallback, &onChange<3>, word);
+        app->addCallback(QELLOBApp::NotifyDeleteLinksCallback, &onChange<4>, word);
+        app->addCallback(QELLOBApp::NotifyObjAttrsChangeCallback, &onChange<5>, word);
+        app->addCallback(QELLOBApp::NotifyObjTypeAttrsChangeCallback, &onChange<6>, word);
+
+        other.SetEndpoint("veltrix-reqsvr");
+        ASSERT_TRUE(other.initialize());
+        int32_t otherLevel = 0;
+        char* text = nullptr;
+        tagQEL_RET r = other.Login(nullptr, "admin", "admin-pw", "", "", &otherLevel, &text, nullptr);
+        ASSERT_EQ(r, QEL_RET_SUCCESS) << (text ? text : "");
+        ReqSvrClient::Free(text);
+    }
+
+    void TearDown() override
+    {
+        other.Logout("admin", "", "");
+        app.reset();
+        g_theQELAbstractApp = nullptr;
+        g_heard = nullptr;
+        stopStartedPrograms();
+        reqsvr.stop();
+    }
+
+    // The facade of a child, by name, after loading the parent's list.
+    QELLOBObj* child(QELTreeObj* parent, const std::string& name)
+    {
+        QELLOBAppLock lock;
+        QELTreeObjV* list = nullptr;
+        if (!parent || !parent->getChildList(list) || !list)
+            return nullptr;
+        for (QELTreeObj* c : *list)
+            if (c->name() == name)
+                return static_cast<QELLOBObj*>(c);
+        return nullptr;
+    }
+
+    QELLOBObj* sysa()
+    {
+        return child(child(app->rootObj(), "Mainframes"), "SYSA");
+    }
+
+    TestEnvironment env;
+    ReqSvrProcess reqsvr{env};
+    LogCapture logs;
+    std::unique_ptr<QELLOBApp> app;
+    ReqSvrClient other{nullptr, nullptr, "ncalrpc", 0, 2000, 2};
+    Heard heard;
+};
+
+TEST_F(FacadeEndToEnd, AnotherClientsChangesReachTheModelAndItsCallbacks)
+{
+    QELLOBObj* sys = sysa();
+    ASSERT_NE(sys, nullptr) << logs.text();
+    EXPECT_EQ(app->findObj(sys->objID()), sys);
+    EXPECT_EQ(app->getAuthorization("object_delete"), 0u);
+    QELTreeObjV* children = nullptr;
+    ASSERT_TRUE(sys->getChildList(children));
+    const size_t before = children->size();
+
+    // Created under a shown parent: in memory and in the parent's list.
+    char cont[] = "CONT";
+    tagLINKARG arg{cont, x(sys->objID()), 2, 3};
+    tagLINKARGV args{1, &arg};
+    tagQELVARIANT appl{};
+    QELVariant("APPLA").fromTargetToXmit(&appl);
+    tagQELVFIELD applField{kApplid, &appl};
+    tagQELVFIELDV fields{1, &applField};
+    tagOBJID_CONTEXT context{};
+    tagSTRUCT_OBJID newId{};
+    ASSERT_EQ(other.CreateObj("CICSZ", app->findObjType("CICS")->objTypeID().id(), &fields, &args, &context, &newId),
+              QEL_RET_SUCCESS);
+    QELVariant::freeXmit(&appl);
+    const ObjID id(newId);
+    ASSERT_TRUE(heard.waitFor("co")) << logs.text();
+    QELLOBObj* made = nullptr;
+    {
+        QELLOBAppLock lock;
+        made = dynamic_cast<QELLOBObj*>(app->findObjInMemory(id));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->name(), "CICSZ");
+        EXPECT_EQ(children->size(), before + 1);
+    }
+
+    // Renamed: the callback still sees the old name.
+    heard.target = id;
+    ASSERT_EQ(other.RenameObj(&newId, "CICSY"), QEL_RET_SUCCESS);
+    ASSERT_TRUE(heard.waitFor("ro"));
+    EXPECT_EQ(heard.nameAtRename, "CICSZ");
+    EXPECT_EQ(made->name(), "CICSY");
+
+    // An attribute: loaded, changed elsewhere, then "changed" to the same value.
+    static std::atomic<int> updates{0};
+    QELVField* applid = nullptr;
+    {
+        QELLOBAppLock lock;
+        applid = made->findAttribute(static_cast<uint32_t>(kApplid));
+        ASSERT_NE(applid, nullptr);
+        applid->addCallback(QELVariant::updateCallback, [](unsigned long, void*, QELCallbackObj*) { ++updates; }, 0);
+    }
+    for (int round = 1; round <= 2; ++round) {
+        tagQELVARIANT v{};
+        QELVariant("APPLZ").fromTargetToXmit(&v);
+        tagQELVFIELD f{kApplid, &v};
+        ASSERT_EQ(other.SetObjAttr(&newId, &f, 0), QEL_RET_SUCCESS);
+        QELVariant::freeXmit(&v);
+        if (heard.waitFor("oac", size_t(round))) {
+            QELLOBAppLock lock;
+            EXPECT_EQ(applid->asString(), "APPLZ");
+        }
+        EXPECT_EQ(updates.load(), 1) << "round " << round;
+    }
+    EXPECT_GE(heard.count("oac"), 1u);
+
+    // A link made and dropped elsewhere.
+    QELLOBObj* peer = child(child(app->rootObj(), "Mainframes"), "SYSB");
+    ASSERT_NE(peer, nullptr);
+    char assc[] = "ASSC";
+    tagLINK l{assc, newId, x(peer->objID()), 0};
+    ASSERT_EQ(other.CreateLink(&l), QEL_RET_SUCCESS);
+    ASSERT_TRUE(heard.waitFor("cl"));
+    EXPECT_TRUE(app->clientApp()->QELApp::findLink("ASSC", id, peer->objID()));
+    ASSERT_EQ(other.DeleteLink(&l), QEL_RET_SUCCESS);
+    ASSERT_TRUE(heard.waitFor("dl"));
+    EXPECT_FALSE(app->clientApp()->QELApp::findLink("ASSC", id, peer->objID()));
+
+    // A type attribute, loaded and then changed elsewhere.
+    ObjType* cicsType = app->findObjType("CICS");
+    {
+        QELLOBAppLock lock;
+        ASSERT_NE(cicsType->findAttribute(static_cast<uint32_t>(kAlertStatic)), nullptr);
+    }
+    tagQELVARIANT sv{};
+    QELVariant(int32_t(3)).fromTargetToXmit(&sv);
+    tagQELVFIELD sf{kAlertStatic, &sv};
+    ASSERT_EQ(other.SetObjTypeAttr(cicsType->objTypeID().id(), &sf, 0), QEL_RET_SUCCESS);
+    QELVariant::freeXmit(&sv);
+    ASSERT_TRUE(heard.waitFor("otac"));
+    {
+        QELLOBAppLock lock;
+        EXPECT_EQ(cicsType->attributes().find(kAlertStatic)->asLong(), 3);
+    }
+
+    // Deleted elsewhere: the callback sees the object, then it is gone.
+    RPQELLOBObj keep(made);
+    made->AddRef();
+    ASSERT_EQ(other.DeleteObj(&newId), QEL_RET_SUCCESS);
+    ASSERT_TRUE(heard.waitFor("do"));
+    EXPECT_TRUE(heard.targetInMemory);
+    {
+        QELLOBAppLock lock;
+        EXPECT_EQ(app->findObjInMemory(id), nullptr);
+        EXPECT_EQ(children->size(), before);
+    }
+    EXPECT_FALSE(heard.lockFreeForOthers);
+}
+
+TEST_F(FacadeEndToEnd, DeletingASubtreeAsksTheServerOnceAndAnnouncesOnlyItsRoot)
+{
+    QELLOBObj* sys = child(child(app->rootObj(), "Mainframes"), "SYSB");
+    ASSERT_NE(sys, nullptr);
+    QELLOBObj* region = child(sys, "CICSB1");
+    ASSERT_NE(region, nullptr);
+    QELLOBObj* tran = child(region, "TB1A");
+    ASSERT_NE(tran, nullptr);
+    std::vector<ObjID> subtree = {sys->objID(), region->objID(), tran->objID()};
+    static int notices[3];
+    notices[0] = notices[1] = notices[2] = 0;
+    QELLOBObj* objs[] = {sys, region, tran};
+    for (int i = 0; i < 3; ++i)
+        objs[i]->addCallback(QELAbstractObj::maintenanceNotify,
+                             [](unsigned long w, void* d, QELCallbackObj*) {
+                                 if (static_cast<MaintenanceNotifyData*>(d)->action == OBJA_DELETE)
+                                     ++notices[w];
+                             },
+                             static_cast<unsigned long>(i));
+    const size_t calls = std::count(logs.text().begin(), logs.text().end(), '\n');
+    (void)calls;
+    const std::string marker = "QELClientApp::deleteObj: begin";
+    size_t before = 0;
+    for (size_t at = logs.text().find(marker); at != std::string::npos; at = logs.text().find(marker, at + 1))
+        ++before;
+    {
+        QELLOBAppLock lock;
+        EXPECT_TRUE(sys->deleteObj());
+    }
+    size_t after = 0;
+    const std::string text = logs.text();
+    for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1))
+        ++after;
+    EXPECT_EQ(after - before, 1u);
+    EXPECT_EQ(notices[0], 1);
+    EXPECT_EQ(notices[1], 0);
+    EXPECT_EQ(notices[2], 0);
+    for (const ObjID& id : subtree)
+        EXPECT_EQ(app->findObjInMemory(id), nullptr) << id.asString();
+    tagSTRUCT_OBJID gone = x(subtree[0]);
+    tagLOB* lob = nullptr;
+    EXPECT_NE(other.FindObj(&gone, &lob), QEL_RET_SUCCESS);
+    ReqSvrClient::Free(lob);
+}
+
+TEST_F(FacadeEndToEnd, PushesWaitForAGuiThreadHoldingTheModelLock)
+{
+    QELLOBObj* sys = sysa();
+    ASSERT_NE(sys, nullptr);
+    QELLOBObj* region = child(sys, "CICSA1");
+    ASSERT_NE(region, nullptr);
+    tagSTRUCT_OBJID rid = x(region->objID());
+    std::thread changes;
+    {
+        QELLOBAppLock gui;
+        changes = std::thread([&] {
+            for (const char* name : {"R1", "R2", "R3"})
+                EXPECT_EQ(other.RenameObj(&rid, name), QEL_RET_SUCCESS);
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Nothing is applied while the GUI thread holds the lock.
+        EXPECT_EQ(heard.count("ro"), 0u);
+        EXPECT_EQ(region->name(), "CICSA1");
+    }
+    changes.join();
+    // The renames arrive in order (the server may send them as one batch).
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    for (;;) {
+        {
+            QELLOBAppLock lock;
+            if (region->name() == "R3")
+                break;
+        }
+        ASSERT_LT(std::chrono::steady_clock::now(), end) << heard.count("ro") << " " << region->name() << logs.text();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_GE(heard.count("ro"), 1u);
+}
+
+TEST_F(FacadeEndToEnd, TheNotificationEndpointRefusesAPeerOfAnotherUser)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs to act as another user";
+    auto binding = RpcBindingString::parse(app->clientApp()->GetBindingString());
+    ASSERT_TRUE(binding.has_value());
+    const std::string path = RpcLocalEndpoint::socketPath(binding->endpoint).c_str();
+    ASSERT_FALSE(path.empty());
+    // 0: the server closed the connection at once; 1: it stayed open.
+    auto tryAs = [&](uid_t uid) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            if (uid != 0 && (seteuid(uid) != 0))
+                _exit(3);
+            setfsuid(0); // may still open the private directory
+            int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un a{};
+            a.sun_family = AF_UNIX;
+            std::strncpy(a.sun_path, path.c_str(), sizeof a.sun_path - 1);
+            if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
+                _exit(2);
+            pollfd p{fd, POLLIN, 0};
+            char c;
+            if (poll(&p, 1, 300) == 1 && read(fd, &c, 1) == 0)
+                _exit(0);
+            _exit(1);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(tryAs(65534), 0);
+    EXPECT_EQ(tryAs(0), 1);
+}
