@@ -1,0 +1,3 @@
+#include "QELCtrlObject.h"
+
+const char* const QELCtrlObject::updateCallback = "ucb";

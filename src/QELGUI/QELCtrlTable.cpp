@@ -1,0 +1,3 @@
+#include "QELCtrlTable.h"
+
+QELCtrlObject* QELCtrlTable::OnNewCtrlObject() const { return new QELCtrlRow(const_cast<QELCtrlTable&>(*this)); }
