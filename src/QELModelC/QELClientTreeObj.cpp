@@ -41,6 +41,21 @@ private:
     QELObject* m_o;
 };
 
+// An object's id and its new parent's in transmit form, for a scope.
+struct XmitIdPair {
+    tagSTRUCT_OBJID obj{}, parent{};
+    XmitIdPair(const ObjID& o, const ObjID& p)
+    {
+        o.fromTargetToXmit(&obj);
+        p.fromTargetToXmit(&parent);
+    }
+    ~XmitIdPair()
+    {
+        ObjID::freeXmit(&obj);
+        ObjID::freeXmit(&parent);
+    }
+};
+
 bool holdsPassword(const QELString& name)
 {
     static const std::string word = "password";
@@ -612,12 +627,11 @@ QELTreeObj* QELClientTreeObj::moveObjTo(QELAbstractObj* newParent, const char* n
     ReqSvrClient* rpc = app ? app->RPCClient() : nullptr;
     if (!rpc)
         return nullptr;
-    tagSTRUCT_OBJID xid{}, pxid{};
-    m_id.fromTargetToXmit(&xid);
-    newParent->objID().fromTargetToXmit(&pxid);
-    tagQEL_RET r = rpc->MoveObjTo(&xid, &pxid, name);
-    ObjID::freeXmit(&xid);
-    ObjID::freeXmit(&pxid);
+    tagQEL_RET r;
+    {
+        XmitIdPair ids(m_id, newParent->objID());
+        r = rpc->MoveObjTo(&ids.obj, &ids.parent, name);
+    }
     if (r != QEL_RET_SUCCESS) {
         logLine(2, __LINE__,
                 QELString("QELClientTreeObj::moveObjTo: the server refused to move ")
@@ -661,15 +675,14 @@ QELTreeObj* QELClientTreeObj::copyObjTo(QELAbstractObj* newParent, const char* n
     if (!rpc)
         return nullptr;
     const QELString copyName = name && *name ? QELString(name) : m_name;
-    tagSTRUCT_OBJID xid{}, pxid{};
-    m_id.fromTargetToXmit(&xid);
-    newParent->objID().fromTargetToXmit(&pxid);
-    tagOBJID_CONTEXT context{};
-    app->makeContext(ObjID(), context);
-    tagQEL_RET r = rpc->CopyObjTo(&xid, &pxid, copyName.c_str(), &context);
-    QELXmit::clear(context);
-    ObjID::freeXmit(&xid);
-    ObjID::freeXmit(&pxid);
+    tagQEL_RET r;
+    {
+        XmitIdPair ids(m_id, newParent->objID());
+        tagOBJID_CONTEXT context{};
+        app->makeContext(ObjID(), context);
+        r = rpc->CopyObjTo(&ids.obj, &ids.parent, copyName.c_str(), &context);
+        QELXmit::clear(context);
+    }
     if (r != QEL_RET_SUCCESS) {
         logLine(2, __LINE__,
                 QELString("QELClientTreeObj::copyObjTo: the server refused to copy ")

@@ -29,6 +29,14 @@
 #include "ReqSvrStore.h"
 #include "SampleModel.h"
 
+// Counts the update callbacks of a field, as a bound control hears them.
+struct UpdateCounter : QELCallbackObj {
+    int heard = 0;
+    void onUpdate(unsigned long, void*, QELCallbackObj*) { ++heard; }
+    void attach(QELVField& f) { f.addCallback(QELVariant::updateCallback, this, &UpdateCounter::onUpdate, 0); }
+    void detach(QELVField& f) { f.removeCallback(QELVariant::updateCallback, this, &UpdateCounter::onUpdate, 0); }
+};
+
 class ClientObjectsFixture : public ::testing::Test {
 protected:
     // Extra attributes of "MVSS".

@@ -429,26 +429,21 @@ TEST_F(ClientObjects, TheRefreshBeforeAReadIsNotSentBack)
     ASSERT_TRUE(store->setObjAttr(storeId(sysa->objID()), {kUptime, StoreValue::ofLong(100)}));
     QELVField* uptime = sysa->findAttribute(kUptime);
     ASSERT_NE(uptime, nullptr);
-    int heard = 0;
-    struct Listener : QELCallbackObj {
-        int* heard;
-        void onUpdate(unsigned long, void*, QELCallbackObj*) { ++*heard; }
-    } listener;
-    listener.heard = &heard;
-    uptime->addCallback(QELVariant::updateCallback, &listener, &Listener::onUpdate, 0);
+    UpdateCounter listener;
+    listener.attach(*uptime);
 
     ASSERT_TRUE(store->setObjAttr(storeId(sysa->objID()), {kUptime, StoreValue::ofLong(250)}));
     const int64_t events = store->lastEventNo();
     EXPECT_EQ(uptime->value().asLong(), 250);
     EXPECT_EQ(store->lastEventNo(), events); // nothing written back
-    EXPECT_EQ(heard, 1);                     // a bound control still hears the new value
+    EXPECT_EQ(listener.heard, 1);                     // a bound control still hears the new value
     EXPECT_EQ(uptime->value().asLong(), 250);
-    EXPECT_EQ(heard, 1);                     // same value: untouched
+    EXPECT_EQ(listener.heard, 1);                     // same value: untouched
 
     *uptime = QELVariant(int32_t(300)); // a local change is still written
     EXPECT_EQ(store->lastEventNo(), events + 1);
     EXPECT_EQ(store->objAttr(storeId(sysa->objID()), kUptime)->i, 300);
-    uptime->removeCallback(QELVariant::updateCallback, &listener, &Listener::onUpdate, 0);
+    listener.detach(*uptime);
 }
 
 TEST_F(ClientObjects, ALinkVectorYieldsTheLinksOfItsSpecifierAndMakesEveryLinkInMemory)
@@ -555,24 +550,19 @@ TEST_F(ClientObjects, NoRPCUpdatesChangeMemoryOnlyAndKeepOtherListeners)
     ASSERT_NE(sysa, nullptr);
     QELVField* status = sysa->findAttribute(SampleModel::AttrStatus);
     ASSERT_NE(status, nullptr);
-    int heard = 0;
-    struct Listener : QELCallbackObj {
-        int* heard;
-        void onUpdate(unsigned long, void*, QELCallbackObj*) { ++*heard; }
-    } listener;
-    listener.heard = &heard;
-    status->addCallback(QELVariant::updateCallback, &listener, &Listener::onUpdate, 0);
+    UpdateCounter listener;
+    listener.attach(*status);
     const int64_t events = store->lastEventNo();
 
     app->NoRPCVFieldUpdate(QELVField(SampleModel::AttrStatus, QELVariant(status->asString())), *status, sysa);
-    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(listener.heard, 0);
     app->NoRPCVFieldUpdate(new QELVField(SampleModel::AttrStatus, QELVariant("Halted")), sysa);
     EXPECT_EQ(status->asString(), "Halted");
-    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(listener.heard, 1);
     app->NoRPCVFieldUpdate(new QELVField(SampleModel::AttrName, QELVariant("SYSR")), sysa);
     EXPECT_EQ(sysa->name(), "SYSR");
     EXPECT_EQ(store->lastEventNo(), events);
-    status->removeCallback(QELVariant::updateCallback, &listener, &Listener::onUpdate, 0);
+    listener.detach(*status);
 }
 
 // ---- searches and pending operations ------------------------------------------------------
