@@ -1,9 +1,12 @@
 #include "CQELVMethodListCtrl.h"
 
 #include <exception>
+#include <type_traits>
 
 #include "ModelLockScope.h"
 #include "QELAttributeContainerEx.h"
+#include "QELLOBApp.h"
+#include "QELLOBObj.h"
 #include "QELLog.h"
 #include "QELMethodResultRowAttributeSet.h"
 #include "QELRegistryUpdater.h"
@@ -29,6 +32,29 @@ void releaseUnderModelLock(std::vector<ContainerRef>& refs)
 {
     ModelLockScope model;
     refs.clear();
+}
+
+// The object of a row when no maker was set: the facade's object for the
+// row's fields, or, without a facade application, copies of the fields.
+QELAttributeContainer* defaultRowObject(QELVFieldV& attributes)
+{
+    if (auto* app = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp)) return app->createObjFromAttributes(attributes).detach();
+    auto* c = new QELAttributeContainerEx();
+    for (const QELVField& f : attributes) c->insert(new QELVField(f));
+    return c;
+}
+
+// The post-row hook gets the row's object as a handle of its own.
+template <class Hook>
+void callPostHook(CCmdTarget* target, Hook hook, int row, QELAttributeContainer* obj)
+{
+    if constexpr (std::is_invocable_v<Hook, CCmdTarget*, int, RPQELLOBObj&>) {
+        RPQELLOBObj handle(dynamic_cast<QELLOBObj*>(obj));
+        if (!!handle) handle->AddRef();
+        (target->*hook)(row, handle);
+    } else {
+        (target->*hook)(row, obj);
+    }
 }
 
 }  // namespace
@@ -103,13 +129,7 @@ ContainerRef CQELVMethodListCtrl::makeRow(int row) const
     if (m_target && m_pre) (m_target->*m_pre)(row, attributes);
     QELAttributeContainer* made = nullptr;
     try {
-        if (virtualRowObjectMaker()) {
-            made = virtualRowObjectMaker()(attributes);
-        } else {
-            auto* c = new QELAttributeContainerEx();
-            for (const QELVField& f : attributes) c->insert(new QELVField(f));
-            made = c;
-        }
+        made = virtualRowObjectMaker() ? virtualRowObjectMaker()(attributes) : defaultRowObject(attributes);
     } catch (const std::exception& e) {
         QELLog::Write(2, "QELVMethodListCtrl", __LINE__,
                       QELString("CQELVMethodListCtrl::AttributeContainer: no object for row ") << row << ": " << e.what());
@@ -117,7 +137,7 @@ ContainerRef CQELVMethodListCtrl::makeRow(int row) const
     ContainerRef ref = ContainerRef::adopt(made);
     if (ref) {
         m_rows->add(row, ref);
-        if (m_target && m_post) (m_target->*m_post)(row, ref.get());
+        if (m_target && m_post) callPostHook(m_target, m_post, row, ref.get());
     }
     return ref;
 }

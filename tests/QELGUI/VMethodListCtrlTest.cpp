@@ -11,6 +11,7 @@
 #include "QELAttributeContainerEx.h"
 #include "QELRegistryUpdater.h"
 #include "QELVField.h"
+#include "RPQELLOBObj.h"
 #include "TestRegistryDir.h"
 #include "support/UiTestSupport.h"
 
@@ -27,6 +28,7 @@ class Target : public CCmdTarget {
 public:
     void pre(int row, QELVFieldV&) { preRows.push_back(row); }
     void post(int row, QELAttributeContainer*) { postRows.push_back(row); }
+    void post(int row, RPQELLOBObj&) { postRows.push_back(row); }
     std::vector<int> preRows, postRows;
 };
 

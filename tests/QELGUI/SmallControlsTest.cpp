@@ -1,0 +1,154 @@
+// The edit control's Delete key, the date-time picker with and without a
+// date, the hosted date-time control and its properties, and the data
+// exchange of both with a dialog's members.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QTest>
+
+#include "CQELDateTimePicker.h"
+#include "ControlHost.h"
+#include "DateTimeExchange.h"
+#include "DateTimePickerWidget.h"
+#include "QELEditCtrl.h"
+#include "SGSDateTimeCtrl.h"
+#include "WindowMessages.h"
+#include "support/UiTestSupport.h"
+
+namespace {
+
+constexpr int IDC_EDIT = 100, IDC_PICKER = 101, IDC_SGS = 102, IDC_ABSENT = 199;
+
+struct Dialog {
+    Dialog()
+    {
+        uitest::EnsureApplication();
+        wnd.Attach(new QWidget, true);
+        edit = new QLineEdit(wnd.GetWidget());
+        picker = new DateTimePickerWidget(wnd.GetWidget());
+        sgs = static_cast<SGSDateTimeCtrl*>(ControlHost::Create(SGSDateTimeCtrl::kControlId, wnd.GetWidget()));
+        wnd.AddControl(edit, IDC_EDIT, 0);
+        wnd.AddControl(picker, IDC_PICKER, 0);
+        wnd.AddControl(sgs, IDC_SGS, 0);
+    }
+    CWnd wnd;
+    QLineEdit* edit;
+    DateTimePickerWidget* picker;
+    SGSDateTimeCtrl* sgs;
+};
+
+QELSystemTime Time(int y, int mo, int d, int h, int mi, int s)
+{
+    QELSystemTime t;
+    t.data().year = int16_t(y);
+    t.data().month = int16_t(mo);
+    t.data().day = int16_t(d);
+    t.data().hour = int16_t(h);
+    t.data().minute = int16_t(mi);
+    t.data().second = int16_t(s);
+    return t;
+}
+
+TEST(QELEditCtrl, DeleteClearsTheSelectionAndNothingElse)
+{
+    Dialog dlg;
+    QELEditCtrl ctrl;
+    ASSERT_TRUE(ctrl.SubclassDlgItem(IDC_EDIT, &dlg.wnd));
+    struct Case {
+        const char* what;
+        int selStart, selLength, cursor;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"selection", 2, 3, -1, "abfgh"},
+        {"caret inside, nothing selected", 0, 0, 3, "abcdefgh"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dlg.edit->setText("abcdefgh");
+        if (c.selLength) dlg.edit->setSelection(c.selStart, c.selLength);
+        else dlg.edit->setCursorPosition(c.cursor);
+        QTest::keyClick(dlg.edit, Qt::Key_Delete);
+        PumpPostedMessages();
+        EXPECT_EQ(dlg.edit->text().toStdString(), c.after);
+    }
+}
+
+TEST(CQELDateTimePicker, ExchangesSystemTimesAndNoDate)
+{
+    Dialog dlg;
+    CQELDateTimePicker picker;
+    ASSERT_TRUE(picker.SubclassDlgItem(IDC_PICKER, &dlg.wnd));
+
+    EXPECT_TRUE(picker.SetSystemTime(Time(2026, 12, 14, 9, 30, 5), GDT_VALID));
+    QELSystemTime read;
+    EXPECT_EQ(picker.GetSystemTime(read), GDT_VALID);
+    EXPECT_EQ(read.asString(), "12/14/2026 09:30:05");
+
+    dlg.picker->CheckBox()->setChecked(false);  // the operator clears the date
+    read = Time(2000, 1, 1, 0, 0, 0);
+    EXPECT_EQ(picker.GetSystemTime(read), GDT_NONE);
+    EXPECT_TRUE(read.isNull());
+
+    EXPECT_TRUE(picker.SetSystemTime(Time(2026, 1, 2, 3, 4, 5), GDT_VALID));
+    EXPECT_TRUE(dlg.picker->HasValue());
+    EXPECT_TRUE(picker.SetSystemTime(QELSystemTime(), GDT_VALID));  // a null time shows no date
+    EXPECT_FALSE(dlg.picker->HasValue());
+    SYSTEMTIME bad;
+    bad.wYear = 2026, bad.wMonth = 13, bad.wDay = 1;
+    EXPECT_FALSE(picker.SetSystemTime(GDT_VALID, &bad));
+
+    picker.SetFormat("dd.MM.yyyy hh:mm tt");
+    EXPECT_EQ(dlg.picker->Edit()->displayFormat(), "dd.MM.yyyy hh:mm AP");
+}
+
+TEST(SGSDateTimeCtrl, IsMadeByTheControlHostWithItsProperties)
+{
+    Dialog dlg;
+    ASSERT_NE(dlg.sgs, nullptr);
+    EXPECT_EQ(ControlHost::Create("No.Such.Control.1", nullptr), nullptr);
+    EXPECT_TRUE(ControlHost::IsRegistered("sgsdatetime.sgsdatetimectrl.1"));
+
+    EXPECT_FALSE(dlg.sgs->GetProperty(SGSDateTimeCtrl::Value).toDateTime().isValid());  // no date at first
+    EXPECT_EQ(dlg.sgs->GetProperty(SGSDateTimeCtrl::DisplayString).toString(), "");
+    const QDateTime when(QDate(2026, 12, 14), QTime(8, 0, 0));
+    EXPECT_TRUE(dlg.sgs->SetProperty(SGSDateTimeCtrl::Value, when));
+    EXPECT_EQ(dlg.sgs->GetProperty(SGSDateTimeCtrl::Value).toDateTime(), when);
+    EXPECT_EQ(dlg.sgs->GetProperty(SGSDateTimeCtrl::DisplayString).toString(), "12/14/2026 08:00:00");
+    EXPECT_TRUE(dlg.sgs->SetProperty(SGSDateTimeCtrl::Locked, true));
+    EXPECT_TRUE(dlg.sgs->GetProperty(SGSDateTimeCtrl::Locked).toBool());
+    EXPECT_TRUE(dlg.sgs->SetProperty(SGSDateTimeCtrl::Enabled, false));
+    EXPECT_FALSE(dlg.sgs->isEnabled());
+    EXPECT_FALSE(dlg.sgs->SetProperty(SGSDateTimeCtrl::DisplayString, "x"));  // read only
+    EXPECT_FALSE(dlg.sgs->GetProperty(77).isValid());
+}
+
+TEST(DateTimeExchange, LoadsAndSavesBothControls)
+{
+    Dialog dlg;
+    QELSystemTime member = Time(2025, 6, 30, 23, 59, 58);
+    QDateTime sgsMember(QDate(2024, 2, 29), QTime(12, 0, 0));
+
+    CDataExchange load(&dlg.wnd, FALSE);
+    DDX_QELDateTimePicker(&load, IDC_PICKER, member);
+    DDX_SGSDateTime(&load, IDC_SGS, sgsMember);
+    EXPECT_EQ(dlg.picker->Value(), QDateTime(QDate(2025, 6, 30), QTime(23, 59, 58)));
+    EXPECT_EQ(dlg.sgs->GetProperty(SGSDateTimeCtrl::Value).toDateTime(), sgsMember);
+
+    dlg.picker->SetNone();
+    dlg.sgs->SetProperty(SGSDateTimeCtrl::Value, QDateTime());
+    CDataExchange save(&dlg.wnd, TRUE);
+    DDX_QELDateTimePicker(&save, IDC_PICKER, member);
+    DDX_SGSDateTime(&save, IDC_SGS, sgsMember);
+    EXPECT_TRUE(member.isNull());
+    EXPECT_FALSE(sgsMember.isValid());
+
+    // A control the dialog does not have: nothing happens.
+    QELSystemTime untouched = Time(2001, 1, 1, 0, 0, 0);
+    DDX_QELDateTimePicker(&save, IDC_ABSENT, untouched);
+    EXPECT_FALSE(untouched.isNull());
+}
+
+}  // namespace
