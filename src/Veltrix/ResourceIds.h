@@ -3,7 +3,44 @@
 
 // Dialog templates.
 enum : unsigned {
+    IDD_PASSWORD = 109,
     IDD_RENAME_OBJ = 157,
+};
+
+// Menus, toolbars, icons and pictures.
+enum : unsigned {
+    IDR_MAINFRAME = 128,        // main menu, toolbar strip and the application icon
+    IDB_SPLASH = 103,           // 520 x 317
+    IDB_TOOLBAR_STRIP = 30128,  // the main toolbar's pictures, 16 x 16 each
+    IDB_ALERT_YELLOW = 266,     // 32 x 32, drawn over the icon of the minimised frame
+    IDB_ALERT_RED = 267,
+    IDB_ALERT_OWNERSHIP = 268,
+    IDB_STATE_NORMAL = 185,     // the six state images, 45 x 45, in the order they load
+    IDB_STATE_UNKNOWN = 114,
+    IDB_STATE_WARNING = 113,
+    IDB_STATE_CRITICAL = 229,
+    IDB_STATE_NOTE = 644,
+    IDB_STATE_NOTE_ALERT = 643,
+};
+
+// Commands and status-bar panes.
+enum : unsigned {
+    ID_INDICATOR_DATE = 134,
+    ID_INDICATOR_TIME = 135,
+    ID_WINDOW_CLOSE_ALL = 32829,
+    ID_VIEW_AUTHORIZATION = 32838,
+    ID_FILE_NEW = 57600,
+    ID_FILE_OPEN = 57601,
+    ID_FILE_MRU_FILE1 = 57616,
+    ID_APP_ABOUT = 57664,
+    ID_APP_EXIT = 57665,
+    ID_HELP_FINDER = 57667,
+    ID_CONTEXT_HELP = 57669,
+    ID_HELP = 57670,
+    ID_DEFAULT_HELP = 57671,
+    ID_INDICATOR_CAPS = 59137,
+    ID_INDICATOR_NUM = 59138,
+    ID_INDICATOR_SCRL = 59139,
 };
 
 // Controls.
@@ -11,10 +48,29 @@ enum : int {
     IDC_RENAME_FROM = 1919,
     IDC_RENAME_TO = 1920,
     IDC_OBJ_PICTURE = 2031,   // the picture of the dialog's object or object type
+    IDC_PASSWORD = 2032,
+    IDC_PASSWORD_PROMPT = 2033,
+    IDC_USERNAME = 2121,
+    IDC_LOGIN_AUTHORITY = 2277,
 };
 
 // Strings.
 enum : unsigned {
+    IDS_OLE_INIT_FAILED = 100,
+    IDS_APP_TITLE = 57344,
     IDS_OBJNAME_EMPTY = 61216,
+    IDS_LOGIN_UNKNOWN_FAILURE = 61218,
+    IDS_MODEL_INIT_FAILED = 61459,
     IDS_INSUFFICIENT_PRIVILEGE = 61463,
+    IDS_LOGIN_INVALID = 61464,
+    IDS_LOGIN_FAILURE_STATUS = 61465,
+    IDS_WORKSPACE_RESTORED = 61466,
+    IDS_BEGIN_INITIALIZATION = 61467,
+    IDS_INITIALIZATION_STOPPED = 61468,
+    IDS_INIT_APPSERVER_CLIENT = 61469,
+    IDS_REQUEST_LOGIN = 61470,
+    IDS_LOGGING_ON = 61473,
+    IDS_READING_CONFIGURATION = 61475,
+    IDS_NO_VIEW_AUTHORIZATION = 61476,
+    IDS_CONTACT_ADMINISTRATOR = 61487,
 };

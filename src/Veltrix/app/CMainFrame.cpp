@@ -1,0 +1,666 @@
+#include "CMainFrame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QWindowStateChangeEvent>
+#include <ctime>
+
+#include "AlertNotificationData.h"
+#include "CCmdUI.h"
+#include "CVeltrixApp.h"
+#include "ImageResources.h"
+#include "InitStepCopy.h"
+#include "MenuTables.h"
+#include "PromptService.h"
+#include "QELAbstractObj.h"
+#include "QELLOBApp.h"
+#include "QELLog.h"
+#include "QELRegKey.h"
+#include "ResourceIds.h"
+#include "StringTable.h"
+
+namespace {
+
+// Attribute ids the frame and the views look up once the model is ready.
+struct AttributeIds {
+    bool looked = false;
+    uint32_t alertState = 0xFFFFFFFFu;
+    uint32_t folderID = 0xFFFFFFFFu;
+    uint32_t desc = 0xFFFFFFFFu;
+    uint32_t notes = 0xFFFFFFFFu;
+};
+AttributeIds g_attributeIds;
+
+const StringTable::Entries s_strings{
+    {ID_FILE_NEW, "Create a new document\nNew"},
+    {ID_FILE_OPEN, "Open an existing workspace\nOpen"},
+    {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
+    {ID_CONTEXT_HELP, "Display help for clicked on buttons, menus and windows\nHelp"},
+    {ID_WINDOW_CLOSE_ALL, "Close all open views\nClose All"},
+    {ID_VIEW_AUTHORIZATION, "Show the rights of the logged-in user\nAuthorization"},
+};
+
+const MenuEntry s_menu[] = {
+    {MenuEntry::Popup, 0, "&File"},
+    {MenuEntry::Item, ID_FILE_NEW, "&New\tCtrl+N"},
+    {MenuEntry::Item, ID_FILE_OPEN, "&Open...\tCtrl+O"},
+    {MenuEntry::Separator, 0, nullptr},
+    {MenuEntry::Item, ID_WINDOW_CLOSE_ALL, "Close Al&l"},
+    {MenuEntry::Separator, 0, nullptr},
+    {MenuEntry::Item, ID_FILE_MRU_FILE1, "Recent Workspace"},
+    {MenuEntry::Separator, 0, nullptr},
+    {MenuEntry::Item, ID_APP_EXIT, "E&xit"},
+    {MenuEntry::EndPopup, 0, nullptr},
+    {MenuEntry::Popup, 0, "&View"},
+    {MenuEntry::Item, ID_VIEW_AUTHORIZATION, "&Authorization..."},
+    {MenuEntry::EndPopup, 0, nullptr},
+    {MenuEntry::Popup, 0, "&Help"},
+    {MenuEntry::Item, ID_HELP_FINDER, "&Help Topics"},
+    {MenuEntry::Separator, 0, nullptr},
+    {MenuEntry::Item, ID_APP_ABOUT, "&About Quillon..."},
+    {MenuEntry::EndPopup, 0, nullptr},
+    {MenuEntry::End, 0, nullptr},
+};
+
+const ToolBarButton s_toolbar[] = {
+    {ID_FILE_NEW, 0}, {ID_FILE_OPEN, 1}, {0, 0}, {ID_APP_ABOUT, 2}, {ID_CONTEXT_HELP, 3},
+};
+
+QImage Canvas(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(QColor(255, 0, 255));
+    return image;
+}
+
+// The application icon: a console screen with a status light.
+QImage PaintAppIcon()
+{
+    QImage image = Canvas(32, 32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(30, 40, 60), 2));
+    p.setBrush(QColor(40, 90, 150));
+    p.drawRoundedRect(QRectF(3, 4, 26, 19), 3, 3);
+    p.setBrush(QColor(170, 210, 240));
+    p.drawRect(QRectF(6, 7, 20, 13));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 40, 60));
+    p.drawRect(QRectF(12, 23, 8, 4));
+    p.drawRect(QRectF(8, 27, 16, 2));
+    p.setBrush(QColor(60, 190, 90));
+    p.drawEllipse(QPointF(21, 12), 3, 3);
+    return image;
+}
+
+// An alert triangle in the lower right quarter of the icon.
+QImage PaintTriangle(QColor fill)
+{
+    QImage image = Canvas(32, 32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(QColor(0, 0, 0), 1));
+    p.setBrush(fill);
+    const QPointF points[] = {QPointF(22, 12), QPointF(31, 30), QPointF(13, 30)};
+    p.drawPolygon(points, 3);
+    p.setPen(QPen(QColor(0, 0, 0), 2));
+    p.drawLine(QPointF(22, 18), QPointF(22, 25));
+    p.drawPoint(QPointF(22, 28));
+    return image;
+}
+
+QImage PaintOwnership()
+{
+    QImage image = Canvas(32, 32);
+    QPainter p(&image);
+    p.setPen(QPen(QColor(0, 0, 0), 1));
+    p.setBrush(QColor(250, 240, 160));
+    p.drawRect(QRect(14, 12, 16, 18));
+    p.setPen(QColor(90, 90, 90));
+    for (int y = 16; y < 28; y += 3) p.drawLine(16, y, 27, y);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(220, 40, 40));
+    p.drawEllipse(QPoint(27, 13), 4, 4);
+    return image;
+}
+
+// Toolbar strip: new, open, about, context help (16 x 16 each).
+QImage PaintToolStrip()
+{
+    QImage image = Canvas(64, 16);
+    QPainter p(&image);
+    p.setPen(QColor(40, 40, 40));
+    p.setBrush(Qt::white);
+    p.drawRect(3, 1, 10, 13);
+    p.setBrush(QColor(230, 190, 80));
+    p.drawRect(17, 5, 13, 9);
+    p.drawRect(17, 3, 6, 2);
+    p.setBrush(QColor(60, 110, 200));
+    p.drawEllipse(QPoint(40, 8), 6, 6);
+    p.setPen(Qt::white);
+    p.drawLine(40, 6, 40, 11);
+    p.drawPoint(40, 4);
+    p.setPen(QColor(40, 40, 40));
+    p.setBrush(Qt::white);
+    const QPoint arrow[] = {QPoint(50, 1), QPoint(50, 13), QPoint(53, 10), QPoint(56, 14), QPoint(57, 13),
+                            QPoint(54, 9), QPoint(58, 9)};
+    p.drawPolygon(arrow, 7);
+    p.setPen(QColor(60, 110, 200));
+    p.drawText(QRect(57, 0, 7, 16), Qt::AlignCenter, "?");
+    return image;
+}
+
+// State images of the views (45 x 45): normal, unknown, warning, critical,
+// note, note with alert.
+QImage PaintState(QColor fill, bool note)
+{
+    QImage image = Canvas(45, 45);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(30, 30, 30), 2));
+    p.setBrush(fill);
+    p.drawEllipse(QPointF(22.5, 22.5), 16, 16);
+    if (note) {
+        p.setBrush(QColor(250, 240, 160));
+        p.drawRect(QRectF(26, 26, 15, 15));
+    }
+    return image;
+}
+
+const ImageResources::Entries s_images{
+    {IDR_MAINFRAME, &PaintAppIcon},
+    {IDB_ALERT_YELLOW, [] { return PaintTriangle(QColor(250, 210, 30)); }},
+    {IDB_ALERT_RED, [] { return PaintTriangle(QColor(225, 35, 35)); }},
+    {IDB_ALERT_OWNERSHIP, &PaintOwnership},
+    {IDB_TOOLBAR_STRIP, &PaintToolStrip},
+    {IDB_STATE_NORMAL, [] { return PaintState(QColor(60, 190, 90), false); }},
+    {IDB_STATE_UNKNOWN, [] { return PaintState(QColor(160, 160, 160), false); }},
+    {IDB_STATE_WARNING, [] { return PaintState(QColor(250, 210, 30), false); }},
+    {IDB_STATE_CRITICAL, [] { return PaintState(QColor(225, 35, 35), false); }},
+    {IDB_STATE_NOTE, [] { return PaintState(QColor(60, 190, 90), true); }},
+    {IDB_STATE_NOTE_ALERT, [] { return PaintState(QColor(225, 35, 35), true); }},
+};
+
+// Words of an argument text: blanks separate, double quotes group (and
+// are dropped).
+std::vector<QELString> SplitWords(const QELString& text)
+{
+    std::vector<QELString> words;
+    QELString word;
+    bool inWord = false, quoted = false;
+    for (char c : text) {
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if ((c == ' ' || c == '\t') && !quoted) {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) words.push_back(word);
+    return words;
+}
+
+CVeltrixApp* App() { return CVeltrixApp::Instance(); }
+
+void LogLine(int line, int level, const QELString& text) { QELLog::Write(level, "MainFrm", line, text); }
+
+}  // namespace
+
+CMainFrame::CMainFrame()
+{
+    AddMessageHandler(QELM_UPDATE_STATUSBAR, [this](WPARAM w, LPARAM l) { return OnUpdateStatusBar(w, l); });
+    AddMessageHandler(QELM_SHOWPASSWORDDLG, [this](WPARAM, LPARAM) { return OnShowPasswordDlg(); });
+    AddMessageHandler(QELM_MODELINITIALIZED, [this](WPARAM, LPARAM) { return OnModelInitialized(); });
+    AddMessageHandler(QELM_RESTORE_VIEWS, [this](WPARAM, LPARAM) { return OnRestoreViews(); });
+    AddMessageHandler(QELM_LOADWORKSPACE_NEXTVIEW, [this](WPARAM, LPARAM) { return OnLoadWorkspaceNextView(); });
+    AddMessageHandler(QELM_ONNOTIFYUSER_ALERTSTATECHANGE, [this](WPARAM, LPARAM l) { return OnAlertStateChange(l); });
+    AddMessageHandler(QELM_ONNOTIFYUSER2_ALERTSTATECHANGE, [this](WPARAM, LPARAM) { return OnStartAlertProgram(); });
+    AddMessageHandler(QELM_SETTOOLBAROBJ, [](WPARAM w, LPARAM l) -> LRESULT {
+        // No hosted-control toolbars exist: nothing to hand the object to.
+        return (w == 0 && l == 0) ? -1 : 0;
+    });
+    AddMessageHandler(QELM_THREADMESSAGEBOX, [this](WPARAM w, LPARAM l) { return OnThreadMessageBox(w, l); });
+
+    AddCommand(ID_APP_EXIT, [this](UINT) { OnClose(); });
+    AddCommand(ID_WINDOW_CLOSE_ALL, [this](UINT) {
+        if (m_pMdiArea) m_pMdiArea->closeAllSubWindows();
+    });
+    // Documents, workspaces, the about box and the rights viewer come with
+    // their own windows; until then their commands stay disabled.
+    for (UINT id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_MRU_FILE1, ID_APP_ABOUT, ID_VIEW_AUTHORIZATION, ID_HELP_FINDER,
+                    ID_CONTEXT_HELP})
+        AddUpdateHandler(id, [](CCmdUI* ui) { ui->Enable(FALSE); });
+}
+
+CMainFrame::~CMainFrame() { DestroyWindow(); }
+
+QMainWindow* CMainFrame::GetMainWindow() const { return qobject_cast<QMainWindow*>(GetWidget()); }
+
+BOOL CMainFrame::Create()
+{
+    auto* window = new QMainWindow;
+    window->setObjectName("mainFrame");
+    if (!Attach(window, true)) {
+        delete window;
+        return FALSE;
+    }
+    window->setWindowTitle(QString::fromStdString(LoadString(IDS_APP_TITLE)));
+    window->setWindowIcon(ImageResources::LoadIcon(IDR_MAINFRAME));
+    window->resize(1024, 700);
+    LogLine(__LINE__, 0, "CMainFrame::OnCreate Registering main window as a drop target...");
+    window->setAcceptDrops(true);
+    LogLine(__LINE__, 0, "CMainFrame::OnCreate Registered main window as a drop target");
+
+    m_pMdiArea = new QMdiArea(window);
+    m_pMdiArea->setObjectName("mdiArea");
+    m_pMdiArea->setBackground(QColor(128, 128, 128));
+    window->setCentralWidget(m_pMdiArea);
+
+    BuildMenus();
+
+    m_pToolBar = window->addToolBar("Standard");
+    m_pToolBar->setObjectName("mainToolBar");
+    m_pToolBar->setMovable(true);
+    MenuTables::BuildToolBar(m_pToolBar, IDB_TOOLBAR_STRIP, s_toolbar,
+                             static_cast<int>(sizeof s_toolbar / sizeof s_toolbar[0]), this);
+    MenuTables::UpdateToolBar(m_pToolBar, this);
+
+    m_pStatusBar = window->statusBar();
+    m_pStatusBar->setObjectName("statusBar");
+    m_pStatusBar->setSizeGripEnabled(true);
+    m_pMessagePane = new QLabel(m_pStatusBar);
+    m_pMessagePane->setObjectName("messagePane");
+    m_pStatusBar->addWidget(m_pMessagePane, 1);
+    for (auto [id, text] : {std::pair<UINT, const char*>{ID_INDICATOR_CAPS, "CAP"}, {ID_INDICATOR_NUM, "NUM"},
+                            {ID_INDICATOR_SCRL, "SCRL"}}) {
+        auto* pane = new QLabel(text, m_pStatusBar);
+        pane->setEnabled(false);
+        SetControlId(pane, static_cast<int>(id));
+        m_pStatusBar->addPermanentWidget(pane);
+        m_panes.emplace_back(id, pane);
+    }
+    if (!AddDateTimePanes()) return FALSE;
+    SetStatusText(QELString("Ready"));
+    return TRUE;
+}
+
+void CMainFrame::BuildMenus()
+{
+    QMenuBar* bar = GetMainWindow()->menuBar();
+    MenuTables::BuildMenuBar(bar, s_menu, this);
+    for (QAction* a : bar->actions()) {
+        if (a->menu() && a->text() == "&File") {
+            m_pFileMenu = a->menu();
+            QObject::connect(m_pFileMenu, &QMenu::aboutToShow, GetWidget(), [this] { InitFileMenu(); });
+        }
+    }
+}
+
+BOOL CMainFrame::AddDateTimePanes()
+{
+    for (UINT id : {ID_INDICATOR_DATE, ID_INDICATOR_TIME}) {
+        auto* pane = new QLabel(m_pStatusBar);
+        SetControlId(pane, static_cast<int>(id));
+        m_pStatusBar->addPermanentWidget(pane);
+        m_panes.emplace_back(id, pane);
+    }
+    if (!SetTimer(kDateTimeTimer, kDateTimeInterval)) return FALSE;
+    UpdateDateTimePanes();
+    return TRUE;
+}
+
+void CMainFrame::UpdateDateTimePanes()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    for (auto& [id, pane] : m_panes) {
+        const char* format = id == ID_INDICATOR_DATE ? "%A, %B %d, %Y " : id == ID_INDICATOR_TIME ? "%H:%M  " : nullptr;
+        if (!format) continue;
+        char text[96];
+        std::strftime(text, sizeof text, format, &local);
+        QString s = QString::fromUtf8(text);
+        pane->setFixedWidth(QFontMetrics(pane->font()).horizontalAdvance(s) + 6);
+        pane->setText(s);
+        pane->setEnabled(true);
+    }
+}
+
+QELString CMainFrame::GetPaneText(UINT paneId) const
+{
+    for (const auto& [id, pane] : m_panes)
+        if (id == paneId) return pane->text().toStdString();
+    return QELString();
+}
+
+// ------------------------------------------------------------ status text and busy state
+
+void CMainFrame::SetStatusText(const QELString& text)
+{
+    if (!m_pMessagePane) return;
+    m_pMessagePane->setText(QString::fromStdString(text));
+    m_pMessagePane->repaint();
+}
+
+void CMainFrame::SetStatusText(UINT id)
+{
+    SetStatusText(LoadString(id));
+    if (id == IDS_BEGIN_INITIALIZATION) SetBusy(true);
+    else if (id == IDS_WORKSPACE_RESTORED || id == IDS_NO_VIEW_AUTHORIZATION || id == IDS_INITIALIZATION_STOPPED)
+        SetBusy(false);
+}
+
+QELString CMainFrame::GetStatusText() const
+{
+    return m_pMessagePane ? QELString(m_pMessagePane->text().toStdString()) : QELString();
+}
+
+void CMainFrame::SetBusy(bool busy)
+{
+    if (m_bBusy == busy) return;
+    m_bBusy = busy;
+    if (QWidget* w = GetWidget()) {
+        if (busy) w->setCursor(Qt::WaitCursor);
+        else w->unsetCursor();
+    }
+}
+
+// ------------------------------------------------------------ start-up sequence
+
+LRESULT CMainFrame::OnUpdateStatusBar(WPARAM wParam, LPARAM lParam)
+{
+    if (lParam) {
+        std::unique_ptr<InitStepCopy> step(reinterpret_cast<InitStepCopy*>(lParam));
+        SetStatusText(step->text);
+    } else {
+        SetStatusText(static_cast<UINT>(wParam));
+    }
+    return 1;
+}
+
+LRESULT CMainFrame::OnShowPasswordDlg()
+{
+    CVeltrixApp* app = App();
+    BOOL ok = app ? app->ShowLoginDialog() : FALSE;
+    if (ok && m_bBusy && GetWidget()) GetWidget()->setCursor(Qt::WaitCursor);
+    return ok ? 1 : 0;
+}
+
+LRESULT CMainFrame::OnThreadMessageBox(WPARAM wParam, LPARAM lParam)
+{
+    const auto* text = reinterpret_cast<const QELString*>(lParam);
+    if (!text) return 0;
+    if (wParam & 0x80000000u) MessageBeep(MB_OK);
+    return PromptService::MessageBox(nullptr, *text, QELString(), static_cast<UINT>(wParam & 0x7FFFFFFFu));
+}
+
+void CMainFrame::NextStartupStep(UINT message, bool post)
+{
+    UINT next = message == QELM_MODELINITIALIZED ? QELM_RESTORE_VIEWS
+                : message == QELM_RESTORE_VIEWS  ? QELM_LOADWORKSPACE_NEXTVIEW
+                                                 : 0;
+    if (GetWidget()) GetWidget()->update();
+    if (next && post) PostMessage(next, 0, 0);
+}
+
+void CMainFrame::LookupAttributeIds()
+{
+    if (g_attributeIds.looked) return;
+    CVeltrixApp* app = App();
+    if (!app || !app->GetModel()) return;
+    g_attributeIds.looked = true;
+    QELLOBApp* model = app->GetModel();
+    uint32_t* targets[] = {&g_attributeIds.alertState, &g_attributeIds.folderID, &g_attributeIds.desc,
+                           &g_attributeIds.notes};
+    const char* names[] = {"AlertState", "FolderID", "Desc", "Notes"};
+    for (int i = 0; i < 4; ++i) {
+        uint32_t id = model->stringToId(names[i]);
+        if (id == 0xFFFFFFFFu) break;
+        *targets[i] = id;
+    }
+}
+
+LRESULT CMainFrame::OnModelInitialized()
+{
+    LookupAttributeIds();
+    SetStatusText(static_cast<UINT>(IDS_READING_CONFIGURATION));
+    if (CVeltrixApp* app = App())
+        if (QELRegKey* key = app->GetModelRegKey()) key->DeleteValue("ShowManageMenu");
+    NextStartupStep(QELM_MODELINITIALIZED, true);
+    return 0;
+}
+
+LRESULT CMainFrame::OnRestoreViews()
+{
+    CVeltrixApp* app = App();
+    if (!app || app->GetAuthorization("object_view") != 0) {
+        SetStatusText(static_cast<UINT>(IDS_NO_VIEW_AUTHORIZATION));
+        return 0;
+    }
+    NextStartupStep(QELM_RESTORE_VIEWS, true);
+    return 0;
+}
+
+LRESULT CMainFrame::OnLoadWorkspaceNextView()
+{
+    CWaitCursor wait;
+    // No workspace views are pending: the workspace holds none yet.
+    SetStatusText(static_cast<UINT>(IDS_WORKSPACE_RESTORED));
+    NextStartupStep(QELM_LOADWORKSPACE_NEXTVIEW, false);
+    m_bStartupComplete = true;
+    return 1;
+}
+
+void CMainFrame::InitFileMenu()
+{
+    if (!m_pFileMenu || (m_pMdiArea && m_pMdiArea->activeSubWindow())) return;
+    CVeltrixApp* app = App();
+    auto allowed = [app](const char* right) { return app && app->GetAuthorization(right) == 0; };
+    for (QAction* a : m_pFileMenu->actions()) {
+        UINT id = MenuTables::CommandId(a);
+        if (id == ID_FILE_MRU_FILE1) a->setVisible(allowed("recentfile_view"));
+        else if (id == ID_FILE_OPEN) a->setVisible(allowed("document_open"));
+        else if (id == ID_FILE_NEW) a->setVisible(allowed("document_new"));
+    }
+}
+
+// ------------------------------------------------------------ alerts
+
+UINT CMainFrame::ChooseAlertBitmap(int red, int yellow, int ownership)
+{
+    if (red != 0 && ownership >= red) return IDB_ALERT_OWNERSHIP;
+    if (red > 0) return IDB_ALERT_RED;
+    if (yellow > 0) return IDB_ALERT_YELLOW;
+    return 0;
+}
+
+LRESULT CMainFrame::OnAlertStateChange(LPARAM lParam)
+{
+    std::unique_ptr<AlertNotificationData> alert(reinterpret_cast<AlertNotificationData*>(lParam));
+    if (!alert) return 0;
+    m_pAlert = std::move(alert);
+    m_bActivate = m_pAlert->activateApp;
+    m_bSound = m_pAlert->sound;
+    m_bBackground = m_pAlert->background;
+    m_alertLevel = (m_pAlert->flags & AlertNotificationData::LevelValid) ? m_pAlert->alertLevel : 1;
+    m_bDrawState = true;
+    if (!m_bFlashing) {
+        m_bFlashing = true;
+        m_tickCount = 0;
+        SetTimer(kFlashTimer, kFlashInterval);
+    }
+    if (!m_pAlert->exePathname.empty()) PostMessage(QELM_ONNOTIFYUSER2_ALERTSTATECHANGE, 0, 0);
+    return 0;
+}
+
+void CMainFrame::OnTimer(UINT id)
+{
+    if (id == kDateTimeTimer) {
+        UpdateDateTimePanes();
+        return;
+    }
+    if (id != kFlashTimer) return;
+    if (!IsMinimized()) {
+        if (m_pAlert) SetStatusText(m_pAlert->warningText);
+        m_bFlashing = false;
+        KillTimer(kFlashTimer);
+    }
+    unsigned before = m_tickCount % 20;
+    m_tickCount = before + 1;
+    if (before == 0) {
+        if (m_bActivate && GetWidget()) {
+            GetWidget()->show();
+            GetWidget()->raise();
+            GetWidget()->activateWindow();
+        }
+        if (m_bSound && m_alertLevel > 1 && App())
+            App()->PlayAppSound(m_alertLevel == 2 ? CVeltrixApp::kYellowAlertSound : CVeltrixApp::kRedAlertSound,
+                                nullptr, 0);
+    }
+    // The caption flashes: the window system's attention request, and the
+    // minimised picture changes phase.
+    if (GetWidget()) QApplication::alert(GetWidget(), kFlashInterval);
+    if (IsMinimized()) DrawIconicAlert();
+}
+
+bool CMainFrame::IsMinimized() const { return GetWidget() && GetWidget()->isMinimized(); }
+
+void CMainFrame::AlertCountsChanged()
+{
+    if (IsMinimized()) DrawIconicAlert();
+}
+
+void CMainFrame::DrawIconicAlert()
+{
+    QWidget* w = GetWidget();
+    if (!w) return;
+    CVeltrixApp* app = App();
+    m_iconicBitmap = app ? ChooseAlertBitmap(app->AddRedAlertCount(0), app->AddYellowAlertCount(0),
+                                             app->AddOwnershipNoteCount(0))
+                         : 0;
+    if (!m_bFlashing) m_bDrawState = true;
+    m_bIconicDrawn = m_bDrawState;
+    QPixmap icon(32, 32);
+    icon.fill(Qt::transparent);
+    if (m_bDrawState) {
+        QPainter p(&icon);
+        p.drawPixmap(0, 0, ImageResources::LoadBitmap(IDR_MAINFRAME));
+        if (m_iconicBitmap)
+            CVeltrixApp::DrawResourceStripImage(p, m_iconicBitmap, QPoint(0, 0), 0, 1, kTransparentKey);
+    }
+    w->setWindowIcon(QIcon(icon));
+    m_bDrawState = !m_bDrawState;
+}
+
+QELString CMainFrame::ExpandAlertCommand(const QELString& text, const AlertNotificationData& alert) const
+{
+    CVeltrixApp* app = App();
+    QELLOBApp* model = app ? app->GetModel() : nullptr;
+    auto object = [&]() -> QELAbstractObj* { return model ? model->findObjInMemory(alert.objID) : nullptr; };
+    QELString out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c != '%' || i + 1 >= text.size()) {
+            out += c;
+            continue;
+        }
+        char key = text[i + 1];
+        switch (key) {
+        case 'M': out += alert.warningText; break;
+        case 'T': out += QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString(); break;
+        case 'H': out += app ? app->GetComputerName() : QELString(); break;
+        case 'U': out += app ? app->GetLoginUserName() : QELString(); break;
+        case 'O': out += alert.objID.asString(); break;
+        case 'N': {
+            QELAbstractObj* obj = object();
+            out += obj ? obj->name() : QELString("Unknown");
+            break;
+        }
+        case 'F': {
+            QELAbstractObj* obj = object();
+            out += obj ? obj->fullName() : QELString("Unknown");
+            break;
+        }
+        case 'A':
+            // The description of the alert level's state object is not held
+            // by the console's model yet.
+            out += "Unknown";
+            break;
+        default:
+            out += c;  // the next character is copied on its own
+            continue;
+        }
+        ++i;
+    }
+    return out;
+}
+
+std::vector<QELString> CMainFrame::AlertCommandArguments(const AlertNotificationData& alert) const
+{
+    std::vector<QELString> argv;
+    argv.push_back(ExpandAlertCommand(alert.exePathname, alert));
+    for (const QELString& word : SplitWords(alert.exeArguments)) argv.push_back(ExpandAlertCommand(word, alert));
+    return argv;
+}
+
+LRESULT CMainFrame::OnStartAlertProgram()
+{
+    if (!m_pAlert) return -1;
+    std::vector<QELString> argv = AlertCommandArguments(*m_pAlert);
+    QELString shown;
+    for (const QELString& a : argv) shown += (shown.empty() ? "" : " ") + a;
+    LogLine(__LINE__, 1, "Starting program: '" + shown + "', background=" + (m_bBackground ? "1" : "0"));
+    if (CVeltrixApp::StartProgram(argv)) LogLine(__LINE__, 1, "Successfully started program: '" + shown + "'");
+    else LogLine(__LINE__, 4, "Failed to start program: '" + shown + "'");
+    return 0;
+}
+
+// ------------------------------------------------------------ window
+
+bool CMainFrame::FilterEvent(QObject* watched, QEvent* event)
+{
+    if (watched == GetWidget()) {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            OnClose();
+            return true;
+        }
+        if (event->type() == QEvent::WindowStateChange) {
+            if (IsMinimized()) DrawIconicAlert();
+            else GetWidget()->setWindowIcon(ImageResources::LoadIcon(IDR_MAINFRAME));
+        }
+    }
+    return CWnd::FilterEvent(watched, event);
+}
+
+void CMainFrame::OnClose() { DestroyWindow(); }
+
+void CMainFrame::OnDestroy()
+{
+    KillTimer(kFlashTimer);
+    KillTimer(kDateTimeTimer);
+    m_pAlert.reset();
+    m_pMdiArea = nullptr;
+    m_pStatusBar = nullptr;
+    m_pToolBar = nullptr;
+    m_pFileMenu = nullptr;
+    m_pMessagePane = nullptr;
+    m_panes.clear();
+    CWnd::OnDestroy();
+    if (m_bQuitOnDestroy) QCoreApplication::quit();
+}

@@ -1,0 +1,127 @@
+#pragma once
+// The console's main window: menu, toolbar, status bar with date and time
+// panes, and the MDI area where views open. It is the target of the
+// start-up sequence (progress texts, the login dialog, the model-ready
+// message) and tells the operator of alert-state changes: status-bar text,
+// attention requests and an alert picture on the window icon while
+// minimised, alert sounds, bringing the frame forward and starting a
+// configured program.
+//
+// Messages it handles (registered by name): QELM_UPDATE_STATUSBAR (wParam a
+// string id, or lParam a posted InitStepCopy that the frame frees),
+// QELM_SHOWPASSWORDDLG, QELM_MODELINITIALIZED, QELM_RESTORE_VIEWS,
+// QELM_LOADWORKSPACE_NEXTVIEW, QELM_ONNOTIFYUSER_ALERTSTATECHANGE (lParam a
+// posted AlertNotificationData the frame keeps), QELM_ONNOTIFYUSER2_ALERTSTATECHANGE,
+// QELM_SETTOOLBAROBJ, QELM_THREADMESSAGEBOX.
+#include <QPixmap>
+#include <memory>
+#include <vector>
+
+#include "CWnd.h"
+
+class QLabel;
+class QMainWindow;
+class QMdiArea;
+class QMenu;
+class QStatusBar;
+class QToolBar;
+struct AlertNotificationData;
+
+class CMainFrame : public CWnd {
+public:
+    enum : UINT { kFlashTimer = 1, kDateTimeTimer = 4096 };
+    enum : UINT { kFlashInterval = 500, kDateTimeInterval = 10000 };
+
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Makes the window with its bars and panes; FALSE when any part fails.
+    BOOL Create();
+    QMainWindow* GetMainWindow() const;
+    QMdiArea* GetMdiArea() const { return m_pMdiArea; }
+    QStatusBar* GetStatusBar() const { return m_pStatusBar; }
+    QToolBar* GetToolBar() const { return m_pToolBar; }
+    QMenu* GetFileMenu() const { return m_pFileMenu; }
+
+    // The message pane. Showing "Beginning initialization..." makes the
+    // frame busy (wait cursor); the end of the start-up (workspace restored,
+    // no right to view objects, initialisation ended) ends it.
+    void SetStatusText(const QELString& text);
+    void SetStatusText(UINT id);
+    QELString GetStatusText() const;
+    QELString GetPaneText(UINT paneId) const;
+    bool IsBusy() const { return m_bBusy; }
+    // The start-up sequence has run to its end after a login.
+    bool IsStartupComplete() const { return m_bStartupComplete; }
+    void UpdateDateTimePanes();
+
+    // ---- alerts
+    // 268 ownership, 267 red, 266 yellow, 0 none.
+    static UINT ChooseAlertBitmap(int redCount, int yellowCount, int ownershipCount);
+    // The alert text with its placeholders (%M %T %H %U %O %N %F %A) filled in.
+    QELString ExpandAlertCommand(const QELString& text, const AlertNotificationData& alert) const;
+    // The program and its arguments: the program text is one word; the
+    // arguments text is split at blanks (double quotes group), then each
+    // word is expanded, so a placeholder's value stays one argument.
+    std::vector<QELString> AlertCommandArguments(const AlertNotificationData& alert) const;
+    bool IsFlashing() const { return m_bFlashing; }
+    unsigned GetTickCount() const { return m_tickCount; }
+    int GetAlertLevel() const { return m_alertLevel; }
+    const AlertNotificationData* GetHeldAlert() const { return m_pAlert.get(); }
+    // The picture the minimised frame shows: bitmap id (0 none), drawn or
+    // blank (flash phase).
+    UINT GetIconicBitmap() const { return m_iconicBitmap; }
+    bool GetIconicDrawn() const { return m_bIconicDrawn; }
+    // A counter went from 0 to 1 or back: repaint the minimised picture.
+    void AlertCountsChanged();
+    void DrawIconicAlert();
+
+    // Ends the Qt event loop when the window is destroyed (the program).
+    void SetQuitOnDestroy(bool quit) { m_bQuitOnDestroy = quit; }
+
+    void OnTimer(UINT id) override;
+    void OnClose() override;
+    void OnDestroy() override;
+
+protected:
+    bool FilterEvent(QObject* watched, QEvent* event) override;
+
+private:
+    LRESULT OnUpdateStatusBar(WPARAM wParam, LPARAM lParam);
+    LRESULT OnShowPasswordDlg();
+    LRESULT OnModelInitialized();
+    LRESULT OnRestoreViews();
+    LRESULT OnLoadWorkspaceNextView();
+    LRESULT OnAlertStateChange(LPARAM lParam);
+    LRESULT OnStartAlertProgram();
+    LRESULT OnThreadMessageBox(WPARAM wParam, LPARAM lParam);
+    void NextStartupStep(UINT message, bool post);
+    void LookupAttributeIds();
+    void InitFileMenu();
+    void BuildMenus();
+    BOOL AddDateTimePanes();
+    bool IsMinimized() const;
+    void SetBusy(bool busy);
+
+    QMdiArea* m_pMdiArea = nullptr;
+    QStatusBar* m_pStatusBar = nullptr;
+    QToolBar* m_pToolBar = nullptr;
+    QMenu* m_pFileMenu = nullptr;
+    QLabel* m_pMessagePane = nullptr;
+    std::vector<std::pair<UINT, QLabel*>> m_panes;
+    bool m_bBusy = false;
+    bool m_bStartupComplete = false;
+    bool m_bQuitOnDestroy = false;
+
+    // Alert notification.
+    bool m_bFlashing = false;
+    unsigned m_tickCount = 0;
+    bool m_bSound = false;
+    bool m_bActivate = false;
+    bool m_bBackground = false;
+    std::unique_ptr<AlertNotificationData> m_pAlert;
+    bool m_bDrawState = true;
+    int m_alertLevel = 1;
+    UINT m_iconicBitmap = 0;
+    bool m_bIconicDrawn = false;
+};

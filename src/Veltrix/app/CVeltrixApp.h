@@ -1,0 +1,227 @@
+#pragma once
+// The console's application object: reads the command line and the
+// registry, opens the log, creates the main frame and starts the
+// initialisation thread that brings up the model and logs the operator in.
+// It holds the login state, the alert counters and the reporters that show
+// model failures to the operator. One exists per process; every window
+// reaches it through CVeltrixApp::Instance().
+//
+//   QApplication qt(argc, argv);
+//   CVeltrixApp app(argc, argv);
+//   int rc = app.InitInstance() ? qt.exec() : 1;
+//   app.ExitInstance();
+//
+// Threads: the initialisation thread reaches the main frame only through
+// registered messages. Progress is posted (the model reports it with its
+// lock held, so nothing may wait for the GUI thread there); the login
+// dialog and the login failure texts are sent and waited for, with no lock
+// held. Log lines take the log lock only.
+#include <QPixmap>
+#include <QPoint>
+#include <QSize>
+#include <atomic>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "QELString.h"
+#include "UiDefs.h"
+
+class CMainFrame;
+class QELCallbackObj;
+class QELLOBApp;
+class QELException;
+class QELInvokeMethodException;
+class QELMethodParamV;
+class QELRegKey;
+class QELRegistryUpdater;
+class QELStreamBuf;
+class QPainter;
+class QPixmap;
+struct QELInitStep;
+
+// Registered messages of the application's start-up and of its main frame.
+extern const UINT QELM_STOREWORKSPACE;
+extern const UINT QELM_RESTOREWORKSPACE;
+extern const UINT QELM_OWNERSHIPUPDATE;
+extern const UINT QELM_ONNOTIFYUSER_ALERTSTATECHANGE;
+extern const UINT QELM_ONNOTIFYUSER2_ALERTSTATECHANGE;
+extern const UINT QELM_LOADWORKSPACE_NEXTVIEW;
+extern const UINT QELM_SHOWPASSWORDDLG;
+extern const UINT QELM_MODELINITIALIZED;
+extern const UINT QELM_RESTORE_VIEWS;
+extern const UINT QELM_UPDATE_STATUSBAR;
+extern const UINT QELM_SETTOOLBAROBJ;
+extern const UINT QELM_SETCURRENTVIEW;
+// Sent by the initialisation thread for a message box that must come up on
+// the GUI thread: wParam the box's type, lParam a const QELString* text.
+extern const UINT QELM_THREADMESSAGEBOX;
+
+class CVeltrixApp {
+public:
+    static constexpr const char* kProductKey = "SOFTWARE\\Pelmora Works, Inc.\\Veltrix\\1.0";
+    static constexpr const char* kWorkstationKey = "SOFTWARE\\Pelmora Works, Inc.\\Veltrix\\1.0\\Workstation";
+    static constexpr const char* kCaption = "Quillon Workstation";
+    static constexpr const char* kDefaultAuthority = "<No Login Authorities Defined>";
+    static constexpr const char* kRedAlertSound = "QELVeltrix_RedAlert";
+    static constexpr const char* kYellowAlertSound = "QELVeltrix_YellowAlert";
+    // How long the end of the program waits for the initialisation thread.
+    static constexpr int kThreadStopWaitMs = 5000;
+
+    // What the second scan of the command line found.
+    struct CommandLine {
+        QELString host;       // -H or -S
+        QELString protocol;   // -p
+        QELString logDir;     // -l
+        bool trace = false;   // -t
+        long debugMode = 0;   // -x
+        char missing = 0;     // the option whose argument is missing, 0 when none
+    };
+
+    CVeltrixApp(int argc, char** argv);
+    virtual ~CVeltrixApp();
+    CVeltrixApp(const CVeltrixApp&) = delete;
+    CVeltrixApp& operator=(const CVeltrixApp&) = delete;
+
+    static CVeltrixApp* Instance() { return s_pApp; }
+
+    // FALSE ends the program at once.
+    virtual BOOL InitInstance();
+    // Stops the initialisation thread (bounded wait), logs out. 0.
+    virtual int ExitInstance();
+    // TRUE while the initialisation thread runs (after ExitInstance: it is
+    // blocked somewhere and the process must end without unwinding).
+    bool InitializationThreadRunning() const { return m_threadRunning.load(); }
+
+    // ---- command line
+    // First scan (":n:"): FALSE when -n with an argument beginning with S/s
+    // turns the splash window off.
+    static BOOL ScanSplashOption(int argc, char** argv);
+    // Second scan (":d:x:l:H:S:n:p:t").
+    static CommandLine ScanOptions(int argc, char** argv);
+    // Started by a container or an automation client.
+    static BOOL IsOleServerStart(int argc, char** argv);
+    QELString UsageText() const;
+    void ShowUsage() const;
+
+    // ---- log files
+    // "<dir>/WKSyyyymmddhhmm.log" for the given local time.
+    static QELString LogFileName(const QELString& dir, std::time_t when);
+    // Deletes the empty files of dir whose names match the pattern
+    // ("wks*.log"), without regard to case. The number deleted.
+    static int DeleteEmptyLogFiles(const QELString& dir, const char* pattern);
+    BOOL OpenLogFile(const QELString& dir, BOOL trace);
+    QELStreamBuf* GetLogStreamBuf() const { return m_pLogBuf.get(); }
+
+    // ---- settings
+    QELRegKey* GetUserRegKey() const { return m_pUserKey.get(); }
+    QELRegKey* GetModelRegKey() const;
+    static QELString GetInstallDirectory();
+    const QELString& GetComputerName() const { return m_strComputerName; }
+    const QELString& GetLoginUserName() const { return m_strUserName; }
+    const QELString& GetServerHost() const { return m_strServerHost; }
+    const QELString& GetServerProtocol() const { return m_strServerProtocol; }
+    QELString GetProgramPath() const;
+    long GetDebugMode() const { return m_debugMode; }
+    int GetOutputToLog() const { return m_outputToLog; }
+    HWND GetMainWnd() const { return m_hMainWnd.load(); }
+    CMainFrame* GetMainFrame() const { return m_pMainFrame; }
+    BOOL IsAlive() const;
+    BOOL IsLoggedIn() const { return m_bLoggedIn.load(); }
+    QELLOBApp* GetModel() const { return m_pModel.get(); }
+
+    // ---- initialisation thread and login
+    virtual int InitializationThread();
+    BOOL InitializeModel();
+    // Non-zero when logged in, 0 when the operator cancelled.
+    int Login();
+    // GUI thread: the login dialog; TRUE after OK with the texts stored.
+    BOOL ShowLoginDialog();
+    // Rights before login are refused (1); after login the model's answer.
+    int GetAuthorization(const char* right) const;
+    // A message box on the GUI thread, from any thread (0 when the main
+    // window is gone).
+    int ThreadSafeMessageBox(const QELString& text, UINT type) const;
+
+    // ---- failures
+    BOOL ReportUnknownException();
+    BOOL ReportException(const QELException& e);
+    BOOL ReportMethodException(const QELInvokeMethodException& e, const QELMethodParamV* params);
+
+    // ---- alerts
+    int AddRedAlertCount(int delta) { return AddCount(m_redAlerts, delta); }
+    int AddYellowAlertCount(int delta) { return AddCount(m_yellowAlerts, delta); }
+    int AddOwnershipNoteCount(int delta) { return AddCount(m_ownershipNotes, delta); }
+    BOOL EnsureAlertOptionsKey();
+    BOOL RegisterAlertSounds();
+    // TRUE when nothing was played.
+    BOOL PlayAppSound(const char* eventName, void* unused = nullptr, UINT flags = 0);
+    int GetWaveDevices() const { return m_waveDevices; }
+    void SetWaveDevices(int n) { m_waveDevices = n; }
+    // Where sounds go (tests): answers TRUE when played. Null: Qt Multimedia.
+    using SoundPlayer = std::function<BOOL(const QELString& eventName, const QELString& file)>;
+    static void SetSoundPlayer(SoundPlayer player);
+    // The file of a sound event: the user's scheme entry, under the sound
+    // folder; our own tones are written there when missing.
+    static QELString SoundFileFor(const char* eventName);
+    int LoadStateImages(std::vector<QPixmap>& images) const;
+    static QSize DrawResourceStripImage(QPainter& dc, UINT bitmapId, QPoint at, int index, int count,
+                                        COLORREF transparent);
+    static QSize DrawStripImage(QPainter& dc, const QPixmap& strip, QPoint at, int index, int count,
+                                COLORREF transparent);
+
+    // Starts a program with its arguments, never through a shell: argv[0] is
+    // looked up on the search path, the working directory is the program's.
+    // background: no window wanted (kept for the caller's log). The process
+    // id through pid when given. FALSE when it could not be started.
+    static BOOL StartProgram(const std::vector<QELString>& argv, pid_t* pid = nullptr);
+
+    // Tests: how long ExitInstance waits for the thread.
+    void SetThreadStopWait(int ms) { m_threadStopWaitMs = ms; }
+
+    // One log line of the console (log lock only).
+    static void Log(int level, int line, const QELString& text);
+
+private:
+    static int AddCount(int& count, int delta);
+    static void OnModelInitializeStep(unsigned long context, void* data, QELCallbackObj* caller);
+    void WipePassword();
+
+    static CVeltrixApp* s_pApp;
+
+    int m_argc;
+    char** m_argv;
+    std::unique_ptr<QELLOBApp> m_pModel;
+    std::unique_ptr<QELRegKey> m_pUserKey;
+    std::unique_ptr<QELRegKey> m_pSettingsKey;
+    std::unique_ptr<QELRegKey> m_pModelRootKey;
+    QELRegistryUpdater* m_pRegistryUpdater = nullptr;
+    std::unique_ptr<QELStreamBuf> m_pLogBuf;
+    CMainFrame* m_pMainFrame = nullptr;
+
+    QELString m_strComputerName;
+    QELString m_strUserName;
+    QELString m_strPassword;
+    QELString m_strLoginAuthority;
+    QELString m_strServerHost;
+    QELString m_strServerProtocol;
+    long m_debugMode = 0;
+    int m_outputToLog = 0;
+    int m_waveDevices = 0;
+
+    int m_redAlerts = 0;
+    int m_yellowAlerts = 0;
+    int m_ownershipNotes = 0;
+
+    std::atomic<bool> m_bLoggedIn{false};
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_threadRunning{false};
+    std::atomic<HWND> m_hMainWnd{0};
+    std::thread m_thread;
+    int m_threadStopWaitMs = kThreadStopWaitMs;
+};

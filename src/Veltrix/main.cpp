@@ -1,0 +1,36 @@
+// Veltrix: the operator console.
+#include <unistd.h>
+
+#include <QApplication>
+#include <cstdio>
+#include <iostream>
+
+#include "CMainFrame.h"
+#include "CVeltrixApp.h"
+
+int main(int argc, char** argv)
+{
+    QApplication qt(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    int rc = 1;
+    {
+        CVeltrixApp app(argc, argv);
+        if (app.InitInstance()) {
+            if (CMainFrame* frame = app.GetMainFrame()) {
+                frame->SetQuitOnDestroy(true);
+                rc = qt.exec();
+            } else {
+                rc = 0;
+            }
+        }
+        app.ExitInstance();
+        if (app.InitializationThreadRunning()) {
+            // A login blocked on the network: end without waiting for it.
+            std::cout.flush();
+            std::cerr.flush();
+            std::fflush(nullptr);
+            _exit(rc);
+        }
+    }
+    return rc;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Shared by the tests of the console's application object: a private
+// registry for the test process, temporary folders and argument vectors.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace apptest {
+
+// A folder that is removed with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "veltrix-app-XXXXXX").string();
+        m_path = mkdtemp(pattern.data());
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return m_path; }
+    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+// The registry hives of this test process live in a folder of their own.
+inline const std::string& UseTestRegistry()
+{
+    static TempDir dir;
+    static bool set = [] {
+        setenv("VELTRIX_REGISTRY_DIR", dir.path().c_str(), 1);
+        setenv("VELTRIX_SOUND_DIR", (dir / "sounds").c_str(), 1);
+        return true;
+    }();
+    (void)set;
+    return dir.path();
+}
+
+// An argument vector that stays valid while the object lives.
+class Argv {
+public:
+    Argv(std::initializer_list<const char*> words) : m_words(words.begin(), words.end())
+    {
+        for (auto& w : m_words) m_ptrs.push_back(w.data());
+        m_ptrs.push_back(nullptr);
+    }
+    int argc() const { return static_cast<int>(m_words.size()); }
+    char** argv() { return m_ptrs.data(); }
+
+private:
+    std::vector<std::string> m_words;
+    std::vector<char*> m_ptrs;
+};
+
+}  // namespace apptest

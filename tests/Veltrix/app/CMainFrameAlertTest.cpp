@@ -1,0 +1,304 @@
+// Alerts of the main frame: the application's counters, the picture of the
+// minimised frame, the flashing and sound script under the test clock, the
+// placeholders of the alert program and its start without a shell.
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+#include <QStatusBar>
+#include <fstream>
+
+#include "AlertNotificationData.h"
+#include "AppTestSupport.h"
+#include "CMainFrame.h"
+#include "CVeltrixApp.h"
+#include "QELRegKey.h"
+#include "ResourceIds.h"
+#include "TimerService.h"
+#include "WindowMessages.h"
+#include "support/UiTestSupport.h"
+
+namespace {
+
+using apptest::Argv;
+
+class MainFrameAlertTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        apptest::UseTestRegistry();
+        uitest::EnsureApplication();
+    }
+    void SetUp() override
+    {
+        TimerService::UseManualClock(true);
+        app = std::make_unique<CVeltrixApp>(args.argc(), args.argv());
+        app->SetWaveDevices(1);
+        CVeltrixApp::SetSoundPlayer([this](const QELString& name, const QELString&) {
+            sounds.push_back({name, tick});
+            return TRUE;
+        });
+        ASSERT_TRUE(frame.Create());
+    }
+    void TearDown() override
+    {
+        CVeltrixApp::SetSoundPlayer(nullptr);
+        frame.DestroyWindow();
+        TimerService::UseManualClock(false);
+    }
+    // Posts an alert as a view does and lets it arrive.
+    void Alert(int level, bool levelValid, bool sound, const char* text = "PRD1 is in red alert")
+    {
+        auto data = std::make_unique<AlertNotificationData>();
+        data->warningText = text;
+        data->alertLevel = level;
+        data->flags = levelValid ? uint32_t{AlertNotificationData::LevelValid} : 0u;
+        data->sound = sound;
+        AlertNotificationData* raw = data.release();
+        ASSERT_TRUE(PostMessage(frame.GetSafeHwnd(), QELM_ONNOTIFYUSER_ALERTSTATECHANGE, 0,
+                                reinterpret_cast<LPARAM>(raw), [raw] { delete raw; }));
+        PumpPostedMessages();
+    }
+    void Ticks(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            ++tick;
+            TimerService::Advance(CMainFrame::kFlashInterval);
+        }
+    }
+    void Minimize()
+    {
+        frame.GetWidget()->showMinimized();
+        ASSERT_TRUE(frame.GetWidget()->isMinimized());
+    }
+
+    struct Played {
+        QELString name;
+        int tick;
+    };
+    Argv args{"Veltrix"};
+    std::unique_ptr<CVeltrixApp> app;
+    CMainFrame frame;
+    uitest::PromptRecorder prompts;
+    std::vector<Played> sounds;
+    int tick = 0;
+};
+
+TEST_F(MainFrameAlertTest, CountersNeverGoBelowZeroAndReportTheOldCount)
+{
+    struct Step {
+        int delta;
+        int before;
+        int after;
+    };
+    const Step steps[] = {{1, 0, 1}, {1, 1, 2}, {0, 2, 2}, {-5, 2, 0}, {-1, 0, 0}, {3, 0, 3}};
+    for (int counter = 0; counter < 3; ++counter) {
+        auto add = [&](int d) {
+            return counter == 0 ? app->AddRedAlertCount(d)
+                   : counter == 1 ? app->AddYellowAlertCount(d)
+                                  : app->AddOwnershipNoteCount(d);
+        };
+        for (const Step& s : steps) {
+            SCOPED_TRACE(testing::Message() << "counter " << counter << " delta " << s.delta);
+            EXPECT_EQ(add(s.delta), s.before);
+            EXPECT_EQ(add(0), s.after);
+        }
+    }
+}
+
+TEST_F(MainFrameAlertTest, MinimisedPictureFollowsTheCounters)
+{
+    struct Case {
+        int red, yellow, ownership;
+        UINT bitmap;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0u},
+        {0, 4, 0, IDB_ALERT_YELLOW},
+        {1, 4, 0, IDB_ALERT_RED},
+        {3, 0, 3, IDB_ALERT_OWNERSHIP},
+        {3, 0, 2, IDB_ALERT_RED},
+        {3, 0, 5, IDB_ALERT_OWNERSHIP},
+        {0, 2, 4, IDB_ALERT_YELLOW},  // notes without red objects: no note picture
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.red << "/" << c.yellow << "/" << c.ownership);
+        EXPECT_EQ(CMainFrame::ChooseAlertBitmap(c.red, c.yellow, c.ownership), c.bitmap);
+    }
+    // The frame repaints when a count leaves or reaches 0.
+    Minimize();
+    app->AddYellowAlertCount(1);
+    frame.AlertCountsChanged();
+    EXPECT_EQ(frame.GetIconicBitmap(), static_cast<UINT>(IDB_ALERT_YELLOW));
+    EXPECT_TRUE(frame.GetIconicDrawn());
+}
+
+TEST_F(MainFrameAlertTest, MinimisedRedAlertSoundsEveryTwentiethTick)
+{
+    Minimize();
+    app->AddRedAlertCount(2);
+    Alert(3, true, true);
+    EXPECT_TRUE(frame.IsFlashing());
+    Ticks(45);
+    ASSERT_EQ(sounds.size(), 3u);
+    EXPECT_EQ(sounds[0].tick, 1);
+    EXPECT_EQ(sounds[1].tick, 21);
+    EXPECT_EQ(sounds[2].tick, 41);
+    for (const Played& p : sounds) EXPECT_EQ(p.name, "QELVeltrix_RedAlert");
+    // The picture alternates between the alert and nothing.
+    EXPECT_EQ(frame.GetIconicBitmap(), static_cast<UINT>(IDB_ALERT_RED));
+    bool drawn = frame.GetIconicDrawn();
+    Ticks(1);
+    EXPECT_NE(frame.GetIconicDrawn(), drawn);
+
+    // A second alert while flashing keeps the timer and its count.
+    unsigned count = frame.GetTickCount();
+    Alert(2, true, true, "PRD2 is in yellow alert");
+    EXPECT_EQ(frame.GetTickCount(), count);
+    EXPECT_EQ(frame.GetAlertLevel(), 2);
+    Ticks(20);
+    ASSERT_EQ(sounds.size(), 4u);
+    EXPECT_EQ(sounds[3].name, "QELVeltrix_YellowAlert");
+
+    // Restored: the next tick shows the text and ends the flashing.
+    frame.GetWidget()->showNormal();
+    Ticks(1);
+    EXPECT_FALSE(frame.IsFlashing());
+    EXPECT_EQ(frame.GetStatusText(), "PRD2 is in yellow alert");
+    Ticks(40);
+    EXPECT_EQ(sounds.size(), 4u);
+    EXPECT_TRUE(prompts.beeps.empty());
+}
+
+TEST_F(MainFrameAlertTest, AlertWhileShownEndsOnTheFirstTick)
+{
+    frame.ShowWindow(SW_SHOW);
+    Alert(3, true, true, "CICS region down");
+    Ticks(1);
+    EXPECT_FALSE(frame.IsFlashing());
+    EXPECT_EQ(frame.GetStatusText(), "CICS region down");
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0].tick, 1);
+}
+
+TEST_F(MainFrameAlertTest, NoSoundWithoutLevelOptionOrDevice)
+{
+    struct Case {
+        const char* what;
+        bool levelValid;
+        bool sound;
+        int devices;
+    };
+    const Case cases[] = {
+        {"level not valid", false, true, 1},
+        {"sound option off", true, false, 1},
+        {"no audio output", true, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app->SetWaveDevices(c.devices);
+        Minimize();
+        Alert(3, c.levelValid, c.sound);
+        Ticks(25);
+        EXPECT_TRUE(sounds.empty());
+        EXPECT_TRUE(prompts.beeps.empty());
+        frame.GetWidget()->showNormal();
+        Ticks(1);
+        EXPECT_FALSE(frame.IsFlashing());
+    }
+}
+
+TEST_F(MainFrameAlertTest, FailedSoundBeepsOnce)
+{
+    CVeltrixApp::SetSoundPlayer([](const QELString&, const QELString&) { return FALSE; });
+    EXPECT_FALSE(app->PlayAppSound(CVeltrixApp::kRedAlertSound));
+    EXPECT_EQ(prompts.beeps.size(), 1u);
+    app->SetWaveDevices(0);
+    EXPECT_TRUE(app->PlayAppSound(CVeltrixApp::kRedAlertSound));
+    EXPECT_EQ(prompts.beeps.size(), 1u);
+}
+
+TEST_F(MainFrameAlertTest, SoundSchemeIsEnteredOnceAndOurTonesAreWritten)
+{
+    ASSERT_TRUE(app->RegisterAlertSounds());
+    QELRegKey current(HKEY_CURRENT_USER, "AppEvents\\Schemes\\Apps\\Veltrix\\QELVeltrix_RedAlert\\.Current");
+    QELString file;
+    ASSERT_TRUE(current.GetValue("", file));
+    EXPECT_EQ(file, "QELVeltrix\\QELRedAlert.wav");
+    // The operator's own choice stays.
+    QELRegKey(current).SetValue("", "/usr/share/sounds/mine.wav");
+    EXPECT_TRUE(app->RegisterAlertSounds());
+    EXPECT_EQ(CVeltrixApp::SoundFileFor(CVeltrixApp::kRedAlertSound), "/usr/share/sounds/mine.wav");
+    QELString label;
+    EXPECT_TRUE(QELRegKey(HKEY_CURRENT_USER, "AppEvents\\EventLabels\\QELVeltrix_YellowAlert").GetValue("", label));
+    EXPECT_EQ(label, "Quillon Yellow Alert Notification");
+    QELString yellow = CVeltrixApp::SoundFileFor(CVeltrixApp::kYellowAlertSound);
+    ASSERT_TRUE(std::filesystem::exists(std::string(yellow)));
+    char riff[4] = {};
+    std::ifstream(std::string(yellow), std::ios::binary).read(riff, 4);
+    EXPECT_EQ(std::string(riff, 4), "RIFF");
+}
+
+TEST_F(MainFrameAlertTest, PlaceholdersOfTheAlertProgram)
+{
+    AlertNotificationData alert;
+    alert.warningText = "PRD1 down";
+    alert.objID = ObjID(0x2A, 7);
+    struct Case {
+        const char* text;
+        QELString expanded;
+    };
+    const Case cases[] = {
+        {"%M", "PRD1 down"},
+        {"host=%H user=%U", "host=" + app->GetComputerName() + " user=" + app->GetLoginUserName()},
+        {"%O", alert.objID.asString()},
+        {"%N/%F/%A", "Unknown/Unknown/Unknown"},  // not loaded, no valid level
+        {"%X%", "%X%"},
+        {"50%", "50%"},
+        {"%%M", "%PRD1 down"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(frame.ExpandAlertCommand(c.text, alert), c.expanded);
+    }
+    EXPECT_FALSE(frame.ExpandAlertCommand("%T", alert).empty());
+}
+
+TEST_F(MainFrameAlertTest, AlertProgramGetsEachPlaceholderAsOneArgument)
+{
+    apptest::TempDir dir;
+    AlertNotificationData alert;
+    alert.warningText = "disk full; rm -rf $HOME `id`";
+    alert.exePathname = "/usr/bin/notify tool";
+    alert.exeArguments = "--text=%M  \"two words\" %O";
+    std::vector<QELString> argv = frame.AlertCommandArguments(alert);
+    const std::vector<QELString> expected = {"/usr/bin/notify tool", "--text=" + alert.warningText, "two words",
+                                             alert.objID.asString()};
+    EXPECT_EQ(argv, expected);
+
+    // Started for real by the alert: the warning text names a file with
+    // blanks and a semicolon, which the program gets as one argument.
+    const std::string flag = dir / "alert; touch injected b.txt";
+    auto data = std::make_unique<AlertNotificationData>();
+    data->warningText = flag;
+    data->alertLevel = 3;
+    data->flags = AlertNotificationData::LevelValid;
+    data->exePathname = "touch";
+    data->exeArguments = "%M";
+    AlertNotificationData* raw = data.release();
+    ASSERT_TRUE(PostMessage(frame.GetSafeHwnd(), QELM_ONNOTIFYUSER_ALERTSTATECHANGE, 0, reinterpret_cast<LPARAM>(raw),
+                            [raw] { delete raw; }));
+    EXPECT_TRUE(uitest::ProcessUntil([&] { return std::filesystem::exists(flag); }, 5000));
+    EXPECT_FALSE(std::filesystem::exists(dir / "injected"));
+
+    EXPECT_FALSE(CVeltrixApp::StartProgram({"no-such-program-here"}));
+    EXPECT_FALSE(CVeltrixApp::StartProgram({}));
+}
+
+TEST_F(MainFrameAlertTest, AlertProgramNeedsAHeldRecord)
+{
+    EXPECT_EQ(frame.SendMessage(QELM_ONNOTIFYUSER2_ALERTSTATECHANGE, 0, 0), -1);
+    EXPECT_EQ(frame.SendMessage(QELM_SETTOOLBAROBJ, 0, 0), -1);
+}
+
+}  // namespace

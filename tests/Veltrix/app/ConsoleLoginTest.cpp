@@ -1,0 +1,222 @@
+// The console against the stand-in request server and multicaster: the
+// login dialog driven by the prompt answerer, wrong passwords, a good login
+// that reaches the main frame's logged-in state (with a picture of it), and
+// a start with the server down.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <chrono>
+
+#include "AppTestSupport.h"
+#include "CDialog.h"
+#include "CMainFrame.h"
+#include "CVeltrixApp.h"
+#include "QELRegKey.h"
+#include "ResourceIds.h"
+#include "StringTable.h"
+#include "WindowMessages.h"
+#include "support/UiTestSupport.h"
+
+extern char** environ;
+
+namespace {
+
+using apptest::Argv;
+using apptest::TempDir;
+
+const std::string kBin = VELTRIX_BINARY_DIR;
+
+// A server program of the stand-in application server, stopped with SIGTERM.
+class ServerProcess {
+public:
+    bool Start(std::vector<std::string> args)
+    {
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        args.push_back("--ready-fd");
+        args.push_back("3");
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        int err = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (err != 0) {
+            close(fds[0]);
+            m_pid = 0;
+            return false;
+        }
+        std::string got;
+        pollfd p{fds[0], POLLIN, 0};
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (got.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            if (poll(&p, 1, 100) > 0) {
+                char buf[256];
+                ssize_t n = read(fds[0], buf, sizeof buf);
+                if (n <= 0) break;
+                got.append(buf, static_cast<size_t>(n));
+            }
+        }
+        close(fds[0]);
+        return got.rfind("ready\n", 0) == 0;
+    }
+    ~ServerProcess()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            int status = 0;
+            waitpid(m_pid, &status, 0);
+        }
+    }
+
+private:
+    pid_t m_pid = 0;
+};
+
+class ConsoleLoginTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        apptest::UseTestRegistry();
+        uitest::EnsureApplication();
+    }
+    void SetUp() override
+    {
+        // Local sockets of the servers and of the console's notification
+        // server live in a private folder.
+        chmod(runtime.path().c_str(), 0700);
+        setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+        QELRegKey settings(HKEY_LOCAL_MACHINE, CVeltrixApp::kWorkstationKey, 1);
+        ASSERT_TRUE(settings.isValid());
+        settings.SetValue("RPCMaxRetries", 1UL);
+        settings.SetValue("RPCWaitTime", 300UL);
+        settings.DeleteValue("OutputToLog");
+        QELRegKey multicaster(HKEY_LOCAL_MACHINE, QELString(CVeltrixApp::kProductKey) + "\\MultiCaster", 1);
+        multicaster.SetValue("LocalPath", kBin + "/src/appserver/multicaster/multicaster");
+        multicaster.SetValue("StartWaitTime", 10000UL);
+    }
+    void StartServers()
+    {
+        ASSERT_TRUE(reqsvr.Start({kBin + "/src/appserver/reqsvr/qelreqsvr", "--db", data / "model.db", "--init-sample",
+                                  "--users", std::string(VELTRIX_SOURCE_DIR) + "/data/sample-users.conf",
+                                  "--listen", "ncalrpc:[veltrix-reqsvr]"}));
+        ASSERT_TRUE(multicaster.Start({kBin + "/src/appserver/multicaster/multicaster"}));
+    }
+    // A login dialog answer: the texts typed, then OK or Cancel.
+    static std::function<void(CDialog&)> Answer(const char* user, const char* password, bool ok = true)
+    {
+        return [=](CDialog& d) {
+            if (user) d.GetDlgItemAs<QLineEdit>(IDC_USERNAME)->setText(user);
+            if (password) d.GetDlgItemAs<QLineEdit>(IDC_PASSWORD)->setText(password);
+            d.GetDlgItemAs<QPushButton>(ok ? IDOK : IDCANCEL)->click();
+        };
+    }
+    std::vector<QELString> BoxTexts() const
+    {
+        std::vector<QELString> texts;
+        for (const auto& b : prompts.boxes) texts.push_back(b.text);
+        return texts;
+    }
+
+    TempDir runtime;
+    TempDir data;
+    ServerProcess reqsvr;
+    ServerProcess multicaster;
+    uitest::PromptRecorder prompts;
+    Argv args{"Veltrix", "-n", "S"};
+};
+
+TEST_F(ConsoleLoginTest, WrongPasswordThreeTimesThenCancelClosesTheConsole)
+{
+    StartServers();
+    for (int i = 0; i < 3; ++i) prompts.dialogDrivers.push_back(Answer("operator", "not-the-password"));
+    prompts.dialogDrivers.push_back(Answer(nullptr, nullptr, false));
+    CVeltrixApp app(args.argc(), args.argv());
+    ASSERT_TRUE(app.InitInstance());
+    HWND frame = app.GetMainWnd();
+    ASSERT_TRUE(IsWindow(frame));
+    EXPECT_TRUE(uitest::ProcessUntil([&] { return !IsWindow(frame) && !app.InitializationThreadRunning(); }, 60000));
+    const QELString invalid = "Invalid login.  Please re-enter your username and/or password.";
+    EXPECT_EQ(BoxTexts(), (std::vector<QELString>{invalid, invalid, invalid}));
+    EXPECT_EQ(prompts.beeps.size(), 3u);
+    EXPECT_TRUE(prompts.dialogDrivers.empty());
+    EXPECT_FALSE(app.IsLoggedIn());
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(ConsoleLoginTest, GoodLoginReachesTheLoggedInMainFrame)
+{
+    StartServers();
+    QELRegKey(HKEY_CURRENT_USER, QELString(CVeltrixApp::kWorkstationKey) + "\\Login", 1).SetValue("Username", "operator");
+    bool checked = false;
+    prompts.dialogDrivers.push_back([&](CDialog& d) {
+        // The known user is filled in and the password field has the focus.
+        auto* user = d.GetDlgItemAs<QLineEdit>(IDC_USERNAME);
+        auto* password = d.GetDlgItemAs<QLineEdit>(IDC_PASSWORD);
+        EXPECT_EQ(user->text(), "operator");
+        EXPECT_EQ(QApplication::focusWidget(), password);
+        EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+        password->setText(QString(300, 'x'));
+        EXPECT_EQ(password->text().size(), 250);
+        // An empty user name is refused and the dialog stays.
+        user->clear();
+        d.GetDlgItemAs<QPushButton>(IDOK)->click();
+        EXPECT_EQ(prompts.boxes.size(), 1u);
+        user->setText("operator");
+        password->setText("operator-demo");
+        checked = true;
+        d.GetDlgItemAs<QPushButton>(IDOK)->click();
+    });
+    CVeltrixApp app(args.argc(), args.argv());
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return frame->IsStartupComplete() || !IsWindow(app.GetMainWnd()); }, 60000));
+    ASSERT_TRUE(IsWindow(app.GetMainWnd()));
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(app.IsLoggedIn());
+    EXPECT_TRUE(app.IsAlive());
+    EXPECT_EQ(BoxTexts(), (std::vector<QELString>{"Please enter a valid username."}));
+    EXPECT_EQ(frame->GetStatusText(), "Successfully restored Application Workspace.");
+    EXPECT_FALSE(frame->IsBusy());
+    EXPECT_FALSE(frame->GetPaneText(ID_INDICATOR_DATE).empty());
+
+    frame->GetWidget()->resize(1000, 640);
+    QString shot = uitest::SaveScreenshot(frame->GetWidget(), "main-frame");
+    EXPECT_FALSE(QImage(shot).isNull());
+
+    frame->OnClose();
+    EXPECT_FALSE(IsWindow(app.GetMainWnd()));
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_FALSE(app.IsLoggedIn());
+}
+
+TEST_F(ConsoleLoginTest, ServerDownEndsTheStartInBoundedTime)
+{
+    auto start = std::chrono::steady_clock::now();
+    CVeltrixApp app(args.argc(), args.argv());
+    ASSERT_TRUE(app.InitInstance());
+    HWND frame = app.GetMainWnd();
+    EXPECT_TRUE(uitest::ProcessUntil([&] { return !IsWindow(frame) && !app.InitializationThreadRunning(); }, 30000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(BoxTexts(), (std::vector<QELString>{"Fatal Error: Cannot initialize the Application's Model."}));
+    EXPECT_TRUE(prompts.dialogDrivers.empty());
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+}  // namespace
