@@ -117,7 +117,7 @@ QELClientApp* QELClientTreeObj::clientApp()
 
 // ---- pending creation --------------------------------------------------------
 
-int QELClientTreeObj::CheckForPendingCreate()
+int QELClientTreeObj::CheckForPendingCreate(bool mayAsk)
 {
     QELClientAppLock lock;
     if (!IsPendingCreate())
@@ -151,6 +151,13 @@ int QELClientTreeObj::CheckForPendingCreate()
         if (r != QEL_RET_PENDING) {
             SetPendingCreate(0);
             logLine(0, __LINE__, QELString("QELClientTreeObj::CheckForPendingCreate: return=") << result);
+            break;
+        }
+        if (!mayAsk) {
+            logLine(2, __LINE__,
+                    "QELClientTreeObj::CheckForPendingCreate: " + m_id.asString() +
+                        " is pending creation by the Application Server; not asked inside a callback.");
+            result = 0;
             break;
         }
         unsigned long retryTime = 0;
@@ -356,7 +363,7 @@ void QELClientTreeObj::attributeLookupCallback(unsigned long, void* data, QELCal
     if (!request)
         return;
     QELClientAppLock lock;
-    if (!CheckForPendingCreate())
+    if (!CheckForPendingCreate(false))
         return;
     logLine(0, __LINE__, "QELClientTreeObj::attributeLookupCallback: begin. gained control");
     const size_t before = m_attributes.entries();
@@ -452,7 +459,7 @@ void QELClientTreeObj::fieldUpdatedCallback(unsigned long, void*, QELCallbackObj
     if (!field)
         return;
     QELClientAppLock lock;
-    if (!CheckForPendingCreate())
+    if (!CheckForPendingCreate(false))
         return;
     logLine(0, __LINE__, "QELClientTreeObj::fieldUpdatedCallback: begin");
     auto* owner = dynamic_cast<QELAbstractObj*>(field->getContainer());
@@ -517,7 +524,7 @@ void QELClientTreeObj::linkVAttrIteratorCallback(unsigned long, void* data, QELC
     auto* out = static_cast<QELLinkV*>(data);
     auto* value = dynamic_cast<QELLinkVAttribute*>(source);
     QELClientAppLock lock;
-    if (!CheckForPendingCreate())
+    if (!CheckForPendingCreate(false))
         return;
     logLine(0, __LINE__, "QELClientTreeObj::linkVAttrIteratorCallback: gained control");
     QELClientApp* app = clientApp();

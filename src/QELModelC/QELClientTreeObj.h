@@ -110,8 +110,11 @@ protected:
 
     void SetPendingCreate(int pending) { m_bPendingCreate = pending; }
     // TRUE: the operation may go on; FALSE: the operator cancelled or the
-    // server could not be asked.
-    int CheckForPendingCreate();
+    // server could not be asked. The callbacks of fields and of the
+    // container pass mayAsk false: they run with callback lists held that a
+    // notification thread may wait for, so a pending object fails them
+    // without a question.
+    int CheckForPendingCreate(bool mayAsk = true);
 
     // Gives a field the object's callbacks (see the class comment).
     void addAttrCallbacks(QELVField& field);

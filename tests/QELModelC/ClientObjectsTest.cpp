@@ -647,6 +647,10 @@ TEST_F(ClientObjects, APendingCreationAsksTheOperatorWithoutHoldingTheLocks)
               "Retry or Cancel the current operation?");
     EXPECT_TRUE(prompt->lockFreeWhileAsked);
     EXPECT_EQ(QELMutexRelease::holdsOfThisThread(app->mutex()), 0u);
+    // A read inside a callback is not a place to ask: it fails quietly.
+    EXPECT_EQ(fresh->findAttribute(30), nullptr);
+    EXPECT_EQ(prompt->texts.size(), 1u);
+    EXPECT_GE(logCount("not asked inside a callback"), 1u);
 
     // Retry twice; the server finishes meanwhile.
     prompt->answer = [&](int n) {
