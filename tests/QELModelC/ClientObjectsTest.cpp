@@ -577,6 +577,9 @@ TEST_F(ClientObjects, FindDescendentsAnsweredPendingRaisesNamingTheObject)
     QELTreeObjV found;
     ASSERT_TRUE(app->findDescendents(sysa, types, "*", found));
     EXPECT_EQ(found.size(), 2u);
+    QELTreeObjV everywhere;
+    ASSERT_TRUE(app->findDescendents(nullptr, types, "CICS?1", everywhere)); // from the root
+    EXPECT_EQ(everywhere.size(), 2u);
 
     server->service().setPending(storeId(sysa->objID()), true);
     try {
