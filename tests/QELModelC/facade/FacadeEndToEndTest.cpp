@@ -23,7 +23,12 @@
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
+#include "QELLightweightLOBObj.h"
+#include "QELVFieldV.h"
+#include "MetaSchema.h"
 #include "ReqSvrClient.h"
+#include "ReqSvrStore.h"
+#include "SampleModel.h"
 #include "RpcBindingString.h"
 #include "RpcLocalEndpoint.h"
 
@@ -106,6 +111,19 @@ protected:
         TestEnvironment::setNumber(HKEY_LOCAL_MACHINE, kMultiCaster, "StartWaitTime", 15000);
         std::filesystem::create_directories(env.file("install"));
         TestEnvironment::setText(HKEY_LOCAL_MACHINE, kProduct, "InstallDirectory", env.file("install"));
+        {
+            // The sample model, with the class and number attributes that
+            // method result rows carry.
+            ReqSvrStore store(env.file("model.db"), ReqSvrStore::OpenMode::CreateIfMissing);
+            SampleModel::populate(store);
+            SampleModel::addUsers(store, {{"operator", 1, "op-pw"}, {"admin", 2, "admin-pw"}}, 1000);
+            auto T = [](const char* v) { return StoreValue::ofText(v); };
+            auto L = [](int64_t v) { return StoreValue::ofLong(v); };
+            store.insertMetaRow(MetaSchema::ObjAttr, {T("ROOT"), L(201), T("cid"), L(2), L(4), T("class code"),
+                                                      T("Class"), T(""), T(""), L(0)});
+            store.insertMetaRow(MetaSchema::ObjAttr, {T("ROOT"), L(202), T("id"), L(1), L(0), T("object number"),
+                                                      T("Number"), T(""), T(""), L(0)});
+        }
         ASSERT_TRUE(reqsvr.start());
         QELLog::SetLevel(0);
 
@@ -392,4 +410,69 @@ TEST_F(FacadeEndToEnd, TheNotificationEndpointRefusesAPeerOfAnotherUser)
     };
     EXPECT_EQ(tryAs(65534), 0);
     EXPECT_EQ(tryAs(0), 1);
+}
+
+TEST_F(FacadeEndToEnd, LoginFillsTheSessionFaceAndLogoutEmptiesTheRights)
+{
+    // The sample model has no "PHYC" links: only the fixed business types
+    // that exist.
+    std::vector<std::string> business;
+    for (const ObjType* t : app->businessObjTypeIterator())
+        business.push_back(t->asString());
+    EXPECT_EQ(business, (std::vector<std::string>{"LOBC", "LOB"}));
+    EXPECT_TRUE(app->isBusinessObj(*app->findObjType("LOB")));
+    EXPECT_FALSE(app->isBusinessObj(*app->findObjType("MVSS")));
+    EXPECT_EQ(app->objTypeLOB(), app->objTypeLOB());
+    EXPECT_NE(dynamic_cast<QELLOBObj*>(app->rootObj()), nullptr);
+    EXPECT_EQ(app->rootObj(), app->findObj(OBJID_ROOT));
+    EXPECT_EQ(QELLOBApp::cidAttrID(), 201u);
+    EXPECT_EQ(QELLOBApp::idAttrID(), 202u);
+
+    // Native types of method parameters: asked of the server once.
+    auto asked = [&] {
+        const std::string text = logs.text();
+        size_t n = 0;
+        for (size_t at = text.find("qelsp_methodparamnativetypes"); at != std::string::npos;
+             at = text.find("qelsp_methodparamnativetypes", at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(app->methodParamNativeType(1001, 1), 56);
+    EXPECT_EQ(app->methodParamNativeType(1002, 1), 39);
+    const size_t once = asked();
+    EXPECT_EQ(app->methodParamNativeType(1001, 9), -1);
+    EXPECT_EQ(asked(), once);
+
+    EXPECT_EQ(app->GetUsername(), "admin");
+    EXPECT_TRUE(app->LoggedIn());
+    EXPECT_TRUE(app->logout());
+    EXPECT_NE(app->getAuthorization("object_view"), 0u);
+    EXPECT_TRUE(app->logout());
+}
+
+TEST_F(FacadeEndToEnd, DeletingThroughALightweightObjectTakesTheFullObjectOutOfMemory)
+{
+    QELLOBObj* sys = sysa();
+    ASSERT_NE(sys, nullptr);
+    QELLOBObj* region = child(sys, "CICSA2");
+    ASSERT_NE(region, nullptr);
+    const ObjID id = region->objID();
+    QELVFieldV row;
+    row.push_back(QELVField(QELLOBApp::cidAttrID(), QELVariant("CICS")));
+    row.push_back(QELVField(QELLOBApp::idAttrID(), QELVariant(static_cast<int32_t>(id.objNum()))));
+    RPQELLOBObj lw(new QELLightweightLOBObj(row));
+    EXPECT_EQ(lw->objID(), id);
+    EXPECT_TRUE(lw->deleteObj());
+    {
+        QELLOBAppLock lock;
+        EXPECT_EQ(app->findObjInMemory(id), nullptr);
+        QELTreeObjV* list = nullptr;
+        ASSERT_TRUE(sys->getChildList(list));
+        for (QELTreeObj* c : *list)
+            EXPECT_NE(c->objID(), id);
+    }
+    tagSTRUCT_OBJID gone = x(id);
+    tagLOB* lob = nullptr;
+    EXPECT_NE(other.FindObj(&gone, &lob), QEL_RET_SUCCESS);
+    ReqSvrClient::Free(lob);
 }

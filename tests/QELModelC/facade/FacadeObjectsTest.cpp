@@ -3,6 +3,9 @@
 // lightweight objects.
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "FacadeFixture.h"
 #include "MaintenanceNotifyData.h"
 #include "QELException.h"
@@ -353,4 +356,24 @@ TEST_F(FacadeObjectsTest, PurgeDropsFacadeAndTreeObject)
     EXPECT_EQ(client().QELApp::findObjInMemory(ObjID(1, kCICS)), nullptr);
     EXPECT_EQ(app->numFacades(), 1u);
     EXPECT_EQ(app->findObjInMemory(ObjID(1, kMVSS)), sys);
+}
+
+TEST_F(FacadeObjectsTest, ReferencesReleasedOnOtherThreadsLeaveTheDictionarysFacade)
+{
+    QELLOBObj* sys = make(nullptr, "MVSS", ObjID(1, kMVSS));
+    const unsigned long start = sys->refCount();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 2000; ++i) {
+                RPQELLOBObj h(sys);
+                h->AddRef();
+                RPQELLOBObj copy(h);
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(sys->refCount(), start);
+    EXPECT_EQ(app->findObjInMemory(ObjID(1, kMVSS)), sys);
+    EXPECT_EQ(sys->name(), "MVSS1");
 }
