@@ -239,20 +239,34 @@ TEST(QELMRUCache, AnInvalidKeyBaseIsRefused)
     }
 }
 
+// Touches n new objects, then waits (at most 20 s) for the purge thread to
+// bring the cache down to `left` entries.
+std::vector<CountedTestRef> fillAndWait(Cache& cache, int n, unsigned long left)
+{
+    std::vector<CountedTestRef> refs;
+    for (int i = 0; i < n; ++i) {
+        refs.push_back(CountedTestRef::make(i));
+        cache.updateObj(&refs.back());
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (cache.entries() > left && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return refs;
+}
+
 TEST(QELMRUCache, ThePurgeThreadPurgesAtItsIntervalAndStopsAtOnce)
 {
     {
         Cache cache(nullptr, 64, 0, 2, 30000, 1, {}, true);
         ASSERT_TRUE(cache.hasPurgeThread());
-        std::vector<CountedTestRef> refs;
-        for (int i = 0; i < 6; ++i) {
-            refs.push_back(CountedTestRef::make(i));
-            cache.updateObj(&refs.back());
-        }
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (cache.entries() > 2 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        auto refs = fillAndWait(cache, 6, 2);
         EXPECT_EQ(cache.entries(), 2u);
+    }
+    {
+        // Twice over MaxEntries wakes a thread that would sleep for a day.
+        Cache cache(nullptr, 64, 0, 10, 86400000, 86400000, {}, true);
+        auto refs = fillAndWait(cache, 21, 10);
+        EXPECT_EQ(cache.entries(), 10u);
     }
     // A sleeping thread with a day-long interval ends when the cache goes
     // (the test's timeout would catch a wait for the interval).

@@ -8,7 +8,8 @@
 //   2. then drops those unused for longer than ExpirationInterval ms while
 //      more than MinEntries remain (an age exactly at the limit is kept).
 // Each drop is announced under purgeObjCallback, then removeObjCallback, on
-// the purge thread with the cache locked.
+// the purge thread with the cache locked. A cache that grows past twice
+// MaxEntries between two wake-ups wakes its thread at once.
 //
 //   QELMRUCache<RPQELLOBObj> cache(nullptr, 64, 100, 1000, 30000, 30000);
 //   cache.setReleaser([](std::vector<RPQELLOBObj>& refs) { QELLOBAppLock l; refs.clear(); });
@@ -137,6 +138,9 @@ public:
             if (!ref) break;
             touch(*ref, now);
         }
+        // Twice over the limit (fast scrolling between two wake-ups): the
+        // purge thread runs a pass now, so memory stays bounded.
+        if (m_index.size() > 2 * static_cast<size_t>(m_max.load())) wakeEarly();
     }
     void updateObj(T* ref) { updateObj({ref}); }
 
@@ -272,7 +276,9 @@ protected:
             }
             {
                 std::unique_lock<std::mutex> lock(m_wakeMutex);
-                if (m_wake.wait_for(lock, std::chrono::milliseconds(wait), [this] { return m_stop; })) break;
+                m_wake.wait_for(lock, std::chrono::milliseconds(wait), [this] { return m_stop || m_early; });
+                if (m_stop) break;
+                m_early = false;
             }
             purgePass();
         }
@@ -297,6 +303,16 @@ private:
     static void log(int level, int line, const QELString& text)
     {
         if (QELLog::ShouldOutput(level)) QELLog::Write(level, "qelmrucache", line, text);
+    }
+
+    void wakeEarly()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_wakeMutex);
+            if (m_early || !m_thread.joinable()) return;
+            m_early = true;
+        }
+        m_wake.notify_all();
     }
 
     void touch(const T& ref, std::uint64_t now)
@@ -368,5 +384,6 @@ private:
     std::mutex m_wakeMutex;
     std::condition_variable m_wake;
     bool m_stop = false;
+    bool m_early = false;
     std::thread m_thread;
 };
