@@ -9,6 +9,9 @@
 #include "ListCtrlMessages.h"
 #include "PromptService.h"
 #include "QELAbstractApp.h"
+#include "QELLOBApp.h"
+#include "QELLOBAppLock.h"
+#include "QELLOBObj.h"
 #include "QELAbstractObj.h"
 #include "QELAttributeContainerEx.h"
 #include "QELException.h"
@@ -55,8 +58,13 @@ CQELMethodListCtrl::RowObjectMaker& rowObjectMaker()
     return maker;
 }
 
+// The facade's object for the row (the one in memory with the row's fields
+// put in, or a lightweight object); without a facade application, a
+// container holding copies of the row's fields.
 QELAttributeContainer* defaultRowObject(QELVFieldV& attributes)
 {
+    if (auto* app = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp))
+        return app->createObjFromAttributes(attributes).detach();
     auto* c = new QELAttributeContainerEx();
     for (const QELVField& f : attributes)
         c->insert(new QELVField(f));
@@ -67,12 +75,8 @@ void logLine(int line, const QELString& text)
 {
     if (!QELLog::ShouldOutput(0))
         return;
-    if (g_theQELAbstractApp) {
-        std::lock_guard lock(g_theQELAbstractApp->mutex());
-        QELLog::Write(0, "QELMethodListCtrl", line, text);
-    } else {
-        QELLog::Write(0, "QELMethodListCtrl", line, text);
-    }
+    QELLOBAppLock lock;
+    QELLog::Write(0, "QELMethodListCtrl", line, text);
 }
 
 } // namespace
@@ -225,8 +229,12 @@ QELAttributeContainer* CQELMethodListCtrl::makeRowObject(unsigned row, CCmdTarge
     if (target && pre)
         (target->*pre)(static_cast<int>(row), attributes);
     QELAttributeContainer* obj = rowObjectMaker() ? rowObjectMaker()(attributes) : defaultRowObject(attributes);
-    if (obj && target && post)
-        (target->*post)(static_cast<int>(row), obj);
+    if (obj && target && post) {
+        RPQELLOBObj handle(dynamic_cast<QELLOBObj*>(obj));
+        if (!!handle)
+            handle->AddRef();
+        (target->*post)(static_cast<int>(row), handle);
+    }
     return obj;
 }
 
@@ -561,7 +569,7 @@ const QELString CQELMethodListCtrl::GetStateTypeName(unsigned long stateType) co
 {
     if (stateType == 0 || !g_theQELAbstractApp)
         return QELString();
-    std::lock_guard lock(g_theQELAbstractApp->mutex());
+    QELLOBAppLock lock;
     QELAbstractObj* obj = g_theQELAbstractApp->findObj(ObjID(static_cast<uint32_t>(stateType), m_stateTypeClass));
     if (!obj)
         return QELString();
@@ -576,7 +584,7 @@ const QELString CQELMethodListCtrl::GetAttributeAsString(ObjID& id, unsigned lon
 {
     if (!g_theQELAbstractApp)
         return QELString();
-    std::lock_guard lock(g_theQELAbstractApp->mutex());
+    QELLOBAppLock lock;
     QELAbstractObj* obj = g_theQELAbstractApp->findObj(id);
     if (!obj)
         return QELString();

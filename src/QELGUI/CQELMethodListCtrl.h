@@ -26,6 +26,7 @@
 #include "MethodResultRowSorter.h"
 #include "ObjID.h"
 #include "QELVFieldV.h"
+#include "RPQELLOBObj.h"
 
 class IStorage;
 class IStream;
@@ -37,9 +38,10 @@ public:
     // Hooks of LoadMethod, members of the target: before a row's object is
     // made (may change its attributes), and after.
     using PreRowHook = void (CCmdTarget::*)(int row, QELVFieldV& attributes);
-    using PostRowHook = void (CCmdTarget::*)(int row, QELAttributeContainer* object);
+    using PostRowHook = void (CCmdTarget::*)(int row, RPQELLOBObj& object);
     // Makes the object of a result row from its attribute fields: a new
-    // reference, or null when no object can be made.
+    // reference, or null when no object can be made. By default the
+    // application facade's createObjFromAttributes.
     using RowObjectMaker = std::function<QELAttributeContainer*(QELVFieldV& attributes)>;
 
     // The most sort keys a list takes.

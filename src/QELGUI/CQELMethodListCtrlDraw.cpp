@@ -10,6 +10,7 @@
 
 #include "CQELMethodListCtrl.h"
 #include "QELAbstractApp.h"
+#include "QELLOBAppLock.h"
 #include "QELListCtrlSortData.h"
 #include "QELVField.h"
 
@@ -65,9 +66,8 @@ void CQELMethodListCtrl::PaintCell(QPainter& dc, const QRect& rect, int item, in
     dc.fillRect(rect, dc.background());
     // Objects may be changed by notification threads: read them under the
     // model lock.
-    std::optional<std::unique_lock<std::recursive_mutex>> lock;
-    if (g_theQELAbstractApp)
-        lock.emplace(g_theQELAbstractApp->mutex());
+    std::optional<QELLOBAppLock> lock;
+    lock.emplace();
     try {
         const QELAttributeContainer* container = AttributeContainer(item);
         if (container && rect.right() >= 0)

@@ -6,6 +6,7 @@
 
 #include "ObjID.h"
 #include "QELAbstractApp.h"
+#include "QELLOBAppLock.h"
 #include "QELAbstractObj.h"
 
 namespace {
@@ -164,7 +165,7 @@ bool MethodResultRowSorter::ObjectAttributeText(unsigned long objNum, const char
     const ObjClassRow* cls = g_theQELAbstractApp->objClass(classCode);
     if (!cls)
         return false;
-    std::lock_guard lock(g_theQELAbstractApp->mutex());
+    QELLOBAppLock lock;
     QELAbstractObj* obj = g_theQELAbstractApp->findObj(ObjID(static_cast<uint32_t>(objNum), cls->cno));
     if (!obj)
         return false;

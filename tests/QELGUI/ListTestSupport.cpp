@@ -151,6 +151,44 @@ tagMETHOD_PARAMS* MakeHostResult(std::initializer_list<HostRow> rows)
     return MakeResult(b);
 }
 
+void le32(Bytes& b, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void text(Bytes& b, std::string_view s)
+{
+    le32(b, static_cast<uint32_t>(s.size() + 1));
+    b.insert(b.end(), s.begin(), s.end());
+    b.push_back(0);
+}
+
+Bytes columnsBytes(uint32_t n, const char* positions, const char* widths, uint32_t keys, const char* cols,
+                   const char* rsCols, const char* dirs)
+{
+    Bytes b;
+    le32(b, n);
+    text(b, positions);
+    text(b, widths);
+    le32(b, keys);
+    text(b, cols);
+    text(b, rsCols);
+    text(b, dirs);
+    return b;
+}
+
+std::string hexOf(const Bytes& b)
+{
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (uint8_t v : b) {
+        out.push_back(digits[v >> 4]);
+        out.push_back(digits[v & 15]);
+    }
+    return out;
+}
+
 DeleteWatch::DeleteWatch()
 {
     for (int i = 0; i < kSlots; ++i) {

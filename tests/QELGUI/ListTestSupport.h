@@ -4,7 +4,9 @@
 // a watch on the deletion of chosen heap blocks.
 #include <initializer_list>
 #include <map>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "QELApp.h"
@@ -47,6 +49,15 @@ struct HostRow {
     int32_t size;
 };
 tagMETHOD_PARAMS* MakeHostResult(std::initializer_list<HostRow> rows);
+
+// Bytes of the saved list layouts: 32-bit little-endian words, texts as
+// their length (characters + 1), the characters and a zero.
+using Bytes = std::vector<uint8_t>;
+void le32(Bytes& b, uint32_t v);
+void text(Bytes& b, std::string_view s);
+Bytes columnsBytes(uint32_t n, const char* positions, const char* widths, uint32_t keys, const char* cols,
+                   const char* rsCols, const char* dirs);
+std::string hexOf(const Bytes& b);
 
 // Counts how often the blocks at chosen addresses are given back with
 // operator delete.

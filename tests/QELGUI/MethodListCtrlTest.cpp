@@ -15,6 +15,7 @@
 #include "ListCtrlMessages.h"
 #include "ListTestSupport.h"
 #include "QELAttributeContainerEx.h"
+#include "QELLightweightLOBObj.h"
 #include "QELVField.h"
 #include "WindowMessages.h"
 #include "XCMETHOD_PARAMS.h"
@@ -183,15 +184,18 @@ public:
         if (QELVField* f = attrs.find(kName))
             *f = QELVariant(QELString("hooked ") + f->value().text());
     }
-    void post(int row, QELAttributeContainer* obj)
+    void post(int row, RPQELLOBObj& obj)
     {
-        seen.emplace_back(row, obj);
+        seen.emplace_back(row, obj.get());
     }
-    std::vector<std::pair<int, QELAttributeContainer*>> seen;
+    std::vector<std::pair<int, QELLOBObj*>> seen;
 };
 
 TEST_F(MethodListTest, HooksSeeEveryRowAndAFailingRowAsksWhetherToGoOn)
 {
+    // Lightweight objects, as the facade makes for rows not in memory.
+    CQELMethodListCtrl::SetRowObjectMaker(
+        [](QELVFieldV& attrs) -> QELAttributeContainer* { return new QELLightweightLOBObj(attrs); });
     CQELMethodListCtrl list;
     hostColumns(list);
     HookTarget target;
@@ -207,7 +211,7 @@ TEST_F(MethodListTest, HooksSeeEveryRowAndAFailingRowAsksWhetherToGoOn)
     EXPECT_EQ(prompts.boxes[0].type, static_cast<UINT>(MB_YESNO));
     ASSERT_EQ(target.seen.size(), 2u);
     EXPECT_EQ(target.seen[1].first, 2);
-    EXPECT_EQ(target.seen[1].second, list.AttributeContainer(2));
+    EXPECT_EQ(static_cast<QELAttributeContainer*>(target.seen[1].second), list.AttributeContainer(2));
     EXPECT_EQ(names(list), (std::vector<QELString>{"hooked a", "", "hooked c"}));
 
     prompts.answers = {IDNO};

@@ -5,119 +5,20 @@
 
 #include <QHeaderView>
 #include <QTableView>
-#include <filesystem>
 
 #include "CQELMethodListCtrl.h"
 #include "KeyState.h"
-#include "ListTestSupport.h"
+#include "ListLayoutSupport.h"
 #include "QELRegKey.h"
-#include "StgOpen.h"
 #include "TestRegistryDir.h"
-#include "subStorage.h"
 #include "subStream.h"
 #include "support/UiTestSupport.h"
 
 using namespace listtest;
-using Bytes = std::vector<uint8_t>;
 
 namespace {
 
 const TestRegistryDir s_registry;
-
-void le32(Bytes& b, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-void text(Bytes& b, std::string_view s)
-{
-    le32(b, static_cast<uint32_t>(s.size() + 1));
-    b.insert(b.end(), s.begin(), s.end());
-    b.push_back(0);
-}
-
-Bytes columnsBytes(uint32_t n, const char* positions, const char* widths, uint32_t keys, const char* cols,
-                   const char* rsCols, const char* dirs)
-{
-    Bytes b;
-    le32(b, n);
-    text(b, positions);
-    text(b, widths);
-    le32(b, keys);
-    text(b, cols);
-    text(b, rsCols);
-    text(b, dirs);
-    return b;
-}
-
-LogFont sampleFont()
-{
-    LogFont lf;
-    lf.lfHeight = -13;
-    lf.lfWeight = 700;
-    lf.lfItalic = 1;
-    lf.lfCharSet = 0;
-    lf.lfOutPrecision = 3;
-    lf.lfClipPrecision = 2;
-    lf.lfQuality = 1;
-    lf.lfPitchAndFamily = 0x22;
-    lf.lfFaceName = "Arial";
-    return lf;
-}
-
-class Storage {
-public:
-    Storage()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qelgui-layout-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data()) ? pattern : std::string();
-        path = dir + "/work.wsp";
-        StgCreateDocfile(path.c_str(), STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_CREATE, &root);
-        view = subStorage(root, "View1", 1);
-    }
-    ~Storage()
-    {
-        close();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    void close()
-    {
-        if (view)
-            view->Release();
-        if (root) {
-            root->Commit(STGC_DEFAULT);
-            root->Release();
-        }
-        view = nullptr;
-        root = nullptr;
-    }
-    Bytes read(const char* name)
-    {
-        Bytes out;
-        IStream* s = subStream(view, name, 0);
-        if (!s)
-            return out;
-        uint8_t buf[4096];
-        uint32_t got = 0;
-        while (s->Read(buf, sizeof buf, &got) == S_OK && got > 0)
-            out.insert(out.end(), buf, buf + got);
-        s->Release();
-        return out;
-    }
-    void write(const char* name, const Bytes& bytes)
-    {
-        view->DestroyElement(name);
-        IStream* s = subStream(view, name, 1);
-        ASSERT_NE(s, nullptr);
-        s->Write(bytes.data(), static_cast<uint32_t>(bytes.size()), nullptr);
-        s->Release();
-    }
-    std::string dir, path;
-    IStorage* root = nullptr;
-    IStorage* view = nullptr;
-};
 
 struct Keys {
     bool held = false;
@@ -135,15 +36,6 @@ protected:
         uitest::EnsureApplication();
         App();
     }
-    // Four columns c0..c3 of 100, 80, 60 and 40 pixels over a result.
-    static void fourColumns(CQELMethodListCtrl& l)
-    {
-        l.Create(0, nullptr, 1);
-        const int widths[] = {100, 80, 60, 40};
-        for (int i = 0; i < 4; ++i)
-            l.AddColDesc("c", widths[i], 1000ul + static_cast<unsigned long>(i), 0, QELV_NONE, 0, nullptr, nullptr);
-        l.LoadMethod(MakeNumberedResult(4, {{1, 2, 3, 4}, {5, 6, 7, 8}}));
-    }
     static std::vector<int> widths(const CQELMethodListCtrl& l)
     {
         std::vector<int> w;
@@ -151,52 +43,29 @@ protected:
             w.push_back(l.GetColumnWidth(i));
         return w;
     }
-    // The four-column example: columns 1 and 3 swapped by dragging, one
-    // descending key on column 2.
-    static void example(CQELMethodListCtrl& l)
-    {
-        fourColumns(l);
-        l.GetView()->horizontalHeader()->swapSections(1, 3);
-        Keys k;
-        l.SortByColumn(2);
-        l.SortByColumn(2);
-        l.SetLogFont(sampleFont());
-        l.SetTextColor(0x00112233);
-        l.SetBkColor(0x00445566);
-    }
 };
 
 TEST_F(LayoutTest, TheFourColumnExampleByteForByte)
 {
-    Storage st;
+    WorkspaceFile st;
     CQELMethodListCtrl list;
-    example(list);
+    FourColumnExample(list);
     EXPECT_EQ(list.StoreWorkspace(st.view), 1);
 
-    EXPECT_EQ(st.read(CQELMethodListCtrl::kColumnsStreamName),
-              columnsBytes(4, "0,3,2,1", "100,80,60,40", 1, "2", "2", "-1"));
-    Bytes font;
-    for (uint32_t w : {uint32_t(-13), 0u, 0u, 0u, 700u, 1u, 0u, 0u, 0u, 3u, 2u, 1u, 0x22u})
-        le32(font, w);
-    le32(font, 6);
-    for (char c : std::string("Arial"))
-        font.push_back(static_cast<uint8_t>(c));
-    font.push_back(0);
-    le32(font, 0x00112233);
-    le32(font, 0x00445566);
-    EXPECT_EQ(st.read(CQELMethodListCtrl::kFontStreamName), font);
+    EXPECT_EQ(st.read(CQELMethodListCtrl::kColumnsStreamName), ExampleColumnsBytes());
+    EXPECT_EQ(st.read(CQELMethodListCtrl::kFontStreamName), ExampleFontBytes());
 }
 
 TEST_F(LayoutTest, AFreshListReadsTheLayoutBack)
 {
-    Storage st;
+    WorkspaceFile st;
     {
         CQELMethodListCtrl list;
-        example(list);
+        FourColumnExample(list);
         list.StoreWorkspace(st.view);
     }
     CQELMethodListCtrl fresh;
-    fourColumns(fresh);
+    FourColumns(fresh);
     fresh.SetColumnWidth(0, 5);
     EXPECT_EQ(fresh.RestoreWorkspace(st.view), 1);
     EXPECT_EQ(fresh.GetColumnOrder(), (std::vector<int>{0, 3, 2, 1}));
@@ -205,34 +74,34 @@ TEST_F(LayoutTest, AFreshListReadsTheLayoutBack)
     EXPECT_EQ(fresh.GetSortKeyColumn(0), 2);
     EXPECT_EQ(fresh.GetSortKeyDirection(0), QELMethodResultRowSet::Descending);
     EXPECT_EQ(fresh.GetSortedIndex(0), 1) << "the rebuilt key sorts the rows";
-    EXPECT_EQ(fresh.GetLogFont(), sampleFont());
+    EXPECT_EQ(fresh.GetLogFont(), SampleFont());
     EXPECT_EQ(fresh.GetTextColor(), 0x00112233u);
     EXPECT_EQ(fresh.GetBkColor(), 0x00445566u);
 }
 
 TEST_F(LayoutTest, AListShowingHiddenColumnsTakesOnlyTheFontAndColours)
 {
-    Storage st;
+    WorkspaceFile st;
     {
         CQELMethodListCtrl list;
-        example(list);
+        FourColumnExample(list);
         list.StoreWorkspace(st.view);
     }
     Keys k;
     k.held = true;
     CQELMethodListCtrl shows;
     k.held = false;
-    fourColumns(shows);
+    FourColumns(shows);
     shows.RestoreWorkspace(st.view);
     EXPECT_EQ(shows.GetColumnOrder(), (std::vector<int>{0, 1, 2, 3}));
     EXPECT_EQ(shows.GetNumSortKeys(), 0u);
-    EXPECT_EQ(shows.GetLogFont(), sampleFont());
+    EXPECT_EQ(shows.GetLogFont(), SampleFont());
     EXPECT_EQ(shows.GetBkColor(), 0x00445566u);
 }
 
 TEST_F(LayoutTest, HiddenColumnsAreLeftOutOfTheStoredColumns)
 {
-    Storage st;
+    WorkspaceFile st;
     Keys k;
     k.held = true;
     CQELMethodListCtrl list;
@@ -248,9 +117,9 @@ TEST_F(LayoutTest, HiddenColumnsAreLeftOutOfTheStoredColumns)
 
 TEST_F(LayoutTest, AStorageWithoutTheStreamsChangesNothing)
 {
-    Storage st;
+    WorkspaceFile st;
     CQELMethodListCtrl list;
-    fourColumns(list);
+    FourColumns(list);
     const QFont before = list.GetListFont();
     EXPECT_EQ(list.RestoreWorkspace(st.view), 1);
     EXPECT_EQ(widths(list), (std::vector<int>{100, 80, 60, 40}));
@@ -260,7 +129,7 @@ TEST_F(LayoutTest, AStorageWithoutTheStreamsChangesNothing)
 
 TEST_F(LayoutTest, AFaceNameIsCutTo31Characters)
 {
-    Storage st;
+    WorkspaceFile st;
     Bytes font;
     for (int i = 0; i < 13; ++i)
         le32(font, i == 0 ? uint32_t(-11) : 0u);
@@ -269,7 +138,7 @@ TEST_F(LayoutTest, AFaceNameIsCutTo31Characters)
     le32(font, 2);
     st.write(CQELMethodListCtrl::kFontStreamName, font);
     CQELMethodListCtrl list;
-    fourColumns(list);
+    FourColumns(list);
     list.RestoreWorkspace(st.view);
     EXPECT_EQ(list.GetLogFont().lfFaceName, std::string(31, 'F'));
     EXPECT_EQ(list.GetBkColor(), 2u);
@@ -320,10 +189,10 @@ class DamagedStreams : public LayoutTest, public testing::WithParamInterface<Dam
 TEST_P(DamagedStreams, AreRefusedWithoutChangingTheLayout)
 {
     const Damaged& c = GetParam();
-    Storage st;
+    WorkspaceFile st;
     st.write(c.stream, c.bytes);
     CQELMethodListCtrl list;
-    fourColumns(list);
+    FourColumns(list);
     Keys k;
     list.SortByColumn(1);
     const QFont font = list.GetListFont();
@@ -359,10 +228,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LayoutTest, APositionListThatIsNoOrderOfTheColumnsIsNotApplied)
 {
-    Storage st;
+    WorkspaceFile st;
     st.write(CQELMethodListCtrl::kColumnsStreamName, columnsBytes(4, "0,0,1,1", "11,12,13", 0, "", "", ""));
     CQELMethodListCtrl list;
-    fourColumns(list);
+    FourColumns(list);
     list.RestoreWorkspace(st.view);
     EXPECT_EQ(list.GetColumnOrder(), (std::vector<int>{0, 1, 2, 3}));
     EXPECT_EQ(widths(list), (std::vector<int>{11, 12, 13, 40})) << "the widths there are still applied";
@@ -390,7 +259,7 @@ TEST_F(LayoutTest, TheRegistryFormAppliesWhatIsThere)
     columns.SetValue("SortDirections", "-1");
 
     CQELMethodListCtrl list;
-    fourColumns(list);
+    FourColumns(list);
     const COLORREF text = list.GetTextColor();
     EXPECT_EQ(list.RestoreWorkspace(view, 0), 1);
     const LogFont lf = list.GetLogFont();
