@@ -14,16 +14,8 @@ QELException QELException::format(const char* file, int line, const char* classN
 {
     va_list ap;
     va_start(ap, fmt);
-    va_list ap2;
-    va_copy(ap2, ap);
-    int n = std::vsnprintf(nullptr, 0, fmt, ap);
+    QELString text = QELString::vformat(fmt, ap);
     va_end(ap);
-    QELString text;
-    if (n > 0) {
-        text.resize(size_t(n));
-        std::vsnprintf(text.std::string::data(), size_t(n) + 1, fmt, ap2);
-    }
-    va_end(ap2);
     return QELException(file, line, className, function, text);
 }
 

@@ -72,15 +72,23 @@ QELString QELString::format(const char* fmt, ...)
 {
     va_list ap;
     va_start(ap, fmt);
+    QELString r = vformat(fmt, ap);
+    va_end(ap);
+    return r;
+}
+
+QELString QELString::vformat(const char* fmt, va_list ap)
+{
     va_list ap2;
     va_copy(ap2, ap);
-    int n = std::vsnprintf(nullptr, 0, fmt, ap);
-    va_end(ap);
+    int n = std::vsnprintf(nullptr, 0, fmt, ap2);
+    va_end(ap2);
     QELString r;
     if (n > 0) {
         r.resize(size_t(n));
+        va_copy(ap2, ap);
         std::vsnprintf(r.std::string::data(), size_t(n) + 1, fmt, ap2);
+        va_end(ap2);
     }
-    va_end(ap2);
     return r;
 }

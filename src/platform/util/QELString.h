@@ -2,6 +2,7 @@
 // The counted text type used throughout: a std::string with the operations
 // the system relies on (appending text and numbers, hashing, case-insensitive
 // comparison). Texts are UTF-8.
+#include <cstdarg>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -50,6 +51,7 @@ public:
 
     // printf-style formatting.
     static QELString format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+    static QELString vformat(const char* fmt, va_list ap) __attribute__((format(printf, 1, 0)));
 };
 
 template <> struct std::hash<QELString> {
