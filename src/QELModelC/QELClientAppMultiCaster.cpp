@@ -9,7 +9,8 @@
 // "/veltrix-MultiCasterInitComplete-<uid>", which the starter creates first.
 // The wait for that signal is bounded by "StartWaitTime" (milliseconds, same
 // key, 30000 by default); it ends early when the program exits or already
-// answers. None of the waits holds the client lock.
+// answers, and a signal counts only when the multicaster answers (the
+// semaphore is one per user). None of the waits holds the client lock.
 #include <fcntl.h>
 #include <semaphore.h>
 #include <signal.h>
@@ -149,8 +150,15 @@ bool QELClientApp::StartMultiCaster()
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+    // The program keeps none of the console's descriptors but the standard
+    // streams (its input from /dev/null).
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     pid_t pid = 0;
-    int err = posix_spawnp(&pid, argv[0], nullptr, &attr, argv.data(), environ);
+    int err = posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (err != 0) {
         log(4, QELString("QELClientApp::StartMultiCaster: cannot start \"") + words[0] + "\": " + std::strerror(err));
@@ -172,8 +180,16 @@ bool QELClientApp::StartMultiCaster()
         ts.tv_sec += ns / 1000000000L;
         ts.tv_nsec = ns % 1000000000L;
         if (sem_timedwait(ready, &ts) == 0) {
-            signalled = true;
-            break;
+            // The signal is one per user: a multicaster that another console
+            // started at the same moment may have given it. Ours answers
+            // once it has signalled; if it does not, the signal goes back.
+            if (IsMultiCasterRunning()) {
+                signalled = true;
+                break;
+            }
+            sem_post(ready);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
         }
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) {

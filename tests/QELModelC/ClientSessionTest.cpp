@@ -240,6 +240,11 @@ TEST_F(ClientSession, MetaDatabaseIsCachedAndTheCacheIsUsedWhileItsStampIsCurren
     uint32_t n = list->count;
     QELMethodParam names(list, n - 2);
     bool changed = false;
+    tagQELVARIANT replacement{};
+    struct Release {
+        tagQELVARIANT& v;
+        ~Release() { QELVariant::freeXmit(&v); }
+    } release{replacement};
     for (uint32_t i = 1; i + 2 <= n && !changed; ++i) {
         if (names.cell(i, 0).asString() != "obj_class") continue;
         tagQELDBTABLE* t = list->params[i - 1].table;
@@ -254,9 +259,10 @@ TEST_F(ClientSession, MetaDatabaseIsCachedAndTheCacheIsUsedWhileItsStampIsCurren
             QELVariant cid;
             cid.fromXmitToTarget(t->rows[r]->values[cidCol]);
             if (cid.asString() != "ROOT") continue;
-            tagQELVARIANT* v = QELXmit::alloc<tagQELVARIANT>();
-            QELVariant(QELString("from the cache")).fromTargetToXmit(v);
-            t->rows[r]->values[descrCol] = v;  // the arena keeps the old value
+            // The arena of the decoded list keeps the old value; the new one
+            // is released below.
+            QELVariant(QELString("from the cache")).fromTargetToXmit(&replacement);
+            t->rows[r]->values[descrCol] = &replacement;
             changed = true;
         }
     }
