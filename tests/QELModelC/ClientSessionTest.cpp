@@ -160,6 +160,16 @@ TEST_F(ClientSession, RefusedLoginsAnswerFalseWithTheServersWordsAndNoStaleLevel
     EXPECT_FALSE(app->LoggedIn());
 }
 
+TEST_F(ClientSession, ALogoutTheServerCannotTakeStillClosesTheSession)
+{
+    makeApp();
+    ASSERT_TRUE(login());
+    reqsvr.stop();
+    EXPECT_FALSE(app->logout());
+    EXPECT_FALSE(app->LoggedIn());
+    EXPECT_TRUE(app->GetPassword().empty());
+}
+
 TEST_F(ClientSession, RequestServerDownFailsInBoundedTime)
 {
     makeApp();
@@ -410,6 +420,10 @@ TEST_F(ClientSession, PollingDeliversChangesAndFollowsEnabled)
     TestEnvironment::setNumber(HKEY_LOCAL_MACHINE, notification.c_str(), "Enabled", 1);
     ASSERT_TRUE(polled.waitFor(before + 1));
     EXPECT_EQ(polled.seen()[before].text, "While suspended");
+
+    // Events the client does not handle (a rename) are logged and skipped.
+    ASSERT_EQ(other->RenameObj(&made, "Renamed"), QEL_RET_SUCCESS);
+    EXPECT_TRUE(logs.waitFor("Not handling notification type 10")) << logs.text();
 
     // Logout stops the thread at once.
     auto start = std::chrono::steady_clock::now();

@@ -240,3 +240,34 @@ TEST_F(ClientSettings, AnInstallDirectoryWhoseDataFolderCannotBeMadeIsReported)
             << e.lastText();
     }
 }
+
+TEST_F(ClientSettings, TheMulticasterPathComesFromTheMachineKeyElseTheUsers)
+{
+    const char* key = QELClientApp::kMultiCasterKey;
+    struct Case {
+        const char* what;
+        const char* machine;  // null: no key; "": the key without the value
+        const char* user;
+        bool found;
+        std::string path;
+    };
+    const std::vector<Case> cases = {
+        {"machine", "/opt/veltrix/multicaster", "/home/u/multicaster", true, "/opt/veltrix/multicaster"},
+        {"only the user's", nullptr, "/home/u/multicaster", true, "/home/u/multicaster"},
+        {"machine key without the value", "", "/home/u/multicaster", false, ""},
+        {"none", nullptr, nullptr, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnvironment fresh(false);
+        if (c.machine) {
+            QELRegKey k(HKEY_LOCAL_MACHINE, key, 1);
+            if (*c.machine) k.SetValue("LocalPath", c.machine);
+        }
+        if (c.user) TestEnvironment::setText(HKEY_CURRENT_USER, key, "LocalPath", c.user);
+        QELClientApp a;
+        QELString path;
+        EXPECT_EQ(a.GetMultiCasterPath(key, path), c.found);
+        EXPECT_EQ(path, c.path);
+    }
+}
