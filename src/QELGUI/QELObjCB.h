@@ -1,0 +1,3 @@
+#pragma once
+// A combo box of model objects; see QELObjBox.h.
+#include "QELObjBox.h"

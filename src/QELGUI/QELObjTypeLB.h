@@ -1,0 +1,3 @@
+#pragma once
+// A list box of object types; see QELObjTypeBox.h.
+#include "QELObjTypeBox.h"
