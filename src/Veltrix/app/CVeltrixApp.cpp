@@ -234,10 +234,14 @@ CVeltrixApp::CVeltrixApp(int argc, char** argv) : m_argc(argc), m_argv(argv)
 CVeltrixApp::~CVeltrixApp()
 {
     if (m_thread.joinable()) {
-        // A thread that never came back (blocked on the network): the model
-        // it uses must outlive it.
-        m_thread.detach();
-        (void)m_pModel.release();
+        if (!m_threadRunning) {
+            m_thread.join();
+        } else {
+            // A thread that never came back (blocked on the network): the
+            // model it uses must outlive it.
+            m_thread.detach();
+            (void)m_pModel.release();
+        }
     }
     if (m_pRegistryUpdater) m_pRegistryUpdater->Release();
     m_pRegistryUpdater = nullptr;

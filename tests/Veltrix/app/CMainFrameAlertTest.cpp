@@ -11,6 +11,7 @@
 #include "AppTestSupport.h"
 #include "CMainFrame.h"
 #include "CVeltrixApp.h"
+#include "InitStepCopy.h"
 #include "QELRegKey.h"
 #include "ResourceIds.h"
 #include "TimerService.h"
@@ -293,6 +294,39 @@ TEST_F(MainFrameAlertTest, AlertProgramGetsEachPlaceholderAsOneArgument)
 
     EXPECT_FALSE(CVeltrixApp::StartProgram({"no-such-program-here"}));
     EXPECT_FALSE(CVeltrixApp::StartProgram({}));
+}
+
+TEST_F(MainFrameAlertTest, ProgressTextsAndTheBusyState)
+{
+    struct Step {
+        UINT id;
+        const char* text;
+        bool busy;
+    };
+    const Step steps[] = {
+        {IDS_BEGIN_INITIALIZATION, "Beginning initialization...", true},
+        {IDS_INIT_APPSERVER_CLIENT, "Initializing the Application Server Client...", true},
+        {IDS_NO_VIEW_AUTHORIZATION, "Insufficient authorization to view objects.  Application Workspace not restored.",
+         false},
+        {IDS_BEGIN_INITIALIZATION, "Beginning initialization...", true},
+        {IDS_INITIALIZATION_STOPPED, "Initialization ended: not logged in to the Application Server.", false},
+        {IDS_BEGIN_INITIALIZATION, "Beginning initialization...", true},
+        {IDS_WORKSPACE_RESTORED, "Successfully restored Application Workspace.", false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.text);
+        ASSERT_TRUE(PostMessage(frame.GetSafeHwnd(), QELM_UPDATE_STATUSBAR, s.id, 0));
+        PumpPostedMessages();
+        EXPECT_EQ(frame.GetStatusText(), s.text);
+        EXPECT_EQ(frame.IsBusy(), s.busy);
+    }
+    // A progress record from the model's thread: its text is shown and the
+    // frame frees it.
+    auto* step = new InitStepCopy{"MulticasterStart", "Starting Multicaster...", 1, 1};
+    ASSERT_TRUE(PostMessage(frame.GetSafeHwnd(), QELM_UPDATE_STATUSBAR, 0, reinterpret_cast<LPARAM>(step),
+                            [step] { delete step; }));
+    PumpPostedMessages();
+    EXPECT_EQ(frame.GetStatusText(), "Starting Multicaster...");
 }
 
 TEST_F(MainFrameAlertTest, AlertProgramNeedsAHeldRecord)

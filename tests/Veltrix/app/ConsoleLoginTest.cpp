@@ -206,6 +206,32 @@ TEST_F(ConsoleLoginTest, GoodLoginReachesTheLoggedInMainFrame)
     EXPECT_FALSE(app.IsLoggedIn());
 }
 
+TEST_F(ConsoleLoginTest, EndingWhileTheThreadWaitsIsBoundedAndStopsItQuietly)
+{
+    StartServers();
+    CVeltrixApp app(args.argc(), args.argv());
+    app.SetThreadStopWait(300);
+    bool ended = false;
+    prompts.dialogDrivers.push_back([&](CDialog& d) {
+        // The program ends while the thread waits for this dialog: the end
+        // does not wait for it longer than its bound.
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(app.ExitInstance(), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        EXPECT_TRUE(app.InitializationThreadRunning());
+        ended = true;
+        d.GetDlgItemAs<QPushButton>(IDCANCEL)->click();
+    });
+    ASSERT_TRUE(app.InitInstance());
+    HWND frame = app.GetMainWnd();
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return ended && !app.InitializationThreadRunning(); }, 30000));
+    // Stopped: the thread closes nothing and reports nothing.
+    uitest::ProcessEvents();
+    EXPECT_TRUE(IsWindow(frame));
+    EXPECT_TRUE(prompts.boxes.empty());
+    EXPECT_FALSE(app.IsLoggedIn());
+}
+
 TEST_F(ConsoleLoginTest, ServerDownEndsTheStartInBoundedTime)
 {
     auto start = std::chrono::steady_clock::now();
