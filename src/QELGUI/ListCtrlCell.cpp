@@ -1,0 +1,55 @@
+#include "ListCtrlCell.h"
+
+#include "CQELListCtrl.h"
+#include "ModelLockScope.h"
+#include "QELVField.h"
+
+ListCtrlCell::ListCtrlCell(const ListCtrlCell& other) : QELCtrlCell(other)
+{
+    if (other.m_userData) m_userData = std::make_unique<QELString>(*other.m_userData);
+}
+
+ListCtrlCell& ListCtrlCell::operator=(const ListCtrlCell& other)
+{
+    if (this == &other) return *this;
+    QELCtrlCell::operator=(other);
+    m_userData = other.m_userData ? std::make_unique<QELString>(*other.m_userData) : nullptr;
+    return *this;
+}
+
+void ListCtrlCell::SetUserData(void* record)
+{
+    auto* r = static_cast<UserData*>(record);
+    if (!r) return;
+    std::lock_guard<std::recursive_mutex> lock(treeLock());
+    std::unique_ptr<QELString> value(r->value);
+    r->value = nullptr;
+    if (m_userData && value && *m_userData == *value && !IsDirty()) {
+        m_userData = std::move(value);  // the same value again: nothing to show or mark
+        return;
+    }
+    m_userData = std::move(value);
+    SetDirty();
+    if (auto* list = dynamic_cast<CQELListCtrl*>(GetCWnd())) list->SetItemText(r->row, r->column, r->text.c_str());
+}
+
+int ListCtrlCell::Reset() { return ResetDirty(), 1; }
+
+int ListCtrlCell::Apply()
+{
+    ModelLockScope model;
+    std::lock_guard<std::recursive_mutex> lock(treeLock());
+    QELVField* field = GetQELVField();
+    if (!GetCWnd() || !field || (GetFlags() & NoWriteBack)) {
+        ResetDirty();
+        return 1;
+    }
+    if (!IsDirty() || !m_userData) return 1;
+    try {
+        *field = QELVariant::fromText(field->type() ? field->type() : QELV_QELString, *m_userData);
+    } catch (const std::exception&) {
+        return 0;  // a value the field cannot take stays pending
+    }
+    ResetDirty();
+    return 1;
+}
