@@ -68,9 +68,10 @@ QELClientApp::~QELClientApp()
 
 // ------------------------------------------------------------ initialise
 
+// Connecting the request-server clients may wait and retry: neither this
+// nor initializeRPCClients holds the client lock while it does.
 bool QELClientApp::initialize(const char* keyName, int argc, char** argv, const QELRegKey& parent)
 {
-    QELClientAppLock lock(*this, "QELClientApp::initialize");
     log(0, "QELClientApp::initialize: begin");
     if (!initializeRPCClients(keyName, argc, argv, parent)) return false;
     log(0, "QELClientApp::initialize: return=TRUE");
@@ -100,7 +101,7 @@ void QELClientApp::readNotificationSettings(const QELRegKey& key, bool logRule)
 
 bool QELClientApp::initializeRPCClients(const char* keyName, int argc, char** argv, const QELRegKey& parent)
 {
-    QELClientAppLock lock(*this, "QELClientApp::initializeRPCClients");
+    std::unique_lock<std::recursive_mutex> lock(mutex());
     log(0, QELString("QELClientApp::initializeRPCClients: ") + (keyName ? keyName : "NULL") + std::to_string(argc) +
                "begin");
     try {
@@ -170,6 +171,7 @@ bool QELClientApp::initializeRPCClients(const char* keyName, int argc, char** ar
             }
         }
 
+        lock.unlock();
         if (!InitializeRPCClientComm())
             throw QELException(__FILE__, __LINE__, kClass, "initialize", "RPC client initialization failed");
     } catch (int) {

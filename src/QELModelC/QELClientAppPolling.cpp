@@ -220,19 +220,24 @@ uint32_t QELClientApp::notificationPollingThreadProc(PollingState& state)
         return 0;
     }
     const int32_t methodID = method->id;
+    uint32_t interval, maxEvents;
+    {
+        QELClientAppLock lock(*this, "QELClientApp::notificationPollingThreadProc");
+        interval = m_pollingInterval;
+        maxEvents = m_maxEventsPerPoll;
+    }
     for (;;) {
-        // Settings changed in the registry count from this cycle on.
+        // Settings changed in the registry count from this cycle on; they
+        // are read without the client lock into the thread's own copies.
         unsigned long enabled = 1;
-        uint32_t interval, maxEvents;
-        {
-            QELClientAppLock lock(*this, "QELClientApp::notificationPollingThreadProc");
-            if (m_settingsKey) {
-                readNotificationSettings(*m_settingsKey, true);
-                QELRegKey notification(*m_settingsKey, "Notification");
-                if (notification.isValid()) notification.GetValue("Enabled", enabled);
+        if (m_settingsKey) {
+            QELRegKey notification(*m_settingsKey, "Notification");
+            if (notification.isValid()) {
+                unsigned long v = 0;
+                if (notification.GetValue("PollingInterval", v)) interval = pollingRule(static_cast<uint32_t>(v));
+                if (notification.GetValue("MaxEventsPerPoll", v)) maxEvents = static_cast<uint32_t>(v);
+                notification.GetValue("Enabled", enabled);
             }
-            interval = m_pollingInterval;
-            maxEvents = m_maxEventsPerPoll;
         }
 
         if (enabled != 0 && m_pollingClient) {
@@ -268,8 +273,10 @@ uint32_t QELClientApp::notificationPollingThreadProc(PollingState& state)
                 XCMETHOD_PARAMS::release(reply);
                 // A server that no longer knows the polling session (it was
                 // restarted) gets a new one for the next cycle.
-                if (!threw && r == kRefused && m_loggedIn) {
-                    QELClientAppLock lock(*this, "QELClientApp::notificationPollingThreadProc");
+                // The client lock is only tried: whoever holds it may be
+                // waiting for this thread to stop.
+                std::unique_lock<std::recursive_mutex> lock(mutex(), std::try_to_lock);
+                if (!threw && r == kRefused && m_loggedIn && lock.owns_lock()) {
                     QELString authority = m_authorityName, user = m_userName, password = m_password;
                     loginPollingClient(orNull(authority), user.c_str(), password.c_str());
                     wipe(password);
