@@ -10,6 +10,8 @@
 #include "CQELListCtrl.h"
 #include "KeyState.h"
 #include "ListCtrlCell.h"
+#include "ListCtrlTable.h"
+#include "QELAttributeContainerEx.h"
 #include "ListTestSupport.h"
 #include "QELCtrlTable.h"
 #include "QELDialogUtil.h"
@@ -158,6 +160,32 @@ TEST_F(DialogUtilTest, ListCellsMarkNewValuesAndApplyThem)
     EXPECT_EQ(name.asString(), "new");
     EXPECT_FALSE(c.IsDirty());
     cells.clear();  // the cell holds the field
+}
+
+TEST_F(DialogUtilTest, AListTableRefusesAMissingObjectOrAttributeAndLeavesTheList)
+{
+    CQELListCtrl list;
+    list.Create(0, &parent, 302);
+    QELDialogUtil::SetupListCtrl(list, "Name", 80, 3ul, 0, (const char*)nullptr);
+    QELDialogUtil::AddListCtrlCell(list, 0, 0, "kept");
+    ListCtrlTable lt;
+    EXPECT_FALSE(lt.Reset(static_cast<QELAttributeContainer*>(nullptr)));  // not initialised
+    EXPECT_TRUE(lt.Initialize(list, 40));
+    EXPECT_FALSE(lt.Reset(static_cast<QELAttributeContainer*>(nullptr)));
+    EXPECT_EQ(lt.Container(), nullptr);
+    QELAttributeContainerEx without;
+    EXPECT_FALSE(lt.Reset(&without));
+    EXPECT_EQ(lt.Container(), &without);
+    EXPECT_EQ(list.GetItemCount(), 1);
+    EXPECT_EQ(list.GetItemText(0, 0), "kept");
+
+    ListCtrlRow* row = reinterpret_cast<ListCtrlRow*>(1);
+    int index = 7;
+    EXPECT_FALSE(lt.GetCurRow(row, index));  // nothing focused
+    EXPECT_EQ(row, nullptr);
+    EXPECT_EQ(index, -1);
+    EXPECT_EQ(lt.entries(), 0u);
+    EXPECT_FALSE(lt.IsDirty());
 }
 
 }  // namespace
