@@ -13,6 +13,7 @@
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <cstdlib>
 #include <malloc.h>
 #include <map>
 #include <memory>
@@ -27,7 +28,12 @@
 
 namespace {
 
-constexpr int kRows = 1000000;
+// VELTRIX_BENCH_ROWS may ask for fewer rows (quick runs).
+const int kRows = [] {
+    const char* e = std::getenv("VELTRIX_BENCH_ROWS");
+    const int n = e ? std::atoi(e) : 0;
+    return n > 0 ? n : 1000000;
+}();
 constexpr unsigned long kName = 3, kSize = 13;
 
 class BenchApp : public QELApp {
@@ -62,7 +68,7 @@ tagMETHOD_PARAMS* makeResult()
     b.column("id", 56).column("cid", 39).column("name", 39).column("size", 56);
     b.reserve(kRows);
     for (int i = 0; i < kRows; ++i) {
-        const std::string name = "host" + std::to_string((i * 7919) % kRows);
+        const std::string name = "host" + std::to_string(static_cast<int64_t>(i) * 7919 % kRows);
         b.row({QELVariant(int32_t(i)), QELVariant("HOST"), QELVariant(name.c_str()), QELVariant(int32_t(i % 977))});
     }
     auto* result = new tagMETHOD_PARAMS{};

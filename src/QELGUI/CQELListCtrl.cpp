@@ -12,7 +12,11 @@
 #include "ListCellText.h"
 #include "ListCtrlMessages.h"
 #include "ListCtrlView.h"
+#include "QELAbstractApp.h"
 #include "QELAttributeContainerEx.h"
+#include "QELLinkVAttribute.h"
+#include "QELLinkVIterator.h"
+#include "QELLinkVLOBObjIterator.h"
 #include "QELVField.h"
 
 using namespace ListCtrlMessages;
@@ -180,6 +184,24 @@ void CQELListCtrl::FreeOwnedContainers()
         if (owned.count(it.data))
             it.data = 0;
     m_ownedContainers.clear();
+}
+
+int CQELListCtrl::Load(const char* linkType, ListCtrlTable* table, int atTop)
+{
+    if (!g_theQELAbstractApp)
+        return 0;
+    QELLinkV links(64);
+    if (!g_theQELAbstractApp->findLinks(linkType, nullptr, nullptr, links))
+        return 0;
+    QELLinkVIterator li(links, ".*", nullptr, nullptr, 0, 0);
+    QELLinkVLOBObjIterator objects(li, QELLinkArg::DST);
+    return Load(objects, table, atTop);
+}
+
+int CQELListCtrl::Load(QELLinkVAttribute& attribute, ListCtrlTable* table, int atTop)
+{
+    QELLinkVLOBObjIterator objects(attribute.iterator(), QELLinkArg::DST);
+    return Load(objects, table, atTop);
 }
 
 int CQELListCtrl::Load(QELIterator& iterator, ListCtrlTable* table, int atTop)

@@ -32,6 +32,7 @@
 class QPainter;
 class QTableView;
 class QELVField;
+class QELLinkVAttribute;
 class QELAttributeContainerEx;
 class ListCtrlTable;
 class ListCtrlRow;
@@ -118,6 +119,11 @@ public:
     // its first parameter holds no table (the items then stay).
     virtual int Load(tagMETHOD_PARAMS* result, ListCtrlTable* table, int atTop,
                      std::initializer_list<ColumnPair> pairs);
+    // One row per object at the destination side of every link of the
+    // type; 0 when the application cannot give the links.
+    virtual int Load(const char* linkType, ListCtrlTable* table, int atTop);
+    // One row per object at the destination side of the attribute's links.
+    virtual int Load(QELLinkVAttribute& attribute, ListCtrlTable* table, int atTop);
     // One row per object the iterator yields (attribute containers).
     virtual int Load(QELIterator& iterator, ListCtrlTable* table, int atTop);
     virtual int AddRow(const QELAttributeContainer& container, int row, ListCtrlRow* tableRow, int atTop);
