@@ -441,6 +441,34 @@ TEST_F(MethodListTest, AlertStatesDrawTheirColourBlocks)
     }
 }
 
+TEST_F(MethodListTest, SortedColumnsShowTheirMarkInTheHeader)
+{
+    CQELMethodListCtrl list;
+    numberedColumns(list, 3);
+    list.LoadMethod(MakeNumberedResult(3, {{1, 2, 3}, {2, 2, 1}}));
+    QTableView* view = list.GetView();
+    view->resize(300, 150);
+    QHeaderView* header = view->horizontalHeader();
+    auto markIn = [&](int column) {
+        const QImage img = header->grab().toImage();
+        const int left = header->sectionViewportPosition(column);
+        int dark = 0;
+        for (int x = left + 1; x < left + 9; ++x)
+            for (int y = 1; y < 8; ++y)
+                dark += img.pixelColor(x, y) == QColor(64, 64, 64);
+        return dark;
+    };
+    EXPECT_EQ(markIn(0), 0);
+    Keys k;
+    list.SortByColumn(0);
+    k.ctrl = true;
+    list.SortByColumn(2);
+    EXPECT_GT(markIn(0), 3);
+    EXPECT_EQ(markIn(1), 0);
+    EXPECT_GT(markIn(2), 3);
+    EXPECT_EQ(list.ColumnSortKey(2)->pos(), 1u) << "the second key is numbered 2";
+}
+
 TEST_F(MethodListTest, PaintingMakesObjectsOnlyForVisibleRows)
 {
     int made = 0;
