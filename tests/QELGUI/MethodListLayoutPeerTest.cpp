@@ -49,6 +49,8 @@ TEST_F(LayoutPeer, OlefileReadsTheStreamsWeWrite)
     {
         CQELMethodListCtrl list;
         FourColumnExample(list);
+        ASSERT_EQ(list.GetItemCount(), 2);
+        ASSERT_EQ(list.GetNumSortKeys(), 1u);
         list.StoreWorkspace(file.view);
     }
     file.close();
