@@ -231,6 +231,9 @@ protected:
 private:
     // Takes a facade out of the dictionary and gives back its reference.
     void dropFromDictionary(QELLOBObj* facade);
+    // The facade whose child list may hold this one: the cached parent, else
+    // the dictionary's facade of the tree object's parent in memory.
+    QELLOBObj* listingParent(QELLOBObj* facade) const;
     void fillBusinessTypes();
 
     std::unique_ptr<QELClientApp> m_clientApp;

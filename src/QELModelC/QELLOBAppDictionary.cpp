@@ -109,6 +109,15 @@ bool QELLOBApp::removeObj(QELTreeObj* facade)
     return m_clientApp->QELApp::purgeObj(f->instance());
 }
 
+QELLOBObj* QELLOBApp::listingParent(QELLOBObj* facade) const
+{
+    if (facade->m_lobParent)
+        return facade->m_lobParent;
+    QELTreeObj* inst = facade->instance();
+    const QELAbstractObj* p = inst ? inst->QELTreeObj::parent() : nullptr;
+    return p ? static_cast<QELLOBObj*>(m_dictionary.find(p->objID())) : nullptr;
+}
+
 void QELLOBApp::dropFromDictionary(QELLOBObj* facade)
 {
     if (m_dictionary.find(facade->objID()) != facade)
@@ -237,8 +246,8 @@ bool QELLOBApp::purgeObj(QELAbstractObj* obj)
     }
     Hold hold(f);
     QELTreeObj* inst = f->instance();
-    // The cached parent's list loads anew when next asked for.
-    if (QELLOBObj* p = f->m_lobParent)
+    // The parent's list loads anew when next asked for.
+    if (QELLOBObj* p = listingParent(f))
         if (QELChildObjV* list = p->lobChildren(); list && list->findValue(f->objID()))
             p->dropChildList();
     dropFromDictionary(f);

@@ -76,7 +76,7 @@ bool QELLOBApp::deleteObjImpl(QELTreeObj* facade, bool inMemoryOnly)
         return false;
     f->AddRef(); // alive to the end, also when the dictionary lets it go
     QELTreeObj* inst = f->instance();
-    if (QELLOBObj* p = f->m_lobParent)
+    if (QELLOBObj* p = listingParent(f))
         p->removeChild(f);
     // The loaded subtree goes from memory only: the server deletes it with
     // its root. Listeners hear of the root only.

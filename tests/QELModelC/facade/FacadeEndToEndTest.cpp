@@ -300,8 +300,11 @@ TEST_F(FacadeEndToEnd, AnotherClientsChangesReachTheModelAndItsCallbacks)
 
 TEST_F(FacadeEndToEnd, DeletingASubtreeAsksTheServerOnceAndAnnouncesOnlyItsRoot)
 {
-    QELLOBObj* sys = child(child(app->rootObj(), "Mainframes"), "SYSB");
+    QELLOBObj* mainframes = child(app->rootObj(), "Mainframes");
+    QELLOBObj* sys = child(mainframes, "SYSB");
     ASSERT_NE(sys, nullptr);
+    QELTreeObjV* shown = nullptr; // the list a tree view keeps
+    ASSERT_TRUE(mainframes->getChildList(shown));
     QELLOBObj* region = child(sys, "CICSB1");
     ASSERT_NE(region, nullptr);
     QELLOBObj* tran = child(region, "TB1A");
@@ -317,26 +320,28 @@ TEST_F(FacadeEndToEnd, DeletingASubtreeAsksTheServerOnceAndAnnouncesOnlyItsRoot)
                                      ++notices[w];
                              },
                              static_cast<unsigned long>(i));
-    const size_t calls = std::count(logs.text().begin(), logs.text().end(), '\n');
-    (void)calls;
     const std::string marker = "QELClientApp::deleteObj: begin";
-    size_t before = 0;
-    for (size_t at = logs.text().find(marker); at != std::string::npos; at = logs.text().find(marker, at + 1))
-        ++before;
+    auto deletions = [&] {
+        const std::string text = logs.text();
+        size_t n = 0;
+        for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1))
+            ++n;
+        return n;
+    };
+    const size_t before = deletions();
     {
         QELLOBAppLock lock;
         EXPECT_TRUE(sys->deleteObj());
     }
-    size_t after = 0;
-    const std::string text = logs.text();
-    for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1))
-        ++after;
+    const size_t after = deletions();
     EXPECT_EQ(after - before, 1u);
     EXPECT_EQ(notices[0], 1);
     EXPECT_EQ(notices[1], 0);
     EXPECT_EQ(notices[2], 0);
     for (const ObjID& id : subtree)
         EXPECT_EQ(app->findObjInMemory(id), nullptr) << id.asString();
+    for (QELTreeObj* c : *shown)
+        EXPECT_NE(c->name(), "SYSB");
     tagSTRUCT_OBJID gone = x(subtree[0]);
     tagLOB* lob = nullptr;
     EXPECT_NE(other.FindObj(&gone, &lob), QEL_RET_SUCCESS);
