@@ -24,6 +24,9 @@
 #include "PromptService.h"
 #include "QELAbstractObj.h"
 #include "QELLOBApp.h"
+#include "QELLOBAppLock.h"
+#include "QELMetaRows.h"
+#include "QELVField.h"
 #include "QELLog.h"
 #include "QELRegKey.h"
 #include "ResourceIds.h"
@@ -596,11 +599,16 @@ QELString CMainFrame::ExpandAlertCommand(const QELString& text, const AlertNotif
             out += obj ? obj->fullName() : QELString("Unknown");
             break;
         }
-        case 'A':
-            // The description of the alert level's state object is not held
-            // by the console's model yet.
-            out += "Unknown";
+        case 'A': {
+            QELString desc;
+            if (!(alert.flags & AlertNotificationData::LevelValid) ||
+                !LinkPathValue(model, "GENC/STCR-1/ALRS-" + std::to_string(static_cast<unsigned long>(alert.alertLevel)) +
+                                          "/T/Desc",
+                               desc))
+                desc = "Unknown";
+            out += desc;
             break;
+        }
         default:
             out += c;  // the next character is copied on its own
             continue;
@@ -608,6 +616,39 @@ QELString CMainFrame::ExpandAlertCommand(const QELString& text, const AlertNotif
         ++i;
     }
     return out;
+}
+
+bool CMainFrame::LinkPathValue(QELLOBApp* model, const QELString& path, QELString& value)
+{
+    if (!model) return false;
+    // The segments from the end: attribute name, "T", class code "-" number.
+    std::vector<QELString> segments;
+    for (size_t start = 0;;) {
+        size_t slash = path.find('/', start);
+        segments.push_back(path.substr(start, slash == QELString::npos ? QELString::npos : slash - start));
+        if (slash == QELString::npos) break;
+        start = slash + 1;
+    }
+    if (segments.size() < 3 || segments[segments.size() - 2] != "T" || segments.back().empty()) return false;
+    const QELString& target = segments[segments.size() - 3];
+    size_t dash = target.rfind('-');
+    if (dash == QELString::npos || dash == 0 || dash + 1 >= target.size() ||
+        target.find_first_not_of("0123456789", dash + 1) != QELString::npos || target.size() - dash - 1 > 9)
+        return false;
+    const QELString code = target.substr(0, dash);
+    const auto number = static_cast<uint32_t>(std::stoul(target.substr(dash + 1)));
+    QELLOBAppLock lock;
+    const ObjClassRow* cls = model->objClass(code.c_str());
+    if (!cls) return false;
+    QELAbstractObj* obj = model->findObjInMemory(ObjID(number, cls->cno));
+    const QELVField* field = obj ? obj->findAttribute(segments.back().c_str()) : nullptr;
+    if (!field || field->value().isNull()) return false;
+    try {
+        value = field->value().asString();
+    } catch (...) {
+        return false;
+    }
+    return true;
 }
 
 std::vector<QELString> CMainFrame::AlertCommandArguments(const AlertNotificationData& alert) const

@@ -25,6 +25,7 @@ class QMdiArea;
 class QMenu;
 class QStatusBar;
 class QToolBar;
+class QELLOBApp;
 struct AlertNotificationData;
 
 class CMainFrame : public CWnd {
@@ -64,6 +65,12 @@ public:
     // arguments text is split at blanks (double quotes group), then each
     // word is expanded, so a placeholder's value stays one argument.
     std::vector<QELString> AlertCommandArguments(const AlertNotificationData& alert) const;
+    // The value of the attribute that a link-attribute path such as
+    // "GENC/STCR-1/ALRS-2/T/Desc" names: the object of the segment with the
+    // object number, found among the objects the model holds in memory, and
+    // the attribute after "T". FALSE when the path cannot be read, the class
+    // is unknown, the object is not loaded or the value is absent.
+    static bool LinkPathValue(QELLOBApp* model, const QELString& path, QELString& value);
     bool IsFlashing() const { return m_bFlashing; }
     unsigned GetTickCount() const { return m_tickCount; }
     int GetAlertLevel() const { return m_alertLevel; }

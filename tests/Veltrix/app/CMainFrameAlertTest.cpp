@@ -12,6 +12,14 @@
 #include "CMainFrame.h"
 #include "CVeltrixApp.h"
 #include "InitStepCopy.h"
+#include "ObjType.h"
+#include "QELClientApp.h"
+#include "QELDBTableBuilder.h"
+#include "QELLOBApp.h"
+#include "QELLOBObj.h"
+#include "QELLinkArgV.h"
+#include "QELVFieldV.h"
+#include "QELXmitArena.h"
 #include "QELRegKey.h"
 #include "ResourceIds.h"
 #include "TimerService.h"
@@ -263,6 +271,119 @@ TEST_F(MainFrameAlertTest, PlaceholdersOfTheAlertProgram)
         EXPECT_EQ(frame.ExpandAlertCommand(c.text, alert), c.expanded);
     }
     EXPECT_FALSE(frame.ExpandAlertCommand("%T", alert).empty());
+}
+
+namespace {
+
+// The console's model holding the alert-state objects "ALRS" 2 (with a
+// description) and 3 (without one) in memory, as after the views read them.
+class AlertStateModel {
+public:
+    static constexpr uint16_t kALRS = 5;
+    enum : uint32_t { kCid = 1, kId = 2, kName = 3, kDesc = 10 };
+
+    explicit AlertStateModel(QELLOBApp& model) : m_model(model)
+    {
+        using MD = QELMetaDatabase;
+        using V = QELVariant;
+        auto S = [](const char* s) { return V(s); };
+        auto L = [](int32_t v) { return V(v); };
+        std::vector<std::vector<std::vector<V>>> t(MD::kSlots);
+        t[MD::AttrType] = {{L(1), S("int"), S(""), S("int"), L(4), S(""), S(""), L(0)},
+                           {L(2), S("text"), S(""), S("varchar"), L(255), S(""), S(""), L(0)}};
+        t[MD::LinkType] = {{S("CONT"), S("containment"), V(uint16_t(1)), L(10)}};
+        auto cls = [&](const char* cid, uint16_t cno) {
+            return std::vector<V>{S(cid), V(cno), S(cid), S(""), S(""), L(1), S(cid), L(0)};
+        };
+        t[MD::ObjClass] = {cls("ROOT", 0), cls("ALRS", kALRS)};
+        t[MD::ObjLink] = {{S("CONT"), S("ROOT"), S("ALRS"), V(uint16_t(0)), V(uint16_t(0)), L(0), L(3)}};
+        auto attr = [&](const char* cid, int32_t id, const char* name, int32_t type) {
+            return std::vector<V>{S(cid), L(id), S(name), L(type), L(0), S(""), S(name), S(""), S(""), L(0)};
+        };
+        t[MD::ObjAttr] = {attr("ROOT", kCid, "cid", 2), attr("ROOT", kId, "id", 1), attr("ROOT", kName, "name", 2),
+                          attr("ALRS", kDesc, "Desc", 2)};
+        std::vector<tagQELDBTABLE*> tables(MD::kSlots, nullptr);
+        for (int c = 1; c < MD::kSlots; ++c) {
+            QELDBTableBuilder b(c);
+            for (const char* name : MD::columnNames(c)) b.column(name, 39);
+            for (const auto& r : t[c]) b.row(r);
+            tables[c] = b.take();
+        }
+        m_ready = model.clientApp()->metaDatabase().initialize(tables);
+        for (tagQELDBTABLE* x : tables)
+            if (x) QELXmit::release(x);
+        if (!m_ready) return;
+        model.clientApp()->initializeObjTypes();
+        m_ready = add(2, {QELVField(kDesc, QELVariant("Yellow"))}) && add(3, {});
+    }
+    bool ready() const { return m_ready; }
+
+private:
+    bool add(uint32_t number, const std::vector<QELVField>& values)
+    {
+        QELVFieldV fields;
+        fields.assign(values.begin(), values.end());
+        QELLinkArgV links;
+        const ObjType* type = m_model.findObjType("ALRS");
+        return type && m_model.createObjInMemory(("ALRS" + std::to_string(number)).c_str(), *type, fields, links,
+                                                 ObjID(number, kALRS));
+    }
+    QELLOBApp& m_model;
+    bool m_ready = false;
+};
+
+}  // namespace
+
+TEST_F(MainFrameAlertTest, AlertLevelDescriptionFromTheModel)
+{
+    ASSERT_NE(app->GetModel(), nullptr);
+    AlertStateModel states(*app->GetModel());
+    ASSERT_TRUE(states.ready());
+    AlertNotificationData alert;
+    struct Case {
+        int level;
+        bool levelValid;
+        const char* expanded;
+    };
+    const Case cases[] = {
+        {2, true, "state=Yellow"},    // loaded, with a description
+        {2, false, "state=Unknown"},  // the level is not valid
+        {3, true, "state=Unknown"},   // loaded, no description
+        {4, true, "state=Unknown"},   // no such state object in memory
+        {-1, true, "state=Unknown"},  // a level no object number can hold
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        alert.alertLevel = c.level;
+        alert.flags = c.levelValid ? uint32_t{AlertNotificationData::LevelValid} : 0u;
+        EXPECT_EQ(frame.ExpandAlertCommand("state=%A", alert), c.expanded);
+    }
+}
+
+TEST_F(MainFrameAlertTest, LinkPathsThatNameNoValue)
+{
+    ASSERT_NE(app->GetModel(), nullptr);
+    AlertStateModel states(*app->GetModel());
+    ASSERT_TRUE(states.ready());
+    QELString value;
+    EXPECT_TRUE(CMainFrame::LinkPathValue(app->GetModel(), "GENC/STCR-1/ALRS-2/T/Desc", value));
+    EXPECT_EQ(value, "Yellow");
+    const char* paths[] = {
+        "GENC/STCR-1/ALRS-2/T/",       // no attribute name
+        "GENC/STCR-1/ALRS-2/X/Desc",   // not an attribute reference
+        "GENC/STCR-1/ALRS/T/Desc",     // no object number
+        "GENC/STCR-1/ALRS-2x/T/Desc",  // number with trailing text
+        "GENC/STCR-1/NONE-2/T/Desc",   // class the model does not know
+        "GENC/STCR-1/ALRS-2/T/Notes",  // attribute the object has not
+        "ALRS-2",                      // too short
+        "",
+    };
+    for (const char* path : paths) {
+        SCOPED_TRACE(path);
+        value = "untouched";
+        EXPECT_FALSE(CMainFrame::LinkPathValue(app->GetModel(), path, value));
+    }
+    EXPECT_FALSE(CMainFrame::LinkPathValue(nullptr, "GENC/STCR-1/ALRS-2/T/Desc", value));
 }
 
 TEST_F(MainFrameAlertTest, AlertProgramGetsEachPlaceholderAsOneArgument)
