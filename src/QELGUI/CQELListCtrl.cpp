@@ -11,6 +11,7 @@
 #include "CalcStringEllipsis.h"
 #include "ListCellText.h"
 #include "ListCtrlMessages.h"
+#include "ListCtrlTable.h"
 #include "ListCtrlView.h"
 #include "QELAbstractApp.h"
 #include "QELAttributeContainerEx.h"
@@ -208,15 +209,18 @@ int CQELListCtrl::Load(QELIterator& iterator, ListCtrlTable* table, int atTop)
 {
     SetRedraw(FALSE);
     m_table = table;
+    if (table)
+        table->ClearAndDestroy();
     DeleteAllItems();
-    for (int i = 0;; ++i) {
-        QELObject* obj = iterator();
-        if (!obj)
-            break;
+    // Rows count only the objects that are shown, so table row i stays the
+    // row of the i-th list row added.
+    int row = 0;
+    while (QELObject* obj = iterator()) {
         auto* container = dynamic_cast<QELAttributeContainer*>(obj);
         if (!container)
             continue;
-        AddRow(*container, i, nullptr, atTop);
+        AddRow(*container, row, table ? &(*table)[unsigned(row)] : nullptr, atTop);
+        ++row;
     }
     SetRedraw(TRUE);
     return 1;
@@ -248,6 +252,8 @@ int CQELListCtrl::Load(tagMETHOD_PARAMS* result, ListCtrlTable* table, int atTop
         const tagQELCOLUMNDESC* d = param.columnDescription(static_cast<uint32_t>(p.column));
         m_attrColumns[p.attrId] = MappedColumn{p.column, d && d->name ? QELString(d->name) : QELString()};
     }
+    if (table)
+        table->ClearAndDestroy();
     DeleteAllItems();
     m_curResult = param;
     const uint32_t rows = param.entries();
@@ -264,7 +270,7 @@ int CQELListCtrl::Load(tagMETHOD_PARAMS* result, ListCtrlTable* table, int atTop
                                   reinterpret_cast<unsigned long>(this));
         QELAttributeContainerEx* raw = container.get();
         m_ownedContainers.push_back(std::move(container));
-        AddRow(*raw, static_cast<int>(i), nullptr, atTop);
+        AddRow(*raw, static_cast<int>(i), table ? &(*table)[i] : nullptr, atTop);
     }
     m_curRow = -1;
     m_curResult = QELMethodParam();
@@ -310,7 +316,7 @@ QELString CQELListCtrl::CellText(const QELVField& field, tagQELVARIANT_TYPE vTyp
     return ListCellText::FieldText(field, vType);
 }
 
-int CQELListCtrl::AddRow(const QELAttributeContainer& container, int row, ListCtrlRow*, int atTop)
+int CQELListCtrl::AddRow(const QELAttributeContainer& container, int row, ListCtrlRow* tableRow, int atTop)
 {
     for (int c = 0; c < GetColDescCount(); ++c) {
         ColDesc* d = GetColDesc(c);
@@ -328,6 +334,9 @@ int CQELListCtrl::AddRow(const QELAttributeContainer& container, int row, ListCt
         }
         if (d->hasFormatter())
             (d->target->*(d->formatter))(row, c, text, &container, field);
+        // The cell edits the object's own field; the list is its window.
+        if (tableRow && field)
+            (*tableRow)[unsigned(c)].Initialize(this, 0, const_cast<QELVField*>(field));
         AddCell(row, c, text.c_str(), &container, -1, atTop);
     }
     return 1;

@@ -8,6 +8,7 @@
 #include "CQELListCtrl.h"
 #include "ListCellText.h"
 #include "ListCtrlMessages.h"
+#include "ListCtrlTable.h"
 #include "ListTestSupport.h"
 #include "QELAttributeContainerEx.h"
 #include "QELVField.h"
@@ -226,6 +227,83 @@ TEST_F(ListCtrlTest, IteratorRowsCarryTheObjectsThemselves)
     EXPECT_EQ(list.GetItemText(1, 0), "first");
     list.DestroyWindow(); // model objects are never freed by the list
     EXPECT_EQ(a.numAttributes(), 1u);
+}
+
+// ---- table of bound cells ---------------------------------------------------
+
+// Every table cell must be bound to the list and to the field of the object
+// its list row shows; a column the object lacks, or one without attribute,
+// leaves its cell unbound.
+void ExpectTableBoundToRows(CQELListCtrl& list, ListCtrlTable& table, const std::vector<unsigned long>& columns)
+{
+    ASSERT_EQ(table.entries(), unsigned(list.GetItemCount()));
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        QELAttributeContainer* obj = list.AttributeContainer(row);
+        ASSERT_NE(obj, nullptr);
+        for (unsigned c = 0; c < columns.size(); ++c) {
+            QELVField* want =
+                columns[c] == CQELListCtrl::kNoAttr ? nullptr : obj->findAttribute(uint32_t(columns[c]));
+            const ListCtrlCell& cell = table[unsigned(row)][c];
+            EXPECT_EQ(cell.GetQELVField(), want) << "row " << row << " column " << c;
+            EXPECT_EQ(cell.GetCWnd(), want ? &list : nullptr) << "row " << row << " column " << c;
+        }
+    }
+}
+
+TEST_F(ListCtrlTest, IteratorLoadBindsATableRowToEachListRow)
+{
+    list.Init(0, {{"Name", 80, kName, 0}, {"Size", 40, kSize, 0}, {"Text", 40, CQELListCtrl::kNoAttr, 0},
+                  {nullptr, 0, 0, 0}});
+    QELAttributeContainer a, b, c;
+    a.insertAttribute(new QELVField(kName, QELVariant("a")));
+    a.insertAttribute(new QELVField(kSize, QELVariant(int32_t(1))));
+    b.insertAttribute(new QELVField(kSize, QELVariant(int32_t(2)))); // no name
+    c.insertAttribute(new QELVField(kName, QELVariant("c")));
+    ListCtrlTable table;
+    for (int atTop : {0, 1}) {
+        SCOPED_TRACE(atTop);
+        ObjectsIterator three({&a, &b, &c});
+        ASSERT_EQ(list.Load(three, &table, atTop), 1);
+        EXPECT_EQ(list.GetTable(), &table);
+        if (!atTop) {
+            ExpectTableBoundToRows(list, table, {kName, kSize, CQELListCtrl::kNoAttr});
+        } else {
+            // At the top the rows come out reversed: table row i is the i-th object.
+            ASSERT_EQ(table.entries(), 3u);
+            EXPECT_EQ(table[0][0].GetQELVField(), a.findAttribute(uint32_t(kName)));
+            EXPECT_EQ(table[1][0].GetQELVField(), nullptr);
+            EXPECT_EQ(table[2][0].GetQELVField(), c.findAttribute(uint32_t(kName)));
+        }
+    }
+    // A shorter load replaces the rows of the earlier one.
+    ObjectsIterator one({&b});
+    list.Load(one, &table, 0);
+    ExpectTableBoundToRows(list, table, {kName, kSize, CQELListCtrl::kNoAttr});
+    // A load without a table leaves the old table alone and forgets it.
+    ObjectsIterator two({&a, &c});
+    list.Load(two, nullptr, 0);
+    EXPECT_EQ(list.GetTable(), nullptr);
+    EXPECT_EQ(table.entries(), 1u);
+}
+
+TEST_F(ListCtrlTest, MethodResultLoadBindsTheRowContainersFields)
+{
+    list.Init(0, {{"Name", 80, kName, 0}, {"Size", 40, kSize, 0}, {nullptr, 0, 0, 0}});
+    tagMETHOD_PARAMS* r = MakeHostResult({{1, "HOST", "alpha", 10}, {2, "HOST", "beta", 20}});
+    ListCtrlTable table;
+    table[5][0]; // rows of an earlier use go
+    ASSERT_EQ(list.Load(r, &table, 0, {{kName, 2}}), 1);
+    ExpectTableBoundToRows(list, table, {kName, kSize});
+    EXPECT_EQ(table[1][0].GetQELVField()->asString(), "beta");
+
+    // A refused result still makes the table the list's, and leaves rows and table as they were.
+    ListCtrlTable other;
+    other[0];
+    EXPECT_EQ(list.Load(nullptr, &other, 0, {{kName, 2}}), 0);
+    EXPECT_EQ(list.GetTable(), &other);
+    EXPECT_EQ(other.entries(), 1u);
+    EXPECT_EQ(list.GetItemCount(), 2);
+    XCMETHOD_PARAMS::release(r);
 }
 
 // ---- cell texts ------------------------------------------------------------
