@@ -10,6 +10,7 @@
 // MemPtrToBitmap and CvtBitmapToDisplayFormat have C linkage: the automation
 // layer looks them up by these names at run time.
 #include <QImage>
+#include "QELAutoDeleteObj.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -62,3 +63,43 @@ QELGUI_EXPORT void DrawTransparent(QImage& dst, QPoint at, const QImage& src, QR
 
 // Converts between COLORREF and Qt's opaque QRgb.
 inline QRgb qelColourToRgb(COLORREF_T c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// ---- Bitmap resources and the images of objects and object types ----
+
+class QELLOBObj;
+class ObjType;
+class QELString;
+
+// The program's own bitmap resources, searched before the library's (the
+// console installs its lookup at start-up; null uninstalls). A lookup gives
+// a null image for an id it does not have.
+using QELBitmapResourceLookup = QImage (*)(unsigned int id);
+QELGUI_EXPORT void QELSetProgramBitmaps(QELBitmapResourceLookup lookup);
+
+// Stores a new bitmap in `bitmap` (the caller owns it in every case) and
+// loads resource `id` into it: the number of `frameWidth`-wide frames, 0
+// when the resource cannot be loaded or the frame width is not positive.
+extern "C" QELGUI_EXPORT int LoadImageA(int id, QImage*& bitmap, int frameWidth);
+
+// The image an icon name stands for: "#n" the bitmap resource n, any other
+// text the object number of a BLOB object whose "Data" holds a BMP file.
+// Null for an empty name; QELException when the image cannot be had. The
+// caller owns the result.
+QELGUI_EXPORT QImage* ResourceIDToBitmap(const QELString& name);
+
+// The large or small image of an object (its deleted-instance image when
+// the instance is deleted), else of its type; *fromType tells whether the
+// type's value was taken. Null when neither names an image; the default
+// object image (311) when the named image cannot be had.
+QELGUI_EXPORT QELAutoDeleteObj<QImage> ObjectToBitmap(const QELLOBObj& obj, bool large, bool* fromType);
+QELGUI_EXPORT QELAutoDeleteObj<QImage> ObjectToBitmap(const ObjType& type, bool large, bool* fromType);
+
+// Draws frame `index` of the `count` equal frames of resource `id`
+// transparently onto dc at `at`; the size of the frame drawn (empty when
+// the resource is missing or count is 0).
+QELGUI_EXPORT QSize OverlayBitmap(QImage& dc, unsigned int id, const QPoint& at, unsigned int index,
+                                  unsigned int count, COLORREF_T key);
+
+// The resource id of a type's large (or large deleted) image: n for "#n",
+// else 129 (no value, a BLOB number, or 0).
+QELGUI_EXPORT unsigned int QELObjTypeToResource(const ObjType& type, int deleted);
