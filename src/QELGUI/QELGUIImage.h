@@ -103,3 +103,14 @@ QELGUI_EXPORT QSize OverlayBitmap(QImage& dc, unsigned int id, const QPoint& at,
 // The resource id of a type's large (or large deleted) image: n for "#n",
 // else 129 (no value, a BLOB number, or 0).
 QELGUI_EXPORT unsigned int QELObjTypeToResource(const ObjType& type, int deleted);
+
+// Shows an image in the picture control `ctrlId` (a label) of dialog `dlg`:
+// its first square frame (side = the image's height) drawn transparently
+// (key 0xFF00FF) on the dialog's face colour. Without an image, or without
+// such a control, the control is left as it is. `flags` has no effect.
+// Always TRUE.
+class CWnd;
+QELGUI_EXPORT int PlaceTransparentBitmap(const QImage& image, CWnd* dlg, int ctrlId, unsigned long flags);
+QELGUI_EXPORT int PlaceTransparentBitmap(int resourceId, CWnd* dlg, int ctrlId, unsigned long flags);
+QELGUI_EXPORT int PlaceTransparentBitmap(const QELLOBObj& obj, CWnd* dlg, int ctrlId, unsigned long flags);
+QELGUI_EXPORT int PlaceTransparentBitmap(const ObjType& type, CWnd* dlg, int ctrlId, unsigned long flags);
