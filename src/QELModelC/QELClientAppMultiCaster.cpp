@@ -37,30 +37,6 @@ constexpr const char* kClass = "QELClientApp";
 
 void log(int level, const QELString& text) { QELLog::Write(level, kClass, __LINE__, text); }
 
-// The words of a command line: split at blanks and tabs, double quotes
-// group words and are removed.
-std::vector<std::string> splitCommandLine(const QELString& line)
-{
-    std::vector<std::string> words;
-    std::string word;
-    bool inWord = false, quoted = false;
-    for (char c : line) {
-        if (c == '"') {
-            quoted = !quoted;
-            inWord = true;
-        } else if (!quoted && (c == ' ' || c == '\t')) {
-            if (inWord) words.push_back(word);
-            word.clear();
-            inWord = false;
-        } else {
-            word += c;
-            inWord = true;
-        }
-    }
-    if (inWord) words.push_back(word);
-    return words;
-}
-
 QELString semaphoreName() { return QELString("/veltrix-MultiCasterInitComplete-") + std::to_string(getuid()); }
 
 // The key of the multicaster's settings: the machine's, else the user's.
@@ -128,7 +104,7 @@ bool QELClientApp::StartMultiCaster()
         unsigned long v = 0;
         if (key.isValid() && key.GetValue("StartWaitTime", v)) waitMs = static_cast<uint32_t>(v);
     }
-    std::vector<std::string> words = splitCommandLine(path);
+    std::vector<QELString> words = QELString::splitWords(path);
     if (words.empty()) {
         log(4, "QELClientApp::StartMultiCaster: no program to start");
         return false;
@@ -145,7 +121,7 @@ bool QELClientApp::StartMultiCaster()
     }
 
     std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
+    for (auto& w : words) argv.push_back(w.std::string::data());
     argv.push_back(nullptr);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);

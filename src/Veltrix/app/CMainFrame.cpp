@@ -194,30 +194,6 @@ const ImageResources::Entries s_images{
     {IDB_STATE_NOTE_ALERT, [] { return PaintState(QColor(225, 35, 35), true); }},
 };
 
-// Words of an argument text: blanks separate, double quotes group (and
-// are dropped).
-std::vector<QELString> SplitWords(const QELString& text)
-{
-    std::vector<QELString> words;
-    QELString word;
-    bool inWord = false, quoted = false;
-    for (char c : text) {
-        if (c == '"') {
-            quoted = !quoted;
-            inWord = true;
-        } else if ((c == ' ' || c == '\t') && !quoted) {
-            if (inWord) words.push_back(word);
-            word.clear();
-            inWord = false;
-        } else {
-            word += c;
-            inWord = true;
-        }
-    }
-    if (inWord) words.push_back(word);
-    return words;
-}
-
 CVeltrixApp* App() { return CVeltrixApp::Instance(); }
 
 void LogLine(int line, int level, const QELString& text) { QELLog::Write(level, "MainFrm", line, text); }
@@ -655,7 +631,7 @@ std::vector<QELString> CMainFrame::AlertCommandArguments(const AlertNotification
 {
     std::vector<QELString> argv;
     argv.push_back(ExpandAlertCommand(alert.exePathname, alert));
-    for (const QELString& word : SplitWords(alert.exeArguments)) argv.push_back(ExpandAlertCommand(word, alert));
+    for (const QELString& word : QELString::splitWords(alert.exeArguments)) argv.push_back(ExpandAlertCommand(word, alert));
     return argv;
 }
 

@@ -92,3 +92,27 @@ QELString QELString::vformat(const char* fmt, va_list ap)
     }
     return r;
 }
+
+std::vector<QELString> QELString::splitWords(std::string_view text)
+{
+    std::vector<QELString> words;
+    QELString word;
+    bool inWord = false, quoted = false;
+    for (char c : text) {
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (!quoted && (c == ' ' || c == '\t')) {
+            if (inWord)
+                words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words.push_back(word);
+    return words;
+}

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QELString : public std::string {
 public:
@@ -48,6 +49,10 @@ public:
     QELString toUpper() const;
     QELString strip() const;          // blanks removed at both ends
     QELString stripTrailing() const;  // blanks removed at the end only
+
+    // Words of a command text: blanks and tabs separate, double quotes group
+    // words and are dropped.
+    static std::vector<QELString> splitWords(std::string_view text);
 
     // printf-style formatting.
     static QELString format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
