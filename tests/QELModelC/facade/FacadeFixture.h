@@ -22,6 +22,7 @@
 #include "QELLog.h"
 #include "QELVFieldV.h"
 #include "QELXmitArena.h"
+#include "../../fixtures/MetaTables.h"
 
 class FacadeFixture : public ::testing::Test {
 protected:
@@ -87,6 +88,9 @@ protected:
         return n;
     }
 
+    // Rows a test adds to the meta tables before they load.
+    virtual void addMeta(std::vector<metatables::Rows>&) {}
+
     std::unique_ptr<QELLOBApp> app;
     std::ostringstream log;
 
@@ -125,18 +129,7 @@ private:
                           attr("LOB", kLinkedCID, "LinkedCID", 2), attr("LOB", kDeletedID, "DeletedID", 1),
                           attr("LOB", kDeletedCID, "DeletedCID", 2), attr("FLAT", kFlat, "flatval", 2),
                           attr("ROOT", kDeleted, "deleted", 1)};
-        std::vector<tagQELDBTABLE*> tables(MD::kSlots, nullptr);
-        for (int c = 1; c < MD::kSlots; ++c) {
-            QELDBTableBuilder b(c);
-            for (const char* name : MD::columnNames(c))
-                b.column(name, 39);
-            for (const auto& r : t[c])
-                b.row(r);
-            tables[c] = b.take();
-        }
-        ASSERT_TRUE(client().metaDatabase().initialize(tables));
-        for (tagQELDBTABLE* x : tables)
-            if (x)
-                QELXmit::release(x);
+        addMeta(t);
+        ASSERT_TRUE(metatables::Load(client().metaDatabase(), t));
     }
 };

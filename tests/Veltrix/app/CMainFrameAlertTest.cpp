@@ -25,6 +25,7 @@
 #include "TimerService.h"
 #include "WindowMessages.h"
 #include "support/UiTestSupport.h"
+#include "../../fixtures/MetaTables.h"
 
 namespace {
 
@@ -302,16 +303,7 @@ public:
         };
         t[MD::ObjAttr] = {attr("ROOT", kCid, "cid", 2), attr("ROOT", kId, "id", 1), attr("ROOT", kName, "name", 2),
                           attr("ALRS", kDesc, "Desc", 2)};
-        std::vector<tagQELDBTABLE*> tables(MD::kSlots, nullptr);
-        for (int c = 1; c < MD::kSlots; ++c) {
-            QELDBTableBuilder b(c);
-            for (const char* name : MD::columnNames(c)) b.column(name, 39);
-            for (const auto& r : t[c]) b.row(r);
-            tables[c] = b.take();
-        }
-        m_ready = model.clientApp()->metaDatabase().initialize(tables);
-        for (tagQELDBTABLE* x : tables)
-            if (x) QELXmit::release(x);
+        m_ready = metatables::Load(model.clientApp()->metaDatabase(), t);
         if (!m_ready) return;
         model.clientApp()->initializeObjTypes();
         m_ready = add(2, {QELVField(kDesc, QELVariant("Yellow"))}) && add(3, {});
