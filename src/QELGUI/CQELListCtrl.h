@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "CListCtrl.h"  // the list styles and item states
 #include "CWnd.h"
 #include "QELAttributeContainer.h"
 #include "QELIterator.h"
@@ -39,20 +40,6 @@ class ListCtrlRow;
 class ListCtrlView;
 class ListCtrlModel;
 class QELCallbackObj;
-
-// List styles and item states.
-enum : DWORD {
-    LVS_REPORT = 0x0001,
-    LVS_SHOWSELALWAYS = 0x0008,
-    LVS_OWNERDRAWFIXED = 0x0400,
-};
-enum : UINT {
-    LVIS_FOCUSED = 0x0001,
-    LVIS_SELECTED = 0x0002,
-    LVNI_ALL = 0x0000,
-    LVNI_FOCUSED = 0x0001,
-    LVNI_SELECTED = 0x0002,
-};
 
 class CQELListCtrl : public CWnd {
 public:

@@ -1,25 +1,29 @@
-// The edit control's Delete key, the date-time picker with and without a
-// date, the hosted date-time control and its properties, and the data
-// exchange of both with a dialog's members.
+// The edit control's Delete key, the enumeration list, the date-time
+// picker with and without a date, the hosted date-time control and its
+// properties, and the data exchange of both with a dialog's members.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "CQELDateTimePicker.h"
+#include "CQELEnumListCtrl.h"
 #include "ControlHost.h"
 #include "DateTimeExchange.h"
 #include "DateTimePickerWidget.h"
+#include "QELApp.h"
 #include "QELEditCtrl.h"
 #include "SGSDateTimeCtrl.h"
 #include "WindowMessages.h"
 #include "support/UiTestSupport.h"
+#include "../fixtures/MetaTables.h"
 
 namespace {
 
-constexpr int IDC_EDIT = 100, IDC_PICKER = 101, IDC_SGS = 102, IDC_ABSENT = 199;
+constexpr int IDC_EDIT = 100, IDC_PICKER = 101, IDC_SGS = 102, IDC_ENUMS = 103, IDC_ABSENT = 199;
 
 struct Dialog {
     Dialog()
@@ -32,12 +36,46 @@ struct Dialog {
         wnd.AddControl(edit, IDC_EDIT, 0);
         wnd.AddControl(picker, IDC_PICKER, 0);
         wnd.AddControl(sgs, IDC_SGS, 0);
+        enums = new QTreeWidget(wnd.GetWidget());
+        enums->setColumnCount(0);  // as a dialog template makes a list view
+        wnd.AddControl(enums, IDC_ENUMS, 0);
     }
     CWnd wnd;
     QLineEdit* edit;
     DateTimePickerWidget* picker;
     SGSDateTimeCtrl* sgs;
+    QTreeWidget* enums;
 };
+
+// The process's application: its meta database holds the enumeration
+// "JobState" (values 3 "Waiting", 5 "Running", 7 "Ended", in that order
+// among the values of another enumeration) and "NoValues" without values.
+void InstallEnumerations()
+{
+    static QELApp* app = [] {
+        auto* a = new QELApp;
+        using V = QELVariant;
+        auto rows = metatables::Empty();
+        rows[QELMetaDatabase::Enumeration] = {{V(1), V("JobState"), V(""), V(""), V(""), V(0)},
+                                              {V(2), V("Colour"), V(""), V(""), V(""), V(0)},
+                                              {V(3), V("NoValues"), V(""), V(""), V(""), V(0)}};
+        auto value = [](int32_t e, const char* name, int32_t v, const char* label) {
+            return std::vector<V>{V(e), V(name), V(v), V(""), V(v), V(label), V(""), V(""), V(0)};
+        };
+        rows[QELMetaDatabase::EnumValue] = {value(1, "WAIT", 3, "Waiting"), value(2, "RED", 1, "Red"),
+                                            value(1, "RUN", 5, "Running"), value(1, "END", 7, "Ended")};
+        EXPECT_TRUE(metatables::Load(a->metaDatabase(), rows));
+        return a;
+    }();
+    g_theQELAbstractApp = app;
+}
+
+std::vector<std::string> Texts(const CListCtrl& list)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < list.GetItemCount(); ++i) texts.push_back(list.GetItemText(i, 0));
+    return texts;
+}
 
 QELSystemTime Time(int y, int mo, int d, int h, int mi, int s)
 {
@@ -74,6 +112,67 @@ TEST(QELEditCtrl, DeleteClearsTheSelectionAndNothingElse)
         PumpPostedMessages();
         EXPECT_EQ(dlg.edit->text().toStdString(), c.after);
     }
+}
+
+TEST(CQELEnumListCtrl, ListsTheValuesOfAnEnumerationNewestLoadFirst)
+{
+    InstallEnumerations();
+    Dialog dlg;
+    CQELEnumListCtrl list;
+    ASSERT_TRUE(list.SubclassDlgItem(IDC_ENUMS, &dlg.wnd));
+
+    EXPECT_FALSE(list.Load("NoSuchEnumeration"));
+    EXPECT_EQ(list.GetItemCount(), 0);
+    EXPECT_EQ(list.GetColumnCount(), 1);  // the column comes with the first call
+    EXPECT_TRUE(list.GetExtendedStyle() & LVS_EX_FULLROWSELECT);
+
+    ASSERT_TRUE(list.Load("JobState"));
+    EXPECT_EQ(Texts(list), (std::vector<std::string>{"Waiting", "Running", "Ended"}));
+    const auto* row = reinterpret_cast<const EnumValueRow*>(list.GetItemData(1));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->name, "RUN");  // the meta database's own row
+
+    ASSERT_TRUE(list.Load("NoValues"));
+    ASSERT_TRUE(list.Load("Colour"));
+    EXPECT_EQ(Texts(list), (std::vector<std::string>{"Red", "Waiting", "Running", "Ended"}));
+    EXPECT_EQ(list.GetColumnCount(), 1);
+}
+
+TEST(CQELEnumListCtrl, SelectedIdsAreTheValuesInItemOrder)
+{
+    InstallEnumerations();
+    Dialog dlg;
+    CQELEnumListCtrl list;
+    ASSERT_TRUE(list.SubclassDlgItem(IDC_ENUMS, &dlg.wnd));
+    ASSERT_TRUE(list.Load("JobState"));
+    ASSERT_TRUE(list.Load("JobState"));  // every value twice, the second load's first
+
+    struct Case {
+        std::vector<int> items;
+        const char* ids;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{2, 0}, "3,7"},
+        {{1}, "5"},
+        {{0, 3, 5}, "3,3,7"},
+    };
+    for (const Case& c : cases) {
+        dlg.enums->clearSelection();
+        for (int item : c.items) list.SetItemState(item, LVIS_SELECTED, LVIS_SELECTED);
+        EXPECT_STREQ(list.SelectedIDList(), c.ids);
+    }
+    // The operator picks with the mouse: Ctrl-click adds to the selection.
+    dlg.enums->clearSelection();
+    dlg.wnd.GetWidget()->resize(300, 300);
+    dlg.wnd.GetWidget()->show();
+    auto click = [&](int item, Qt::KeyboardModifiers modifiers) {
+        const QRect r = dlg.enums->visualItemRect(dlg.enums->topLevelItem(item));
+        QTest::mouseClick(dlg.enums->viewport(), Qt::LeftButton, modifiers, r.center());
+    };
+    click(4, Qt::NoModifier);
+    click(1, Qt::ControlModifier);
+    EXPECT_STREQ(list.SelectedIDList(), "5,5");
 }
 
 TEST(CQELDateTimePicker, ExchangesSystemTimesAndNoDate)

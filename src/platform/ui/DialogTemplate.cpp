@@ -12,8 +12,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidget>
 #include <mutex>
 #include <unordered_map>
+
+#include "CListCtrl.h"
 
 #include "CWnd.h"
 
@@ -214,6 +217,14 @@ QComboBox* DialogTemplate::Combo(int id, bool editable, DWORD style) {
 
 QListWidget* DialogTemplate::ListBox(int id, DWORD style) {
     auto* list = new QListWidget;
+    Place(list, id, style, true);
+    return list;
+}
+
+QTreeWidget* DialogTemplate::ListView(int id, DWORD style) {
+    auto* list = new QTreeWidget;
+    list->setColumnCount(0);
+    CListCtrl::ApplyStyles(list, style, 0);
     Place(list, id, style, true);
     return list;
 }

@@ -32,6 +32,7 @@ class QCheckBox;
 class QRadioButton;
 class QComboBox;
 class QListWidget;
+class QTreeWidget;
 class QGroupBox;
 class QFrame;
 class CWnd;
@@ -78,6 +79,8 @@ public:
     QRadioButton* Radio(int id, const QELString& text, DWORD style = BS_AUTORADIOBUTTON);
     QComboBox* Combo(int id, bool editable = false, DWORD style = WS_TABSTOP);
     QListWidget* ListBox(int id, DWORD style = WS_TABSTOP);
+    // A list view in report form (for CListCtrl); style takes LVS_ bits.
+    QTreeWidget* ListView(int id, DWORD style = WS_TABSTOP);
     QLabel* Picture(int id, QSize size = QSize(32, 32));
     // An empty etched frame that reserves room (for pages placed over it).
     QFrame* Frame(int id, QSize minimum);
