@@ -32,7 +32,7 @@ bool CvtBitmapToDisplayFormat(QImage* bitmap, unsigned long state, bool owned, C
 
     const unsigned int overlayId = GetOverlayIndex(state, owned);
     if (overlayId == 0) return true;
-    const QImage overlay = QELGUIBitmap(overlayId);
+    const QImage overlay = QELFindBitmapResource(overlayId);
     if (overlay.isNull()) return true;  // a missing overlay draws nothing
     const QRect part(0, 0, std::min(overlay.width(), kQELImageSize), std::min(overlay.height(), kQELImageSize));
     DrawTransparent(image, QPoint(width - overlay.width(), 0), overlay, part, kQELColourKey);

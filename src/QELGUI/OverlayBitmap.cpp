@@ -1,6 +1,5 @@
+#include "QELGUIBitmaps.h"
 #include "QELGUIImage.h"
-
-QImage QELFindBitmapResource(unsigned int id);
 
 QSize OverlayBitmap(QImage& dc, unsigned int id, const QPoint& at, unsigned int index, unsigned int count,
                     COLORREF_T key) {

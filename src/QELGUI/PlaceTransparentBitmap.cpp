@@ -1,3 +1,4 @@
+#include "QELGUIBitmaps.h"
 #include "QELGUIImage.h"
 
 #include "CWnd.h"
@@ -5,8 +6,6 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
-
-QImage QELFindBitmapResource(unsigned int id);
 
 int PlaceTransparentBitmap(const QImage& image, CWnd* dlg, int ctrlId, unsigned long) {
     QLabel* picture = dlg ? dlg->GetDlgItemAs<QLabel>(ctrlId) : nullptr;

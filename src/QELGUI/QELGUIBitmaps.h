@@ -7,3 +7,8 @@
 
 // Null for an id the library does not have.
 QImage QELGUIBitmap(unsigned int id);
+
+// A bitmap resource as the image functions look it up: the program's own
+// bitmaps first (see QELSetProgramBitmaps), then the library's. Null when
+// neither has the id.
+QImage QELFindBitmapResource(unsigned int id);
