@@ -15,12 +15,16 @@ enum : unsigned {
     IDB_ALERT_YELLOW = 266,     // 32 x 32, drawn over the icon of the minimised frame
     IDB_ALERT_RED = 267,
     IDB_ALERT_OWNERSHIP = 268,
-    IDB_STATE_NORMAL = 185,     // the six state images, 45 x 45, in the order they load
-    IDB_STATE_UNKNOWN = 114,
-    IDB_STATE_WARNING = 113,
-    IDB_STATE_CRITICAL = 229,
-    IDB_STATE_NOTE = 644,
-    IDB_STATE_NOTE_ALERT = 643,
+    // The six state images, 45 x 45, in the order they load. Apart from the
+    // pattern they are overlays: a mark in the top right corner on the key
+    // colour, drawn over an object's image.
+    IDB_STATE_PATTERN = 185,
+    IDB_STATE_YELLOW = 114,       // yellow alert
+    IDB_STATE_RED = 113,          // red alert
+    IDB_STATE_OWNED = 229,        // an operator owns the object
+    IDB_STATE_YELLOW_OWNED = 644,
+    IDB_STATE_RED_OWNED = 643,
+    IDB_DEFAULT_OBJECT = 311,     // 45 x 45: an object whose own image cannot be had
 };
 
 // Commands and status-bar panes.

@@ -1,21 +1,26 @@
 // Writes pictures of console dialogs under <build>/screenshots/ for a person
-// to look at: the rename dialog and a dialog that switches forms through the
-// page manager.
+// to look at: the rename dialog, a dialog that switches forms through the
+// page manager, and the object pictures with their state overlays.
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
 #include <QFrame>
 #include <QImage>
+#include <QLabel>
 #include <QLayout>
+#include <QPainter>
 #include <QLineEdit>
 #include <QRadioButton>
 
 #include "CDataExchange.h"
+#include "app/AppTestSupport.h"
 #include "CQELDialog.h"
 #include "CQELDlgPage.h"
 #include "CQELDlgPageMgr.h"
 #include "CRenameObjDlg.h"
 #include "DialogTemplate.h"
+#include "ObjectImages.h"
+#include "QELGUIImage.h"
 #include "support/UiTestSupport.h"
 
 namespace {
@@ -179,6 +184,31 @@ TEST_F(ScreenshotTest, PageManagerDialog) {
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     ExpectDrawn(path);
+}
+
+TEST_F(ScreenshotTest, ObjectPicturesWithStateOverlays) {
+    apptest::UseTestRegistry();  // the overlay setting is read (and made) there
+    InstallObjectImages();
+    // The default object image plainly, then with each state the console
+    // shows, as the views prepare them (key replaced by white), twice the size.
+    const std::pair<unsigned long, bool> states[] = {{0, false}, {1, true}, {2, false}, {3, false}, {2, true}, {3, true}};
+    QImage sheet(6 * 100 + 10, 110, QImage::Format_RGB32);
+    sheet.fill(QColor(236, 236, 236));
+    QPainter p(&sheet);
+    int x = 10;
+    for (const auto& [state, owned] : states) {
+        QImage* image = nullptr;
+        ASSERT_EQ(LoadImageA(311, image, kQELImageSize), 1);
+        std::unique_ptr<QImage> held(image);
+        ASSERT_TRUE(CvtBitmapToDisplayFormat(image, state, owned, kQELColourKey, 0xFFFFFF, true, 45, 45));
+        p.drawImage(QRect(x, 10, 90, 90), *image);
+        x += 100;
+    }
+    p.end();
+    QLabel label;
+    label.setPixmap(QPixmap::fromImage(sheet));
+    label.resize(sheet.size());
+    ExpectDrawn(uitest::SaveScreenshot(&label, "object-pictures"));
 }
 
 }  // namespace

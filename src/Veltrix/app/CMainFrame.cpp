@@ -163,35 +163,12 @@ QImage PaintToolStrip()
     return image;
 }
 
-// State images of the views (45 x 45): normal, unknown, warning, critical,
-// note, note with alert.
-QImage PaintState(QColor fill, bool note)
-{
-    QImage image = Canvas(45, 45);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(30, 30, 30), 2));
-    p.setBrush(fill);
-    p.drawEllipse(QPointF(22.5, 22.5), 16, 16);
-    if (note) {
-        p.setBrush(QColor(250, 240, 160));
-        p.drawRect(QRectF(26, 26, 15, 15));
-    }
-    return image;
-}
-
 const ImageResources::Entries s_images{
     {IDR_MAINFRAME, &PaintAppIcon},
     {IDB_ALERT_YELLOW, [] { return PaintTriangle(QColor(250, 210, 30)); }},
     {IDB_ALERT_RED, [] { return PaintTriangle(QColor(225, 35, 35)); }},
     {IDB_ALERT_OWNERSHIP, &PaintOwnership},
     {IDB_TOOLBAR_STRIP, &PaintToolStrip},
-    {IDB_STATE_NORMAL, [] { return PaintState(QColor(60, 190, 90), false); }},
-    {IDB_STATE_UNKNOWN, [] { return PaintState(QColor(160, 160, 160), false); }},
-    {IDB_STATE_WARNING, [] { return PaintState(QColor(250, 210, 30), false); }},
-    {IDB_STATE_CRITICAL, [] { return PaintState(QColor(225, 35, 35), false); }},
-    {IDB_STATE_NOTE, [] { return PaintState(QColor(60, 190, 90), true); }},
-    {IDB_STATE_NOTE_ALERT, [] { return PaintState(QColor(225, 35, 35), true); }},
 };
 
 CVeltrixApp* App() { return CVeltrixApp::Instance(); }

@@ -32,6 +32,8 @@
 #include "CPasswordDlg.h"
 #include "CSplashWnd.h"
 #include "ImageResources.h"
+#include "ObjectImages.h"
+#include "QELGUIImage.h"
 #include "InitStepCopy.h"
 #include "PromptService.h"
 #include "QELClientApp.h"
@@ -220,6 +222,8 @@ CVeltrixApp::CVeltrixApp(int argc, char** argv) : m_argc(argc), m_argv(argv)
     s_pApp = this;
     m_pModel = std::make_unique<QELLOBApp>();
     g_theQELAbstractApp = m_pModel.get();
+    // The object pictures, found by the control library before its own.
+    InstallObjectImages();
 
     char host[256] = {};
     if (gethostname(host, sizeof host - 1) == 0) {
@@ -784,12 +788,15 @@ BOOL CVeltrixApp::PlayAppSound(const char* eventName, void*, UINT)
 int CVeltrixApp::LoadStateImages(std::vector<QPixmap>& images) const
 {
     int loaded = 0;
-    for (UINT id : {IDB_STATE_NORMAL, IDB_STATE_UNKNOWN, IDB_STATE_WARNING, IDB_STATE_CRITICAL, IDB_STATE_NOTE,
-                    IDB_STATE_NOTE_ALERT}) {
-        QPixmap bitmap = ImageResources::LoadBitmap(id);
-        if (!bitmap.isNull()) bitmap = bitmap.scaled(45, 45, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        loaded += bitmap.isNull() ? 0 : 1;
-        images.push_back(bitmap);
+    for (UINT id : {IDB_STATE_PATTERN, IDB_STATE_YELLOW, IDB_STATE_RED, IDB_STATE_OWNED, IDB_STATE_YELLOW_OWNED,
+                    IDB_STATE_RED_OWNED}) {
+        // The control library's loader: the number of 45-pixel frames. A
+        // picture that does not load keeps its place as an empty one.
+        QImage* bitmap = nullptr;
+        loaded += LoadImageA(static_cast<int>(id), bitmap, kQELImageSize);
+        std::unique_ptr<QImage> owned(bitmap);
+        images.push_back(owned->isNull() ? QPixmap()
+                                         : QPixmap::fromImage(ImageResources::MakeTransparent(*owned)));
     }
     return loaded;
 }

@@ -13,6 +13,7 @@
 #include "CMainFrame.h"
 #include "CSplashWnd.h"
 #include "CVeltrixApp.h"
+#include "QELGUIImage.h"
 #include "QELInvokeMethodException.h"
 #include "QELLog.h"
 #include "QELMethodParamV.h"
@@ -135,6 +136,37 @@ TEST_F(AppStartTest, StartByContainerEndsBeforeLogin)
     EXPECT_TRUE(prompts.dialogDrivers.empty());
     EXPECT_TRUE(prompts.boxes.empty());
     app.ExitInstance();
+}
+
+// ---- pictures
+
+TEST_F(AppStartTest, ConsolePicturesComeBeforeTheLibrarysAndOverlayObjectImages)
+{
+    Argv a({"Veltrix"});
+    CVeltrixApp app(a.argc(), a.argv());
+
+    std::vector<QPixmap> states;
+    EXPECT_EQ(app.LoadStateImages(states), 6);
+    ASSERT_EQ(states.size(), 6u);
+    for (const QPixmap& s : states) EXPECT_EQ(s.size(), QSize(45, 45));
+    // The overlays leave everything but their corner transparent.
+    EXPECT_EQ(states[1].toImage().pixel(2, 40) >> 24, 0u);
+    EXPECT_NE(states[1].toImage().pixel(30, 16) >> 24, 0u);
+
+    // The default object image is the console's.
+    QImage* fallback = nullptr;
+    EXPECT_EQ(LoadImageA(311, fallback, kQELImageSize), 1);
+    std::unique_ptr<QImage> owned(fallback);
+    EXPECT_EQ(owned->size(), QSize(45, 45));
+
+    // A yellow alert drawn over a white object image: the triangle in the
+    // top right corner, the rest untouched.
+    QImage object(45, 45, QImage::Format_RGB32);
+    object.fill(Qt::white);
+    ASSERT_TRUE(CvtBitmapToDisplayFormat(&object, 2, false, kQELColourKey, 0xFFFFFF, true, 45, 45));
+    EXPECT_EQ(object.pixel(30, 16), qRgb(250, 205, 20));
+    EXPECT_EQ(object.pixel(2, 40), qRgb(255, 255, 255));
+    EXPECT_EQ(object.pixel(20, 2), qRgb(255, 255, 255));
 }
 
 // ---- log files
