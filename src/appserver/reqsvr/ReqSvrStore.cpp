@@ -92,14 +92,19 @@ ReqSvrStore::ReqSvrStore(const std::string& path, OpenMode mode)
     }
     if (tables == 0) {
         createSchema();
+        createMetaViews();
         return;
     }
     if (!hasInfo) throw StoreError("\"" + path + "\" is not a request-server database");
-    auto& st = m_db.cached("SELECT value FROM schema_info WHERE name = 'version'");
-    int64_t version = st.step() ? st.int64(0) : 0;
+    int64_t version = 0;
+    {
+        auto& st = m_db.cached("SELECT value FROM schema_info WHERE name = 'version'");
+        version = st.step() ? st.int64(0) : 0;
+    }
     if (version != kSchemaVersion)
         throw StoreError("\"" + path + "\" has schema version " + std::to_string(version) +
                          "; this program knows version " + std::to_string(kSchemaVersion));
+    createMetaViews();
 }
 
 ReqSvrStore::~ReqSvrStore() = default;
@@ -129,6 +134,28 @@ void ReqSvrStore::createSchema() {
     uint32_t seed = 0;
     sqlite3_randomness(sizeof seed, &seed);
     ins.bind(1, "meta_stamp").bind(2, static_cast<int64_t>(1 + seed % 2000000000u)).run();
+    tx.commit();
+}
+
+void ReqSvrStore::createMetaViews() {
+    SqliteDb::Transaction tx(m_db);
+    for (const auto& t : MetaSchema::tables()) {
+        // Names come from our fixed table definitions, never from a client.
+        std::string select;
+        for (const auto& c : t.columns) {
+            // The link type's iflags stay out: the derived-link query joins
+            // link_type with derived_obj_link, whose iflags it reads unqualified.
+            if (t.tableClass == MetaSchema::LinkType && std::string_view(c.name) == "iflags") continue;
+            if (!select.empty()) select += ", ";
+            select += std::string(c.name) + " AS " + MetaSchema::wireName(t.tableClass, c.name);
+        }
+        m_db.exec(std::string("CREATE VIEW IF NOT EXISTS ") + t.name + " AS SELECT " + select + " FROM " +
+                  metaTableName(t) + " ORDER BY row_seq");
+    }
+    // The store keeps no links derived from others: the derived links are
+    // the permitted links themselves.
+    m_db.exec("CREATE VIEW IF NOT EXISTS derived_obj_link AS SELECT link_type, src_cid, dst_cid, ordinality,"
+              " priority, iflags FROM meta_obj_link ORDER BY row_seq");
     tx.commit();
 }
 

@@ -124,6 +124,9 @@ public:
 
 private:
     void createSchema();
+    // The meta tables under their own names and column names, as views, so
+    // that tools that read a meta database (schemagen) can read this store.
+    void createMetaViews();
     void journal(const JournalEntry& e, std::vector<JournalEntry>& out);
     void publish(const std::vector<JournalEntry>& entries);
     StoreObjId allocateId(int16_t cls);
