@@ -22,7 +22,7 @@ std::string slurp(const std::string& path)
 }
 }  // namespace
 
-ToolResult runTool(const std::vector<std::string>& argv, const std::string& cwd)
+ToolResult runTool(const std::vector<std::string>& argv, const std::string& cwd, const std::string& program)
 {
     ToolResult result;
     std::string dir = (std::filesystem::temp_directory_path() / "toolrun-XXXXXX").string();
@@ -38,7 +38,7 @@ ToolResult runTool(const std::vector<std::string>& argv, const std::string& cwd)
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) {
+    if (posix_spawn(&pid, program.empty() ? args[0] : program.c_str(), &actions, nullptr, args.data(), environ) == 0) {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }

@@ -11,4 +11,5 @@ struct ToolResult {
     std::string err;
 };
 
-ToolResult runTool(const std::vector<std::string>& argv, const std::string& cwd = {});
+// program: the file to run when it is not argv[0].
+ToolResult runTool(const std::vector<std::string>& argv, const std::string& cwd = {}, const std::string& program = {});

@@ -1,0 +1,208 @@
+// rzap against a remote-execution server of the test's own: the command
+// line, starts and kills, and what the server refuses.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../../fixtures/TempDir.h"
+#include "../ToolRun.h"
+#include "QELRExecServer.h"
+#include "QELRegKey.h"
+#include "RpcLocalEndpoint.h"
+
+extern char** environ;
+
+namespace {
+
+const std::string kRzap = std::string(VELTRIX_BINARY_DIR) + "/src/tools/rzap/rzap";
+
+// Reads what a started program writes into the pipe, waiting at most 10 s.
+std::string readPipe(const std::string& fifo)
+{
+    int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    std::string text;
+    pollfd p{fd, POLLIN, 0};
+    while (fd >= 0 && poll(&p, 1, 10000) > 0) {
+        char buf[256];
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n > 0) {
+            text.append(buf, static_cast<size_t>(n));
+        } else if (!text.empty()) {
+            break;
+        }
+    }
+    if (fd >= 0) close(fd);
+    return text;
+}
+
+class Rzap : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("VELTRIX_REGISTRY_DIR", registry.file("").c_str(), 1);
+        endpoint = RpcLocalEndpoint::freshName();
+        QELRegKey(HKEY_CURRENT_USER, QELRExecAuth::kSettingsKey, 1).SetValue("Endpoint", endpoint);
+        std::filesystem::create_directory(folder);
+        std::ofstream(folder + "/writer") << "#!/bin/sh\np=$1\nshift\nprintf '%s|' \"$PWD\" \"$@\" > \"$p\"\n";
+        chmod((folder + "/writer").c_str(), 0755);
+        std::filesystem::create_symlink("/bin/sh", folder + "/shell");
+        fifo = dir.file("pipe");
+        mkfifo(fifo.c_str(), 0600);
+        QELRExecServer::Options o;
+        o.localEndpoint = endpoint;
+        o.programFolder = folder;
+        server = std::make_unique<QELRExecServer>(o);
+        ASSERT_TRUE(server->Start());
+    }
+    void TearDown() override { server->Stop(); }
+
+    ToolResult rzap(std::vector<std::string> args, const std::string& argv0 = kRzap)
+    {
+        args.insert(args.begin(), argv0);
+        return runTool(args, {}, kRzap);
+    }
+
+    TempDir registry;
+    TempDir dir;
+    std::string folder = dir.file("programs");
+    std::string fifo;
+    std::string endpoint;
+    std::unique_ptr<QELRExecServer> server;
+};
+
+}  // namespace
+
+TEST_F(Rzap, BadCommandLinesPrintTheUsageAndContactNobody)
+{
+    const std::string usage = "Usage: rzap <host> {-start <command...> | -kill <pid>... }\n";
+    const std::vector<std::string> cases[] = {
+        {"localhost", "-kill"}, {"9host", "-kill", "12"}, {"localhost", "kill", "12"}, {"localhost"}, {}};
+    for (const auto& c : cases) {
+        ToolResult r = rzap(c, "rzap");
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, usage);
+        EXPECT_EQ(r.out, "");
+    }
+    // The program is named by what stands behind the last backslash.
+    EXPECT_EQ(rzap({"localhost"}, "C:\\tools\\rzap.exe").err,
+              "Usage: rzap.exe <host> {-start <command...> | -kill <pid>... }\n");
+    EXPECT_EQ(rzap({"localhost"}, "/opt/tools/rzap").err,
+              "Usage: /opt/tools/rzap <host> {-start <command...> | -kill <pid>... }\n");
+}
+
+TEST_F(Rzap, AServerThatCannotBeReachedEndsWithTwo)
+{
+    QELRegKey(HKEY_CURRENT_USER, QELRExecAuth::kSettingsKey, 1).SetValue("Endpoint", RpcLocalEndpoint::freshName());
+    ToolResult r = rzap({"localhost", "-s", "writer"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "Could not contact QELRExecServer on host \"localhost\"\n");
+}
+
+TEST_F(Rzap, StartsAProgramOfTheFolderWithItsWords)
+{
+    for (const char* sw : {"-start", "/S", "-s"}) {
+        ToolResult r = rzap({"localhost", sw, "writer", fifo, "two words", "x"});
+        EXPECT_EQ(r.exitCode, 0) << sw;
+        EXPECT_EQ(r.out, "") << sw;
+        EXPECT_EQ(readPipe(fifo), folder + "|two words|x|") << sw;
+    }
+}
+
+TEST_F(Rzap, RefusedStartsReportTheirErrnoAndMessage)
+{
+    struct Case {
+        const char* program;
+        std::string out;
+    } cases[] = {
+        {"/bin/sh", "ExecSvc errno=13: /bin/sh is not in the program folder\n"},
+        {"shell", "ExecSvc errno=13: shell is not in the program folder\n"},  // a link out of the folder
+        {"../programs/../../x", "ExecSvc errno=2: ../programs/../../x: No such file or directory\n"},
+        {"missing", "ExecSvc errno=2: missing: No such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        ToolResult r = rzap({"localhost", "-start", c.program, "-c", "id"});
+        EXPECT_EQ(r.exitCode, 0) << c.program;
+        EXPECT_EQ(r.out, c.out) << c.program;
+    }
+}
+
+TEST_F(Rzap, KillsEachProcessIdInTurn)
+{
+    pid_t child = 0;
+    char* argv[] = {const_cast<char*>("/bin/sleep"), const_cast<char*>("60"), nullptr};
+    ASSERT_EQ(posix_spawn(&child, "/bin/sleep", nullptr, nullptr, argv, environ), 0);
+    ToolResult r = rzap({"localhost", "-KILL", std::to_string(child), "abc", "0"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "Kill localhost PID " + std::to_string(child) + "\nKill localhost PID 0\nKill localhost PID 0\n");
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+}
+
+TEST_F(Rzap, ASwitchOfNoKnownKindDoesNothing)
+{
+    ToolResult r = rzap({"localhost", "-x", "writer", fifo});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(RExecServer, KillsNoGroupNoInitAndNotItself)
+{
+    QELRExecServer server({});
+    RpcCallContext call;
+    for (int32_t pid : {0, -1, 1, static_cast<int32_t>(getpid())}) EXPECT_EQ(server.Kill(call, pid), -EINVAL) << pid;
+    EXPECT_EQ(server.Kill(call, 0x7ffffff0), -ESRCH);
+}
+
+TEST(RExecServer, OverTcpOnlyHoldersOfTheKeyAreServed)
+{
+    TempDir dir;
+    const std::string folder = dir.file("p");
+    std::filesystem::create_directory(folder);
+    std::ofstream(folder + "/ok") << "#!/bin/sh\nexit 0\n";
+    chmod((folder + "/ok").c_str(), 0755);
+    QELRExecServer::Options o;
+    o.localEndpoint = "";
+    o.tcpEndpoint = "0";
+    o.programFolder = folder;
+    o.key = std::vector<uint8_t>(32, 7);
+    QELRExecServer server(o);
+    ASSERT_TRUE(server.Start());
+    QELString binding = server.BindingString("ncacn_ip_tcp");
+    const std::string port = binding.substr(binding.find('[') + 1, binding.find(']') - binding.find('[') - 1);
+
+    struct Case {
+        std::vector<uint8_t> key;
+        bool served;
+    } cases[] = {{std::vector<uint8_t>(32, 7), true}, {std::vector<uint8_t>(32, 8), false}, {{}, false}};
+    for (const auto& c : cases) {
+        QELRExecClient client("test", "127.0.0.1", "ncacn_ip_tcp", port.c_str());
+        client.SetKey(c.key);
+        ASSERT_TRUE(client.initialize());
+        char* argv[] = {const_cast<char*>("ok"), nullptr};
+        uint32_t err = 0;
+        QELString message;
+        int32_t result = client.ExecSvc(argv, &err, &message);
+        EXPECT_EQ(result > 0, c.served) << message;
+        EXPECT_EQ(err, c.served ? 0u : 13u);
+        if (!c.served) {
+            EXPECT_EQ(client.KillSvc(0x7ffffff0), -EACCES);
+        }
+    }
+    server.Stop();
+    // No key, no TCP.
+    o.key.clear();
+    EXPECT_FALSE(QELRExecServer(o).Start());
+}
