@@ -20,6 +20,7 @@
 
 #include "MulticasterServer.h"
 #include "QELLog.h"
+#include "ServerProcess.h"
 
 namespace {
 int usage() {
@@ -28,12 +29,7 @@ int usage() {
 }
 
 void signalReady(int fd) {
-    if (fd >= 0) {
-        static const char line[] = "ready\n";
-        ssize_t n = write(fd, line, sizeof line - 1);
-        (void)n;
-        close(fd);
-    }
+    ServerProcess::SignalReady(fd);
     std::string name = "/veltrix-MultiCasterInitComplete-" + std::to_string(getuid());
     sem_t* sem = sem_open(name.c_str(), 0);
     if (sem != SEM_FAILED) {
@@ -60,12 +56,7 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);  // the server's threads inherit the mask
-    signal(SIGPIPE, SIG_IGN);
+    ServerProcess process;
 
     MulticasterServer server(options);
     if (!server.Start()) {
@@ -76,8 +67,7 @@ int main(int argc, char** argv) {
     QELLog::Write(1, __FILE__, __LINE__,
                   "Multicaster: serving " + server.BindingString("ncalrpc") + " and " + server.BindingString("ncacn_ip_tcp"));
     signalReady(readyFd);
-    int sig = 0;
-    sigwait(&stopSignals, &sig);
+    process.WaitForStop();
     QELLog::Write(1, __FILE__, __LINE__, "Multicaster: stopping");
     server.Stop();
     return 0;

@@ -20,6 +20,7 @@
 
 #include "MetaSchema.h"
 #include "QELLog.h"
+#include "ServerProcess.h"
 #include "ReqSvrServer.h"
 #include "RpcBindingString.h"
 #include "SampleModel.h"
@@ -82,12 +83,7 @@ int main(int argc, char** argv) {
     if (options.tcpEndpoint.empty() && options.localEndpoint.empty()) return usage("--listen is required");
     options.probeInterval = std::chrono::milliseconds(probeMs);
 
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    signal(SIGPIPE, SIG_IGN);
+    ServerProcess process;
 
     std::unique_ptr<ReqSvrStore> store;
     try {
@@ -119,14 +115,8 @@ int main(int argc, char** argv) {
         if (!b.empty()) bindings += b + "\n";
     }
     QELLog::Write(1, __FILE__, __LINE__, "qelreqsvr: serving\n" + bindings);
-    if (readyFd >= 0) {
-        std::string line = "ready\n" + bindings;
-        ssize_t n = write(static_cast<int>(readyFd), line.data(), line.size());
-        (void)n;
-        close(static_cast<int>(readyFd));
-    }
-    int sig = 0;
-    sigwait(&stopSignals, &sig);
+    ServerProcess::SignalReady(readyFd, bindings);
+    process.WaitForStop();
     QELLog::Write(1, __FILE__, __LINE__, "qelreqsvr: stopping");
     server.Stop();
     return 0;

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "QELLog.h"
+#include "ServerProcess.h"
 #include "QELRExecServer.h"
 
 namespace {
@@ -59,12 +60,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    signal(SIGPIPE, SIG_IGN);
+    ServerProcess process;
 
     QELRExecServer server(options);
     if (!server.Start()) {
@@ -77,14 +73,8 @@ int main(int argc, char** argv)
         if (!b.empty()) bindings += b + "\n";
     }
     QELLog::Write(1, __FILE__, __LINE__, "qelrexecsvr: serving\n" + bindings);
-    if (readyFd >= 0) {
-        std::string line = "ready\n" + bindings;
-        ssize_t n = write(static_cast<int>(readyFd), line.data(), line.size());
-        (void)n;
-        close(static_cast<int>(readyFd));
-    }
-    int sig = 0;
-    sigwait(&stopSignals, &sig);
+    ServerProcess::SignalReady(readyFd, bindings);
+    process.WaitForStop();
     server.Stop();
     return 0;
 }
