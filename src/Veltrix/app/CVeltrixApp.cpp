@@ -31,6 +31,8 @@
 #include "CMainFrame.h"
 #include "CPasswordDlg.h"
 #include "CSplashWnd.h"
+#include "GraphKit.h"
+#include "GraphViewFactories.h"
 #include "ImageResources.h"
 #include "ObjectImages.h"
 #include "QELGUIImage.h"
@@ -408,6 +410,9 @@ BOOL CVeltrixApp::IsAlive() const { return m_pModel && m_pModel->isAlive() ? TRU
 BOOL CVeltrixApp::InitInstance()
 {
     CWaitCursor wait;
+    // The graph-editor kit with the graph view's factories of node and edge views.
+    GraphKit::Initialize();
+    RegisterGraphViewFactories();
     QCoreApplication::setApplicationName(QString::fromStdString(LoadString(IDS_APP_TITLE)));
     const bool oleStart = IsOleServerStart(m_argc, m_argv);
 
@@ -502,6 +507,7 @@ int CVeltrixApp::ExitInstance()
         }
         m_bLoggedIn = false;
     }
+    GraphKit::Shutdown();
     return 0;
 }
 

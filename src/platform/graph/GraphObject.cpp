@@ -1,0 +1,5 @@
+#include "GraphObject.h"
+
+GraphObject::~GraphObject() = default;
+
+void GraphObject::Assign(const GraphObject& other) { m_visible = other.m_visible; }
