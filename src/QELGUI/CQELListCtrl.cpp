@@ -632,7 +632,7 @@ void CQELListCtrl::SetBkColor(COLORREF c)
         v->viewport()->update();
 }
 
-int CQELListCtrl::RowHeight() const { return QFontMetrics(m_font).height() + 1; }
+int CQELListCtrl::MeasureItem() const { return QFontMetrics(m_font).height() + 1; }
 
 // ---- drawing ---------------------------------------------------------------
 

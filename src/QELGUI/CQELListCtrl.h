@@ -160,7 +160,10 @@ public:
     void SetTextColor(COLORREF c);
     COLORREF GetBkColor() const { return m_bkColor; }
     void SetBkColor(COLORREF c);
-    int RowHeight() const;
+    // The height of every row: MeasureItem's answer.
+    int RowHeight() const { return MeasureItem(); }
+    // The row height the list asks for: the text height of its font plus 1.
+    virtual int MeasureItem() const;
 
     // --- drawing (called by the view for every visible cell)
     virtual void PaintCell(QPainter& dc, const QRect& rect, int item, int column, bool selected, bool focused);

@@ -22,11 +22,17 @@ int OwnerDrawBox::SetItemData(int index, std::uintptr_t data)
 
 int OwnerDrawBox::AddItemData(std::uintptr_t data)
 {
+    // Adding leaves the selection as it was: a combo box without one does
+    // not take the first item as its selection.
+    const int selected = GetCurSel();
+    int index = kErr;
     try {
-        return m_model->add(data);
+        index = m_model->add(data);
     } catch (const std::bad_alloc&) {
         return kErr;
     }
+    if (selected < 0 && GetCurSel() >= 0) SetCurSel(-1);
+    return index;
 }
 
 int OwnerDrawBox::DeleteString(int index)

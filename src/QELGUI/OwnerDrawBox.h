@@ -20,7 +20,8 @@ public:
     int GetCount() const { return m_model->count(); }
     std::uintptr_t GetItemData(int index) const;
     int SetItemData(int index, std::uintptr_t data);
-    // The index of the new item, or kErr.
+    // The index of the new item, or kErr. The selection stays as it was
+    // (none stays none).
     int AddItemData(std::uintptr_t data);
     int DeleteString(int index);
     void ResetContent();

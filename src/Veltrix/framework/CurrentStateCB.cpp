@@ -1,0 +1,5 @@
+#include "CurrentStateCB.h"
+
+CurrentStateCB::CurrentStateCB() = default;
+
+CurrentStateCB::~CurrentStateCB() = default;

@@ -1,0 +1,5 @@
+#include "DesiredStateCB.h"
+
+DesiredStateCB::DesiredStateCB() = default;
+
+DesiredStateCB::~DesiredStateCB() = default;
