@@ -53,15 +53,16 @@ GraphNode* Digraph::AddNode()
 
 void Digraph::InsertNode(GraphNode* node)
 {
-    if (!node || Contains(node)) return;
+    if (!node || node->m_inserted) return;
     node->m_graph = this;
+    node->m_inserted = true;
     m_nodes.push_back(node);
     m_needsLayout = true;
 }
 
 void Digraph::RemoveNode(GraphNode* node)
 {
-    if (!node || node->m_graph != this || !Contains(node)) return;
+    if (!Contains(node)) return;
     // A folder's nodes come back; a folded node leaves its folder.
     if (node->m_isFolder)
         for (GraphNode* m : node->m_foldedNodes) m->m_folder = nullptr;
@@ -76,9 +77,7 @@ void Digraph::RemoveNode(GraphNode* node)
 
 GraphEdge* Digraph::AddEdge(GraphNode* source, GraphNode* target)
 {
-    if (!source || !target || source->m_graph != this || target->m_graph != this || !Contains(source) ||
-        !Contains(target))
-        return nullptr;
+    if (!Contains(source) || !Contains(target)) return nullptr;
     GraphEdge* edge = NewEdge();
     InsertEdge(edge, source, target);
     edge->SetView(GraphViewFactory::MakeEdgeView(*edge));
@@ -88,6 +87,7 @@ GraphEdge* Digraph::AddEdge(GraphNode* source, GraphNode* target)
 void Digraph::InsertEdge(GraphEdge* edge, GraphNode* source, GraphNode* target)
 {
     edge->m_graph = this;
+    edge->m_inserted = true;
     edge->m_source = source;
     edge->m_target = target;
     source->m_out.push_back(edge);
@@ -98,7 +98,7 @@ void Digraph::InsertEdge(GraphEdge* edge, GraphNode* source, GraphNode* target)
 
 void Digraph::RemoveEdge(GraphEdge* edge)
 {
-    if (!edge || edge->m_graph != this || std::find(m_edges.begin(), m_edges.end(), edge) == m_edges.end()) return;
+    if (!Contains(edge)) return;
     if (edge->m_source) {
         EraseOne(edge->m_source->m_out, edge);
         EraseOne(edge->m_source->m_foldEdges, edge);
@@ -115,12 +115,7 @@ void Digraph::RemoveEdge(GraphEdge* edge)
 
 bool Digraph::Contains(const GraphObject* object) const
 {
-    if (!object || object->m_graph != this) return false;
-    if (auto* n = dynamic_cast<const GraphNode*>(object))
-        return std::find(m_nodes.begin(), m_nodes.end(), n) != m_nodes.end();
-    if (auto* e = dynamic_cast<const GraphEdge*>(object))
-        return std::find(m_edges.begin(), m_edges.end(), e) != m_edges.end();
-    return false;
+    return object && object->m_graph == this && object->m_inserted;
 }
 
 void Digraph::Removing(GraphObject* object)

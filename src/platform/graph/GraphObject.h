@@ -28,6 +28,7 @@ protected:
     friend class Digraph;
 
     Digraph* m_graph;
+    bool m_inserted = false;  // held by m_graph
     bool m_visible = true;
     bool m_selected = false;
 };

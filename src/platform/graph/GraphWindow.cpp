@@ -27,6 +27,8 @@ constexpr double kSceneMargin = 40.0;
 
 GraphWindow::GraphWindow() = default;
 
+GraphCanvas* GraphWindow::GetCanvas() const { return m_canvas.data(); }
+
 GraphWindow::~GraphWindow()
 {
     if (m_graph) m_graph->RemoveListener(this);

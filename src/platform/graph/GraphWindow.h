@@ -59,7 +59,7 @@ public:
     // Makes the canvas (a child of parent, or a top-level widget) and sets
     // the window up (OnSetUp). FALSE when it exists already.
     bool Create(QWidget* parent);
-    GraphCanvas* GetCanvas() const { return m_canvas; }
+    GraphCanvas* GetCanvas() const;
     // The kit's window initialisation: the graph as it is, zoom 1.
     virtual void InitWindow();
 

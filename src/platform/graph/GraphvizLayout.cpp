@@ -30,19 +30,22 @@ std::string Inches(double units)
 
 void SetStyleAttributes(Agraph_t* g, int style, const LayoutSettings& s)
 {
-    Set(g, "splines", "true");
     switch (style) {
     case Digraph::kHierarchical:
+        Set(g, "splines", "true");
         Set(g, "rankdir", s.leftToRight ? "LR" : "TB");
         Set(g, "nodesep", Inches(s.nodeSpacing));
         Set(g, "ranksep", Inches(s.rankSpacing));
         break;
     case Digraph::kCircular:
+        // Edges routed around the nodes cost cubic time here: straight ones.
+        Set(g, "splines", "line");
         Set(g, "mindist", Inches(s.nodeSpacing));
         break;
     case Digraph::kSymmetric:
         // A start that does not depend on a random seed, no overlaps, and
         // the spacing as the room kept around each node.
+        Set(g, "splines", "line");
         Set(g, "start", "regular");
         Set(g, "overlap", "false");
         Set(g, "sep", "+" + std::to_string(static_cast<int>(s.nodeSpacing / 2)));
@@ -114,6 +117,7 @@ bool GraphvizLayout::Run(Digraph& graph, int style, const LayoutSettings& settin
     }
 
     if (gvLayout(gvc, g, engine) != 0) {
+        gvFreeLayout(gvc, g);
         agclose(g);
         return false;
     }

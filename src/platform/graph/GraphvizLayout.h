@@ -5,8 +5,8 @@
 // graph (graph coordinates: y grows downwards, the drawing starts at the
 // settings' margin).
 //
-// Styles: hierarchical "dot", symmetric "neato", circular "circo";
-// orthogonal has no engine. Graphviz is not thread-safe: every use holds
+// Styles: hierarchical "dot" (edges routed around the nodes), symmetric
+// "neato" and circular "circo" (straight edges); orthogonal has no engine. Graphviz is not thread-safe: every use holds
 // Mutex().
 #include <mutex>
 
