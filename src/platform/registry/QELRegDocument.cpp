@@ -503,6 +503,19 @@ bool QELRegDocument::createKey(std::string_view path)
     return true;
 }
 
+bool QELRegDocument::deleteKey(std::string_view path)
+{
+    QELString normal = normalizePath(path);
+    if (normal.empty() || !keyExists(normal))
+        return false;
+    // A key above that exists only through this one keeps existing.
+    size_t slash = normal.rfind('\\');
+    if (slash != std::string::npos)
+        ensureSection(std::string_view(normal).substr(0, slash));
+    std::erase_if(m_sections, [&](const Section& s) { return isAtOrBelow(s.path, normal); });
+    return true;
+}
+
 const QELRegValue* QELRegDocument::findValue(std::string_view path, std::string_view name) const
 {
     const Section* s = findSection(normalizePath(path));

@@ -54,6 +54,9 @@ public:
     bool keyExists(std::string_view path) const;
     // Adds the key (and so every key above it); true when it was added.
     bool createKey(std::string_view path);
+    // Removes the key with its values and every key below it; the key above
+    // stays. True when the key existed.
+    bool deleteKey(std::string_view path);
 
     const QELRegValue* findValue(std::string_view path, std::string_view name) const;
     // Sets a value, creating the key when needed; true when something changed.

@@ -218,6 +218,17 @@ bool QELRegKey::DeleteValue(const QELString& name)
     return ok && removed;
 }
 
+bool QELRegKey::DeleteKey(const QELString& subkey)
+{
+    const QELString relative = QELRegDocument::normalizePath(subkey);
+    if (!m_valid || relative.empty())
+        return false;
+    const QELString inside = join(fullPath(), relative);
+    bool removed = false;
+    bool ok = m_hive->write([&](QELRegDocument& d) { return removed = d.deleteKey(inside); });
+    return ok && removed;
+}
+
 std::vector<QELString> QELRegKey::ValueNames() const
 {
     if (!m_valid)

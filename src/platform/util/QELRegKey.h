@@ -89,6 +89,9 @@ public:
     bool SetValue(const QELString& name, const void* data, size_t size);
     // True when the value existed and was removed.
     bool DeleteValue(const QELString& name);
+    // Removes the subkey with its values and everything below it; true when
+    // it existed and was removed. An empty name is refused.
+    bool DeleteKey(const QELString& subkey);
 
     std::vector<QELString> ValueNames() const;
     std::vector<QELString> SubKeyNames() const;

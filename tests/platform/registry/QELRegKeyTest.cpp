@@ -316,3 +316,29 @@ TEST_F(QELRegKeyTest, ClassesRootPrefersTheUsersKey)
     EXPECT_EQ(text, "user");
     EXPECT_FALSE(QELRegKey(HKEY_CLASSES_ROOT, "Missing").isValid());
 }
+
+TEST_F(QELRegKeyTest, DeleteKeyTakesTheSubtreeAndLeavesTheKeyAbove)
+{
+    QELRegKey key(HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes\\CLSID", 1);
+    ASSERT_TRUE(QELRegKey(key, "{A}\\InprocServer32", 1).SetValue("", QELString("/lib/a.so")));
+    ASSERT_TRUE(QELRegKey(key, "{A}", 1).SetValue("", QELString("A Class")));
+    ASSERT_TRUE(QELRegKey(key, "{B}", 1).SetValue("", QELString("B Class")));
+
+    EXPECT_TRUE(key.DeleteKey("{a}"));  // names ignore case
+    EXPECT_FALSE(QELRegKey(key, "{A}").isValid());
+    EXPECT_FALSE(QELRegKey(key, "{A}\\InprocServer32").isValid());
+    EXPECT_EQ(key.SubKeyNames(), std::vector<QELString>{"{B}"});
+    EXPECT_FALSE(key.DeleteKey("{A}"));
+    EXPECT_FALSE(key.DeleteKey(""));
+
+    // The only key below a parent that exists only through it: the parent stays.
+    QELRegKey lone(HKEY_LOCAL_MACHINE, "SOFTWARE\\Lone\\Child", 1);
+    ASSERT_TRUE(lone.isValid());
+    EXPECT_TRUE(QELRegKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Lone").DeleteKey("Child"));
+    EXPECT_TRUE(QELRegKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Lone").isValid());
+    EXPECT_TRUE(QELRegKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Lone").SubKeyNames().empty());
+
+    // Through the classes root, in the hive that holds the key.
+    EXPECT_TRUE(QELRegKey(HKEY_CLASSES_ROOT, "CLSID").DeleteKey("{B}"));
+    EXPECT_TRUE(key.SubKeyNames().empty());
+}
