@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "QELRegKey.h"
+
 const char* const EECipherKeys::kNames[4] = {"SendKeyMaterial", "ReceiveKeyMaterial", "DerivationKey1",
                                              "DerivationKey2"};
 
@@ -116,5 +118,28 @@ bool EECipherKeys::LoadFile(const std::string& path, EECipherKeys& keys, std::st
             error = std::string("the key file ") + path + " lacks " + kNames[i];
             return false;
         }
+    return true;
+}
+
+bool EECipherKeys::LoadSettings(const QELRegKey& settings, const std::string& where, EECipherKeys& keys,
+                                std::string& error, bool& fromFile)
+{
+    QELString file;
+    fromFile = settings.GetValue("KeyFile", file) && !file.empty();
+    if (fromFile)
+        return LoadFile(file, keys, error);
+    for (int i = 0; i < 4; ++i) {
+        const char* name = kNames[i];
+        std::vector<unsigned char> bytes;
+        QELString text;
+        Block& block = keys.byIndex(i);
+        if (settings.GetValue(name, bytes) && bytes.size() == 8) {
+            std::copy(bytes.begin(), bytes.end(), block.begin());
+        } else if (!(settings.GetValue(name, text) && ParseHex(text, block))) {
+            error = std::string("the value ") + name + " of " + where +
+                    " is missing or not 8 bytes, and no KeyFile is set";
+            return false;
+        }
+    }
     return true;
 }

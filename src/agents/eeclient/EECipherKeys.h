@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+class QELRegKey;
+
 struct EECipherKeys {
     using Block = std::array<uint8_t, 8>;
     Block sendMaterial{};
@@ -35,4 +37,11 @@ struct EECipherKeys {
     static bool ParseHex(const std::string& text, Block& out);
     // Reads a key file; on failure `error` says why (no key text in it).
     static bool LoadFile(const std::string& path, EECipherKeys& keys, std::string& error);
+    // Reads the keys from the settings key of an agent (`where` names it in
+    // messages): the key file named by its "KeyFile" value, or else its four
+    // values named above (8 bytes binary, or 16 hexadecimal digits).
+    // `fromFile` tells which was used. On failure `error` says what is
+    // missing; it never holds key text.
+    static bool LoadSettings(const QELRegKey& settings, const std::string& where, EECipherKeys& keys,
+                             std::string& error, bool& fromFile);
 };

@@ -18,22 +18,11 @@ bool LoadCipherKeys(EECipherKeys& keys, std::string& error)
         error = "the key " + Path("Settings\\Cipher") + " is missing";
         return false;
     }
-    QELString file;
-    if (cipher.GetValue("KeyFile", file) && !file.empty())
-        return EECipherKeys::LoadFile(file, keys, error);
-    for (int i = 0; i < 4; ++i) {
-        const char* name = EECipherKeys::kNames[i];
-        std::vector<unsigned char> bytes;
-        QELString text;
-        EECipherKeys::Block& block = keys.byIndex(i);
-        if (cipher.GetValue(name, bytes) && bytes.size() == 8) {
-            std::copy(bytes.begin(), bytes.end(), block.begin());
-        } else if (!(cipher.GetValue(name, text) && EECipherKeys::ParseHex(text, block))) {
-            error = std::string("the value ") + name + " of " + Path("Settings\\Cipher") +
-                    " is missing or not 8 bytes, and no KeyFile is set";
-            return false;
-        }
-    }
+    bool fromFile = false;
+    if (!EECipherKeys::LoadSettings(cipher, Path("Settings\\Cipher"), keys, error, fromFile))
+        return false;
+    if (fromFile)
+        return true;
     ZRN_LOG(3, "Note: the cipher keys come from the machine hive, which other users may read; "
                "a KeyFile readable by root only keeps them private");
     return true;
