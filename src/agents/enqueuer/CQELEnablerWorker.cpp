@@ -120,8 +120,7 @@ CQELEnablerWorker::Next CQELEnablerWorker::ConnectionCycle()
         m_client->SetWakeFd(m_stopEvent);
         // A port the connection cannot use is an attempt that fails.
         bool connected = m_port <= 65535 && m_client->Connect(m_host, uint16_t(m_port), EEMessage::kEnqueuerKind);
-        if (m_pause < m_maxWaitTime)
-            m_pause += m_retryTime;
+        m_pause = NextPause(m_pause, m_retryTime, m_maxWaitTime);
         if (Stopping()) {
             TraceLog("received shutdown notice 1");
             return Next::End;

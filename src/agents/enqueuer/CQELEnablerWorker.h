@@ -33,6 +33,13 @@ public:
     // information) when the enabler key cannot be opened.
     DWORD Run();
 
+    // The pause after a failed attempt: it grows by `retry` seconds only
+    // while it is below `max`.
+    static unsigned long NextPause(unsigned long pause, unsigned long retry, unsigned long max)
+    {
+        return pause < max ? pause + retry : pause;
+    }
+
 private:
     enum class Next { Receive, NewCycle, End, Fail };
     Next ConnectionCycle();

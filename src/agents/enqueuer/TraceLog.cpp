@@ -18,8 +18,11 @@ DWORD TraceSwitch() { return s_traceSwitch; }
 
 std::string TraceFilePath()
 {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/trace.log";
+    const char* env = std::getenv("TMPDIR");
+    std::string dir = env && *env ? env : "/tmp";
+    if (dir.back() != '/')
+        dir += '/';
+    return dir + "trace.log";
 }
 
 void TraceLog(const char* text)
