@@ -228,4 +228,6 @@ TEST_F(EnablerWorkerTest, ASiteReplacedWhileInUseLivesUntilItsCallReturns)
     ASSERT_TRUE(first.WaitForLines(1));
     EXPECT_TRUE(PollUntil([&] { return first.refs == 1u; }));
     EXPECT_EQ(m_sim.Handshakes().size(), 1u);  // nothing else was started
+    m_enqueuer.reset();
+    EXPECT_EQ(second.refs, 1u);
 }

@@ -205,6 +205,8 @@ TEST_F(RecordDispatchTest, ReformattedTextGoesLineByLine)
         EXPECT_EQ(site.Lines(), c.lines);
         EXPECT_EQ(site.sizes, std::vector<LONG>(c.lines.size(), -1));
         EXPECT_EQ(site.byteRecords, 0);
+        ASSERT_EQ(m_enqueuer->Initialize(&m_site, KeyText()), S_OK);  // lets go of this case's site
+        EXPECT_EQ(site.refs, 1u);
     }
 }
 
