@@ -17,6 +17,11 @@
 
 #include "AlertNotificationData.h"
 #include "CCmdUI.h"
+#include "CDocTemplate.h"
+#include "CDocument.h"
+#include "CMDIChildWnd.h"
+#include "CView.h"
+#include "CWinApp.h"
 #include "CVeltrixApp.h"
 #include "ImageResources.h"
 #include "InitStepCopy.h"
@@ -193,13 +198,33 @@ CMainFrame::CMainFrame()
     AddMessageHandler(QELM_THREADMESSAGEBOX, [this](WPARAM w, LPARAM l) { return OnThreadMessageBox(w, l); });
 
     AddCommand(ID_APP_EXIT, [this](UINT) { OnClose(); });
-    AddCommand(ID_WINDOW_CLOSE_ALL, [this](UINT) {
-        if (m_pMdiArea) m_pMdiArea->closeAllSubWindows();
+    // Every document closes, without a question about saving.
+    AddCommand(ID_WINDOW_CLOSE_ALL, [](UINT) {
+        if (CWinApp* app = AfxGetApp()) app->CloseAllDocuments(FALSE);
     });
-    // Documents, workspaces, the about box and the rights viewer come with
-    // their own windows; until then their commands stay disabled.
-    for (UINT id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_MRU_FILE1, ID_APP_ABOUT, ID_VIEW_AUTHORIZATION, ID_HELP_FINDER,
-                    ID_CONTEXT_HELP})
+    AddCommand(ID_WINDOW_CASCADE, [this](UINT) { MDICascade(); });
+    AddCommand(ID_WINDOW_TILE_HORZ, [this](UINT) { MDITile(); });
+    AddCommand(ID_WINDOW_ARRANGE, [this](UINT) { MDIIconArrange(); });
+    for (UINT id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE})
+        AddUpdateHandler(id, [this](CCmdUI* ui) { ui->Enable(MDIGetActive() != nullptr); });
+    // The bars are shown or hidden by the View menu, which shows their state.
+    AddCommand(ID_VIEW_TOOLBAR, [this](UINT) {
+        if (m_pToolBar) m_pToolBar->setVisible(!m_pToolBar->isVisible());
+    });
+    AddCommand(ID_VIEW_STATUS_BAR, [this](UINT) {
+        if (m_pStatusBar) m_pStatusBar->setVisible(!m_pStatusBar->isVisible());
+    });
+    AddUpdateHandler(ID_VIEW_TOOLBAR, [this](CCmdUI* ui) {
+        ui->Enable(TRUE);
+        ui->SetCheck(IsToolBarVisible() ? 1 : 0);
+    });
+    AddUpdateHandler(ID_VIEW_STATUS_BAR, [this](CCmdUI* ui) {
+        ui->Enable(TRUE);
+        ui->SetCheck(IsStatusBarVisible() ? 1 : 0);
+    });
+    // Workspaces, the about box and the rights viewer come with their own
+    // windows; until then their commands stay disabled.
+    for (UINT id : {ID_FILE_MRU_FILE1, ID_APP_ABOUT, ID_VIEW_AUTHORIZATION, ID_HELP_FINDER, ID_CONTEXT_HELP})
         AddUpdateHandler(id, [](CCmdUI* ui) { ui->Enable(FALSE); });
 }
 
@@ -222,10 +247,11 @@ BOOL CMainFrame::Create()
     window->setAcceptDrops(true);
     LogLine(__LINE__, 0, "CMainFrame::OnCreate Registered main window as a drop target");
 
-    m_pMdiArea = new QMdiArea(window);
-    m_pMdiArea->setObjectName("mdiArea");
-    m_pMdiArea->setBackground(QColor(128, 128, 128));
-    window->setCentralWidget(m_pMdiArea);
+    auto* area = new QMdiArea(window);
+    area->setObjectName("mdiArea");
+    area->setBackground(QColor(128, 128, 128));
+    window->setCentralWidget(area);
+    SetMdiArea(area);
 
     BuildMenus();
 
@@ -257,15 +283,55 @@ BOOL CMainFrame::Create()
 
 void CMainFrame::BuildMenus()
 {
-    QMenuBar* bar = GetMainWindow()->menuBar();
-    MenuTables::BuildMenuBar(bar, s_menu, this);
-    for (QAction* a : bar->actions()) {
-        if (a->menu() && a->text() == "&File") {
-            m_pFileMenu = a->menu();
-            QObject::connect(m_pFileMenu, &QMenu::aboutToShow, GetWidget(), [this] { InitFileMenu(); });
-        }
+    BuildMenuBar(s_menu);
+}
+
+void CMainFrame::BuildMenuBar(const MenuEntry* entries)
+{
+    QMenuBar* bar = GetMainWindow() ? GetMainWindow()->menuBar() : nullptr;
+    if (!bar || !entries) return;
+    m_pMenuEntries = entries;
+    m_pFileMenu = nullptr;
+    bar->clear();
+    MenuTables::BuildMenuBar(bar, entries, this);
+    const QList<QAction*> items = bar->actions();
+    for (int index = 0; index < items.size(); ++index) {
+        QMenu* popup = items[index]->menu();
+        if (!popup) continue;
+        if (items[index]->text() == "&File") m_pFileMenu = popup;
+        // Each time it opens, a popup starts from its table, its items are
+        // updated along the command route, and then the active view builds it.
+        QObject::disconnect(popup, &QMenu::aboutToShow, nullptr, nullptr);
+        const HWND self = GetSafeHwnd();
+        QObject::connect(popup, &QMenu::aboutToShow, popup, [self, popup, index] {
+            if (auto* frame = dynamic_cast<CMainFrame*>(FromHandle(self))) frame->OnInitMenuPopup(popup, index);
+        });
     }
 }
+
+void CMainFrame::OnInitMenuPopup(QMenu* popup, int index)
+{
+    MenuTables::RestorePopup(popup, this);
+    MenuTables::UpdateMenu(popup, this);
+    CView* view = nullptr;
+    if (CMDIChildWnd* child = MDIGetActive()) view = child->GetActiveView();
+    if (view) view->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKEWPARAM(static_cast<unsigned>(index), 0));
+    else if (popup == m_pFileMenu) InitFileMenu();
+}
+
+void CMainFrame::OnMDIActivated(CMDIChildWnd* pChild)
+{
+    // The active document's menu, or the frame's own without one.
+    const MenuEntry* entries = s_menu;
+    if (CDocument* doc = pChild ? pChild->GetActiveDocument() : nullptr)
+        if (CDocTemplate* tmpl = doc->GetDocTemplate(); tmpl && tmpl->GetMenu()) entries = tmpl->GetMenu();
+    if (entries != m_pMenuEntries) BuildMenuBar(entries);
+    if (m_pToolBar) MenuTables::UpdateToolBar(m_pToolBar, this);
+}
+
+bool CMainFrame::IsToolBarVisible() const { return m_pToolBar && !m_pToolBar->isHidden(); }
+
+bool CMainFrame::IsStatusBarVisible() const { return m_pStatusBar && !m_pStatusBar->isHidden(); }
 
 BOOL CMainFrame::AddDateTimePanes()
 {
@@ -424,7 +490,8 @@ LRESULT CMainFrame::OnLoadWorkspaceNextView()
 
 void CMainFrame::InitFileMenu()
 {
-    if (!m_pFileMenu || (m_pMdiArea && m_pMdiArea->activeSubWindow())) return;
+    if (!m_pFileMenu) return;
+    if (CMDIChildWnd* child = MDIGetActive(); child && child->GetActiveView()) return;
     CVeltrixApp* app = App();
     auto allowed = [app](const char* right) { return app && app->GetAuthorization(right) == 0; };
     for (QAction* a : m_pFileMenu->actions()) {
@@ -642,14 +709,17 @@ bool CMainFrame::FilterEvent(QObject* watched, QEvent* event)
     return CWnd::FilterEvent(watched, event);
 }
 
-void CMainFrame::OnClose() { DestroyWindow(); }
+void CMainFrame::OnClose()
+{
+    if (CWinApp* app = AfxGetApp()) app->CloseAllDocuments(FALSE);
+    DestroyWindow();
+}
 
 void CMainFrame::OnDestroy()
 {
     KillTimer(kFlashTimer);
     KillTimer(kDateTimeTimer);
     m_pAlert.reset();
-    m_pMdiArea = nullptr;
     m_pStatusBar = nullptr;
     m_pToolBar = nullptr;
     m_pFileMenu = nullptr;

@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "CWnd.h"
+#include "CMDIFrameWnd.h"
 
 class QLabel;
 class QMainWindow;
@@ -27,8 +27,9 @@ class QStatusBar;
 class QToolBar;
 class QELLOBApp;
 struct AlertNotificationData;
+struct MenuEntry;
 
-class CMainFrame : public CWnd {
+class CMainFrame : public CMDIFrameWnd {
 public:
     enum : UINT { kFlashTimer = 1, kDateTimeTimer = 4096 };
     enum : UINT { kFlashInterval = 500, kDateTimeInterval = 10000 };
@@ -39,7 +40,6 @@ public:
     // Makes the window with its bars and panes; FALSE when any part fails.
     BOOL Create();
     QMainWindow* GetMainWindow() const;
-    QMdiArea* GetMdiArea() const { return m_pMdiArea; }
     QStatusBar* GetStatusBar() const { return m_pStatusBar; }
     QToolBar* GetToolBar() const { return m_pToolBar; }
     QMenu* GetFileMenu() const { return m_pFileMenu; }
@@ -83,6 +83,9 @@ public:
     void AlertCountsChanged();
     void DrawIconicAlert();
 
+    bool IsToolBarVisible() const;
+    bool IsStatusBarVisible() const;
+
     // Ends the Qt event loop when the window is destroyed (the program).
     void SetQuitOnDestroy(bool quit) { m_bQuitOnDestroy = quit; }
 
@@ -92,6 +95,8 @@ public:
 
 protected:
     bool FilterEvent(QObject* watched, QEvent* event) override;
+    // The menu bar follows the active child's document template.
+    void OnMDIActivated(CMDIChildWnd* pChild) override;
 
 private:
     LRESULT OnUpdateStatusBar(WPARAM wParam, LPARAM lParam);
@@ -106,14 +111,17 @@ private:
     void LookupAttributeIds();
     void InitFileMenu();
     void BuildMenus();
+    void BuildMenuBar(const MenuEntry* entries);
+    // A popup of the menu bar opens.
+    void OnInitMenuPopup(QMenu* popup, int index);
     BOOL AddDateTimePanes();
     bool IsMinimized() const;
     void SetBusy(bool busy);
 
-    QMdiArea* m_pMdiArea = nullptr;
     QStatusBar* m_pStatusBar = nullptr;
     QToolBar* m_pToolBar = nullptr;
     QMenu* m_pFileMenu = nullptr;
+    const MenuEntry* m_pMenuEntries = nullptr;
     QLabel* m_pMessagePane = nullptr;
     std::vector<std::pair<UINT, QLabel*>> m_panes;
     bool m_bBusy = false;

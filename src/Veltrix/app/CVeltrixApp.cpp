@@ -251,6 +251,9 @@ CVeltrixApp::~CVeltrixApp()
     }
     if (m_pRegistryUpdater) m_pRegistryUpdater->Release();
     m_pRegistryUpdater = nullptr;
+    // The documents and their frames go before the main frame.
+    DeleteDocTemplates();
+    m_pMainWnd = nullptr;
     delete m_pMainFrame;
     m_pMainFrame = nullptr;
     if (m_pModel) {
@@ -463,6 +466,7 @@ BOOL CVeltrixApp::InitInstance()
         m_pMainFrame = nullptr;
         return FALSE;
     }
+    m_pMainWnd = m_pMainFrame;
 
     // A start by a container or an automation client ends here: there is no
     // object server on this platform, so no workspace and no login.

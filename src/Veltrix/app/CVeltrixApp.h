@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "CWinApp.h"
 #include "QELString.h"
 #include "UiDefs.h"
 
@@ -62,7 +63,7 @@ extern const UINT QELM_SETCURRENTVIEW;
 // the GUI thread: wParam the box's type, lParam a const QELString* text.
 extern const UINT QELM_THREADMESSAGEBOX;
 
-class CVeltrixApp {
+class CVeltrixApp : public CWinApp {
 public:
     static constexpr const char* kProductKey = "SOFTWARE\\Pelmora Works, Inc.\\Veltrix\\1.0";
     static constexpr const char* kWorkstationKey = "SOFTWARE\\Pelmora Works, Inc.\\Veltrix\\1.0\\Workstation";
@@ -84,7 +85,7 @@ public:
     };
 
     CVeltrixApp(int argc, char** argv);
-    virtual ~CVeltrixApp();
+    ~CVeltrixApp() override;
     CVeltrixApp(const CVeltrixApp&) = delete;
     CVeltrixApp& operator=(const CVeltrixApp&) = delete;
 

@@ -2,6 +2,8 @@
 
 #include "CCmdUI.h"
 
+IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
+
 CCmdTarget::~CCmdTarget() = default;
 
 void CCmdTarget::AddCommandRange(UINT first, UINT last, CommandHandler handler) {
@@ -13,11 +15,18 @@ void CCmdTarget::AddUpdateHandlerRange(UINT first, UINT last, UpdateHandler hand
 }
 
 BOOL CCmdTarget::OnCmdMsg(UINT id, CCmdUI* pCmdUI) {
+    if (OnOwnCmdMsg(id, pCmdUI)) return TRUE;
+    CCmdTarget* next = GetNextCommandTarget();
+    return next && next != this ? next->OnCmdMsg(id, pCmdUI) : FALSE;
+}
+
+BOOL CCmdTarget::OnOwnCmdMsg(UINT id, CCmdUI* pCmdUI) {
     // The latest registration wins, as a derived class's entry hides its base's.
     if (pCmdUI) {
         for (auto it = m_updates.rbegin(); it != m_updates.rend(); ++it) {
             if (id >= it->first && id <= it->last) {
-                it->fn(pCmdUI);
+                UpdateHandler fn = it->fn;  // the handler may add handlers
+                fn(pCmdUI);
                 return TRUE;
             }
         }
@@ -37,8 +46,7 @@ BOOL CCmdTarget::OnCmdMsg(UINT id, CCmdUI* pCmdUI) {
             }
         }
     }
-    CCmdTarget* next = GetNextCommandTarget();
-    return next && next != this ? next->OnCmdMsg(id, pCmdUI) : FALSE;
+    return FALSE;
 }
 
 BOOL CCmdTarget::HasCommandHandler(UINT id) const {

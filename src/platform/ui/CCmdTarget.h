@@ -1,15 +1,18 @@
 #pragma once
 // A receiver of command ids. Handlers are registered per id (or id range);
 // a command not handled here goes on to the next target of the route
-// (view, document, frame, application).
+// (view, document, frame, application). Views, documents and frames give
+// the route their own order by overriding OnCmdMsg (see CView, CFrameWnd).
 #include <functional>
 #include <vector>
 
+#include "CObject.h"
 #include "UiDefs.h"
 
 class CCmdUI;
 
-class CCmdTarget {
+class CCmdTarget : public CObject {
+    DECLARE_DYNAMIC(CCmdTarget)
 public:
     using CommandHandler = std::function<void(UINT id)>;
     using UpdateHandler = std::function<void(CCmdUI* pCmdUI)>;
@@ -27,6 +30,8 @@ public:
     // With pCmdUI null runs the command; otherwise runs its update handler.
     // TRUE when a handler on the route took it.
     virtual BOOL OnCmdMsg(UINT id, CCmdUI* pCmdUI);
+    // The same with this target's own handlers only.
+    BOOL OnOwnCmdMsg(UINT id, CCmdUI* pCmdUI);
     // TRUE when some target on the route has a command handler for the id.
     BOOL HasCommandHandler(UINT id) const;
 

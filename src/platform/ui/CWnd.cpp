@@ -18,6 +18,7 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include "CFrameWnd.h"
 #include "PromptService.h"
 #include "TimerService.h"
 #include "WindowMessages.h"
@@ -61,13 +62,18 @@ class WindowEventHook : public QObject {
 public:
     explicit WindowEventHook(CWnd* wnd) : m_wnd(wnd) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!m_wnd) return false;
         HandlerScope scope;
         return m_wnd->FilterEvent(watched, event);
     }
+    // The window object may be gone before the widget's last events.
+    void Forget() { m_wnd = nullptr; }
 
 private:
     CWnd* m_wnd;
 };
+
+IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
 CWnd::CWnd() = default;
 
@@ -141,7 +147,11 @@ BOOL CWnd::DestroyWindow() {
 }
 
 void CWnd::WindowGone() {
-    if (m_pHook) m_pHook.release()->deleteLater();
+    if (m_pHook) {
+        auto* hook = static_cast<WindowEventHook*>(m_pHook.release());
+        hook->Forget();
+        hook->deleteLater();
+    }
     if (m_hWnd) {
         TimerService::KillAll(m_hWnd);
         window_handles::Release(m_hWnd);
@@ -219,14 +229,45 @@ CWnd* CWnd::GetParent() const {
     return nullptr;
 }
 
+CFrameWnd* CWnd::GetParentFrame() const {
+    for (QWidget* w = m_pWidget ? m_pWidget->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (auto* frame = dynamic_cast<CFrameWnd*>(FromWidget(w))) return frame;
+    return nullptr;
+}
+
 BOOL CWnd::ShowWindow(int nCmdShow) {
     if (!m_pWidget) return FALSE;
     BOOL was = m_pWidget->isVisible();
-    m_pWidget->setVisible(nCmdShow != SW_HIDE);
+    switch (nCmdShow) {
+    case SW_HIDE: m_pWidget->hide(); break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE: m_pWidget->showMinimized(); break;
+    case SW_SHOWMAXIMIZED: m_pWidget->showMaximized(); break;
+    case SW_RESTORE: m_pWidget->showNormal(); break;
+    default: m_pWidget->setVisible(true); break;
+    }
     return was;
 }
 
 BOOL CWnd::IsWindowVisible() const { return m_pWidget && m_pWidget->isVisible(); }
+BOOL CWnd::IsIconic() const { return m_pWidget && m_pWidget->isMinimized(); }
+BOOL CWnd::IsZoomed() const { return m_pWidget && m_pWidget->isMaximized(); }
+
+QRect CWnd::GetWindowRect() const {
+    if (!m_pWidget) return QRect();
+    return m_pWidget->isWindow() ? m_pWidget->frameGeometry() : m_pWidget->geometry();
+}
+
+void CWnd::MoveWindow(int x, int y, int width, int height) {
+    if (!m_pWidget) return;
+    if (m_pWidget->isWindow()) {
+        m_pWidget->move(x, y);  // the frame's top-left corner
+        m_pWidget->resize(std::max(0, width - (m_pWidget->frameGeometry().width() - m_pWidget->width())),
+                          std::max(0, height - (m_pWidget->frameGeometry().height() - m_pWidget->height())));
+    } else {
+        m_pWidget->setGeometry(x, y, width, height);
+    }
+}
 
 BOOL CWnd::EnableWindow(BOOL bEnable) {
     if (!m_pWidget) return FALSE;

@@ -50,7 +50,11 @@ struct ControlColors {
     bool underline = false;
 };
 
+class CFrameWnd;
+class QRect;
+
 class CWnd : public CCmdTarget {
+    DECLARE_DYNAMIC(CWnd)
 public:
     using MessageHandler = std::function<LRESULT(WPARAM, LPARAM)>;
 
@@ -89,10 +93,21 @@ public:
     QWidget* GetDlgItem(int id) const;
     template <class W> W* GetDlgItemAs(int id) const { return qobject_cast<W*>(GetDlgItem(id)); }
     CWnd* GetParent() const;
+    // The nearest frame window that holds this one (a view's MDI child
+    // frame, a child frame's main frame); null when none.
+    CFrameWnd* GetParentFrame() const;
 
     // --- state and text
-    BOOL ShowWindow(int nCmdShow);
+    // SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED and SW_RESTORE change the window's
+    // state as well; the others show or hide it.
+    virtual BOOL ShowWindow(int nCmdShow);
     BOOL IsWindowVisible() const;
+    BOOL IsIconic() const;
+    BOOL IsZoomed() const;
+    // The window's rectangle: in its parent's client coordinates for a child
+    // window, on the screen for a top-level one.
+    virtual QRect GetWindowRect() const;
+    virtual void MoveWindow(int x, int y, int width, int height);
     BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowEnabled() const;
     void SetWindowText(const QELString& text);

@@ -5,6 +5,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QToolBar>
+#include <map>
+#include <mutex>
 
 #include "CCmdTarget.h"
 #include "CCmdUI.h"
@@ -14,6 +16,17 @@
 namespace {
 
 const char* const kCommandProperty = "qelCommandId";
+// The first entry of a popup's items in its table (a const MenuEntry*).
+const char* const kEntriesProperty = "qelMenuEntries";
+
+struct MenuRegistry {
+    std::mutex mutex;
+    std::map<UINT, const MenuEntry*> menus;
+    static MenuRegistry& Instance() {
+        static MenuRegistry r;
+        return r;
+    }
+};
 
 QString ItemText(const MenuEntry& e) {
     if (e.text) return QString::fromUtf8(e.text);
@@ -43,6 +56,7 @@ const MenuEntry* AddEntries(QMenu* menu, const MenuEntry* e, CCmdTarget* target)
             break;
         case MenuEntry::Popup: {
             QMenu* sub = menu->addMenu(ItemText(*e));
+            sub->setProperty(kEntriesProperty, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(e + 1)));
             QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, target] { MenuTables::UpdateMenu(sub, target); });
             e = AddEntries(sub, e + 1, target);
             if (e->kind == MenuEntry::End) return e;
@@ -69,12 +83,39 @@ void UpdateActions(const QList<QAction*>& actions, CCmdTarget* target) {
 
 }  // namespace
 
+void MenuTables::RegisterMenu(UINT id, const MenuEntry* entries) {
+    MenuRegistry& r = MenuRegistry::Instance();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.menus[id] = entries;
+}
+
+const MenuEntry* MenuTables::FindMenu(UINT id) {
+    MenuRegistry& r = MenuRegistry::Instance();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    auto it = r.menus.find(id);
+    return it == r.menus.end() ? nullptr : it->second;
+}
+
+void MenuTables::RestorePopup(QMenu* menu, CCmdTarget* target) {
+    if (!menu) return;
+    auto* entries = reinterpret_cast<const MenuEntry*>(menu->property(kEntriesProperty).value<quintptr>());
+    if (!entries) return;
+    // Submenus of the table go with their items; their own connections die with them.
+    for (QAction* a : menu->actions()) {
+        menu->removeAction(a);
+        if (QMenu* sub = a->menu(); sub && sub->parent() == menu) sub->deleteLater();
+        if (a->parent() == menu) a->deleteLater();
+    }
+    AddEntries(menu, entries, target);
+}
+
 UINT MenuTables::CommandId(const QAction* action) {
     return action ? action->property(kCommandProperty).toUInt() : 0;
 }
 
 void MenuTables::BuildMenu(QMenu* menu, const MenuEntry* entries, CCmdTarget* target) {
     if (!menu || !entries) return;
+    menu->setProperty(kEntriesProperty, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(entries)));
     AddEntries(menu, entries, target);
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, target] { UpdateMenu(menu, target); });
 }
@@ -84,6 +125,7 @@ void MenuTables::BuildMenuBar(QMenuBar* bar, const MenuEntry* entries, CCmdTarge
     for (const MenuEntry* e = entries; e->kind != MenuEntry::End; ++e) {
         if (e->kind == MenuEntry::Popup) {
             QMenu* sub = bar->addMenu(ItemText(*e));
+            sub->setProperty(kEntriesProperty, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(e + 1)));
             QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, target] { UpdateMenu(sub, target); });
             e = AddEntries(sub, e + 1, target);
             if (e->kind == MenuEntry::End) break;

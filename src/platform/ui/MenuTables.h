@@ -28,6 +28,14 @@ struct ToolBarButton {
 
 class MenuTables {
 public:
+    // Menus by resource id (a document template's menu, the main frame's).
+    static void RegisterMenu(UINT id, const MenuEntry* entries);
+    // The entries registered under the id; null when none.
+    static const MenuEntry* FindMenu(UINT id);
+    struct Registrar {
+        Registrar(UINT id, const MenuEntry* entries) { RegisterMenu(id, entries); }
+    };
+
     // Builds items up to the End entry; popups nest.
     static void BuildMenu(QMenu* menu, const MenuEntry* entries, CCmdTarget* target);
     static void BuildMenuBar(QMenuBar* bar, const MenuEntry* entries, CCmdTarget* target);
@@ -37,6 +45,9 @@ public:
                              CCmdTarget* target);
     // Runs the update handlers for the items (menus do this when they open).
     static void UpdateMenu(QMenu* menu, CCmdTarget* target);
+    // Gives a popup built from a table its table items again (as they were
+    // built), dropping what was added or removed since.
+    static void RestorePopup(QMenu* menu, CCmdTarget* target);
     static void UpdateToolBar(QToolBar* bar, CCmdTarget* target);
     static UINT CommandId(const QAction* action);
 };

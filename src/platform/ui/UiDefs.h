@@ -16,6 +16,9 @@ using COLORREF = DWORD;
 // A window handle: a number given to a window when it is created and never
 // reused in the process; 0 is no window.
 using HWND = std::uintptr_t;
+// A menu handle: the popup menu itself.
+class QMenu;
+using HMENU = QMenu*;
 
 #ifndef TRUE
 #define TRUE 1
@@ -51,11 +54,26 @@ enum : UINT {
     WM_NULL = 0x0000, WM_CREATE = 0x0001, WM_DESTROY = 0x0002, WM_CLOSE = 0x0010,
     WM_HELP = 0x0053, WM_NOTIFY = 0x004E, WM_CONTEXTMENU = 0x007B, WM_COMMAND = 0x0111,
     WM_TIMER = 0x0113, WM_INITDIALOG = 0x0110, WM_USER = 0x0400, WM_APP = 0x8000,
+    WM_SETCURSOR = 0x0020, WM_INITMENUPOPUP = 0x0117, WM_MENUSELECT = 0x011F,
 };
 constexpr UINT kFirstRegisteredMessage = 0xC000;
 
 // ShowWindow commands.
-enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOW = 5, SW_SHOWNA = 8 };
+enum : int {
+    SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOWMAXIMIZED = 3, SW_SHOW = 5, SW_MINIMIZE = 6,
+    SW_SHOWNA = 8, SW_RESTORE = 9,
+};
+
+// The control id of a frame's first pane (its view, or the splitter that
+// holds its views).
+constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
+
+// Mouse and modifier keys held during a drag (the key state).
+enum : DWORD { MK_LBUTTON = 0x1, MK_RBUTTON = 0x2, MK_SHIFT = 0x4, MK_CONTROL = 0x8, MK_MBUTTON = 0x10, MK_ALT = 0x20 };
+
+// What a drop would do.
+using DROPEFFECT = DWORD;
+enum : DWORD { DROPEFFECT_NONE = 0, DROPEFFECT_COPY = 1, DROPEFFECT_MOVE = 2, DROPEFFECT_LINK = 4 };
 
 // Styles: general, edit, button and static styles that callers read back.
 enum : DWORD {
@@ -68,7 +86,7 @@ enum : DWORD {
 };
 
 // Hit-test answers.
-enum : int { HTTRANSPARENT = -1, HTNOWHERE = 0, HTCLIENT = 1 };
+enum : int { HTERROR = -2, HTTRANSPARENT = -1, HTNOWHERE = 0, HTCLIENT = 1 };
 
 // Help commands.
 enum : UINT { HELP_CONTEXT = 0x1, HELP_QUIT = 0x2, HELP_FINDER = 0xB, HELP_CONTEXTMENU = 0xA, HELP_WM_HELP = 0xC };

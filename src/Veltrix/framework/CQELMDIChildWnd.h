@@ -1,0 +1,22 @@
+#pragma once
+// The MDI child frame of the object views. A kind of view with one view
+// class gets that view as the frame's client; a kind with several gets all
+// of them at once, stacked top to bottom in the template's order in a
+// static splitter, each pane as high as the others.
+#include "CMDIChildWnd.h"
+
+class CSplitterWnd;
+
+class CQELMDIChildWnd : public CMDIChildWnd {
+    DECLARE_DYNCREATE(CQELMDIChildWnd)
+public:
+    CQELMDIChildWnd();
+    ~CQELMDIChildWnd() override;
+
+    BOOL OnCreateClient(CCreateContext* pContext) override;
+    // Null while the frame holds one view.
+    CSplitterWnd* GetSplitter() const { return m_pSplitter; }
+
+private:
+    CSplitterWnd* m_pSplitter = nullptr;
+};

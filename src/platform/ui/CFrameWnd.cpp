@@ -1,0 +1,172 @@
+#include "CFrameWnd.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QMainWindow>
+
+#include "CCreateContext.h"
+#include "CDocument.h"
+#include "CRuntimeClass.h"
+#include "CView.h"
+#include "CWinApp.h"
+
+IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
+
+CFrameWnd::CFrameWnd() = default;
+
+CFrameWnd::~CFrameWnd() = default;
+
+QWidget* CFrameWnd::CreateFrameWidget(CWnd* pParentWnd)
+{
+    auto* window = new QMainWindow(pParentWnd ? pParentWnd->GetWidget() : nullptr, Qt::Window);
+    return window;
+}
+
+QMainWindow* CFrameWnd::GetClientWindow() const { return qobject_cast<QMainWindow*>(GetWidget()); }
+
+BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD, CWnd* pParentWnd, CCreateContext* pContext)
+{
+    m_nIDResource = nIDResource;
+    QWidget* w = GetWidget() ? nullptr : CreateFrameWidget(pParentWnd);
+    if (!w || !Attach(w, true)) {
+        delete w;
+        if (m_bAutoDelete) delete this;
+        return FALSE;
+    }
+    TrackFocus();
+    if (!OnCreateClient(pContext)) {
+        DestroyWindow();  // deletes a frame that deletes itself
+        return FALSE;
+    }
+    RecalcLayout();
+    return TRUE;
+}
+
+void CFrameWnd::TrackFocus()
+{
+    // The view that takes the focus becomes the frame's active view.
+    const HWND self = GetSafeHwnd();
+    QObject::connect(qApp, &QApplication::focusChanged, GetWidget(), [self](QWidget*, QWidget* now) {
+        auto* frame = dynamic_cast<CFrameWnd*>(FromHandle(self));
+        if (!frame) return;
+        for (QWidget* w = now; w; w = w->parentWidget()) {
+            auto* view = dynamic_cast<CView*>(FromWidget(w));
+            if (!view) continue;
+            if (view->GetParentFrame() == frame && view != frame->GetActiveView()) frame->SetActiveView(view);
+            return;
+        }
+    });
+}
+
+BOOL CFrameWnd::OnCreateClient(CCreateContext* pContext)
+{
+    if (!pContext || !pContext->m_pNewViewClass) return TRUE;
+    return CreateView(pContext, AFX_IDW_PANE_FIRST) ? TRUE : FALSE;
+}
+
+CView* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
+{
+    if (!pContext || !pContext->m_pNewViewClass || !GetClientWindow()) return nullptr;
+    CObject* made = pContext->m_pNewViewClass->CreateObject();
+    auto* view = dynamic_cast<CView*>(made);
+    if (!view) {
+        delete made;
+        return nullptr;
+    }
+    if (!view->Create(GetClientWindow(), nID, pContext)) {
+        delete view;
+        return nullptr;
+    }
+    if (nID == AFX_IDW_PANE_FIRST) SetClient(view->GetWidget());
+    return view;
+}
+
+void CFrameWnd::SetClient(QWidget* client)
+{
+    if (QMainWindow* window = GetClientWindow()) window->setCentralWidget(client);
+}
+
+CView* CFrameWnd::GetActiveView() const { return dynamic_cast<CView*>(FromHandle(m_hViewActive)); }
+
+void CFrameWnd::SetActiveView(CView* pView, BOOL bNotify)
+{
+    CView* old = GetActiveView();
+    m_hViewActive = pView ? pView->GetSafeHwnd() : 0;
+    if (!bNotify || old == pView) return;
+    if (old) old->OnActivateView(FALSE, pView, old);
+    if (pView) pView->OnActivateView(TRUE, pView, old);
+}
+
+CDocument* CFrameWnd::GetActiveDocument()
+{
+    CView* view = GetActiveView();
+    return view ? view->GetDocument() : nullptr;
+}
+
+std::vector<CView*> CFrameWnd::GetViews() const
+{
+    std::vector<CView*> views;
+    if (!GetWidget()) return views;
+    for (QWidget* w : GetWidget()->findChildren<QWidget*>()) {
+        auto* view = dynamic_cast<CView*>(FromWidget(w));
+        if (view && view->GetParentFrame() == this) views.push_back(view);
+    }
+    return views;
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument*, BOOL bMakeVisible)
+{
+    std::vector<CView*> views = GetViews();
+    if (!GetActiveView() && !views.empty()) SetActiveView(views.front(), FALSE);
+    if (bMakeVisible) {
+        std::vector<HWND> handles;
+        for (CView* v : views) handles.push_back(v->GetSafeHwnd());
+        // A view may close the document (and so the frame) in its initial update.
+        for (HWND h : handles)
+            if (auto* v = dynamic_cast<CView*>(FromHandle(h))) v->OnInitialUpdate();
+        if (!GetWidget()) return;
+        ActivateFrame();
+        if (CView* active = GetActiveView()) active->OnActivateView(TRUE, active, active);
+    }
+    OnUpdateFrameTitle(TRUE);
+}
+
+void CFrameWnd::ActivateFrame(int nCmdShow)
+{
+    if (!GetWidget()) return;
+    if (nCmdShow == -1) {
+        if (!IsWindowVisible()) ShowWindow(SW_SHOW);
+    } else {
+        ShowWindow(nCmdShow);
+    }
+    GetWidget()->raise();
+    GetWidget()->activateWindow();
+}
+
+void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
+{
+    if (!bAddToTitle || !GetWidget()) return;
+    if (CDocument* doc = GetActiveDocument()) GetWidget()->setWindowTitle(QString::fromStdString(doc->GetTitle()));
+}
+
+void CFrameWnd::RecalcLayout(BOOL)
+{
+    if (QMainWindow* window = GetClientWindow())
+        if (QLayout* layout = window->layout()) layout->activate();
+}
+
+BOOL CFrameWnd::RouteCmdMsg(UINT id, CCmdUI* pCmdUI, bool toApp)
+{
+    if (CView* view = GetActiveView(); view && view->OnCmdMsg(id, pCmdUI)) return TRUE;
+    if (OnOwnCmdMsg(id, pCmdUI)) return TRUE;
+    if (toApp)
+        if (CWinApp* app = AfxGetApp(); app && app->OnCmdMsg(id, pCmdUI)) return TRUE;
+    return FALSE;
+}
+
+BOOL CFrameWnd::OnCmdMsg(UINT id, CCmdUI* pCmdUI) { return RouteCmdMsg(id, pCmdUI, true); }
+
+void CFrameWnd::PostNcDestroy()
+{
+    if (m_bAutoDelete) delete this;
+}

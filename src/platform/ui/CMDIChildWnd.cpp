@@ -1,0 +1,90 @@
+#include "CMDIChildWnd.h"
+
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "CDocument.h"
+#include "CMDIFrameWnd.h"
+#include "CView.h"
+#include "CWinApp.h"
+
+IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
+
+CMDIChildWnd::CMDIChildWnd() = default;
+
+CMDIChildWnd::~CMDIChildWnd() = default;
+
+BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwStyle, CWnd* pParentWnd, CCreateContext* pContext)
+{
+    return CFrameWnd::LoadFrame(nIDResource, dwStyle, pParentWnd ? pParentWnd : AfxGetMainWnd(), pContext);
+}
+
+QWidget* CMDIChildWnd::CreateFrameWidget(CWnd* pParentWnd)
+{
+    auto* mdiFrame = dynamic_cast<CMDIFrameWnd*>(pParentWnd);
+    QMdiArea* area = mdiFrame ? mdiFrame->GetMdiArea() : nullptr;
+    if (!area) return nullptr;
+    auto* sub = new QMdiSubWindow;
+    // Made without a parent: the sub-window lays out only a widget it adopts.
+    m_pInner = new QMainWindow;
+    m_pInner->setWindowFlags(Qt::Widget);
+    sub->setWidget(m_pInner);
+    sub->resize(480, 320);
+    area->addSubWindow(sub);
+    sub->hide();
+    return sub;
+}
+
+QMdiSubWindow* CMDIChildWnd::GetSubWindow() const { return qobject_cast<QMdiSubWindow*>(GetWidget()); }
+
+QMainWindow* CMDIChildWnd::GetClientWindow() const { return m_pInner; }
+
+CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const { return dynamic_cast<CMDIFrameWnd*>(GetParentFrame()); }
+
+void CMDIChildWnd::MDIActivate()
+{
+    if (CMDIFrameWnd* frame = GetMDIFrame()) frame->MDIActivate(this);
+}
+
+void CMDIChildWnd::MDIDestroy() { DestroyWindow(); }
+
+void CMDIChildWnd::MDIMaximize() { ShowWindow(SW_SHOWMAXIMIZED); }
+
+void CMDIChildWnd::MDIRestore() { ShowWindow(SW_RESTORE); }
+
+void CMDIChildWnd::ActivateFrame(int nCmdShow)
+{
+    CFrameWnd::ActivateFrame(nCmdShow);
+    MDIActivate();
+}
+
+void CMDIChildWnd::OnClose()
+{
+    // The last frame of a document closes the document (and so itself).
+    CDocument* doc = GetActiveDocument();
+    if (!doc)
+        for (CView* v : GetViews())
+            if ((doc = v->GetDocument())) break;
+    if (doc) {
+        bool other = false;
+        for (CView* v : doc->GetViews())
+            if (v->GetParentFrame() != this) other = true;
+        if (!other) {
+            doc->OnCloseDocument();
+            return;
+        }
+    }
+    DestroyWindow();
+}
+
+bool CMDIChildWnd::FilterEvent(QObject* watched, QEvent* event)
+{
+    if (watched == GetWidget() && event->type() == QEvent::Close) {
+        event->ignore();
+        OnClose();
+        return true;
+    }
+    return CFrameWnd::FilterEvent(watched, event);
+}

@@ -1,0 +1,79 @@
+#include "CMDIFrameWnd.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "CMDIChildWnd.h"
+
+IMPLEMENT_DYNAMIC(CMDIFrameWnd, CFrameWnd)
+
+CMDIFrameWnd::CMDIFrameWnd() = default;
+
+CMDIFrameWnd::~CMDIFrameWnd() = default;
+
+QMdiArea* CMDIFrameWnd::GetMdiArea() const { return m_pMdiArea.data(); }
+
+void CMDIFrameWnd::SetMdiArea(QMdiArea* area)
+{
+    m_pMdiArea = area;
+    if (!area) return;
+    const HWND self = GetSafeHwnd();
+    QObject::connect(area, &QMdiArea::subWindowActivated, area, [self](QMdiSubWindow* sub) {
+        auto* frame = dynamic_cast<CMDIFrameWnd*>(FromHandle(self));
+        if (frame) frame->OnMDIActivated(dynamic_cast<CMDIChildWnd*>(FromWidget(sub)));
+    });
+}
+
+void CMDIFrameWnd::OnMDIActivated(CMDIChildWnd*) {}
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const
+{
+    QMdiSubWindow* sub = m_pMdiArea ? m_pMdiArea->currentSubWindow() : nullptr;
+    auto* child = dynamic_cast<CMDIChildWnd*>(FromWidget(sub));
+    if (pbMaximized) *pbMaximized = child && sub->isMaximized();
+    return child;
+}
+
+void CMDIFrameWnd::MDIActivate(CWnd* pChild)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(pChild ? pChild->GetWidget() : nullptr);
+    if (m_pMdiArea && sub) m_pMdiArea->setActiveSubWindow(sub);
+}
+
+void CMDIFrameWnd::MDICascade()
+{
+    if (m_pMdiArea) m_pMdiArea->cascadeSubWindows();
+}
+
+void CMDIFrameWnd::MDITile()
+{
+    if (m_pMdiArea) m_pMdiArea->tileSubWindows();
+}
+
+void CMDIFrameWnd::MDIIconArrange()
+{
+    if (!m_pMdiArea) return;
+    // Minimised children line up along the bottom of the area.
+    int x = 0;
+    const int bottom = m_pMdiArea->viewport()->height();
+    for (QMdiSubWindow* sub : m_pMdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->isMinimized()) continue;
+        sub->move(x, bottom - sub->height());
+        x += sub->width();
+    }
+}
+
+std::vector<CMDIChildWnd*> CMDIFrameWnd::GetChildFrames() const
+{
+    std::vector<CMDIChildWnd*> children;
+    if (!m_pMdiArea) return children;
+    for (QMdiSubWindow* sub : m_pMdiArea->subWindowList(QMdiArea::CreationOrder))
+        if (auto* child = dynamic_cast<CMDIChildWnd*>(FromWidget(sub))) children.push_back(child);
+    return children;
+}
+
+BOOL CMDIFrameWnd::OnCmdMsg(UINT id, CCmdUI* pCmdUI)
+{
+    if (CMDIChildWnd* child = MDIGetActive(); child && child->RouteChildCmdMsg(id, pCmdUI)) return TRUE;
+    return RouteCmdMsg(id, pCmdUI, true);
+}

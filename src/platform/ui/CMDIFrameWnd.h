@@ -1,0 +1,42 @@
+#pragma once
+// The main window of an MDI application: a frame whose client is an MDI
+// area holding the child frames (CMDIChildWnd) of the documents.
+//
+// Command route: the active child frame (its active view, document,
+// template, then the child itself), then this frame, then the application.
+#include <QMdiArea>
+#include <QPointer>
+#include <vector>
+
+#include "CFrameWnd.h"
+
+class CMDIChildWnd;
+
+class CMDIFrameWnd : public CFrameWnd {
+    DECLARE_DYNAMIC(CMDIFrameWnd)
+public:
+    CMDIFrameWnd();
+    ~CMDIFrameWnd() override;
+
+    QMdiArea* GetMdiArea() const;
+    // The active (or, while the application is in the background, the
+    // last active) child frame; null when none is open.
+    CMDIChildWnd* MDIGetActive(BOOL* pbMaximized = nullptr) const;
+    void MDIActivate(CWnd* pChild);
+    void MDICascade();
+    void MDITile();
+    void MDIIconArrange();
+    // The child frames in the order they were opened.
+    std::vector<CMDIChildWnd*> GetChildFrames() const;
+
+    BOOL OnCmdMsg(UINT id, CCmdUI* pCmdUI) override;
+
+protected:
+    // Takes the MDI area of the frame's window.
+    void SetMdiArea(QMdiArea* area);
+    // A child frame became the active one (null: none is).
+    virtual void OnMDIActivated(CMDIChildWnd* pChild);
+
+private:
+    QPointer<QMdiArea> m_pMdiArea;
+};

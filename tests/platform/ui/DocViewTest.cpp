@@ -1,0 +1,317 @@
+// The document/view layer: run-time classes made by name, templates that
+// open documents in MDI child frames, the command route from the view to
+// the application, frames that close their documents, and splitters.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QSplitter>
+#include <string>
+#include <vector>
+
+#include "CCmdUI.h"
+#include "CCreateContext.h"
+#include "CDocument.h"
+#include "CMDIChildWnd.h"
+#include "CMDIFrameWnd.h"
+#include "CMultiDocTemplate.h"
+#include "CSplitterWnd.h"
+#include "CView.h"
+#include "CWinApp.h"
+#include "MenuTables.h"
+#include "StringTable.h"
+#include "support/UiTestSupport.h"
+
+namespace {
+
+enum : UINT { IDR_TESTDOC = 9700, ID_TEST_CMD = 9701, ID_OTHER_CMD = 9702 };
+
+std::vector<std::string> g_events;
+
+class CTestDoc : public CDocument {
+    DECLARE_DYNCREATE(CTestDoc)
+public:
+    CTestDoc() { ++s_alive; }
+    ~CTestDoc() override { --s_alive; }
+    BOOL OnNewDocument() override
+    {
+        g_events.push_back("new document, views " + std::to_string(GetViews().size()));
+        return s_accept ? CDocument::OnNewDocument() : FALSE;
+    }
+    static int s_alive;
+    static bool s_accept;
+};
+int CTestDoc::s_alive = 0;
+bool CTestDoc::s_accept = true;
+IMPLEMENT_DYNCREATE(CTestDoc, CDocument)
+
+class CTestView : public CView {
+    DECLARE_DYNCREATE(CTestView)
+public:
+    CTestView() { ++s_alive; }
+    ~CTestView() override { --s_alive; }
+    void OnInitialUpdate() override { g_events.push_back("initial update"); }
+    static int s_alive;
+};
+int CTestView::s_alive = 0;
+IMPLEMENT_DYNCREATE(CTestView, CView)
+
+// The main frame of the tests: a window with an MDI area.
+class CTestMainFrame : public CMDIFrameWnd {
+public:
+    BOOL Create()
+    {
+        auto* window = new QMainWindow;
+        if (!Attach(window, true)) return FALSE;
+        auto* area = new QMdiArea(window);
+        window->setCentralWidget(area);
+        SetMdiArea(area);
+        window->resize(800, 600);
+        window->show();
+        return TRUE;
+    }
+};
+
+class DocViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        uitest::EnsureApplication();
+        StringTable::Add(IDR_TESTDOC, "\nTestDoc\nTestDoc\n\n\nQELTest.Document\nTest Document");
+    }
+    void SetUp() override
+    {
+        g_events.clear();
+        CTestDoc::s_accept = true;
+        ASSERT_TRUE(frame.Create());
+        app.m_pMainWnd = &frame;
+        tmpl = new CMultiDocTemplate(IDR_TESTDOC, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                     RUNTIME_CLASS(CTestView));
+        app.AddDocTemplate(tmpl);
+    }
+    void TearDown() override
+    {
+        app.CloseAllDocuments(TRUE);
+        uitest::ProcessEvents();
+        frame.DestroyWindow();
+        uitest::ProcessEvents();
+        EXPECT_EQ(CTestDoc::s_alive, 0);
+        EXPECT_EQ(CTestView::s_alive, 0);
+    }
+    int SubWindows() const { return static_cast<int>(frame.GetMdiArea()->subWindowList().size()); }
+
+    CWinApp app;
+    CTestMainFrame frame;
+    CMultiDocTemplate* tmpl = nullptr;
+};
+
+TEST_F(DocViewTest, ClassesAreMadeByNameAndKnowWhatTheyAre)
+{
+    CRuntimeClass* cls = CRuntimeClass::FromName("CTestView");
+    EXPECT_EQ(cls, RUNTIME_CLASS(CTestView));
+    EXPECT_STREQ(cls->GetName(), "CTestView");
+    std::unique_ptr<CObject> made(cls->CreateObject());
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(CView)));
+    EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(CWnd)));
+    EXPECT_FALSE(made->IsKindOf(RUNTIME_CLASS(CDocument)));
+
+    // A class the program does not contain has a name but cannot be made.
+    CRuntimeClass* absent = CRuntimeClass::FromName("CNotInThisProgramView");
+    EXPECT_EQ(absent, CRuntimeClass::FromName("CNotInThisProgramView"));
+    EXPECT_FALSE(absent->IsCreatable());
+    EXPECT_EQ(absent->CreateObject(), nullptr);
+    EXPECT_FALSE(made->IsKindOf(absent));
+}
+
+TEST_F(DocViewTest, OpeningMakesDocumentFrameAndViewInOrder)
+{
+    CDocument* doc = tmpl->OpenDocumentFile(nullptr);
+    ASSERT_NE(doc, nullptr);
+    // The view exists when the document is made new, and its initial update follows.
+    EXPECT_EQ(g_events, (std::vector<std::string>{"new document, views 1", "initial update"}));
+    EXPECT_EQ(doc->GetDocTemplate(), tmpl);
+    EXPECT_EQ(doc->GetTitle(), "TestDoc1");
+    ASSERT_EQ(doc->GetViews().size(), 1u);
+    CView* view = doc->GetViews().front();
+    EXPECT_EQ(view->GetDocument(), doc);
+
+    auto* child = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame());
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->GetActiveView(), view);
+    EXPECT_EQ(child->GetMDIFrame(), &frame);
+    EXPECT_EQ(frame.MDIGetActive(), child);
+    EXPECT_EQ(SubWindows(), 1);
+    EXPECT_EQ(child->GetSubWindow()->windowTitle(), "TestDoc1");
+    doc->SetTitle("Renamed");
+    EXPECT_EQ(child->GetSubWindow()->windowTitle(), "Renamed");
+
+    CDocTemplate::DocStringIndex index = CDocTemplate::regFileTypeId;
+    QELString text;
+    EXPECT_TRUE(tmpl->GetDocString(text, index));
+    EXPECT_EQ(text, "QELTest.Document");
+    EXPECT_TRUE(tmpl->GetDocString(text, CDocTemplate::windowTitle));
+    EXPECT_EQ(text, "");
+}
+
+TEST_F(DocViewTest, PartsThatCannotBeMadeLeaveNothingBehind)
+{
+    auto* noView = new CMultiDocTemplate(IDR_TESTDOC, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                         CRuntimeClass::FromName("CNotInThisProgramView"));
+    app.AddDocTemplate(noView);
+    auto* noFrame = new CMultiDocTemplate(IDR_TESTDOC, RUNTIME_CLASS(CTestDoc),
+                                          CRuntimeClass::FromName("CNotInThisProgramFrame"), RUNTIME_CLASS(CTestView));
+    app.AddDocTemplate(noFrame);
+    auto* noDoc = new CMultiDocTemplate(IDR_TESTDOC, CRuntimeClass::FromName("CNotInThisProgramDoc"),
+                                        RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CTestView));
+    app.AddDocTemplate(noDoc);
+    for (CMultiDocTemplate* t : {noView, noFrame, noDoc}) {
+        EXPECT_EQ(t->OpenDocumentFile(nullptr), nullptr);
+        uitest::ProcessEvents();
+        EXPECT_TRUE(t->GetDocuments().empty());
+    }
+    EXPECT_EQ(SubWindows(), 0);
+    EXPECT_EQ(CTestDoc::s_alive, 0);
+
+    // A document that refuses to be made new takes its frame with it.
+    CTestDoc::s_accept = false;
+    EXPECT_EQ(tmpl->OpenDocumentFile(nullptr), nullptr);
+    uitest::ProcessEvents();
+    EXPECT_EQ(SubWindows(), 0);
+    EXPECT_EQ(CTestDoc::s_alive, 0);
+    EXPECT_EQ(CTestView::s_alive, 0);
+    // A child frame needs an MDI area.
+    app.m_pMainWnd = nullptr;
+    CTestDoc::s_accept = true;
+    EXPECT_EQ(tmpl->OpenDocumentFile(nullptr), nullptr);
+    EXPECT_EQ(CTestDoc::s_alive, 0);
+}
+
+TEST_F(DocViewTest, ClosingTheLastFrameClosesTheDocument)
+{
+    CDocument* doc = tmpl->OpenDocumentFile(nullptr);
+    ASSERT_NE(doc, nullptr);
+    CDocument* second = tmpl->OpenDocumentFile(nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetTitle(), "TestDoc2");
+    EXPECT_EQ(tmpl->GetDocuments().size(), 2u);
+    EXPECT_EQ(CTestDoc::s_alive, 2);
+
+    // The operator closes the first child window.
+    QMdiSubWindow* sub = dynamic_cast<CMDIChildWnd*>(doc->GetViews().front()->GetParentFrame())->GetSubWindow();
+    sub->close();
+    uitest::ProcessEvents();
+    EXPECT_EQ(CTestDoc::s_alive, 1);
+    EXPECT_EQ(tmpl->GetDocuments(), std::vector<CDocument*>{second});
+    EXPECT_EQ(SubWindows(), 1);
+
+    // Closing the document closes its frame.
+    second->OnCloseDocument();
+    uitest::ProcessEvents();
+    EXPECT_EQ(CTestDoc::s_alive, 0);
+    EXPECT_EQ(SubWindows(), 0);
+    EXPECT_EQ(frame.MDIGetActive(), nullptr);
+}
+
+TEST_F(DocViewTest, CommandsGoFromViewToDocumentTemplateFramesAndApplication)
+{
+    CDocument* doc = tmpl->OpenDocumentFile(nullptr);
+    ASSERT_NE(doc, nullptr);
+    CView* view = doc->GetViews().front();
+    CFrameWnd* child = view->GetParentFrame();
+    std::vector<std::string> ran;
+    CCmdTarget* targets[] = {&app, &frame, child, tmpl, doc, view};
+    const char* names[] = {"app", "main frame", "child frame", "template", "document", "view"};
+    // Each target in turn takes the command, from the end of the route to its start.
+    for (int i = 0; i < 6; ++i) {
+        targets[i]->AddCommand(ID_TEST_CMD, [&ran, i, &names](UINT) { ran.push_back(names[i]); });
+        EXPECT_TRUE(frame.OnCmdMsg(ID_TEST_CMD, nullptr));
+    }
+    EXPECT_EQ(ran, (std::vector<std::string>{"app", "main frame", "child frame", "template", "document", "view"}));
+
+    // Update handlers follow the same route; a command nobody handles is disabled.
+    QAction action;
+    bool allowed = false;
+    doc->AddUpdateHandler(ID_OTHER_CMD, [&allowed](CCmdUI* ui) { ui->Enable(allowed); });
+    CCmdUI ui(ID_OTHER_CMD, &action);
+    ui.DoUpdate(&frame);
+    EXPECT_FALSE(action.isEnabled());
+    allowed = true;
+    ui.DoUpdate(&frame);
+    EXPECT_TRUE(action.isEnabled());
+    CCmdUI none(ID_OTHER_CMD + 1, &action);
+    none.DoUpdate(&frame);
+    EXPECT_FALSE(action.isEnabled());
+}
+
+TEST_F(DocViewTest, DynamicSplitterGrowsToItsMaximumWithViewsOfTheSameDocument)
+{
+    CDocument* doc = tmpl->CreateNewDocument();
+    ASSERT_NE(doc, nullptr);
+    doc->m_bAutoDelete = FALSE;
+    auto* child = new CMDIChildWnd;
+    child->m_bAutoDelete = TRUE;
+    ASSERT_TRUE(child->LoadFrame(IDR_TESTDOC, 0, &frame, nullptr));
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CTestView);
+    context.m_pCurrentDoc = doc;
+    CSplitterWnd splitter;
+    ASSERT_TRUE(splitter.Create(child, 2, 2, QSize(10, 10), &context));
+    EXPECT_TRUE(splitter.IsDynamic());
+    EXPECT_EQ(child->GetClientWindow()->centralWidget(), splitter.GetWidget());
+    EXPECT_EQ(doc->GetViews().size(), 1u);
+
+    g_events.clear();
+    EXPECT_TRUE(splitter.SplitRow(50));
+    EXPECT_FALSE(splitter.SplitRow(50)) << "two rows at most";
+    EXPECT_TRUE(splitter.SplitColumn(50));
+    EXPECT_FALSE(splitter.SplitColumn(50)) << "two columns at most";
+    EXPECT_EQ(splitter.GetRowCount(), 2);
+    EXPECT_EQ(splitter.GetColumnCount(), 2);
+    ASSERT_EQ(doc->GetViews().size(), 4u);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c) {
+            auto* view = dynamic_cast<CTestView*>(splitter.GetPane(r, c));
+            ASSERT_NE(view, nullptr) << r << "," << c;
+            EXPECT_EQ(view->GetDocument(), doc);
+            EXPECT_EQ(view->GetDlgCtrlID(), static_cast<int>(AFX_IDW_PANE_FIRST) + r * 16 + c);
+        }
+    // Every new pane's view was brought up to date.
+    EXPECT_EQ(g_events.size(), 3u);
+
+    EXPECT_TRUE(splitter.DeleteRow(1));
+    EXPECT_TRUE(splitter.DeleteColumn(0));
+    EXPECT_FALSE(splitter.DeleteColumn(0)) << "the last pane stays";
+    uitest::ProcessEvents();
+    EXPECT_EQ(doc->GetViews().size(), 1u);
+    EXPECT_EQ(CTestView::s_alive, 1);
+    child->DestroyWindow();
+    uitest::ProcessEvents();
+    delete doc;
+}
+
+TEST_F(DocViewTest, RestoredPopupLosesWhatWasAddedAndRemoved)
+{
+    static const MenuEntry kMenu[] = {
+        {MenuEntry::Item, ID_TEST_CMD, "&First"}, {MenuEntry::Separator, 0, nullptr},
+        {MenuEntry::Item, ID_OTHER_CMD, "&Second"}, {MenuEntry::End, 0, nullptr}};
+    QMenu menu;
+    MenuTables::BuildMenu(&menu, kMenu, &app);
+    ASSERT_EQ(menu.actions().size(), 3);
+    menu.removeAction(menu.actions()[0]);
+    menu.addAction("Added");
+    MenuTables::RestorePopup(&menu, &app);
+    ASSERT_EQ(menu.actions().size(), 3);
+    EXPECT_EQ(MenuTables::CommandId(menu.actions()[0]), ID_TEST_CMD);
+    EXPECT_TRUE(menu.actions()[1]->isSeparator());
+    EXPECT_EQ(MenuTables::CommandId(menu.actions()[2]), ID_OTHER_CMD);
+
+    MenuTables::RegisterMenu(IDR_TESTDOC, kMenu);
+    EXPECT_EQ(tmpl->GetMenu(), kMenu);
+    EXPECT_EQ(MenuTables::FindMenu(IDR_TESTDOC + 100), nullptr);
+}
+
+}  // namespace
