@@ -5,6 +5,8 @@
 enum : unsigned {
     IDD_PASSWORD = 109,
     IDD_RENAME_OBJ = 157,
+    IDD_OPEN_LOB = 194,
+    IDD_NEW_LOB = 196,
 };
 
 // Menus, toolbars, icons and pictures.
@@ -29,6 +31,25 @@ enum : unsigned {
 
 // Commands and status-bar panes.
 enum : unsigned {
+    ID_OBJ_PROPERTIES = 32772,
+    ID_OBJ_DELETE = 32774,
+    ID_QUERY = 32785,
+    ID_SORT = 32788,
+    ID_GOTO = 32789,
+    ID_DISCOVER = 32798,
+    ID_OPTIONS = 32803,
+    ID_FONTS = 32804,
+    ID_VIEW_OBJTYPE_NAMES = 32813,
+    ID_OBJ_RENAME = 32817,
+    ID_SHARED_SCHEDULES = 32830,
+    ID_EDIT_OBJTYPES = 32835,
+    ID_CALENDARS = 32881,
+    ID_FILE_SAVE_WORKSPACE = 32882,
+    ID_FILE_SAVE_WORKSPACE_AS = 32918,
+    ID_FILE_OPEN_WORKSPACE = 32919,
+    ID_FILE_CLOSE_WORKSPACE = 32920,
+    ID_FILE_PRINT_SETUP = 57606,
+    ID_EDIT_UNDO = 57643,
     ID_INDICATOR_DATE = 134,
     ID_INDICATOR_TIME = 135,
     ID_WINDOW_CLOSE_ALL = 32829,
@@ -54,6 +75,10 @@ enum : unsigned {
 
 // Controls.
 enum : int {
+    IDC_OPENLOB_OPENAS = 1137,
+    IDC_OPENLOB_VIEWS = 1120,
+    IDC_NEWLOB_NAME = 1152,
+    IDC_OPENLOB_VIEWNAME = 2113,
     IDC_RENAME_FROM = 1919,
     IDC_RENAME_TO = 1920,
     IDC_OBJ_PICTURE = 2031,   // the picture of the dialog's object or object type
@@ -65,6 +90,8 @@ enum : int {
 
 // Strings.
 enum : unsigned {
+    IDS_CANNOT_CREATE_OBJECT = 61446,
+    IDS_CANNOT_FIND_OBJTYPE = 61447,
     IDS_OLE_INIT_FAILED = 100,
     IDS_APP_TITLE = 57344,
     IDS_OBJNAME_EMPTY = 61216,

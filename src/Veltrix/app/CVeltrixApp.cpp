@@ -224,6 +224,7 @@ CVeltrixApp::CVeltrixApp(int argc, char** argv) : m_argc(argc), m_argv(argv)
     s_pApp = this;
     m_pModel = std::make_unique<QELLOBApp>();
     g_theQELAbstractApp = m_pModel.get();
+    AddViewCommands();
     // The object pictures, found by the control library before its own.
     InstallObjectImages();
 
@@ -239,6 +240,12 @@ CVeltrixApp::CVeltrixApp(int argc, char** argv) : m_argc(argc), m_argv(argv)
 
 CVeltrixApp::~CVeltrixApp()
 {
+    // Held model objects go before the model.
+    m_pendingObj = RPQELLOBObj();
+    {
+        std::lock_guard<std::mutex> lock(m_rootContainerMutex);
+        m_rootLOBContainer = RPQELLOBObj();
+    }
     if (m_thread.joinable()) {
         if (!m_threadRunning) {
             m_thread.join();
@@ -467,6 +474,7 @@ BOOL CVeltrixApp::InitInstance()
         return FALSE;
     }
     m_pMainWnd = m_pMainFrame;
+    RegisterDocTemplates();
 
     // A start by a container or an automation client ends here: there is no
     // object server on this platform, so no workspace and no login.

@@ -26,15 +26,24 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "CWinApp.h"
+#include "ObjID.h"
 #include "QELString.h"
+#include "RPQELLOBObj.h"
 #include "UiDefs.h"
+#include "ViewType.h"
 
+class CCmdUI;
+class CDocTemplate;
 class CMainFrame;
+class IStorage;
 class QELCallbackObj;
+class QELLOBObj;
 class QELLOBApp;
 class QELException;
 class QELInvokeMethodException;
@@ -182,6 +191,47 @@ public:
     // id through pid when given. FALSE when it could not be started.
     static BOOL StartProgram(const std::vector<QELString>& argv, pid_t* pid = nullptr);
 
+    // ---- document templates and opening views (GUI thread)
+    // The templates of every view type, in their registration order.
+    void RegisterDocTemplates();
+    // Null for a view type without template.
+    CDocTemplate* GetViewTemplate(ViewType viewType) const;
+    // Each open operation hands its data over (the pending members below),
+    // asks the view type's template for a new document under a wait cursor,
+    // and answers TRUE when a document was made.
+    BOOL OpenObjectView(QELLOBObj* obj, ViewType viewType);
+    BOOL OpenLOBView(QELLOBObj* obj);
+    BOOL OpenLOBView(QELLOBObj* obj, const ObjID& lobViewID);
+    // FALSE when the model has no such object.
+    BOOL OpenViewByObjID(ViewType viewType, const ObjID& id);
+    BOOL OpenViewOfObject(ViewType viewType, const RPQELLOBObj& obj);
+    // A view saved in a workspace: the template whose type identifier is the
+    // text of the sub-storage's "DocType" stream (or the key's "DocType"
+    // value), without regard to case.
+    BOOL OpenViewFromStorage(IStorage* storage);
+    BOOL OpenViewFromRegistry(const QELRegKey& key);
+
+    // The hand-over to the next view: each Take answers the value and resets it.
+    RPQELLOBObj TakePendingObj();
+    ObjID TakePendingObjID();
+    ObjID TakePendingLOBViewID();
+    QELString TakePendingAdditionalInfo();
+    IStorage* TakePendingStorage();
+    // The caller owns the key.
+    QELRegKey* TakePendingRegKey();
+    void SetPendingAdditionalInfo(const QELString& info) { m_pendingAdditionalInfo = info; }
+    void SetPendingViewSource(const QELString& source) { m_pendingViewSource = source; }
+    const QELString& GetPendingViewSource() const { return m_pendingViewSource; }
+
+    // The one object that the root holds through a "LOBC" link, under which
+    // new LOB views are made; kept until it is deleted. Null when there is
+    // none or more than one.
+    QELLOBObj* GetRootLOBContainer();
+    void OnFileNew();
+    void OnFileOpen();
+    void OnUpdateFileNew(CCmdUI* pCmdUI);
+    void OnUpdateFileOpen(CCmdUI* pCmdUI);
+
     // Tests: how long ExitInstance waits for the thread.
     void SetThreadStopWait(int ms) { m_threadStopWaitMs = ms; }
 
@@ -190,6 +240,12 @@ public:
 
 private:
     static int AddCount(int& count, int delta);
+    static void OnRootContainerMaintenance(unsigned long context, void* data, QELCallbackObj* caller);
+    // The commands and update handlers of File New and File Open.
+    void AddViewCommands();
+    BOOL OpenDocument(CDocTemplate* tmpl);
+    BOOL OpenViewOfType(const QELString& docType);
+    void OnUpdateRight(CCmdUI* pCmdUI, const char* right) const;
     static void OnModelInitializeStep(unsigned long context, void* data, QELCallbackObj* caller);
     void WipePassword();
 
@@ -218,6 +274,19 @@ private:
     int m_redAlerts = 0;
     int m_yellowAlerts = 0;
     int m_ownershipNotes = 0;
+
+    // Templates by view type; the application owns them (CWinApp).
+    std::unordered_map<ViewType, CDocTemplate*> m_viewTemplates;
+    RPQELLOBObj m_pendingObj;
+    ObjID m_pendingObjID = OBJID_ROOT;
+    ObjID m_pendingLOBViewID;
+    QELString m_pendingAdditionalInfo;
+    IStorage* m_pPendingStorage = nullptr;
+    std::unique_ptr<QELRegKey> m_pPendingRegKey;
+    QELString m_pendingViewSource;
+    // Cleared by a model thread when the container is deleted.
+    std::mutex m_rootContainerMutex;
+    RPQELLOBObj m_rootLOBContainer;
 
     std::atomic<bool> m_bLoggedIn{false};
     std::atomic<bool> m_stop{false};

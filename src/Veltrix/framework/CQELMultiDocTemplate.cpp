@@ -3,10 +3,9 @@
 IMPLEMENT_DYNAMIC(CQELMultiDocTemplate, CMultiDocTemplate)
 
 CQELMultiDocTemplate::CQELMultiDocTemplate(UINT nIDTitleFormat, UINT nIDResource, CRuntimeClass* pDocClass,
-                                           CRuntimeClass* pFrameClass,
-                                           std::initializer_list<CRuntimeClass*> viewClasses)
-    : CMultiDocTemplate(nIDResource, pDocClass, pFrameClass, viewClasses.size() ? *viewClasses.begin() : nullptr),
-      m_viewClasses(viewClasses), m_nIDTitleFormat(nIDTitleFormat)
+                                           CRuntimeClass* pFrameClass, std::vector<CRuntimeClass*> viewClasses)
+    : CMultiDocTemplate(nIDResource, pDocClass, pFrameClass, viewClasses.empty() ? nullptr : viewClasses.front()),
+      m_viewClasses(std::move(viewClasses)), m_nIDTitleFormat(nIDTitleFormat)
 {
     m_viewClasses.reserve(64);
     if (m_viewClasses.empty()) m_viewClasses.push_back(nullptr);

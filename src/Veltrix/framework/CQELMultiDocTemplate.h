@@ -4,7 +4,6 @@
 // of the kind (a frame shows them stacked, one pane each) and the string id
 // of the document title's format ("File Status for %s: %s": the object's
 // class name and the object's name).
-#include <initializer_list>
 #include <vector>
 
 #include "CMultiDocTemplate.h"
@@ -14,7 +13,7 @@ class CQELMultiDocTemplate : public CMultiDocTemplate {
 public:
     // viewClasses: the first view class, then the further ones, in order.
     CQELMultiDocTemplate(UINT nIDTitleFormat, UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
-                         std::initializer_list<CRuntimeClass*> viewClasses);
+                         std::vector<CRuntimeClass*> viewClasses);
 
     // At least 1.
     int GetViewClassCount() const { return static_cast<int>(m_viewClasses.size()); }

@@ -288,7 +288,19 @@ int ReqSvrService::FindLinks(const std::string& token, const char* type, const c
                              tagLINKV** out) {
     int r = RET_OK;
     if (!out || !check(token, kViewRight, r)) return r ? r : RET_FAILED;
-    *out = ReqSvrXmit::newLinkV(m_store.findLinks(str(type), parseKey(src), parseKey(dst)));
+    // An end is an object key or a class code (every object of the class).
+    auto classOf = [this](const char* key) -> std::optional<int16_t> {
+        ObjID id;
+        if (!key || !*key || id.set(key)) return std::nullopt;
+        return m_store.classNumber(key);
+    };
+    const std::optional<int16_t> srcClass = classOf(src), dstClass = classOf(dst);
+    std::vector<StoreLink> links = m_store.findLinks(str(type), srcClass ? std::nullopt : parseKey(src),
+                                                     dstClass ? std::nullopt : parseKey(dst));
+    std::erase_if(links, [&](const StoreLink& l) {
+        return (srcClass && l.src.cls != *srcClass) || (dstClass && l.dst.cls != *dstClass);
+    });
+    *out = ReqSvrXmit::newLinkV(links);
     return RET_OK;
 }
 

@@ -171,6 +171,8 @@ void SampleModel::populate(ReqSvrStore& store) {
     Builder b(store);
     const StoreObjId root = ReqSvrStore::kRootId;
     StoreObjId lobs = b.add(root, "LOBC", "Lines of Business");
+    // The console finds its LOB container through the root's "LOBC" link.
+    store.createLink({"LOBC", root, lobs, 0});
     StoreObjId mainframes = b.add(root, "PHYC", "Mainframes");
     StoreObjId unix = b.add(root, "PHYC", "Unix Servers");
 

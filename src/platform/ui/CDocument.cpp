@@ -8,7 +8,10 @@
 
 IMPLEMENT_DYNCREATE(CDocument, CCmdTarget)
 
-CDocument::CDocument() = default;
+CDocument::CDocument()
+{
+    AddCommand(ID_FILE_CLOSE, [this](UINT) { OnCloseDocument(); });
+}
 
 CDocument::~CDocument()
 {

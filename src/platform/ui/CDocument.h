@@ -12,6 +12,9 @@
 class CDocTemplate;
 class CView;
 
+// File Close: closes the active document.
+enum : UINT { ID_FILE_CLOSE = 0xE102 };
+
 class CDocument : public CCmdTarget {
     DECLARE_DYNCREATE(CDocument)
 public:

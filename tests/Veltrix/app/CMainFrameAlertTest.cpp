@@ -286,23 +286,14 @@ public:
     explicit AlertStateModel(QELLOBApp& model) : m_model(model)
     {
         using MD = QELMetaDatabase;
-        using V = QELVariant;
-        auto S = [](const char* s) { return V(s); };
-        auto L = [](int32_t v) { return V(v); };
-        std::vector<std::vector<std::vector<V>>> t(MD::kSlots);
-        t[MD::AttrType] = {{L(1), S("int"), S(""), S("int"), L(4), S(""), S(""), L(0)},
-                           {L(2), S("text"), S(""), S("varchar"), L(255), S(""), S(""), L(0)}};
-        t[MD::LinkType] = {{S("CONT"), S("containment"), V(uint16_t(1)), L(10)}};
-        auto cls = [&](const char* cid, uint16_t cno) {
-            return std::vector<V>{S(cid), V(cno), S(cid), S(""), S(""), L(1), S(cid), L(0)};
-        };
-        t[MD::ObjClass] = {cls("ROOT", 0), cls("ALRS", kALRS)};
-        t[MD::ObjLink] = {{S("CONT"), S("ROOT"), S("ALRS"), V(uint16_t(0)), V(uint16_t(0)), L(0), L(3)}};
-        auto attr = [&](const char* cid, int32_t id, const char* name, int32_t type) {
-            return std::vector<V>{S(cid), L(id), S(name), L(type), L(0), S(""), S(name), S(""), S(""), L(0)};
-        };
-        t[MD::ObjAttr] = {attr("ROOT", kCid, "cid", 2), attr("ROOT", kId, "id", 1), attr("ROOT", kName, "name", 2),
-                          attr("ALRS", kDesc, "Desc", 2)};
+        using namespace metatables;
+        auto t = Empty();
+        t[MD::AttrType] = BasicAttrTypes();
+        t[MD::LinkType] = {{QELVariant("CONT"), QELVariant("containment"), QELVariant(uint16_t(1)), QELVariant(int32_t(10))}};
+        t[MD::ObjClass] = {ClassRow("ROOT", 0), ClassRow("ALRS", kALRS)};
+        t[MD::ObjLink] = {LinkRow("CONT", "ROOT", "ALRS", 3)};
+        t[MD::ObjAttr] = {AttrRow("ROOT", kCid, "cid", 2), AttrRow("ROOT", kId, "id", 1), AttrRow("ROOT", kName, "name", 2),
+                          AttrRow("ALRS", kDesc, "Desc", 2)};
         m_ready = metatables::Load(model.clientApp()->metaDatabase(), t);
         if (!m_ready) return;
         model.clientApp()->initializeObjTypes();

@@ -1,7 +1,7 @@
 // The console against the stand-in request server and multicaster: the
 // login dialog driven by the prompt answerer, wrong passwords, a good login
-// that reaches the main frame's logged-in state (with a picture of it), and
-// a start with the server down.
+// that reaches the main frame's logged-in state (with a picture of it), a
+// start with the server down, and File New under the LOB container.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -16,13 +16,22 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <chrono>
+#include <sstream>
 
 #include "AppTestSupport.h"
 #include "CDialog.h"
 #include "CMainFrame.h"
 #include "CVeltrixApp.h"
+#include "QELLOBApp.h"
+#include "QELLOBAppLock.h"
+#include "QELLOBObj.h"
+#include "QELLinkArgV.h"
+#include "QELLog.h"
 #include "QELRegKey.h"
+#include "QELTreeObjV.h"
+#include "QELVFieldV.h"
 #include "ResourceIds.h"
 #include "StringTable.h"
 #include "WindowMessages.h"
@@ -230,6 +239,66 @@ TEST_F(ConsoleLoginTest, EndingWhileTheThreadWaitsIsBoundedAndStopsItQuietly)
     EXPECT_TRUE(IsWindow(frame));
     EXPECT_TRUE(prompts.boxes.empty());
     EXPECT_FALSE(app.IsLoggedIn());
+}
+
+// The names of the LOB views below a container, as the server has them.
+std::vector<QELString> ViewNames(QELLOBObj* container)
+{
+    std::vector<QELString> names;
+    QELLOBAppLock lock;
+    QELTreeObjV* children = nullptr;
+    if (container && container->getChildList(children) && children)
+        for (QELTreeObj* c : *children) names.push_back(c->name());
+    return names;
+}
+
+TEST_F(ConsoleLoginTest, FileNewMakesTheViewUnderTheOneLobContainer)
+{
+    StartServers();
+    prompts.dialogDrivers.push_back(Answer("admin", "admin-demo"));
+    CVeltrixApp app(args.argc(), args.argv());
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return frame->IsStartupComplete() || !IsWindow(app.GetMainWnd()); }, 60000));
+    ASSERT_TRUE(app.IsLoggedIn());
+    std::ostringstream log;
+    QELLog::SetStream(&log);
+    auto newView = [this](const char* name) {
+        prompts.dialogDrivers.push_back([name](CDialog& d) {
+            d.GetDlgItemAs<QLineEdit>(IDC_NEWLOB_NAME)->setText(name);
+            d.GetDlgItemAs<QPushButton>(IDOK)->click();
+        });
+    };
+
+    QELLOBObj* container = app.GetRootLOBContainer();
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->name(), "Lines of Business");
+    EXPECT_EQ(app.GetRootLOBContainer(), container) << "kept";
+    newView("Payroll");
+    app.OnFileNew();
+    EXPECT_TRUE(BoxTexts().empty());
+    std::vector<QELString> names = ViewNames(container);
+    EXPECT_NE(std::find(names.begin(), names.end(), "Payroll"), names.end());
+
+    // A second container under the root; the first one's deletion reaches the
+    // console, which looks the container up again at the next File New.
+    QELLOBApp* model = app.GetModel();
+    {
+        QELLOBAppLock lock;
+        QELVFieldV fields;
+        QELLinkArgV links;
+        links.push_back(QELLinkArg("LOBC", QELLinkArg::DST, OBJID_ROOT, 0));
+        ASSERT_NE(model->createObj("Archive", *model->findObjType("LOBC"), fields, links), nullptr);
+        ASSERT_TRUE(model->deleteObjInMemory(container));
+    }
+    EXPECT_NE(log.str().find("Veltrix::OnMaintenanceCallback: begin. OBJA_DELETE."), std::string::npos);
+    newView("Second");
+    app.OnFileNew();
+    EXPECT_EQ(BoxTexts(), (std::vector<QELString>{"Operation Failed: Cannot Find the object type <LOB>."}));
+    QELLog::SetStream(nullptr);
+
+    frame->OnClose();
+    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 TEST_F(ConsoleLoginTest, ServerDownEndsTheStartInBoundedTime)

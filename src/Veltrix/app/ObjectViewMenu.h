@@ -1,0 +1,8 @@
+#pragma once
+// The menu bar of the object views' documents (the menu of every document
+// template's resource): File, Edit, View, Insert, Tools, Window and Help.
+// The object views build the View and Insert popups themselves and prune
+// Edit and Tools by the operator's rights when they open.
+#include "MenuTables.h"
+
+extern const MenuEntry kObjectViewMenu[];
