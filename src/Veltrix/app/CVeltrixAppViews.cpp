@@ -10,6 +10,7 @@
 #include "CMultiDocTemplate.h"
 #include "CNewLob.h"
 #include "COpenLob.h"
+#include "CQELDocument.h"
 #include "CQELMDIChildWnd.h"
 #include "CQELMultiDocTemplate.h"
 #include "IStorage.h"
@@ -142,6 +143,7 @@ constexpr UINT kLOBTreeResource = 129;
 CRuntimeClass* ClassNamed(const char* name)
 {
     if (std::string_view(name) == "CQELMDIChildWnd") return RUNTIME_CLASS(CQELMDIChildWnd);
+    if (std::string_view(name) == "CQELDocument") return RUNTIME_CLASS(CQELDocument);
     return CRuntimeClass::FromName(name);
 }
 
