@@ -1,6 +1,7 @@
 // Writes pictures of console dialogs under <build>/screenshots/ for a person
 // to look at: the rename dialog, a dialog that switches forms through the
-// page manager, and the object pictures with their state overlays.
+// page manager, the object pictures with their state overlays, and the main
+// frame with an object view open.
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
@@ -12,7 +13,16 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <QMdiSubWindow>
+#include <QTreeWidget>
+
 #include "CDataExchange.h"
+#include "CQELDocument.h"
+#include "CQELFormView.h"
+#include "CQELMDIChildWnd.h"
+#include "CQELMultiDocTemplate.h"
+#include "StringTable.h"
+#include "ViewTestSupport.h"
 #include "app/AppTestSupport.h"
 #include "CQELDialog.h"
 #include "CQELDlgPage.h"
@@ -209,6 +219,62 @@ TEST_F(ScreenshotTest, ObjectPicturesWithStateOverlays) {
     label.setPixmap(QPixmap::fromImage(sheet));
     label.resize(sheet.size());
     ExpectDrawn(uitest::SaveScreenshot(&label, "object-pictures"));
+}
+
+// An object view of the test: the object's name and class above the list
+// of its children.
+enum : UINT { IDD_SHOT_VIEW = 9930, IDC_SHOT_NAME = 9931, IDC_SHOT_CLASS = 9932, IDC_SHOT_CHILDREN = 9933,
+              IDR_SHOT_DOC = 9934, IDS_SHOT_TITLE = 9935 };
+
+void BuildShotView(DialogTemplate& t) {
+    t.SetChild();
+    t.BeginForm();
+    t.Static(IDC_STATIC, "&Object:");
+    t.Edit(IDC_SHOT_NAME, WS_TABSTOP | ES_READONLY);
+    t.Static(IDC_STATIC, "&Class:");
+    t.Edit(IDC_SHOT_CLASS, WS_TABSTOP | ES_READONLY);
+    t.End();
+    t.Static(IDC_STATIC, "C&hildren:");
+    t.ListView(IDC_SHOT_CHILDREN);
+}
+const DialogTemplate::Registrar s_shotView(IDD_SHOT_VIEW, &BuildShotView);
+
+class CShotView : public CQELFormView {
+    DECLARE_DYNCREATE(CShotView)
+public:
+    CShotView() : CQELFormView(IDD_SHOT_VIEW) {}
+    void OnInitialUpdate() override {
+        CQELFormView::OnInitialUpdate();
+        auto* doc = dynamic_cast<CQELDocument*>(GetDocument());
+        RPQELLOBObj obj = doc->GetViewObj(this);
+        SetDlgItemText(IDC_SHOT_NAME, obj->name());
+        SetDlgItemText(IDC_SHOT_CLASS, "MVS System");
+        auto* list = GetDlgItemAs<QTreeWidget>(IDC_SHOT_CHILDREN);
+        list->setHeaderLabels({"Name", "Class", "State"});
+        for (const char* child : {"CICSPRD1", "CICSPRD2", "CICSTST1"})
+            list->addTopLevelItem(new QTreeWidgetItem(QStringList{child, "CICS Region", "Active"}));
+    }
+};
+IMPLEMENT_DYNCREATE(CShotView, CQELFormView)
+
+class ObjectViewScreenshotTest : public viewtest::ConsoleFixture {};
+
+TEST_F(ObjectViewScreenshotTest, MainFrameWithAnObjectView) {
+    StringTable::Add(IDR_SHOT_DOC, "\nShot\nShot\n\n\nQELShot.Document\nShot Document");
+    StringTable::Add(IDS_SHOT_TITLE, "Status for %s: %s");
+    viewtest::ConsoleModel model(*app->GetModel());
+    ASSERT_TRUE(model.ready());
+    QELLOBObj* sysa = model.Make("MVSS", 7, "SYSA");
+    auto* t = new CQELMultiDocTemplate(IDS_SHOT_TITLE, IDR_SHOT_DOC, RUNTIME_CLASS(CQELDocument),
+                                       RUNTIME_CLASS(CQELMDIChildWnd), {RUNTIME_CLASS(CShotView)});
+    app->AddDocTemplate(t);
+    sysa->AddRef();
+    app->OpenViewOfObject(-1, RPQELLOBObj(sysa));
+    CDocument* doc = t->OpenDocumentFile(nullptr);
+    ASSERT_NE(doc, nullptr);
+    doc->GetViews().front()->GetParentFrame()->MoveWindow(30, 20, 560, 360);
+    uitest::ProcessEvents();
+    ExpectDrawn(uitest::SaveScreenshot(frame.GetWidget(), "object-view"));
 }
 
 }  // namespace

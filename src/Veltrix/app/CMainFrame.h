@@ -83,6 +83,17 @@ public:
     void AlertCountsChanged();
     void DrawIconicAlert();
 
+    // Ratios of the frame's client size to the one saved in a workspace,
+    // 1.0 until a restored placement sets them; restored views scale their
+    // positions by them.
+    double GetScaleX() const { return m_dScaleX; }
+    double GetScaleY() const { return m_dScaleY; }
+    void SetScale(double x, double y)
+    {
+        m_dScaleX = x;
+        m_dScaleY = y;
+    }
+
     bool IsToolBarVisible() const;
     bool IsStatusBarVisible() const;
 
@@ -124,6 +135,8 @@ private:
     const MenuEntry* m_pMenuEntries = nullptr;
     QLabel* m_pMessagePane = nullptr;
     std::vector<std::pair<UINT, QLabel*>> m_panes;
+    double m_dScaleX = 1.0;
+    double m_dScaleY = 1.0;
     bool m_bBusy = false;
     bool m_bStartupComplete = false;
     bool m_bQuitOnDestroy = false;

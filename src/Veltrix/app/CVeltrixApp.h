@@ -191,6 +191,12 @@ public:
     // id through pid when given. FALSE when it could not be started.
     static BOOL StartProgram(const std::vector<QELString>& argv, pid_t* pid = nullptr);
 
+    // ---- workspaces
+    // Restored views go where they were saved (1) or are placed through the
+    // screen scale factors (0, after a change of screen size).
+    int UseSavedWindowPositions() const { return m_useSavedWindowPositions; }
+    void SetUseSavedWindowPositions(int use) { m_useSavedWindowPositions = use; }
+
     // ---- document templates and opening views (GUI thread)
     // The templates of every view type, in their registration order.
     void RegisterDocTemplates();
@@ -275,6 +281,7 @@ private:
     int m_yellowAlerts = 0;
     int m_ownershipNotes = 0;
 
+    int m_useSavedWindowPositions = 1;
     // Templates by view type; the application owns them (CWinApp).
     std::unordered_map<ViewType, CDocTemplate*> m_viewTemplates;
     RPQELLOBObj m_pendingObj;

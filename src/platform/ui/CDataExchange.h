@@ -27,6 +27,20 @@ public:
     // Focus back to the last control prepared, then ends the exchange.
     [[noreturn]] void Fail();
 
+    // Runs a window's DoDataExchange in one direction; FALSE when a check
+    // refused the data (UpdateData of dialogs and form views).
+    template <class DoDataExchange>
+    static BOOL Run(CWnd* pWnd, BOOL bSaveAndValidate, DoDataExchange doDataExchange)
+    {
+        CDataExchange dx(pWnd, bSaveAndValidate);
+        try {
+            doDataExchange(&dx);
+        } catch (const DataExchangeFailure&) {
+            return FALSE;
+        }
+        return TRUE;
+    }
+
     BOOL m_bSaveAndValidate;
     CWnd* m_pDlgWnd;
     QWidget* m_pLastControl = nullptr;

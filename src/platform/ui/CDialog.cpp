@@ -203,13 +203,7 @@ void CDialog::GotoDlgCtrl(QWidget* control) {
 void CDialog::DoDataExchange(CDataExchange*) {}
 
 BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
-    CDataExchange dx(this, bSaveAndValidate);
-    try {
-        DoDataExchange(&dx);
-    } catch (const DataExchangeFailure&) {
-        return FALSE;
-    }
-    return TRUE;
+    return CDataExchange::Run(this, bSaveAndValidate, [this](CDataExchange* pDX) { DoDataExchange(pDX); });
 }
 
 BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -9,6 +9,7 @@
 #include "CMDIFrameWnd.h"
 #include "CView.h"
 #include "CWinApp.h"
+#include "ImageResources.h"
 
 IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
 
@@ -32,6 +33,9 @@ QWidget* CMDIChildWnd::CreateFrameWidget(CWnd* pParentWnd)
     m_pInner->setWindowFlags(Qt::Widget);
     sub->setWidget(m_pInner);
     sub->resize(480, 320);
+    // The picture of the document's resource, else the main window's.
+    QIcon icon = ImageResources::LoadIcon(m_nIDResource);
+    sub->setWindowIcon(icon.isNull() ? mdiFrame->GetWidget()->windowIcon() : icon);
     area->addSubWindow(sub);
     sub->hide();
     return sub;

@@ -1,0 +1,105 @@
+#include "ViewWorkspace.h"
+
+#include <QRect>
+
+#include "CDocTemplate.h"
+#include "CDocument.h"
+#include "CFrameWnd.h"
+#include "CMainFrame.h"
+#include "CVeltrixApp.h"
+#include "CView.h"
+#include "CWinApp.h"
+#include "IStorage.h"
+#include "StreamIO.h"
+#include "subStream.h"
+
+namespace ViewWorkspace {
+
+IStream* OpenForWriting(IStorage* storage, const char* name)
+{
+    IStream* stream = subStream(storage, name, 1);
+    if (stream && (stream->SetSize(0) < 0 || stream->Seek(0, STREAM_SEEK_SET, nullptr) < 0)) {
+        stream->Release();
+        return nullptr;
+    }
+    return stream;
+}
+
+IStream* OpenForReading(IStorage* storage, const char* name) { return subStream(storage, name, 0); }
+
+void CommitAndRelease(IStream* stream)
+{
+    if (!stream) return;
+    stream->Commit(STGC_DEFAULT);
+    stream->Release();
+}
+
+void Release(IStream* stream)
+{
+    if (stream) stream->Release();
+}
+
+QELString DocType(CView* view)
+{
+    QELString id;
+    CDocument* doc = view ? view->GetDocument() : nullptr;
+    if (doc && doc->GetDocTemplate()) doc->GetDocTemplate()->GetDocString(id, CDocTemplate::regFileTypeId);
+    return id;
+}
+
+QELString DocumentTitle(CView* view)
+{
+    CDocument* doc = view ? view->GetDocument() : nullptr;
+    return doc ? doc->GetTitle() : QELString();
+}
+
+void SetDocumentTitle(CView* view, const QELString& title)
+{
+    if (CDocument* doc = view ? view->GetDocument() : nullptr) doc->SetTitle(title);
+}
+
+Position PositionOf(CFrameWnd* frame)
+{
+    const QRect r = frame->GetWindowRect();
+    return {r.left(), r.top(), r.width(), r.height(), frame->IsIconic() ? 1 : 0, frame->IsZoomed() ? 1 : 0};
+}
+
+bool WritePosition(IStream* stream, const Position& position)
+{
+    for (int32_t v : position)
+        if (!writeStreamInt32(stream, v)) return false;
+    return true;
+}
+
+bool ReadPosition(IStream* stream, Position& position)
+{
+    for (int32_t& v : position)
+        if (!readStreamInt32(stream, v)) return false;
+    return true;
+}
+
+void PlaceFrame(CFrameWnd* frame, const Position& p)
+{
+    if (!frame) return;
+    const auto [left, top, width, height, iconic, zoomed] = p;
+    if (iconic) {
+        frame->ShowWindow(SW_SHOWMINIMIZED);
+        return;
+    }
+    if (zoomed) {
+        frame->ShowWindow(SW_SHOWMAXIMIZED);
+        return;
+    }
+    CVeltrixApp* app = CVeltrixApp::Instance();
+    if (app && app->UseSavedWindowPositions() && width != 0 && height != 0) {
+        frame->MoveWindow(left, top, width, height);
+        return;
+    }
+    auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    const double sx = main ? main->GetScaleX() : 1.0;
+    const double sy = main ? main->GetScaleY() : 1.0;
+    frame->MoveWindow(static_cast<int>(left * sx), static_cast<int>(top * sy), static_cast<int>(width * sx),
+                      static_cast<int>(height * sy));
+}
+
+}  // namespace ViewWorkspace

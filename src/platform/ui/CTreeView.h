@@ -1,0 +1,16 @@
+#pragma once
+// A view whose window is a tree control.
+#include "CTreeCtrl.h"
+#include "CView.h"
+
+class CTreeView : public CView {
+    DECLARE_DYNAMIC(CTreeView)
+public:
+    CTreeCtrl& GetTreeCtrl() { return m_tree; }
+
+protected:
+    QWidget* CreateViewWidget(QWidget* parentWidget) override;
+
+private:
+    CTreeCtrl m_tree;
+};
