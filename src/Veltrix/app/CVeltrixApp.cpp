@@ -28,7 +28,10 @@
 #include <map>
 #include <mutex>
 
+#include "COleDataObject.h"
 #include "CMainFrame.h"
+#include "ClipboardFormats.h"
+#include "ObjClipData.h"
 #include "CPasswordDlg.h"
 #include "CSplashWnd.h"
 #include "GraphKit.h"
@@ -43,7 +46,11 @@
 #include "QELGetopt.h"
 #include "QELInvokeMethodException.h"
 #include "QELLog.h"
+#include "QELLOBAppLock.h"
+#include "QELLOBObj.h"
+#include "QELMetaRows.h"
 #include "QELMethodParamV.h"
+#include "ObjType.h"
 #include "QELRegKey.h"
 #include "QELRegistryUpdater.h"
 #include "ResourceIds.h"
@@ -225,6 +232,7 @@ CVeltrixApp::CVeltrixApp(int argc, char** argv) : m_argc(argc), m_argv(argv)
     m_pModel = std::make_unique<QELLOBApp>();
     g_theQELAbstractApp = m_pModel.get();
     AddViewCommands();
+    m_cfObjectFormat = RegisterClipboardFormat(ObjClipData::kFormatName);
     // The object pictures, found by the control library before its own.
     InstallObjectImages();
 
@@ -869,4 +877,23 @@ BOOL CVeltrixApp::StartProgram(const std::vector<QELString>& argv, pid_t* pidOut
         }).detach();
     }
     return TRUE;
+}
+
+// ------------------------------------------------------------ the object record
+
+QByteArray CVeltrixApp::CreateObjectClipData(QELLOBObj* obj) const
+{
+    if (!obj || !m_pModel) return QByteArray();
+    QELLOBAppLock lock;
+    const ObjType* type = obj->objType();
+    if (!type) return QByteArray();
+    const ObjClassRow* row = m_pModel->objClass(type->asString().c_str());
+    if (!row) return QByteArray();
+    return ObjClipData::Make(obj->name(), type->objTypeID().asString(), row->label, obj->objID().asString());
+}
+
+std::unique_ptr<ObjClipData> CVeltrixApp::GetObjectClipData(COleDataObject* pDataObject) const
+{
+    if (!pDataObject || !pDataObject->IsDataAvailable(m_cfObjectFormat)) return nullptr;
+    return ObjClipData::Read(pDataObject->GetGlobalData(m_cfObjectFormat));
 }

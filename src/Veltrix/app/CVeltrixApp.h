@@ -16,6 +16,7 @@
 // lock held, so nothing may wait for the GUI thread there); the login
 // dialog and the login failure texts are sent and waited for, with no lock
 // held. Log lines take the log lock only.
+#include <QByteArray>
 #include <QPixmap>
 #include <QPoint>
 #include <QSize>
@@ -40,6 +41,8 @@
 
 class CCmdUI;
 class CDocTemplate;
+class COleDataObject;
+class ObjClipData;
 class CMainFrame;
 class IStorage;
 class QELCallbackObj;
@@ -191,6 +194,14 @@ public:
     // id through pid when given. FALSE when it could not be started.
     static BOOL StartProgram(const std::vector<QELString>& argv, pid_t* pid = nullptr);
 
+    // ---- the object record of drag and drop
+    UINT GetObjectClipFormat() const { return m_cfObjectFormat; }
+    // The record of an object; a null array when the object, its type or
+    // its class in the meta data is missing.
+    QByteArray CreateObjectClipData(QELLOBObj* obj) const;
+    // The record the data offers; null when there is none or it is not whole.
+    std::unique_ptr<ObjClipData> GetObjectClipData(COleDataObject* pDataObject) const;
+
     // ---- workspaces
     // Restored views go where they were saved (1) or are placed through the
     // screen scale factors (0, after a change of screen size).
@@ -281,6 +292,7 @@ private:
     int m_yellowAlerts = 0;
     int m_ownershipNotes = 0;
 
+    UINT m_cfObjectFormat = 0;
     int m_useSavedWindowPositions = 1;
     // Templates by view type; the application owns them (CWinApp).
     std::unordered_map<ViewType, CDocTemplate*> m_viewTemplates;
