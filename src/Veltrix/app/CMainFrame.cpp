@@ -20,6 +20,7 @@
 #include "CDocTemplate.h"
 #include "CDocument.h"
 #include "CMDIChildWnd.h"
+#include "CQELObjectView.h"
 #include "CView.h"
 #include "CWinApp.h"
 #include "CVeltrixApp.h"
@@ -312,11 +313,12 @@ void CMainFrame::BuildMenuBar(const MenuEntry* entries)
 void CMainFrame::OnInitMenuPopup(QMenu* popup, int index)
 {
     MenuTables::RestorePopup(popup, this);
-    MenuTables::UpdateMenu(popup, this);
     CView* view = nullptr;
     if (CMDIChildWnd* child = MDIGetActive()) view = child->GetActiveView();
+    // The active view builds the popup; then every item it holds is updated.
     if (view) view->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKEWPARAM(static_cast<unsigned>(index), 0));
-    else if (popup == m_pFileMenu) InitFileMenu();
+    MenuTables::UpdateMenu(popup, this);
+    if (!view && popup == m_pFileMenu) InitFileMenu();
 }
 
 void CMainFrame::OnMDIActivated(CMDIChildWnd* pChild)
@@ -327,6 +329,25 @@ void CMainFrame::OnMDIActivated(CMDIChildWnd* pChild)
         if (CDocTemplate* tmpl = doc->GetDocTemplate(); tmpl && tmpl->GetMenu()) entries = tmpl->GetMenu();
     if (entries != m_pMenuEntries) BuildMenuBar(entries);
     if (m_pToolBar) MenuTables::UpdateToolBar(m_pToolBar, this);
+}
+
+QELLOBObj* CMainFrame::GetCurObj(ObjType** ppType, LPARAM item)
+{
+    CMDIChildWnd* child = MDIGetActive();
+    if (!child) {
+        LogLine(__LINE__, 2, "CMainFrame::GetCurObj FAILED. No Active Frame");
+        return nullptr;
+    }
+    CView* view = child->GetActiveView();
+    if (!view) {
+        LogLine(__LINE__, 2, "CMainFrame::GetCurObj FAILED. No Active View");
+        return nullptr;
+    }
+    // Only the LOB tree and the hyper view answer for the frame.
+    if (!view->IsKindOf(CRuntimeClass::FromName("CVeltrixView")) && !view->IsKindOf(CRuntimeClass::FromName("CHyperView")))
+        return nullptr;
+    auto* objectView = reinterpret_cast<CQELObjectView*>(view->SendMessage(QELM_SETCURRENTVIEW, 0, 0));
+    return objectView ? objectView->GetCurObj(ppType, item) : nullptr;
 }
 
 bool CMainFrame::IsToolBarVisible() const { return m_pToolBar && !m_pToolBar->isHidden(); }

@@ -25,7 +25,9 @@ class QMdiArea;
 class QMenu;
 class QStatusBar;
 class QToolBar;
+class ObjType;
 class QELLOBApp;
+class QELLOBObj;
 struct AlertNotificationData;
 struct MenuEntry;
 
@@ -93,6 +95,11 @@ public:
         m_dScaleX = x;
         m_dScaleY = y;
     }
+
+    // The current object of the active view of the active child, when that
+    // view is a LOB tree or a hyper view (their object-view part answers);
+    // null for any other view or without one.
+    QELLOBObj* GetCurObj(ObjType** ppType = nullptr, LPARAM item = 0);
 
     bool IsToolBarVisible() const;
     bool IsStatusBarVisible() const;

@@ -41,6 +41,7 @@
 
 class CCmdUI;
 class CDocTemplate;
+class CQELObjectView;
 class COleDataObject;
 class ObjClipData;
 class CMainFrame;
@@ -193,6 +194,13 @@ public:
     // background: no window wanted (kept for the caller's log). The process
     // id through pid when given. FALSE when it could not be started.
     static BOOL StartProgram(const std::vector<QELString>& argv, pid_t* pid = nullptr);
+
+    // The object-view part of the active child's active view (it answers
+    // QELM_SETCURRENTVIEW); null without one.
+    CQELObjectView* GetActiveObjectView() const;
+    // The model object of a LOB tree item's data (HTREEITEM_DATA); null
+    // for no data or an object the model does not have.
+    QELLOBObj* LPARAMToQELLOBObj(LPARAM lParam) const;
 
     // ---- the object record of drag and drop
     UINT GetObjectClipFormat() const { return m_cfObjectFormat; }

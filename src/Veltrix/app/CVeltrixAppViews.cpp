@@ -8,7 +8,10 @@
 #include "CMainFrame.h"
 #include "CCmdUI.h"
 #include "CMultiDocTemplate.h"
+#include "CMDIChildWnd.h"
 #include "CNewLob.h"
+#include "CView.h"
+#include "HTREEITEM_DATA.h"
 #include "COpenLob.h"
 #include "CQELDocument.h"
 #include "CQELMDIChildWnd.h"
@@ -269,6 +272,37 @@ BOOL CVeltrixApp::OpenViewFromRegistry(const QELRegKey& key)
     QELString docType;
     if (!m_pPendingRegKey->isValid() || !m_pPendingRegKey->GetValue("DocType", docType)) return FALSE;
     return OpenViewOfType(docType);
+}
+
+CQELObjectView* CVeltrixApp::GetActiveObjectView() const
+{
+    auto* main = dynamic_cast<CMDIFrameWnd*>(m_pMainWnd);
+    CMDIChildWnd* child = main ? main->MDIGetActive() : nullptr;
+    CView* view = child ? child->GetActiveView() : nullptr;
+    return view ? reinterpret_cast<CQELObjectView*>(view->SendMessage(QELM_SETCURRENTVIEW, 0, 0)) : nullptr;
+}
+
+QELLOBObj* CVeltrixApp::LPARAMToQELLOBObj(LPARAM lParam) const
+{
+    Log(0, __LINE__, "CVeltrixApp::LPARAMToQELLOBObj: begin");
+    const auto* data = reinterpret_cast<const HTREEITEM_DATA*>(lParam);
+    if (!data) {
+        Log(2, __LINE__, "CVeltrixApp::LPARAMToQELLOBObj: FAILED lParam=0" + std::to_string(lParam));
+        return nullptr;
+    }
+    QELLOBObj* obj = nullptr;
+    QELString name;
+    if (m_pModel) {
+        QELLOBAppLock lock;
+        obj = dynamic_cast<QELLOBObj*>(m_pModel->findObj(data->objID));
+        if (obj) name = obj->name();
+    }
+    if (!obj) {
+        Log(2, __LINE__, "CVeltrixApp::LPARAMToQELLOBObj: FAILED. objID=" + data->objID.asString());
+        return nullptr;
+    }
+    Log(1, __LINE__, "CVeltrixApp::LPARAMToQELLOBObj: return=" + data->objID.asString() + ", " + name);
+    return obj;
 }
 
 // ------------------------------------------------------------ the hand-over

@@ -109,6 +109,13 @@ void MenuTables::RestorePopup(QMenu* menu, CCmdTarget* target) {
     AddEntries(menu, entries, target);
 }
 
+QAction* MenuTables::AppendItem(QMenu* menu, UINT id, const QString& text, CCmdTarget* target) {
+    if (!menu) return nullptr;
+    QAction* action = MakeAction(menu, id, text, target);
+    menu->addAction(action);
+    return action;
+}
+
 UINT MenuTables::CommandId(const QAction* action) {
     return action ? action->property(kCommandProperty).toUInt() : 0;
 }

@@ -5,6 +5,8 @@
 // updated), enabling, checking or renaming the items.
 #include "UiDefs.h"
 
+#include <QString>
+
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -50,4 +52,6 @@ public:
     static void RestorePopup(QMenu* menu, CCmdTarget* target);
     static void UpdateToolBar(QToolBar* bar, CCmdTarget* target);
     static UINT CommandId(const QAction* action);
+    // An item added to a menu by code: choosing it sends the command to the target.
+    static QAction* AppendItem(QMenu* menu, UINT id, const QString& text, CCmdTarget* target);
 };

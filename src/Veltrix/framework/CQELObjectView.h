@@ -1,0 +1,134 @@
+#pragma once
+// The part of every view that shows model objects (the mix-in beside the
+// view's window base): the common object commands (delete, rename,
+// properties, notes, object types, making a LOB entry for a dropped object),
+// the modeless dialogs those commands open (each at most once per view; a
+// second request brings the open one forward), and the views' menus: the
+// View and Insert popups built for the view, and the Edit and Tools popups
+// pruned by the operator's rights.
+//
+// A view that carries it:
+//   class CMyView : public CQELFormView, public CQELObjectView {
+//       CMyView() : CQELFormView(IDD_MYVIEW) { InstallObjectViewHandlers(*this); }
+//       void OnDestroy() override { DestroyOwnedDialogs(); CQELFormView::OnDestroy(); }
+//       // and the five pure operations
+//   };
+// InstallObjectViewHandlers answers QELM_SETCURRENTVIEW with this part,
+// hands WM_INITMENUPOPUP to InitMenuPopup, routes "&Object Type Names"
+// (32813) to ToggleShowTypeNames, and forgets a dialog that reports its end.
+//
+// The dialogs of other parts of the console (the notes list, the note
+// editor, the object-types list, ActiveX dialogs) are made through makers
+// that those parts install; without a maker the request beeps.
+#include <functional>
+#include <vector>
+
+#include "QELString.h"
+#include "UiDefs.h"
+
+class CWnd;
+class ObjID;
+class ObjType;
+class ObjTypeID;
+class QELLOBObj;
+class QMenu;
+
+class CQELObjectView {
+public:
+    // Each maker creates its dialog modeless and answers its window (null
+    // when it could not be made).
+    using NotesDialogMaker = std::function<CWnd*(QELLOBObj* obj, CWnd* parent)>;
+    using NoteDialogMaker = std::function<CWnd*(QELLOBObj* obj, int noteKind, CWnd* parent)>;
+    using ObjTypesDialogMaker = std::function<CWnd*(CWnd* parent)>;
+    using ActiveXDialogMaker = std::function<CWnd*(const QELString& progID, QELLOBObj* obj,
+                                                   const QELString& additionalInfo, CQELObjectView* owner)>;
+    static void SetNotesDialogMaker(NotesDialogMaker maker);
+    static void SetNoteDialogMaker(NoteDialogMaker maker);
+    static void SetObjTypesDialogMaker(ObjTypesDialogMaker maker);
+    static void SetActiveXDialogMaker(ActiveXDialogMaker maker);
+
+    // Note kinds of OpenNoteDlg.
+    enum : int { kOwnershipNote = 2, kInsertNote = 3 };
+
+    CQELObjectView();
+    virtual ~CQELObjectView();
+    CQELObjectView(const CQELObjectView&) = delete;
+    CQELObjectView& operator=(const CQELObjectView&) = delete;
+
+    // Destroys the windows of the owned dialogs that are open.
+    virtual void DestroyOwnedDialogs();
+    // The view's current object, or the object of an item (0: the current
+    // selection). When ppType is given and holds null, the object's type
+    // goes there. Null when there is none.
+    virtual QELLOBObj* GetCurObj(ObjType** ppType = nullptr, LPARAM item = 0) = 0;
+    // The object type in question: of a list index, of a type id, or (-1,
+    // null) of the current object.
+    virtual ObjType* GetCurObjType(int index, const ObjTypeID* typeID) = 0;
+    // The view's window: the parent of the dialogs.
+    virtual CWnd* GetWnd() = 0;
+    // Makes the object of the ObjID the view's current object.
+    virtual void RequestObjChange(const ObjID& id) = 0;
+    // Reads the current object again.
+    virtual void RefreshCurObj() = 0;
+
+    virtual void OnObjDelete();
+    virtual void OnObjRename();
+    virtual void OnProperties();
+    virtual void OnViewNotes();
+    virtual void OpenActiveXDialog(QELLOBObj* obj, const QELString& progID, const QELString& additionalInfo);
+    virtual void OpenNoteDlg(int noteKind);
+    // A LOB entry for the dropped object under the target (or under the LOB
+    // the target stands for). FALSE, after a message, when none was made.
+    virtual BOOL OnDropLOBObj(QELLOBObj* dropped, QELLOBObj* target);
+    // QELM_SETTOOLBAROBJ to the main frame.
+    virtual void PostToMainFrame(const ObjID* id, QELLOBObj* obj);
+    virtual void OnEditObjTypes();
+    // Called by an ActiveX dialog when its window goes.
+    virtual void RemoveActiveXDialog(CWnd* dialog);
+    // The view's own context popup; nothing here.
+    virtual void InitContextMenu(QMenu* popup, UINT index, BOOL bSysMenu);
+    virtual void BuildFileMenu(QMenu* popup, UINT index, BOOL bSysMenu);
+    virtual void BuildEditMenu(QMenu* popup, UINT index, BOOL bSysMenu);
+    virtual void BuildViewMenu(QMenu* popup, UINT index, BOOL bSysMenu);
+    virtual void BuildInsertMenu(QMenu* popup, UINT index, BOOL bSysMenu);
+    virtual void BuildToolsMenu(QMenu* popup, UINT index, BOOL bSysMenu);
+
+    // A popup of the main frame's menu bar opens: the popup of its kind is
+    // built, then separators at its top and bottom go.
+    void InitMenuPopup(QMenu* popup, UINT index, BOOL bSysMenu);
+    void ToggleShowTypeNames() { m_bShowTypeNames = !m_bShowTypeNames; }
+    bool GetShowTypeNames() const { return m_bShowTypeNames; }
+
+    // The owned dialogs that are open (null when none).
+    CWnd* GetNotesDialog() const;
+    CWnd* GetNoteDialog() const;
+    CWnd* GetPropertySheet() const;
+    CWnd* GetObjTypesDialog() const;
+    std::vector<CWnd*> GetActiveXDialogs() const;
+
+    // The parent of a LOB entry made for an object dropped on target: the
+    // LOB that the target stands for when that is another object, else the
+    // target itself.
+    static QELLOBObj* DropParent(QELLOBObj* target);
+    // "Deleted " for a deleted instance, then the type's display text,
+    // " Properties: " and the object's name.
+    static QELString PropertySheetTitle(QELLOBObj* obj, const ObjType* type);
+
+protected:
+    // Installs the handlers that every object view needs on its window.
+    void InstallObjectViewHandlers(CWnd& view);
+
+private:
+    // Right refused: a beep and the message; FALSE.
+    static BOOL CheckRight(const char* right, const ObjID* id);
+    // Activates an open dialog; FALSE when there is none.
+    static BOOL ActivateOpen(HWND dialog);
+
+    HWND m_hNotesDlg = 0;
+    HWND m_hNoteDlg = 0;
+    HWND m_hPropertySheet = 0;
+    HWND m_hObjTypesDlg = 0;
+    QMenu* m_pContextPopup = nullptr;
+    bool m_bShowTypeNames = true;
+    std::vector<HWND> m_activeXDialogs;
+};
