@@ -506,6 +506,8 @@ LRESULT CMainFrame::OnLoadWorkspaceNextView()
     SetStatusText(static_cast<UINT>(IDS_WORKSPACE_RESTORED));
     NextStartupStep(QELM_LOADWORKSPACE_NEXTVIEW, false);
     m_bStartupComplete = true;
+    // Logged in: the buttons follow the operator's rights.
+    if (m_pToolBar) MenuTables::UpdateToolBar(m_pToolBar, this);
     return 1;
 }
 

@@ -242,6 +242,8 @@ TEST_F(ObjectViewTest, EditAndToolsMenusFollowTheRights)
          {"&Options..."}},
         {1, {"&Undo", "-", "&Fonts...", "-", "Object &Types...", "-", "&Properties..."}, {"&Options..."}},
         {0, {"&Undo"}, {}},
+        // Items a refused right took away come back for an operator who has it.
+        {1, {"&Undo", "-", "&Fonts...", "-", "Object &Types...", "-", "&Properties..."}, {"&Options..."}},
     };
     ASSERT_NE(Open(sysa), nullptr);
     for (const Case& c : cases) {
