@@ -293,6 +293,9 @@ void CMainFrame::BuildMenuBar(const MenuEntry* entries)
     if (!bar || !entries) return;
     m_pMenuEntries = entries;
     m_pFileMenu = nullptr;
+    // The popups of the menu bar before go with it.
+    for (QAction* a : bar->actions())
+        if (QMenu* popup = a->menu(); popup && popup->parent() == bar) popup->deleteLater();
     bar->clear();
     MenuTables::BuildMenuBar(bar, entries, this);
     const QList<QAction*> items = bar->actions();

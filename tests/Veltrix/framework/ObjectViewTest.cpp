@@ -216,6 +216,23 @@ TEST_F(ObjectViewTest, TheActiveViewsObjectPartIsFound)
     EXPECT_EQ(type, sysa->objType());
 }
 
+TEST_F(ObjectViewTest, MenuBarFollowsTheActiveDocument)
+{
+    auto titles = [this] {
+        std::vector<std::string> t;
+        for (QAction* a : frame.GetMainWindow()->menuBar()->actions()) t.push_back(a->text().toStdString());
+        return t;
+    };
+    const std::vector<std::string> own{"&File", "&View", "&Help"};
+    EXPECT_EQ(titles(), own);
+    ASSERT_NE(Open(sysa), nullptr);
+    EXPECT_EQ(titles(),
+              (std::vector<std::string>{"&File", "&Edit", "&View", "&Insert", "&Tools", "&Window", "&Help"}));
+    app->CloseAllDocuments(FALSE);
+    uitest::ProcessEvents();
+    EXPECT_EQ(titles(), own);
+}
+
 TEST_F(ObjectViewTest, TreeItemDataNamesItsObject)
 {
     HTREEITEM_DATA known(sysa->objID());
