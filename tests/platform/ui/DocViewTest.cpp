@@ -208,8 +208,8 @@ TEST_F(DocViewTest, ClosingTheLastFrameClosesTheDocument)
     EXPECT_EQ(tmpl->GetDocuments(), std::vector<CDocument*>{second});
     EXPECT_EQ(SubWindows(), 1);
 
-    // Closing the document closes its frame.
-    second->OnCloseDocument();
+    // File Close closes the active document, and with it its frame.
+    EXPECT_TRUE(frame.OnCmdMsg(ID_FILE_CLOSE, nullptr));
     uitest::ProcessEvents();
     EXPECT_EQ(CTestDoc::s_alive, 0);
     EXPECT_EQ(SubWindows(), 0);
