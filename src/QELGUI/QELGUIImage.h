@@ -7,8 +7,9 @@
 // which the automation layer needs. Colours are COLORREF values
 // (0x00BBGGRR); the transparent key of every image and overlay is 0xFF00FF.
 //
-// MemPtrToBitmap and CvtBitmapToDisplayFormat have C linkage: the automation
-// layer looks them up by these names at run time.
+// MemPtrToBitmap, CvtBitmapToDisplayFormat, LoadImageA, BitmapToMemPtr and
+// DeleteBitmap have C linkage: the automation layer of QELModelC, which does
+// not link this library, looks them up by these names at run time.
 #include <QImage>
 #include "QELAutoDeleteObj.h"
 #include <cstddef>
@@ -44,6 +45,15 @@ QELGUI_EXPORT QImage* MemPtrToBitmap(const void* data, size_t length);
 // False only for a null image.
 QELGUI_EXPORT bool CvtBitmapToDisplayFormat(QImage* bitmap, unsigned long state, bool owned, COLORREF_T colourKey,
                                             COLORREF_T background, bool replaceKey, int width, int height);
+
+// Writes an image as a BMP file image - file header, 40-byte information
+// header, 24 bits per pixel, rows bottom-up padded to 4 bytes - into a new
+// buffer of *size bytes that the caller frees with free(). Null (size 0)
+// for a null or empty image or when memory runs out.
+QELGUI_EXPORT void* BitmapToMemPtr(const QImage* bitmap, size_t* size);
+
+// Frees an image the library made (MemPtrToBitmap, LoadImageA); null is ignored.
+QELGUI_EXPORT void DeleteBitmap(QImage* bitmap);
 
 }  // extern "C"
 

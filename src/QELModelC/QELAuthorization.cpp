@@ -6,6 +6,7 @@
 #include "QELAbstractApp.h"
 #include "QELAuthDescr.h"
 #include "QELLOBApp.h"
+#include "QELModelCStrings.h"
 
 namespace {
 
@@ -62,46 +63,6 @@ const OpEntry kOps[QELAuthorization::kRights] = {
     {"scheduled_tasks_modify", 36, kHack, Level2},
 };
 
-// The library's string table of the rights' descriptions, by text id.
-const char* const kDescriptions[] = {
-    nullptr,
-    "Create Object(s)",                          // 1
-    "Delete Object(s)",                          // 2
-    "Rename Object(s)",                          // 3
-    "View Object(s)",                            // 4
-    "Modify Object(s)",                          // 5
-    "Modify Object Type Propagation Setting(s)", // 6
-    "Create Problem Note(s)",                    // 7
-    "Create Ownership Note(s)",                  // 8
-    "View Note(s)",                              // 9
-    "View Recipient List",                       // 10
-    "Modify Recipient List",                     // 11
-    "Manage Object(s)",                          // 12
-    "View Security Setting(s)",                  // 13
-    "Modify Note(s)",                            // 14
-    "View Object Type Propagation Setting(s)",   // 15
-    "Modify Workspace Font",                     // 16
-    "Goto Object",                               // 17
-    "Query Objects",                             // 18
-    "Sort Objects",                              // 19
-    "View User Options",                         // 20
-    "View Calendars",                            // 21
-    "View Schedules",                            // 22
-    "View Discovery",                            // 23
-    "Modify User Options",                       // 24
-    "View Filter",                               // 25
-    "Create new document",                       // 26
-    "Open existing document",                    // 27
-    "Save document",                             // 28
-    "Save document as",                          // 29
-    "Print document",                            // 30
-    "Execute mail client",                       // 31
-    "View recent file list",                     // 32
-    "View FTP Settings",                         // 33
-    "Modify FTP Settings",                       // 34
-    "View Scheduled Task(s)",                    // 35
-    "Modify Scheduled Task(s)",                  // 36
-};
 
 // Exact (case-sensitive) lookup; null when absent.
 const OpEntry* findOp(const char* code)
@@ -172,5 +133,5 @@ const char* QELAuthorization::resultName(uint32_t code)
 
 const char* QELAuthorization::description(unsigned textId)
 {
-    return textId < sizeof(kDescriptions) / sizeof(kDescriptions[0]) ? kDescriptions[textId] : nullptr;
+    return textId >= 1 && textId <= 36 ? QELModelCStrings::Text(textId) : nullptr;
 }

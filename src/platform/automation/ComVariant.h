@@ -7,6 +7,16 @@
 #include "IDispatch.h"
 #include "Variant.h"
 
+// A VT_DISPATCH VARIANT that takes over a reference the caller owns.
+inline VARIANT DispatchVariant(IDispatch* object)
+{
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_DISPATCH;
+    v.pdispVal = object;
+    return v;
+}
+
 class ComVariant : public VARIANT {
 public:
     ComVariant() { VariantInit(this); }

@@ -38,7 +38,7 @@ protected:
     {
         QELLog::SetStream(&log);
         QELLog::SetLevel(0);
-        app = std::make_unique<QELLOBApp>();
+        app = makeApp();
         g_theQELAbstractApp = app.get();
         loadMeta();
         client().initializeObjTypes();
@@ -90,6 +90,8 @@ protected:
 
     // Rows a test adds to the meta tables before they load.
     virtual void addMeta(std::vector<metatables::Rows>&) {}
+    // The application under test (a test may give one of its own kind).
+    virtual std::unique_ptr<QELLOBApp> makeApp() { return std::make_unique<QELLOBApp>(); }
 
     std::unique_ptr<QELLOBApp> app;
     std::ostringstream log;

@@ -1,0 +1,24 @@
+#include "CCollectionXBase.h"
+
+CCollectionXBase::CCollectionXBase() : m_lock(QELModelCModule()) {}
+
+CCollectionXBase::~CCollectionXBase() = default;
+
+HRESULT CCollectionXBase::QueryInterface(REFIID riid, void** object)
+{
+    return QueryInterfaceOf<ICollectionX, IDispatch>(this, riid, object);
+}
+
+ULONG CCollectionXBase::AddRef() { return ++m_refs; }
+
+ULONG CCollectionXBase::Release()
+{
+    ULONG n = --m_refs;
+    if (n == 0)
+        delete this;
+    return n;
+}
+
+HRESULT CCollectionXBase::get_Count(LONG*) { return E_NOTIMPL; }
+HRESULT CCollectionXBase::get_Item(VARIANT, VARIANT*) { return E_NOTIMPL; }
+HRESULT CCollectionXBase::get__NewEnum(IUnknown**) { return E_NOTIMPL; }
