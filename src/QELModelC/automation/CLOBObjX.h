@@ -114,6 +114,7 @@ public:
     void RaiseOnAttributeChanged(LONG attributeID, VARIANT* value);
 
     QELLOBObj* model() const { return m_obj; }
+    CAttrCollectionX* AttributeCache() const { return m_cache; }
     // The icon names of the object's type ("LargeIconName",
     // "LargeDeletedIconName"); false when the type has none.
     bool GetLargeIconName(QELString& name) const;

@@ -247,8 +247,9 @@ protected:
         return id;
     }
 
-    // A late-bound call with the arguments in source order.
-    static HRESULT call(IDispatch* d, DISPID id, WORD flags, std::vector<VARIANT> args, VARIANT* result,
+    // A late-bound call with the arguments in source order. (The calls are
+    // not inlined: GCC would guess the object's class and warn about the guess.)
+    __attribute__((noinline)) static HRESULT call(IDispatch* d, DISPID id, WORD flags, std::vector<VARIANT> args, VARIANT* result,
                         EXCEPINFO* info = nullptr, std::vector<DISPID> named = {})
     {
         std::vector<VARIANT> rg(args.rbegin(), args.rend());
@@ -259,7 +260,7 @@ protected:
     {
         return call(d, idOf(d, name), DISPATCH_PROPERTYGET, std::move(args), result);
     }
-    static HRESULT put(IDispatch* d, const char* name, VARIANT value)
+    __attribute__((noinline)) static HRESULT put(IDispatch* d, const char* name, VARIANT value)
     {
         DISPID named = DISPID_PROPERTYPUT;
         DISPPARAMS p{&value, &named, 1, 1};
