@@ -131,30 +131,16 @@ protected:
 
     void SetUp() override
     {
-        // The hives of a registry where the type library is registered (made
-        // once: registering writes many keys), copied for this test.
-        const std::string& registered = RegisteredHives();
+        // Hives in which the type library is registered (by regsvr at build
+        // time), copied for this test.
         for (const char* hive : {"machine.reg", "user.reg"})
-            if (std::filesystem::exists(registered + "/" + hive))
-                std::filesystem::copy_file(registered + "/" + hive, registryDir.file(hive));
+            if (std::filesystem::exists(std::string(VELTRIX_REGISTERED_HIVES) + "/" + hive))
+                std::filesystem::copy_file(std::string(VELTRIX_REGISTERED_HIVES) + "/" + hive, registryDir.file(hive));
         setenv("VELTRIX_REGISTRY_DIR", registryDir.file("").c_str(), 1);
         TypeInfoHolder::ForgetLoaded();
         FacadeFixture::SetUp();
         app->readAttributeIDs();
         SetErrorInfo(0, nullptr);
-    }
-
-    static const std::string& RegisteredHives()
-    {
-        static TempDir dir;
-        static const std::string path = [] {
-            setenv("VELTRIX_REGISTRY_DIR", dir.file("").c_str(), 1);
-            HRESULT hr = RegisterTypeLib(*QELModelCTypeLibrary().describe(),
-                                         ModuleFileOf(reinterpret_cast<const void*>(&QELModelCTypeLibrary)).c_str());
-            EXPECT_EQ(hr, S_OK);
-            return dir.file("");
-        }();
-        return path;
     }
     void TearDown() override
     {

@@ -114,8 +114,9 @@ TEST_F(LOBObjXTest, AttributesAreObjectsThatReadAndWriteTheirFields)
     ASSERT_EQ(get(first.pdispVal, "ID", &value), S_OK);
     EXPECT_EQ(value.lVal, static_cast<LONG>(kAlertState));
 
-    // A method-style call fills its one by-reference argument with the value.
-    BSTR filled = nullptr;
+    // A method-style call fills its one by-reference argument with the value
+    // (what a by-reference text held before is given back).
+    BSTR filled = AnsiToBstr("before");
     VARIANT out;
     VariantInit(&out);
     out.vt = VT_BYREF | VT_BSTR;
@@ -123,6 +124,11 @@ TEST_F(LOBObjXTest, AttributesAreObjectsThatReadAndWriteTheirFields)
     ASSERT_EQ(call(d.get(), alert, DISPATCH_METHOD, {out}, nullptr), S_OK);
     EXPECT_EQ(BstrToAnsi(filled), "2");
     SysFreeString(filled);
+    // A script variable (a VARIANT by reference) takes the value as it is.
+    ComVariant variable;
+    ASSERT_EQ(call(d.get(), alert, DISPATCH_METHOD, {ComVariant::RefTo(&variable)}, nullptr), S_OK);
+    EXPECT_EQ(variable.vt, VT_I4);
+    EXPECT_EQ(variable.lVal, 2);
     EXPECT_EQ(call(d.get(), alert, DISPATCH_METHOD, {ComVariant::Long(1)}, nullptr), E_INVALIDARG);
     EXPECT_EQ(call(d.get(), alert, DISPATCH_PROPERTYPUT | DISPATCH_METHOD, {ComVariant::Long(1)}, nullptr), E_FAIL);
 
@@ -426,7 +432,8 @@ TEST_F(LOBObjXTest, ClassInformationAndTheEventConnectionPoint)
 TEST_F(LOBObjXTest, WithoutTheTypeLibraryOnlyTheClassMembersAreReached)
 {
     ComPtr<IDispatch> d = wrap(system());
-    ASSERT_EQ(UnRegisterTypeLib(*QELModelCTypeLibrary().describe()), S_OK);
+    TempDir unregistered;
+    setenv("VELTRIX_REGISTRY_DIR", unregistered.file("").c_str(), 1);
     TypeInfoHolder::ForgetLoaded();
     std::u16string alert = u"AlertStateID";
     LPOLESTR names[] = {alert.data()};

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "../../fixtures/TempDir.h"
@@ -23,14 +24,13 @@
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
 #include "QELLog.h"
-#include "QELModelCTypeLib.h"
+#include "TypeInfoHolder.h"
 #include "QELRegKey.h"
 #include "ReqSvrClient.h"
 #include "ReqSvrServer.h"
 #include "ReqSvrStore.h"
 #include "SafeArray.h"
 #include "SampleModel.h"
-#include "TypeLibRegistry.h"
 
 namespace {
 
@@ -39,11 +39,12 @@ protected:
     void SetUp() override
     {
         setenv("XDG_RUNTIME_DIR", dir.file("").c_str(), 1);
+        // Hives in which the type library is registered (by regsvr at build time).
+        for (const char* hive : {"machine.reg", "user.reg"})
+            if (std::filesystem::exists(std::string(VELTRIX_REGISTERED_HIVES) + "/" + hive))
+                std::filesystem::copy_file(std::string(VELTRIX_REGISTERED_HIVES) + "/" + hive, dir.file(hive));
         setenv("VELTRIX_REGISTRY_DIR", dir.file("").c_str(), 1);
         TypeInfoHolder::ForgetLoaded();
-        ASSERT_EQ(RegisterTypeLib(*QELModelCTypeLibrary().describe(),
-                                  ModuleFileOf(reinterpret_cast<const void*>(&QELModelCTypeLibrary)).c_str()),
-                  S_OK);
         store = std::make_unique<ReqSvrStore>(dir.file("model.db"), ReqSvrStore::OpenMode::CreateIfMissing);
         SampleModel::populate(*store);
         // The third output of "GetNotifications", its events, as a parameter of the method.
