@@ -1,0 +1,3 @@
+#include "SMSObject.h"
+
+SMSObject::~SMSObject() = default;
