@@ -36,8 +36,9 @@ bool Fits(size_t need, uint32_t have) { return need <= have; }
 
 SmsInventoryProvider& SmsInventoryProvider::Instance()
 {
-    static SmsInventoryProvider provider;
-    return provider;
+    // Never destroyed: calls made while the process ends still find it.
+    static SmsInventoryProvider* provider = new SmsInventoryProvider;
+    return *provider;
 }
 
 SmsInventoryProvider::Entry* SmsInventoryProvider::Find(SmsHandle handle, Kind kind)
