@@ -107,7 +107,8 @@ private:
     std::thread m_thread;
 };
 
-MulticasterServer::MulticasterServer(Options options) : m_options(std::move(options)), m_server("Multicaster", this) {}
+MulticasterServer::MulticasterServer(Options options)
+    : m_options(std::move(options)), m_server("Multicaster", this), m_publisher(RpcUuid::random()) {}
 
 MulticasterServer::~MulticasterServer() { Stop(); }
 
@@ -132,6 +133,19 @@ QELString MulticasterServer::BindingString(const char* protseq) const {
     QELString b;
     m_server.GetBindingString(protseq, b);
     return b;
+}
+
+QELString MulticasterServer::PublishBinding() const {
+    auto b = RpcBindingString::parse(BindingString(RpcBindingString::kTcp));
+    if (!b) return QELString();
+    b->objectUuid = m_publisher.toString();
+    return b->compose();
+}
+
+bool MulticasterServer::mayPublish(const RpcCallContext& call) const {
+    // Local peers are of this user (the endpoint admits no other); over TCP
+    // only who was handed the publishing binding.
+    return call.protseq == RpcBindingString::kLocal || (call.hasObject && call.object == m_publisher);
 }
 
 std::vector<std::string> MulticasterServer::Consoles() const {
@@ -216,10 +230,15 @@ RpcInterface MulticasterServer::makeInterface() {
     ops[MulticasterClient::OpAlive] = [finish](NdrReader&, NdrWriter& out, RpcCallContext&) {
         finish(out, 0, QEL_RET_SUCCESS);
     };
-    ops[MulticasterClient::OpGetBindingString] = [this, finish, text](NdrReader& in, NdrWriter& out, RpcCallContext&) {
+    ops[MulticasterClient::OpGetBindingString] = [this, finish, text](NdrReader& in, NdrWriter& out,
+                                                                      RpcCallContext& call) {
         std::string protseq;
         text(in, protseq);
-        QELString b = BindingString(protseq.c_str());
+        // The consoles of this user learn the binding they hand to the
+        // request server, which publishes through it.
+        QELString b = protseq == RpcBindingString::kTcp && call.protseq == RpcBindingString::kLocal
+                          ? PublishBinding()
+                          : BindingString(protseq.c_str());
         out.param([&] { out.uniqueString(b.empty() ? nullptr : b.c_str()); });
         finish(out, b.empty() ? kInvalidParameter : 0, b.empty() ? QEL_RET_FAILED : QEL_RET_SUCCESS);
     };
@@ -240,7 +259,11 @@ RpcInterface MulticasterServer::makeInterface() {
         tagQEL_RET ret = logout(hasUser ? user.c_str() : nullptr, hasBinding ? binding.c_str() : nullptr, status);
         finish(out, status, ret);
     };
-    ops[MulticasterClient::OpPublish] = [this, finish](NdrReader& in, NdrWriter& out, RpcCallContext&) {
+    ops[MulticasterClient::OpPublish] = [this, finish](NdrReader& in, NdrWriter& out, RpcCallContext& call) {
+        if (!mayPublish(call)) {
+            finish(out, kAccessDenied, QEL_RET_FAILED);
+            return;
+        }
         auto c = std::make_shared<Call>();
         in.param([&] {
             uint16_t target = in.u16();

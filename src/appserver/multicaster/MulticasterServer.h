@@ -11,6 +11,12 @@
 // Consoles log in over "ncalrpc" only (peers of this user), and only with a
 // notification binding over "ncalrpc": the multicaster never calls out to
 // another machine or another user's endpoint.
+//
+// Publishing: over "ncalrpc" any peer (of this user); over TCP only a caller
+// whose requests name the multicaster's publishing object, a random UUID
+// made at start. Its consoles learn the TCP binding with that object in
+// front ("uuid@ncacn_ip_tcp:…") from GetBindingString over "ncalrpc" and
+// hand it to the request server at login; nobody else can publish.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -46,7 +52,10 @@ public:
     bool Start();
     void Stop();
 
+    // The binding of a protocol sequence, as logged (no publishing object).
     QELString BindingString(const char* protseq) const;
+    // The TCP binding with the publishing object in front.
+    QELString PublishBinding() const;
     std::vector<std::string> Consoles() const;  // notification bindings logged in
     // Calls relayed to consoles so far.
     uint64_t Delivered() const { return m_delivered; }
@@ -63,6 +72,7 @@ private:
     tagQEL_RET login(const RpcCallContext& call, const char* user, const char* binding, error_status_t& status);
     tagQEL_RET logout(const char* user, const char* binding, error_status_t& status);
     void publish(std::shared_ptr<const Call> call);
+    bool mayPublish(const RpcCallContext& call) const;
     void reapDropped();
 
     Options m_options;
@@ -70,4 +80,5 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::string, std::unique_ptr<Relay>> m_relays;  // by notification binding
     std::atomic<uint64_t> m_delivered{0};
+    const RpcUuid m_publisher;  // the publishing object; never logged
 };

@@ -9,6 +9,17 @@
 #include "RpcBindingString.h"
 #include "RpcStatus.h"
 
+namespace {
+// A multicaster binding as the log shows it: without its publishing object,
+// which lets whoever holds it publish.
+std::string shown(const std::string& binding) {
+    auto b = RpcBindingString::parse(binding);
+    if (!b) return "(unreadable binding)";
+    b->objectUuid.clear();
+    return b->compose();
+}
+}  // namespace
+
 ReqSvrServer::ReqSvrServer(ReqSvrStore& store, Options options)
     : m_store(store), m_options(std::move(options)), m_service(store, MethodRegistry::withCoreMethods()),
       m_server("qelreqsvr", this) {}
@@ -79,14 +90,14 @@ void ReqSvrServer::publishLoop() {
                 if (client && !client->initialize()) client.reset();
             }
             if (!client) {
-                QELLog::Write(2, __FILE__, __LINE__, "qelreqsvr: multicaster " + binding + " cannot be reached");
+                QELLog::Write(2, __FILE__, __LINE__, "qelreqsvr: multicaster " + shown(binding) + " cannot be reached");
                 m_multicasters.erase(binding);
                 continue;
             }
             for (const auto& c : calls) {
                 error_status_t st = 0;
                 if (client->Publish(c.target, c.opnum, c.stub.data(), c.stub.size(), &st) != QEL_RET_SUCCESS) {
-                    QELLog::Write(2, __FILE__, __LINE__, "qelreqsvr: multicaster " + binding + " refused a notification");
+                    QELLog::Write(2, __FILE__, __LINE__, "qelreqsvr: multicaster " + shown(binding) + " refused a notification");
                     m_multicasters.erase(binding);
                     break;
                 }

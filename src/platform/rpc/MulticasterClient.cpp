@@ -36,8 +36,11 @@ std::unique_ptr<MulticasterClient> MulticasterClient::fromBinding(const char* cl
                                                                   uint32_t waitTime, uint32_t maxRetries) {
     auto b = RpcBindingString::parse(binding ? binding : "");
     if (!b) return nullptr;
-    return std::make_unique<MulticasterClient>(clientId, b->networkAddress.empty() ? nullptr : b->networkAddress.c_str(),
-                                               b->protseq.c_str(), b->endpoint.c_str(), waitTime, maxRetries);
+    auto client = std::make_unique<MulticasterClient>(
+        clientId, b->networkAddress.empty() ? nullptr : b->networkAddress.c_str(), b->protseq.c_str(),
+        b->endpoint.c_str(), waitTime, maxRetries);
+    client->SetObjectUuid(b->objectUuid);
+    return client;
 }
 
 QELString MulticasterClient::DefaultEndpoint(const QELString& protseq) const {

@@ -32,13 +32,17 @@ public:
     MulticasterClient(const char* clientId, const char* host, const char* protocol, const char* endpoint,
                       uint32_t waitTime = 3000, uint32_t maxRetries = 0);
     ~MulticasterClient() override;
-    // A client for a full binding string ("ncacn_ip_tcp:127.0.0.1[7731]");
-    // null when it does not parse.
+    // A client for a full binding string ("ncacn_ip_tcp:127.0.0.1[7731]",
+    // with the object UUID in front when it has one); null when it does not
+    // parse.
     static std::unique_ptr<MulticasterClient> fromBinding(const char* clientId, const char* binding,
                                                           uint32_t waitTime = 3000, uint32_t maxRetries = 0);
 
     tagQEL_RET Alive(error_status_t* status);
-    // The multicaster's binding for `protseq` (release with Free).
+    // The multicaster's binding for `protseq` (release with Free). Asked over
+    // "ncalrpc" by a process of the multicaster's user, the TCP binding names
+    // the multicaster's publishing object: whoever holds that binding may
+    // publish over TCP.
     tagQEL_RET GetBindingString(const char* protseq, char** binding, error_status_t* status);
     tagQEL_RET Login(const char* user, const char* password, const char* notifyBinding, error_status_t* status);
     tagQEL_RET Logout(const char* user, const char* notifyBinding, error_status_t* status);

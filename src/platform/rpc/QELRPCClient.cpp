@@ -30,6 +30,7 @@ bool QELRPCClient::initialize()
     b.protseq = m_protocol.toLower();
     b.networkAddress = b.protseq == RpcBindingString::kLocal ? QELString() : m_host;
     b.endpoint = m_endpoint.empty() ? DefaultEndpoint(b.protseq) : m_endpoint;
+    b.objectUuid = m_objectUuid;
     RpcClientOptions o;
     o.waitTimeMs = m_waitTime > INT_MAX ? INT_MAX : static_cast<int>(m_waitTime);
     o.maxRetries = m_maxRetries;

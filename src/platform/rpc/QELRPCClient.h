@@ -54,6 +54,8 @@ public:
     QELString LastError() const;
 
     void SetEndpoint(const QELString& endpoint) { m_endpoint = endpoint; }
+    // The object every request names (a UUID text; empty: none).
+    void SetObjectUuid(const QELString& uuid) { m_objectUuid = uuid; }
     void SetCallTimeout(int ms) { m_callTimeoutMs = ms; }
 
 protected:
@@ -68,6 +70,7 @@ private:
     uint32_t m_waitTime;
     uint32_t m_maxRetries;
     QELString m_endpoint;
+    QELString m_objectUuid;
     int m_callTimeoutMs = 60000;
     std::unique_ptr<RpcBindingHandle> m_handle;
 };

@@ -14,6 +14,14 @@ RpcBindingHandle::RpcBindingHandle(const QELString& binding, const RpcSyntaxId& 
     : m_iface(iface), m_options(options)
 {
     auto b = RpcBindingString::parse(binding);
+    if (b && !b->objectUuid.empty()) {
+        if (auto object = RpcUuid::parse(b->objectUuid)) {
+            m_object = *object;
+            m_hasObject = true;
+        } else {
+            b.reset();
+        }
+    }
     if (b) {
         m_binding = *b;
         m_valid = true;
@@ -154,7 +162,7 @@ uint32_t RpcBindingHandle::Call(uint16_t opnum, const uint8_t* stub, size_t size
         if (sent == 0) flags |= RpcPdu::FirstFrag;
         if (sent + n == size) flags |= RpcPdu::LastFrag;
         RpcPdu::encodeRequest(m_frames, callId, flags, static_cast<uint32_t>(size - sent), 0, opnum,
-                              stub + sent, n);
+                              stub + sent, n, m_hasObject ? &m_object : nullptr);
         sent += n;
     } while (sent < size);
     if (!m_socket.writeAll(m_frames)) {

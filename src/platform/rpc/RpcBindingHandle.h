@@ -12,6 +12,9 @@
 //   NdrReader out = reply.reader();
 //   out.param([&] { value = out.i32(); });
 //
+// A binding string that begins with an object UUID ("uuid@ncacn_ip_tcp:…")
+// sends that object with every request.
+//
 // Calls on one handle are made one after the other (one connection). A
 // connection that the server closed while idle is replaced before the next
 // call; a connection lost during a call fails that call (CommFailure), since
@@ -68,6 +71,8 @@ private:
     mutable std::mutex m_mutex;
     RpcBindingString m_binding;
     bool m_valid = false;
+    bool m_hasObject = false;  // the binding names an object: every request carries it
+    RpcUuid m_object;
     RpcSyntaxId m_iface;
     RpcClientOptions m_options;
     RpcSocket m_socket;

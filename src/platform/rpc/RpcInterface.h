@@ -31,6 +31,8 @@ struct RpcCallContext {
     uint32_t callId = 0;
     uint16_t opnum = 0;
     void* serverContext = nullptr;  // the context given to ServerBase::Create
+    bool hasObject = false;  // the request named an object (its binding's object UUID)
+    RpcUuid object;
 };
 
 using RpcOperation = std::function<void(NdrReader& in, NdrWriter& out, RpcCallContext& call)>;

@@ -183,6 +183,8 @@ bool RpcServerConnection::handleRequest(const RpcPdu::Header& h)
         m_callContext = req.contextId;
         m_opnum = req.opnum;
         m_callFlags = h.flags;
+        m_callHasObject = req.hasObject;
+        m_callObject = req.object;
         m_bigEndian = h.bigEndian();
         m_stub.clear();
     } else if (!m_inCall || h.callId != m_callId) {
@@ -230,6 +232,8 @@ void RpcServerConnection::execute()
         call.callId = m_callId;
         call.opnum = m_opnum;
         call.serverContext = m_server.Context();
+        call.hasObject = m_callHasObject;
+        call.object = m_callObject;
         NdrReader in(m_stub.data(), m_stub.size(), m_bigEndian);
         iface->operations[m_opnum](in, out, call);
     } catch (const NdrError&) {

@@ -61,6 +61,8 @@ private:
     uint16_t m_callContext = 0;
     uint16_t m_opnum = 0;
     uint8_t m_callFlags = 0;
+    bool m_callHasObject = false;
+    RpcUuid m_callObject;
     bool m_bigEndian = false;
     std::vector<uint8_t> m_stub;
 };

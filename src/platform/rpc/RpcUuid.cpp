@@ -1,6 +1,9 @@
 #include "RpcUuid.h"
 
+#include <sys/random.h>
+
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 
@@ -93,4 +96,18 @@ const RpcSyntaxId& NdrTransferSyntax()
 {
     static const RpcSyntaxId id{RpcUuid::fromString("8a885d04-1ceb-11c9-9fe8-08002b104860"), 2, 0};
     return id;
+}
+
+RpcUuid RpcUuid::random()
+{
+    RpcUuid u;
+    size_t got = 0;
+    while (got < u.bytes.size()) {
+        ssize_t n = getrandom(u.bytes.data() + got, u.bytes.size() - got, 0);
+        if (n < 0) throw std::runtime_error("no random source");
+        got += static_cast<size_t>(n);
+    }
+    u.bytes[6] = static_cast<uint8_t>((u.bytes[6] & 0x0F) | 0x40);
+    u.bytes[8] = static_cast<uint8_t>((u.bytes[8] & 0x3F) | 0x80);
+    return u;
 }

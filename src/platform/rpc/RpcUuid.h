@@ -15,6 +15,9 @@ struct RpcUuid {
     static std::optional<RpcUuid> parse(std::string_view text);
     // Like parse, for constants in code; a bad text gives the nil UUID.
     static RpcUuid fromString(std::string_view text);
+    // A random (version 4) UUID from the system's random source; one that
+    // nobody can guess serves as a capability.
+    static RpcUuid random();
     std::string toString() const;
     bool isNil() const;
 

@@ -1,6 +1,7 @@
 // The multicaster's relay on its own: a console that stops answering is
-// dropped after its bounded retry while the others get every call, and a
-// malformed publication gets a fault without disturbing the relay.
+// dropped after its bounded retry while the others get every call, a
+// malformed publication gets a fault without disturbing the relay, and over
+// TCP only the holder of the publishing binding may publish.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include "AppServerHarness.h"
 #include "NotificationCalls.h"
 #include "RpcBindingHandle.h"
+#include "RpcBindingString.h"
 #include "RpcStatus.h"
 
 namespace {
@@ -100,6 +102,66 @@ TEST_F(MulticasterRelay, MalformedPublicationsGetFaults) {
     publishRename(5);
     ASSERT_TRUE(h.waitFor(1));
     EXPECT_EQ(h.seen()[0].text, "name 5");
+    c->Stop();
+}
+
+TEST_F(MulticasterRelay, OverTcpOnlyTheHolderOfThePublishingBindingPublishes) {
+    RecordingHandler h;
+    auto c = console(h);
+    char* text = nullptr;
+    error_status_t st = 1;
+    ASSERT_EQ(publisher.GetBindingString("ncacn_ip_tcp", &text, &st), QEL_RET_SUCCESS);
+    const std::string published = text;
+    MulticasterClient::Free(text);
+    auto parsed = RpcBindingString::parse(published);
+    ASSERT_TRUE(parsed);
+    ASSERT_FALSE(parsed->objectUuid.empty()) << published;
+    const std::string plain = multicaster->BindingString("ncacn_ip_tcp");
+    EXPECT_EQ(plain.find(parsed->objectUuid), std::string::npos);  // what is logged does not hold it
+
+    // Asked over TCP, the multicaster does not hand its publishing object out.
+    auto asker = MulticasterClient::fromBinding("Other", plain.c_str());
+    ASSERT_TRUE(asker && asker->initialize());
+    ASSERT_EQ(asker->GetBindingString("ncacn_ip_tcp", &text, &st), QEL_RET_SUCCESS);
+    EXPECT_EQ(std::string(text), plain);
+    MulticasterClient::Free(text);
+
+    auto rename = [](int32_t no) {
+        JournalEntry e;
+        e.code = JournalEntry::Renamed;
+        e.obj = {no, 4};
+        e.text = "name " + std::to_string(no);
+        return NotificationCalls::build({e})[0];
+    };
+    struct Case {
+        const char* what;
+        std::string binding;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"the publishing binding", published, true},
+        {"the TCP binding without its object", plain, false},
+        {"another object", RpcUuid::random().toString() + "@" + plain, false},
+    };
+    int32_t no = 100;
+    size_t delivered = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto client = MulticasterClient::fromBinding("qelreqsvr", k.binding.c_str());
+        ASSERT_TRUE(client && client->initialize());
+        const auto call = rename(++no);
+        st = 0;
+        const tagQEL_RET r = client->Publish(call.target, call.opnum, call.stub.data(), call.stub.size(), &st);
+        EXPECT_EQ(r == QEL_RET_SUCCESS && st == 0, k.accepted) << st;
+        if (k.accepted) {
+            ASSERT_TRUE(h.waitFor(++delivered));
+            EXPECT_EQ(h.seen().back().objNum, no);
+        }
+    }
+    // A local peer (of this user) publishes as before.
+    publishRename(7);
+    ASSERT_TRUE(h.waitFor(++delivered));
+    EXPECT_EQ(h.count(), delivered);
     c->Stop();
 }
 

@@ -173,7 +173,12 @@ TEST_F(ServerPrograms, MulticasterSignalsReadinessAndServes) {
     char* tcp = nullptr;
     ASSERT_EQ(local.GetBindingString("ncacn_ip_tcp", &tcp, &st), QEL_RET_SUCCESS);
     ASSERT_NE(tcp, nullptr);
-    EXPECT_EQ(std::string(tcp).rfind("ncacn_ip_tcp:127.0.0.1[", 0), 0u) << tcp;
+    // The TCP binding a console gets names the publishing object first.
+    const std::string tcpText = tcp;
+    const size_t at = tcpText.find('@');
+    ASSERT_NE(at, std::string::npos) << tcpText;
+    EXPECT_EQ(tcpText.compare(at + 1, 23, "ncacn_ip_tcp:127.0.0.1["), 0) << tcpText;
+    EXPECT_EQ(slurp(dir.file("err.txt")).find(tcpText.substr(0, at)), std::string::npos);  // never logged
     // Consoles log in over "ncalrpc" only, with local notification endpoints.
     auto remote = MulticasterClient::fromBinding("Workstation", tcp);
     MulticasterClient::Free(tcp);
