@@ -186,6 +186,11 @@ int QELMethodResultRowSet::primitive_compare(void* const a, void* const b, const
     return compareCells(static_cast<const tagQELVARIANT*>(a), static_cast<const tagQELVARIANT*>(b));
 }
 
+bool QELMethodResultRowSet::comparesAsStandard(const SortKey& key) const
+{
+    return !key.compare || key.compare == &primitive_compare;
+}
+
 int QELMethodResultRowSet::compareRows(const std::vector<KeyColumn>& cols, size_t from, uint32_t a, uint32_t b) const
 {
     for (size_t k = from; k < cols.size(); ++k)
@@ -240,7 +245,7 @@ void QELMethodResultRowSet::sort()
             ints = ints && isIntType(v->type);
             texts = texts && isTextType(v->type);
         }
-        if (key->compare && key->compare != &primitive_compare)
+        if (!comparesAsStandard(*key))
             kc.kind = KeyColumn::Custom;
         else if (ints)
             kc.kind = KeyColumn::Int;

@@ -7,7 +7,8 @@
 // direction and a comparison function over two cell pointers; rows compare
 // by the first key, ties by the next, and rows equal in every key keep
 // their result order. A key whose function is null or primitive_compare
-// uses the standard typed comparison, which sorts whole numbers and texts
+// (or that a derived set declares standard, see comparesAsStandard) uses
+// the standard typed comparison, which sorts whole numbers and texts
 // through precomputed keys (fast for millions of rows); any other function
 // is called per comparison.
 #include <cstdint>
@@ -82,6 +83,14 @@ public:
     // types; texts (also link texts) byte by byte; system times field by
     // field; cells of unrelated types by type code.
     static int primitive_compare(void* const a, void* const b, const SortKey* key);
+
+protected:
+    // Whether the key's function gives exactly the standard comparison, so
+    // that sort() may order the key's column without calling it: here for a
+    // null function and primitive_compare. A derived set whose keys carry a
+    // function of its own that (for some keys) only forwards to the
+    // standard comparison answers true for those keys.
+    virtual bool comparesAsStandard(const SortKey& key) const;
 
 private:
     struct KeyColumn;

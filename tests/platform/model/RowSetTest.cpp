@@ -154,3 +154,50 @@ TEST(RowSet, LongTextsTieOnPrefixAndSortByTheirTail)
     rs.sort();
     EXPECT_EQ(order(rs), (std::vector<unsigned>{0, 4, 1, 2, 3}));
 }
+
+namespace {
+int s_calls = 0;
+// Forwards to the standard comparison, counting the calls.
+int countingStandard(void* const a, void* const b, const RowSet::SortKey* key)
+{
+    ++s_calls;
+    return RowSet::primitive_compare(a, b, key);
+}
+// Declares the keys that carry countingStandard and data standard.
+class DeclaringSet : public RowSet {
+public:
+    using RowSet::RowSet;
+
+protected:
+    bool comparesAsStandard(const SortKey& key) const override
+    {
+        return RowSet::comparesAsStandard(key) || (key.compare == &countingStandard && key.data);
+    }
+};
+} // namespace
+
+TEST(RowSet, KeysADerivedSetDeclaresStandardSortWithoutTheirFunction)
+{
+    QELDBTableBuilder b;
+    b.column("size", 56).column("name", 39);
+    const int sizes[] = {3, 1, 2, 1, 3, 0};
+    const char* names[] = {"c", "b", "a", "a", "b", nullptr};
+    for (int i = 0; i < 6; ++i)
+        b.row({QELVariant(int32_t(sizes[i])), QELVariant(names[i])});
+    Result r(b);
+    DeclaringSet rs(&r.view);
+    int tag = 0;
+    rs.insertSortKey(1, RowSet::kAppend, RowSet::Ascending, &countingStandard, &tag);
+    rs.insertSortKey(0, RowSet::kAppend, RowSet::Descending, &countingStandard, &tag);
+    s_calls = 0;
+    rs.sort();
+    EXPECT_EQ(order(rs), (std::vector<unsigned>{5, 2, 3, 4, 1, 0}));
+    EXPECT_EQ(s_calls, 0);
+
+    // Without data the set does not declare them: the same order, by calls.
+    rs.insertSortKey(1, RowSet::kAppend, RowSet::Ascending, &countingStandard, nullptr);
+    rs.insertSortKey(0, RowSet::kAppend, RowSet::Descending, &countingStandard, nullptr);
+    rs.sort();
+    EXPECT_EQ(order(rs), (std::vector<unsigned>{5, 2, 3, 4, 1, 0}));
+    EXPECT_GT(s_calls, 0);
+}
