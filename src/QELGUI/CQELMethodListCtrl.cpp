@@ -81,7 +81,7 @@ void logLine(int line, const QELString& text)
 
 } // namespace
 
-CQELMethodListCtrl::CQELMethodListCtrl() : m_sorter(std::make_unique<MethodResultRowSorter>(nullptr))
+CQELMethodListCtrl::CQELMethodListCtrl() : m_sorter(makeRowSorter())
 {
     m_headerFont = QFont("Arial");
     m_headerFont.setPixelSize(8);

@@ -12,7 +12,9 @@
 //
 // Sorting never moves rows: the row sorter says which result row is shown
 // at each display position, and look-ups translate through it. The sort
-// keys survive a new result. The layout (font, colours, column order and
+// keys survive a new result. Every key compares through the virtual
+// OnSortCompare; while no derived list overrides it, the keys sort through
+// the row sorter's precomputed codes instead of a call per comparison. The layout (font, colours, column order and
 // widths, sort keys) is saved into the streams "CQELMethodListCtrlFont" and
 // "CQELMethodListCtrlColumns" of a workspace storage and read back from them
 // or from registry values.
@@ -159,6 +161,11 @@ protected:
     virtual void clearSortKeys(MethodResultRowSorter& sorter);
     virtual int OnSortCompare(void* const a, void* const b, const QELMethodResultRowSet::SortKey& key);
     static int SortCompare(void* const a, void* const b, const QELMethodResultRowSet::SortKey* key);
+    // True when this list's OnSortCompare is the one of this class: its keys
+    // then sort as the standard comparison does, with every key's column
+    // read once, and OnSortCompare is not called per comparison. A list
+    // that overrides OnSortCompare is asked for every comparison.
+    bool UsesStandardSortCompare() const;
     virtual void CreateSortKeysFromStrings(unsigned count, QELString& columns, QELString& resultSetColumns,
                                            QELString& directions);
     int AddObjIDItemMap(const ObjID& id, int row);
@@ -176,6 +183,9 @@ protected:
     int BusyCount() const { return m_busy; }
 
 private:
+    class ListRowSorter;
+    static std::unique_ptr<MethodResultRowSorter> makeRowSorter();
+
     void clearObjIDItemMaps();
     void releaseRowObjects();
     // The object of a result row, made on first need; null when none.

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <cstdlib>
+#include <typeinfo>
 
 #include "CQELMethodListCtrl.h"
 #include "KeyState.h"
@@ -73,6 +74,42 @@ void CQELMethodListCtrl::clearSortKeys(MethodResultRowSorter& sorter)
 int CQELMethodListCtrl::OnSortCompare(void* const a, void* const b, const SortKey& key)
 {
     return MethodResultRowSorter::StandardSort(a, b, key);
+}
+
+bool CQELMethodListCtrl::UsesStandardSortCompare() const
+{
+#if defined(__GNUC__) && !defined(__clang__)
+    // GCC gives the function that a virtual call on this object reaches.
+    using Compare = int (*)(CQELMethodListCtrl*, void* const, void* const, const SortKey&);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    auto* self = const_cast<CQELMethodListCtrl*>(this);
+    return reinterpret_cast<Compare>(self->*(&CQELMethodListCtrl::OnSortCompare)) ==
+           reinterpret_cast<Compare>(&CQELMethodListCtrl::OnSortCompare);
+#pragma GCC diagnostic pop
+#else
+    // Elsewhere only a list of this very class is known not to override it.
+    return typeid(*this) == typeid(CQELMethodListCtrl);
+#endif
+}
+
+// The list's row sorter: a key made by the list, whose sort data names a
+// list that keeps the standard OnSortCompare, compares exactly as the
+// standard comparison (StandardSort) and so sorts through the codes.
+class CQELMethodListCtrl::ListRowSorter final : public MethodResultRowSorter {
+protected:
+    bool comparesAsStandard(const SortKey& key) const override
+    {
+        if (key.compare != &CQELMethodListCtrl::SortCompare)
+            return MethodResultRowSorter::comparesAsStandard(key);
+        const auto* data = static_cast<const QELListCtrlSortData*>(key.data);
+        return data && data->instance() && data->instance()->UsesStandardSortCompare();
+    }
+};
+
+std::unique_ptr<MethodResultRowSorter> CQELMethodListCtrl::makeRowSorter()
+{
+    return std::make_unique<ListRowSorter>();
 }
 
 int CQELMethodListCtrl::SortCompare(void* const a, void* const b, const SortKey* key)
