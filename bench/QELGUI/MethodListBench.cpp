@@ -6,6 +6,13 @@
 // standard side copies the cells into its items). Goals: load and first
 // paint 10 times faster, sorting 3 times faster, at most half the memory
 // per row.
+//
+// BM_HeaderClick: one header click on a loaded list (Name: texts, Size:
+// whole numbers), the sort and the paint that follows, against
+// QELMethodResultRowSet's own sort of the same rows by the same key in the
+// same iteration; "ratio" is the list's time over the row set's (goal at
+// most 1.5). The "override" runs use a list whose OnSortCompare only
+// forwards to the base, so every comparison is a call.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -24,6 +31,7 @@
 #include "QELApp.h"
 #include "QELDBTableBuilder.h"
 #include "QELLog.h"
+#include "QELMethodResultRowSet.h"
 #include "XCMETHOD_PARAMS.h"
 
 namespace {
@@ -184,8 +192,87 @@ void BM_StandardModel(benchmark::State& state)
     }
 }
 
+// Forwards every comparison to the base: the list sorts through calls.
+class ForwardingList : public CQELMethodListCtrl {
+protected:
+    int OnSortCompare(void* const a, void* const b, const QELMethodResultRowSet::SortKey& key) override
+    {
+        return CQELMethodListCtrl::OnSortCompare(a, b, key);
+    }
+};
+
+// Arguments: the list column clicked (2 Name, 3 Size), 1 for the forwarding list.
+void BM_HeaderClick(benchmark::State& state)
+{
+    const int column = static_cast<int>(state.range(0));
+    const bool forwarding = state.range(1) != 0;
+    const unsigned long rsCol = column == 2 ? 2 : 3; // result columns: id, cid, name, size
+    double listMs = 0, rowSetMs = 0;
+    bool listFirst = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        tagMETHOD_PARAMS* result = makeResult();
+        std::unique_ptr<CQELMethodListCtrl> list =
+            forwarding ? std::make_unique<ForwardingList>() : std::make_unique<CQELMethodListCtrl>();
+        setColumns(*list);
+        list->LoadMethod(result);
+        benchmark::DoNotOptimize(list->GetView()->grab().toImage());
+        KeyState::SetOverride([](KeyState::Key) { return false; });
+        QELMethodParam table(result, 0);
+        QELMethodResultRowSet rowSet(&table);
+        rowSet.insertSortKey(rsCol, QELMethodResultRowSet::kAppend, QELMethodResultRowSet::Ascending);
+        state.ResumeTiming();
+
+        // The one sorted second finds the cells in the caches: the two take
+        // turns at going first.
+        auto sortRowSet = [&] {
+            auto t0 = std::chrono::steady_clock::now();
+            rowSet.sort();
+            rowSetMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        };
+        auto clickAndPaint = [&] {
+            auto t0 = std::chrono::steady_clock::now();
+            list->OnColumnClick(column);
+            QImage sorted = list->GetView()->grab().toImage();
+            listMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            benchmark::DoNotOptimize(sorted);
+        };
+        if (listFirst) {
+            clickAndPaint();
+            sortRowSet();
+        } else {
+            sortRowSet();
+            clickAndPaint();
+        }
+        listFirst = !listFirst;
+
+        state.PauseTiming();
+        KeyState::SetOverride(nullptr);
+        for (unsigned p = 0; p < rowSet.entries(); ++p)
+            if (rowSet[p] != static_cast<unsigned>(list->GetSortedIndex(static_cast<int>(p)))) {
+                state.SkipWithError("the list and the row set sort differently");
+                break;
+            }
+        list.reset();
+        state.ResumeTiming();
+    }
+    const auto avg = benchmark::Counter::kAvgIterations;
+    state.counters["sort_paint_ms"] = benchmark::Counter(listMs, avg);
+    state.counters["rowset_sort_ms"] = benchmark::Counter(rowSetMs, avg);
+    state.counters["ratio"] = rowSetMs > 0 ? listMs / rowSetMs : 0;
+}
+
 BENCHMARK(BM_MethodList)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StandardModel)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HeaderClick)
+    ->ArgNames({"column", "override"})
+    ->Args({2, 0})
+    ->Args({3, 0})
+    ->Args({2, 1})
+    ->Args({3, 1})
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 
