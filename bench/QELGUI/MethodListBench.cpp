@@ -10,9 +10,11 @@
 // BM_HeaderClick: one header click on a loaded list (Name: texts, Size:
 // whole numbers), the sort and the paint that follows, against
 // QELMethodResultRowSet's own sort of the same rows by the same key in the
-// same iteration; "ratio" is the list's time over the row set's (goal at
-// most 1.5). The "override" runs use a list whose OnSortCompare only
-// forwards to the base, so every comparison is a call.
+// same iteration (the two take turns at going first; the iteration's time
+// is both); "ratio" is the list's time over the row set's (goal at most
+// 1.5), and an iteration whose two orders differ is an error. The
+// "override" runs use a list whose OnSortCompare only forwards to the base,
+// so every comparison is a call.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
