@@ -1,14 +1,64 @@
 #include "CFrameWnd.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMainWindow>
+#include <QPointer>
 
+#include "CCmdUI.h"
 #include "CCreateContext.h"
 #include "CDocument.h"
 #include "CRuntimeClass.h"
 #include "CView.h"
 #include "CWinApp.h"
+
+namespace {
+
+// The notification code of a command that came from an accelerator.
+constexpr UINT kAcceleratorCode = 1;
+
+// The state an update handler gives a command that has no menu item.
+class CCommandStateUI : public CCmdUI {
+public:
+    explicit CCommandStateUI(UINT id) : CCmdUI(id, nullptr) {}
+    void Enable(BOOL bOn) override
+    {
+        m_bEnabled = bOn;
+        CCmdUI::Enable(bOn);
+    }
+    BOOL m_bEnabled = TRUE;
+};
+
+// Sees the keys of every window before the focused widget does, as the
+// frame's accelerators are translated before a control gets its key.
+class AcceleratorKeyFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || !watched->isWidgetType()) return false;
+        auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromWidget(static_cast<QWidget*>(watched)->window()));
+        if (!frame) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (frame->GetDefaultAccelerator().Find(key->keyCombination()) == 0) return false;
+        // The override claims the key before Qt's shortcuts; the press runs it.
+        key->accept();
+        if (type == QEvent::KeyPress) frame->TranslateAccelerator(key->keyCombination());
+        return true;
+    }
+
+    static void Install()
+    {
+        static QPointer<AcceleratorKeyFilter> s_filter;
+        if (s_filter || !qApp) return;
+        s_filter = new AcceleratorKeyFilter(qApp);
+        qApp->installEventFilter(s_filter);
+    }
+};
+
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
@@ -34,6 +84,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD, CWnd* pParentWnd, CCreateCont
         return FALSE;
     }
     TrackFocus();
+    LoadAccelTable(nIDResource);
     if (!OnCreateClient(pContext)) {
         DestroyWindow();  // deletes a frame that deletes itself
         return FALSE;
@@ -165,6 +216,34 @@ BOOL CFrameWnd::RouteCmdMsg(UINT id, CCmdUI* pCmdUI, bool toApp)
 }
 
 BOOL CFrameWnd::OnCmdMsg(UINT id, CCmdUI* pCmdUI) { return RouteCmdMsg(id, pCmdUI, true); }
+
+BOOL CFrameWnd::LoadAccelTable(UINT nIDResource)
+{
+    m_accelTable = AcceleratorTables::Load(nIDResource);
+    if (m_accelTable.IsEmpty()) return FALSE;
+    AcceleratorKeyFilter::Install();
+    return TRUE;
+}
+
+BOOL CFrameWnd::TranslateAccelerator(QKeyCombination key)
+{
+    const UINT id = GetDefaultAccelerator().Find(key);
+    if (id == 0) return FALSE;
+    SendMessage(WM_COMMAND, MAKEWPARAM(id, kAcceleratorCode), 0);
+    return TRUE;
+}
+
+BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (HIWORD(wParam) != kAcceleratorCode || lParam != 0) return CWnd::OnCommand(wParam, lParam);
+    // The command may have become disabled since a menu last showed it:
+    // the route's update handler decides, as it does for the menu item.
+    const UINT id = LOWORD(wParam);
+    CCommandStateUI state(id);
+    state.DoUpdate(this);
+    if (!state.m_bEnabled) return TRUE;
+    return OnCmdMsg(id, nullptr);
+}
 
 void CFrameWnd::PostNcDestroy()
 {

@@ -6,9 +6,18 @@
 //
 // Command route: the active view (then its document and template), the
 // frame itself, then the application.
+//
+// Keyboard accelerators: the frame loads the table of its resource id with
+// its window (AcceleratorTables). A key of the table pressed anywhere in
+// the frame's top-level window sends the command along the route, as the
+// menu item would, unless the route's update handler disables it; the key
+// then does nothing. Other top-level windows (dialogs, open menus) keep
+// their keys.
+#include <QKeyCombination>
 #include <QPointer>
 #include <vector>
 
+#include "AcceleratorTables.h"
 #include "CWnd.h"
 
 class CDocument;
@@ -54,6 +63,19 @@ public:
     UINT GetResourceID() const { return m_nIDResource; }
 
     BOOL OnCmdMsg(UINT id, CCmdUI* pCmdUI) override;
+    // Accelerators arrive as WM_COMMAND with code 1 and no control.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    // The table of the resource id becomes the frame's (LoadFrame loads the
+    // frame's own); FALSE when none is registered under the id.
+    BOOL LoadAccelTable(UINT nIDResource);
+    const AcceleratorTable& GetAccelTable() const { return m_accelTable; }
+    // The table the keys of this frame's window go through; the base's is
+    // its own.
+    virtual const AcceleratorTable& GetDefaultAccelerator() const { return m_accelTable; }
+    // TRUE when the key is in the default table: its command has been sent
+    // (and has run when enabled).
+    BOOL TranslateAccelerator(QKeyCombination key);
 
     // Frames made by document templates delete themselves when their
     // window goes.
@@ -67,6 +89,7 @@ protected:
     void PostNcDestroy() override;
 
     UINT m_nIDResource = 0;
+    AcceleratorTable m_accelTable;
 
 private:
     void TrackFocus();

@@ -77,3 +77,9 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT id, CCmdUI* pCmdUI)
     if (CMDIChildWnd* child = MDIGetActive(); child && child->RouteChildCmdMsg(id, pCmdUI)) return TRUE;
     return RouteCmdMsg(id, pCmdUI, true);
 }
+
+const AcceleratorTable& CMDIFrameWnd::GetDefaultAccelerator() const
+{
+    if (CMDIChildWnd* child = MDIGetActive(); child && !child->GetAccelTable().IsEmpty()) return child->GetAccelTable();
+    return m_accelTable;
+}

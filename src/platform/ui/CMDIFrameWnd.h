@@ -4,6 +4,9 @@
 //
 // Command route: the active child frame (its active view, document,
 // template, then the child itself), then this frame, then the application.
+// Keys go through the active child's accelerator table when it has one (the
+// table of its document's resource, as the menu bar shows that resource's
+// menu), through the frame's own otherwise.
 #include <QMdiArea>
 #include <QPointer>
 #include <vector>
@@ -30,6 +33,7 @@ public:
     std::vector<CMDIChildWnd*> GetChildFrames() const;
 
     BOOL OnCmdMsg(UINT id, CCmdUI* pCmdUI) override;
+    const AcceleratorTable& GetDefaultAccelerator() const override;
 
 protected:
     // Takes the MDI area of the frame's window.

@@ -59,22 +59,6 @@ public:
 int CTestView::s_alive = 0;
 IMPLEMENT_DYNCREATE(CTestView, CView)
 
-// The main frame of the tests: a window with an MDI area.
-class CTestMainFrame : public CMDIFrameWnd {
-public:
-    BOOL Create()
-    {
-        auto* window = new QMainWindow;
-        if (!Attach(window, true)) return FALSE;
-        auto* area = new QMdiArea(window);
-        window->setCentralWidget(area);
-        SetMdiArea(area);
-        window->resize(800, 600);
-        window->show();
-        return TRUE;
-    }
-};
-
 class DocViewTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -104,7 +88,7 @@ protected:
     int SubWindows() const { return static_cast<int>(frame.GetMdiArea()->subWindowList().size()); }
 
     CWinApp app;
-    CTestMainFrame frame;
+    uitest::MdiTestFrame frame;
     CMultiDocTemplate* tmpl = nullptr;
 };
 

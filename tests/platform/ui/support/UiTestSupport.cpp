@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QPixmap>
 #include <QThread>
 #include <QWidget>
@@ -45,6 +47,20 @@ QString SaveScreenshot(QWidget* widget, const QString& name) {
     QString path = dir + "/" + name + ".png";
     widget->grab().save(path);
     return path;
+}
+
+BOOL MdiTestFrame::Create() {
+    auto* window = new QMainWindow;
+    if (!Attach(window, true)) {
+        delete window;
+        return FALSE;
+    }
+    auto* area = new QMdiArea(window);
+    window->setCentralWidget(area);
+    SetMdiArea(area);
+    window->resize(800, 600);
+    window->show();
+    return TRUE;
 }
 
 PromptRecorder::PromptRecorder() { PromptService::SetAnswerer(this); }

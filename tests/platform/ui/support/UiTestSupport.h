@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "CMDIFrameWnd.h"
 #include "PromptService.h"
 
 class QWidget;
@@ -20,6 +21,12 @@ void ProcessEvents();
 // Writes a picture of the widget to <binary dir>/screenshots/<name>.png;
 // returns the path.
 QString SaveScreenshot(QWidget* widget, const QString& name);
+
+// A main frame of the tests: a shown window with an MDI area.
+class MdiTestFrame : public CMDIFrameWnd {
+public:
+    BOOL Create();
+};
 
 struct AskedBox {
     QELString text;
