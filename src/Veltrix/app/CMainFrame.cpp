@@ -15,6 +15,7 @@
 #include <QWindowStateChangeEvent>
 #include <ctime>
 
+#include "AcceleratorTables.h"
 #include "AlertNotificationData.h"
 #include "CCmdUI.h"
 #include "CDocTemplate.h"
@@ -80,6 +81,15 @@ const MenuEntry s_menu[] = {
     {MenuEntry::EndPopup, 0, nullptr},
     {MenuEntry::End, 0, nullptr},
 };
+
+// The keys the menu shows.
+const AccelEntry s_accelerators[] = {
+    {"Ctrl+N", ID_FILE_NEW},
+    {"Ctrl+O", ID_FILE_OPEN},
+};
+
+const MenuTables::Registrar s_menuResource(IDR_MAINFRAME, s_menu);
+const AcceleratorTables::Registrar s_accelResource(IDR_MAINFRAME, s_accelerators);
 
 const ToolBarButton s_toolbar[] = {
     {ID_FILE_NEW, 0}, {ID_FILE_OPEN, 1}, {0, 0}, {ID_APP_ABOUT, 2}, {ID_CONTEXT_HELP, 3},
@@ -255,6 +265,7 @@ BOOL CMainFrame::Create()
     SetMdiArea(area);
 
     BuildMenus();
+    LoadAccelTable(IDR_MAINFRAME);
 
     m_pToolBar = window->addToolBar("Standard");
     m_pToolBar->setObjectName("mainToolBar");

@@ -174,6 +174,7 @@ void CVeltrixApp::RegisterDocTemplates()
     m_viewTemplates.reserve(64);
     auto add = [this](ViewType viewType, CDocTemplate* tmpl) {
         MenuTables::RegisterMenu(tmpl->GetResourceID(), kObjectViewMenu);
+        AcceleratorTables::RegisterTable(tmpl->GetResourceID(), kObjectViewAccelerators);
         m_viewTemplates[viewType] = tmpl;
         AddDocTemplate(tmpl);
     };

@@ -71,3 +71,13 @@ const MenuEntry kObjectViewMenu[] = {
     {MenuEntry::EndPopup, 0, nullptr},
     {MenuEntry::End, 0, nullptr},
 };
+
+namespace {
+const AccelEntry s_accelerators[] = {
+    {"Ctrl+N", ID_FILE_NEW},
+    {"Ctrl+O", ID_FILE_OPEN},
+    {"Ctrl+W", ID_FILE_SAVE_WORKSPACE},
+};
+}  // namespace
+
+const std::span<const AccelEntry> kObjectViewAccelerators{s_accelerators};

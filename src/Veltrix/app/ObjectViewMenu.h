@@ -1,8 +1,14 @@
 #pragma once
 // The menu bar of the object views' documents (the menu of every document
-// template's resource): File, Edit, View, Insert, Tools, Window and Help.
+// template's resource): File, Edit, View, Insert, Tools, Window and Help;
+// and the accelerators of that resource.
 // The object views build the View and Insert popups themselves and prune
 // Edit and Tools by the operator's rights when they open.
+#include <span>
+
+#include "AcceleratorTables.h"
 #include "MenuTables.h"
 
 extern const MenuEntry kObjectViewMenu[];
+// The keys its items show.
+extern const std::span<const AccelEntry> kObjectViewAccelerators;
