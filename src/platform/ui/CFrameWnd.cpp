@@ -235,7 +235,9 @@ BOOL CFrameWnd::TranslateAccelerator(QKeyCombination key)
 
 BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (HIWORD(wParam) != kAcceleratorCode || lParam != 0) return CWnd::OnCommand(wParam, lParam);
+    // A control's notification of the same code goes to its handler first.
+    if (CWnd::OnCommand(wParam, lParam)) return TRUE;
+    if (HIWORD(wParam) != kAcceleratorCode || lParam != 0) return FALSE;
     // The command may have become disabled since a menu last showed it:
     // the route's update handler decides, as it does for the menu item.
     const UINT id = LOWORD(wParam);

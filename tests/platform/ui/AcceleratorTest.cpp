@@ -254,4 +254,14 @@ TEST_F(AcceleratorTest, OtherWindowsKeepTheirKeys)
     bare.DestroyWindow();
 }
 
+TEST_F(AcceleratorTest, ControlNotificationsWithTheAcceleratorsCodeStayNotifications)
+{
+    // A selection change of a control in the frame carries the code an
+    // accelerator carries: its handler gets it, not the command of the id.
+    frame.AddNotifyHandler(static_cast<int>(ID_ACC_MAINONLY), CBN_SELCHANGE, [] { g_ran.push_back("selection"); });
+    g_ran.clear();
+    frame.SendMessage(WM_COMMAND, MAKEWPARAM(ID_ACC_MAINONLY, CBN_SELCHANGE), 0);
+    EXPECT_EQ(g_ran, Ran{"selection"});
+}
+
 }  // namespace
