@@ -9,10 +9,10 @@ namespace {
 
 const char* const kCatalogue =
     "CREATE TEMP VIEW sysobjects(id, name, type) AS"
-    " SELECT rowid, name, CASE type WHEN 'table' THEN 'U' WHEN 'view' THEN 'V'"
+    " SELECT rowid, name COLLATE NOCASE, CASE type WHEN 'table' THEN 'U' WHEN 'view' THEN 'V'"
     " WHEN 'trigger' THEN 'TR' WHEN 'index' THEN 'I' ELSE '' END FROM main.sqlite_master;"
     "CREATE TEMP VIEW syscolumns(id, name, colid) AS"
-    " SELECT m.rowid, p.name, p.cid + 1 FROM main.sqlite_master m JOIN pragma_table_info(m.name) p"
+    " SELECT m.rowid, p.name COLLATE NOCASE, p.cid + 1 FROM main.sqlite_master m JOIN pragma_table_info(m.name) p"
     " WHERE m.type IN ('table', 'view');";
 
 // The words that begin an SQL statement of SQLite.

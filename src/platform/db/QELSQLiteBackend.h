@@ -4,7 +4,8 @@
 // the queries written for SQL Server run unchanged, every connection also
 // offers:
 // - the catalogue views sysobjects (id, name, type: "U" table, "V" view,
-//   "TR" trigger, "I" index) and syscolumns (id, name, colid from 1);
+//   "TR" trigger, "I" index) and syscolumns (id, name, colid from 1), whose
+//   names compare without case, as under SQL Server's usual collation;
 // - LIKE with SQL Server's patterns: '%', '_', and '[...]' sets with ranges
 //   and '^' (ASCII case ignored);
 // - a call of a stored procedure (a batch that begins with "exec", or with a

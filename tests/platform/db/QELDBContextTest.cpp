@@ -119,6 +119,17 @@ TEST_F(SqliteDb, TheSqlServerCatalogueAndLike)
     rows.clear();
     db->processQuery(&collect, "select name, type from sysobjects order by name", &rows);
     EXPECT_EQ(rows, (std::vector<std::string>{"obj_class|U", "v|V"}));
+    // Names compare without case, as under SQL Server's usual collation.
+    const char* const lookups[] = {
+        "select id from sysobjects where type='U' and name='OBJ_CLASS'",
+        "select id from sysobjects where name in ('Obj_Class') and type = 'U'",
+        "select c.name from syscolumns c, sysobjects o where o.name='Obj_class' and c.id=o.id and c.name='FLAG_A'",
+    };
+    for (const char* sql : lookups) {
+        rows.clear();
+        db->processQuery(&collect, sql, &rows);
+        EXPECT_EQ(rows.size(), 1u) << sql;
+    }
 }
 
 TEST_F(SqliteDb, ProcedureCallsAndBadStatementsAreServerMessages)

@@ -133,19 +133,25 @@ TEST_F(SchemaGenProgram, TableOptionsWithoutCWriteNoGuards)
 
 TEST_F(SchemaGenProgram, TablesOfTheIncrementalDatabaseAreLeftOut)
 {
-    const std::string object = dir.file("object.db");
-    runSql(object, "CREATE TABLE ROOT_C(id); CREATE TABLE LOB_C(id); CREATE TABLE LOB_LOB_CONT(src_id);"
-                   "CREATE TABLE derived_obj_link(link_type, src_cid, dst_cid, ordinality, priority, iflags);"
-                   "CREATE TABLE link_type(link_type, descr, flags);");
     ToolResult full = run({"-D", db});
-    ToolResult r = run({"-D", db, "-i", object});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_THAT(full.out, HasSubstr("insert ROOT_C(id, name)"));
-    EXPECT_THAT(r.out, Not(HasSubstr("insert ROOT_C(id, name)")));
-    EXPECT_THAT(r.out, Not(HasSubstr("print 'Creating table LOB_C'")));
-    EXPECT_THAT(r.out, Not(HasSubstr("print 'Creating table LOB_LOB_CONT'")));
-    EXPECT_THAT(r.out, HasSubstr("print 'Creating table LOB_A'"));
-    EXPECT_THAT(r.out, HasSubstr("print 'Creating table ROOT_LOB_CONT'"));
+    // Table names compare without case, as on SQL Server.
+    for (const char* tables : {"CREATE TABLE ROOT_C(id); CREATE TABLE LOB_C(id); CREATE TABLE LOB_LOB_CONT(src_id);",
+                               "CREATE TABLE root_c(id); CREATE TABLE Lob_C(id); CREATE TABLE lob_lob_cont(src_id);"}) {
+        SCOPED_TRACE(tables);
+        TempDir d;
+        const std::string object = d.file("object.db");
+        runSql(object, std::string(tables) +
+                           "CREATE TABLE derived_obj_link(link_type, src_cid, dst_cid, ordinality, priority, iflags);"
+                           "CREATE TABLE link_type(link_type, descr, flags);");
+        ToolResult r = run({"-D", db, "-i", object});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_THAT(r.out, Not(HasSubstr("insert ROOT_C(id, name)")));
+        EXPECT_THAT(r.out, Not(HasSubstr("print 'Creating table LOB_C'")));
+        EXPECT_THAT(r.out, Not(HasSubstr("print 'Creating table LOB_LOB_CONT'")));
+        EXPECT_THAT(r.out, HasSubstr("print 'Creating table LOB_A'"));
+        EXPECT_THAT(r.out, HasSubstr("print 'Creating table ROOT_LOB_CONT'"));
+    }
 }
 
 TEST_F(SchemaGenProgram, CommandLineUsageAndItsMistakes)
