@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <thread>
 
 #include "QELLog.h"
@@ -107,26 +108,25 @@ std::string QELRExecServer::resolve(const std::string& word, uint32_t& err, std:
         message = ": no program folder is configured";
         return {};
     }
-    std::string candidate = word.find('/') == std::string::npos ? m_folder + "/" + word : word;
+    // Every name, with a slash or without, is a path inside the folder; an
+    // absolute one must name the folder itself. Whether a name is absent or
+    // lies outside gets one answer, so that a caller learns nothing about
+    // files beyond the folder.
+    std::string candidate;
+    if (word.empty() || word[0] != '/')
+        candidate = m_folder + "/" + word;
+    else if (word.compare(0, m_folder.size() + 1, m_folder + "/") == 0)
+        candidate = word;
     char resolved[PATH_MAX];
-    if (!realpath(candidate.c_str(), resolved)) {
-        err = static_cast<uint32_t>(errno);
-        message = ": " + word + ": " + std::strerror(errno);
-        return {};
-    }
-    std::string path = resolved;
     struct stat st {};
-    if (path.compare(0, m_folder.size() + 1, m_folder + "/") != 0) {
-        err = EACCES;
-        message = ": " + word + " is not in the program folder";
+    if (candidate.empty() || !realpath(candidate.c_str(), resolved) ||
+        std::string_view(resolved).substr(0, m_folder.size() + 1) != m_folder + "/" || stat(resolved, &st) != 0 ||
+        !S_ISREG(st.st_mode) || access(resolved, X_OK) != 0) {
+        err = ENOENT;
+        message = ": " + word + ": no such program in the program folder";
         return {};
     }
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(path.c_str(), X_OK) != 0) {
-        err = EACCES;
-        message = ": " + word + " is not an executable program";
-        return {};
-    }
-    return path;
+    return resolved;
 }
 
 int32_t QELRExecServer::Exec(const RpcCallContext&, const std::vector<std::string>& words, uint32_t& err,

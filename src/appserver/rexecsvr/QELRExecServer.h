@@ -51,7 +51,8 @@ private:
     // challenge that this server issued and that was not used before.
     bool trusted(const RpcCallContext& call, uint8_t op, const QELRExecAuth::Challenge& challenge,
                  const std::vector<uint8_t>& request, const QELRExecAuth::Proof& proof);
-    // The program's path inside the folder, "" (and err) when there is none.
+    // The program's path inside the folder, "" (and err) when there is none:
+    // names are resolved against the folder, never the working directory.
     std::string resolve(const std::string& word, uint32_t& err, std::string& message) const;
 
     Options m_options;

@@ -2,6 +2,8 @@
 // remote-execution server.
 //
 //   rzap <host> {-start <command...> | -kill <pid>... }
+#include <arpa/inet.h>
+
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -12,7 +14,16 @@
 
 namespace {
 std::string g_program;
+
+// A host name begins with a letter; a host may also be given by its IPv4 or
+// IPv6 address.
+bool hostWord(const char* word)
+{
+    unsigned char address[sizeof(in6_addr)];
+    return std::isalpha(static_cast<unsigned char>(word[0])) || inet_pton(AF_INET, word, address) == 1 ||
+           inet_pton(AF_INET6, word, address) == 1;
 }
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -20,7 +31,7 @@ int main(int argc, char** argv)
     size_t slash = first.find_last_of('\\');
     g_program = slash == std::string::npos ? first : first.substr(slash + 1);
 
-    if (argc < 4 || !std::isalpha(static_cast<unsigned char>(argv[1][0])) || (argv[2][0] != '-' && argv[2][0] != '/')) {
+    if (argc < 4 || !hostWord(argv[1]) || (argv[2][0] != '-' && argv[2][0] != '/')) {
         std::cerr << "Usage: " << g_program << " <host> {-start <command...> | -kill <pid>... }\n";
         return 1;
     }

@@ -85,8 +85,14 @@ protected:
 TEST_F(Rzap, BadCommandLinesPrintTheUsageAndContactNobody)
 {
     const std::string usage = "Usage: rzap <host> {-start <command...> | -kill <pid>... }\n";
-    const std::vector<std::string> cases[] = {
-        {"localhost", "-kill"}, {"9host", "-kill", "12"}, {"localhost", "kill", "12"}, {"localhost"}, {}};
+    const std::vector<std::string> cases[] = {{"localhost", "-kill"},
+                                              {"9host", "-kill", "12"},
+                                              {"10.0.0", "-kill", "12"},
+                                              {"::g", "-kill", "12"},
+                                              {"[::1]", "-kill", "12"},
+                                              {"localhost", "kill", "12"},
+                                              {"localhost"},
+                                              {}};
     for (const auto& c : cases) {
         ToolResult r = rzap(c, "rzap");
         EXPECT_EQ(r.exitCode, 1);
@@ -118,21 +124,51 @@ TEST_F(Rzap, StartsAProgramOfTheFolderWithItsWords)
     }
 }
 
-TEST_F(Rzap, RefusedStartsReportTheirErrnoAndMessage)
+TEST_F(Rzap, HostsMayBeGivenByTheirAddresses)
 {
-    struct Case {
-        const char* program;
-        std::string out;
-    } cases[] = {
-        {"/bin/sh", "ExecSvc errno=13: /bin/sh is not in the program folder\n"},
-        {"shell", "ExecSvc errno=13: shell is not in the program folder\n"},  // a link out of the folder
-        {"../programs/../../x", "ExecSvc errno=2: ../programs/../../x: No such file or directory\n"},
-        {"missing", "ExecSvc errno=2: missing: No such file or directory\n"},
+    for (const char* host : {"127.0.0.1", "::1"}) {
+        ToolResult r = rzap({host, "-s", "writer", fifo, host});
+        EXPECT_EQ(r.exitCode, 0) << host << r.err;
+        EXPECT_EQ(readPipe(fifo), folder + "|" + host + "|") << host;
+    }
+}
+
+TEST_F(Rzap, ProgramPathsWithASlashAreFoundInTheFolderOnly)
+{
+    std::filesystem::create_directory(folder + "/bin");
+    std::filesystem::copy_file(folder + "/writer", folder + "/bin/tool");
+    const std::string programs[] = {"./writer", "bin/tool", "bin/../writer", "../programs/writer", folder + "/writer"};
+    for (const auto& program : programs) {
+        ToolResult r = rzap({"localhost", "-start", program, fifo});
+        EXPECT_EQ(r.exitCode, 0) << program;
+        EXPECT_EQ(r.out, "") << program;
+        EXPECT_EQ(readPipe(fifo), folder + "|") << program;
+    }
+}
+
+TEST_F(Rzap, AbsentAndForbiddenProgramsGetOneAnswer)
+{
+    std::ofstream(folder + "/data") << "not a program\n";
+    const std::string outside = dir.file("outside");
+    std::ofstream(outside) << "#!/bin/sh\n";
+    chmod(outside.c_str(), 0755);
+    const std::string programs[] = {
+        "/bin/sh",              // outside, absolute
+        "shell",                // a link out of the folder
+        "../outside",           // outside, next to the folder
+        outside,                //
+        "../programs/../../x",  // absent, outside
+        "missing",              // absent, inside
+        "data",                 // not executable
+        "bin",                  // not a file
+        ".",                    // the folder itself
+        "",                     //
     };
-    for (const auto& c : cases) {
-        ToolResult r = rzap({"localhost", "-start", c.program, "-c", "id"});
-        EXPECT_EQ(r.exitCode, 0) << c.program;
-        EXPECT_EQ(r.out, c.out) << c.program;
+    std::filesystem::create_directory(folder + "/bin");
+    for (const auto& program : programs) {
+        ToolResult r = rzap({"localhost", "-start", program, "-c", "id"});
+        EXPECT_EQ(r.exitCode, 0) << program;
+        EXPECT_EQ(r.out, "ExecSvc errno=2: " + program + ": no such program in the program folder\n") << program;
     }
 }
 
