@@ -23,10 +23,12 @@ uint16_t clampFragment(uint16_t proposed, uint16_t cap)
 }  // namespace
 
 RpcServerConnection::RpcServerConnection(ServerBase& server, RpcSocket socket, const QELString& protseq,
-                                         const QELString& secondaryAddress, RpcCallSlots& slots)
+                                         const QELString& peer, const QELString& secondaryAddress,
+                                         RpcCallSlots& slots)
     : m_server(server),
       m_socket(std::move(socket)),
       m_protseq(protseq),
+      m_peer(peer),
       m_secondaryAddress(secondaryAddress),
       m_slots(slots)
 {
@@ -45,7 +47,21 @@ void RpcServerConnection::start()
 
 void RpcServerConnection::interrupt()
 {
+    std::lock_guard lock(m_socketMutex);
     m_socket.shutdownRead();
+}
+
+void RpcServerConnection::expire()
+{
+    m_expired = true;
+    std::lock_guard lock(m_socketMutex);
+    m_socket.shutdownBoth();
+}
+
+void RpcServerConnection::closeSocket()
+{
+    std::lock_guard lock(m_socketMutex);
+    m_socket.close();
 }
 
 void RpcServerConnection::join()
@@ -62,7 +78,7 @@ void RpcServerConnection::run()
                 QELLog::Write(2, __FILE__, __LINE__,
                               QELString::format("RpcServerConnection: refused ncalrpc peer of uid %ld",
                                                 m_peerUid));
-                m_socket.close();
+                closeSocket();
                 m_finished = true;
                 return;
             }
@@ -74,7 +90,7 @@ void RpcServerConnection::run()
         QELLog::Write(4, __FILE__, __LINE__,
                       QELString("RpcServerConnection: connection dropped: ") + e.what());
     }
-    m_socket.close();
+    closeSocket();
     m_finished = true;
 }
 

@@ -3,7 +3,9 @@
 // binds presentation contexts, reassembles request fragments, runs each
 // call in a call slot and answers in fragments of the negotiated size.
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -17,7 +19,8 @@ struct RpcInterface;
 
 class RpcServerConnection {
 public:
-    RpcServerConnection(ServerBase& server, RpcSocket socket, const QELString& protseq,
+    // `peer`: the address of a TCP peer, "" for a local one.
+    RpcServerConnection(ServerBase& server, RpcSocket socket, const QELString& protseq, const QELString& peer,
                         const QELString& secondaryAddress, RpcCallSlots& slots);
     ~RpcServerConnection();
 
@@ -27,6 +30,15 @@ public:
     void interrupt();
     void join();
     bool finished() const { return m_finished; }
+
+    const QELString& protseq() const { return m_protseq; }
+    const QELString& peer() const { return m_peer; }
+    std::chrono::steady_clock::time_point acceptedAt() const { return m_acceptedAt; }
+    // True once the peer's bind was answered.
+    bool bound() const { return m_bound; }
+    // Ends a connection whose peer did not bind in time.
+    void expire();
+    bool expired() const { return m_expired; }
 
 private:
     struct Context {
@@ -39,20 +51,27 @@ private:
     bool handleRequest(const RpcPdu::Header& h);
     void execute();
     bool sendFault(uint32_t callId, uint16_t contextId, uint32_t status, bool executed = false);
+    void closeSocket();
 
     ServerBase& m_server;
     RpcSocket m_socket;
+    // Other threads shut the socket down; the descriptor is closed under
+    // this lock, so that they never reach a descriptor reused meanwhile.
+    std::mutex m_socketMutex;
     QELString m_protseq;
+    QELString m_peer;
     QELString m_secondaryAddress;
     RpcCallSlots& m_slots;
     long m_peerUid = -1;
+    std::chrono::steady_clock::time_point m_acceptedAt = std::chrono::steady_clock::now();
     std::thread m_thread;
     std::atomic<bool> m_finished{false};
+    std::atomic<bool> m_expired{false};
 
     std::vector<uint8_t> m_pdu;
     std::vector<uint8_t> m_out;
     std::vector<Context> m_contexts;
-    bool m_bound = false;
+    std::atomic<bool> m_bound{false};
     uint16_t m_xmitFrag = RpcPdu::kMinFragment;
 
     // The call being received.

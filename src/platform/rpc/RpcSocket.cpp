@@ -216,6 +216,24 @@ long RpcSocket::peerUid() const
     return static_cast<long>(cred.uid);
 }
 
+QELString RpcSocket::peerAddress() const
+{
+    sockaddr_storage ss;
+    socklen_t len = sizeof ss;
+    if (getpeername(m_fd, reinterpret_cast<sockaddr*>(&ss), &len) != 0) return {};
+    char text[INET6_ADDRSTRLEN] = {};
+    if (ss.ss_family == AF_INET) {
+        inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(&ss)->sin_addr, text, sizeof text);
+    } else if (ss.ss_family == AF_INET6) {
+        const in6_addr& a = reinterpret_cast<sockaddr_in6*>(&ss)->sin6_addr;
+        if (IN6_IS_ADDR_V4MAPPED(&a))
+            inet_ntop(AF_INET, a.s6_addr + 12, text, sizeof text);
+        else
+            inet_ntop(AF_INET6, &a, text, sizeof text);
+    }
+    return text;
+}
+
 bool RpcSocket::writeAll(const uint8_t* data, size_t size)
 {
     while (size > 0) {

@@ -31,6 +31,9 @@ public:
     uint16_t boundPort() const;
     // Effective uid of the process at the other end of a Unix socket; -1 if unknown.
     long peerUid() const;
+    // Numeric address of the other end of a TCP socket (an IPv4 peer as
+    // a.b.c.d, also over IPv6); "" for a Unix socket or when unknown.
+    QELString peerAddress() const;
 
     bool valid() const { return m_fd >= 0; }
     int fd() const { return m_fd; }

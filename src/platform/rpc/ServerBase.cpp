@@ -18,6 +18,7 @@ struct ServerBase::Listener {
     unsigned maxCalls = 1;
     std::unique_ptr<RpcCallSlots> slots;
     std::thread acceptor;
+    bool refusing = false;  // a connection was refused since the last one taken (under m_connMutex)
 };
 
 ServerBase::ServerBase() = default;
@@ -134,6 +135,7 @@ bool ServerBase::Run(unsigned /*minThreads*/, unsigned maxCalls, unsigned dontWa
             Listener* raw = l.get();
             l->acceptor = std::thread([this, raw] { acceptLoop(*raw); });
         }
+        if (m_limits.bindTimeoutMs > 0) m_expiry = std::thread([this] { expireUnbound(); });
     }
     if (dontWait) return true;
     std::unique_lock lock(m_runMutex);
@@ -143,7 +145,8 @@ bool ServerBase::Run(unsigned /*minThreads*/, unsigned maxCalls, unsigned dontWa
 
 void ServerBase::acceptLoop(Listener& l)
 {
-    QELString secondary = l.protseq == RpcBindingString::kTcp ? l.endpoint : QELString();
+    const bool tcp = l.protseq == RpcBindingString::kTcp;
+    QELString secondary = tcp ? l.endpoint : QELString();
     for (;;) {
         RpcSocket s = l.socket.accept();
         if (m_stopping) break;
@@ -152,16 +155,68 @@ void ServerBase::acceptLoop(Listener& l)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));  // out of descriptors
             continue;
         }
+        QELString peer = tcp ? s.peerAddress() : QELString();
         reapFinished();
         std::lock_guard lock(m_connMutex);
         if (m_stopping) break;
-        if (m_connections.size() >= m_limits.maxConnections) {
-            QELLog::Write(2, __FILE__, __LINE__, "ServerBase: connection limit reached, connection closed");
-            continue;
-        }
-        auto c = std::make_unique<RpcServerConnection>(*this, std::move(s), l.protseq, secondary, *l.slots);
+        if (!slotFree(l, peer)) continue;  // the socket closes here
+        auto c = std::make_unique<RpcServerConnection>(*this, std::move(s), l.protseq, peer, secondary, *l.slots);
         c->start();
         m_connections.push_back(std::move(c));
+    }
+}
+
+bool ServerBase::slotFree(Listener& l, const QELString& peer)
+{
+    size_t ofProtocol = 0;
+    size_t ofPeer = 0;
+    for (const auto& c : m_connections) {
+        if (c->finished() || c->protseq() != l.protseq) continue;
+        ++ofProtocol;
+        if (!peer.empty() && c->peer() == peer) ++ofPeer;
+    }
+    const char* full = nullptr;
+    if (ofProtocol >= m_limits.maxConnections)
+        full = "connection limit reached";
+    else if (!peer.empty() && ofPeer >= m_limits.maxConnectionsPerPeer)
+        full = "connection limit of the peer reached";
+    if (!full) {
+        l.refusing = false;
+        return true;
+    }
+    if (!l.refusing)
+        QELLog::Write(2, __FILE__, __LINE__,
+                      QELString::format("ServerBase %s: %s (%s%s%s): connections closed at once", m_name.c_str(),
+                                        full, l.protseq.c_str(), peer.empty() ? "" : " from ", peer.c_str()));
+    l.refusing = true;
+    return false;
+}
+
+void ServerBase::expireUnbound()
+{
+    const auto limit = std::chrono::milliseconds(m_limits.bindTimeoutMs);
+    std::unique_lock lock(m_connMutex);
+    while (!m_stopping) {
+        const auto now = std::chrono::steady_clock::now();
+        auto next = now + limit;
+        size_t closed = 0;
+        for (const auto& c : m_connections) {
+            if (c->bound() || c->expired() || c->finished()) continue;
+            const auto deadline = c->acceptedAt() + limit;
+            if (deadline <= now) {
+                c->expire();
+                ++closed;
+            } else {
+                next = std::min(next, deadline);
+            }
+        }
+        if (closed)
+            QELLog::Write(1, __FILE__, __LINE__,
+                          QELString::format("ServerBase %s: closed %zu connections that did not bind within %d ms",
+                                            m_name.c_str(), closed, m_limits.bindTimeoutMs));
+        // Sweeps come at most eight times per time-out, however many peers
+        // come and go: a deadline may pass by an eighth before it is kept.
+        m_expiryCv.wait_until(lock, std::max(next, now + limit / 8));
     }
 }
 
@@ -192,7 +247,12 @@ size_t ServerBase::ConnectionCount() const
 bool ServerBase::Stop()
 {
     if (!m_running) return true;
-    m_stopping = true;
+    {
+        std::lock_guard lock(m_connMutex);
+        m_stopping = true;
+    }
+    m_expiryCv.notify_all();
+    if (m_expiry.joinable()) m_expiry.join();
     for (auto& l : m_listeners) {
         l->socket.shutdownBoth();
         if (l->slots) l->slots->close();

@@ -21,6 +21,9 @@
 // them. "ncalrpc" endpoints are Unix sockets in the user's private directory
 // (see RpcLocalEndpoint.h); only peers of the server's own uid are served.
 // TCP listens on 127.0.0.1 unless SetTcpListenHost names another address.
+// Connections are bounded (RpcServerLimits) per protocol sequence and per
+// TCP peer address, and one that has not bound within the bind time-out is
+// closed, so that peers who never bind cannot hold every slot.
 // An unknown interface or version is refused in the bind acknowledgement; an
 // unknown operation number gets the fault nca_op_rng_error, stub data that
 // does not decode a bad-stub-data fault.
@@ -88,7 +91,12 @@ public:
 private:
     struct Listener;
     void acceptLoop(Listener& l);
+    // False (and logged once until a connection is taken again) when the
+    // limits leave no slot for a connection of `l` from `peer`.
+    bool slotFree(Listener& l, const QELString& peer);
     void reapFinished();
+    // Closes the connections that have not bound within the bind time-out.
+    void expireUnbound();
 
     QELString m_name;
     void* m_context = nullptr;
@@ -103,6 +111,8 @@ private:
 
     mutable std::mutex m_connMutex;
     std::list<std::unique_ptr<RpcServerConnection>> m_connections;
+    std::condition_variable m_expiryCv;  // with m_connMutex: wakes the expiry thread at Stop
+    std::thread m_expiry;
 
     std::mutex m_runMutex;
     std::condition_variable m_runCv;

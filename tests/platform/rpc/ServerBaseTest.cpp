@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <future>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -336,6 +339,100 @@ TEST_F(ServerBaseTest, EnforcesCallSizeIdleTimeAndConnectionLimits)
     EXPECT_EQ(third.Connect(), RpcStatus::CommFailure);
     gate.release();
     for (auto& h : held) EXPECT_EQ(h.get(), RpcStatus::Ok);
+}
+
+// A TCP connection to the server's port from the loopback address `source`
+// (any 127.x.y.z), so that tests can play peers of several addresses.
+RpcSocket connectFrom(const char* source, const QELString& binding)
+{
+    auto b = RpcBindingString::parse(binding);
+    if (!b) return {};
+    RpcSocket s(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    inet_pton(AF_INET, source, &from.sin_addr);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(std::stoi(b->endpoint)));
+    inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    if (::bind(s.fd(), reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+        ::connect(s.fd(), reinterpret_cast<sockaddr*>(&to), sizeof to) != 0)
+        return {};
+    return s;
+}
+
+// True when the server closes `s` within `ms` (the peer reads the end).
+bool closedByServer(RpcSocket& s, int ms)
+{
+    std::vector<uint8_t> pdu;
+    return s.readPdu(pdu, 65535, ms) == RpcSocket::ReadResult::Closed;
+}
+
+TEST_F(ServerBaseTest, IdleConnectionsThatNeverBindLockNobodyOut)
+{
+    RpcServerLimits limits;  // the usual limits, but for a shorter wait for the bind
+    limits.bindTimeoutMs = 500;
+    start(20, limits);
+    const QELString tcp = binding(RpcBindingString::kTcp);
+
+    // A local process opens 300 connections and sends nothing.
+    std::vector<RpcSocket> idle;
+    for (int i = 0; i < 300; ++i) {
+        idle.push_back(connectFrom("127.0.0.2", tcp));
+        ASSERT_TRUE(idle.back().valid()) << i;
+    }
+    // Clients over both protocols are served meanwhile.
+    for (const char* ps : kProtocols) {
+        RpcBindingHandle h(binding(ps), echo::kId);
+        int32_t r = 0;
+        EXPECT_EQ(addOne(h, 1, r), RpcStatus::Ok) << ps << " " << h.LastError();
+    }
+    // The idle connections are closed once their time to bind is up (those
+    // over the peer's limit at once), and their address is served again.
+    const auto deadline = std::chrono::steady_clock::now() + 2000ms;
+    size_t open = 0;
+    for (auto& s : idle) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (!closedByServer(s, std::max<int>(0, static_cast<int>(left.count())))) ++open;
+    }
+    EXPECT_EQ(open, 0u) << "idle connections still open after 2 s";
+    RpcSocket again = connectFrom("127.0.0.2", tcp);
+    EXPECT_TRUE(rpctest::rawBind(again, echo::kId));
+    // A bound connection is not closed for being slow to call.
+    EXPECT_FALSE(closedByServer(again, 800));
+}
+
+TEST_F(ServerBaseTest, ConnectionSlotsAreCountedPerProtocolAndPerPeerAddress)
+{
+    RpcServerLimits limits;
+    limits.maxConnections = 5;
+    limits.maxConnectionsPerPeer = 2;
+    start(20, limits);
+    const QELString tcp = binding(RpcBindingString::kTcp);
+
+    struct Case {
+        const char* source;
+        bool taken;
+    } cases[] = {
+        {"127.0.0.2", true},  {"127.0.0.2", true}, {"127.0.0.2", false},  // the peer's limit
+        {"127.0.0.3", true},  {"127.0.0.3", true}, {"127.0.0.4", true},
+        {"127.0.0.5", false},                                             // the protocol's limit
+    };
+    std::vector<RpcSocket> held;
+    for (const auto& c : cases) {
+        held.push_back(connectFrom(c.source, tcp));
+        EXPECT_EQ(rpctest::rawBind(held.back(), echo::kId), c.taken) << c.source;
+    }
+    // Local peers have slots of their own.
+    RpcBindingHandle local(binding(RpcBindingString::kLocal), echo::kId);
+    int32_t r = 0;
+    EXPECT_EQ(addOne(local, 1, r), RpcStatus::Ok) << local.LastError();
+    local.Close();
+    // A slot freed is taken again.
+    held.front().close();
+    for (int i = 0; i < 200 && server.ConnectionCount() > 4; ++i) std::this_thread::sleep_for(5ms);
+    RpcSocket next = connectFrom("127.0.0.5", tcp);
+    EXPECT_TRUE(rpctest::rawBind(next, echo::kId));
 }
 
 TEST_F(ServerBaseTest, ClientRetriesUntilTheServerAnswersAndTimesOutSlowCalls)
