@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (const char* v = r.Value(65000))
                 sink += std::strlen(v);
             if (const char* text = r.Value(65)) {
-                if (FormatZrnEvent(text, 4096, record, textForm) == ZrnFormat::Ok)
+                ZrnFormat f = FormatZrnEvent(text, 4096, record, textForm);
+                if (f == ZrnFormat::Ok || f == ZrnFormat::Wrapped)
                     sink += record.size() + EscapeForLog(textForm).size();
             }
         });

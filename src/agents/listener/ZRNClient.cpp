@@ -244,6 +244,11 @@ ZRNClient::Outcome ZRNClient::HandleEvent(const QXPRecord& record)
         return done();
     }
     ZRN_LOG(0, "ZRN Event Received from " << Where() << " Data->" << sourceLine());
+    if (f == ZrnFormat::Wrapped) {
+        ZRN_LOG(3, "WARNING: ZRN event from " << Where()
+                                              << " has a leading attribute outside 0 to 65535; its low 16 bits are kept");
+        ZRN_LOG(3, sourceLine());
+    }
 
     if (m_dataLog && LocalNow().tm_mday != m_dataLogDay) {
         std::fclose(m_dataLog);

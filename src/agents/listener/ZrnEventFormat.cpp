@@ -22,6 +22,32 @@ bool ParseUnsigned16(std::string_view digits, unsigned& out)
     return true;
 }
 
+// The value of a leading attribute: a decimal number, optionally signed, of
+// which the record keeps the low 16 bits. False when it is no number; `wide`
+// set when it lies outside 0 to 65535.
+bool ParseLeadingNumber(std::string_view text, unsigned& out, bool& wide)
+{
+    bool negative = false;
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty())
+        return false;
+    unsigned low = 0;
+    bool over = false;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        unsigned next = low * 10 + unsigned(c - '0');
+        over = over || next > 0xFFFF;
+        low = next & 0xFFFF;  // the low 16 bits of v * 10 + d depend only on those of v
+    }
+    wide = over || (negative && low != 0);
+    out = negative ? (0x10000 - low) & 0xFFFF : low;
+    return true;
+}
+
 void Put16(std::vector<uint8_t>& r, size_t at, unsigned v)
 {
     r[at] = uint8_t(v >> 8);
@@ -123,10 +149,13 @@ ZrnFormat FormatZrnEvent(std::string_view text, size_t bufferSize, std::vector<u
         return ZrnFormat::Invalid;
     ++p;
     unsigned numbers[2];
+    bool wide = false;
     for (unsigned& n : numbers) {
         std::string_view value;
-        if (!ExtractSlotValue(text, p, value, p) || !ParseUnsigned16(value, n))
+        bool outside = false;
+        if (!ExtractSlotValue(text, p, value, p) || !ParseLeadingNumber(value, n, outside))
             return ZrnFormat::Invalid;
+        wide = wide || outside;
         textForm.append(value).push_back('\\');
     }
     record.resize(6);
@@ -147,7 +176,7 @@ ZrnFormat FormatZrnEvent(std::string_view text, size_t bufferSize, std::vector<u
             return ZrnFormat::TooLarge;
     } while (p < text.size());
     Put16(record, 2, unsigned(record.size() - 4));
-    return ZrnFormat::Ok;
+    return wide ? ZrnFormat::Wrapped : ZrnFormat::Ok;
 }
 
 std::string EscapeForLog(std::string_view text)

@@ -8,7 +8,8 @@
 //
 // Queue record, every number big-endian: first attribute (2 bytes), length of
 // what follows (2), second attribute (2), then per slot its number (2), the
-// value's length (2) and the value's bytes.
+// value's length (2) and the value's bytes. A leading attribute is a decimal
+// number (a sign allowed); the record keeps its low 16 bits.
 //
 // Text form (for the data log): first value "\" second value "\" then per
 // slot its digits and its value, followed by "\" or, after the last, "~".
@@ -34,6 +35,7 @@ bool ParseNextSlot(std::string_view text, size_t p, ZrnSlot& slot);
 
 enum class ZrnFormat {
     Ok,
+    Wrapped,   // made, but a leading attribute lies outside 0 to 65535: its low 16 bits were written
     Invalid,   // the text does not follow the form above
     TooLarge,  // a value of more than 1023 bytes, or a result larger than the work buffer
 };

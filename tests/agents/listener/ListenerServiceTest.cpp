@@ -216,6 +216,26 @@ TEST_F(ListenerService, StopWhileAQueueRefusesKeepsTheResumePointBeforeTheHeldEv
     EXPECT_EQ(cached, 8001ul);  // the host resends the held event after the restart
 }
 
+TEST_F(ListenerService, LeadingAttributesOutside16BitsAreQueuedAsTheirLowBitsWithAWarning)
+{
+    Configure({{"alpha", "NETA"}});
+    m_sim.AddScript({Sim::Send(Cat({m_sim.Event("NETA", "[A=70000,B=-1,_F1=w]", 8201),
+                                    m_sim.Event("NETA", "[A=1,B=2,_F1=n]", 8202)}))});
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return Records("alpha").size() == 2; })) << Output();
+    const auto records = Records("alpha");
+    EXPECT_EQ(records[0].substr(0, 6), std::string("\x11\x70\x00\x07\xff\xff", 6));
+    EXPECT_EQ(SlotValue(records[0]), "w");
+    EXPECT_EQ(SlotValue(records[1]), "n");
+    ASSERT_EQ(StopService(), 0);
+    const std::string out = Output();
+    const std::string warning = "WARNING: ZRN event from 127.0.0.1:" + std::to_string(m_port) +
+                                " has a leading attribute outside 0 to 65535";
+    ASSERT_NE(out.find(warning), std::string::npos) << out;
+    EXPECT_EQ(out.find(warning, out.find(warning) + 1), std::string::npos) << "one warning, for the one event";
+    EXPECT_NE(out.find("NAME_VALUE_PAIRS: [[A=70000,B=-1,_F1=w]]"), std::string::npos);
+}
+
 TEST_F(ListenerService, LogOnlyWritesTheDataLogButQueuesNothing)
 {
     Configure({{"alpha", "NETA"}});

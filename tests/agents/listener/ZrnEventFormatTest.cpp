@@ -44,6 +44,17 @@ TEST(ZrnEventFormat, AcceptedAndRefusedTexts)
         {"plain then quoted slot", "[A=1,B=2,_F1=a,'_F2=b,c']", ZrnFormat::Ok, "1\\2\\1a\\2b,c~",
          "0001000e000200010001610002000362 2c63"},
         {"empty value", "[A=1,B=2,_F4=]", ZrnFormat::Ok, "1\\2\\4~", "0001000600020004 0000"},
+        // Leading attributes outside 0 to 65535 keep their low 16 bits; the text form keeps them as written.
+        {"attribute over 16 bits", "[A=70000,B=2,_F1=x]", ZrnFormat::Wrapped, "70000\\2\\1x~",
+         "1170 0007 0002 0001000178"},
+        {"both attributes wide", "[A=65536,B=4294967297,_F1=x]", ZrnFormat::Wrapped, "65536\\4294967297\\1x~",
+         "0000 0007 0001 0001000178"},
+        {"many digits", "[A=" + std::string(40, '9') + ",B=2,_F1=x]", ZrnFormat::Wrapped,
+         std::string(40, '9') + "\\2\\1x~", "ffff 0007 0002 0001000178"},
+        {"negative attribute", "[A=-1,B=-65536,_F1=x]", ZrnFormat::Wrapped, "-1\\-65536\\1x~",
+         "ffff 0007 0000 0001000178"},
+        {"signed attributes in range", "[A=+5,B=-0,_F1=x]", ZrnFormat::Ok, "+5\\-0\\1x~", "0005 0007 0000 0001000178"},
+        {"leading zeros", "[A=0000065535,B=2,_F1=x]", ZrnFormat::Ok, "0000065535\\2\\1x~", "ffff 0007 0002 0001000178"},
         {"no opening bracket", "A=1,B=2,_F1=x]", ZrnFormat::Invalid, "", ""},
         {"other first character", "\"[A=1,B=2,_F1=x]", ZrnFormat::Invalid, "", ""},
         {"no slots", "[A=1,B=2]", ZrnFormat::Invalid, "", ""},
@@ -51,8 +62,10 @@ TEST(ZrnEventFormat, AcceptedAndRefusedTexts)
         {"slot without =", "[A=1,B=2,_F1x]", ZrnFormat::Invalid, "", ""},
         {"slot number not digits", "[A=1,B=2,_Fa=x]", ZrnFormat::Invalid, "", ""},
         {"slot number over 16 bits", "[A=1,B=2,_F65536=x]", ZrnFormat::Invalid, "", ""},
-        {"attribute over 16 bits", "[A=70000,B=2,_F1=x]", ZrnFormat::Invalid, "", ""},
         {"attribute not a number", "[A=x,B=2,_F1=x]", ZrnFormat::Invalid, "", ""},
+        {"attribute of a sign only", "[A=-,B=2,_F1=x]", ZrnFormat::Invalid, "", ""},
+        {"attribute with text behind the digits", "[A=12a,B=2,_F1=x]", ZrnFormat::Invalid, "", ""},
+        {"empty attribute", "[A=,B=2,_F1=x]", ZrnFormat::Invalid, "", ""},
         {"no closing bracket", "[A=1,B=2,_F1=x", ZrnFormat::Invalid, "", ""},
         {"text behind the bracket", "[A=1,B=2,_F1=x]zz", ZrnFormat::Invalid, "", ""},
         {"quoted slot without its closing quote", "[A=1,B=2,'_F1=x]", ZrnFormat::Invalid, "", ""},
@@ -64,7 +77,7 @@ TEST(ZrnEventFormat, AcceptedAndRefusedTexts)
         std::vector<uint8_t> record;
         std::string text;
         ASSERT_EQ(FormatZrnEvent(c.in, 4096, record, text), c.result);
-        if (c.result == ZrnFormat::Ok) {
+        if (c.result != ZrnFormat::Invalid && c.result != ZrnFormat::TooLarge) {
             EXPECT_EQ(text, c.textForm);
             std::string want;
             for (char ch : c.recordHex)
