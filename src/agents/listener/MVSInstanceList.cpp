@@ -10,9 +10,9 @@ MVSInstanceList& MVSInstanceList::Global()
     return list;
 }
 
-QELFileQueue* FindMVSQueue(const char* netid) { return MVSInstanceList::Global().Find(netid); }
+MVSQueue* FindMVSQueue(const char* netid) { return MVSInstanceList::Global().Find(netid); }
 
-QELFileQueue* MVSInstanceList::Find(const char* netid) const
+MVSQueue* MVSInstanceList::Find(const char* netid) const
 {
     if (!netid)
         return nullptr;
@@ -72,9 +72,8 @@ bool MVSInstanceList::Initialize()
         }
         Entry e;
         e.netid = netid.toUpper();
-        e.queue = std::make_unique<QELFileQueue>();
-        if (!e.queue->initialize(queuePath.c_str(), uint32_t(m_maxEntries), uint32_t(m_cellSize)))
-            ZRN_LOG(4, "ERROR: could not open the queue of instance [" << name << "]: " << e.queue->lastError());
+        e.queue = std::make_unique<MVSQueue>(name, queuePath, uint32_t(m_maxEntries), uint32_t(m_cellSize));
+        e.queue->Open();
         m_entries.push_back(std::move(e));
         ZRN_LOG(0, "Adding Netid to the MVS Instance list [" << m_entries.back().netid << ":" << name << "]");
     }

@@ -1,21 +1,22 @@
 #pragma once
 // The configured MVS host instances: each a Netid (kept in upper case) and
 // the durable file queue its events go to. Built once at start; read by every
-// client thread afterwards without a lock.
+// client thread afterwards without a lock (a queue guards its own opening).
 #include <memory>
 #include <vector>
 
-#include "QELFileQueue.h"
+#include "MVSQueue.h"
 #include "QELString.h"
 
 class MVSInstanceList {
 public:
     // Reads Settings\Queue (CellSize, MaxEntries) and one subkey of Instances
     // per host (Netid, QueuePath), and opens the queues. False on a missing
-    // or invalid setting; the entries read before it stay.
+    // or invalid setting; the entries read before it stay. A queue that
+    // cannot be opened keeps its entry and is opened with its next event.
     bool Initialize();
     // The queue of the first entry whose Netid equals netid ignoring case.
-    QELFileQueue* Find(const char* netid) const;
+    MVSQueue* Find(const char* netid) const;
     size_t Size() const { return m_entries.size(); }
 
     static MVSInstanceList& Global();
@@ -23,7 +24,7 @@ public:
 private:
     struct Entry {
         QELString netid;
-        std::unique_ptr<QELFileQueue> queue;
+        std::unique_ptr<MVSQueue> queue;
     };
     std::vector<Entry> m_entries;
     unsigned long m_cellSize = 0;
@@ -31,4 +32,4 @@ private:
 };
 
 // The lookup every client thread gets: Find on the global list.
-QELFileQueue* FindMVSQueue(const char* netid);
+MVSQueue* FindMVSQueue(const char* netid);

@@ -236,7 +236,7 @@ ZRNClient::Outcome ZRNClient::HandleEvent(const QXPRecord& record)
         ZRN_LOG(4, sourceLine());
         return done();
     }
-    QELFileQueue* queue = m_config.find ? m_config.find(m_netid.c_str()) : nullptr;
+    MVSQueue* queue = m_config.find ? m_config.find(m_netid.c_str()) : nullptr;
     if (!queue) {
         ZRN_LOG(4, QELString::format("ERROR: ZRN event received for an MVS Host that is not configured. [Netid=%s]",
                                      EscapeForLog(m_netid).c_str()));
@@ -263,11 +263,11 @@ ZRNClient::Outcome ZRNClient::HandleEvent(const QXPRecord& record)
     if (!m_logOnly) {
         bool logged = false;
         for (;;) {
-            QELQueueResult r = queue->enqueue(m_record.data(), uint32_t(m_record.size()), QELFileQueue::kDefer);
+            QELQueueResult r = queue->Enqueue(m_record.data(), uint32_t(m_record.size()));
             if (r == QELQ_OK)
                 break;
             if (!logged) {
-                ZRN_LOG(4, "ERROR: the queue [" << queue->path() << "] refused an event from " << Where() << " ("
+                ZRN_LOG(4, "ERROR: the queue [" << queue->Path() << "] refused an event from " << Where() << " ("
                                                 << (r == QELQ_FULL        ? "full"
                                                     : r == QELQ_TOO_LARGE ? "record larger than the cell size"
                                                                           : "not open")
@@ -281,7 +281,7 @@ ZRNClient::Outcome ZRNClient::HandleEvent(const QXPRecord& record)
                 return Outcome::Stopping;
         }
         if (logged)
-            ZRN_LOG(2, "The queue [" << queue->path() << "] takes events again");
+            ZRN_LOG(2, "The queue [" << queue->Path() << "] takes events again");
         m_uncommitted.insert(queue);
     }
     if (m_config.debugCollect) {
@@ -302,13 +302,13 @@ bool ZRNClient::CommitQueues()
 {
     bool logged = false;
     while (!m_uncommitted.empty()) {
-        QELFileQueue* q = *m_uncommitted.begin();
-        if (q->commit() == QELQ_OK) {
+        MVSQueue* q = *m_uncommitted.begin();
+        if (q->Commit() == QELQ_OK) {
             m_uncommitted.erase(m_uncommitted.begin());
             continue;
         }
         if (!logged) {
-            ZRN_LOG(4, "ERROR: events could not be written to the queue [" << q->path() << "]: " << q->lastError()
+            ZRN_LOG(4, "ERROR: events could not be written to the queue [" << q->Path() << "]: " << q->LastError()
                                                                            << "; retrying");
             logged = true;
         }

@@ -17,12 +17,12 @@
 
 #include "EECipherKeys.h"
 #include "EEClient.h"
-#include "QELFileQueue.h"
+#include "MVSQueue.h"
 #include "QELString.h"
 
 class ServiceState;
 
-using FindQueueFn = QELFileQueue* (*)(const char* netid);
+using FindQueueFn = MVSQueue* (*)(const char* netid);
 
 struct ZRNClientConfig {
     FindQueueFn find = nullptr;
@@ -94,7 +94,7 @@ private:
     QELString m_netid, m_eventText;   // of the current event
     std::vector<uint8_t> m_record;
     std::string m_textForm;
-    std::set<QELFileQueue*> m_uncommitted;
+    std::set<MVSQueue*> m_uncommitted;
 
     uint32_t m_resumePoint = 0;   // durable; written as CacheEventTime
     uint32_t m_handledTime = 0;   // time of the last event handled

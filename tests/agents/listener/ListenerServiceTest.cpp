@@ -216,6 +216,37 @@ TEST_F(ListenerService, StopWhileAQueueRefusesKeepsTheResumePointBeforeTheHeldEv
     EXPECT_EQ(cached, 8001ul);  // the host resends the held event after the restart
 }
 
+TEST_F(ListenerService, AQueueThatCouldNotBeOpenedAtStartIsOpenedWithTheHeldEvent)
+{
+    Configure({{"alpha", "NETA"}});
+    std::filesystem::create_directory(QueuePath("alpha"));  // a folder where the file should be
+    m_sim.AddScript({Sim::Send(Cat({m_sim.Event("NETA", "[A=1,B=2,_F1=1]", 8101),
+                                    m_sim.Event("NETA", "[A=1,B=2,_F1=2]", 8102)}))});
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return Output().find("refused an event") != std::string::npos; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // the held event is tried again meanwhile
+    auto count = [&](const std::string& what) {
+        const std::string out = Output();
+        size_t n = 0;
+        for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("could not open the queue of instance [alpha]"), 1u) << Output();
+    EXPECT_EQ(count("refused an event"), 1u);
+
+    std::filesystem::remove(QueuePath("alpha"));
+    ASSERT_TRUE(WaitFor([&] { return Records("alpha").size() == 2; })) << Output();
+    std::vector<std::string> values;
+    for (const auto& r : Records("alpha"))
+        values.push_back(SlotValue(r));
+    EXPECT_EQ(values, (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(count("could not open the queue of instance [alpha]"), 1u);
+    EXPECT_EQ(count("The queue of instance [alpha] is open now"), 1u);
+    EXPECT_EQ(count("takes events again"), 1u);
+    ASSERT_EQ(StopService(), 0);
+}
+
 TEST_F(ListenerService, LeadingAttributesOutside16BitsAreQueuedAsTheirLowBitsWithAWarning)
 {
     Configure({{"alpha", "NETA"}});
