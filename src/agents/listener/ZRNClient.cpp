@@ -191,11 +191,13 @@ void ZRNClient::ProcessEvents()
         if (r == 1) {
             if (HandleEvent(*m_client->CurrentRecord()) == Outcome::Stopping)
                 continue;  // the loop head saves and ends
-            if (!m_client->HasPending() && CommitQueues())
-                SaveResumePointEverySecond();
+            // A group ends when nothing more is buffered, or at its largest.
+            ++m_groupEvents;
+            if ((!m_client->HasPending() || m_groupEvents >= kMaxGroupEvents) && CommitQueues())
+                SaveResumePoint();
         } else if (r == 0) {
             if (CommitQueues())
-                SaveResumePointEverySecond();
+                SaveResumePoint();
         } else {
             ZRN_LOG(4, "Socket error returned. Connection broken on " << Where() << " ("
                                                                       << m_client->LastErrorText() << ")");
@@ -316,12 +318,12 @@ bool ZRNClient::CommitQueues()
             return false;
     }
     m_resumePoint = m_handledTime;
+    m_groupEvents = 0;
     return true;
 }
 
 void ZRNClient::SaveResumePoint()
 {
-    m_lastSave = std::chrono::steady_clock::now();
     if (m_resumePoint == m_savedResumePoint)
         return;
     QELRegKey host(HKEY_LOCAL_MACHINE, EnablerPath(m_config.host));
@@ -329,14 +331,6 @@ void ZRNClient::SaveResumePoint()
         m_savedResumePoint = m_resumePoint;
     else
         ZRN_LOG(4, "ERROR: could not save CacheEventTime for " << Where() << ": " << host.LastError());
-}
-
-void ZRNClient::SaveResumePointEverySecond()
-{
-    // Besides the saves at stop and break: after a crash the host resends
-    // from here, so little is queued twice.
-    if (std::chrono::steady_clock::now() - m_lastSave >= std::chrono::seconds(1))
-        SaveResumePoint();
 }
 
 void ZRNClient::ReadLogSettings(bool dataLog, QELString& directory, QELString& prefix)

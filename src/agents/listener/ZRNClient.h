@@ -5,8 +5,12 @@
 // and debug logs, and keeps the host's resume point in the registry.
 //
 // The resume point moves past an event only once the event is durably in its
-// queue (or was dropped as unusable). While a queue refuses an event the
-// client retries it and reads nothing more from its host.
+// queue (or was dropped as unusable), and it is saved with every group
+// commit: events are committed together while more are buffered, at most
+// kMaxGroupEvents at a time, so that a crash costs at most one group resent
+// (and the event at the resume point, which the host sends again). While a
+// queue refuses an event the client retries it and reads nothing more from
+// its host.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -38,6 +42,9 @@ struct ZRNClientConfig {
 
 class ZRNClient {
 public:
+    // Most events made durable by one commit.
+    static constexpr unsigned kMaxGroupEvents = 256;
+
     explicit ZRNClient(const ZRNClientConfig& config);
     ~ZRNClient();
     ZRNClient(const ZRNClient&) = delete;
@@ -68,7 +75,6 @@ private:
     // when the service stops first.
     bool CommitQueues();
     void SaveResumePoint();
-    void SaveResumePointEverySecond();
     void ReadLogSettings(bool dataLog, QELString& directory, QELString& prefix);
     std::string LogFileName(const char* extension) const;
     void CloseLogs();
@@ -99,5 +105,5 @@ private:
     uint32_t m_resumePoint = 0;   // durable; written as CacheEventTime
     uint32_t m_handledTime = 0;   // time of the last event handled
     uint32_t m_savedResumePoint = 0;
-    std::chrono::steady_clock::time_point m_lastSave{};
+    unsigned m_groupEvents = 0;        // handled since the last commit
 };

@@ -1,4 +1,5 @@
 #include "ListenerHarness.h"
+#include "ZRNClient.h"
 
 #include <random>
 #include <set>
@@ -6,7 +7,8 @@
 // The host streams 20,000 numbered events while the service is killed with
 // SIGKILL at random moments and started again. Afterwards every number is in
 // the queue; numbers come twice only where the host resent from a resume
-// point the service had saved.
+// point the service had saved, and a crash costs at most one commit group
+// resent: the resume point is saved with every commit.
 class ListenerCrash : public ListenerHarness {};
 
 TEST_F(ListenerCrash, NoEventIsLostAcrossKills)
@@ -63,7 +65,10 @@ TEST_F(ListenerCrash, NoEventIsLostAcrossKills)
             starts.insert(h.resumePoint - kBase);
     }
     // In the queue: runs of consecutive numbers; a new run begins at a resume
-    // point, never beyond the highest number queued before it (no gap).
+    // point, never beyond the highest number queued before it (no gap), and
+    // repeats at most one commit group and the event at the resume point,
+    // which the host sends again.
+    constexpr uint32_t kMostResent = ZRNClient::kMaxGroupEvents + 1;
     std::vector<uint32_t> n = numbers();
     ASSERT_FALSE(n.empty());
     EXPECT_EQ(n.front(), 0u);
@@ -75,6 +80,8 @@ TEST_F(ListenerCrash, NoEventIsLostAcrossKills)
         }
         EXPECT_LE(n[i], highest + 1) << "gap before position " << i;
         EXPECT_TRUE(starts.count(n[i])) << "run at " << i << " starts at " << n[i] << ", not at a resume point";
+        EXPECT_LE(highest + 1 - n[i], kMostResent) << "run at " << i << " resends from " << n[i] << " after "
+                                                   << highest << " was queued";
         highest = std::max(highest, n[i]);
     }
     EXPECT_EQ(highest, kEvents - 1);
