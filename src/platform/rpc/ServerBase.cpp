@@ -128,14 +128,16 @@ bool ServerBase::Run(unsigned /*minThreads*/, unsigned maxCalls, unsigned dontWa
 {
     if (m_listeners.empty()) return false;
     if (!m_running.exchange(true)) {
+        // Stop, perhaps on another thread, reaches the threads' handles after this lock.
+        std::lock_guard lock(m_connMutex);
         m_stopping = false;
+        if (m_limits.bindTimeoutMs > 0) m_expiry = std::thread([this] { expireUnbound(); });
         for (auto& l : m_listeners) {
             unsigned slots = maxCalls ? std::min(l->maxCalls, maxCalls) : l->maxCalls;
             l->slots = std::make_unique<RpcCallSlots>(slots);
             Listener* raw = l.get();
             l->acceptor = std::thread([this, raw] { acceptLoop(*raw); });
         }
-        if (m_limits.bindTimeoutMs > 0) m_expiry = std::thread([this] { expireUnbound(); });
     }
     if (dontWait) return true;
     std::unique_lock lock(m_runMutex);
@@ -247,12 +249,14 @@ size_t ServerBase::ConnectionCount() const
 bool ServerBase::Stop()
 {
     if (!m_running) return true;
+    std::thread expiry;
     {
         std::lock_guard lock(m_connMutex);
         m_stopping = true;
+        expiry.swap(m_expiry);
     }
     m_expiryCv.notify_all();
-    if (m_expiry.joinable()) m_expiry.join();
+    if (expiry.joinable()) expiry.join();
     for (auto& l : m_listeners) {
         l->socket.shutdownBoth();
         if (l->slots) l->slots->close();
