@@ -34,11 +34,6 @@ const char* const kRootProperty = "qelWindowRoot";
 // from inside one is deleted once the handlers have returned.
 int g_handlerDepth = 0;
 
-struct HandlerScope {
-    HandlerScope() { ++g_handlerDepth; }
-    ~HandlerScope() { --g_handlerDepth; }
-};
-
 LPARAM PackPoint(QPoint p) {
     return static_cast<LPARAM>((static_cast<std::uint32_t>(p.x()) & 0xFFFF) |
                                ((static_cast<std::uint32_t>(p.y()) & 0xFFFF) << 16));
@@ -63,7 +58,7 @@ public:
     explicit WindowEventHook(CWnd* wnd) : m_wnd(wnd) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!m_wnd) return false;
-        HandlerScope scope;
+        CWnd::HandlerScope scope;
         return m_wnd->FilterEvent(watched, event);
     }
     // The window object may be gone before the widget's last events.
@@ -72,6 +67,9 @@ public:
 private:
     CWnd* m_wnd;
 };
+
+CWnd::HandlerScope::HandlerScope() { ++g_handlerDepth; }
+CWnd::HandlerScope::~HandlerScope() { --g_handlerDepth; }
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 

@@ -61,6 +61,17 @@ public:
     CWnd();
     ~CWnd() override;
 
+    // Marks a stretch of the GUI thread as a handler of Qt's: a window
+    // destroyed meanwhile keeps its widget until control is back in the
+    // event loop, so that the widget at work (a menu that sent a command,
+    // the window whose event runs) is never deleted under it.
+    struct HandlerScope {
+        HandlerScope();
+        ~HandlerScope();
+        HandlerScope(const HandlerScope&) = delete;
+        HandlerScope& operator=(const HandlerScope&) = delete;
+    };
+
     // --- the window
     QWidget* GetWidget() const { return m_pWidget; }
     HWND GetSafeHwnd() const { return m_hWnd; }

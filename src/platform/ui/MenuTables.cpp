@@ -10,6 +10,7 @@
 
 #include "CCmdTarget.h"
 #include "CCmdUI.h"
+#include "CWnd.h"
 #include "ImageResources.h"
 #include "StringTable.h"
 
@@ -38,6 +39,8 @@ QAction* MakeAction(QObject* parent, UINT id, const QString& text, CCmdTarget* t
     auto* action = new QAction(text, parent);
     action->setProperty(kCommandProperty, id);
     QObject::connect(action, &QAction::triggered, action, [target, id] {
+        // The menu or toolbar is still at work when the command returns.
+        CWnd::HandlerScope scope;
         if (target) target->OnCmdMsg(id, nullptr);
     });
     return action;

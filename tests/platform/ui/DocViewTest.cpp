@@ -8,6 +8,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QToolBar>
 #include <QSplitter>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "CCmdUI.h"
 #include "CCreateContext.h"
 #include "CDocument.h"
+#include "CFrameWnd.h"
 #include "CMDIChildWnd.h"
 #include "CMDIFrameWnd.h"
 #include "CMultiDocTemplate.h"
@@ -296,6 +300,40 @@ TEST_F(DocViewTest, RestoredPopupLosesWhatWasAddedAndRemoved)
     MenuTables::RegisterMenu(IDR_TESTDOC, kMenu);
     EXPECT_EQ(tmpl->GetMenu(), kMenu);
     EXPECT_EQ(MenuTables::FindMenu(IDR_TESTDOC + 100), nullptr);
+}
+
+TEST_F(DocViewTest, AWindowThatACommandDestroysOutlivesTheMenuAtWork)
+{
+    // The command of a menu item or toolbar button destroys the window that
+    // holds the menu bar and toolbar, as File Exit does; the menu and the
+    // toolbar are still inside their event handling when the command
+    // returns, so the widgets go only after it.
+    static const MenuEntry kMenu[] = {{MenuEntry::Popup, 0, "&File"}, {MenuEntry::Item, ID_TEST_CMD, "E&xit"},
+                                      {MenuEntry::EndPopup, 0, nullptr}, {MenuEntry::End, 0, nullptr}};
+    static const ToolBarButton kButtons[] = {{ID_TEST_CMD, 0}};
+    for (const char* from : {"menu", "toolbar"}) {
+        SCOPED_TRACE(from);
+        CFrameWnd window;
+        auto* main = new QMainWindow;
+        ASSERT_TRUE(window.Attach(main, true));
+        MenuTables::BuildMenuBar(main->menuBar(), kMenu, &window);
+        QToolBar* bar = main->addToolBar("Standard");
+        MenuTables::BuildToolBar(bar, 0, kButtons, 1, &window);
+        window.AddCommand(ID_TEST_CMD, [&window](UINT) { window.DestroyWindow(); });
+        QPointer<QMainWindow> widget(main);
+        QMenu* file = main->menuBar()->actions().front()->menu();
+        QPointer<QWidget> atWork = std::string(from) == "menu" ? static_cast<QWidget*>(file) : bar;
+        QAction* item = std::string(from) == "menu" ? file->actions().front() : bar->actions().front();
+
+        item->trigger();
+        EXPECT_EQ(window.GetWidget(), nullptr);
+        EXPECT_FALSE(widget.isNull());
+        EXPECT_FALSE(atWork.isNull());
+        EXPECT_TRUE(widget->isHidden());
+        uitest::ProcessEvents();
+        EXPECT_TRUE(widget.isNull());
+        EXPECT_TRUE(atWork.isNull());
+    }
 }
 
 }  // namespace
