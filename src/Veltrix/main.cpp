@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <iostream>
 
-#include "CMainFrame.h"
 #include "CVeltrixApp.h"
 
 int main(int argc, char** argv)
@@ -15,15 +14,7 @@ int main(int argc, char** argv)
     int rc = 1;
     {
         CVeltrixApp app(argc, argv);
-        if (app.InitInstance()) {
-            if (CMainFrame* frame = app.GetMainFrame()) {
-                frame->SetQuitOnDestroy(true);
-                rc = qt.exec();
-            } else {
-                rc = 0;
-            }
-        }
-        app.ExitInstance();
+        rc = app.Run();
         if (app.InitializationThreadRunning()) {
             // A login blocked on the network: end without waiting for it.
             std::cout.flush();

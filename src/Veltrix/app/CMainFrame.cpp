@@ -460,10 +460,10 @@ LRESULT CMainFrame::OnShowPasswordDlg()
 
 LRESULT CMainFrame::OnThreadMessageBox(WPARAM wParam, LPARAM lParam)
 {
-    const auto* text = reinterpret_cast<const QELString*>(lParam);
-    if (!text) return 0;
+    const auto* box = reinterpret_cast<const ThreadMessageBoxText*>(lParam);
+    if (!box) return 0;
     if (wParam & 0x80000000u) MessageBeep(MB_OK);
-    return PromptService::MessageBox(nullptr, *text, QELString(), static_cast<UINT>(wParam & 0x7FFFFFFFu));
+    return PromptService::MessageBox(nullptr, box->text, box->caption, static_cast<UINT>(wParam & 0x7FFFFFFFu));
 }
 
 void CMainFrame::NextStartupStep(UINT message, bool post)
@@ -763,5 +763,8 @@ void CMainFrame::OnDestroy()
     m_pMessagePane = nullptr;
     m_panes.clear();
     CWnd::OnDestroy();
-    if (m_bQuitOnDestroy) QCoreApplication::quit();
+    // exit, not quit: quit first asks every window to close, and this one
+    // (not yet hidden) would answer a close by destroying itself again,
+    // which refuses the close and so the quit.
+    if (m_bQuitOnDestroy) QCoreApplication::exit(0);
 }

@@ -33,6 +33,7 @@
 #include "ClipboardFormats.h"
 #include "ObjClipData.h"
 #include "CPasswordDlg.h"
+#include "CPendingCreatePrompt.h"
 #include "CSplashWnd.h"
 #include "GraphKit.h"
 #include "GraphViewFactories.h"
@@ -248,6 +249,7 @@ CVeltrixApp::CVeltrixApp(int argc, char** argv) : m_argc(argc), m_argv(argv)
 
 CVeltrixApp::~CVeltrixApp()
 {
+    RemovePendingCreatePrompt();
     // Held model objects go before the model.
     m_pendingObj = RPQELLOBObj();
     {
@@ -490,6 +492,7 @@ BOOL CVeltrixApp::InitInstance()
 
     m_pMainFrame->ShowWindow(SW_SHOW);
     m_hMainWnd = m_pMainFrame->GetSafeHwnd();
+    InstallPendingCreatePrompt();
     PostMessage(m_hMainWnd, QELM_UPDATE_STATUSBAR, IDS_BEGIN_INITIALIZATION, 0);
 
     Log(1, __LINE__, "Starting Initialization Thread...");
@@ -501,9 +504,39 @@ BOOL CVeltrixApp::InitInstance()
     return TRUE;
 }
 
+int CVeltrixApp::Run()
+{
+    int rc = 1;
+    if (InitInstance()) {
+        if (m_pMainFrame) {
+            m_pMainFrame->SetQuitOnDestroy(true);
+            rc = QApplication::exec();
+        } else {
+            rc = 0;
+        }
+    }
+    ExitInstance();
+    return rc;
+}
+
+void CVeltrixApp::InstallPendingCreatePrompt()
+{
+    m_pPendingCreatePrompt = std::make_shared<CPendingCreatePrompt>();
+    QELPendingCreatePrompt::install(m_pPendingCreatePrompt);
+}
+
+void CVeltrixApp::RemovePendingCreatePrompt()
+{
+    if (m_pPendingCreatePrompt && QELPendingCreatePrompt::installed() == m_pPendingCreatePrompt)
+        QELPendingCreatePrompt::install(nullptr);
+    m_pPendingCreatePrompt.reset();
+}
+
 int CVeltrixApp::ExitInstance()
 {
     m_stop = true;
+    // Nobody is left to answer the question.
+    RemovePendingCreatePrompt();
     if (m_thread.joinable()) {
         // The thread may be waiting for the GUI thread (a sent message):
         // keep serving events while waiting, for a bounded time.
@@ -675,14 +708,16 @@ int CVeltrixApp::GetAuthorization(const char* right) const
     return static_cast<int>(m_pModel->getAuthorization(right));
 }
 
-int CVeltrixApp::ThreadSafeMessageBox(const QELString& text, UINT type) const
+int CVeltrixApp::ThreadSafeMessageBox(const QELString& text, UINT type, const QELString& caption) const
 {
     if (OnGuiThread()) {
         if (type & kBeepFirst) MessageBeep(MB_OK);
-        return AfxMessageBox(text, type & ~static_cast<UINT>(kBeepFirst));
+        type &= ~static_cast<UINT>(kBeepFirst);
+        return caption.empty() ? AfxMessageBox(text, type) : PromptService::MessageBox(nullptr, text, caption, type);
     }
+    const ThreadMessageBoxText box{text, caption};
     return static_cast<int>(
-        SendMessage(m_hMainWnd.load(), QELM_THREADMESSAGEBOX, type, reinterpret_cast<LPARAM>(&text)));
+        SendMessage(m_hMainWnd.load(), QELM_THREADMESSAGEBOX, type, reinterpret_cast<LPARAM>(&box)));
 }
 
 // ------------------------------------------------------------ failures

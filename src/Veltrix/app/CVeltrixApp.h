@@ -8,8 +8,7 @@
 //
 //   QApplication qt(argc, argv);
 //   CVeltrixApp app(argc, argv);
-//   int rc = app.InitInstance() ? qt.exec() : 1;
-//   app.ExitInstance();
+//   int rc = app.Run();   // InitInstance, the event loop, ExitInstance
 //
 // Threads: the initialisation thread reaches the main frame only through
 // registered messages. Progress is posted (the model reports it with its
@@ -52,6 +51,7 @@ class QELLOBApp;
 class QELException;
 class QELInvokeMethodException;
 class QELMethodParamV;
+class QELPendingCreatePrompt;
 class QELRegKey;
 class QELRegistryUpdater;
 class QELStreamBuf;
@@ -72,9 +72,13 @@ extern const UINT QELM_RESTORE_VIEWS;
 extern const UINT QELM_UPDATE_STATUSBAR;
 extern const UINT QELM_SETTOOLBAROBJ;
 extern const UINT QELM_SETCURRENTVIEW;
-// Sent by the initialisation thread for a message box that must come up on
-// the GUI thread: wParam the box's type, lParam a const QELString* text.
+// Sent by another thread for a message box that must come up on the GUI
+// thread: wParam the box's type, lParam a const ThreadMessageBoxText*.
 extern const UINT QELM_THREADMESSAGEBOX;
+struct ThreadMessageBoxText {
+    QELString text;
+    QELString caption;  // "" the application's title
+};
 
 class CVeltrixApp : public CWinApp {
 public:
@@ -104,6 +108,10 @@ public:
 
     static CVeltrixApp* Instance() { return s_pApp; }
 
+    // The program: InitInstance, then the event loop until the main window
+    // is destroyed (File Exit, closing it, a failed or cancelled login),
+    // then ExitInstance. The program's exit code.
+    int Run();
     // FALSE ends the program at once.
     virtual BOOL InitInstance();
     // Stops the initialisation thread (bounded wait), logs out. 0.
@@ -159,8 +167,8 @@ public:
     // Rights before login are refused (1); after login the model's answer.
     int GetAuthorization(const char* right) const;
     // A message box on the GUI thread, from any thread (0 when the main
-    // window is gone).
-    int ThreadSafeMessageBox(const QELString& text, UINT type) const;
+    // window is gone). Caption "" is the application's title.
+    int ThreadSafeMessageBox(const QELString& text, UINT type, const QELString& caption = QELString()) const;
 
     // ---- failures
     BOOL ReportUnknownException();
@@ -273,6 +281,10 @@ private:
     void OnUpdateRight(CCmdUI* pCmdUI, const char* right) const;
     static void OnModelInitializeStep(unsigned long context, void* data, QELCallbackObj* caller);
     void WipePassword();
+    // The model asks its pending-create question through the console's box
+    // from InstallPendingCreatePrompt to RemovePendingCreatePrompt.
+    void InstallPendingCreatePrompt();
+    void RemovePendingCreatePrompt();
 
     static CVeltrixApp* s_pApp;
 
@@ -285,6 +297,8 @@ private:
     QELRegistryUpdater* m_pRegistryUpdater = nullptr;
     std::unique_ptr<QELStreamBuf> m_pLogBuf;
     CMainFrame* m_pMainFrame = nullptr;
+    // Ours while installed in the model.
+    std::shared_ptr<QELPendingCreatePrompt> m_pPendingCreatePrompt;
 
     QELString m_strComputerName;
     QELString m_strUserName;

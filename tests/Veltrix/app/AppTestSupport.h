@@ -1,12 +1,17 @@
 #pragma once
 // Shared by the tests of the console's application object: a private
-// registry for the test process, temporary folders and argument vectors.
+// registry for the test process, the settings of a run against stand-in
+// servers, temporary folders and argument vectors.
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "CVeltrixApp.h"
+#include "QELRegKey.h"
 
 namespace apptest {
 
@@ -43,6 +48,21 @@ inline const std::string& UseTestRegistry()
     }();
     (void)set;
     return dir.path();
+}
+
+// The console's settings for a run against stand-in servers: the local
+// sockets in the private folder `runtime`, short server waits, no log file.
+// False when the settings key cannot be made.
+inline bool UseServerSettings(const std::string& runtime)
+{
+    chmod(runtime.c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    QELRegKey settings(HKEY_LOCAL_MACHINE, CVeltrixApp::kWorkstationKey, 1);
+    if (!settings.isValid()) return false;
+    settings.SetValue("RPCMaxRetries", 1UL);
+    settings.SetValue("RPCWaitTime", 300UL);
+    settings.DeleteValue("OutputToLog");
+    return true;
 }
 
 // An argument vector that stays valid while the object lives.

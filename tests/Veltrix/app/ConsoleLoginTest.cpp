@@ -108,13 +108,7 @@ protected:
     {
         // Local sockets of the servers and of the console's notification
         // server live in a private folder.
-        chmod(runtime.path().c_str(), 0700);
-        setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-        QELRegKey settings(HKEY_LOCAL_MACHINE, CVeltrixApp::kWorkstationKey, 1);
-        ASSERT_TRUE(settings.isValid());
-        settings.SetValue("RPCMaxRetries", 1UL);
-        settings.SetValue("RPCWaitTime", 300UL);
-        settings.DeleteValue("OutputToLog");
+        ASSERT_TRUE(apptest::UseServerSettings(runtime.path()));
         QELRegKey multicaster(HKEY_LOCAL_MACHINE, QELString(CVeltrixApp::kProductKey) + "\\MultiCaster", 1);
         multicaster.SetValue("LocalPath", kBin + "/src/appserver/multicaster/multicaster");
         multicaster.SetValue("StartWaitTime", 10000UL);
