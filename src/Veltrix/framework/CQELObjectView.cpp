@@ -15,6 +15,7 @@
 #include "MenuTables.h"
 #include "ObjType.h"
 #include "PromptService.h"
+#include "QELException.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
@@ -220,7 +221,8 @@ void CQELObjectView::OnObjDelete()
     if (PromptService::MessageBox(nullptr, warning, caption, style) == IDNO &&
         PromptService::MessageBox(nullptr, confirm, caption, style) == IDYES) {
         LogLine(0, __LINE__, "CQELObjectView::OnObjDelete: begin. started deleting " + id.asString() + ", " + name);
-        obj->deleteObj();
+        if (!obj->deleteObj())
+            ReportRefusal(__LINE__, "OnObjDelete", "Could not delete " + typeText + ": " + name + ".");
         LogLine(0, __LINE__, "CQELObjectView::OnObjDelete:: end. completed deleting of " + id.asString());
     }
     LogLine(1, __LINE__, "CQELObjectView::OnObjDelete: return.");
@@ -235,7 +237,17 @@ void CQELObjectView::OnObjRename()
     CWaitCursor wait;
     CRenameObjDlg dlg;
     dlg.m_strOldName = obj->name();
-    if (dlg.DoModal() == IDOK) obj->renameObj(dlg.m_strNewName.c_str());
+    if (dlg.DoModal() != IDOK) return;
+    if (!obj->renameObj(dlg.m_strNewName.c_str()))
+        ReportRefusal(__LINE__, "OnObjRename",
+                      "Could not rename " + TypeDisplayText(obj->objType()) + ": " + dlg.m_strOldName + " to " +
+                          dlg.m_strNewName + ".");
+}
+
+void CQELObjectView::ReportRefusal(int line, const char* method, const QELString& text)
+{
+    if (CVeltrixApp* app = CVeltrixApp::Instance())
+        app->ReportException(QELException("CQELObjectView.cpp", line, "CQELObjectView", method, text));
 }
 
 QELString CQELObjectView::PropertySheetTitle(QELLOBObj* obj, const ObjType* type)

@@ -5,7 +5,8 @@
 // the modeless dialogs those commands open (each at most once per view; a
 // second request brings the open one forward), and the views' menus: the
 // View and Insert popups built for the view, and the Edit and Tools popups
-// pruned by the operator's rights.
+// pruned by the operator's rights. A delete or rename that the model did not
+// make is reported through the application's error reporter.
 //
 // A view that carries it:
 //   class CMyView : public CQELFormView, public CQELObjectView {
@@ -121,6 +122,9 @@ protected:
 private:
     // Right refused: a beep and the message; FALSE.
     static BOOL CheckRight(const char* right, const ObjID* id);
+    // A change the model did not make (the server refused it, or it could
+    // not be asked) goes to the console's error reporter.
+    static void ReportRefusal(int line, const char* method, const QELString& text);
     // Activates an open dialog; FALSE when there is none.
     static BOOL ActivateOpen(HWND dialog);
 

@@ -88,6 +88,28 @@ public:
     const CRuntimeClass* GetRuntimeClass() const override { return GetThisClass(); }
 };
 
+// Another facade of an object whose delete and rename answer as a server
+// that accepts them, or refuses them, would; it remembers what was asked.
+class AnsweringObj : public QELLOBObj {
+public:
+    AnsweringObj(QELLOBObj* like, bool accept) : m_accept(accept) { setInstance(like->instance()); }
+    bool deleteObj() override
+    {
+        ++deletes;
+        return m_accept;
+    }
+    bool renameObj(const char* newName) override
+    {
+        renames.push_back(newName);
+        return m_accept;
+    }
+    int deletes = 0;
+    std::vector<std::string> renames;
+
+private:
+    bool m_accept;
+};
+
 // A modeless dialog that tells its parent of its end, as the owned dialogs do.
 class COwnedDialog : public CDialog {
 public:
@@ -311,7 +333,8 @@ TEST_F(ObjectViewTest, ViewAndInsertMenusAreBuiltForTheView)
 
 TEST_F(ObjectViewTest, DeleteNeedsTheRightAndTwoAnswers)
 {
-    CObjFormView* view = Open(sysa);
+    auto* accepting = new AnsweringObj(sysa, true);
+    CObjFormView* view = Open(accepting);
     ASSERT_NE(view, nullptr);
     Rights(1);
     view->OnObjDelete();
@@ -344,6 +367,62 @@ TEST_F(ObjectViewTest, DeleteNeedsTheRightAndTwoAnswers)
         EXPECT_EQ(log.str().find("started deleting " + sysa->objID().asString() + ", SYSA") != std::string::npos,
                   c.deleted);
         EXPECT_NE(log.str().find("CQELObjectView::OnObjDelete: return."), std::string::npos);
+    }
+    EXPECT_EQ(accepting->deletes, 1);
+    accepting->Release();
+}
+
+TEST_F(ObjectViewTest, ARefusedDeleteOrRenameIsReported)
+{
+    Rights(2);
+    struct Case {
+        const char* command;
+        bool accepted;
+        const char* report;  // the reporter's text, "" for none
+    };
+    const Case cases[] = {
+        {"delete", false, "In CQELObjectView::OnObjDelete, msg[Could not delete MVS System: SYSA.]"},
+        {"delete", true, ""},
+        {"rename", false, "In CQELObjectView::OnObjRename, msg[Could not rename MVS System: SYSA to SYSB.]"},
+        {"rename", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + (c.accepted ? ", accepted" : ", refused"));
+        auto* obj = new AnsweringObj(sysa, c.accepted);
+        CObjFormView* view = Open(obj);
+        ASSERT_NE(view, nullptr);
+        prompts.boxes.clear();
+        log.str("");
+        if (std::string(c.command) == "delete") {
+            prompts.answers = {IDNO, IDYES};
+            view->OnObjDelete();
+            EXPECT_EQ(obj->deletes, 1);
+        } else {
+            prompts.dialogDrivers.push_back([](CDialog& d) {
+                d.GetDlgItemAs<QLineEdit>(IDC_RENAME_TO)->setText("SYSB");
+                d.GetDlgItemAs<QPushButton>(IDOK)->click();
+            });
+            view->OnObjRename();
+            EXPECT_EQ(obj->renames, std::vector<std::string>{"SYSB"});
+        }
+        const size_t questions = std::string(c.command) == "delete" ? 2 : 0;
+        if (*c.report) {
+            ASSERT_EQ(prompts.boxes.size(), questions + 1);
+            const uitest::AskedBox& box = prompts.boxes.back();
+            EXPECT_EQ(box.type, static_cast<UINT>(MB_ICONINFORMATION));
+            EXPECT_EQ(box.text.rfind("Error: Please contact your System Administrator with the following text: "
+                                     "\"CQELObjectView.cpp,",
+                                     0),
+                      0u)
+                << box.text;
+            EXPECT_TRUE(box.text.ends_with(std::string(c.report) + "\"."));
+            EXPECT_NE(log.str().find(c.report), std::string::npos);
+        } else {
+            EXPECT_EQ(prompts.boxes.size(), questions);
+        }
+        app->CloseAllDocuments(FALSE);
+        uitest::ProcessEvents();
+        obj->Release();
     }
 }
 
