@@ -29,11 +29,11 @@ namespace viewtest {
 
 // Classes ROOT, LOBC (the LOB container), LOB, MVSS ("MVS System") and
 // CICS ("CICS Region"), the link types CONT, LOBC and LOBL, and the
-// attributes cid, id and name.
+// attributes cid, id, name and LargeIconName (the picture's name).
 class ConsoleModel {
 public:
     static constexpr uint16_t kLOBC = 1, kLOB = 2, kMVSS = 3, kCICS = 4;
-    enum : uint32_t { kCid = 1, kId = 2, kName = 3 };
+    enum : uint32_t { kCid = 1, kId = 2, kName = 3, kLargeIcon = 4 };
 
     explicit ConsoleModel(QELLOBApp& model) : m_model(model)
     {
@@ -51,7 +51,8 @@ public:
                           LinkRow("LOBC", "ROOT", "LOBC", 3), LinkRow("LOBC", "LOBC", "LOB", 3),
                           LinkRow("LOBC", "LOB", "LOB", 3),   LinkRow("LOBL", "LOB", "MVSS", 3),
                           LinkRow("LOBL", "LOB", "CICS", 3)};
-        t[MD::ObjAttr] = {AttrRow("ROOT", kCid, "cid", 2), AttrRow("ROOT", kId, "id", 1), AttrRow("ROOT", kName, "name", 2)};
+        t[MD::ObjAttr] = {AttrRow("ROOT", kCid, "cid", 2), AttrRow("ROOT", kId, "id", 1), AttrRow("ROOT", kName, "name", 2),
+                          AttrRow("ROOT", kLargeIcon, "LargeIconName", 2)};
         m_ready = metatables::Load(model.clientApp()->metaDatabase(), t);
         if (m_ready) model.clientApp()->initializeObjTypes();
     }

@@ -4,6 +4,11 @@
 #include <QHeaderView>
 #include <QWidget>
 
+#include "ObjType.h"
+#include "QELException.h"
+#include "QELGUIImage.h"
+#include "QELLOBObj.h"
+#include "QELLog.h"
 #include "ResourceIds.h"
 #include "StringTable.h"
 
@@ -18,12 +23,6 @@ const UINT QEL_LCN_UPDATEDHEADERWIDTH = RegisterWindowMessage("QEL_LCN_UPDATEDHE
 const tagHELPTOPIC_ENTRY CQELDialog::m_HelpTopicEntries[] = {{0, 0}};
 const tagHELPTOPIC_MAP CQELDialog::m_HelpTopicMap = {nullptr, CQELDialog::m_HelpTopicEntries};
 
-namespace {
-CQELDialog::ObjTypeOfObject g_objTypeOfObject = nullptr;
-}
-
-void CQELDialog::SetObjTypeResolver(ObjTypeOfObject resolver) { g_objTypeOfObject = resolver; }
-
 CQELDialog::CQELDialog(QELLOBObj* pObj, ObjType* pObjType) : m_pObj(pObj), m_pObjType(pObjType) {}
 
 CQELDialog::CQELDialog(const char* lpszTemplateName, CWnd* pParentWnd, QELLOBObj* pObj, ObjType* pObjType)
@@ -33,7 +32,7 @@ CQELDialog::CQELDialog(UINT nIDTemplate, CWnd* pParentWnd, QELLOBObj* pObj, ObjT
     : CDialog(nIDTemplate, pParentWnd), m_pObj(pObj), m_pObjType(pObjType) {}
 
 ObjType* CQELDialog::GetObjType() const {
-    if (m_pObj) return g_objTypeOfObject ? g_objTypeOfObject(m_pObj) : nullptr;
+    if (m_pObj) return const_cast<ObjType*>(m_pObj->objType());
     return m_pObjType;
 }
 
@@ -49,11 +48,19 @@ BOOL CQELDialog::OnInitDialog() {
     CDialog::OnInitDialog();
     EnableToolTips(TRUE);
     TrackListHeaders();
-    if (!GetObjType() || !GetDlgItem(IDC_OBJ_PICTURE)) return TRUE;
-    // The picture of the object or its type goes into the picture control
-    // once the control library's image service draws object pictures; until
-    // then the control stays empty.
+    if (GetObjType() && GetDlgItem(IDC_OBJ_PICTURE)) PlaceObjectPicture();
     return TRUE;
+}
+
+void CQELDialog::PlaceObjectPicture() {
+    try {
+        // A deleted object shows its deleted picture.
+        const auto picture = m_pObj ? ObjectToBitmap(*m_pObj, true, nullptr) : ObjectToBitmap(*m_pObjType, true, nullptr);
+        if (picture) PlaceTransparentBitmap(*picture, this, IDC_OBJ_PICTURE, 0);
+    } catch (const QELException& e) {
+        // Not even the default picture loads: the control stays empty.
+        QELLog::Write(2, "CQELDialog", __LINE__, "CQELDialog::OnInitDialog: no picture: " + e.lastText());
+    }
 }
 
 void CQELDialog::TrackListHeaders() {

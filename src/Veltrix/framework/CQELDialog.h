@@ -3,7 +3,9 @@
 // object or object type the dialog is about, context help from "veltrix.hlp"
 // through the class's help topic map, tooltips from the string table entry
 // whose id is the control's id, column-width reports of embedded list
-// headers, and the close-only mode.
+// headers, and the close-only mode. A template with the picture control
+// (IDC_OBJ_PICTURE) shows the large picture of the object, else of the
+// object type.
 #include "CDialog.h"
 #include "HelpTopics.h"
 
@@ -45,10 +47,6 @@ public:
     static const tagHELPTOPIC_ENTRY m_HelpTopicEntries[];
     static constexpr const char* kHelpFile = "veltrix.hlp";
 
-    // How the model answers an object's type; installed by the model layer.
-    using ObjTypeOfObject = ObjType* (*)(QELLOBObj*);
-    static void SetObjTypeResolver(ObjTypeOfObject resolver);
-
     BOOL OnInitDialog() override;
     BOOL OnToolTipText(int ctrlId, QELString& text) override;
     BOOL OnHelpInfo(HELPINFO* pHelpInfo) override;
@@ -59,6 +57,7 @@ protected:
 
 private:
     void TrackListHeaders();
+    void PlaceObjectPicture();
 
     QELLOBObj* m_pObj = nullptr;
     ObjType* m_pObjType = nullptr;

@@ -18,7 +18,10 @@
 #include "DialogTemplate.h"
 #include "ResourceIds.h"
 #include "StringTable.h"
+#include "QELGUIImage.h"
+#include "QELVField.h"
 #include "support/UiTestSupport.h"
+#include "../ViewTestSupport.h"
 
 namespace {
 
@@ -169,6 +172,73 @@ TEST_F(CQELDialogTest, DialogWithoutObjectInitialisesWithEmptyPicture) {
     EXPECT_FALSE(dlg.IsModified());
     EXPECT_TRUE(dlg.LoadDialogData());
     EXPECT_TRUE(dlg.SaveDialogData());
+}
+
+// Dialogs about an object or an object type of a model.
+class CQELDialogPictureTest : public viewtest::ConsoleFixture {
+protected:
+    void SetUp() override {
+        ConsoleFixture::SetUp();
+        model = std::make_unique<viewtest::ConsoleModel>(*app->GetModel());
+        ASSERT_TRUE(model->ready());
+    }
+    void TearDown() override {
+        ConsoleFixture::TearDown();
+        model.reset();
+    }
+    // The picture of a dialog on the template with the picture control.
+    static QImage PictureOf(CQELDialog& dlg) {
+        EXPECT_TRUE(dlg.Create(static_cast<UINT>(IDD_ALL_BUTTONS)));
+        auto* picture = dlg.GetDlgItemAs<QLabel>(IDC_OBJ_PICTURE);
+        return picture ? picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+    }
+    // What the picture control shows for a bitmap resource.
+    static QImage ResourcePicture(int id) {
+        CQELDialog dlg(static_cast<UINT>(IDD_ALL_BUTTONS), nullptr, nullptr, nullptr);
+        EXPECT_TRUE(dlg.Create(static_cast<UINT>(IDD_ALL_BUTTONS)));
+        PlaceTransparentBitmap(id, &dlg, IDC_OBJ_PICTURE, 0);
+        return dlg.GetDlgItemAs<QLabel>(IDC_OBJ_PICTURE)->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    std::unique_ptr<viewtest::ConsoleModel> model;
+};
+
+TEST_F(CQELDialogPictureTest, ThePictureIsTheObjectsElseItsTypes) {
+    using M = viewtest::ConsoleModel;
+    ObjType* mvs = app->GetModel()->findObjType("MVSS");
+    ObjType* cics = app->GetModel()->findObjType("CICS");
+    ASSERT_TRUE(mvs && cics);
+    mvs->insertAttribute(new QELVField(M::kLargeIcon, QELVariant("#129")));
+    QELLOBObj* plain = model->Make("MVSS", 7, "SYSA");
+    QELLOBObj* own = model->Make("MVSS", 8, "SYSB");
+    QELLOBObj* bare = model->Make("CICS", 9, "CICSA1", plain);
+    ASSERT_TRUE(plain && own && bare);
+    own->insertAttribute(new QELVField(M::kLargeIcon, QELVariant("#311")));
+    const QImage typePicture = ResourcePicture(129), ownPicture = ResourcePicture(311);
+    ASSERT_FALSE(typePicture.isNull());
+    ASSERT_NE(typePicture, ownPicture);
+
+    struct Case {
+        const char* what;
+        QELLOBObj* obj;
+        ObjType* type;
+        QImage shown;  // null: the control stays empty
+    };
+    const Case cases[] = {
+        {"an object without a picture of its own: its type's", plain, nullptr, typePicture},
+        {"an object with its own picture", own, nullptr, ownPicture},
+        {"an object type", nullptr, mvs, typePicture},
+        {"neither the object nor its type names a picture", bare, nullptr, QImage()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CQELDialog dlg(static_cast<UINT>(IDD_ALL_BUTTONS), nullptr, c.obj, c.type);
+        EXPECT_EQ(dlg.GetObjType(), c.obj ? c.obj->objType() : c.type);
+        const QImage shown = PictureOf(dlg);
+        EXPECT_EQ(shown.isNull(), c.shown.isNull());
+        if (!c.shown.isNull()) {
+            EXPECT_EQ(shown, c.shown);
+        }
+    }
 }
 
 TEST_F(CQELDialogTest, TooltipIsTheStringOfTheControlId) {
