@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# scripts/demo ends when its console ends, with the console's exit status,
+# and leaves none of its servers running. The console is a stand-in that
+# notes the servers (its siblings, the script's other children) and whether
+# the request server answered, then ends at once, well or badly.
+#
+#   DemoScriptTest.sh SOURCE_DIR BUILD_DIR
+set -euo pipefail
+src=$1
+build=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
+
+# A port on loopback that nothing listens on.
+port=
+for i in $(seq 50); do
+  candidate=$((20000 + RANDOM % 40000))
+  if ! (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null; then port=$candidate; break; fi
+done
+[ -n "$port" ] || { echo "no free port" >&2; exit 1; }
+
+cat > "$work/console" <<'CONSOLE'
+#!/usr/bin/env bash
+for pid in $(cat "/proc/$PPID/task/$PPID/children"); do [ "$pid" = $$ ] || echo "$pid"; done > "$NOTE.servers"
+if (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null; then echo answered > "$NOTE.reqsvr"; fi
+exit "$STATUS"
+CONSOLE
+chmod +x "$work/console"
+
+for status in 0 3; do
+  echo "-- the console ends with status $status"
+  note=$work/note-$status
+  rc=0
+  NOTE=$note PORT=$port STATUS=$status VELTRIX_CONSOLE=$work/console VELTRIX_BUILD_DIR=$build \
+    VELTRIX_DEMO_DIR=$work/demo VELTRIX_DEMO_PORT=$port \
+    timeout 60 "$src/scripts/demo" > "$work/out" 2>&1 < /dev/null || rc=$?
+  if [ "$rc" = 124 ]; then fail "scripts/demo did not end after its console"; cat "$work/out" >&2; fi
+  [ "$rc" = "$status" ] || fail "scripts/demo ended with $rc, the console with $status"
+  [ -s "$note.reqsvr" ] || fail "the request server did not answer while the console ran"
+  servers=$(cat "$note.servers" 2>/dev/null || true)
+  [ "$(echo "$servers" | wc -w)" = 2 ] || fail "expected two servers beside the console, found: $servers"
+  for pid in $servers; do
+    if kill -0 "$pid" 2>/dev/null; then
+      fail "server $pid ($(tr '\0' ' ' < "/proc/$pid/cmdline")) still runs"
+      kill -KILL "$pid" 2>/dev/null || true
+    fi
+  done
+  if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then fail "port $port still answers"; fi
+done
+[ "$failures" = 0 ] && echo "passed"
+exit "$failures"
