@@ -209,6 +209,9 @@ public:
 TEST_F(ConsoleSessionTest, PendingCreationIsAskedOnTheGuiThread)
 {
     PendingAnswerer answerer;  // the latest answerer is the one asked
+    // A short wait before each question (the GUI thread keeps working).
+    QELRegKey settings(HKEY_LOCAL_MACHINE, CVeltrixApp::kWorkstationKey);
+    ASSERT_TRUE(settings.SetValue("PendingCreateRetryTime", 20UL));
     CVeltrixApp app(args.argc(), args.argv());
     answerer.dialogDrivers.push_back(LoginAs("admin", "admin-demo"));
     ASSERT_TRUE(app.InitInstance());
@@ -290,6 +293,7 @@ TEST_F(ConsoleSessionTest, PendingCreationIsAskedOnTheGuiThread)
 
     app.GetMainFrame()->OnClose();
     EXPECT_EQ(app.ExitInstance(), 0);
+    settings.DeleteValue("PendingCreateRetryTime");
 }
 
 }  // namespace
