@@ -199,6 +199,81 @@ TEST(QELMRUCache, DroppedReferencesReachTheReleaserWithTheCacheUnlocked)
     EXPECT_EQ(CountedTestObj::live.load(), 0);
 }
 
+// Listeners may take the entry they hear of out of the cache themselves.
+// The cache must not look at that entry again: under AddressSanitizer a
+// look is a use after free; without it, the freed slot of the recency list
+// is taken by the next entry made, which the cache would then drop instead.
+struct SelfRemovingListener : QELCallbackObj {
+    Cache* cache = nullptr;
+    bool inside = false;
+    bool touchAfterwards = false;  // makes a new entry once it has removed one
+    std::vector<CountedTestRef> removed, made;
+    void take(void* d)
+    {
+        if (inside) return;  // our own removal announces itself too
+        inside = true;
+        std::unique_ptr<CountedTestRef> kept = cache->removeObj(static_cast<CountedTestRef*>(d));
+        if (kept) removed.push_back(std::move(*kept));
+        if (touchAfterwards) {
+            made.push_back(CountedTestRef::make(100 + static_cast<int>(made.size())));
+            cache->updateObj(&made.back());
+        }
+        inside = false;
+    }
+    void onPurge(unsigned long, void* d, QELCallbackObj*) { take(d); }
+    void onRemove(unsigned long, void* d, QELCallbackObj*) { take(d); }
+};
+
+TEST(QELMRUCache, AListenerMayRemoveTheEntryItHearsOf)
+{
+    struct Case {
+        const char* what;
+        const char* callback;
+        bool touchAfterwards;
+    } cases[] = {
+        {"purge listener", QELMRUCacheBase::purgeObjCallback, false},
+        {"purge listener that touches a new object", QELMRUCacheBase::purgeObjCallback, true},
+        {"remove listener while the cache empties", QELMRUCacheBase::removeObjCallback, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestClock clock;
+        SelfRemovingListener l;
+        {
+            Cache cache(nullptr, 64, 0, 2, 30000, 30000, clock.fn(), false);
+            std::vector<CountedTestRef> refs = fill(cache, clock, 4);
+            l.cache = &cache;
+            l.touchAfterwards = c.touchAfterwards;
+            const bool purge = c.callback == QELMRUCacheBase::purgeObjCallback;
+            if (purge)
+                cache.addCallback(c.callback, &l, &SelfRemovingListener::onPurge, 0);
+            else
+                cache.addCallback(c.callback, &l, &SelfRemovingListener::onRemove, 0);
+            std::vector<int> expected;
+            if (purge) {
+                cache.purgePass();
+                // The two oldest went to the listener; what it made stays.
+                expected = {0, 1};
+                for (const CountedTestRef& m : l.made) EXPECT_TRUE(cache.contains(m)) << m.get()->id;
+                EXPECT_TRUE(cache.contains(refs[2]));
+                EXPECT_TRUE(cache.contains(refs[3]));
+                EXPECT_EQ(cache.entries(), 2u + l.made.size());
+            } else {
+                cache.clearAndDestroy();
+                // Each entry went once, to the listener.
+                expected = {0, 1, 2, 3};
+                EXPECT_EQ(cache.entries(), 0u);
+            }
+            std::vector<int> removed;
+            for (const CountedTestRef& r : l.removed) removed.push_back(r.get()->id);
+            EXPECT_EQ(removed, expected);
+            l.removed.clear();
+            l.made.clear();
+        }
+        EXPECT_EQ(CountedTestObj::live.load(), 0);
+    }
+}
+
 TEST(QELMRUCache, RegistryValuesOverrideTheLimits)
 {
     QELRegKey base(HKEY_CURRENT_USER, "Software\\VeltrixTest\\MRU1", 1);

@@ -8,8 +8,9 @@
 //   2. then drops those unused for longer than ExpirationInterval ms while
 //      more than MinEntries remain (an age exactly at the limit is kept).
 // Each drop is announced under purgeObjCallback, then removeObjCallback, on
-// the purge thread with the cache locked. A cache that grows past twice
-// MaxEntries between two wake-ups wakes its thread at once.
+// the purge thread with the cache locked; the data is a copy of the entry's
+// reference, so a listener may remove the entry itself. A cache that grows
+// past twice MaxEntries between two wake-ups wakes its thread at once.
 //
 //   QELMRUCache<RPQELLOBObj> cache(nullptr, 64, 100, 1000, 30000, 30000);
 //   cache.setReleaser([](std::vector<RPQELLOBObj>& refs) { QELLOBAppLock l; refs.clear(); });
@@ -327,29 +328,31 @@ private:
         m_index.emplace(&m_recency.front().ref, m_recency.begin());
     }
 
-    // Announces and removes the least recently used entry; its reference is
-    // moved out untouched (no count changes while the cache is locked).
-    T purgeLeastRecent()
-    {
-        T* ref = &m_recency.back().ref;
-        callCallbacks(purgeObjCallback, ref);
-        std::unique_ptr<T> kept = removeObj(ref);
-        if (kept) return std::move(*kept);
-        // A listener removed it already: take whatever is last now.
-        return T();
-    }
+    // Announces and removes the least recently used entry and answers its
+    // reference (for the releaser).
+    T purgeLeastRecent() { return removeLeastRecent(purgeObjCallback); }
 
     std::vector<T> takeAllLocked()
     {
         std::vector<T> refs;
         refs.reserve(m_index.size());
-        while (!m_recency.empty()) {
-            std::unique_ptr<T> kept = removeObj(&m_recency.back().ref);
-            if (kept) refs.push_back(std::move(*kept));
-            else m_recency.pop_back();
-        }
+        while (!m_recency.empty()) refs.push_back(removeLeastRecent(nullptr));
         m_index.clear();
         return refs;
+    }
+
+    // The key is a copy taken before any listener runs: a listener may remove
+    // the entry itself, and with it the reference the recency list held. The
+    // copy's count never falls to zero here: either the entry's reference is
+    // handed out, or (the listener took the entry) the copy itself is.
+    T removeLeastRecent(const char* announce)
+    {
+        T key = m_recency.back().ref;
+        if (announce) callCallbacks(announce, &key);
+        if (std::unique_ptr<T> kept = removeObj(&key)) return std::move(*kept);
+        // An entry the index does not know cannot go any other way.
+        if (!m_recency.empty() && m_index.find(&m_recency.back().ref) == m_index.end()) m_recency.pop_back();
+        return key;
     }
 
     void release(std::vector<T>& refs)
