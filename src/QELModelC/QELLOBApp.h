@@ -137,8 +137,10 @@ public:
     // left empty), or a lightweight object. Empty without "cid" and "id"
     // fields or for an unknown class. No model lock of its own.
     virtual RPQELLOBObj createObjFromAttributes(QELVFieldV& fields);
-    // Deletes on the server and drops the loaded subtree from memory. TRUE
-    // (a refusal of the server is logged).
+    // Deletes on the server, then drops the loaded subtree from memory. A
+    // refusal of the server (or a server that cannot be asked) answers FALSE
+    // and leaves memory as it was: the facade, its children and its
+    // dictionary entry stay.
     bool deleteObj(QELTreeObj* obj) override;
     QELLinkPtr createLink(const char* linkType, const ObjID& src, const ObjID& dst, uint32_t flags) override;
     bool deleteLink(const QELLinkPtr& link) override;
@@ -226,6 +228,8 @@ protected:
     void OnUpdateObjIDCallback(unsigned long word, void* data, QELCallbackObj* source);
     virtual bool findDescendents(const QELAbstractObj* start, const ObjTypeV& types, const char* pattern,
                                  QELTreeObjV& result);
+    // deleteObj, or (inMemoryOnly) the same drop from memory without asking
+    // the server, for objects the server has deleted already.
     virtual bool deleteObjImpl(QELTreeObj* facade, bool inMemoryOnly);
 
 private:

@@ -76,8 +76,21 @@ bool QELLOBApp::deleteObjImpl(QELTreeObj* facade, bool inMemoryOnly)
         return false;
     f->AddRef(); // alive to the end, also when the dictionary lets it go
     QELTreeObj* inst = f->instance();
-    if (QELLOBObj* p = listingParent(f))
-        p->removeChild(f);
+    // Found before the instance can leave memory.
+    QELLOBObj* listing = listingParent(f);
+    if (!inMemoryOnly) {
+        // The server first: a refusal leaves memory as it was. Its delete
+        // announces the object and takes the instance out of memory.
+        if (!inst || !m_clientApp->deleteObj(inst)) {
+            QELLog::Write(4, "QELLOBApp", __LINE__,
+                          "QELLOBApp::deleteObj: Could not delete instance for object " +
+                              (inst ? inst->objID().asString() : QELString("(none)")));
+            f->Release();
+            return false;
+        }
+    }
+    if (listing)
+        listing->removeChild(f);
     // The loaded subtree goes from memory only: the server deletes it with
     // its root. Listeners hear of the root only.
     std::vector<QELLOBObj*> children;
@@ -93,21 +106,12 @@ bool QELLOBApp::deleteObjImpl(QELTreeObj* facade, bool inMemoryOnly)
         c->Release();
     }
     dropFromDictionary(f);
-    const QELString text = inst ? inst->objID().asString() : QELString("(none)");
-    bool ok = false;
-    if (inst) {
-        if (inMemoryOnly) {
-            if (IsNotificationEnabled())
-                ok = m_clientApp->QELApp::deleteObj(inst);
-            else
-                ok = m_clientApp->QELApp::purgeObj(inst);
-        } else {
-            ok = m_clientApp->deleteObj(inst);
-        }
+    if (inst && inMemoryOnly) {
+        if (IsNotificationEnabled())
+            m_clientApp->QELApp::deleteObj(inst);
+        else
+            m_clientApp->QELApp::purgeObj(inst);
     }
-    if (!ok && !inMemoryOnly)
-        QELLog::Write(4, "QELLOBApp", __LINE__,
-                      "QELLOBApp::deleteObj: Could not delete instance for object " + text);
     f->Release();
     return true;
 }

@@ -481,3 +481,48 @@ TEST_F(FacadeEndToEnd, DeletingThroughALightweightObjectTakesTheFullObjectOutOfM
     EXPECT_NE(other.FindObj(&gone, &lob), QEL_RET_SUCCESS);
     ReqSvrClient::Free(lob);
 }
+
+// Deleted by the other operator a moment ago, with the notice still waiting
+// for the model lock: the server refuses this console's delete, which
+// answers FALSE and leaves memory as it was (the object in its parent's
+// list, its loaded children, the facades in the dictionary). The notice
+// then takes it away.
+TEST_F(FacadeEndToEnd, ADeleteTheServerRefusesLeavesTheLoadedSubtree)
+{
+    QELLOBObj* sys = sysa();
+    ASSERT_NE(sys, nullptr);
+    QELLOBObj* region = child(sys, "CICSA1");
+    ASSERT_NE(region, nullptr);
+    QELTreeObjV* shown = nullptr;  // the lists a tree view keeps
+    QELTreeObjV* trans = nullptr;
+    std::vector<QELTreeObj*> shownBefore, transBefore;
+    {
+        QELLOBAppLock lock;
+        ASSERT_TRUE(sys->getChildList(shown));
+        ASSERT_TRUE(region->getChildList(trans));
+        shownBefore.assign(shown->begin(), shown->end());
+        transBefore.assign(trans->begin(), trans->end());
+    }
+    ASSERT_EQ(transBefore.size(), 15u);
+    const ObjID id = region->objID();
+    tagSTRUCT_OBJID rid = x(id);
+    heard.target = id;
+    {
+        QELLOBAppLock gui;
+        const size_t facades = app->numFacades();
+        ASSERT_EQ(other.DeleteObj(&rid), QEL_RET_SUCCESS);
+        EXPECT_FALSE(region->deleteObj());
+        EXPECT_EQ(app->numFacades(), facades);
+        EXPECT_EQ(app->findObjInMemory(id), region);
+        EXPECT_EQ(std::vector<QELTreeObj*>(shown->begin(), shown->end()), shownBefore);
+        EXPECT_EQ(std::vector<QELTreeObj*>(trans->begin(), trans->end()), transBefore);
+        for (QELTreeObj* t : transBefore)
+            EXPECT_EQ(app->findObjInMemory(t->objID()), t) << t->name();
+        EXPECT_EQ(heard.count("do"), 0u);
+    }
+    ASSERT_TRUE(heard.waitFor("do")) << logs.text();
+    EXPECT_TRUE(heard.targetInMemory);
+    QELLOBAppLock lock;
+    EXPECT_EQ(app->findObjInMemory(id), nullptr);
+    EXPECT_EQ(shown->size(), shownBefore.size() - 1);
+}

@@ -358,6 +358,29 @@ TEST_F(FacadeObjectsTest, PurgeDropsFacadeAndTreeObject)
     EXPECT_EQ(app->findObjInMemory(ObjID(1, kMVSS)), sys);
 }
 
+// Without a server to ask, a delete is refused: the caller hears FALSE and
+// memory stays as it was, every facade in the dictionary (the same ones)
+// with its parent, and every instance in the client application's store.
+// (Loaded child lists need a server: FacadeEndToEnd checks them.)
+TEST_F(FacadeObjectsTest, ARefusedDeleteLeavesTheObjectAndItsChildrenInMemory)
+{
+    QELLOBObj* sys = make(nullptr, "MVSS", ObjID(1, kMVSS));
+    QELLOBObj* a = make(sys, "CICS", ObjID(1, kCICS));
+    QELLOBObj* b = make(sys, "CICS", ObjID(2, kCICS));
+    const size_t facades = app->numFacades();
+
+    EXPECT_FALSE(sys->deleteObj());
+    EXPECT_FALSE(app->deleteObj(sys));
+    EXPECT_EQ(app->numFacades(), facades);
+    for (QELLOBObj* o : {sys, a, b}) {
+        EXPECT_EQ(app->findObjInMemory(o->objID()), o) << o->name();
+        EXPECT_EQ(client().QELApp::findObjInMemory(o->objID()), o->instance()) << o->name();
+    }
+    EXPECT_EQ(a->parentInMemory(), sys);
+    EXPECT_EQ(b->parentInMemory(), sys);
+    EXPECT_EQ(logCount("Could not delete instance for object " + sys->objID().asString()), 2u);
+}
+
 TEST_F(FacadeObjectsTest, ReferencesReleasedOnOtherThreadsLeaveTheDictionarysFacade)
 {
     QELLOBObj* sys = make(nullptr, "MVSS", ObjID(1, kMVSS));
