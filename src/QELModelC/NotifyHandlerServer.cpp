@@ -25,7 +25,8 @@ void log(int level, int line, const QELString& text)
 QELString elementText(const tagOBJATTRCHANGE& e)
 {
     QELString s;
-    s << '[' << ObjID(e.id).asString() << ',' << e.attrID << ',' << QELVariant::logText(e.value) << ']';
+    s << '[' << ObjID(e.id).asString() << ',' << e.attrID << ','
+      << QELClientTreeObj::valueForLog(static_cast<uint32_t>(e.attrID), e.value) << ']';
     return s;
 }
 

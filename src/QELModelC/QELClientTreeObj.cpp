@@ -56,13 +56,20 @@ struct XmitIdPair {
     }
 };
 
-bool holdsPassword(const QELString& name)
+// Whether values of the attribute are secrets: its name, or the meta
+// database's name for its id, holds "password".
+bool isSecretAttribute(uint32_t attrID, QELString name)
 {
+    if (name.empty() && g_theQELAbstractApp)
+        if (const char* n = g_theQELAbstractApp->idToString(attrID))
+            name = n;
     static const std::string word = "password";
     auto it = std::search(name.begin(), name.end(), word.begin(), word.end(),
                           [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
     return it != name.end();
 }
+
+constexpr const char* kHidden = "(hidden)";
 } // namespace
 
 // ---- construction ----------------------------------------------------------
@@ -312,13 +319,12 @@ bool QELClientTreeObj::insertAttribute(QELVField* field)
 
 QELString QELClientTreeObj::valueForLog(const QELVField& field)
 {
-    QELString name = field.name();
-    if (name.empty() && g_theQELAbstractApp)
-        if (const char* n = g_theQELAbstractApp->idToString(field.id()))
-            name = n;
-    if (holdsPassword(name))
-        return "(hidden)";
-    return field.asString();
+    return isSecretAttribute(field.id(), field.name()) ? QELString(kHidden) : field.asString();
+}
+
+QELString QELClientTreeObj::valueForLog(uint32_t attrID, const tagQELVARIANT* value)
+{
+    return isSecretAttribute(attrID, QELString()) ? QELString(kHidden) : QELVariant::logText(value);
 }
 
 void QELClientTreeObj::addAttrCallbacks(QELVField& field)

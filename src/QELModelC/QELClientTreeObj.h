@@ -96,9 +96,13 @@ public:
     // the answer's object count nothing is converted. TRUE with the list.
     int mergeChildList(const tagLOBLIST* objects, const tagLINKV* links, QELTreeObjV*& children);
 
-    // The text a log line shows for a value of the attribute: "(hidden)"
-    // when the attribute's name holds "password" (any case).
+    // The text a log line shows for a value of an attribute: "(hidden)" when
+    // the attribute's name (its own, else the meta database's for its id)
+    // holds "password" (any case). Every log line that prints an attribute
+    // value goes through one of these: the field form, and the transmit form
+    // of the notification records.
     static QELString valueForLog(const QELVField& field);
+    static QELString valueForLog(uint32_t attrID, const tagQELVARIANT* value);
 
 protected:
     friend class QELClientApp;

@@ -40,6 +40,7 @@ constexpr const char* kProduct = "SOFTWARE\\Pelmora Works, Inc.\\Veltrix\\1.0";
 constexpr const char* kMultiCaster = "SOFTWARE\\Pelmora Works, Inc.\\Veltrix\\1.0\\MultiCaster";
 constexpr int32_t kApplid = 30;       // "applid" of CICS regions
 constexpr int32_t kAlertStatic = 91;  // a static attribute of every type
+constexpr int32_t kAdminPassword = 203;  // a text attribute of CICS regions
 
 // What the application's change callbacks saw.
 struct Heard {
@@ -123,6 +124,10 @@ protected:
                                                       T("Class"), T(""), T(""), L(0)});
             store.insertMetaRow(MetaSchema::ObjAttr, {T("ROOT"), L(202), T("id"), L(1), L(0), T("object number"),
                                                       T("Number"), T(""), T(""), L(0)});
+            store.insertMetaRow(MetaSchema::ObjAttr, {T("CICS"), L(kAdminPassword), T("AdminPassword"), L(2), L(0),
+                                                      T("administrator's password"), T("Password"), T(""), T(""),
+                                                      L(0)});
+            prepare(store);
         }
         ASSERT_TRUE(reqsvr.start());
         QELLog::SetLevel(0);
@@ -165,6 +170,9 @@ protected:
         reqsvr.stop();
     }
 
+    // More of the model, or of the settings, before the server starts.
+    virtual void prepare(ReqSvrStore&) {}
+
     // The facade of a child, by name, after loading the parent's list.
     QELLOBObj* child(QELTreeObj* parent, const std::string& name)
     {
@@ -181,6 +189,16 @@ protected:
     QELLOBObj* sysa()
     {
         return child(child(app->rootObj(), "Mainframes"), "SYSA");
+    }
+
+    // How often the text is in the log so far.
+    size_t logCount(const std::string& text) const
+    {
+        const std::string all = logs.text();
+        size_t n = 0;
+        for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1))
+            ++n;
+        return n;
     }
 
     TestEnvironment env;
@@ -525,4 +543,42 @@ TEST_F(FacadeEndToEnd, ADeleteTheServerRefusesLeavesTheLoadedSubtree)
     QELLOBAppLock lock;
     EXPECT_EQ(app->findObjInMemory(id), nullptr);
     EXPECT_EQ(shown->size(), shownBefore.size() - 1);
+}
+
+// The same console with the notification polling thread as well: every
+// change arrives twice, pushed and polled.
+class FacadeEndToEndPolled : public FacadeEndToEnd {
+protected:
+    void prepare(ReqSvrStore&) override
+    {
+        TestEnvironment::setNumber(HKEY_LOCAL_MACHINE, (std::string(kWorkstation) + "\\Notification").c_str(),
+                                   "PollingInterval", 1000);
+    }
+};
+
+TEST_F(FacadeEndToEndPolled, APasswordChangedElsewhereNeverReachesTheLog)
+{
+    QELLOBObj* region = child(sysa(), "CICSA1");
+    ASSERT_NE(region, nullptr);
+    // The polling thread's first cycle only learns where the events stand.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (app->clientApp()->LastEventNumber() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_NE(app->clientApp()->LastEventNumber(), 0u);
+
+    tagSTRUCT_OBJID rid = x(region->objID());
+    tagQELVARIANT v{};
+    QELVariant("Adm1n-S3cret").fromTargetToXmit(&v);
+    tagQELVFIELD f{kAdminPassword, &v};
+    ASSERT_EQ(other.SetObjAttr(&rid, &f, 0), QEL_RET_SUCCESS);
+    QELVariant::freeXmit(&v);
+
+    // One element line from each path, the value masked.
+    const std::string line =
+        "QELOnNotifyObjAttrsChange: [" + region->objID().asString() + "," + std::to_string(kAdminPassword) + ",(hidden)]";
+    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (logCount(line) < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(logCount(line), 2u) << logs.text();
+    EXPECT_EQ(logs.text().find("S3cret"), std::string::npos) << logs.text();
 }

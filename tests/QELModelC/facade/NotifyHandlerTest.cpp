@@ -15,6 +15,12 @@
 
 class NotifyHandlerTest : public FacadeFixture {
 protected:
+    static constexpr uint32_t kAdminPassword = 22;
+    void addMeta(std::vector<metatables::Rows>& t) override
+    {
+        t[MD::ObjAttr].push_back(metatables::AttrRow("MVSS", kAdminPassword, "AdminPassword", 2));
+    }
+
     static tagSTRUCT_OBJID x(const ObjID& id)
     {
         return tagSTRUCT_OBJID{static_cast<int32_t>(id.objNum()), static_cast<int16_t>(id.classNum())};
@@ -157,6 +163,39 @@ TEST_F(NotifyHandlerTest, AttributeChangesUpdateOnlyLoadedAttributesThatDiffer)
     QELVariant::freeXmit(&same);
     QELVariant::freeXmit(&changed);
     QELVariant::freeXmit(&other);
+}
+
+// The handlers log every element they apply; a password's value never
+// reaches the log, in the record's form or as the field it becomes.
+TEST_F(NotifyHandlerTest, PasswordValuesStayOutOfTheLog)
+{
+    QELLOBObj* sys = make(nullptr, "MVSS", ObjID(1, kMVSS), {text(kAdminPassword, "old-secret"), number(kState, 1)});
+    (void)sys;
+    tagQELVARIANT secret{}, state{};
+    QELVariant("s3cr3t-value").fromTargetToXmit(&secret);
+    QELVariant(int32_t(4)).fromTargetToXmit(&state);
+    tagOBJATTRCHANGE items[] = {{x(ObjID(1, kMVSS)), static_cast<int32_t>(kAdminPassword), &secret},
+                                {x(ObjID(9, kMVSS)), static_cast<int32_t>(kAdminPassword), &secret},
+                                {x(ObjID(1, kMVSS)), static_cast<int32_t>(kState), &state}};
+    tagOBJATTRCHANGEV rec{3, items};
+    log.str("");
+    EXPECT_EQ(handler.QELOnNotifyObjAttrsChange(nullptr, &rec, nullptr), QEL_RET_SUCCESS);
+    EXPECT_EQ(handler.QELOnNotifyObjAttrsInvalidate(nullptr, &rec, nullptr), QEL_RET_SUCCESS);
+    EXPECT_EQ(sys->instance()->attributes().find(kAdminPassword)->asString(), "s3cr3t-value");
+    const std::string text = log.str();
+    EXPECT_EQ(text.find("s3cr3t"), std::string::npos) << text;
+    EXPECT_EQ(text.find("old-secret"), std::string::npos) << text;
+    // The element lines still name the object and attribute; other values show.
+    EXPECT_EQ(logCount("QELOnNotifyObjAttrsChange: [" + ObjID(1, kMVSS).asString() + ",22,(hidden)]: updated"), 1u)
+        << text;
+    EXPECT_EQ(logCount("QELOnNotifyObjAttrsChange: [" + ObjID(9, kMVSS).asString() + ",22,(hidden)]: object not"), 1u)
+        << text;
+    EXPECT_EQ(logCount("QELOnNotifyObjAttrsInvalidate: [" + ObjID(1, kMVSS).asString() + ",22,(hidden)]"), 1u)
+        << text;
+    EXPECT_EQ(logCount(",20,4]: updated attribute in memory"), 1u) << text;
+    EXPECT_EQ(logCount("value: 4"), 1u) << text;
+    QELVariant::freeXmit(&secret);
+    QELVariant::freeXmit(&state);
 }
 
 TEST_F(NotifyHandlerTest, CreationsNeedAParentInMemory)
