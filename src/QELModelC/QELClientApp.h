@@ -206,12 +206,14 @@ public:
     // The link-vector value of an object-type attribute of type 12 that the
     // type's lookup loaded (walk its iterator() to fetch the links), or null.
     QELLinkVAttribute* objTypeLinkVAttribute(const ObjType& type, uint32_t attrID);
-    // Hangs objTypeAttrLookupCallback on every object type (after the types
-    // are made at login).
-    void registerObjTypeCallbacks();
+    // Hangs objTypeAttrLookupCallback on the object types from `first` on
+    // (after the types are made at login).
+    void registerObjTypeCallbacks(size_t first = 0);
     // The object types of the meta database's classes, the root's class
     // included (the root object is built from its record like any other),
-    // each with the static-attribute lookup.
+    // each with the static-attribute lookup. The first login makes them; a
+    // later one keeps them (objects, facades and windows hold them by
+    // pointer) and adds only types of classes new to the meta database.
     void initializeObjTypes() override;
 
 protected:

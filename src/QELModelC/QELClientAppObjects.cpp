@@ -495,21 +495,24 @@ bool QELClientApp::makeContext(const ObjID& id, tagOBJID_CONTEXT& context) const
 void QELClientApp::initializeObjTypes()
 {
     QELClientAppLock lock(*this);
-    QELApp::initializeObjTypes();
+    const size_t known = objTypes().size();
+    if (known == 0)
+        QELApp::initializeObjTypes();
     for (const ObjClassRow& r : metaDatabase().objClasses())
         if (!findObjType(r.cid.c_str())) {
             auto* type = new ObjType(ObjTypeID(r.cid.c_str(), r.label.empty() ? r.descr.c_str() : r.label.c_str()));
             addObjType(type);
             type->initialize(this);
         }
-    registerObjTypeCallbacks();
+    registerObjTypeCallbacks(known);
 }
 
-void QELClientApp::registerObjTypeCallbacks()
+void QELClientApp::registerObjTypeCallbacks(size_t first)
 {
     QELClientAppLock lock(*this);
-    for (ObjType* type : objTypes())
-        if (type)
+    const ObjTypeList& types = objTypes();
+    for (size_t i = first; i < types.size(); ++i)
+        if (ObjType* type = types[i])
             type->addCallback(QELAttributeContainer::lookupCallback, this, &QELClientApp::objTypeAttrLookupCallback,
                               0);
 }

@@ -582,3 +582,55 @@ TEST_F(FacadeEndToEndPolled, APasswordChangedElsewhereNeverReachesTheLog)
     EXPECT_EQ(logCount(line), 2u) << logs.text();
     EXPECT_EQ(logs.text().find("S3cret"), std::string::npos) << logs.text();
 }
+
+// "PHYC" links between classes make their classes business object types.
+class FacadeEndToEndPhysical : public FacadeEndToEnd {
+protected:
+    void prepare(ReqSvrStore& store) override
+    {
+        auto T = [](const char* v) { return StoreValue::ofText(v); };
+        auto L = [](int64_t v) { return StoreValue::ofLong(v); };
+        auto S = [](int64_t v) { return StoreValue::ofLong(v, StoreValue::Short); };
+        store.insertMetaRow(MetaSchema::LinkType, {T("PHYC"), T("Physical"), S(0), L(0)});
+        for (auto [src, dst] : {std::pair{"ROOT", "MVSS"}, {"MVSS", "CICS"}, {"MVSS", "DSET"}})
+            store.insertMetaRow(MetaSchema::ObjLink, {T("PHYC"), T(src), T(dst), S(0), S(0), L(0), L(0)});
+    }
+};
+
+// The classes at either end of a "PHYC" link but the root, once each, then
+// the fixed ones that exist ("LOBC" and "LOB" of "LOBC", "LOB", "TRAN",
+// "DSN", "FILE"). A second login appends the fixed ones again, repeats no
+// linked class, and keeps the root's one facade. The object types stay the
+// same objects: the list, the objects in memory and windows hold them.
+TEST_F(FacadeEndToEndPhysical, ASecondLoginAppendsTheFixedBusinessTypesAgain)
+{
+    auto codes = [&] {
+        std::vector<std::string> out;
+        for (const ObjType* t : app->businessObjTypeIterator())
+            out.push_back(t->asString());
+        return out;
+    };
+    EXPECT_EQ(codes(), (std::vector<std::string>{"MVSS", "CICS", "DSET", "LOBC", "LOB"}));
+    QELLOBObj* sys = sysa();
+    ASSERT_NE(sys, nullptr);
+    const ObjType* mvss = app->findObjType("MVSS");
+    ASSERT_EQ(sys->objType(), mvss);
+    const size_t types = app->objTypeIterator().size();
+    QELTreeObj* root = app->rootObj();
+    const size_t facades = app->numFacades();
+
+    EXPECT_TRUE(app->logout());
+    int32_t level = 0;
+    QELString message;
+    ASSERT_TRUE(app->login(nullptr, "admin", "admin-pw", level, message)) << message;
+    EXPECT_EQ(codes(), (std::vector<std::string>{"MVSS", "CICS", "DSET", "LOBC", "LOB", "LOBC", "LOB"}));
+    EXPECT_EQ(app->rootObj(), root);
+    EXPECT_EQ(app->findObj(OBJID_ROOT), root);
+    EXPECT_EQ(app->numFacades(), facades);
+    EXPECT_TRUE(app->isBusinessObj(*app->findObjType("CICS")));
+    EXPECT_FALSE(app->isBusinessObj(*app->findObjType("ASID")));
+    EXPECT_EQ(app->findObjType("MVSS"), mvss);
+    EXPECT_EQ(app->objTypeIterator().size(), types);
+    EXPECT_EQ(sys->objType()->asString(), "MVSS");
+    EXPECT_EQ(app->objTypeLOB(), app->findObjType("LOB"));
+}
