@@ -16,6 +16,7 @@
 #include "QELTreeObj.h"
 #include "QELVField.h"
 #include "support/UiTestSupport.h"
+#include "../fixtures/DeadlockWatchdog.h"
 
 namespace {
 
@@ -232,22 +233,41 @@ TEST(QELCtrlTable, ApplyAndAModelThreadChangeAtOnceNeverDeadlock)
     Env env;
     QELCtrlTable table;
     QELCtrlCell& cell = env.bound(table, 0, kName);
-    std::atomic<bool> done{false};
-    std::thread model([&] {
-        for (int i = 0; !done; ++i) {
-            std::lock_guard<std::recursive_mutex> lock(g_theQELAbstractApp->mutex());
-            env.field(kName) = QELVariant(QELString::format("n%d", i));
+    {
+        DeadlockWatchdog dog(std::chrono::seconds(60), "Apply against a model thread's changes");
+        std::atomic<bool> done{false};
+        std::atomic<int> changes{0};
+        std::thread model([&] {
+            for (int i = 0; !done; ++i) {
+                std::lock_guard<std::recursive_mutex> lock(g_theQELAbstractApp->mutex());
+                env.field(kName) = QELVariant(QELString::format("n%d", i));
+                ++changes;
+            }
+        });
+        // The two overlap: the applies start once the model thread changes,
+        // and go on until it has made 300 changes meanwhile.
+        while (changes == 0)
+            std::this_thread::yield();
+        const int before = changes;
+        int applies = 0, applied = 0;
+        for (; applies < 300 || changes - before < 300; ++applies) {
+            env.edits[0].SetWindowText(QELString::format("g%d", applies));
+            cell.SetDirty();
+            applied += table.Apply() ? 1 : 0;
         }
-    });
-    for (int i = 0; i < 300; ++i) {
-        env.edits[0].SetWindowText(QELString::format("g%d", i));
-        cell.SetDirty();
-        table.Apply();
+        done = true;
+        model.join();
+        PumpPostedMessages();
+        EXPECT_EQ(applied, applies);
     }
-    done = true;
-    model.join();
+    // The cell still works both ways once the storm is over.
+    env.edits[0].SetWindowText("after");
+    cell.SetDirty();
+    EXPECT_TRUE(table.Apply());
+    EXPECT_EQ(env.field(kName).asString(), "after");
+    env.field(kName) = QELVariant("from the model");
     PumpPostedMessages();
-    SUCCEED();
+    EXPECT_EQ(env.edits[0].GetWindowText(), "from the model");
 }
 
 TEST(QELCtrlTable, AReloadedFieldReplacesTheOneTheCellHeld)

@@ -7,6 +7,7 @@
 #include <future>
 #include <thread>
 
+#include "../../fixtures/DeadlockWatchdog.h"
 #include "FacadeFixture.h"
 #include "QELClientAppLock.h"
 #include "QELLOBAppLock.h"
@@ -52,15 +53,23 @@ TEST_F(ModelLockTest, NestsThreeDeepAndBlocksOthersUntilTheOutermostEnds)
 TEST_F(ModelLockTest, HolderOfTheClientLockAloneDoesNotDeadlockAModelLocker)
 {
     // One thread holds the client lock and then asks for the model lock,
-    // another takes the model lock: both finish.
+    // another takes the model lock: both finish, every round.
+    DeadlockWatchdog dog(std::chrono::seconds(60), "a client-lock holder asking for the model lock");
+    int holderGotIt = 0;
+    std::atomic<int> otherGotIt{0};
     for (int round = 0; round < 50; ++round) {
         std::thread a([&] {
             QELClientAppLock c(client());
             QELLOBAppLock m;
+            ++holderGotIt;
         });
-        std::thread b([&] { QELLOBAppLock m; });
+        std::thread b([&] {
+            QELLOBAppLock m;
+            ++otherGotIt;
+        });
         a.join();
         b.join();
     }
-    SUCCEED();
+    EXPECT_EQ(holderGotIt, 50);
+    EXPECT_EQ(otherGotIt.load(), 50);
 }
