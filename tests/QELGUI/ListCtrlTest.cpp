@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTableView>
+#include <cstdlib>
 
 #include "CQELListCtrl.h"
 #include "ListCellText.h"
@@ -308,6 +309,10 @@ TEST_F(ListCtrlTest, MethodResultLoadBindsTheRowContainersFields)
 
 // ---- cell texts ------------------------------------------------------------
 
+// Dates and times are shown in the user's forms: those of a German user
+// here, set before Qt first reads the locale.
+[[maybe_unused]] const bool g_germanUser = ::setenv("LC_ALL", "de_DE.UTF-8", 1) == 0;
+
 struct TextCase {
     const char* name;
     QELVariant value;
@@ -333,11 +338,12 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"nullStamp", QELVariant(QELV_QELSystemTime), QELV_NONE, "-"},
         TextCase{"emptyTextAsDate", QELVariant(""), QELV_QELDate, "-"},
         TextCase{"wordAsTime", QELVariant("soon"), QELV_QELTime, "-"},
-        TextCase{"date", QELVariant::date(2001, 1, 31), QELV_NONE, ListCellText::ShortDate(QELSystemTime(2001, 1, 31))},
+        TextCase{"date", QELVariant::date(2001, 1, 31), QELV_NONE, "31.01.01"},
         TextCase{"stampTextAsDateAndTime", QELVariant("01/31/2001 23:59:58"), QELV_QELSystemTime,
-                 ListCellText::ShortDate(kStamp) + " " + ListCellText::TimeOfDay(kStamp)},
-        TextCase{"stamp", QELVariant(kStamp), QELV_NONE,
-                 ListCellText::ShortDate(kStamp) + " " + ListCellText::TimeOfDay(kStamp)},
+                 "31.01.01 23:59:58"},
+        TextCase{"stamp", QELVariant(kStamp), QELV_NONE, "31.01.01 23:59:58"},
+        TextCase{"time", QELVariant(kStamp), QELV_QELTime, "23:59:58"},
+        TextCase{"midnightStampAsDate", QELVariant(QELSystemTime(2024, 2, 29, 0, 0, 0)), QELV_QELDate, "29.02.24"},
         TextCase{"number", QELVariant(int32_t(-42)), QELV_NONE, "-42"},
         TextCase{"numberShownAsText", QELVariant(uint32_t(7)), QELV_QELString, "7"},
         TextCase{"linkWithoutAttribute", QELVariant("HOST-1", QELV_QELLinkAttribute), QELV_NONE, ""},
