@@ -1,6 +1,8 @@
 // Settings of the client application: registry, then command line; the
 // option scan beside the console's own options; the request-server clients
 // it makes; the name of the meta-data cache file.
+#include <optional>
+
 #include "ClientAppTestSupport.h"
 #include "QELException.h"
 #include "ReqSvrClient.h"
@@ -131,6 +133,58 @@ TEST_F(ClientSettings, RegistryThenCommandLine)
         ASSERT_FALSE(steps.steps.empty());
         EXPECT_EQ(steps.steps[0].step, "AppServerConnect");
         EXPECT_EQ(steps.steps[0].text, "Connecting to Application Server...");
+        app.reset();
+    }
+}
+
+// The settings key is made under the machine's root; only when that cannot
+// be done are the settings read from the same path under the user's root. A
+// hive that cannot be written is made here by a folder in its file's place
+// (the super-user may write any file).
+TEST_F(ClientSettings, TheUsersKeyStandsInOnlyWhenTheMachinesCannotBeMade)
+{
+    const std::string notification = std::string(kWorkstation) + "\\Notification";
+    struct Case {
+        const char* what;
+        bool machineWritable, userWritable;
+        std::optional<HKEY> keyRoot;  // of the settings key; none without one
+        Expect expect;
+    };
+    const std::vector<Case> cases = {
+        {"machine hive writable: its key is made, the user's is not read", true, true, HKEY_LOCAL_MACHINE,
+         {"", "", "", 0, 0xFFFFFFFF, 3000, 0, 100}},
+        {"machine hive not writable: the user's key", false, true, HKEY_CURRENT_USER,
+         {"userhost", "", "user-id", 0, 3, 250, 2000, 100}},
+        {"neither: no settings key, the defaults", false, false, std::nullopt,
+         {"", "", "", 0, 0xFFFFFFFF, 3000, 0, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnvironment fresh(false);
+        if (c.userWritable) {
+            TestEnvironment::setText(HKEY_CURRENT_USER, kWorkstation, "RPCHost", "userhost");
+            TestEnvironment::setText(HKEY_CURRENT_USER, kWorkstation, "RPCClientID", "user-id");
+            TestEnvironment::setNumber(HKEY_CURRENT_USER, kWorkstation, "RPCMaxRetries", 3);
+            TestEnvironment::setNumber(HKEY_CURRENT_USER, kWorkstation, "RPCWaitTime", 250);
+            TestEnvironment::setNumber(HKEY_CURRENT_USER, notification.c_str(), "PollingInterval", 2000);
+        } else {
+            std::filesystem::create_directory(fresh.file("reg/user.reg"));
+        }
+        if (!c.machineWritable)
+            std::filesystem::create_directory(fresh.file("reg/machine.reg"));
+        QELClientApp& a = init({"veltrix"});
+        EXPECT_EQ(a.RPCHost(), c.expect.host);
+        EXPECT_EQ(a.RPCClientID(), c.expect.clientId);
+        EXPECT_EQ(a.MaxRetries(), c.expect.maxRetries);
+        EXPECT_EQ(a.WaitTime(), c.expect.waitTime);
+        EXPECT_EQ(a.PollingInterval(), c.expect.pollingInterval);
+        ASSERT_EQ(a.regKey() != nullptr, c.keyRoot.has_value());
+        if (c.keyRoot) {
+            EXPECT_TRUE(a.regKey()->isValid());
+            EXPECT_EQ(a.regKey()->root(), *c.keyRoot);
+        }
+        ASSERT_NE(a.RPCClient(), nullptr);
+        EXPECT_EQ(a.RPCClient()->Host(), c.expect.host);
         app.reset();
     }
 }

@@ -95,6 +95,28 @@ TEST_F(FacadeObjectsTest, EntriesResolveThroughTheirBusinessViewLinks)
     EXPECT_EQ(QELLinkVLOBObjIterator(ei, QELLinkArg::DST)(), nullptr);
 }
 
+// A link whose far object the application cannot find (not in memory, no
+// server to fetch it from) answers null, which ends the caller's walk: the
+// links after it are not visited.
+TEST_F(FacadeObjectsTest, ALinkWalkEndsAtAnObjectTheApplicationCannotFind)
+{
+    QELLOBObj* entry = make(nullptr, "LOB", ObjID(1, kLOB));
+    QELLOBObj* x = make(nullptr, "MVSS", ObjID(1, kMVSS));
+    QELLOBObj* y = make(nullptr, "MVSS", ObjID(2, kMVSS));
+    const ObjID lost(77, kMVSS);
+    QELLinkV links;
+    for (const ObjID& dst : {x->objID(), lost, y->objID()})
+        links.push_back(QELLink("LOBL", entry->objID(), dst));
+    QELLinkVIterator li(links, "LOBL");
+    QELLinkVLOBObjIterator it(li, QELLinkArg::DST);
+    std::vector<QELObject*> seen;
+    while (QELObject* o = it())
+        seen.push_back(o);
+    EXPECT_EQ(seen, std::vector<QELObject*>{x});
+    EXPECT_EQ(app->findObjInMemory(lost), nullptr);
+    EXPECT_EQ(app->numFacades(), 3u);
+}
+
 TEST_F(FacadeObjectsTest, IndexOperatorsNameWhatIsMissing)
 {
     QELLOBObj* x = make(nullptr, "MVSS", ObjID(1, kMVSS));
