@@ -23,6 +23,7 @@
 #include "CMDIChildWnd.h"
 #include "CQELObjectView.h"
 #include "CView.h"
+#include "CViewAuthorization.h"
 #include "CWinApp.h"
 #include "CVeltrixApp.h"
 #include "ImageResources.h"
@@ -233,9 +234,10 @@ CMainFrame::CMainFrame()
         ui->Enable(TRUE);
         ui->SetCheck(IsStatusBarVisible() ? 1 : 0);
     });
-    // Workspaces, the about box and the rights viewer come with their own
-    // windows; until then their commands stay disabled.
-    for (UINT id : {ID_FILE_MRU_FILE1, ID_APP_ABOUT, ID_VIEW_AUTHORIZATION, ID_HELP_FINDER, ID_CONTEXT_HELP})
+    AddCommand(ID_VIEW_AUTHORIZATION, [this](UINT) { OnAuthorization(); });
+    // Workspaces and help come with their own windows; until then their
+    // commands stay disabled.
+    for (UINT id : {ID_FILE_MRU_FILE1, ID_HELP_FINDER, ID_CONTEXT_HELP})
         AddUpdateHandler(id, [](CCmdUI* ui) { ui->Enable(FALSE); });
 }
 
@@ -523,6 +525,12 @@ LRESULT CMainFrame::OnLoadWorkspaceNextView()
     // Logged in: the buttons follow the operator's rights.
     if (m_pToolBar) MenuTables::UpdateToolBar(m_pToolBar, this);
     return 1;
+}
+
+void CMainFrame::OnAuthorization()
+{
+    CViewAuthorization viewer(this, GetCurObj(nullptr, 0));
+    viewer.DoModal();
 }
 
 void CMainFrame::InitFileMenu()

@@ -125,6 +125,9 @@ private:
     LRESULT OnAlertStateChange(LPARAM lParam);
     LRESULT OnStartAlertProgram();
     LRESULT OnThreadMessageBox(WPARAM wParam, LPARAM lParam);
+    // The rights viewer for the current object of the active view, or
+    // without an object.
+    void OnAuthorization();
     void NextStartupStep(UINT message, bool post);
     void LookupAttributeIds();
     void InitFileMenu();

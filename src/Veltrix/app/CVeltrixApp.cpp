@@ -28,6 +28,7 @@
 #include <map>
 #include <mutex>
 
+#include "CAboutDlg.h"
 #include "COleDataObject.h"
 #include "CMainFrame.h"
 #include "ClipboardFormats.h"
@@ -233,6 +234,7 @@ CVeltrixApp::CVeltrixApp(int argc, char** argv) : m_argc(argc), m_argv(argv)
     m_pModel = std::make_unique<QELLOBApp>();
     g_theQELAbstractApp = m_pModel.get();
     AddViewCommands();
+    AddCommand(ID_APP_ABOUT, [this](UINT) { OnAppAbout(); });
     m_cfObjectFormat = RegisterClipboardFormat(ObjClipData::kFormatName);
     // The object pictures, found by the control library before its own.
     InstallObjectImages();
@@ -421,6 +423,12 @@ QELString CVeltrixApp::GetProgramPath() const
     std::error_code ec;
     auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? QELString(m_argv && m_argv[0] ? m_argv[0] : "") : QELString(p.string());
+}
+
+void CVeltrixApp::OnAppAbout()
+{
+    CAboutDlg about(m_pMainFrame);
+    about.DoModal();
 }
 
 BOOL CVeltrixApp::IsAlive() const { return m_pModel && m_pModel->isAlive() ? TRUE : FALSE; }

@@ -261,6 +261,8 @@ public:
     // none or more than one.
     QELLOBObj* GetRootLOBContainer();
     void OnFileNew();
+    // The About box, modal over the main frame.
+    void OnAppAbout();
     void OnFileOpen();
     void OnUpdateFileNew(CCmdUI* pCmdUI);
     void OnUpdateFileOpen(CCmdUI* pCmdUI);

@@ -2,7 +2,12 @@
 
 #include <QAbstractButton>
 #include <QHeaderView>
+#include <QLayout>
+#include <QTableView>
 #include <QWidget>
+#include <memory>
+
+#include "CQELListCtrl.h"
 
 #include "ObjType.h"
 #include "QELException.h"
@@ -61,6 +66,24 @@ void CQELDialog::PlaceObjectPicture() {
         // Not even the default picture loads: the control stays empty.
         QELLog::Write(2, "CQELDialog", __LINE__, "CQELDialog::OnInitDialog: no picture: " + e.lastText());
     }
+}
+
+BOOL CQELDialog::PlaceListCtrl(CQELListCtrl& list, int id) {
+    QWidget* holder = GetDlgItem(id);
+    QLayout* layout = holder && holder->parentWidget() ? holder->parentWidget()->layout() : nullptr;
+    if (!layout || list.GetView()) return FALSE;
+    const DWORD style = StyleOf(holder);
+    if (!list.Create(style, this, static_cast<UINT>(id))) return FALSE;
+    QWidget* view = list.GetWidget();
+    std::unique_ptr<QLayoutItem> old(layout->replaceWidget(holder, view));
+    if (!old) {
+        list.DestroyWindow();
+        return FALSE;
+    }
+    view->setFocusPolicy(holder->focusPolicy());
+    delete holder;
+    AddControl(view, id, StyleOf(view));
+    return TRUE;
 }
 
 void CQELDialog::TrackListHeaders() {

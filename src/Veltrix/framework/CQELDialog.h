@@ -9,6 +9,7 @@
 #include "CDialog.h"
 #include "HelpTopics.h"
 
+class CQELListCtrl;
 class QELLOBObj;
 class ObjType;
 
@@ -54,6 +55,10 @@ public:
 
 protected:
     int OnCreate() override;
+    // Makes the report list and puts it in the place of the template's
+    // control `id` (a list view standing in for it), with that id; FALSE
+    // when the template has no such control or the list cannot be made.
+    BOOL PlaceListCtrl(CQELListCtrl& list, int id);
 
 private:
     void TrackListHeaders();
