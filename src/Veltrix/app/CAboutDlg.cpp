@@ -176,6 +176,10 @@ BOOL CAboutDlg::OnInitDialog()
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->horizontalHeader()->setSectionsMovable(true);
         view->horizontalHeader()->setStretchLastSection(true);
+        // The facts take the room the box gets.
+        QSizePolicy policy = view->sizePolicy();
+        policy.setVerticalStretch(1);
+        view->setSizePolicy(policy);
     }
 
     const CVeltrixApp* app = CVeltrixApp::Instance();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractSpinBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -93,6 +94,8 @@ TEST_F(DiscoverCalendarsTest, DiscoverTakesNoInputAndItsDetailFormOnlyShows)
                         IDC_DISCOVER_START_TIME, IDC_DISCOVER_END_DATE, IDC_DISCOVER_END_TIME, IDC_DISCOVER_NOW,
                         IDC_DISCOVER_ADD_SCHEDULE, IDC_DISCOVER_DELETE_SCHEDULE});
     const Rows before = RowsOf(dlg.GetDiscoveryList());
+    dlg.GetWidget()->resize(760, 560);
+    EXPECT_FALSE(QImage(uitest::SaveScreenshot(dlg.GetWidget(), "discover-dialog")).isNull());
 
     for (int button : {IDC_DISCOVER_NEW, IDC_DISCOVER_MODIFY}) {
         SCOPED_TRACE(button);
