@@ -257,6 +257,35 @@ TEST_F(CAboutDlgTest, FactsListWithoutServerOptions)
     product.DeleteValue("InstallDirectory");
 }
 
+TEST_F(CAboutDlgTest, ServerRowsFollowTheCommandLine)
+{
+    struct Case {
+        apptest::Argv args;
+        const char* host;  // null: the computer name
+        const char* protocol;
+    };
+    Case cases[] = {
+        {{"Veltrix", "-Embedding"}, nullptr, "ncacn_ip_tcp"},
+        {{"Veltrix", "-Embedding", "-H", "appsvr07", "-p", "ncalrpc"}, "appsvr07", "ncalrpc"},
+        {{"Veltrix", "-Embedding", "-S", "appsvr08"}, "appsvr08", "ncacn_ip_tcp"},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.args.argc());
+        CVeltrixApp app(c.args.argc(), c.args.argv());
+        ASSERT_TRUE(app.InitInstance());
+        {
+            CAboutDlg dlg;
+            ASSERT_TRUE(dlg.Create(IDD_ABOUTBOX));
+            CQELListCtrl& list = dlg.GetSystemInfoList();
+            ASSERT_EQ(list.GetItemText(2, 0), "AppSvr Host");
+            EXPECT_EQ(list.GetItemText(2, 1), c.host ? QELString(c.host) : app.GetComputerName());
+            ASSERT_EQ(list.GetItemText(10, 0), "AppSvr Protocol");
+            EXPECT_EQ(list.GetItemText(10, 1), c.protocol);
+        }
+        app.ExitInstance();
+    }
+}
+
 TEST_F(CAboutDlgTest, MenuCommandShowsTheBoxModal)
 {
     apptest::Argv args{"Veltrix"};
