@@ -7,10 +7,16 @@
 //   LinkV100Codec the same record encoded and decoded, without the transport
 //   RawPingPong   the same request and answer sizes written and read on a
 //                 plain socket by a thread that does nothing else
-// Goals: a small call within 1.5 times the raw ping-pong of its bytes; at
-// least 50,000 null calls per second over "ncalrpc".
+// NullCall and LinkV100 take turns with a raw ping-pong of their own bytes
+// and report the medians ("call_us", "raw_us") and their ratio ("vs_raw");
+// their time is the call's alone.
+// Goals: NullCall and LinkV100 within 1.5 times the raw ping-pong of their
+// bytes ("vs_raw" <= 1.5) over both transports; at least 50,000 null calls
+// per second over "ncalrpc".
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/socket.h>
@@ -113,15 +119,110 @@ std::pair<size_t, size_t> linkSizes()
     return {RpcPdu::kRequestHeaderSize + w.size(), RpcPdu::kResponseHeaderSize + 6};
 }
 
+// A plain socket pair over the same transport: the peer thread reads the
+// request's bytes and writes the answer's, nothing more.
+class RawExchange {
+public:
+    RawExchange(bool local, std::pair<size_t, size_t> sizes) : m_local(local), m_req(sizes.first), m_resp(sizes.second)
+    {
+        QELString error;
+        if (local) {
+            m_path = RpcLocalEndpoint::socketPath(RpcLocalEndpoint::freshName());
+            m_listener = RpcSocket::listenUnix(m_path, &error);
+        } else {
+            m_listener = RpcSocket::listenTcp("127.0.0.1", 0, &error);
+        }
+        m_peer = std::thread([this] { serve(); });
+        m_client = local ? RpcSocket::connectUnix(m_path, &error)
+                         : RpcSocket::connectTcp("127.0.0.1", m_listener.boundPort(), 1000, &error);
+        m_out.assign(m_req, 0);
+        m_in.resize(m_resp);
+    }
+    ~RawExchange()
+    {
+        m_client.close();
+        m_peer.join();
+        if (m_local) ::unlink(m_path.c_str());
+    }
+    // One request out, one answer back.
+    bool once()
+    {
+        return m_client.writeAll(m_out) && readAll(m_client, m_in.data(), m_resp);
+    }
+
+private:
+    static bool readAll(const RpcSocket& s, uint8_t* p, size_t n)
+    {
+        size_t got = 0;
+        while (got < n) {
+            ssize_t k = ::recv(s.fd(), p + got, n - got, 0);
+            if (k <= 0) return false;
+            got += static_cast<size_t>(k);
+        }
+        return true;
+    }
+    void serve()
+    {
+        RpcSocket s = m_listener.accept();
+        std::vector<uint8_t> in(m_req), out(m_resp, 0);
+        while (readAll(s, in.data(), m_req) && s.writeAll(out)) {
+        }
+    }
+
+    bool m_local;
+    size_t m_req, m_resp;
+    QELString m_path;
+    RpcSocket m_listener, m_client;
+    std::thread m_peer;
+    std::vector<uint8_t> m_out, m_in;
+};
+
+using Clock = std::chrono::steady_clock;
+
+// Times `call` against a raw exchange of the same bytes, the two taking
+// turns so that both see the same machine. The benchmark's time is the
+// call's; "raw_us" is the exchange's and "vs_raw" the ratio of the two,
+// both from the medians (a shared machine preempts now and then).
+template <class Call>
+void againstRaw(benchmark::State& state, std::pair<size_t, size_t> sizes, Call&& call)
+{
+    RawExchange raw(state.range(0) == 0, sizes);
+    std::vector<double> calls, raws;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        if (!call()) {
+            state.SkipWithError("call failed");
+            return;
+        }
+        auto t1 = Clock::now();
+        if (!raw.once()) {
+            state.SkipWithError("raw exchange failed");
+            return;
+        }
+        auto t2 = Clock::now();
+        double c = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(c);
+        calls.push_back(c);
+        raws.push_back(std::chrono::duration<double>(t2 - t1).count());
+    }
+    auto median = [](std::vector<double>& v) {
+        if (v.empty()) return 0.0;
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    double callMedian = median(calls), rawMedian = median(raws);
+    state.SetItemsProcessed(state.iterations());
+    state.counters["call_us"] = callMedian * 1e6;
+    state.counters["raw_us"] = rawMedian * 1e6;
+    state.counters["vs_raw"] = rawMedian > 0 ? callMedian / rawMedian : 0;
+    state.SetLabel(protocolName(state.range(0)));
+}
+
 void BM_NullCall(benchmark::State& state)
 {
     RpcBindingHandle h(fixture().binding(state.range(0)), kNullId);
     RpcReply reply;
-    for (auto _ : state) {
-        if (h.Call(0, nullptr, 0, reply) != RpcStatus::Ok) state.SkipWithError("call failed");
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.SetLabel(protocolName(state.range(0)));
+    againstRaw(state, nullSizes(), [&] { return h.Call(0, nullptr, 0, reply) == RpcStatus::Ok; });
 }
 
 void BM_LinkV100(benchmark::State& state)
@@ -129,11 +230,9 @@ void BM_LinkV100(benchmark::State& state)
     QELNotifyClient c(fixture().binding(state.range(0)));
     tagQEL_RET ret;
     error_status_t st;
-    for (auto _ : state) {
-        if (c.NotifyCreateLinks(nullptr, fixture().links.v, ret, st) != RpcStatus::Ok) state.SkipWithError("call failed");
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.SetLabel(protocolName(state.range(0)));
+    againstRaw(state, linkSizes(), [&] {
+        return c.NotifyCreateLinks(nullptr, fixture().links.v, ret, st) == RpcStatus::Ok && ret == QEL_RET_SUCCESS;
+    });
 }
 
 // Marshalling alone: the 100-link record encoded by the client stub's
@@ -147,6 +246,7 @@ void BM_LinkV100Codec(benchmark::State& state)
         w.param([&] { QELNotifyNdr::writeLinkV(w, links); });
         QELXmitArena arena(16384);
         NdrReader r(w.data().data(), w.size());
+        r.setTextInPlace(true);
         r.param([&] { r.pointer([] {}); });
         tagLINKV back{};
         r.param([&] { QELNotifyNdr::readLinkV(r, arena, back); });
@@ -155,57 +255,24 @@ void BM_LinkV100Codec(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-// A plain socket pair over the same transport: the peer thread reads the
-// request's bytes and writes the answer's, nothing more.
+// The raw exchange alone.
 void BM_RawPingPong(benchmark::State& state)
 {
-    bool local = state.range(0) == 0;
-    auto [req, resp] = state.range(1) == 0 ? nullSizes() : linkSizes();
-    QELString error;
-    RpcSocket listener;
-    QELString path;
-    if (local) {
-        path = RpcLocalEndpoint::socketPath(RpcLocalEndpoint::freshName());
-        listener = RpcSocket::listenUnix(path, &error);
-    } else {
-        listener = RpcSocket::listenTcp("127.0.0.1", 0, &error);
-    }
-    uint16_t port = listener.boundPort();
-    std::thread peer([&, req = req, resp = resp] {
-        RpcSocket s = listener.accept();
-        std::vector<uint8_t> in(req), out(resp, 0);
-        for (;;) {
-            size_t got = 0;
-            while (got < req) {
-                ssize_t n = ::recv(s.fd(), in.data() + got, req - got, 0);
-                if (n <= 0) return;
-                got += static_cast<size_t>(n);
-            }
-            if (!s.writeAll(out)) return;
-        }
-    });
-    RpcSocket c = local ? RpcSocket::connectUnix(path, &error) : RpcSocket::connectTcp("127.0.0.1", port, 1000, &error);
-    std::vector<uint8_t> out(req, 0), in(resp);
+    RawExchange raw(state.range(0) == 0, state.range(1) == 0 ? nullSizes() : linkSizes());
     for (auto _ : state) {
-        c.writeAll(out);
-        size_t got = 0;
-        while (got < resp) {
-            ssize_t n = ::recv(c.fd(), in.data() + got, resp - got, 0);
-            if (n <= 0) break;
-            got += static_cast<size_t>(n);
+        if (!raw.once()) {
+            state.SkipWithError("raw exchange failed");
+            return;
         }
     }
-    c.close();
-    peer.join();
-    if (local) ::unlink(path.c_str());
     state.SetItemsProcessed(state.iterations());
     state.SetLabel(std::string(protocolName(state.range(0))) + (state.range(1) == 0 ? " null-call bytes" : " linkv100 bytes"));
 }
 
 }  // namespace
 
-BENCHMARK(BM_NullCall)->Arg(0)->Arg(1)->UseRealTime();
-BENCHMARK(BM_LinkV100)->Arg(0)->Arg(1)->UseRealTime();
+BENCHMARK(BM_NullCall)->Arg(0)->Arg(1)->UseManualTime();
+BENCHMARK(BM_LinkV100)->Arg(0)->Arg(1)->UseManualTime();
 BENCHMARK(BM_LinkV100Codec);
 BENCHMARK(BM_RawPingPong)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->UseRealTime();
 

@@ -128,7 +128,7 @@ std::vector<NotificationCall> build(const std::vector<JournalEntry>& entries) {
         NdrWriter w(256 * call.items);
         w.param([&] { w.u32(0); });  // no origin
         write(w, *kind, &entries[i], j - i);
-        call.stub = std::move(w.data());
+        call.stub = w.take();
         calls.push_back(std::move(call));
         i = j;
     }

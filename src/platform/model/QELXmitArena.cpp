@@ -3,10 +3,18 @@
 #include <cstdlib>
 #include <new>
 
+namespace {
+constexpr size_t kLink = 16;  // the pointer to the block before, keeping 8-byte alignment
+}
+
 QELXmitArena::~QELXmitArena()
 {
-    for (void* b : m_blocks)
-        std::free(b);
+    while (m_last) {
+        void* before = nullptr;
+        std::memcpy(&before, m_last, sizeof before);
+        std::free(m_last);
+        m_last = before;
+    }
 }
 
 void QELXmitArena::grow(size_t bytes)
@@ -14,11 +22,12 @@ void QELXmitArena::grow(size_t bytes)
     size_t size = m_next;
     if (size < bytes)
         size = bytes;
-    void* b = std::calloc(1, size);
+    void* b = std::malloc(kLink + size);
     if (!b)
         throw std::bad_alloc();
-    m_blocks.push_back(b);
-    m_cur = static_cast<uint8_t*>(b);
+    std::memcpy(b, &m_last, sizeof m_last);
+    m_last = b;
+    m_cur = static_cast<uint8_t*>(b) + kLink;
     m_left = size;
     if (m_next < 16 * 1024 * 1024)
         m_next *= 2;

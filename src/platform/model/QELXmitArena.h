@@ -3,7 +3,7 @@
 // decoded method-parameter list lives in it and goes in one release.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstring>
 
 class QELXmitArena {
 public:
@@ -21,6 +21,7 @@ public:
         void* p = m_cur;
         m_cur += bytes;
         m_left -= bytes;
+        std::memset(p, 0, bytes);
         return p;
     }
     template <class T> T* alloc(size_t n) { return static_cast<T*>(alloc(sizeof(T) * (n ? n : 1))); }
@@ -31,7 +32,7 @@ public:
 private:
     void grow(size_t bytes);
 
-    std::vector<void*> m_blocks;
+    void* m_last = nullptr;  // the newest block; each block starts with a pointer to the one before
     uint8_t* m_cur = nullptr;
     size_t m_left = 0;
     size_t m_next;

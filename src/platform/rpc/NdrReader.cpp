@@ -14,6 +14,11 @@ double NdrReader::f64()
     return std::bit_cast<double>(bits);
 }
 
+void NdrReader::tooShort()
+{
+    throw NdrError("stub data too short");
+}
+
 uint32_t NdrReader::count(size_t minElementSize)
 {
     uint32_t n = u32();
@@ -22,15 +27,17 @@ uint32_t NdrReader::count(size_t minElementSize)
     return n;
 }
 
-const char* NdrReader::stringChars(size_t& length)
+const char* NdrReader::stringChars(size_t& length, bool& terminated)
 {
-    uint32_t max = u32();
-    uint32_t offset = u32();
-    uint32_t actual = u32();
+    const uint8_t* head = block(12, 4);
+    uint32_t max = get32(head);
+    uint32_t offset = get32(head + 4);
+    uint32_t actual = get32(head + 8);
     if (offset != 0 || actual > max) throw NdrError("malformed string");
     const uint8_t* p = take(actual);
     length = actual;
-    if (length > 0 && p[length - 1] == 0) --length;
+    terminated = length > 0 && p[length - 1] == 0;
+    if (terminated) --length;
     return reinterpret_cast<const char*>(p);
 }
 

@@ -11,6 +11,10 @@
 //
 // Pointee functions run after the construct; they must only touch storage
 // that stays put (size vectors before reading their elements).
+//
+// Runs of fixed-size elements can be read in one piece: `block` checks that
+// all their bytes are there once, and `get16`/`get32` read the fields at
+// their offsets without further checks.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -26,9 +30,9 @@ public:
 
     void align(size_t n)
     {
-        size_t pad = (n - (m_pos % n)) % n;
-        need(pad);
-        m_pos += pad;
+        size_t at = (m_pos + n - 1) & ~(n - 1);
+        if (at > m_size) tooShort();
+        m_pos = at;
     }
     uint8_t u8() { need(1); return m_data[m_pos++]; }
     int8_t i8() { return static_cast<int8_t>(u8()); }
@@ -53,6 +57,24 @@ public:
         m_pos += n;
         return p;
     }
+    // `n` bytes at the next multiple of `alignment`, checked once.
+    const uint8_t* block(size_t n, size_t alignment)
+    {
+        align(alignment);
+        return take(n);
+    }
+    uint16_t get16(const uint8_t* p) const
+    {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        return m_bigEndian ? __builtin_bswap16(v) : v;
+    }
+    uint32_t get32(const uint8_t* p) const
+    {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return m_bigEndian ? __builtin_bswap32(v) : v;
+    }
 
     // Embedded unique pointer: true when not null; the pointee is read later.
     template <class F>
@@ -62,6 +84,12 @@ public:
         m_pending.push(std::forward<F>(pointee));
         return true;
     }
+    // Queues the pointee of a pointer whose referent id is already handled.
+    template <class F>
+    void queue(F&& pointee)
+    {
+        m_pending.push(std::forward<F>(pointee));
+    }
     template <class F>
     void param(F&& construct)
     {
@@ -69,6 +97,11 @@ public:
         flush();
     }
     void flush() { m_pending.flush(); }
+    // True when no pointee waits: the pointees of a construct that starts
+    // now come right after it, so it may read them itself, in order.
+    bool nothingPending() const { return m_pending.empty(); }
+    // Makes room for n more pointees.
+    void expectPointees(size_t n) { m_pending.reserve(n); }
 
     // A conformance or count of elements of at least `minElementSize` bytes
     // each: refused when the rest of the data cannot hold that many.
@@ -77,11 +110,23 @@ public:
     // The pointee of a [string] pointer (see NdrWriter::stringBody); the
     // terminating zero is not part of the result.
     std::string stringBody();
-    // The same, without a copy: the characters in the buffer and their number.
-    const char* stringChars(size_t& length);
+    // The same, without a copy: the characters in the buffer and their
+    // number; `terminated` tells whether a zero follows them in the buffer.
+    const char* stringChars(size_t& length, bool& terminated);
+    const char* stringChars(size_t& length)
+    {
+        bool terminated = false;
+        return stringChars(length, terminated);
+    }
     // A [string, unique] char*: false for a null pointer, else the text is
     // read into `out` with the pointees.
     bool uniqueString(std::string& out);
+
+    // Texts read into records may point into the stub data itself when it
+    // holds them zero-terminated, instead of being copied: for records that
+    // are released before the data (a server stub's records).
+    void setTextInPlace(bool on) { m_textInPlace = on; }
+    bool textInPlace() const { return m_textInPlace; }
 
     size_t position() const { return m_pos; }
     size_t remaining() const { return m_size - m_pos; }
@@ -91,11 +136,11 @@ private:
     template <class T>
     T integer()
     {
-        align(sizeof(T));
-        need(sizeof(T));
+        size_t at = (m_pos + sizeof(T) - 1) & ~(sizeof(T) - 1);
+        if (at > m_size || m_size - at < sizeof(T)) tooShort();
         T v;
-        std::memcpy(&v, m_data + m_pos, sizeof(T));
-        m_pos += sizeof(T);
+        std::memcpy(&v, m_data + at, sizeof(T));
+        m_pos = at + sizeof(T);
         if (!m_bigEndian) return v;
         if constexpr (sizeof(T) == 2) return __builtin_bswap16(v);
         else if constexpr (sizeof(T) == 4) return __builtin_bswap32(v);
@@ -103,12 +148,14 @@ private:
     }
     void need(size_t n) const
     {
-        if (n > m_size - m_pos) throw NdrError("stub data too short");
+        if (n > m_size - m_pos) tooShort();
     }
+    [[noreturn]] static void tooShort();
 
     const uint8_t* m_data;
     size_t m_size;
     size_t m_pos = 0;
     bool m_bigEndian;
+    bool m_textInPlace = false;
     NdrDeferred m_pending;
 };

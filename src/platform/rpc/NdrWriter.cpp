@@ -1,16 +1,13 @@
 #include "NdrWriter.h"
 
+#include <algorithm>
+
 void NdrWriter::uniqueString(const char* s)
 {
     pointer(s != nullptr, [this, s] { stringBody(s); });
 }
 
-void NdrWriter::stringBody(std::string_view s)
+void NdrWriter::grow(size_t n)
 {
-    uint32_t n = static_cast<uint32_t>(s.size() + 1);
-    u32(n);
-    u32(0);
-    u32(n);
-    raw(s.data(), s.size());
-    u8(0);
+    m_buf.resize(std::max({m_buf.size() * 2, m_size + n, size_t(256)}));
 }

@@ -16,6 +16,13 @@
 //   NdrWriter w;
 //   w.param([&] { w.pointer(origin != nullptr, [&] { writeOrigin(w, *origin); }); });
 //   w.param([&] { writeLinkV(w, *links); });  // [in, ref]: no referent id
+//
+// Runs of fixed-size elements (the items of a conformant array) can be
+// written in one piece: `block` hands out their bytes at once, the caller
+// stores each field with `put16`/`put32` at its offset, and
+// `referent` numbers the element's pointers.
+//
+// The buffer grows by doubling; `data` hands out exactly the bytes written.
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -26,23 +33,34 @@
 class NdrWriter {
 public:
     NdrWriter() = default;
-    explicit NdrWriter(size_t reserve) { m_buf.reserve(reserve); }
+    explicit NdrWriter(size_t reserve) { m_buf.resize(reserve); }
 
+    // Pads with zeros to a multiple of n (1, 2, 4 or 8).
     void align(size_t n)
     {
-        size_t pad = (n - (m_buf.size() % n)) % n;
-        m_buf.insert(m_buf.end(), pad, 0);
+        uint8_t* p = room(8);
+        std::memset(p, 0, 8);
+        m_size = (m_size + n - 1) & ~(n - 1);
     }
-    void u8(uint8_t v) { m_buf.push_back(v); }
+    void u8(uint8_t v)
+    {
+        *room(1) = v;
+        ++m_size;
+    }
     void i8(int8_t v) { u8(static_cast<uint8_t>(v)); }
-    void u16(uint16_t v) { align(2); raw(&v, 2); }
-    void i16(int16_t v) { u16(static_cast<uint16_t>(v)); }
-    void u32(uint32_t v) { align(4); raw(&v, 4); }
-    void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
-    void u64(uint64_t v) { align(8); raw(&v, 8); }
-    void f32(float v) { align(4); raw(&v, 4); }
-    void f64(double v) { align(8); raw(&v, 8); }
-    void bytes(const void* p, size_t n) { raw(p, n); }
+    void u16(uint16_t v) { put(v); }
+    void i16(int16_t v) { put(static_cast<uint16_t>(v)); }
+    void u32(uint32_t v) { put(v); }
+    void i32(int32_t v) { put(static_cast<uint32_t>(v)); }
+    void u64(uint64_t v) { put(v); }
+    void f32(float v) { put(v); }
+    void f64(double v) { put(v); }
+    void bytes(const void* p, size_t n)
+    {
+        if (n == 0) return;
+        std::memcpy(room(n), p, n);
+        m_size += n;
+    }
 
     // Embedded unique pointer: referent id (0 for null) now, pointee later.
     template <class F>
@@ -52,8 +70,13 @@ public:
             u32(0);
             return;
         }
-        u32(m_nextReferent);
-        m_nextReferent += 4;
+        u32(referent());
+        m_pending.push(std::forward<F>(pointee));
+    }
+    // Queues the pointee of a pointer whose referent id is already handled.
+    template <class F>
+    void queue(F&& pointee)
+    {
         m_pending.push(std::forward<F>(pointee));
     }
 
@@ -65,33 +88,97 @@ public:
         flush();
     }
     void flush() { m_pending.flush(); }
+    // True when no pointee waits: the pointees of a construct that starts
+    // now come right after it, so it may write them itself, in order.
+    bool nothingPending() const { return m_pending.empty(); }
+    // Makes room for n more pointees.
+    void expectPointees(size_t n) { m_pending.reserve(n); }
 
     // [string] char*: a unique pointer to a conformant varying string.
     void uniqueString(const char* s);
     // The pointee of a [string] pointer: max count, offset 0, actual count,
     // the characters and the terminating zero.
-    void stringBody(std::string_view s);
+    void stringBody(std::string_view s)
+    {
+        uint32_t n = static_cast<uint32_t>(s.size() + 1);
+        uint8_t* p = room(3 + 12 + n);
+        std::memset(p, 0, 4);
+        m_size = (m_size + 3) & ~size_t(3);
+        p = m_buf.data() + m_size;
+        put32(p, n);
+        put32(p + 4, 0);
+        put32(p + 8, n);
+        if (!s.empty()) std::memcpy(p + 12, s.data(), s.size());
+        p[12 + s.size()] = 0;
+        m_size += 12 + n;
+    }
 
-    const std::vector<uint8_t>& data() const { return m_buf; }
-    std::vector<uint8_t>& data() { return m_buf; }
-    size_t size() const { return m_buf.size(); }
+    // The next referent id of a pointer that is not null.
+    uint32_t referent()
+    {
+        uint32_t id = m_nextReferent;
+        m_nextReferent += 4;
+        return id;
+    }
+    // `n` bytes at the next multiple of `alignment`, for the caller to fill
+    // every one of them (padding included) before anything else is written.
+    uint8_t* block(size_t n, size_t alignment)
+    {
+        align(alignment);
+        uint8_t* p = room(n);
+        m_size += n;
+        return p;
+    }
+    static void put16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
+    static void put32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+
+    const std::vector<uint8_t>& data() const
+    {
+        m_buf.resize(m_size);
+        return m_buf;
+    }
+    size_t size() const { return m_size; }
+    // Overwrites bytes already written (a length known only at the end).
+    void patch(size_t at, const void* p, size_t n) { std::memcpy(m_buf.data() + at, p, n); }
+    // Hands the bytes over and starts empty.
+    std::vector<uint8_t> take()
+    {
+        m_buf.resize(m_size);
+        std::vector<uint8_t> out = std::move(m_buf);
+        m_buf.clear();
+        clear();
+        return out;
+    }
     void clear()
     {
-        m_buf.clear();
+        m_size = 0;
         m_pending.clear();
         m_nextReferent = 0x00020000;
     }
 
 private:
-    void raw(const void* p, size_t n)
+    template <class T>
+    void put(T v)
     {
-        if (n == 0) return;
-        size_t at = m_buf.size();
-        m_buf.resize(at + n);
-        std::memcpy(m_buf.data() + at, p, n);
+        constexpr size_t n = sizeof(T);
+        uint8_t* p = room(2 * n);
+        std::memset(p, 0, n);  // covers any padding before the value
+        m_size = (m_size + n - 1) & ~(n - 1);
+        std::memcpy(m_buf.data() + m_size, &v, n);
+        m_size += n;
     }
+    // At least n writable bytes at the end of the data.
+    uint8_t* room(size_t n)
+    {
+        if (m_buf.size() < m_size + n) grow(n);
+        return m_buf.data() + m_size;
+    }
+    void grow(size_t n);
 
-    std::vector<uint8_t> m_buf;
+    // Sized to its capacity (or beyond the data): bytes past m_size are not
+    // data yet. `data` trims it.
+    mutable std::vector<uint8_t> m_buf;
+    size_t m_size = 0;
     NdrDeferred m_pending;
     uint32_t m_nextReferent = 0x00020000;
 };

@@ -25,6 +25,9 @@ template <class Record>
 RpcOperation recordProcedure(Target target, Reader<Record> read, Handler<Record> handler)
 {
     return [target, read, handler](NdrReader& in, NdrWriter& out, RpcCallContext&) {
+        // The records go with the arena when the handler returns, before the
+        // stub data: their texts stay where they arrived.
+        in.setTextInPlace(true);
         QELXmitArena arena(16384);
         tagNOTIFYORIGIN* origin = nullptr;
         in.param([&] {

@@ -2,42 +2,11 @@
 
 #include <cstring>
 
+#include "NdrConformantArray.h"
+
 namespace QELNotifyNdr {
 
 namespace {
-
-// A [string, unique] text read into the arena.
-void readText(NdrReader& r, QELXmitArena& a, char*& out)
-{
-    out = nullptr;
-    r.pointer([&r, &a, &out] {
-        size_t n = 0;
-        const char* p = r.stringChars(n);
-        out = a.alloc<char>(n + 1);
-        if (n) std::memcpy(out, p, n);
-    });
-}
-
-// "count, then count items" as a conformant structure: conformance, count,
-// then each item; `minSize` is the least wire size of one item.
-template <class T, class F>
-void writeCounted(NdrWriter& w, uint32_t count, const T* items, F&& writeItem)
-{
-    if (count && !items) throw NdrError("items missing");
-    w.u32(count);
-    w.u32(count);
-    for (uint32_t i = 0; i < count; ++i) writeItem(items[i]);
-}
-
-template <class T, class F>
-void readCounted(NdrReader& r, QELXmitArena& a, size_t minSize, uint32_t& count, T*& items, F&& readItem)
-{
-    uint32_t max = r.count(minSize);
-    count = r.u32();
-    if (count != max) throw NdrError("count does not match the conformance");
-    items = count ? a.alloc<T>(count) : nullptr;
-    for (uint32_t i = 0; i < count; ++i) readItem(items[i]);
-}
 
 // A unique pointer to a record, with its body written or read later.
 template <class T, class F>
@@ -55,6 +24,24 @@ void readRef(NdrReader& r, QELXmitArena& a, T*& p, F&& body)
         body(r, a, *p);
     });
 }
+
+// Fields inside the fixed part of an array item.
+void putObjId(uint8_t* p, const tagSTRUCT_OBJID& id)
+{
+    NdrWriter::put32(p, static_cast<uint32_t>(id.objNum));
+    NdrWriter::put16(p + 4, static_cast<uint16_t>(id.classNum));
+}
+
+tagSTRUCT_OBJID getObjId(const NdrReader& r, const uint8_t* p)
+{
+    return {static_cast<int32_t>(r.get32(p)), static_cast<int16_t>(r.get16(p + 4))};
+}
+
+int32_t getLong(const NdrReader& r, const uint8_t* p) { return static_cast<int32_t>(r.get32(p)); }
+
+// The referent id of a pointer in an item: a fresh one, or 0 for null.
+uint32_t ref(NdrWriter& w, const void* p) { return p ? w.referent() : 0; }
+bool present(const NdrReader& r, const uint8_t* p) { return r.get32(p) != 0; }
 
 void writeCountedText(NdrWriter& w, const tagQELSTRING& s)
 {
@@ -102,7 +89,82 @@ void readContext(NdrReader& r, QELXmitArena& a, tagNOTIFYCONTEXT& c)
     c.id = readObjId(r);
 }
 
+// Pointee bodies of array items: texts, records, and values (all the values
+// of one array in one allocation).
+auto textOf(NdrWriter& w, const char* s)
+{
+    return [&w, s] { w.stringBody(s); };
+}
+
+auto textInto(NdrReader& r, QELXmitArena& a, char*& out)
+{
+    return [&r, &a, &out] { readTextBody(r, a, out); };
+}
+
+// The body of a record that an item points to.
+template <class T>
+auto recordOf(NdrWriter& w, const T* p, void (*write)(NdrWriter&, const T&))
+{
+    return [&w, p, write] { write(w, *p); };
+}
+
+template <class T>
+auto recordInto(NdrReader& r, QELXmitArena& a, T*& out, void (*read)(NdrReader&, QELXmitArena&, T&))
+{
+    return [&r, &a, &out, read] {
+        out = a.alloc<T>(1);
+        read(r, a, *out);
+    };
+}
+
+// The values of one array's items, made in one piece when the first is read.
+class ValueSlots {
+public:
+    ValueSlots(QELXmitArena& a, const uint32_t& count) : m_a(a), m_count(count) {}
+    tagQELVARIANT* at(ptrdiff_t item)
+    {
+        if (!m_values) m_values = m_a.alloc<tagQELVARIANT>(m_count);
+        return m_values + item;
+    }
+
+private:
+    QELXmitArena& m_a;
+    const uint32_t& m_count;
+    tagQELVARIANT* m_values = nullptr;
+};
+
+// Reads a value into `slot` (its place in the array's values) and points
+// `out` at it.
+auto valueInto(NdrReader& r, QELXmitArena& a, tagQELVARIANT*& out, tagQELVARIANT* slot)
+{
+    return [&r, &a, &out, slot] {
+        out = slot;
+        readVariant(r, a, *slot);
+    };
+}
+
 }  // namespace
+
+// In the stub data itself when the reader allows it and the text is
+// terminated there, else copied into the arena.
+void readTextBody(NdrReader& r, QELXmitArena& a, char*& out)
+{
+    size_t n = 0;
+    bool terminated = false;
+    const char* p = r.stringChars(n, terminated);
+    if (terminated && r.textInPlace()) {
+        out = const_cast<char*>(p);
+        return;
+    }
+    out = a.alloc<char>(n + 1);
+    if (n) std::memcpy(out, p, n);
+}
+
+void readText(NdrReader& r, QELXmitArena& a, char*& out)
+{
+    out = nullptr;
+    r.pointer([&r, &a, &out] { readTextBody(r, a, out); });
+}
 
 void writeObjId(NdrWriter& w, const tagSTRUCT_OBJID& id)
 {
@@ -189,40 +251,51 @@ void readOrigin(NdrReader& r, QELXmitArena& a, tagNOTIFYORIGIN& o)
     }
 }
 
+// Items of the arrays below, fixed part by fixed part (offsets from the
+// start of the item): a link is its type's referent (0), source (4),
+// destination (12) and flags (20).
 void writeLinkV(NdrWriter& w, const tagLINKV& v)
 {
-    writeCounted(w, v.count, v.links, [&w](const tagLINK& l) {
-        w.uniqueString(l.linkType);
-        writeObjId(w, l.src);
-        writeObjId(w, l.dst);
-        w.i32(l.flags);
-    });
+    writeConformant(w, v.count, v.links, 24, 0,
+        [&w](uint8_t* p, const tagLINK& l) {
+            NdrWriter::put32(p, ref(w, l.linkType));
+            putObjId(p + 4, l.src);
+            putObjId(p + 12, l.dst);
+            NdrWriter::put32(p + 20, static_cast<uint32_t>(l.flags));
+        },
+        [&w](const tagLINK& l, auto&& pointee) { pointee(l.linkType, textOf(w, l.linkType)); });
 }
 
 void readLinkV(NdrReader& r, QELXmitArena& a, tagLINKV& v)
 {
-    readCounted(r, a, 24, v.count, v.links, [&r, &a](tagLINK& l) {
-        readText(r, a, l.linkType);
-        l.src = readObjId(r);
-        l.dst = readObjId(r);
-        l.flags = r.i32();
-    });
+    readConformant(r, a, 24, 0, v.count, v.links,
+        [&r](const uint8_t* p, tagLINK& l) {
+            l.src = getObjId(r, p + 4);
+            l.dst = getObjId(r, p + 12);
+            l.flags = getLong(r, p + 20);
+        },
+        [&r, &a](const uint8_t* p, tagLINK& l, auto&& pointee) { pointee(present(r, p), textInto(r, a, l.linkType)); });
 }
 
+// A field: attribute id (0), value's referent (4).
 void writeVFieldV(NdrWriter& w, const tagQELVFIELDV& v)
 {
-    writeCounted(w, v.count, v.fields, [&w](const tagQELVFIELD& f) {
-        w.i32(f.attrID);
-        writeRef(w, f.value, writeVariant);
-    });
+    writeConformant(w, v.count, v.fields, 8, 0,
+        [&w](uint8_t* p, const tagQELVFIELD& f) {
+            NdrWriter::put32(p, static_cast<uint32_t>(f.attrID));
+            NdrWriter::put32(p + 4, ref(w, f.value));
+        },
+        [&w](const tagQELVFIELD& f, auto&& pointee) { pointee(f.value, recordOf(w, f.value, writeVariant)); });
 }
 
 void readVFieldV(NdrReader& r, QELXmitArena& a, tagQELVFIELDV& v)
 {
-    readCounted(r, a, 8, v.count, v.fields, [&r, &a](tagQELVFIELD& f) {
-        f.attrID = r.i32();
-        readRef(r, a, f.value, readVariant);
-    });
+    ValueSlots values(a, v.count);
+    readConformant(r, a, 8, 0, v.count, v.fields,
+        [&r](const uint8_t* p, tagQELVFIELD& f) { f.attrID = getLong(r, p); },
+        [&](const uint8_t* p, tagQELVFIELD& f, auto&& pointee) {
+            pointee(present(r, p + 4), valueInto(r, a, f.value, values.at(&f - v.fields)));
+        });
 }
 
 void writeLob(NdrWriter& w, const tagLOB& l)
@@ -249,122 +322,168 @@ void readLob(NdrReader& r, QELXmitArena& a, tagLOB& l)
     readRef(r, a, l.parentLinks, readLinkV);
 }
 
+// A creation: the object's referent (0), the context's (4).
 void writeCreateObjNotifyV(NdrWriter& w, const tagCREATEOBJNOTIFYV& v)
 {
-    writeCounted(w, v.count, v.items, [&w](const tagCREATEOBJNOTIFY& i) {
-        writeRef(w, i.lob, writeLob);
-        writeRef(w, i.context, writeContext);
-    });
+    writeConformant(w, v.count, v.items, 8, 0,
+        [&w](uint8_t* p, const tagCREATEOBJNOTIFY& i) {
+            NdrWriter::put32(p, ref(w, i.lob));
+            NdrWriter::put32(p + 4, ref(w, i.context));
+        },
+        [&w](const tagCREATEOBJNOTIFY& i, auto&& pointee) {
+            pointee(i.lob, recordOf(w, i.lob, writeLob));
+            pointee(i.context, recordOf(w, i.context, writeContext));
+        });
 }
 
 void readCreateObjNotifyV(NdrReader& r, QELXmitArena& a, tagCREATEOBJNOTIFYV& v)
 {
-    readCounted(r, a, 8, v.count, v.items, [&r, &a](tagCREATEOBJNOTIFY& i) {
-        readRef(r, a, i.lob, readLob);
-        readRef(r, a, i.context, readContext);
-    });
+    readConformant(r, a, 8, 0, v.count, v.items, [](const uint8_t*, tagCREATEOBJNOTIFY&) {},
+        [&r, &a](const uint8_t* p, tagCREATEOBJNOTIFY& i, auto&& pointee) {
+            pointee(present(r, p), recordInto(r, a, i.lob, readLob));
+            pointee(present(r, p + 4), recordInto(r, a, i.context, readContext));
+        });
 }
 
+// Object ids, 8 bytes apart; the last one ends after its 6 bytes.
 void writeObjIdV(NdrWriter& w, const tagOBJIDV& v)
 {
-    writeCounted(w, v.count, v.ids, [&w](const tagSTRUCT_OBJID& id) { writeObjId(w, id); });
+    writeConformant(w, v.count, v.ids, 8, 2, [](uint8_t* p, const tagSTRUCT_OBJID& id) { putObjId(p, id); },
+                    [](const tagSTRUCT_OBJID&, auto&&) {});
 }
 
 void readObjIdV(NdrReader& r, QELXmitArena& a, tagOBJIDV& v)
 {
-    readCounted(r, a, 6, v.count, v.ids, [&r](tagSTRUCT_OBJID& id) { id = readObjId(r); });
+    readConformant(r, a, 8, 2, v.count, v.ids, [&r](const uint8_t* p, tagSTRUCT_OBJID& id) { id = getObjId(r, p); },
+                   [](const uint8_t*, tagSTRUCT_OBJID&, auto&&) {});
 }
 
+// A renaming: the object (0), the new name's referent (8).
 void writeRenameObjNotifyV(NdrWriter& w, const tagRENAMEOBJNOTIFYV& v)
 {
-    writeCounted(w, v.count, v.items, [&w](const tagRENAMEOBJNOTIFY& i) {
-        writeObjId(w, i.id);
-        w.uniqueString(i.newName);
-    });
+    writeConformant(w, v.count, v.items, 12, 0,
+        [&w](uint8_t* p, const tagRENAMEOBJNOTIFY& i) {
+            putObjId(p, i.id);
+            NdrWriter::put32(p + 8, ref(w, i.newName));
+        },
+        [&w](const tagRENAMEOBJNOTIFY& i, auto&& pointee) { pointee(i.newName, textOf(w, i.newName)); });
 }
 
 void readRenameObjNotifyV(NdrReader& r, QELXmitArena& a, tagRENAMEOBJNOTIFYV& v)
 {
-    readCounted(r, a, 12, v.count, v.items, [&r, &a](tagRENAMEOBJNOTIFY& i) {
-        i.id = readObjId(r);
-        readText(r, a, i.newName);
-    });
+    readConformant(r, a, 12, 0, v.count, v.items,
+        [&r](const uint8_t* p, tagRENAMEOBJNOTIFY& i) { i.id = getObjId(r, p); },
+        [&r, &a](const uint8_t* p, tagRENAMEOBJNOTIFY& i, auto&& pointee) {
+            pointee(present(r, p + 8), textInto(r, a, i.newName));
+        });
 }
 
+// A copy: the copy's referent (0), the two ids (4, 12), the context's
+// referent (20).
 void writeCopyObjNotifyV(NdrWriter& w, const tagCOPYOBJNOTIFYV& v)
 {
-    writeCounted(w, v.count, v.items, [&w](const tagCOPYOBJNOTIFY& i) {
-        writeRef(w, i.lob, writeLob);
-        writeObjId(w, i.id1);
-        writeObjId(w, i.id2);
-        writeRef(w, i.context, writeContext);
-    });
+    writeConformant(w, v.count, v.items, 24, 0,
+        [&w](uint8_t* p, const tagCOPYOBJNOTIFY& i) {
+            NdrWriter::put32(p, ref(w, i.lob));
+            putObjId(p + 4, i.id1);
+            putObjId(p + 12, i.id2);
+            NdrWriter::put32(p + 20, ref(w, i.context));
+        },
+        [&w](const tagCOPYOBJNOTIFY& i, auto&& pointee) {
+            pointee(i.lob, recordOf(w, i.lob, writeLob));
+            pointee(i.context, recordOf(w, i.context, writeContext));
+        });
 }
 
 void readCopyObjNotifyV(NdrReader& r, QELXmitArena& a, tagCOPYOBJNOTIFYV& v)
 {
-    readCounted(r, a, 24, v.count, v.items, [&r, &a](tagCOPYOBJNOTIFY& i) {
-        readRef(r, a, i.lob, readLob);
-        i.id1 = readObjId(r);
-        i.id2 = readObjId(r);
-        readRef(r, a, i.context, readContext);
-    });
+    readConformant(r, a, 24, 0, v.count, v.items,
+        [&r](const uint8_t* p, tagCOPYOBJNOTIFY& i) {
+            i.id1 = getObjId(r, p + 4);
+            i.id2 = getObjId(r, p + 12);
+        },
+        [&r, &a](const uint8_t* p, tagCOPYOBJNOTIFY& i, auto&& pointee) {
+            pointee(present(r, p), recordInto(r, a, i.lob, readLob));
+            pointee(present(r, p + 20), recordInto(r, a, i.context, readContext));
+        });
 }
 
+// A move: the three ids (0, 8, 16), the text's referent (24).
 void writeMoveObjNotifyV(NdrWriter& w, const tagMOVEOBJNOTIFYV& v)
 {
-    writeCounted(w, v.count, v.items, [&w](const tagMOVEOBJNOTIFY& i) {
-        writeObjId(w, i.id);
-        writeObjId(w, i.id2);
-        writeObjId(w, i.id3);
-        w.uniqueString(i.text);
-    });
+    writeConformant(w, v.count, v.items, 28, 0,
+        [&w](uint8_t* p, const tagMOVEOBJNOTIFY& i) {
+            putObjId(p, i.id);
+            putObjId(p + 8, i.id2);
+            putObjId(p + 16, i.id3);
+            NdrWriter::put32(p + 24, ref(w, i.text));
+        },
+        [&w](const tagMOVEOBJNOTIFY& i, auto&& pointee) { pointee(i.text, textOf(w, i.text)); });
 }
 
 void readMoveObjNotifyV(NdrReader& r, QELXmitArena& a, tagMOVEOBJNOTIFYV& v)
 {
-    readCounted(r, a, 28, v.count, v.items, [&r, &a](tagMOVEOBJNOTIFY& i) {
-        i.id = readObjId(r);
-        i.id2 = readObjId(r);
-        i.id3 = readObjId(r);
-        readText(r, a, i.text);
-    });
+    readConformant(r, a, 28, 0, v.count, v.items,
+        [&r](const uint8_t* p, tagMOVEOBJNOTIFY& i) {
+            i.id = getObjId(r, p);
+            i.id2 = getObjId(r, p + 8);
+            i.id3 = getObjId(r, p + 16);
+        },
+        [&r, &a](const uint8_t* p, tagMOVEOBJNOTIFY& i, auto&& pointee) {
+            pointee(present(r, p + 24), textInto(r, a, i.text));
+        });
 }
 
+// An attribute change: the object (0), the attribute (8), the value's
+// referent (12).
 void writeObjAttrChangeV(NdrWriter& w, const tagOBJATTRCHANGEV& v)
 {
-    writeCounted(w, v.count, v.items, [&w](const tagOBJATTRCHANGE& i) {
-        writeObjId(w, i.id);
-        w.i32(i.attrID);
-        writeRef(w, i.value, writeVariant);
-    });
+    writeConformant(w, v.count, v.items, 16, 0,
+        [&w](uint8_t* p, const tagOBJATTRCHANGE& i) {
+            putObjId(p, i.id);
+            NdrWriter::put32(p + 8, static_cast<uint32_t>(i.attrID));
+            NdrWriter::put32(p + 12, ref(w, i.value));
+        },
+        [&w](const tagOBJATTRCHANGE& i, auto&& pointee) { pointee(i.value, recordOf(w, i.value, writeVariant)); });
 }
 
 void readObjAttrChangeV(NdrReader& r, QELXmitArena& a, tagOBJATTRCHANGEV& v)
 {
-    readCounted(r, a, 16, v.count, v.items, [&r, &a](tagOBJATTRCHANGE& i) {
-        i.id = readObjId(r);
-        i.attrID = r.i32();
-        readRef(r, a, i.value, readVariant);
-    });
+    ValueSlots values(a, v.count);
+    readConformant(r, a, 16, 0, v.count, v.items,
+        [&r](const uint8_t* p, tagOBJATTRCHANGE& i) {
+            i.id = getObjId(r, p);
+            i.attrID = getLong(r, p + 8);
+        },
+        [&](const uint8_t* p, tagOBJATTRCHANGE& i, auto&& pointee) {
+            pointee(present(r, p + 12), valueInto(r, a, i.value, values.at(&i - v.items)));
+        });
 }
 
+// An object-type attribute change: the type (0), the attribute (4), the
+// value's referent (8).
 void writeObjTypeAttrChangeV(NdrWriter& w, const tagOBJTYPEATTRCHANGEV& v)
 {
-    writeCounted(w, v.count, v.items, [&w](const tagOBJTYPEATTRCHANGE& i) {
-        w.i32(i.objTypeID);
-        w.i32(i.attrID);
-        writeRef(w, i.value, writeVariant);
-    });
+    writeConformant(w, v.count, v.items, 12, 0,
+        [&w](uint8_t* p, const tagOBJTYPEATTRCHANGE& i) {
+            NdrWriter::put32(p, static_cast<uint32_t>(i.objTypeID));
+            NdrWriter::put32(p + 4, static_cast<uint32_t>(i.attrID));
+            NdrWriter::put32(p + 8, ref(w, i.value));
+        },
+        [&w](const tagOBJTYPEATTRCHANGE& i, auto&& pointee) { pointee(i.value, recordOf(w, i.value, writeVariant)); });
 }
 
 void readObjTypeAttrChangeV(NdrReader& r, QELXmitArena& a, tagOBJTYPEATTRCHANGEV& v)
 {
-    readCounted(r, a, 12, v.count, v.items, [&r, &a](tagOBJTYPEATTRCHANGE& i) {
-        i.objTypeID = r.i32();
-        i.attrID = r.i32();
-        readRef(r, a, i.value, readVariant);
-    });
+    ValueSlots values(a, v.count);
+    readConformant(r, a, 12, 0, v.count, v.items,
+        [&r](const uint8_t* p, tagOBJTYPEATTRCHANGE& i) {
+            i.objTypeID = getLong(r, p);
+            i.attrID = getLong(r, p + 4);
+        },
+        [&](const uint8_t* p, tagOBJTYPEATTRCHANGE& i, auto&& pointee) {
+            pointee(present(r, p + 8), valueInto(r, a, i.value, values.at(&i - v.items)));
+        });
 }
 
 }  // namespace QELNotifyNdr

@@ -16,6 +16,13 @@
 
 namespace QELNotifyNdr {
 
+// A [string, unique] text: `out` is set when the pointees are read, to a
+// copy in the arena (or to the text in the stub data, when the reader keeps
+// texts in place).
+void readText(NdrReader& r, QELXmitArena& a, char*& out);
+// The text itself, its pointer already read.
+void readTextBody(NdrReader& r, QELXmitArena& a, char*& out);
+
 void writeObjId(NdrWriter& w, const tagSTRUCT_OBJID& id);
 tagSTRUCT_OBJID readObjId(NdrReader& r);
 

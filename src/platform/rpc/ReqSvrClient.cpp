@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "NdrConformantArray.h"
 #include "NdrError.h"
 #include "QELNotifyRecordsNdr.h"
 #include "RpcStatus.h"
@@ -72,14 +73,7 @@ void writeObjIdParam(NdrWriter& w, const tagSTRUCT_OBJID* id) {
 
 // ---------------------------------------------------------------- NDR forms
 
-void ReqSvrClient::Ndr::text(NdrReader& r, QELXmitArena& a, char*& out) {
-    out = nullptr;
-    r.pointer([&r, &a, &out] {
-        std::string s = r.stringBody();
-        out = a.alloc<char>(s.size() + 1);
-        std::memcpy(out, s.data(), s.size());
-    });
-}
+void ReqSvrClient::Ndr::text(NdrReader& r, QELXmitArena& a, char*& out) { QELNotifyNdr::readText(r, a, out); }
 
 void ReqSvrClient::Ndr::writeLobList(NdrWriter& w, const tagLOBLIST& l) {
     if (l.count && !l.lobs) throw NdrError("objects missing");
@@ -99,47 +93,46 @@ void ReqSvrClient::Ndr::readLobList(NdrReader& r, QELXmitArena& a, tagLOBLIST& l
 }
 
 void ReqSvrClient::Ndr::writeTypeIdV(NdrWriter& w, const tagOBJTYPEIDV& v) {
-    if (v.count && !v.ids) throw NdrError("type ids missing");
-    w.u32(v.count);
-    w.u32(v.count);
-    for (uint32_t i = 0; i < v.count; ++i) w.i32(v.ids[i]);
+    writeConformant(w, v.count, v.ids, 4, 0,
+                    [](uint8_t* p, const int32_t& id) { NdrWriter::put32(p, static_cast<uint32_t>(id)); },
+                    [](const int32_t&, auto&&) {});
 }
 
 void ReqSvrClient::Ndr::readTypeIdV(NdrReader& r, QELXmitArena& a, tagOBJTYPEIDV& v) {
-    uint32_t max = r.count(4);
-    v.count = r.u32();
-    if (v.count != max) throw NdrError("count does not match the conformance");
-    v.ids = v.count ? a.alloc<int32_t>(v.count) : nullptr;
-    for (uint32_t i = 0; i < v.count; ++i) v.ids[i] = r.i32();
+    readConformant(r, a, 4, 0, v.count, v.ids,
+                   [&r](const uint8_t* p, int32_t& id) { id = static_cast<int32_t>(r.get32(p)); },
+                   [](const uint8_t*, int32_t&, auto&&) {});
 }
 
+// A link argument: the type's referent (0), the object (4), side (12) and
+// flags (16).
 void ReqSvrClient::Ndr::writeLinkArgV(NdrWriter& w, const tagLINKARGV& v) {
-    if (v.count && !v.args) throw NdrError("link arguments missing");
-    w.u32(v.count);
-    w.u32(v.count);
-    for (uint32_t i = 0; i < v.count; ++i) {
-        const tagLINKARG& x = v.args[i];
-        w.align(4);
-        w.uniqueString(x.linkType);
-        QELNotifyNdr::writeObjId(w, x.other);
-        w.i32(x.side);
-        w.i32(x.flags);
-    }
+    writeConformant(w, v.count, v.args, 20, 0,
+        [&w](uint8_t* p, const tagLINKARG& x) {
+            NdrWriter::put32(p, x.linkType ? w.referent() : 0);
+            NdrWriter::put32(p + 4, static_cast<uint32_t>(x.other.objNum));
+            NdrWriter::put16(p + 8, static_cast<uint16_t>(x.other.classNum));
+            NdrWriter::put32(p + 12, static_cast<uint32_t>(x.side));
+            NdrWriter::put32(p + 16, static_cast<uint32_t>(x.flags));
+        },
+        [&w](const tagLINKARG& x, auto&& pointee) {
+            pointee(x.linkType, [&w, s = x.linkType] { w.stringBody(s); });
+        });
 }
 
 void ReqSvrClient::Ndr::readLinkArgV(NdrReader& r, QELXmitArena& a, tagLINKARGV& v) {
-    uint32_t max = r.count(16);
-    v.count = r.u32();
-    if (v.count != max) throw NdrError("count does not match the conformance");
-    v.args = v.count ? a.alloc<tagLINKARG>(v.count) : nullptr;
-    for (uint32_t i = 0; i < v.count; ++i) {
-        tagLINKARG& x = v.args[i];
-        r.align(4);
-        text(r, a, x.linkType);
-        x.other = QELNotifyNdr::readObjId(r);
-        x.side = r.i32();
-        x.flags = r.i32();
-    }
+    readConformant(r, a, 20, 0, v.count, v.args,
+        [&r](const uint8_t* p, tagLINKARG& x) {
+            x.other = {static_cast<int32_t>(r.get32(p + 4)), static_cast<int16_t>(r.get16(p + 8))};
+            x.side = static_cast<int32_t>(r.get32(p + 12));
+            x.flags = static_cast<int32_t>(r.get32(p + 16));
+        },
+        [&r, &a](const uint8_t* p, tagLINKARG& x, auto&& pointee) {
+            pointee(r.get32(p) != 0, [&r, &a, &x] {
+                // The pointer is known to be there: read its text as a pointee.
+                QELNotifyNdr::readTextBody(r, a, x.linkType);
+            });
+        });
 }
 
 void ReqSvrClient::Ndr::writeContext(NdrWriter& w, const tagOBJID_CONTEXT& c) {

@@ -21,9 +21,9 @@ void beginFragment(NdrWriter& w, uint8_t type, uint8_t flags, uint32_t callId)
 
 void endFragment(NdrWriter& w, std::vector<uint8_t>& out)
 {
-    auto& b = w.data();
-    uint16_t len = static_cast<uint16_t>(b.size());
-    std::memcpy(b.data() + 8, &len, 2);
+    uint16_t len = static_cast<uint16_t>(w.size());
+    w.patch(8, &len, 2);
+    const auto& b = w.data();
     out.insert(out.end(), b.begin(), b.end());
 }
 

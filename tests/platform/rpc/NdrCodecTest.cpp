@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "NdrConformantArray.h"
 #include "NdrReader.h"
 #include "NdrWriter.h"
+#include "QELNotifyRecordsNdr.h"
 
 namespace {
 
@@ -166,6 +168,132 @@ TEST(NdrReader, RefusesMalformedData)
         NdrReader r(c.data.data(), c.data.size());
         std::vector<Node> out;
         EXPECT_THROW(r.param([&] { readNodes(r, out); }), NdrError) << c.what;
+    }
+}
+
+// struct { long count; [size_is(count)] struct { [string, unique] char* text; long n; } items[]; }
+struct Tag {
+    const char* text;
+    int32_t n;
+};
+struct ReadTag {
+    char* text;
+    int32_t n;
+};
+
+void writeTags(NdrWriter& w, const std::vector<Tag>& v)
+{
+    writeConformant(w, static_cast<uint32_t>(v.size()), v.data(), 8, 0,
+        [&w](uint8_t* p, const Tag& t) {
+            NdrWriter::put32(p, t.text ? w.referent() : 0);
+            NdrWriter::put32(p + 4, static_cast<uint32_t>(t.n));
+        },
+        [&w](const Tag& t, auto&& pointee) { pointee(t.text, [&w, s = t.text] { w.stringBody(s); }); });
+}
+
+void readTags(NdrReader& r, QELXmitArena& a, uint32_t& count, ReadTag*& items)
+{
+    readConformant(r, a, 8, 0, count, items,
+        [&r](const uint8_t* p, ReadTag& t) { t.n = static_cast<int32_t>(r.get32(p + 4)); },
+        [&r, &a](const uint8_t* p, ReadTag& t, auto&& pointee) {
+            pointee(r.get32(p) != 0, [&r, &a, &t] { QELNotifyNdr::readTextBody(r, a, t.text); });
+        });
+}
+
+// The items' texts follow the array in item order, after the pointees of
+// pointers met before it in the same construct; both ways read back.
+TEST(NdrConformantArray, PointeesFollowInNdrOrderWhetherOrNotSomethingWasPending)
+{
+    const std::vector<Tag> tags{{"x", 1}, {nullptr, -2}, {"yz", 3}};
+    struct Case {
+        const char* what;
+        bool textFirst;
+        Bytes expected;
+    } cases[] = {
+        {"array alone", false,
+         {U32(3), U32(3),
+          U32(0x20000), U32(1), U32(0), U32(-2), U32(0x20004), U32(3),
+          U32(2), U32(0), U32(2), 'x', 0, 0, 0,
+          U32(3), U32(0), U32(3), 'y', 'z', 0}},
+        {"array after a text pointer", true,
+         {U32(0x20000),
+          U32(3), U32(3),
+          U32(0x20004), U32(1), U32(0), U32(-2), U32(0x20008), U32(3),
+          U32(2), U32(0), U32(2), 'a', 0, 0, 0,
+          U32(2), U32(0), U32(2), 'x', 0, 0, 0,
+          U32(3), U32(0), U32(3), 'y', 'z', 0}},
+    };
+    for (const auto& c : cases) {
+        NdrWriter w;
+        w.param([&] {
+            if (c.textFirst) w.uniqueString("a");
+            writeTags(w, tags);
+        });
+        EXPECT_EQ(w.data(), c.expected) << c.what;
+
+        QELXmitArena arena(256);
+        NdrReader r(c.expected.data(), c.expected.size());
+        std::string first;
+        uint32_t count = 0;
+        ReadTag* items = nullptr;
+        r.param([&] {
+            if (c.textFirst) r.uniqueString(first);
+            readTags(r, arena, count, items);
+        });
+        EXPECT_EQ(r.remaining(), 0u) << c.what;
+        EXPECT_EQ(first, c.textFirst ? "a" : "") << c.what;
+        ASSERT_EQ(count, 3u) << c.what;
+        EXPECT_STREQ(items[0].text, "x");
+        EXPECT_EQ(items[1].text, nullptr);
+        EXPECT_EQ(items[1].n, -2);
+        EXPECT_STREQ(items[2].text, "yz");
+    }
+}
+
+TEST(NdrConformantArray, RefusesItemsTheDataCannotHold)
+{
+    struct Case {
+        const char* what;
+        Bytes data;
+    } cases[] = {
+        {"count beyond the data", {U32(2), U32(2), U32(0), U32(1)}},
+        {"count differs from the conformance", {U32(1), U32(2), U32(0), U32(1), U32(0), U32(1)}},
+        {"fixed part cut short", {U32(1), U32(1), U32(0), 1, 0}},
+        {"text of an item missing", {U32(1), U32(1), U32(0x20000), U32(1)}},
+    };
+    for (const auto& c : cases) {
+        QELXmitArena arena(256);
+        NdrReader r(c.data.data(), c.data.size());
+        uint32_t count = 0;
+        ReadTag* items = nullptr;
+        EXPECT_THROW(r.param([&] { readTags(r, arena, count, items); }), NdrError) << c.what;
+    }
+}
+
+// A server stub's records may keep their texts where they arrived; a text
+// sent without its terminating zero is still copied and terminated.
+TEST(NdrReader, TextsStayInTheStubDataOnlyWhenTerminatedThereAndAllowed)
+{
+    const Bytes data{U32(0x20000), U32(0x20004),
+                     U32(3), U32(0), U32(3), 'a', 'b', 0, 0,
+                     U32(2), U32(0), U32(2), 'c', 'd'};
+    for (bool inPlace : {false, true}) {
+        QELXmitArena arena(256);
+        NdrReader r(data.data(), data.size());
+        r.setTextInPlace(inPlace);
+        char* terminated = nullptr;
+        char* unterminated = nullptr;
+        r.param([&] {
+            QELNotifyNdr::readText(r, arena, terminated);
+            QELNotifyNdr::readText(r, arena, unterminated);
+        });
+        ASSERT_NE(terminated, nullptr);
+        ASSERT_NE(unterminated, nullptr);
+        EXPECT_STREQ(terminated, "ab");
+        EXPECT_STREQ(unterminated, "cd");
+        const char* stub = reinterpret_cast<const char*>(data.data());
+        EXPECT_EQ(terminated == stub + 20, inPlace);
+        EXPECT_FALSE(unterminated >= stub && unterminated < stub + data.size());
     }
 }
 
