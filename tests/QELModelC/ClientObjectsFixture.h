@@ -56,7 +56,10 @@ protected:
         setenv("XDG_RUNTIME_DIR", m_dir.c_str(), 1);
         setenv("VELTRIX_REGISTRY_DIR", m_dir.c_str(), 1);
         store = std::make_unique<ReqSvrStore>(m_dir + "/model.db", ReqSvrStore::OpenMode::CreateIfMissing);
-        SampleModel::populate(*store);
+        {
+            ReqSvrStore::BulkLoad load(*store);
+            SampleModel::populate(*store);
+        }
         auto T = [](const char* s) { return StoreValue::ofText(s); };
         auto L = [](int64_t v) { return StoreValue::ofLong(v); };
         store->insertMetaRow(MetaSchema::ObjAttr, {T("MVSS"), L(kUptime), T("uptime"), L(1), L(0), T("uptime"),

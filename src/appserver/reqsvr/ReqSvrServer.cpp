@@ -35,11 +35,14 @@ bool ReqSvrServer::Start() {
         return false;
     m_server.AddInterface(ReqSvrInterface::make(m_service));
     m_store.setChangeListener([this](const JournalEntry& e) {
+        bool first = false;
         {
             std::lock_guard lock(m_mutex);
+            first = m_pending.empty();
             m_pending.push_back(e);
         }
-        m_cv.notify_all();
+        // The publisher waits only for an empty list to fill.
+        if (first) m_cv.notify_all();
     });
     m_publisher = std::thread([this] { publishLoop(); });
     if (m_options.probeInterval.count() > 0) m_prober = std::thread([this] { probeLoop(); });

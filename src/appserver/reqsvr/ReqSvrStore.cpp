@@ -2,12 +2,14 @@
 
 #include <fnmatch.h>
 
+#include <condition_variable>
 #include <deque>
 #include <set>
 #include <type_traits>
 
 #include "MetaSchema.h"
 #include "PasswordHasher.h"
+#include "QELLog.h"
 
 namespace {
 using Lock = std::lock_guard<std::recursive_mutex>;
@@ -169,6 +171,145 @@ void ReqSvrStore::publish(const std::vector<JournalEntry>& entries) {
     for (const auto& e : entries) m_listener(e);
 }
 
+// ---------------------------------------------------------------- group commit
+
+namespace {
+// The store whose group this thread is committing, if any.
+thread_local const ReqSvrStore* t_committing = nullptr;
+}  // namespace
+
+struct ReqSvrStore::PendingChange {
+    explicit PendingChange(ChangeRef c) : change(c) {}
+    ChangeRef change;
+    bool kept = false;
+    std::exception_ptr error;
+    bool done = false;             // under m_groupMutex
+    std::condition_variable wake;  // done, or the turn to commit a group
+};
+
+bool ReqSvrStore::change(ChangeRef c) {
+    if (t_committing == this) throw StoreError("a change cannot be made while a group of changes is committed");
+    PendingChange me(c);
+    std::unique_lock lock(m_groupMutex);
+    m_waiting.push_back(&me);
+    while (!me.done) {
+        if (m_committing) {
+            me.wake.wait(lock);
+            continue;
+        }
+        // This thread commits every change waiting, its own among them.
+        std::vector<PendingChange*> group;
+        group.swap(m_waiting);
+        m_committing = true;
+        lock.unlock();
+        commitGroup(group);
+        lock.lock();
+        m_committing = false;
+        for (PendingChange* p : group) {
+            p->done = true;
+            if (p != &me) p->wake.notify_one();
+        }
+        // The first change made meanwhile commits the next group.
+        if (!m_waiting.empty()) m_waiting.front()->wake.notify_one();
+    }
+    if (me.error) std::rethrow_exception(me.error);
+    return me.kept;
+}
+
+size_t ReqSvrStore::changesWaiting() const {
+    std::lock_guard lock(m_groupMutex);
+    return m_waiting.size();
+}
+
+void ReqSvrStore::commitGroup(const std::vector<PendingChange*>& group) {
+    Lock lock(m_mutex);
+    struct Committing {
+        const ReqSvrStore* before;
+        explicit Committing(const ReqSvrStore* s) : before(t_committing) { t_committing = s; }
+        ~Committing() { t_committing = before; }
+    } committing(this);
+    Events events;
+    // The changes kept in the transaction that is open.
+    std::vector<PendingChange*> kept;
+    auto failKept = [&](std::exception_ptr why) {
+        for (PendingChange* p : kept) {
+            p->kept = false;
+            p->error = why;
+        }
+        kept.clear();
+        events.clear();
+    };
+    size_t next = 0;  // the first change not yet run
+    try {
+        m_db.cached("BEGIN IMMEDIATE").run();
+        for (; next < group.size(); ++next) {
+            PendingChange* p = group[next];
+            size_t mark = events.size();
+            m_db.cached("SAVEPOINT change").run();
+            try {
+                p->kept = p->change(events);
+            } catch (...) {
+                p->kept = false;
+                p->error = std::current_exception();
+            }
+            if (p->kept) {
+                m_db.cached("RELEASE change").run();
+                kept.push_back(p);
+                continue;
+            }
+            events.resize(mark);
+            if (!sqlite3_get_autocommit(m_db.handle())) {
+                m_db.cached("ROLLBACK TO change").run();
+                m_db.cached("RELEASE change").run();
+                continue;
+            }
+            // The database ended the transaction on this failure: the changes
+            // before it are gone too. The rest go into a new one.
+            failKept(p->error ? p->error
+                              : std::make_exception_ptr(StoreError("change lost with the transaction")));
+            m_db.cached("BEGIN IMMEDIATE").run();
+        }
+        m_db.cached("COMMIT").run();
+        if (m_bulkLoads == 0) syncLog();
+    } catch (...) {
+        if (!sqlite3_get_autocommit(m_db.handle())) {
+            try {
+                m_db.cached("ROLLBACK").run();
+            } catch (...) {
+            }
+        }
+        failKept(std::current_exception());
+        for (; next < group.size(); ++next)
+            if (!group[next]->error) group[next]->error = std::current_exception();
+        return;
+    }
+    publish(events);
+}
+
+void ReqSvrStore::syncLog() {
+    sqlite3_file* log = nullptr;
+    int rc = sqlite3_file_control(m_db.handle(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &log);
+    // No log open: not in WAL mode, where the commit itself was synced.
+    if (rc != SQLITE_OK || !log || !log->pMethods) return;
+    rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+    if (rc != SQLITE_OK) throw StoreError(std::string("changes not made durable: ") + sqlite3_errstr(rc));
+}
+
+ReqSvrStore::BulkLoad::BulkLoad(ReqSvrStore& store) : m_store(store) {
+    Lock lock(m_store.m_mutex);
+    ++m_store.m_bulkLoads;
+}
+
+ReqSvrStore::BulkLoad::~BulkLoad() {
+    Lock lock(m_store.m_mutex);
+    if (--m_store.m_bulkLoads > 0) return;
+    try {
+        m_store.syncLog();
+    } catch (const std::exception& e) {
+        QELLog::Write(4, __FILE__, __LINE__, std::string("ReqSvrStore: ") + e.what());
+    }
+}
+
 void ReqSvrStore::bindValue(SqliteStatement& st, int i, const StoreValue& v) const {
     switch (v.type) {
     case StoreValue::None: st.bindNull(i); break;
@@ -266,11 +407,19 @@ std::optional<StoreObject> ReqSvrStore::findObjByName(const std::string& cid, co
 std::optional<StoreObjId> ReqSvrStore::createObj(const std::string& name, const std::string& cid,
                                                  const std::vector<StoreField>& fields,
                                                  const std::vector<StoreLinkArg>& links) {
-    Lock lock(m_mutex);
+    std::optional<StoreObjId> id;
+    change([&](Events& events) {
+        id = doCreateObj(name, cid, fields, links, events);
+        return id.has_value();
+    });
+    return id;
+}
+
+std::optional<StoreObjId> ReqSvrStore::doCreateObj(const std::string& name, const std::string& cid,
+                                                   const std::vector<StoreField>& fields,
+                                                   const std::vector<StoreLinkArg>& links, Events& events) {
     auto cls = classNumber(cid);
     if (!cls) return std::nullopt;
-    std::vector<JournalEntry> events;
-    SqliteDb::Transaction tx(m_db);
     StoreObjId id = allocateId(*cls);
     auto& ins = m_db.cached("INSERT INTO objects(obj_no, cls_no, cid, name) VALUES(?,?,?,?)");
     ins.bind(1, id.no).bind(2, id.cls).bind(3, std::string_view(cid)).bind(4, std::string_view(name)).run();
@@ -292,7 +441,7 @@ std::optional<StoreObjId> ReqSvrStore::createObj(const std::string& name, const 
     for (const StoreLinkArg& a : links) {
         StoreLink l{a.type, a.other, id, a.flags};
         if (a.side == StoreLinkArg::NewIsSource) std::swap(l.src, l.dst);
-        if (a.type.empty() || !objExists(a.other)) return std::nullopt;  // rolls back
+        if (a.type.empty() || !objExists(a.other)) return std::nullopt;  // the change is rolled back
         insertLink(l);
         if (!haveParent && l.dst == id && (l.flags & LinkParent)) {
             haveParent = true;
@@ -305,101 +454,94 @@ std::optional<StoreObjId> ReqSvrStore::createObj(const std::string& name, const 
     }
     journal(created, events);
     for (const auto& l : others) journal(linkEvent(JournalEntry::LinkCreated, l), events);
-    tx.commit();
-    publish(events);
     return id;
 }
 
 bool ReqSvrStore::renameObj(StoreObjId id, const std::string& name) {
-    Lock lock(m_mutex);
-    std::vector<JournalEntry> events;
-    SqliteDb::Transaction tx(m_db);
-    auto& st = m_db.cached("UPDATE objects SET name = ? WHERE obj_no = ? AND cls_no = ?");
-    st.bind(1, std::string_view(name)).bind(2, id.no).bind(3, id.cls).run();
-    if (m_db.changes() == 0) return false;
-    JournalEntry e;
-    e.code = JournalEntry::Renamed;
-    e.obj = id;
-    e.text = name;
-    journal(e, events);
-    tx.commit();
-    publish(events);
-    return true;
+    return change([&](Events& events) {
+        auto& st = m_db.cached("UPDATE objects SET name = ? WHERE obj_no = ? AND cls_no = ?");
+        st.bind(1, std::string_view(name)).bind(2, id.no).bind(3, id.cls).run();
+        if (m_db.changes() == 0) return false;
+        JournalEntry e;
+        e.code = JournalEntry::Renamed;
+        e.obj = id;
+        e.text = name;
+        journal(e, events);
+        return true;
+    });
 }
 
 bool ReqSvrStore::moveObj(StoreObjId id, StoreObjId newParent, const std::string& name) {
-    Lock lock(m_mutex);
-    if (id == newParent || !objExists(id) || !objExists(newParent)) return false;
-    // A move below one's own descendant would cut the subtree off the tree.
-    for (auto p = parentOf(newParent); p; p = parentOf(*p))
-        if (*p == id) return false;
-    std::vector<JournalEntry> events;
-    SqliteDb::Transaction tx(m_db);
-    auto parents = findLinks("", std::nullopt, id);
-    std::string type = "CONT";
-    int32_t flags = LinkContainment;
-    for (const auto& l : parents) {
-        if (!(l.flags & LinkParent)) continue;
-        type = l.type;
-        flags = l.flags;
-        auto& del = m_db.cached(
-            "DELETE FROM links WHERE link_type = ? AND src_no = ? AND src_cls = ? AND dst_no = ? AND dst_cls = ?");
-        del.bind(1, std::string_view(l.type)).bind(2, l.src.no).bind(3, l.src.cls).bind(4, id.no).bind(5, id.cls).run();
-    }
-    insertLink({type, newParent, id, flags});
-    if (!name.empty()) {
-        auto& st = m_db.cached("UPDATE objects SET name = ? WHERE obj_no = ? AND cls_no = ?");
-        st.bind(1, std::string_view(name)).bind(2, id.no).bind(3, id.cls).run();
-    }
-    JournalEntry e;
-    e.code = JournalEntry::Moved;
-    e.obj = id;
-    e.other = newParent;
-    e.linkType = type;
-    e.flags = flags;
-    e.text = name;
-    journal(e, events);
-    tx.commit();
-    publish(events);
-    return true;
+    return change([&](Events& events) {
+        if (id == newParent || !objExists(id) || !objExists(newParent)) return false;
+        // A move below one's own descendant would cut the subtree off the tree.
+        for (auto p = parentOf(newParent); p; p = parentOf(*p))
+            if (*p == id) return false;
+        auto parents = findLinks("", std::nullopt, id);
+        std::string type = "CONT";
+        int32_t flags = LinkContainment;
+        for (const auto& l : parents) {
+            if (!(l.flags & LinkParent)) continue;
+            type = l.type;
+            flags = l.flags;
+            auto& del = m_db.cached(
+                "DELETE FROM links WHERE link_type = ? AND src_no = ? AND src_cls = ? AND dst_no = ? AND dst_cls = ?");
+            del.bind(1, std::string_view(l.type)).bind(2, l.src.no).bind(3, l.src.cls).bind(4, id.no).bind(5, id.cls).run();
+        }
+        insertLink({type, newParent, id, flags});
+        if (!name.empty()) {
+            auto& st = m_db.cached("UPDATE objects SET name = ? WHERE obj_no = ? AND cls_no = ?");
+            st.bind(1, std::string_view(name)).bind(2, id.no).bind(3, id.cls).run();
+        }
+        JournalEntry e;
+        e.code = JournalEntry::Moved;
+        e.obj = id;
+        e.other = newParent;
+        e.linkType = type;
+        e.flags = flags;
+        e.text = name;
+        journal(e, events);
+        return true;
+    });
 }
 
 std::optional<StoreObjId> ReqSvrStore::copyObj(StoreObjId id, StoreObjId newParent, const std::string& name) {
-    Lock lock(m_mutex);
-    auto obj = findObj(id);
-    if (!obj || !objExists(newParent)) return std::nullopt;
-    std::string type = "CONT";
-    int32_t flags = LinkContainment;
-    for (const auto& l : findLinks("", std::nullopt, id))
-        if (l.flags & LinkParent) {
-            type = l.type;
-            flags = l.flags;
-            break;
-        }
-    return createObj(name.empty() ? obj->name : name, obj->cid, objAttrs(id),
-                     {StoreLinkArg{type, newParent, StoreLinkArg::NewIsDestination, flags}});
+    std::optional<StoreObjId> copy;
+    change([&](Events& events) {
+        auto obj = findObj(id);
+        if (!obj || !objExists(newParent)) return false;
+        std::string type = "CONT";
+        int32_t flags = LinkContainment;
+        for (const auto& l : findLinks("", std::nullopt, id))
+            if (l.flags & LinkParent) {
+                type = l.type;
+                flags = l.flags;
+                break;
+            }
+        copy = doCreateObj(name.empty() ? obj->name : name, obj->cid, objAttrs(id),
+                           {StoreLinkArg{type, newParent, StoreLinkArg::NewIsDestination, flags}}, events);
+        return copy.has_value();
+    });
+    return copy;
 }
 
 bool ReqSvrStore::deleteObj(StoreObjId id) {
-    Lock lock(m_mutex);
-    auto obj = findObj(id);
-    if (!obj) return false;
-    std::vector<JournalEntry> events;
-    SqliteDb::Transaction tx(m_db);
-    for (const char* sql : {"DELETE FROM attr_values WHERE obj_no = ?1 AND cls_no = ?2",
-                            "DELETE FROM links WHERE (src_no = ?1 AND src_cls = ?2) OR (dst_no = ?1 AND dst_cls = ?2)",
-                            "DELETE FROM objects WHERE obj_no = ?1 AND cls_no = ?2"}) {
-        auto& st = m_db.cached(sql);
-        st.bind(1, id.no).bind(2, id.cls).run();
-    }
-    JournalEntry e;
-    e.code = JournalEntry::Deleted;
-    e.obj = id;
-    e.typeCode = obj->cid;
-    journal(e, events);
-    tx.commit();
-    publish(events);
-    return true;
+    return change([&](Events& events) {
+        auto obj = findObj(id);
+        if (!obj) return false;
+        for (const char* sql : {"DELETE FROM attr_values WHERE obj_no = ?1 AND cls_no = ?2",
+                                "DELETE FROM links WHERE (src_no = ?1 AND src_cls = ?2) OR (dst_no = ?1 AND dst_cls = ?2)",
+                                "DELETE FROM objects WHERE obj_no = ?1 AND cls_no = ?2"}) {
+            auto& st = m_db.cached(sql);
+            st.bind(1, id.no).bind(2, id.cls).run();
+        }
+        JournalEntry e;
+        e.code = JournalEntry::Deleted;
+        e.obj = id;
+        e.typeCode = obj->cid;
+        journal(e, events);
+        return true;
+    });
 }
 
 bool ReqSvrStore::childList(StoreObjId id, std::vector<StoreObject>& objects, std::vector<StoreLink>& links) const {
@@ -478,29 +620,26 @@ std::optional<StoreValue> ReqSvrStore::objAttr(StoreObjId id, int32_t attrId) co
 }
 
 bool ReqSvrStore::setObjAttr(StoreObjId id, const StoreField& field) {
-    Lock lock(m_mutex);
-    if (!objExists(id)) return false;
-    std::vector<JournalEntry> events;
-    SqliteDb::Transaction tx(m_db);
-    JournalEntry e;
-    e.obj = id;
-    e.attrId = field.attrId;
-    if (field.value.isNone()) {
-        auto& st = m_db.cached("DELETE FROM attr_values WHERE obj_no = ? AND cls_no = ? AND attr_id = ?");
-        st.bind(1, id.no).bind(2, id.cls).bind(3, field.attrId).run();
-        e.code = JournalEntry::AttrInvalidated;
-    } else {
-        auto& st = m_db.cached("INSERT OR REPLACE INTO attr_values(obj_no, cls_no, attr_id, vtype, value) VALUES(?,?,?,?,?)");
-        st.bind(1, id.no).bind(2, id.cls).bind(3, field.attrId).bind(4, field.value.type);
-        bindValue(st, 5, field.value);
-        st.run();
-        e.code = JournalEntry::AttrUpdated;
-        e.value = field.value;
-    }
-    journal(e, events);
-    tx.commit();
-    publish(events);
-    return true;
+    return change([&](Events& events) {
+        if (!objExists(id)) return false;
+        JournalEntry e;
+        e.obj = id;
+        e.attrId = field.attrId;
+        if (field.value.isNone()) {
+            auto& st = m_db.cached("DELETE FROM attr_values WHERE obj_no = ? AND cls_no = ? AND attr_id = ?");
+            st.bind(1, id.no).bind(2, id.cls).bind(3, field.attrId).run();
+            e.code = JournalEntry::AttrInvalidated;
+        } else {
+            auto& st = m_db.cached("INSERT OR REPLACE INTO attr_values(obj_no, cls_no, attr_id, vtype, value) VALUES(?,?,?,?,?)");
+            st.bind(1, id.no).bind(2, id.cls).bind(3, field.attrId).bind(4, field.value.type);
+            bindValue(st, 5, field.value);
+            st.run();
+            e.code = JournalEntry::AttrUpdated;
+            e.value = field.value;
+        }
+        journal(e, events);
+        return true;
+    });
 }
 
 std::optional<StoreValue> ReqSvrStore::objTypeAttr(const std::string& cid, int32_t attrId) const {
@@ -512,23 +651,20 @@ std::optional<StoreValue> ReqSvrStore::objTypeAttr(const std::string& cid, int32
 }
 
 bool ReqSvrStore::setObjTypeAttr(const std::string& cid, const StoreField& field) {
-    Lock lock(m_mutex);
-    if (!classNumber(cid)) return false;
-    std::vector<JournalEntry> events;
-    SqliteDb::Transaction tx(m_db);
-    auto& st = m_db.cached("INSERT OR REPLACE INTO objtype_attrs(cid, attr_id, vtype, value) VALUES(?,?,?,?)");
-    st.bind(1, std::string_view(cid)).bind(2, field.attrId).bind(3, field.value.type);
-    bindValue(st, 4, field.value);
-    st.run();
-    JournalEntry e;
-    e.code = JournalEntry::ObjTypeAttrUpdated;
-    e.typeCode = cid;
-    e.attrId = field.attrId;
-    e.value = field.value;
-    journal(e, events);
-    tx.commit();
-    publish(events);
-    return true;
+    return change([&](Events& events) {
+        if (!classNumber(cid)) return false;
+        auto& st = m_db.cached("INSERT OR REPLACE INTO objtype_attrs(cid, attr_id, vtype, value) VALUES(?,?,?,?)");
+        st.bind(1, std::string_view(cid)).bind(2, field.attrId).bind(3, field.value.type);
+        bindValue(st, 4, field.value);
+        st.run();
+        JournalEntry e;
+        e.code = JournalEntry::ObjTypeAttrUpdated;
+        e.typeCode = cid;
+        e.attrId = field.attrId;
+        e.value = field.value;
+        journal(e, events);
+        return true;
+    });
 }
 
 std::vector<StoreLink> ReqSvrStore::objTypeAttrLinks(const std::string& cid, int32_t attrId) const {
@@ -554,30 +690,24 @@ void ReqSvrStore::addObjTypeAttrLink(const std::string& cid, int32_t attrId, con
 // ---------------------------------------------------------------- links
 
 bool ReqSvrStore::createLink(const StoreLink& link) {
-    Lock lock(m_mutex);
-    if (link.type.empty() || !objExists(link.src) || !objExists(link.dst)) return false;
-    std::vector<JournalEntry> events;
-    SqliteDb::Transaction tx(m_db);
-    insertLink(link);
-    journal(linkEvent(JournalEntry::LinkCreated, link), events);
-    tx.commit();
-    publish(events);
-    return true;
+    return change([&](Events& events) {
+        if (link.type.empty() || !objExists(link.src) || !objExists(link.dst)) return false;
+        insertLink(link);
+        journal(linkEvent(JournalEntry::LinkCreated, link), events);
+        return true;
+    });
 }
 
 bool ReqSvrStore::deleteLink(const StoreLink& link) {
-    Lock lock(m_mutex);
-    std::vector<JournalEntry> events;
-    SqliteDb::Transaction tx(m_db);
-    auto& st = m_db.cached(
-        "DELETE FROM links WHERE link_type = ? AND src_no = ? AND src_cls = ? AND dst_no = ? AND dst_cls = ?");
-    st.bind(1, std::string_view(link.type)).bind(2, link.src.no).bind(3, link.src.cls);
-    st.bind(4, link.dst.no).bind(5, link.dst.cls).run();
-    if (m_db.changes() == 0) return false;
-    journal(linkEvent(JournalEntry::LinkDeleted, link), events);
-    tx.commit();
-    publish(events);
-    return true;
+    return change([&](Events& events) {
+        auto& st = m_db.cached(
+            "DELETE FROM links WHERE link_type = ? AND src_no = ? AND src_cls = ? AND dst_no = ? AND dst_cls = ?");
+        st.bind(1, std::string_view(link.type)).bind(2, link.src.no).bind(3, link.src.cls);
+        st.bind(4, link.dst.no).bind(5, link.dst.cls).run();
+        if (m_db.changes() == 0) return false;
+        journal(linkEvent(JournalEntry::LinkDeleted, link), events);
+        return true;
+    });
 }
 
 std::optional<StoreLink> ReqSvrStore::findLink(const std::string& type, StoreObjId src, StoreObjId dst) const {

@@ -4,12 +4,21 @@
 // seventeen meta tables, the users, the sessions and the journal of changes.
 // Every public operation is atomic and serialised; every change is journaled
 // in the same transaction and then handed to the change listener.
+//
+// Changes are committed in groups: the changes that threads make at the same
+// moment share one transaction and one sync of the write-ahead log, each in
+// a savepoint of its own, so that a change that fails (or throws) is rolled
+// back alone and its caller alone learns of it. A change returns once it is
+// on disk; the listener gets each group's journal entries after the sync,
+// groups in commit order. Readers never see a change before it is durable
+// (but during a bulk load, see BulkLoad).
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "SqliteDb.h"
@@ -43,8 +52,27 @@ public:
     ~ReqSvrStore();
 
     using ChangeListener = std::function<void(const JournalEntry&)>;
-    // Called after each committed change, once per journal entry, in order.
+    // Called after each durable change, once per journal entry, in order.
+    // It must not change the store.
     void setChangeListener(ChangeListener l);
+
+    // Loading many changes at once (a model made at start): while one is
+    // open, changes are committed without waiting for the disk; when the last
+    // one ends, everything is made durable at once. Changes of other threads
+    // made meanwhile get the same treatment.
+    class BulkLoad {
+    public:
+        explicit BulkLoad(ReqSvrStore& store);
+        ~BulkLoad();
+        BulkLoad(const BulkLoad&) = delete;
+        BulkLoad& operator=(const BulkLoad&) = delete;
+
+    private:
+        ReqSvrStore& m_store;
+    };
+
+    // Changes waiting for the next group (made while one is committed).
+    size_t changesWaiting() const;
 
     // ---- objects
     std::optional<StoreObject> findObj(StoreObjId id) const;
@@ -123,6 +151,36 @@ public:
     SqliteDb& db() { return m_db; }
 
 private:
+    using Events = std::vector<JournalEntry>;
+    // A change as a group runs it: inside the group's transaction, with the
+    // store locked; it journals into the events and answers whether it is to
+    // be kept (false: whatever it did is rolled back).
+    class ChangeRef {
+    public:
+        template <class F>
+            requires(!std::is_same_v<std::remove_cv_t<F>, ChangeRef>)
+        explicit ChangeRef(F& f) : m_f(&f), m_call([](void* p, Events& e) { return (*static_cast<F*>(p))(e); }) {}
+        bool operator()(Events& e) const { return m_call(m_f, e); }
+
+    private:
+        void* m_f;
+        bool (*m_call)(void*, Events&);
+    };
+    struct PendingChange;
+    // Makes a change as part of the next group and waits until that group
+    // is durable. False when the change was not kept; rethrows what it threw
+    // and throws StoreError when its group could not be committed.
+    bool change(ChangeRef c);
+    template <class F>
+    bool change(F&& f) { return change(ChangeRef(f)); }
+    void commitGroup(const std::vector<PendingChange*>& group);
+    // Forces the write-ahead log to disk.
+    void syncLog();
+
+    std::optional<StoreObjId> doCreateObj(const std::string& name, const std::string& cid,
+                                          const std::vector<StoreField>& fields,
+                                          const std::vector<StoreLinkArg>& links, Events& events);
+
     void createSchema();
     // The meta tables under their own names and column names, as views, so
     // that tools that read a meta database (schemagen) can read this store.
@@ -138,7 +196,14 @@ private:
     template <typename T, typename... Args>
     std::optional<T> scalar(const char* sql, const Args&... args) const;
 
-    mutable std::recursive_mutex m_mutex;
+    mutable std::recursive_mutex m_mutex;  // the connection
     SqliteDb m_db;
     ChangeListener m_listener;
+    int m_bulkLoads = 0;  // under m_mutex
+
+    // Changes waiting for a group, and whether one is being committed (by
+    // the thread of one of its changes).
+    mutable std::mutex m_groupMutex;
+    std::vector<PendingChange*> m_waiting;
+    bool m_committing = false;
 };

@@ -92,6 +92,8 @@ int main(int argc, char** argv) {
         if (initSample) {
             if (store->metaRows(MetaSchema::ObjClass).empty()) {
                 auto list = SampleModel::readUsers(users);
+                // Made durable once, when the whole model is written.
+                ReqSvrStore::BulkLoad load(*store);
                 SampleModel::populate(*store);
                 SampleModel::addUsers(*store, list);
                 QELLog::Write(1, __FILE__, __LINE__, "qelreqsvr: sample model written to " + db);

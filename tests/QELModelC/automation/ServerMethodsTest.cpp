@@ -46,7 +46,10 @@ protected:
         setenv("VELTRIX_REGISTRY_DIR", dir.file("").c_str(), 1);
         TypeInfoHolder::ForgetLoaded();
         store = std::make_unique<ReqSvrStore>(dir.file("model.db"), ReqSvrStore::OpenMode::CreateIfMissing);
-        SampleModel::populate(*store);
+        {
+            ReqSvrStore::BulkLoad load(*store);
+            SampleModel::populate(*store);
+        }
         // The third output of "GetNotifications", its events, as a parameter of the method.
         store->insertMetaRow(MetaSchema::MethodParam,
                              {StoreValue::ofLong(SampleModel::MethodGetNotifications), StoreValue::ofLong(3, StoreValue::Short),

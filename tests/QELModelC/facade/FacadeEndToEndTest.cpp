@@ -116,7 +116,10 @@ protected:
             // The sample model, with the class and number attributes that
             // method result rows carry.
             ReqSvrStore store(env.file("model.db"), ReqSvrStore::OpenMode::CreateIfMissing);
-            SampleModel::populate(store);
+            {
+                ReqSvrStore::BulkLoad load(store);
+                SampleModel::populate(store);
+            }
             SampleModel::addUsers(store, {{"operator", 1, "op-pw"}, {"admin", 2, "admin-pw"}}, 1000);
             auto T = [](const char* v) { return StoreValue::ofText(v); };
             auto L = [](int64_t v) { return StoreValue::ofLong(v); };

@@ -81,7 +81,10 @@ protected:
         // Private "ncalrpc" endpoints for this test.
         setenv("XDG_RUNTIME_DIR", dir.file("").c_str(), 1);
         store = std::make_unique<ReqSvrStore>(dir.file("model.db"), ReqSvrStore::OpenMode::CreateIfMissing);
-        SampleModel::populate(*store);
+        {
+            ReqSvrStore::BulkLoad load(*store);
+            SampleModel::populate(*store);
+        }
         SampleModel::addUsers(*store, {{"operator", 1, "op-pw"}, {"admin", 2, "admin-pw"}}, 1000);
         ReqSvrServer::Options o;
         o.tcpEndpoint = "0";

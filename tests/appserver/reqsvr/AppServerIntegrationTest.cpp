@@ -238,4 +238,68 @@ TEST_F(AppServer, ConcurrentRenamesLoseNoUpdateAndEveryoneHearsBoth) {
     }
 }
 
+// Changers at once: each gets the answer of its own change, a failing one
+// among them (unknown object, a link to a missing object) fails alone, and
+// a console hears the changes that were made, in the order of the journal.
+TEST_F(AppServer, ConcurrentChangersGetTheirOwnAnswersAndEveryoneHearsTheCommitOrder) {
+    constexpr int kChangers = 6, kRounds = 20;
+    TestConsole& watcher = console();
+    ASSERT_EQ(watcher.login("operator", "op-pw"), 1);
+    std::vector<TestConsole*> changers;
+    for (int i = 0; i < kChangers; ++i) {
+        changers.push_back(&console());
+        ASSERT_EQ(changers.back()->login("admin", "admin-pw"), 2);
+    }
+    const int64_t before = store->lastEventNo();
+    tagSTRUCT_OBJID sysa = idOf(*store, "MVSS", "SYSA");
+    const int32_t cicsType = static_cast<int32_t>(ObjTypeID::codeToID("CICS"));
+
+    std::vector<std::vector<std::string>> renamed(kChangers);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kChangers; ++t)
+        threads.emplace_back([&, t] {
+            ReqSvrClient& c = changers[size_t(t)]->reqsvr;
+            tagSTRUCT_OBJID own = idOf(*store, "UNXH", ("unixhost" + std::to_string(t + 1)).c_str());
+            tagSTRUCT_OBJID nobody{99999, own.classNum};
+            tagLINKARG missing{const_cast<char*>("CONT"), tagSTRUCT_OBJID{99999, sysa.classNum}, 2, LinkContainment};
+            tagLINKARGV args{1, &missing};
+            for (int i = 0; i < kRounds; ++i) {
+                std::string name = "t" + std::to_string(t) + "-" + std::to_string(i);
+                switch (i % 4) {
+                case 1:
+                    EXPECT_NE(c.RenameObj(&nobody, name.c_str()), QEL_RET_SUCCESS) << name;
+                    break;
+                case 2: {
+                    tagSTRUCT_OBJID created{};
+                    EXPECT_NE(c.CreateObj(name.c_str(), cicsType, nullptr, &args, nullptr, &created), QEL_RET_SUCCESS)
+                        << name;
+                    break;
+                }
+                default:
+                    EXPECT_EQ(c.RenameObj(&own, name.c_str()), QEL_RET_SUCCESS) << name;
+                    renamed[size_t(t)].push_back(name);
+                }
+            }
+        });
+    for (auto& t : threads) t.join();
+
+    std::vector<std::string> journaled;
+    for (const auto& e : store->journalSince(before, 10000)) {
+        EXPECT_EQ(e.code, JournalEntry::Renamed) << e.text;
+        journaled.push_back(e.text);
+    }
+    ASSERT_EQ(journaled.size(), size_t(kChangers) * kRounds / 2);
+    ASSERT_TRUE(watcher.handler.waitFor(journaled.size()));
+    std::vector<std::string> heard;
+    for (const auto& n : watcher.handler.seen()) heard.push_back(n.text);
+    EXPECT_EQ(heard, journaled);
+    // Each changer's renames in the order it made them.
+    for (int t = 0; t < kChangers; ++t) {
+        std::vector<std::string> mine;
+        for (const auto& name : journaled)
+            if (name.rfind("t" + std::to_string(t) + "-", 0) == 0) mine.push_back(name);
+        EXPECT_EQ(mine, renamed[size_t(t)]);
+    }
+}
+
 }  // namespace

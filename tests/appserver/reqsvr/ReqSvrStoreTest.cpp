@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -313,6 +316,125 @@ TEST_F(ReqSvrStoreObjects, ConcurrentWritersLoseNoUpdate) {
     std::set<StoreObjId> ids;
     for (const auto& v : created) ids.insert(v.begin(), v.end());
     EXPECT_EQ(ids.size(), 4u * kPerThread);
+}
+
+// Holds the group that publishes a rename to "held" in the change listener
+// until released, so that the changes made meanwhile wait and then go
+// into one group together.
+class HeldGroup {
+public:
+    explicit HeldGroup(ReqSvrStore& store) : m_store(store) {
+        store.setChangeListener([this](const JournalEntry& e) {
+            std::unique_lock lock(m_mutex);
+            m_seen.push_back(e);
+            m_cv.notify_all();
+            if (e.text == "held") m_cv.wait(lock, [this] { return m_released; });
+        });
+    }
+    // Renames `id` to "held" on a thread of its own; returns once its group is held.
+    void hold(StoreObjId id) {
+        m_holder = std::thread([this, id] { EXPECT_TRUE(m_store.renameObj(id, "held")); });
+        std::unique_lock lock(m_mutex);
+        m_cv.wait(lock, [this] { return !m_seen.empty(); });
+    }
+    // Waits until n changes wait for the next group, then lets the held group end.
+    void release(size_t n) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (m_store.changesWaiting() < n && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(m_store.changesWaiting(), n);
+        {
+            std::lock_guard lock(m_mutex);
+            m_released = true;
+        }
+        m_cv.notify_all();
+        m_holder.join();
+    }
+    std::vector<JournalEntry> seen() {
+        std::lock_guard lock(m_mutex);
+        return m_seen;
+    }
+
+private:
+    ReqSvrStore& m_store;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::vector<JournalEntry> m_seen;
+    bool m_released = false;
+    std::thread m_holder;
+};
+
+TEST_F(ReqSvrStoreObjects, ChangesOfOneGroupSucceedOrFailEachOnTheirOwn) {
+    StoreObjId a = makeObj("a"), b = makeObj("b"), blocker = makeObj("blocker");
+    // The object numbers of class MVSS are used up: creating one throws.
+    auto up = store->db().prepare("INSERT OR REPLACE INTO obj_counters(cls_no, next_no) VALUES(?, ?)");
+    up.bind(1, static_cast<int64_t>(*store->classNumber("MVSS"))).bind(2, int64_t(INT32_MAX) + 1).run();
+    int64_t before = store->lastEventNo();
+
+    HeldGroup group(*store);
+    group.hold(blocker);
+    bool renamedA = false, renamedB = false, renamedNobody = true;
+    std::optional<StoreObjId> orphan{StoreObjId{1, 1}};
+    bool threw = false;
+    std::vector<std::thread> changers;
+    changers.emplace_back([&] { renamedA = store->renameObj(a, "a2"); });
+    changers.emplace_back([&] {
+        // Inserted, then rolled back for its link to a missing object.
+        orphan = store->createObj("orphan", "PHYC", {{1, StoreValue::ofText("v")}},
+                                  {StoreLinkArg{"CONT", StoreObjId{999, 4}, StoreLinkArg::NewIsDestination, LinkContainment}});
+    });
+    changers.emplace_back([&] {
+        try {
+            store->createObj("x", "MVSS", {}, {});
+        } catch (const StoreError&) {
+            threw = true;
+        }
+    });
+    changers.emplace_back([&] { renamedNobody = store->renameObj(StoreObjId{12345, 4}, "nobody"); });
+    changers.emplace_back([&] { renamedB = store->renameObj(b, "b2"); });
+    group.release(changers.size());
+    for (auto& t : changers) t.join();
+
+    EXPECT_TRUE(renamedA);
+    EXPECT_TRUE(renamedB);
+    EXPECT_FALSE(renamedNobody);
+    EXPECT_FALSE(orphan.has_value());
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(store->findObj(a)->name, "a2");
+    EXPECT_EQ(store->findObj(b)->name, "b2");
+    EXPECT_FALSE(store->findObjByName("PHYC", "orphan").has_value());
+    // Journaled and published: the held rename, then the two of the group, in commit order.
+    auto journal = store->journalSince(before, 100);
+    auto seen = group.seen();
+    ASSERT_EQ(journal.size(), 3u);
+    ASSERT_EQ(seen.size(), 3u);
+    std::set<std::string> names;
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(seen[i].eventNo, journal[i].eventNo);
+        EXPECT_EQ(seen[i].text, journal[i].text);
+        names.insert(journal[i].text);
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"held", "a2", "b2"}));
+    EXPECT_EQ(journal[0].text, "held");
+    // The rolled-back creation took no object number.
+    StoreObjId next = makeObj("next");
+    EXPECT_EQ(next.no, blocker.no + 1);
+}
+
+TEST_F(ReqSvrStoreObjects, AListenerThatChangesTheStoreIsRefusedInsteadOfWaitingForItself) {
+    StoreObjId id = makeObj("x");
+    bool refused = false;
+    store->setChangeListener([&](const JournalEntry& e) {
+        if (e.text != "renamed") return;
+        try {
+            store->renameObj(id, "again");
+        } catch (const StoreError&) {
+            refused = true;
+        }
+    });
+    EXPECT_TRUE(store->renameObj(id, "renamed"));
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(store->findObj(id)->name, "renamed");
 }
 
 }  // namespace

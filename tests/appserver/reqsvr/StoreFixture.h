@@ -14,6 +14,7 @@ class StoreFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         store = std::make_unique<ReqSvrStore>(dir.file("model.db"), ReqSvrStore::OpenMode::CreateIfMissing);
+        ReqSvrStore::BulkLoad load(*store);
         SampleModel::populateMeta(*store);
     }
 

@@ -300,6 +300,7 @@ TEST_F(SchemaGenProgram, RunsAgainstTheRequestServerStore)
     const std::string file = dir.file("store.db");
     {
         ReqSvrStore store(file, ReqSvrStore::OpenMode::CreateIfMissing);
+        ReqSvrStore::BulkLoad load(store);
         SampleModel::populateMeta(store);
     }
     const std::string root = dir.file("sample");
