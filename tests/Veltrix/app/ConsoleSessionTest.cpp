@@ -101,7 +101,10 @@ protected:
         ASSERT_TRUE(apptest::UseServerSettings(runtime.path()));
 
         store = std::make_unique<ReqSvrStore>(data / "model.db", ReqSvrStore::OpenMode::CreateIfMissing);
-        SampleModel::populate(*store);
+        {
+            ReqSvrStore::BulkLoad load(*store);
+            SampleModel::populate(*store);
+        }
         SampleModel::addUsers(*store, {{"operator", 1, "operator-demo"}, {"admin", 2, "admin-demo"}}, 1000);
         ReqSvrServer::Options o;
         o.localEndpoint = "veltrix-reqsvr";  // where the console looks without settings
