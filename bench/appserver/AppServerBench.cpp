@@ -2,7 +2,8 @@
 // a request server with the sample model on TCP, a multicaster, and ten
 // consoles logged in with notification servers of their own.
 //   Changes         renames made through the request server by N changers at
-//                   once (each its own connection and session), timed until
+//                   once (each its own connection and session, over
+//                   "ncalrpc" or TCP), timed until
 //                   every console has received every one; items/s counts
 //                   changes ("changes_per_s"), each delivered to all ten
 //                   consoles; "median_ms" is the median time from a rename's
@@ -121,7 +122,7 @@ struct Setup {
     std::unique_ptr<ReqSvrServer> reqsvr;
     std::unique_ptr<MulticasterServer> multicaster;
     std::vector<std::unique_ptr<Console>> consoles;
-    std::vector<std::unique_ptr<ReqSvrClient>> changers;  // logged in, made on first use
+    std::vector<std::unique_ptr<ReqSvrClient>> changers[2];  // over "ncalrpc", over TCP; made on first use
     std::vector<tagSTRUCT_OBJID> objects;                  // what the changers rename, one each
     QELString port;
     tagSTRUCT_OBJID target{};
@@ -139,6 +140,7 @@ struct Setup {
         SampleModel::addUsers(*store, {{"admin", 2, "bench"}}, 1000);
         ReqSvrServer::Options o;
         o.tcpEndpoint = "0";
+        o.localEndpoint = "bench-reqsvr";
         o.maxCalls = kMaxChangers + kConsoles;
         o.probeInterval = std::chrono::milliseconds(0);
         reqsvr = std::make_unique<ReqSvrServer>(*store, o);
@@ -176,7 +178,7 @@ struct Setup {
             if (objects.size() < kMaxChangers) objects.push_back(ReqSvrXmit::id(obj.id));
     }
     ~Setup() {
-        changers.clear();
+        for (auto& c : changers) c.clear();
         consoles.clear();
         multicaster->Stop();
         reqsvr->Stop();
@@ -184,19 +186,27 @@ struct Setup {
         std::filesystem::remove_all(dir, ec);
     }
 
-    // Changers that change the model and hear nothing (no notification endpoint of their own).
-    bool ensureChangers(size_t n) {
-        while (changers.size() < n) {
-            auto c = std::make_unique<ReqSvrClient>(nullptr, "127.0.0.1", "ncacn_ip_tcp", 0, 2000, 2);
-            c->SetEndpoint(port);
+    // Changers that change the model and hear nothing (no notification
+    // endpoint of their own), over "ncalrpc" (0) or TCP (1).
+    std::vector<std::unique_ptr<ReqSvrClient>>* ensureChangers(size_t n, int64_t protocol) {
+        auto& list = changers[protocol ? 1 : 0];
+        while (list.size() < n) {
+            std::unique_ptr<ReqSvrClient> c;
+            if (protocol) {
+                c = std::make_unique<ReqSvrClient>(nullptr, "127.0.0.1", "ncacn_ip_tcp", 0, 2000, 2);
+                c->SetEndpoint(port);
+            } else {
+                c = std::make_unique<ReqSvrClient>(nullptr, nullptr, "ncalrpc", 0, 2000, 2);
+                c->SetEndpoint("bench-reqsvr");
+            }
             int32_t level = 0;
-            std::string endpoint = "ncalrpc:[bench-changer-" + std::to_string(changers.size()) + "]";
+            std::string endpoint = "ncalrpc:[bench-changer-" + std::to_string(protocol) + "-" + std::to_string(list.size()) + "]";
             if (!c->initialize() ||
                 c->Login(nullptr, "admin", "bench", "", endpoint.c_str(), &level, nullptr, nullptr) != QEL_RET_SUCCESS)
-                return false;
-            changers.push_back(std::move(c));
+                return nullptr;
+            list.push_back(std::move(c));
         }
-        return true;
+        return &list;
     }
 
     uint64_t leastReceived() const {
@@ -226,12 +236,15 @@ double median(std::vector<double>& v) {
     return v[v.size() / 2];
 }
 
-// Arguments: changers, renames per changer per round.
+// Arguments: changers, renames per changer per round, their protocol
+// sequence (0 "ncalrpc", 1 TCP, where the server takes at most 64
+// connections from one address, the ten consoles' among them).
 void Changes(benchmark::State& state) {
     Setup& s = setup();
     const int changers = static_cast<int>(state.range(0));
     const int perChanger = static_cast<int>(state.range(1));
-    if (changers > static_cast<int>(kMaxChangers) || !s.ensureChangers(size_t(changers))) {
+    auto* clients = changers <= static_cast<int>(kMaxChangers) ? s.ensureChangers(size_t(changers), state.range(2)) : nullptr;
+    if (!clients) {
         state.SkipWithError("changers cannot log in");
         return;
     }
@@ -246,7 +259,7 @@ void Changes(benchmark::State& state) {
         std::vector<std::thread> threads;
         for (int c = 0; c < changers; ++c)
             threads.emplace_back([&, c] {
-                ReqSvrClient& client = *s.changers[size_t(c)];
+                ReqSvrClient& client = *(*clients)[size_t(c)];
                 for (int n = 0; n < perChanger; ++n) {
                     std::string name = "c" + std::to_string(c) + "-" + std::to_string(n) + "-r" + std::to_string(round);
                     started[size_t(c) * size_t(perChanger) + size_t(n)] = nowNs();
@@ -273,8 +286,14 @@ void Changes(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(changes));
     state.counters["changes_per_s"] = benchmark::Counter(changes, benchmark::Counter::kIsRate);
     state.counters["median_ms"] = median(latencies);
+    state.SetLabel(state.range(2) ? "tcp" : "ncalrpc");
 }
-BENCHMARK(Changes)->Args({64, 200})->Args({128, 100})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Changes)
+    ->Args({64, 200, 0})
+    ->Args({128, 100, 0})
+    ->Args({48, 200, 1})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void NotificationsCommitted(benchmark::State& state) {
     Setup& s = setup();
