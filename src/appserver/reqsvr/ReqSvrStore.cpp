@@ -178,40 +178,73 @@ namespace {
 thread_local const ReqSvrStore* t_committing = nullptr;
 }  // namespace
 
+// A change waiting for its group. Its own lock and condition let the thread
+// that commits a group tell each change of it without holding the group lock
+// while their threads wake.
 struct ReqSvrStore::PendingChange {
+    enum State { Waiting, Done, Commit };
     explicit PendingChange(ChangeRef c) : change(c) {}
     ChangeRef change;
     bool kept = false;
     std::exception_ptr error;
-    bool done = false;             // under m_groupMutex
-    std::condition_variable wake;  // done, or the turn to commit a group
+    std::mutex mutex;
+    std::condition_variable cv;
+    State state = Waiting;  // under mutex
+
+    void tell(State s) {
+        std::lock_guard lock(mutex);
+        state = s;
+        cv.notify_one();
+    }
+    State await() {
+        std::unique_lock lock(mutex);
+        cv.wait(lock, [this] { return state != Waiting; });
+        State s = state;
+        state = Waiting;
+        return s;
+    }
 };
 
 bool ReqSvrStore::change(ChangeRef c) {
     if (t_committing == this) throw StoreError("a change cannot be made while a group of changes is committed");
     PendingChange me(c);
-    std::unique_lock lock(m_groupMutex);
-    m_waiting.push_back(&me);
-    while (!me.done) {
-        if (m_committing) {
-            me.wake.wait(lock);
-            continue;
-        }
-        // This thread commits every change waiting, its own among them.
-        std::vector<PendingChange*> group;
-        group.swap(m_waiting);
+    bool commit = false;
+    {
+        std::lock_guard lock(m_groupMutex);
+        m_waiting.push_back(&me);
+        // Without a group being committed, this thread commits the next one.
+        commit = !m_committing;
         m_committing = true;
-        lock.unlock();
-        commitGroup(group);
-        lock.lock();
-        m_committing = false;
-        for (PendingChange* p : group) {
-            p->done = true;
-            if (p != &me) p->wake.notify_one();
-        }
-        // The first change made meanwhile commits the next group.
-        if (!m_waiting.empty()) m_waiting.front()->wake.notify_one();
     }
+    if (!commit && me.await() == PendingChange::Done) {
+        if (me.error) std::rethrow_exception(me.error);
+        return me.kept;
+    }
+    // This thread commits every change waiting, its own among them, and
+    // hands the turn to the first change made meanwhile.
+    std::vector<PendingChange*> group;
+    {
+        std::lock_guard lock(m_groupMutex);
+        group.swap(m_waiting);
+    }
+    try {
+        commitGroup(group);
+    } catch (...) {
+        for (PendingChange* p : group)
+            if (!p->error) {
+                p->kept = false;
+                p->error = std::current_exception();
+            }
+    }
+    PendingChange* next = nullptr;
+    {
+        std::lock_guard lock(m_groupMutex);
+        if (m_waiting.empty()) m_committing = false;
+        else next = m_waiting.front();
+    }
+    if (next) next->tell(PendingChange::Commit);
+    for (PendingChange* p : group)
+        if (p != &me) p->tell(PendingChange::Done);
     if (me.error) std::rethrow_exception(me.error);
     return me.kept;
 }
@@ -283,7 +316,12 @@ void ReqSvrStore::commitGroup(const std::vector<PendingChange*>& group) {
             if (!group[next]->error) group[next]->error = std::current_exception();
         return;
     }
-    publish(events);
+    try {
+        publish(events);
+    } catch (const std::exception& e) {
+        // The changes are made; what the listener could not take is in the journal.
+        QELLog::Write(4, __FILE__, __LINE__, std::string("ReqSvrStore: change listener failed: ") + e.what());
+    }
 }
 
 void ReqSvrStore::syncLog() {
