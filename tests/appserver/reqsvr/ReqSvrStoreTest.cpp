@@ -421,6 +421,19 @@ TEST_F(ReqSvrStoreObjects, ChangesOfOneGroupSucceedOrFailEachOnTheirOwn) {
     EXPECT_EQ(next.no, blocker.no + 1);
 }
 
+TEST_F(ReqSvrStoreObjects, AFailingListenerLeavesTheChangeMadeAndTheStoreWorking) {
+    StoreObjId id = makeObj("x");
+    int calls = 0;
+    store->setChangeListener([&](const JournalEntry&) {
+        ++calls;
+        throw std::runtime_error("listener down");
+    });
+    EXPECT_TRUE(store->renameObj(id, "first"));
+    EXPECT_TRUE(store->renameObj(id, "second"));
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(store->findObj(id)->name, "second");
+}
+
 TEST_F(ReqSvrStoreObjects, AListenerThatChangesTheStoreIsRefusedInsteadOfWaitingForItself) {
     StoreObjId id = makeObj("x");
     bool refused = false;
