@@ -1,10 +1,9 @@
 #include "QELLinkAttribute.h"
 
-#include <cstdlib>
-
 #include "QELAbstractApp.h"
 #include "QELAbstractObj.h"
 #include "QELException.h"
+#include "QELLinkPath.h"
 
 QELLinkAttribute& QELLinkAttribute::operator=(const QELString& text)
 {
@@ -12,20 +11,16 @@ QELLinkAttribute& QELLinkAttribute::operator=(const QELString& text)
     m_ref = ObjID();
     m_attr = kNoID;
     m_valid = false;
-    size_t dash = text.find('-');
-    if (dash == std::string::npos || dash == 0)
+    const auto path = QELLinkPath::parse(std::string_view(text));
+    if (!path || !path->namesObject())
         return *this;
-    size_t dot = text.find('.', dash);
-    std::string code = text.substr(0, dash);
-    std::string num = text.substr(dash + 1, dot == std::string::npos ? std::string::npos : dot - dash - 1);
-    if (num.empty() || num.find_first_not_of("0123456789") != std::string::npos)
-        return *this;
-    const ObjClassRow* cls = g_theQELAbstractApp ? g_theQELAbstractApp->metaDatabase().objClass(code.c_str()) : nullptr;
+    const ObjClassRow* cls =
+        g_theQELAbstractApp ? g_theQELAbstractApp->metaDatabase().objClass(path->dstCode.c_str()) : nullptr;
     if (!cls)
         return *this;
-    m_ref = ObjID(static_cast<uint32_t>(std::strtoul(num.c_str(), nullptr, 10)), cls->cno);
-    if (dot != std::string::npos)
-        m_attr = g_theQELAbstractApp->stringToId(text.c_str() + dot + 1);
+    m_ref = ObjID(*path->dstNum, cls->cno);
+    if (!path->attr.empty())
+        m_attr = g_theQELAbstractApp->stringToId(path->attr.c_str());
     m_valid = true;
     return *this;
 }

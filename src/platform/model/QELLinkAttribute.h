@@ -1,9 +1,11 @@
 #pragma once
 // The value of a link attribute (type QELV_QELLinkAttribute): a reference to
-// another object, and optionally to one of its attributes, written as
-// "CODE-number" or "CODE-number.attribute" (class code, decimal object
-// number, attribute name). The class number and the attribute id come from
-// the meta database of g_theQELAbstractApp.
+// another object, and optionally to one of its attributes, written as a link
+// path (QELLinkPath: "GENC/STCR-1/OPRI-3/T/Priority") or in the short form
+// "CODE-number" or "CODE-number.attribute". A path that names no single
+// object ("GENC/STCR-1/OPRI") is not a valid link attribute. The class
+// number and the attribute id come from the meta database of
+// g_theQELAbstractApp.
 #include "ObjID.h"
 #include "QELString.h"
 
