@@ -1,7 +1,8 @@
 #pragma once
 // A client application talking to the stand-in request server in-process:
 // the sample model with two extra attributes of "MVS System" (a value
-// refreshed before every read, and a password), the users "operator" (level
+// refreshed before every read, and a password), a link vector of the
+// business container and a static link vector of "MVSS", the users "operator" (level
 // 1: may look, not change) and "admin" (level 2), a request server on a
 // private "ncalrpc" endpoint, and a QELClientApp whose session is opened on
 // its request-server client directly (no multicaster, no polling). The log
@@ -39,13 +40,15 @@ struct UpdateCounter : QELCallbackObj {
 
 class ClientObjectsFixture : public ::testing::Test {
 protected:
+    // Attributes of the sample model.
+    static constexpr int32_t kName = 1, kStatus = 17, kSmfId = 100, kSysplex = 101, kApplId = 131, kFolderType = 207;
     // Extra attributes of "MVSS".
-    static constexpr int32_t kUptime = 13;         // refreshed before every read (flag 1)
-    static constexpr int32_t kAdminPassword = 14;  // a secret
-    // Extra attribute of "PHYC": its MVS systems, a link vector.
-    static constexpr int32_t kSystems = 15;
-    // Extra static attribute of "MVSS": the type's well-known datasets.
-    static constexpr int32_t kTypeDatasets = 92;
+    static constexpr int32_t kUptime = 900;         // refreshed before every read (flag 1)
+    static constexpr int32_t kAdminPassword = 901;  // a secret
+    // Extra attribute of "BUSC": its MVS systems, a link vector.
+    static constexpr int32_t kSystems = 902;
+    // Extra static attribute of "MVSS": the type's well-known regions.
+    static constexpr int32_t kTypeRegions = 903;
     static constexpr const char* kSettingsKey = "SOFTWARE\\Veltrix Tests\\Client";
 
     void SetUp() override
@@ -62,14 +65,15 @@ protected:
         }
         auto T = [](const char* s) { return StoreValue::ofText(s); };
         auto L = [](int64_t v) { return StoreValue::ofLong(v); };
-        store->insertMetaRow(MetaSchema::ObjAttr, {T("MVSS"), L(kUptime), T("uptime"), L(1), L(0), T("uptime"),
+        // Attribute types of the sample: 3 int, 6 varchar, 10 linkv.
+        store->insertMetaRow(MetaSchema::ObjAttr, {T("MVSS"), L(kUptime), T("uptime"), L(3), L(0), T("uptime"),
                                                    T("Uptime"), T(""), T(""), L(1)});
-        store->insertMetaRow(MetaSchema::ObjAttr, {T("MVSS"), L(kAdminPassword), T("AdminPassword"), L(2), L(0),
+        store->insertMetaRow(MetaSchema::ObjAttr, {T("MVSS"), L(kAdminPassword), T("AdminPassword"), L(6), L(0),
                                                    T("AdminPassword"), T("Admin password"), T(""), T(""), L(0)});
-        store->insertMetaRow(MetaSchema::ObjAttr, {T("PHYC"), L(kSystems), T("systems"), L(6), L(0), T("systems"),
+        store->insertMetaRow(MetaSchema::ObjAttr, {T("BUSC"), L(kSystems), T("systems"), L(10), L(0), T("systems"),
                                                    T("Systems"), T(""), T(""), L(0)});
-        store->insertMetaRow(MetaSchema::ObjStatic, {T("MVSS"), L(kTypeDatasets), T("type_datasets"), L(6), L(0),
-                                                     T("type_datasets"), T("Datasets"), T(""), T(""), L(0)});
+        store->insertMetaRow(MetaSchema::ObjStatic, {T("MVSS"), L(kTypeRegions), T("type_regions"), L(10), L(0),
+                                                     T("type_regions"), T("Regions"), T(""), T(""), L(0)});
         SampleModel::addUsers(*store, {{"operator", 1, "op-pw"}, {"admin", 2, "admin-pw"}}, 1000);
         ReqSvrServer::Options o;
         o.localEndpoint = "veltrix-reqsvr";

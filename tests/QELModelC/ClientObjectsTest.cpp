@@ -30,12 +30,12 @@ TEST_F(ClientObjects, ChildListsComeFromTheServerAndAreKeptWhenTheCountIsUnchang
     for (QELTreeObj* c : *children)
         names.push_back(c->name());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Lines of Business", "Mainframes", "Unix Servers"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Enterprise", "Lines of Business"}));
     for (QELTreeObj* c : *children) {
         EXPECT_EQ(c->parent(), root);
         EXPECT_FALSE(dynamic_cast<QELClientTreeObj*>(c)->IsPendingCreate());
     }
-    EXPECT_EQ(root->numChildren(), 3u);
+    EXPECT_EQ(root->numChildren(), 2u);
 
     // Same count on the server: the kept list, no record converted.
     log.str("");
@@ -45,7 +45,7 @@ TEST_F(ClientObjects, ChildListsComeFromTheServerAndAreKeptWhenTheCountIsUnchang
     EXPECT_EQ(logCount("QELClientApp::fromXmitToTarget"), 0u);
 
     // A leaf: the server answers no objects, and the list is made anyway.
-    QELClientTreeObj* tran = obj("CTRN", "TA1A");
+    QELClientTreeObj* tran = obj("TRAN", "TA1A");
     ASSERT_NE(tran, nullptr);
     QELTreeObjV* none = nullptr;
     ASSERT_TRUE(tran->getChildList(none));
@@ -56,26 +56,26 @@ TEST_F(ClientObjects, ChildListsComeFromTheServerAndAreKeptWhenTheCountIsUnchang
 TEST_F(ClientObjects, OnlyDestinationsOfChildLinksFromTheObjectBecomeChildren)
 {
     login("admin", "admin-pw");
-    QELClientTreeObj* phys = obj("PHYC", "Mainframes");
+    QELClientTreeObj* phys = obj("BUSC", "Enterprise");
     ASSERT_NE(phys, nullptr);
     auto sysa = store->findObjByName("MVSS", "SYSA");
     auto sysb = store->findObjByName("MVSS", "SYSB");
-    auto unix = store->findObjByName("PHYC", "Unix Servers");
+    auto unix = store->findObjByName("UNXH", "unixhost1");
     ASSERT_TRUE(sysa && sysb && unix);
     // An answer made by hand: SYSA under a child link (flag 2), SYSB under a
-    // plain association, and the Unix container under a child link that
-    // starts elsewhere.
+    // plain association, and a Unix host under a child link that starts
+    // elsewhere.
     tagLOB lobs[3] = {};
     const int32_t mvss = static_cast<int32_t>(ObjTypeID::codeToID("MVSS"));
-    const int32_t phyc = static_cast<int32_t>(ObjTypeID::codeToID("PHYC"));
+    const int32_t unxh = static_cast<int32_t>(ObjTypeID::codeToID("UNXH"));
     lobs[0] = {const_cast<char*>("SYSA"), {sysa->id.no, sysa->id.cls}, mvss, 0, nullptr, nullptr, nullptr};
     lobs[1] = {const_cast<char*>("SYSB"), {sysb->id.no, sysb->id.cls}, mvss, 0, nullptr, nullptr, nullptr};
-    lobs[2] = {const_cast<char*>("Unix Servers"), {unix->id.no, unix->id.cls}, phyc, 0, nullptr, nullptr, nullptr};
+    lobs[2] = {const_cast<char*>("unixhost1"), {unix->id.no, unix->id.cls}, unxh, 0, nullptr, nullptr, nullptr};
     tagLOBLIST objects{0, 3, lobs};
     tagSTRUCT_OBJID me{static_cast<int32_t>(phys->objID().objNum()), static_cast<int16_t>(phys->objID().classNum())};
-    tagLINK links[3] = {{const_cast<char*>("CONT"), me, lobs[0].id, 3},
-                        {const_cast<char*>("ASSC"), me, lobs[1].id, 0},
-                        {const_cast<char*>("CONT"), {0, 0}, lobs[2].id, 3}};
+    tagLINK links[3] = {{const_cast<char*>("PHYC"), me, lobs[0].id, 3},
+                        {const_cast<char*>("RUNC"), me, lobs[1].id, 0},
+                        {const_cast<char*>("PHYC"), {0, 0}, lobs[2].id, 3}};
     tagLINKV linkV{3, links};
 
     QELTreeObjV* children = nullptr;
@@ -85,7 +85,7 @@ TEST_F(ClientObjects, OnlyDestinationsOfChildLinksFromTheObjectBecomeChildren)
     // Every object became known and every link was made in memory.
     for (const tagLOB& l : lobs)
         EXPECT_NE(app->findObjInMemory(ObjID(l.id)), nullptr) << l.name;
-    EXPECT_TRUE(app->QELApp::findLink("ASSC", phys->objID(), ObjID(lobs[1].id)));
+    EXPECT_TRUE(app->QELApp::findLink("RUNC", phys->objID(), ObjID(lobs[1].id)));
 }
 
 TEST_F(ClientObjects, RecordsOfKnownObjectsAreAnsweredAsTheyAreAndUnknownTypesFail)
@@ -122,7 +122,7 @@ TEST_F(ClientObjects, RecordsOfKnownObjectsAreAnsweredAsTheyAreAndUnknownTypesFa
     tagQELVARIANT value{};
     value.type = QELV_QELString;
     value.u.string = QELXmit::newString("PLEX9", 5);
-    tagQELVFIELD field{11, &value};
+    tagQELVFIELD field{kSysplex, &value};
     tagQELVFIELDV fields{1, &field};
     tagLOB fresh{const_cast<char*>("SYSB"), {sysb->id.no, sysb->id.cls}, static_cast<int32_t>(ObjTypeID::codeToID("MVSS")),
                  0, &fields, nullptr, nullptr};
@@ -132,7 +132,7 @@ TEST_F(ClientObjects, RecordsOfKnownObjectsAreAnsweredAsTheyAreAndUnknownTypesFa
     ASSERT_NE(built, nullptr);
     EXPECT_FALSE(built->IsPendingCreate());
     EXPECT_EQ(app->findObjInMemory(built->objID()), built);
-    QELVField* sysplex = built->attributes().find(11);
+    QELVField* sysplex = built->attributes().find(kSysplex);
     ASSERT_NE(sysplex, nullptr);
     EXPECT_EQ(sysplex->asString(), "PLEX9");
     const int64_t events = store->lastEventNo();
@@ -192,30 +192,30 @@ TEST_F(ClientObjects, IdStringsAreCachedWhenKnownAndAskedEveryTimeWhenNot)
 TEST_F(ClientObjects, LinksOnlyTheServerKnowsAreMadeInMemoryWithTheirTypesFlags)
 {
     login("admin", "admin-pw");
-    QELClientTreeObj* cics = obj("CICS", "CICSA1");
-    QELClientTreeObj* dset = obj("DSET", "PROD.SYSA.DATA0");
+    QELClientTreeObj* cics = obj("MVSS", "SYSC");
+    QELClientTreeObj* dset = obj("CICS", "CICSPA1");
     ASSERT_TRUE(cics && dset);
-    ASSERT_TRUE(store->createLink({"ASSC", storeId(cics->objID()), storeId(dset->objID()), 0}));
+    ASSERT_TRUE(store->createLink({"RUNC", storeId(cics->objID()), storeId(dset->objID()), 0}));
     const size_t before = app->numLinks();
-    QELLinkPtr link = app->findLink("ASSC", cics->objID(), dset->objID());
+    QELLinkPtr link = app->findLink("RUNC", cics->objID(), dset->objID());
     ASSERT_TRUE(link);
     EXPECT_EQ(link->flags(), 0);
     EXPECT_EQ(app->numLinks(), before + 1);
     log.str("");
-    EXPECT_EQ(app->findLink("ASSC", cics->objID(), dset->objID()), link);
+    EXPECT_EQ(app->findLink("RUNC", cics->objID(), dset->objID()), link);
     EXPECT_EQ(logCount("return="), 0u); // answered from memory
 
     QELLinkV found;
-    EXPECT_TRUE(app->findLinks("ASSC", cics->objID().asString().c_str(), nullptr, found));
-    EXPECT_EQ(found.size(), 1u);
+    EXPECT_TRUE(app->findLinks("RUNC", cics->objID().asString().c_str(), nullptr, found));
+    EXPECT_EQ(found.size(), 3u); // with the two the system had
     EXPECT_EQ(app->numLinks(), before + 1);
 
     EXPECT_TRUE(app->deleteLink(link));
-    EXPECT_FALSE(app->QELApp::findLink("ASSC", cics->objID(), dset->objID()));
-    EXPECT_FALSE(store->findLink("ASSC", storeId(cics->objID()), storeId(dset->objID())));
-    QELLinkPtr made = app->createLink("ASSC", dset->objID(), cics->objID(), 0);
+    EXPECT_FALSE(app->QELApp::findLink("RUNC", cics->objID(), dset->objID()));
+    EXPECT_FALSE(store->findLink("RUNC", storeId(cics->objID()), storeId(dset->objID())));
+    QELLinkPtr made = app->createLink("RUNC", cics->objID(), dset->objID(), 0);
     ASSERT_TRUE(made);
-    EXPECT_TRUE(store->findLink("ASSC", storeId(dset->objID()), storeId(cics->objID())));
+    EXPECT_TRUE(store->findLink("RUNC", storeId(cics->objID()), storeId(dset->objID())));
 }
 
 // ---- refusals --------------------------------------------------------------------
@@ -225,7 +225,7 @@ std::string memoryState(QELClientApp& app, QELClientTreeObj* o)
 {
     std::string s = o->name() + "|" + (o->QELTreeObj::parent() ? o->QELTreeObj::parent()->name() : "-") + "|" +
                     std::to_string(app.numObjects()) + "|" + std::to_string(app.numLinks());
-    if (QELVField* f = o->attributes().find(SampleModel::AttrStatus))
+    if (QELVField* f = o->attributes().find(17)) // "Status"
         s += "|" + f->asString();
     return s;
 }
@@ -233,17 +233,17 @@ std::string memoryState(QELClientApp& app, QELClientTreeObj* o)
 TEST_F(ClientObjects, RefusedChangesAnswerFailureAndLeaveTheModelAsTheServerHasIt)
 {
     login("operator", "op-pw");
-    QELClientTreeObj* sysa = obj("MVSS", "SYSA");
-    QELClientTreeObj* phys = obj("PHYC", "Mainframes");
-    QELClientTreeObj* unix = obj("PHYC", "Unix Servers");
+    QELClientTreeObj* sysa = obj("CICS", "CICSPB2");
+    QELClientTreeObj* phys = obj("CIPX", "PLEXPROD");
+    QELClientTreeObj* unix = obj("CIPX", "PLEXTEST");
     ASSERT_TRUE(sysa && phys && unix);
     QELTreeObjV* children = nullptr;
     ASSERT_TRUE(phys->getChildList(children));
-    ASSERT_NE(sysa->findAttribute(SampleModel::AttrStatus), nullptr);
-    const std::string statusOnServer = store->objAttr(storeId(sysa->objID()), SampleModel::AttrStatus)->s;
-    QELLinkPtr parentLink = app->QELApp::findLink("CONT", phys->objID(), sysa->objID());
+    ASSERT_NE(sysa->findAttribute(kStatus), nullptr);
+    const std::string statusOnServer = store->objAttr(storeId(sysa->objID()), kStatus)->s;
+    QELLinkPtr parentLink = app->QELApp::findLink("PHYC", phys->objID(), sysa->objID());
     ASSERT_TRUE(parentLink);
-    const ObjType* cicsType = app->findObjType("CICS");
+    const ObjType* cicsType = app->findObjType("TRAN");
     ASSERT_NE(cicsType, nullptr);
 
     struct Case {
@@ -256,12 +256,12 @@ TEST_F(ClientObjects, RefusedChangesAnswerFailureAndLeaveTheModelAsTheServerHasI
         {"copy", [&] { return sysa->copyObjTo(unix, nullptr) == nullptr; }},
         {"delete", [&] { return !sysa->deleteObj(); }},
         {"delete link", [&] { return !app->deleteLink(parentLink); }},
-        {"create link", [&] { return !app->createLink("ASSC", sysa->objID(), unix->objID(), 0); }},
-        {"create child", [&] { return sysa->createChild("CICSQ", *cicsType) == nullptr; }},
+        {"create link", [&] { return !app->createLink("RUNC", sysa->objID(), unix->objID(), 0); }},
+        {"create child", [&] { return sysa->createChild("TB2Q", *cicsType) == nullptr; }},
         {"attribute write",
          [&] {
-             *sysa->findAttribute(SampleModel::AttrStatus) = QELVariant("Stopped");
-             return sysa->findAttribute(SampleModel::AttrStatus)->asString() == statusOnServer;
+             *sysa->findAttribute(kStatus) = QELVariant("Stopped");
+             return sysa->findAttribute(kStatus)->asString() == statusOnServer;
          }},
     };
     const int64_t events = store->lastEventNo();
@@ -281,8 +281,8 @@ TEST_F(ClientObjects, RefusedChangesAnswerFailureAndLeaveTheModelAsTheServerHasI
 TEST_F(ClientObjects, ChangesOfObjectsGoneFromTheServerAreRefusedToo)
 {
     login("admin", "admin-pw");
-    QELClientTreeObj* job = obj("BJOB", "ADJOB10");
-    QELClientTreeObj* cycle = obj("BCYC", "SYSA Nightly");
+    QELClientTreeObj* job = obj("BCJ", "PAYD10");
+    QELClientTreeObj* cycle = obj("BTCY", "PAYROLL NIGHTLY");
     ASSERT_TRUE(job && cycle);
     ASSERT_TRUE(store->deleteObj(storeId(job->objID()))); // behind the client's back
     const std::string before = memoryState(*app, job);
@@ -299,24 +299,25 @@ TEST_F(ClientObjects, AcceptedChangesReachTheServerAndMemory)
 {
     login("admin", "admin-pw");
     QELClientTreeObj* sysa = obj("MVSS", "SYSA");
-    QELClientTreeObj* sysb = obj("MVSS", "SYSB");
-    QELClientTreeObj* unix = obj("PHYC", "Unix Servers");
-    ASSERT_TRUE(sysa && sysb && unix);
+    QELClientTreeObj* sysb = obj("CICS", "CICSPB2");
+    QELClientTreeObj* unix = obj("CIPX", "PLEXTEST");
+    QELClientTreeObj* region = obj("CICS", "CICSPA1");
+    ASSERT_TRUE(sysa && sysb && unix && region);
 
     EXPECT_TRUE(sysa->renameObj("SYSQ"));
     EXPECT_EQ(sysa->name(), "SYSQ");
     EXPECT_EQ(store->findObj(storeId(sysa->objID()))->name, "SYSQ");
 
-    EXPECT_EQ(sysb->moveObjTo(unix, "SYSB2"), sysb);
+    EXPECT_EQ(sysb->moveObjTo(unix, "CICSTC3"), sysb);
     EXPECT_EQ(sysb->QELTreeObj::parent(), unix);
-    EXPECT_EQ(sysb->name(), "SYSB2");
-    EXPECT_TRUE(app->QELApp::findLink("CONT", unix->objID(), sysb->objID()));
+    EXPECT_EQ(sysb->name(), "CICSTC3");
+    EXPECT_TRUE(app->QELApp::findLink("PHYC", unix->objID(), sysb->objID()));
     EXPECT_EQ(store->parentOf(storeId(sysb->objID()))->no, storeId(unix->objID()).no);
 
-    QELTreeObj* copy = sysa->copyObjTo(unix, "SYSC");
+    QELTreeObj* copy = region->copyObjTo(unix, "CICSTC4");
     ASSERT_NE(copy, nullptr);
-    EXPECT_NE(copy, sysa);
-    EXPECT_EQ(copy->name(), "SYSC");
+    EXPECT_NE(copy, region);
+    EXPECT_EQ(copy->name(), "CICSTC4");
     EXPECT_TRUE(store->findObj(storeId(copy->objID())).has_value());
 
     const ObjID gone = sysb->objID();
@@ -336,21 +337,21 @@ TEST_F(ClientObjects, CreateChildAppendsTheParentLinkArgumentOfTheMetaData)
     const ObjType* cicsType = app->findObjType("CICS");
     ASSERT_NE(cicsType, nullptr);
     QELVFieldV fields;
-    fields.push_back(QELVField(30, QELVariant("CICSAQ")));
+    fields.push_back(QELVField(kApplId, QELVariant("CICSAQ")));
     QELLinkArgV args;
     QELTreeObj* child = sysa->createChild("CICSAQ", *cicsType, fields, args);
     ASSERT_NE(child, nullptr);
     ASSERT_EQ(args.size(), 1u);
-    EXPECT_EQ(args[0].linkType(), "CONT");
+    EXPECT_EQ(args[0].linkType(), "PHYC");
     EXPECT_EQ(args[0].side(), QELLinkArg::DST);
     EXPECT_EQ(args[0].other(), sysa->objID());
     EXPECT_EQ(args[0].flags(), 3);
 
     EXPECT_EQ(child->QELTreeObj::parent(), sysa);
     EXPECT_EQ(children->entries(), before + 1);
-    EXPECT_EQ(child->findAttribute(30)->asString(), "CICSAQ");
+    EXPECT_EQ(child->findAttribute(kApplId)->asString(), "CICSAQ");
     EXPECT_EQ(store->parentOf(storeId(child->objID()))->no, storeId(sysa->objID()).no);
-    EXPECT_EQ(store->objAttr(storeId(child->objID()), 30)->s, "CICSAQ");
+    EXPECT_EQ(store->objAttr(storeId(child->objID()), kApplId)->s, "CICSAQ");
 }
 
 // ---- attributes ------------------------------------------------------------------------
@@ -361,11 +362,11 @@ TEST_F(ClientObjects, OneMissLoadsEveryAttributeAndAChangeIsOneWrite)
     QELClientTreeObj* sysa = obj("MVSS", "SYSA");
     ASSERT_NE(sysa, nullptr);
     log.str("");
-    QELVField* smf = sysa->findAttribute(10);
+    QELVField* smf = sysa->findAttribute(kSmfId);
     ASSERT_NE(smf, nullptr) << log.str();
     EXPECT_EQ(smf->asString(), "SYSA");
-    EXPECT_NE(sysa->findAttribute(11), nullptr);
-    EXPECT_NE(sysa->findAttribute(SampleModel::AttrStatus), nullptr);
+    EXPECT_NE(sysa->findAttribute(kSysplex), nullptr);
+    EXPECT_NE(sysa->findAttribute(kStatus), nullptr);
     EXPECT_EQ(logCount("attributeLookupCallback: begin"), 1u);
 
     // An attribute the type does not define: no server call.
@@ -377,14 +378,14 @@ TEST_F(ClientObjects, OneMissLoadsEveryAttributeAndAChangeIsOneWrite)
     const int64_t events = store->lastEventNo();
     *smf = QELVariant("SYSX");
     EXPECT_EQ(store->lastEventNo(), events + 1);
-    EXPECT_EQ(store->objAttr(storeId(sysa->objID()), 10)->s, "SYSX");
+    EXPECT_EQ(store->objAttr(storeId(sysa->objID()), kSmfId)->s, "SYSX");
 
     EXPECT_EQ(sysa->reloadAttributes("no such attribute"), 0);
     // A reload puts the server's values into the fields already held.
-    ASSERT_TRUE(store->setObjAttr(storeId(sysa->objID()), {10, StoreValue::ofText("SYSY")}));
+    ASSERT_TRUE(store->setObjAttr(storeId(sysa->objID()), {kSmfId, StoreValue::ofText("SYSY")}));
     const int64_t changed = store->lastEventNo();
-    EXPECT_EQ(sysa->reloadAttributes("smf_id"), static_cast<int>(sysa->numAttributes()));
-    EXPECT_EQ(sysa->findAttribute(10), smf);
+    EXPECT_EQ(sysa->reloadAttributes("SMFID"), static_cast<int>(sysa->numAttributes()));
+    EXPECT_EQ(sysa->findAttribute(kSmfId), smf);
     EXPECT_EQ(smf->asString(), "SYSY");
     EXPECT_EQ(store->lastEventNo(), changed); // not written back
 }
@@ -392,8 +393,8 @@ TEST_F(ClientObjects, OneMissLoadsEveryAttributeAndAChangeIsOneWrite)
 TEST_F(ClientObjects, ACreationIsAnnouncedToAParentInMemoryUnlessNoticesAreOff)
 {
     login("admin", "admin-pw");
-    QELClientTreeObj* sysa = obj("MVSS", "SYSA");
-    const ObjType* dsetType = app->findObjType("DSET");
+    QELClientTreeObj* sysa = obj("MCAT", "CATALOG.SYSA.USER");
+    const ObjType* dsetType = app->findObjType("DSN");
     ASSERT_TRUE(sysa && dsetType);
     std::vector<MaintenanceNotifyData> heard;
     struct Listener : QELCallbackObj {
@@ -449,12 +450,12 @@ TEST_F(ClientObjects, TheRefreshBeforeAReadIsNotSentBack)
 TEST_F(ClientObjects, ALinkVectorYieldsTheLinksOfItsSpecifierAndMakesEveryLinkInMemory)
 {
     login("admin", "admin-pw");
-    auto phys = store->findObjByName("PHYC", "Mainframes");
+    auto phys = store->findObjByName("BUSC", "Enterprise");
     auto host = store->findObjByName("UNXH", "unixhost1");
     ASSERT_TRUE(phys && host);
-    ASSERT_TRUE(store->setObjAttr(phys->id, {kSystems, StoreValue::ofText("CONT:PHYC:MVSS", StoreValue::LinkVAttr)}));
-    ASSERT_TRUE(store->createLink({"CONT", phys->id, host->id, 0})); // same type, another class
-    QELClientTreeObj* mainframes = obj("PHYC", "Mainframes");
+    ASSERT_TRUE(store->setObjAttr(phys->id, {kSystems, StoreValue::ofText("PHYC:BUSC:MVSS", StoreValue::LinkVAttr)}));
+    ASSERT_TRUE(store->findLink("PHYC", phys->id, host->id)); // same type, another class
+    QELClientTreeObj* mainframes = obj("BUSC", "Enterprise");
     ASSERT_NE(mainframes, nullptr);
     QELLinkVAttribute* systems = mainframes->linkVAttribute(kSystems);
     ASSERT_NE(systems, nullptr);
@@ -466,9 +467,9 @@ TEST_F(ClientObjects, ALinkVectorYieldsTheLinksOfItsSpecifierAndMakesEveryLinkIn
         names.push_back(dst->name());
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"SYSA", "SYSB"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"SYSA", "SYSB", "SYSC"}));
     const ObjID hostID(static_cast<uint32_t>(host->id.no), static_cast<uint16_t>(host->id.cls));
-    EXPECT_TRUE(app->QELApp::findLink("CONT", mainframes->objID(), hostID));
+    EXPECT_TRUE(app->QELApp::findLink("PHYC", mainframes->objID(), hostID));
 }
 
 TEST_F(ClientObjects, PasswordValuesNeverReachTheLog)
@@ -482,7 +483,7 @@ TEST_F(ClientObjects, PasswordValuesNeverReachTheLog)
     EXPECT_EQ(secret->asString(), "s3cret-value");
     EXPECT_EQ(logCount("return.(hidden)"), 1u) << log.str();
     EXPECT_EQ(logCount("s3cret"), 0u);
-    QELVField* smf = sysa->findAttribute(10);
+    QELVField* smf = sysa->findAttribute(kSmfId);
     ASSERT_NE(smf, nullptr);
     EXPECT_EQ(QELClientTreeObj::valueForLog(*smf), "SYSA");
 }
@@ -490,32 +491,32 @@ TEST_F(ClientObjects, PasswordValuesNeverReachTheLog)
 TEST_F(ClientObjects, StaticAttributesOfTypesLoadOnceAndWritesAreSent)
 {
     login("admin", "admin-pw");
-    ObjType* mvss = app->findObjType("MVSS");
-    ASSERT_NE(mvss, nullptr);
+    ObjType* machines = app->findObjType("SMSM");
+    ASSERT_NE(machines, nullptr);
     log.str("");
-    EXPECT_EQ(mvss->findAttribute(SampleModel::AttrStatus), nullptr); // not a static attribute: nothing asked
+    EXPECT_EQ(machines->findAttribute(kStatus), nullptr); // not a static attribute: nothing asked
     EXPECT_EQ(logCount("FindObjTypeAttr"), 0u);
-    QELVField* icon = mvss->findAttribute(90);
-    ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(icon->asString(), "mvss.png");
-    EXPECT_EQ(mvss->findAttribute(90), icon);
+    QELVField* folderType = machines->findAttribute(kFolderType);
+    ASSERT_NE(folderType, nullptr);
+    EXPECT_EQ(folderType->asString(), "2");
+    EXPECT_EQ(machines->findAttribute(kFolderType), folderType);
 
     const int64_t events = store->lastEventNo();
-    *icon = QELVariant("mainframe.png");
+    *folderType = QELVariant(uint8_t(3));
     EXPECT_EQ(store->lastEventNo(), events + 1);
-    EXPECT_EQ(store->objTypeAttr("MVSS", 90)->s, "mainframe.png");
+    EXPECT_EQ(store->objTypeAttr("SMSM", kFolderType)->i, 3);
 }
 
 TEST_F(ClientObjects, AStaticAttributeWriteTheServerRefusesShowsTheServersValueAgain)
 {
     login("operator", "op-pw");
-    ObjType* mvss = app->findObjType("MVSS");
-    ASSERT_NE(mvss, nullptr);
-    QELVField* icon = mvss->findAttribute(90);
-    ASSERT_NE(icon, nullptr);
+    ObjType* machines = app->findObjType("SMSM");
+    ASSERT_NE(machines, nullptr);
+    QELVField* folderType = machines->findAttribute(kFolderType);
+    ASSERT_NE(folderType, nullptr);
     const int64_t events = store->lastEventNo();
-    *icon = QELVariant("mainframe.png");
-    EXPECT_EQ(icon->asString(), "mvss.png");
+    *folderType = QELVariant(uint8_t(3));
+    EXPECT_EQ(folderType->asString(), "2");
     EXPECT_EQ(store->lastEventNo(), events);
     EXPECT_GE(logCount("refused"), 1u);
 }
@@ -523,22 +524,22 @@ TEST_F(ClientObjects, AStaticAttributeWriteTheServerRefusesShowsTheServersValueA
 TEST_F(ClientObjects, AStaticLinkVectorOfATypeIsFilledInMemoryWhenWalked)
 {
     auto sysa = store->findObjByName("MVSS", "SYSA");
-    auto dset = store->findObjByName("DSET", "PROD.SYSA.DATA1");
+    auto dset = store->findObjByName("CICS", "CICSPA1");
     ASSERT_TRUE(sysa && dset);
-    ASSERT_TRUE(store->setObjTypeAttr("MVSS", {kTypeDatasets, StoreValue::ofText("ASSC:MVSS:DSET", StoreValue::LinkVAttr)}));
-    store->addObjTypeAttrLink("MVSS", kTypeDatasets, {"ASSC", sysa->id, dset->id, 0});
+    ASSERT_TRUE(store->setObjTypeAttr("MVSS", {kTypeRegions, StoreValue::ofText("RUNC:MVSS:CICS", StoreValue::LinkVAttr)}));
+    store->addObjTypeAttrLink("MVSS", kTypeRegions, {"RUNC", sysa->id, dset->id, 0});
     login("operator", "op-pw");
     ObjType* mvss = app->findObjType("MVSS");
     ASSERT_NE(mvss, nullptr);
-    QELLinkVAttribute* datasets = app->objTypeLinkVAttribute(*mvss, kTypeDatasets);
+    QELLinkVAttribute* datasets = app->objTypeLinkVAttribute(*mvss, kTypeRegions);
     ASSERT_NE(datasets, nullptr);
     const int64_t events = store->lastEventNo();
     QELLinkVIterator it = datasets->iterator();
     const QELLink* l = it();
     ASSERT_NE(l, nullptr);
-    EXPECT_EQ(l->linkType(), "ASSC");
+    EXPECT_EQ(l->linkType(), "RUNC");
     EXPECT_EQ(it(), nullptr);
-    EXPECT_TRUE(app->QELApp::findLink("ASSC", ObjID(static_cast<uint32_t>(sysa->id.no), static_cast<uint16_t>(sysa->id.cls)),
+    EXPECT_TRUE(app->QELApp::findLink("RUNC", ObjID(static_cast<uint32_t>(sysa->id.no), static_cast<uint16_t>(sysa->id.cls)),
                                       ObjID(static_cast<uint32_t>(dset->id.no), static_cast<uint16_t>(dset->id.cls))));
     EXPECT_EQ(store->lastEventNo(), events); // made in memory only
 }
@@ -548,18 +549,18 @@ TEST_F(ClientObjects, NoRPCUpdatesChangeMemoryOnlyAndKeepOtherListeners)
     login("admin", "admin-pw");
     QELClientTreeObj* sysa = obj("MVSS", "SYSA");
     ASSERT_NE(sysa, nullptr);
-    QELVField* status = sysa->findAttribute(SampleModel::AttrStatus);
+    QELVField* status = sysa->findAttribute(kStatus);
     ASSERT_NE(status, nullptr);
     UpdateCounter listener;
     listener.attach(*status);
     const int64_t events = store->lastEventNo();
 
-    app->NoRPCVFieldUpdate(QELVField(SampleModel::AttrStatus, QELVariant(status->asString())), *status, sysa);
+    app->NoRPCVFieldUpdate(QELVField(kStatus, QELVariant(status->asString())), *status, sysa);
     EXPECT_EQ(listener.heard, 0);
-    app->NoRPCVFieldUpdate(new QELVField(SampleModel::AttrStatus, QELVariant("Halted")), sysa);
+    app->NoRPCVFieldUpdate(new QELVField(kStatus, QELVariant("Halted")), sysa);
     EXPECT_EQ(status->asString(), "Halted");
     EXPECT_EQ(listener.heard, 1);
-    app->NoRPCVFieldUpdate(new QELVField(SampleModel::AttrName, QELVariant("SYSR")), sysa);
+    app->NoRPCVFieldUpdate(new QELVField(kName, QELVariant("SYSR")), sysa);
     EXPECT_EQ(sysa->name(), "SYSR");
     EXPECT_EQ(store->lastEventNo(), events);
     listener.detach(*status);
@@ -570,16 +571,16 @@ TEST_F(ClientObjects, NoRPCUpdatesChangeMemoryOnlyAndKeepOtherListeners)
 TEST_F(ClientObjects, FindDescendentsAnsweredPendingRaisesNamingTheObject)
 {
     login("admin", "admin-pw");
-    QELClientTreeObj* sysa = obj("MVSS", "SYSA");
+    QELClientTreeObj* sysa = obj("CIPX", "PLEXPROD");
     ASSERT_NE(sysa, nullptr);
     ObjTypeV types;
     types.push_back(app->findObjType("CICS"));
     QELTreeObjV found;
     ASSERT_TRUE(app->findDescendents(sysa, types, "*", found));
-    EXPECT_EQ(found.size(), 2u);
+    EXPECT_EQ(found.size(), 4u);
     QELTreeObjV everywhere;
-    ASSERT_TRUE(app->findDescendents(nullptr, types, "CICS?1", everywhere)); // from the root
-    EXPECT_EQ(everywhere.size(), 2u);
+    ASSERT_TRUE(app->findDescendents(nullptr, types, "CICS??1", everywhere)); // from the root
+    EXPECT_EQ(everywhere.size(), 3u);
 
     server->service().setPending(storeId(sysa->objID()), true);
     try {
@@ -651,7 +652,7 @@ TEST_F(ClientObjects, APendingCreationAsksTheOperatorWithoutHoldingTheLocks)
     EXPECT_TRUE(prompt->lockFreeWhileAsked);
     EXPECT_EQ(QELMutexRelease::holdsOfThisThread(app->mutex()), 0u);
     // A read inside a callback is not a place to ask: it fails quietly.
-    EXPECT_EQ(fresh->findAttribute(30), nullptr);
+    EXPECT_EQ(fresh->findAttribute(kApplId), nullptr);
     EXPECT_EQ(prompt->texts.size(), 1u);
     EXPECT_GE(logCount("not asked inside a callback"), 1u);
 

@@ -118,7 +118,7 @@ TEST_F(ClientSession, LoginStartsTheMulticasterReportsEveryStepAndLogoutClosesTh
     EXPECT_TRUE(app->IsMultiCasterRunning());
     EXPECT_TRUE(app->isAlive());
     ASSERT_NE(app->rootObj(), nullptr);
-    EXPECT_NE(app->findObjType("PHYC"), nullptr);
+    EXPECT_NE(app->findObjType("BUSC"), nullptr);
 
     std::vector<QELString*> authorities;
     EXPECT_TRUE(app->loginAuthorities(authorities));
@@ -382,7 +382,7 @@ TEST_F(ClientSession, PollingDeliversChangesAndFollowsEnabled)
     ASSERT_TRUE(login());
     ASSERT_TRUE(app->PollingThreadRunning());
 
-    // Another console makes an object under the root.
+    // Another console makes a host in the business container (BUSC 1).
     auto other = std::make_unique<ReqSvrClient>(nullptr, nullptr, "ncalrpc", 0, 300, 1);
     ASSERT_TRUE(other->initialize());
     int32_t otherLevel = 0;
@@ -390,11 +390,11 @@ TEST_F(ClientSession, PollingDeliversChangesAndFollowsEnabled)
     ASSERT_EQ(other->Login(nullptr, "admin", "admin-pw", "", "", &otherLevel, &text, nullptr), QEL_RET_SUCCESS);
     ReqSvrClient::Free(text);
     auto create = [&](const char* name) {
-        tagLINKARG arg{const_cast<char*>("CONT"), {0, 0}, 2, 3};
+        tagLINKARG arg{const_cast<char*>("PHYC"), {1, 13}, 2, 3};
         tagLINKARGV args{1, &arg};
         tagSTRUCT_OBJID id{};
         tagQEL_RET r =
-            other->CreateObj(name, ObjTypeID(ObjTypeID::codeToID("PHYC")).id(), nullptr, &args, nullptr, &id);
+            other->CreateObj(name, ObjTypeID(ObjTypeID::codeToID("WNTH")).id(), nullptr, &args, nullptr, &id);
         EXPECT_EQ(r, QEL_RET_SUCCESS);
         return id;
     };
@@ -456,10 +456,10 @@ TEST_F(ClientSession, PollingRecoversWhenTheServerComesBack)
     char* text = nullptr;
     ASSERT_EQ(other->Login(nullptr, "admin", "admin-pw", "", "", &otherLevel, &text, nullptr), QEL_RET_SUCCESS);
     ReqSvrClient::Free(text);
-    tagLINKARG arg{const_cast<char*>("CONT"), {0, 0}, 2, 3};
+    tagLINKARG arg{const_cast<char*>("PHYC"), {1, 13}, 2, 3};
     tagLINKARGV args{1, &arg};
     tagSTRUCT_OBJID id{};
-    ASSERT_EQ(other->CreateObj("After the restart", ObjTypeID(ObjTypeID::codeToID("PHYC")).id(), nullptr, &args,
+    ASSERT_EQ(other->CreateObj("After the restart", ObjTypeID(ObjTypeID::codeToID("WNTH")).id(), nullptr, &args,
                                nullptr, &id),
               QEL_RET_SUCCESS);
     ASSERT_TRUE(polled.waitFor(1)) << logs.text();

@@ -48,6 +48,10 @@ CREATE TABLE journal(
   other_cls INTEGER NOT NULL, attr_id INTEGER NOT NULL, flags INTEGER NOT NULL,
   link_type TEXT NOT NULL, type_code TEXT NOT NULL, text TEXT NOT NULL,
   vtype INTEGER NOT NULL, value);
+CREATE TABLE state_history(
+  obj_no INTEGER NOT NULL, cls_no INTEGER NOT NULL, src_time TEXT NOT NULL,
+  current_state INTEGER NOT NULL, desired_state INTEGER NOT NULL, alert_state INTEGER NOT NULL);
+CREATE INDEX state_history_by_obj ON state_history(obj_no, cls_no, src_time);
 )SQL";
 
 std::string metaTableName(const MetaTableDef& t) { return std::string("meta_") + t.name; }

@@ -1,7 +1,8 @@
 #pragma once
 // The request server's store: one SQLite database (WAL) holding the model
 // objects, their links, attribute values and object-type attributes, the
-// seventeen meta tables, the users, the sessions and the journal of changes.
+// seventeen meta tables, the users, the sessions, the journal of changes and
+// the state history of objects (the numbers of their state objects over time).
 // Every public operation is atomic and serialised; every change is journaled
 // in the same transaction and then handed to the change listener.
 //
@@ -40,7 +41,7 @@ struct StoreSession {
 
 class ReqSvrStore {
 public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
     // The root object: object number 0 of class 0 ("ROOT").
     static constexpr StoreObjId kRootId{0, 0};
 

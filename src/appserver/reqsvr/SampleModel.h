@@ -1,12 +1,10 @@
 #pragma once
-// The demo model: a meta database with the classes, attributes, link types,
-// enumerations and methods the console needs first, a few hundred objects
-// (lines of business, mainframe systems with address spaces, CICS regions
-// with transactions, datasets, batch cycles with jobs, Unix hosts) and the
-// demo users read from a file.
+// The demo model: the enterprise of the model file data/sample-model.sql
+// (meta data, the state vocabulary, lines of business over mainframe, CICS,
+// batch, storage, network and inventory objects), optionally repeated for a
+// larger model, and the demo users read from a file.
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 class ReqSvrStore;
@@ -19,18 +17,17 @@ struct SampleUser {
 
 class SampleModel {
 public:
-    // Attribute ids shared by every class.
-    enum Attr : int32_t {
-        AttrName = 1, AttrDescription = 2, AttrAlertState = 3, AttrStatus = 4
+    // Method ids of the model file.
+    enum Method : int32_t {
+        MethodGetNotifications = 1001, MethodExecSQL = 1002, MethodGetLinks = 1003, MethodSetKeyStatus = 1004
     };
-    // Method ids.
-    enum Method : int32_t { MethodGetNotifications = 1001, MethodExecSQL = 1002 };
 
-    // Fills the meta tables, the objects and their links and attributes.
-    // The store must be new (no meta rows yet).
-    static void populate(ReqSvrStore& store);
-    // Only the meta tables and the root object.
-    static void populateMeta(ReqSvrStore& store);
+    // The model file of this build's data folder.
+    static std::string defaultModelFile();
+    // Loads the model file into a new store (no meta rows yet), repeated
+    // `scale` times (ModelFile::scale). Throws std::runtime_error (a
+    // ModelFileError) when the store holds a model or the file fails.
+    static void populate(ReqSvrStore& store, const std::string& modelFile = defaultModelFile(), unsigned scale = 1);
 
     // Reads users from lines "name level password" ('#' starts a comment,
     // blank lines are skipped). Throws std::runtime_error naming the file and

@@ -1,12 +1,13 @@
 // qelreqsvr: the stand-in request server.
 //
-//   qelreqsvr --db FILE [--init-sample] [--users FILE] [--probe-interval MS] [--ready-fd N]
-//             --listen BINDING...
+//   qelreqsvr --db FILE [--init-sample [--model FILE] [--scale N]] [--users FILE]
+//             [--probe-interval MS] [--ready-fd N] --listen BINDING...
 //
 // BINDING is "ncacn_ip_tcp:127.0.0.1[PORT]" (loopback only; port 0 picks a
 // free one) or "ncalrpc:[NAME]". --init-sample fills a new database with the
-// sample model and the users of the users file (default: the demo users of
-// data/). Once it serves it writes "ready" and its bindings, one a line, to
+// model of the model file (default: the sample enterprise of data/), repeated
+// N times with --scale, and the users of the users file (default: the demo
+// users of data/). Once it serves it writes "ready" and its bindings, one a line, to
 // the descriptor N. It runs in the foreground, logs to standard error and
 // stops cleanly on SIGTERM or SIGINT. Exit status: 0 stopped, 1 database
 // refused, 2 bad arguments, 3 an endpoint that cannot be opened.
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "MetaSchema.h"
+#include "ModelFile.h"
 #include "QELLog.h"
 #include "ServerProcess.h"
 #include "ReqSvrServer.h"
@@ -32,8 +34,8 @@
 namespace {
 int usage(const std::string& why) {
     std::cerr << "qelreqsvr: " << why << "\n"
-              << "usage: qelreqsvr --db FILE [--init-sample] [--users FILE] [--probe-interval MS] [--ready-fd N]"
-                 " --listen BINDING...\n";
+              << "usage: qelreqsvr --db FILE [--init-sample [--model FILE] [--scale N]] [--users FILE]"
+                 " [--probe-interval MS] [--ready-fd N] --listen BINDING...\n";
     return 2;
 }
 
@@ -46,8 +48,9 @@ bool number(const char* text, long max, long& out) {
 
 int main(int argc, char** argv) {
     std::string db, users = std::string(VELTRIX_DATA_DIR) + "/sample-users.conf";
+    std::string model = SampleModel::defaultModelFile();
     bool initSample = false;
-    long readyFd = -1, probeMs = 30000;
+    long readyFd = -1, probeMs = 30000, scale = 1;
     ReqSvrServer::Options options;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -60,6 +63,10 @@ int main(int argc, char** argv) {
             db = argv[++i];
         } else if (a == "--users") {
             users = argv[++i];
+        } else if (a == "--model") {
+            model = argv[++i];
+        } else if (a == "--scale") {
+            if (!number(argv[++i], ModelFile::kMaxScale, scale) || scale < 1) return usage("bad scale");
         } else if (a == "--ready-fd") {
             if (!number(argv[++i], 65535, readyFd)) return usage("bad descriptor");
         } else if (a == "--probe-interval") {
@@ -93,8 +100,9 @@ int main(int argc, char** argv) {
             if (store->metaRows(MetaSchema::ObjClass).empty()) {
                 auto list = SampleModel::readUsers(users);
                 // Made durable once, when the whole model is written.
+                // Made durable once, when the whole model is written.
                 ReqSvrStore::BulkLoad load(*store);
-                SampleModel::populate(*store);
+                SampleModel::populate(*store, model, static_cast<unsigned>(scale));
                 SampleModel::addUsers(*store, list);
                 QELLog::Write(1, __FILE__, __LINE__, "qelreqsvr: sample model written to " + db);
             } else {

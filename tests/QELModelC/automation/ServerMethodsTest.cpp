@@ -144,6 +144,10 @@ protected:
 
 TEST_F(ServerMethodsTest, AServerMethodRunsByNameAndItsOutputsComeBack)
 {
+    // A fresh model has no changes yet: make some.
+    auto sysb = store->findObjByName("MVSS", "SYSB");
+    ASSERT_TRUE(sysb.has_value());
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(store->renameObj(sysb->id, "SYSB" + std::to_string(i)));
     ComPtr<IDispatch> root = wrap(app->rootObj());
     const DISPID method = idOf(root.get(), u"GetNotifications");
     ASSERT_NE(method, DISPID_UNKNOWN);
@@ -187,7 +191,7 @@ TEST_F(ServerMethodsTest, ARefusedCallAndARefusedRenameAreExplained)
     EXPECT_EQ(errorText(), "Error calling method GetNotifications: RPC error 4 invoking method");
 
     // An operator may look, not rename.
-    QELLOBObj* sysa = child(child(app->rootObj(), "Mainframes"), "SYSA");
+    QELLOBObj* sysa = child(child(app->rootObj(), "Enterprise"), "SYSA");
     ASSERT_NE(sysa, nullptr) << log.str();
     ComPtr<IDispatch> d = wrap(sysa);
     ComPtr<ILOBObjX> s;
@@ -197,7 +201,7 @@ TEST_F(ServerMethodsTest, ARefusedCallAndARefusedRenameAreExplained)
     EXPECT_EQ(sysa->name(), "SYSA");
 
     // Attributes come from the server when first asked for.
-    EXPECT_EQ(text(d.get(), u"description"), "MVSS SYSA");
+    EXPECT_EQ(text(d.get(), u"Desc"), "Production system A");
 }
 
 }  // namespace

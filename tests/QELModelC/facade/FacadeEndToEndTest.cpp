@@ -38,9 +38,9 @@ namespace {
 
 constexpr const char* kProduct = "SOFTWARE\\Pelmora Works, Inc.\\Veltrix\\1.0";
 constexpr const char* kMultiCaster = "SOFTWARE\\Pelmora Works, Inc.\\Veltrix\\1.0\\MultiCaster";
-constexpr int32_t kApplid = 30;       // "applid" of CICS regions
-constexpr int32_t kAlertStatic = 91;  // a static attribute of every type
-constexpr int32_t kAdminPassword = 203;  // a text attribute of CICS regions
+constexpr int32_t kApplid = 131;        // "APPLID" of CICS regions
+constexpr int32_t kFolderType = 207;     // a static attribute: the kind of an inventory folder
+constexpr int32_t kAdminPassword = 905;  // a text attribute of address spaces, added here
 
 // What the application's change callbacks saw.
 struct Heard {
@@ -113,8 +113,7 @@ protected:
         std::filesystem::create_directories(env.file("install"));
         TestEnvironment::setText(HKEY_LOCAL_MACHINE, kProduct, "InstallDirectory", env.file("install"));
         {
-            // The sample model, with the class and number attributes that
-            // method result rows carry.
+            // The sample model.
             ReqSvrStore store(env.file("model.db"), ReqSvrStore::OpenMode::CreateIfMissing);
             {
                 ReqSvrStore::BulkLoad load(store);
@@ -123,11 +122,7 @@ protected:
             SampleModel::addUsers(store, {{"operator", 1, "op-pw"}, {"admin", 2, "admin-pw"}}, 1000);
             auto T = [](const char* v) { return StoreValue::ofText(v); };
             auto L = [](int64_t v) { return StoreValue::ofLong(v); };
-            store.insertMetaRow(MetaSchema::ObjAttr, {T("ROOT"), L(201), T("cid"), L(2), L(4), T("class code"),
-                                                      T("Class"), T(""), T(""), L(0)});
-            store.insertMetaRow(MetaSchema::ObjAttr, {T("ROOT"), L(202), T("id"), L(1), L(0), T("object number"),
-                                                      T("Number"), T(""), T(""), L(0)});
-            store.insertMetaRow(MetaSchema::ObjAttr, {T("CICS"), L(kAdminPassword), T("AdminPassword"), L(2), L(0),
+            store.insertMetaRow(MetaSchema::ObjAttr, {T("ASID"), L(kAdminPassword), T("AdminPassword"), L(6), L(0),
                                                       T("administrator's password"), T("Password"), T(""), T(""),
                                                       L(0)});
             prepare(store);
@@ -191,7 +186,7 @@ protected:
 
     QELLOBObj* sysa()
     {
-        return child(child(app->rootObj(), "Mainframes"), "SYSA");
+        return child(child(app->rootObj(), "Enterprise"), "SYSA");
     }
 
     // How often the text is in the log so far.
@@ -223,7 +218,7 @@ TEST_F(FacadeEndToEnd, AnotherClientsChangesReachTheModelAndItsCallbacks)
     const size_t before = children->size();
 
     // Created under a shown parent: in memory and in the parent's list.
-    char cont[] = "CONT";
+    char cont[] = "PHYC";
     tagLINKARG arg{cont, x(sys->objID()), 2, 3};
     tagLINKARGV args{1, &arg};
     tagQELVARIANT appl{};
@@ -277,32 +272,32 @@ TEST_F(FacadeEndToEnd, AnotherClientsChangesReachTheModelAndItsCallbacks)
     EXPECT_GE(heard.count("oac"), 1u);
 
     // A link made and dropped elsewhere.
-    QELLOBObj* peer = child(child(app->rootObj(), "Mainframes"), "SYSB");
+    QELLOBObj* peer = child(child(app->rootObj(), "Enterprise"), "SYSB");
     ASSERT_NE(peer, nullptr);
-    char assc[] = "ASSC";
-    tagLINK l{assc, newId, x(peer->objID()), 0};
+    char runc[] = "RUNC";
+    tagLINK l{runc, x(peer->objID()), newId, 0};
     ASSERT_EQ(other.CreateLink(&l), QEL_RET_SUCCESS);
     ASSERT_TRUE(heard.waitFor("cl"));
-    EXPECT_TRUE(app->clientApp()->QELApp::findLink("ASSC", id, peer->objID()));
+    EXPECT_TRUE(app->clientApp()->QELApp::findLink("RUNC", peer->objID(), id));
     ASSERT_EQ(other.DeleteLink(&l), QEL_RET_SUCCESS);
     ASSERT_TRUE(heard.waitFor("dl"));
-    EXPECT_FALSE(app->clientApp()->QELApp::findLink("ASSC", id, peer->objID()));
+    EXPECT_FALSE(app->clientApp()->QELApp::findLink("RUNC", peer->objID(), id));
 
     // A type attribute, loaded and then changed elsewhere.
-    ObjType* cicsType = app->findObjType("CICS");
+    ObjType* machineType = app->findObjType("SMSM");
     {
         QELLOBAppLock lock;
-        ASSERT_NE(cicsType->findAttribute(static_cast<uint32_t>(kAlertStatic)), nullptr);
+        ASSERT_NE(machineType->findAttribute(static_cast<uint32_t>(kFolderType)), nullptr);
     }
     tagQELVARIANT sv{};
-    QELVariant(int32_t(3)).fromTargetToXmit(&sv);
-    tagQELVFIELD sf{kAlertStatic, &sv};
-    ASSERT_EQ(other.SetObjTypeAttr(cicsType->objTypeID().id(), &sf, 0), QEL_RET_SUCCESS);
+    QELVariant(uint8_t(3)).fromTargetToXmit(&sv);
+    tagQELVFIELD sf{kFolderType, &sv};
+    ASSERT_EQ(other.SetObjTypeAttr(machineType->objTypeID().id(), &sf, 0), QEL_RET_SUCCESS);
     QELVariant::freeXmit(&sv);
     ASSERT_TRUE(heard.waitFor("otac"));
     {
         QELLOBAppLock lock;
-        EXPECT_EQ(cicsType->attributes().find(kAlertStatic)->asLong(), 3);
+        EXPECT_EQ(machineType->attributes().find(kFolderType)->asLong(), 3);
     }
 
     // Deleted elsewhere: the callback sees the object, then it is gone.
@@ -321,14 +316,14 @@ TEST_F(FacadeEndToEnd, AnotherClientsChangesReachTheModelAndItsCallbacks)
 
 TEST_F(FacadeEndToEnd, DeletingASubtreeAsksTheServerOnceAndAnnouncesOnlyItsRoot)
 {
-    QELLOBObj* mainframes = child(app->rootObj(), "Mainframes");
+    QELLOBObj* mainframes = child(app->rootObj(), "Enterprise");
     QELLOBObj* sys = child(mainframes, "SYSB");
     ASSERT_NE(sys, nullptr);
     QELTreeObjV* shown = nullptr; // the list a tree view keeps
     ASSERT_TRUE(mainframes->getChildList(shown));
-    QELLOBObj* region = child(sys, "CICSB1");
+    QELLOBObj* region = child(sys, "CATALOG.SYSB.USER");
     ASSERT_NE(region, nullptr);
-    QELLOBObj* tran = child(region, "TB1A");
+    QELLOBObj* tran = child(region, "TRD.SYSB.PARMLIB");
     ASSERT_NE(tran, nullptr);
     std::vector<ObjID> subtree = {sys->objID(), region->objID(), tran->objID()};
     static int notices[3];
@@ -373,7 +368,7 @@ TEST_F(FacadeEndToEnd, PushesWaitForAGuiThreadHoldingTheModelLock)
 {
     QELLOBObj* sys = sysa();
     ASSERT_NE(sys, nullptr);
-    QELLOBObj* region = child(sys, "CICSA1");
+    QELLOBObj* region = child(sys, "VTAM");
     ASSERT_NE(region, nullptr);
     tagSTRUCT_OBJID rid = x(region->objID());
     std::thread changes;
@@ -386,7 +381,7 @@ TEST_F(FacadeEndToEnd, PushesWaitForAGuiThreadHoldingTheModelLock)
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         // Nothing is applied while the GUI thread holds the lock.
         EXPECT_EQ(heard.count("ro"), 0u);
-        EXPECT_EQ(region->name(), "CICSA1");
+        EXPECT_EQ(region->name(), "VTAM");
     }
     changes.join();
     // The renames arrive in order (the server may send them as one batch).
@@ -440,19 +435,25 @@ TEST_F(FacadeEndToEnd, TheNotificationEndpointRefusesAPeerOfAnotherUser)
 
 TEST_F(FacadeEndToEnd, LoginFillsTheSessionFaceAndLogoutEmptiesTheRights)
 {
-    // The sample model has no "PHYC" links: only the fixed business types
-    // that exist.
+    // The business types: the classes at either end of a permitted "PHYC"
+    // link, then the fixed five.
     std::vector<std::string> business;
     for (const ObjType* t : app->businessObjTypeIterator())
         business.push_back(t->asString());
-    EXPECT_EQ(business, (std::vector<std::string>{"LOBC", "LOB"}));
-    EXPECT_TRUE(app->isBusinessObj(*app->findObjType("LOB")));
-    EXPECT_FALSE(app->isBusinessObj(*app->findObjType("MVSS")));
+    ASSERT_GE(business.size(), 6u);
+    EXPECT_EQ(business.front(), "BUSC");
+    EXPECT_EQ(std::vector<std::string>(business.end() - 5, business.end()),
+              (std::vector<std::string>{"LOBC", "LOB", "TRAN", "DSN", "FILE"}));
+    for (const char* code : {"MVSS", "CICS", "BTCY", "SMSM"})
+        EXPECT_TRUE(app->isBusinessObj(*app->findObjType(code))) << code;
+    for (const char* code : {"ROOT", "STTP", "ALRS", "NOTE"})
+        EXPECT_EQ(std::count(business.begin(), business.end(), code), 0) << code;
+    EXPECT_FALSE(app->isBusinessObj(*app->findObjType("STTP")));
     EXPECT_EQ(app->objTypeLOB(), app->objTypeLOB());
     EXPECT_NE(dynamic_cast<QELLOBObj*>(app->rootObj()), nullptr);
     EXPECT_EQ(app->rootObj(), app->findObj(OBJID_ROOT));
-    EXPECT_EQ(QELLOBApp::cidAttrID(), 201u);
-    EXPECT_EQ(QELLOBApp::idAttrID(), 202u);
+    EXPECT_EQ(QELLOBApp::cidAttrID(), 2u);
+    EXPECT_EQ(QELLOBApp::idAttrID(), 3u);
 
     // Native types of method parameters: asked of the server once.
     auto asked = [&] {
@@ -480,11 +481,11 @@ TEST_F(FacadeEndToEnd, DeletingThroughALightweightObjectTakesTheFullObjectOutOfM
 {
     QELLOBObj* sys = sysa();
     ASSERT_NE(sys, nullptr);
-    QELLOBObj* region = child(sys, "CICSA2");
+    QELLOBObj* region = child(sys, "TCPIP");
     ASSERT_NE(region, nullptr);
     const ObjID id = region->objID();
     QELVFieldV row;
-    row.push_back(QELVField(QELLOBApp::cidAttrID(), QELVariant("CICS")));
+    row.push_back(QELVField(QELLOBApp::cidAttrID(), QELVariant("ASID")));
     row.push_back(QELVField(QELLOBApp::idAttrID(), QELVariant(static_cast<int32_t>(id.objNum()))));
     RPQELLOBObj lw(new QELLightweightLOBObj(row));
     EXPECT_EQ(lw->objID(), id);
@@ -512,7 +513,7 @@ TEST_F(FacadeEndToEnd, ADeleteTheServerRefusesLeavesTheLoadedSubtree)
 {
     QELLOBObj* sys = sysa();
     ASSERT_NE(sys, nullptr);
-    QELLOBObj* region = child(sys, "CICSA1");
+    QELLOBObj* region = child(sys, "CATALOG.SYSA.MASTER");
     ASSERT_NE(region, nullptr);
     QELTreeObjV* shown = nullptr;  // the lists a tree view keeps
     QELTreeObjV* trans = nullptr;
@@ -524,7 +525,7 @@ TEST_F(FacadeEndToEnd, ADeleteTheServerRefusesLeavesTheLoadedSubtree)
         shownBefore.assign(shown->begin(), shown->end());
         transBefore.assign(trans->begin(), trans->end());
     }
-    ASSERT_EQ(transBefore.size(), 15u);
+    ASSERT_EQ(transBefore.size(), 8u);  // the catalogue's datasets
     const ObjID id = region->objID();
     tagSTRUCT_OBJID rid = x(id);
     heard.target = id;
@@ -561,7 +562,7 @@ protected:
 
 TEST_F(FacadeEndToEndPolled, APasswordChangedElsewhereNeverReachesTheLog)
 {
-    QELLOBObj* region = child(sysa(), "CICSA1");
+    QELLOBObj* region = child(sysa(), "VTAM");
     ASSERT_NE(region, nullptr);
     // The polling thread's first cycle only learns where the events stand.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -586,26 +587,12 @@ TEST_F(FacadeEndToEndPolled, APasswordChangedElsewhereNeverReachesTheLog)
     EXPECT_EQ(logs.text().find("S3cret"), std::string::npos) << logs.text();
 }
 
-// "PHYC" links between classes make their classes business object types.
-class FacadeEndToEndPhysical : public FacadeEndToEnd {
-protected:
-    void prepare(ReqSvrStore& store) override
-    {
-        auto T = [](const char* v) { return StoreValue::ofText(v); };
-        auto L = [](int64_t v) { return StoreValue::ofLong(v); };
-        auto S = [](int64_t v) { return StoreValue::ofLong(v, StoreValue::Short); };
-        store.insertMetaRow(MetaSchema::LinkType, {T("PHYC"), T("Physical"), S(0), L(0)});
-        for (auto [src, dst] : {std::pair{"ROOT", "MVSS"}, {"MVSS", "CICS"}, {"MVSS", "DSET"}})
-            store.insertMetaRow(MetaSchema::ObjLink, {T("PHYC"), T(src), T(dst), S(0), S(0), L(0), L(0)});
-    }
-};
-
-// The classes at either end of a "PHYC" link but the root, once each, then
-// the fixed ones that exist ("LOBC" and "LOB" of "LOBC", "LOB", "TRAN",
-// "DSN", "FILE"). A second login appends the fixed ones again, repeats no
-// linked class, and keeps the root's one facade. The object types stay the
-// same objects: the list, the objects in memory and windows hold them.
-TEST_F(FacadeEndToEndPhysical, ASecondLoginAppendsTheFixedBusinessTypesAgain)
+// The classes at either end of a permitted "PHYC" link but the root, once
+// each, then the fixed ones ("LOBC", "LOB", "TRAN", "DSN", "FILE"). A second
+// login appends the fixed ones again, repeats no linked class, and keeps the
+// root's one facade. The object types stay the same objects: the list, the
+// objects in memory and windows hold them.
+TEST_F(FacadeEndToEnd, ASecondLoginAppendsTheFixedBusinessTypesAgain)
 {
     auto codes = [&] {
         std::vector<std::string> out;
@@ -613,7 +600,10 @@ TEST_F(FacadeEndToEndPhysical, ASecondLoginAppendsTheFixedBusinessTypesAgain)
             out.push_back(t->asString());
         return out;
     };
-    EXPECT_EQ(codes(), (std::vector<std::string>{"MVSS", "CICS", "DSET", "LOBC", "LOB"}));
+    const std::vector<std::string> fixed = {"LOBC", "LOB", "TRAN", "DSN", "FILE"};
+    const std::vector<std::string> first = codes();
+    ASSERT_GT(first.size(), fixed.size());
+    EXPECT_EQ(std::vector<std::string>(first.end() - 5, first.end()), fixed);
     QELLOBObj* sys = sysa();
     ASSERT_NE(sys, nullptr);
     const ObjType* mvss = app->findObjType("MVSS");
@@ -626,12 +616,14 @@ TEST_F(FacadeEndToEndPhysical, ASecondLoginAppendsTheFixedBusinessTypesAgain)
     int32_t level = 0;
     QELString message;
     ASSERT_TRUE(app->login(nullptr, "admin", "admin-pw", level, message)) << message;
-    EXPECT_EQ(codes(), (std::vector<std::string>{"MVSS", "CICS", "DSET", "LOBC", "LOB", "LOBC", "LOB"}));
+    std::vector<std::string> again = first;
+    again.insert(again.end(), fixed.begin(), fixed.end());
+    EXPECT_EQ(codes(), again);
     EXPECT_EQ(app->rootObj(), root);
     EXPECT_EQ(app->findObj(OBJID_ROOT), root);
     EXPECT_EQ(app->numFacades(), facades);
     EXPECT_TRUE(app->isBusinessObj(*app->findObjType("CICS")));
-    EXPECT_FALSE(app->isBusinessObj(*app->findObjType("ASID")));
+    EXPECT_FALSE(app->isBusinessObj(*app->findObjType("STTP")));
     EXPECT_EQ(app->findObjType("MVSS"), mvss);
     EXPECT_EQ(app->objTypeIterator().size(), types);
     EXPECT_EQ(sys->objType()->asString(), "MVSS");

@@ -268,11 +268,13 @@ TEST_F(ConsoleLoginTest, FileNewMakesTheViewUnderTheOneLobContainer)
     ASSERT_NE(container, nullptr);
     EXPECT_EQ(container->name(), "Lines of Business");
     EXPECT_EQ(app.GetRootLOBContainer(), container) << "kept";
-    newView("Payroll");
+    std::vector<QELString> names = ViewNames(container);
+    EXPECT_EQ(std::find(names.begin(), names.end(), "Treasury"), names.end());
+    newView("Treasury");
     app.OnFileNew();
     EXPECT_TRUE(BoxTexts().empty());
-    std::vector<QELString> names = ViewNames(container);
-    EXPECT_NE(std::find(names.begin(), names.end(), "Payroll"), names.end());
+    names = ViewNames(container);
+    EXPECT_NE(std::find(names.begin(), names.end(), "Treasury"), names.end());
 
     // A second container under the root; the first one's deletion reaches the
     // console, which looks the container up again at the next File New.

@@ -235,7 +235,7 @@ TEST_F(ConsoleSessionTest, PendingCreationIsAskedOnTheGuiThread)
         QELLOBAppLock lock;
         QELVFieldV fields;
         QELLinkArgV links;
-        links.push_back(QELLinkArg("CONT", QELLinkArg::DST, sysa, 3));
+        links.push_back(QELLinkArg("PHYC", QELLinkArg::DST, sysa, 3));
         auto* obj = dynamic_cast<QELLOBObj*>(model->createObj(name.c_str(), *model->findObjType("CICS"), fields, links));
         if (obj) reqsvr->service().setPending(storeId(obj), true);
         return obj;

@@ -46,23 +46,22 @@ TEST_F(AppServer, ChangesReachTheOtherConsolePushedAndPolled) {
     const int64_t before = store->lastEventNo();
 
     tagSTRUCT_OBJID sysa = idOf(*store, "MVSS", "SYSA");
-    tagSTRUCT_OBJID cics = idOf(*store, "CICS", "CICSA1");
-    // Rename, create, link, attribute, delete.
+        // Rename, create, link, attribute, delete.
     ASSERT_EQ(admin.reqsvr.RenameObj(&sysa, "SYSA-PROD"), QEL_RET_SUCCESS);
-    tagLINKARG parent{const_cast<char*>("CONT"), sysa, 2, LinkContainment};
+    tagLINKARG parent{const_cast<char*>("PHYC"), sysa, 2, LinkContainment};
     tagLINKARGV args{1, &parent};
     tagSTRUCT_OBJID created{};
     ASSERT_EQ(admin.reqsvr.CreateObj("CICSA9", static_cast<int32_t>(ObjTypeID::codeToID("CICS")), nullptr, &args,
                                      nullptr, &created),
               QEL_RET_SUCCESS);
-    tagLINK link{const_cast<char*>("ASSC"), created, cics, 0};
+    tagLINK link{const_cast<char*>("RUNC"), sysa, created, 0};
     ASSERT_EQ(admin.reqsvr.CreateLink(&link), QEL_RET_SUCCESS);
     tagQELVARIANT v{};
     ReqSvrXmit::fill(v, StoreValue::ofText("Degraded"));
-    tagQELVFIELD field{SampleModel::AttrStatus, &v};
+    tagQELVFIELD field{*store->stringToId("Status"), &v};
     ASSERT_EQ(admin.reqsvr.SetObjAttr(&created, &field, 0), QEL_RET_SUCCESS);
     QELXmit::clear(v);
-    auto stored = store->objAttr(ReqSvrXmit::id(created), SampleModel::AttrStatus);
+    auto stored = store->objAttr(ReqSvrXmit::id(created), *store->stringToId("Status"));
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(*stored, StoreValue::ofText("Degraded"));
     ASSERT_EQ(admin.reqsvr.DeleteObj(&created), QEL_RET_SUCCESS);
@@ -77,7 +76,7 @@ TEST_F(AppServer, ChangesReachTheOtherConsolePushedAndPolled) {
         EXPECT_EQ(seen[0].text, "SYSA-PROD");
         EXPECT_EQ(seen[1].objNum, created.objNum);
         EXPECT_EQ(seen[1].text, "CICSA9");
-        EXPECT_EQ(seen[2].text, "ASSC");
+        EXPECT_EQ(seen[2].text, "RUNC");
         EXPECT_EQ(seen[4].objNum, created.objNum);
     }
     // The same changes through polling, in the same order.
@@ -170,9 +169,9 @@ TEST_F(AppServer, MetaDataBundleRoundTripAndStamp) {
     ASSERT_EQ(c.reqsvr.GetQELDBTable(MetaSchema::ObjClass, &table), QEL_RET_SUCCESS);
     EXPECT_EQ(table->rowCount, store->metaRows(MetaSchema::ObjClass).size());
     QELXmit::release(table);
-    char* text = c.reqsvr.QELIDToString(SampleModel::AttrAlertState);
+    char* text = c.reqsvr.QELIDToString(*store->stringToId("AlertState"));
     ASSERT_NE(text, nullptr);
-    EXPECT_STREQ(text, "alert_state");
+    EXPECT_STREQ(text, "AlertState");
     ReqSvrClient::Free(text);
     EXPECT_EQ(c.reqsvr.StringToQELID("no such name"), 0xFFFFFFFFu);
 }

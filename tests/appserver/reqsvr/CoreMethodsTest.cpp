@@ -60,7 +60,7 @@ TEST_F(CoreMethods, GetNotificationsServesTheJournal) {
     EXPECT_TRUE(first.out[2].table.rows.empty());
 
     StoreObjId obj = makeObj("watched");
-    ASSERT_TRUE(store->setObjAttr(obj, {SampleModel::AttrStatus, StoreValue::ofText("Down")}));
+    ASSERT_TRUE(store->setObjAttr(obj, {attrId("Status"), StoreValue::ofText("Down")}));
     ASSERT_TRUE(store->createLink({"ASSC", obj, ReqSvrStore::kRootId, 0}));
     ASSERT_TRUE(store->deleteObj(obj));
 
@@ -70,10 +70,10 @@ TEST_F(CoreMethods, GetNotificationsServesTheJournal) {
     ASSERT_EQ(rows.size(), 2u);  // at most the maximum asked for
     const std::string ids = std::to_string(obj.no) + ":" + std::to_string(obj.cls);
     EXPECT_EQ(rows[0][0].i, JournalEntry::Created);
-    EXPECT_EQ(rows[0][3].s, ids + " PHYC CONT 0:0");
+    EXPECT_EQ(rows[0][3].s, ids + " WNTH CONT 0:0");
     EXPECT_EQ(rows[0][4].s, "watched");
     EXPECT_EQ(rows[1][0].i, JournalEntry::AttrUpdated);
-    EXPECT_EQ(rows[1][2].i, SampleModel::AttrStatus);
+    EXPECT_EQ(rows[1][2].i, attrId("Status"));
     EXPECT_EQ(rows[1][4].s, "Down");
     last = findParamValue(next.out, 1)->i;
     EXPECT_EQ(last, rows[1][1].i);

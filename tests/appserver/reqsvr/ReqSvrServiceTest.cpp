@@ -101,7 +101,7 @@ TEST_F(ReqSvrServiceTest, AnOperatorsChangesAreRefusedAndChangeNothing) {
     const tagSTRUCT_OBJID id = ReqSvrXmit::id(obj), otherId = ReqSvrXmit::id(other);
     tagQELVARIANT value{};
     ReqSvrXmit::fill(value, StoreValue::ofText("changed"));
-    tagQELVFIELD field{SampleModel::AttrStatus, &value};
+    tagQELVFIELD field{attrId("Status"), &value};
     tagLINK link{const_cast<char*>("ASSC"), id, otherId, 0};
     const std::vector<std::pair<const char*, std::function<int(const std::string&)>>> changes = {
         {"rename", [&](const std::string& t) { return service->RenameObj(t, id, "x'; DELETE FROM objects; --"); }},
@@ -109,12 +109,12 @@ TEST_F(ReqSvrServiceTest, AnOperatorsChangesAreRefusedAndChangeNothing) {
         {"copy", [&](const std::string& t) { return service->CopyObjTo(t, id, otherId, "copy", nullptr); }},
         {"attribute", [&](const std::string& t) { return service->SetObjAttr(t, id, field, 0); }},
         {"type attribute", [&](const std::string& t) {
-             return service->SetObjTypeAttr(t, static_cast<int32_t>(ObjTypeID::codeToID("PHYC")), field, 0);
+             return service->SetObjTypeAttr(t, static_cast<int32_t>(ObjTypeID::codeToID("WNTH")), field, 0);
          }},
         {"link", [&](const std::string& t) { return service->CreateLink(t, link); }},
         {"create", [&](const std::string& t) {
              tagSTRUCT_OBJID newId{};
-             return service->CreateObj(t, "new", static_cast<int32_t>(ObjTypeID::codeToID("PHYC")), nullptr,
+             return service->CreateObj(t, "new", static_cast<int32_t>(ObjTypeID::codeToID("WNTH")), nullptr,
                                        nullptr, nullptr, newId);
          }},
         {"delete", [&](const std::string& t) { return service->DeleteObj(t, id); }},
@@ -135,9 +135,9 @@ TEST_F(ReqSvrServiceTest, ObjectsTravelAsRecords) {
     const int32_t mvsType = static_cast<int32_t>(ObjTypeID::codeToID("MVSS"));
     tagQELVARIANT smf{};
     ReqSvrXmit::fill(smf, StoreValue::ofText("SYSZ"));
-    tagQELVFIELD f{10, &smf};
+    tagQELVFIELD f{attrId("SMFID"), &smf};
     tagQELVFIELDV fields{1, &f};
-    const tagSTRUCT_OBJID parent = ReqSvrXmit::id(makeObj("Mainframes"));
+    const tagSTRUCT_OBJID parent = ReqSvrXmit::id(makeObj("Mainframes", "BUSC"));
     tagLINKARG parentArg{nullptr, parent, 2, LinkContainment};  // no type: the permitted link
     tagLINKARGV args{1, &parentArg};
     tagSTRUCT_OBJID newId{};
@@ -148,7 +148,7 @@ TEST_F(ReqSvrServiceTest, ObjectsTravelAsRecords) {
     ASSERT_EQ(service->FindObj(opToken, newId, &lob), RET_OK);
     EXPECT_STREQ(lob->name, "SYSZ");
     EXPECT_EQ(lob->objTypeID, mvsType);
-    EXPECT_EQ(lob->id.classNum, 10);
+    EXPECT_EQ(lob->id.classNum, 20);
     QELXmit::release(lob);
     lob = nullptr;
     EXPECT_EQ(service->FindObj(opToken, {9999, 10}, &lob), RET_NOTFOUND);
@@ -160,7 +160,7 @@ TEST_F(ReqSvrServiceTest, ObjectsTravelAsRecords) {
     ASSERT_EQ(children->count, 1u);
     EXPECT_STREQ(children->lobs[0].name, "SYSZ");
     ASSERT_EQ(links->count, 1u);
-    EXPECT_STREQ(links->links[0].linkType, "CONT");
+    EXPECT_STREQ(links->links[0].linkType, "PHYC");
     EXPECT_EQ(links->links[0].flags & 2, 2);
     QELXmit::release(children);
     QELXmit::release(links);
@@ -174,17 +174,17 @@ TEST_F(ReqSvrServiceTest, ObjectsTravelAsRecords) {
 
     // The name attribute is the object's name, read and written.
     tagQELVARIANT* name = nullptr;
-    ASSERT_EQ(service->FindObjAttr(opToken, newId, SampleModel::AttrName, &name), RET_OK);
+    ASSERT_EQ(service->FindObjAttr(opToken, newId, attrId("name"), &name), RET_OK);
     EXPECT_EQ(ReqSvrXmit::value(*name)->s, "SYSZ");
     QELXmit::release(name);
     tagQELVARIANT renamed{};
     ReqSvrXmit::fill(renamed, StoreValue::ofText("SYSY"));
-    tagQELVFIELD nameField{SampleModel::AttrName, &renamed};
+    tagQELVFIELD nameField{attrId("name"), &renamed};
     EXPECT_EQ(service->SetObjAttr(opToken, newId, nameField, 0), RET_REFUSED);
     ASSERT_EQ(service->SetObjAttr(adminToken, newId, nameField, 0), RET_OK);
     QELXmit::clear(renamed);
     EXPECT_EQ(store->findObj(ReqSvrXmit::id(newId))->name, "SYSY");
-    EXPECT_FALSE(store->objAttr(ReqSvrXmit::id(newId), SampleModel::AttrName).has_value());
+    EXPECT_FALSE(store->objAttr(ReqSvrXmit::id(newId), attrId("name")).has_value());
 
     tagLINKV* found = nullptr;
     std::string key = ObjID(static_cast<uint32_t>(newId.objNum), static_cast<uint16_t>(newId.classNum)).asString();
@@ -194,14 +194,14 @@ TEST_F(ReqSvrServiceTest, ObjectsTravelAsRecords) {
     ASSERT_EQ(service->FindLinks(opToken, "CONT", "not an id", nullptr, &found), RET_OK);
     EXPECT_EQ(found->count, 0u);
     QELXmit::release(found);
-    EXPECT_EQ(service->FindLink(opToken, "CONT", parent, newId), RET_OK);
+    EXPECT_EQ(service->FindLink(opToken, "PHYC", parent, newId), RET_OK);
     EXPECT_EQ(service->FindLink(opToken, "ASSC", parent, newId), RET_NOTFOUND);
 
     tagOBJIDV* ids = nullptr;
     tagLOBLIST* objects = nullptr;
     int32_t typeIds[] = {mvsType};
     tagOBJTYPEIDV types{1, typeIds};
-    ASSERT_EQ(service->FindDescendents(opToken, nullptr, &types, "SYS*", &ids, &objects), RET_OK);
+    ASSERT_EQ(service->FindDescendents(opToken, nullptr, &types, "SYS[XYZ]", &ids, &objects), RET_OK);
     EXPECT_EQ(ids->count, 1u);
     EXPECT_EQ(objects->count, 1u);
     QELXmit::release(ids);
@@ -224,8 +224,8 @@ TEST_F(ReqSvrServiceTest, MetaTablesIdsAndMethods) {
     EXPECT_EQ(table, nullptr);
 
     std::string text;
-    EXPECT_EQ(service->QELIDToString(opToken, SampleModel::AttrStatus, &text), RET_OK);
-    EXPECT_EQ(text, "status");
+    EXPECT_EQ(service->QELIDToString(opToken, attrId("Status"), &text), RET_OK);
+    EXPECT_EQ(text, "Status");
     EXPECT_EQ(service->QELIDToString(opToken, 123456, &text), RET_NOTFOUND);
     uint32_t id = 0;
     EXPECT_EQ(service->StringToQELID(opToken, "ExecSQL", id), RET_OK);
@@ -305,9 +305,12 @@ TEST_F(ReqSvrServiceTest, MetaTablesTravelWithTheColumnNamesTheModelReads) {
     }
     QELMetaDatabase meta;
     ASSERT_TRUE(meta.initialize(tables));
-    ASSERT_NE(meta.objAttr("MVSS", 10), nullptr);
-    EXPECT_EQ(meta.objAttr("MVSS", 10)->name, "smf_id");
-    EXPECT_EQ(meta.objAttr("MVSS", "smf_id")->type, 2);
+    ASSERT_NE(meta.objAttr("MVSS", attrId("SMFID")), nullptr);
+    EXPECT_EQ(meta.objAttr("MVSS", attrId("SMFID"))->name, "SMFID");
+    EXPECT_EQ(meta.objAttr("MVSS", "SMFID")->type, 6);
+    // Attributes of a base class are found through the is-a chain.
+    ASSERT_NE(meta.objAttr("MVSS", "AlertState"), nullptr);
+    EXPECT_EQ(meta.objAttr("MVSS", "AlertState")->cid, "MNO2");
     ASSERT_NE(meta.method("ExecSQL"), nullptr);
     EXPECT_EQ(meta.method("ExecSQL")->id, SampleModel::MethodExecSQL);
     ASSERT_NE(meta.methodParam(SampleModel::MethodGetNotifications, int16_t(2)), nullptr);
@@ -316,8 +319,8 @@ TEST_F(ReqSvrServiceTest, MetaTablesTravelWithTheColumnNamesTheModelReads) {
     EXPECT_TRUE(meta.isKindOf("MVSS", "ROOT"));
     ASSERT_NE(meta.enumValue(1, 2), nullptr);
     EXPECT_EQ(meta.enumValue(1, 2)->label, "Yellow");
-    ASSERT_NE(meta.linkType("CONT"), nullptr);
-    EXPECT_EQ(meta.linkType("CONT")->flags, LinkContainment);
+    ASSERT_NE(meta.linkType("PHYC"), nullptr);
+    EXPECT_EQ(meta.linkType("PHYC")->flags, LinkContainment);
     for (tagQELDBTABLE* t : tables) QELXmit::release(t);
 }
 

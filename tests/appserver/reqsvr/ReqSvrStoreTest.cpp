@@ -18,8 +18,8 @@ TEST(ReqSvrStoreOpen, NewFileGetsSchemaAndKeepsDataAcrossReopen) {
     StoreObjId id;
     {
         ReqSvrStore s(path, ReqSvrStore::OpenMode::CreateIfMissing);
-        SampleModel::populateMeta(s);
-        id = s.createObj("kept", "PHYC", {}, {}).value();
+        SampleModel::populate(s);
+        id = s.createObj("kept", "WNTH", {}, {}).value();
     }
     ReqSvrStore s(path, ReqSvrStore::OpenMode::Existing);
     ASSERT_TRUE(s.findObj(id).has_value());
@@ -63,7 +63,7 @@ TEST_F(ReqSvrStoreObjects, CreateRenameDeleteAreJournaledAndPublishedInOrder) {
     int64_t before = store->lastEventNo();
 
     StoreObjId id = makeObj("first");
-    EXPECT_EQ(id.cls, 4);  // PHYC
+    EXPECT_EQ(id.cls, 51);  // WNTH
     ASSERT_TRUE(store->renameObj(id, "second"));
     EXPECT_EQ(store->findObj(id)->name, "second");
     ASSERT_TRUE(store->deleteObj(id));
@@ -77,7 +77,7 @@ TEST_F(ReqSvrStoreObjects, CreateRenameDeleteAreJournaledAndPublishedInOrder) {
     EXPECT_EQ(journal[0].obj, id);
     EXPECT_EQ(journal[0].other, ReqSvrStore::kRootId);
     EXPECT_EQ(journal[0].linkType, "CONT");
-    EXPECT_EQ(journal[0].typeCode, "PHYC");
+    EXPECT_EQ(journal[0].typeCode, "WNTH");
     EXPECT_EQ(journal[0].text, "first");
     EXPECT_EQ(journal[1].code, JournalEntry::Renamed);
     EXPECT_EQ(journal[1].text, "second");
@@ -99,7 +99,7 @@ TEST_F(ReqSvrStoreObjects, NamesHoldingQuotesAndSqlAreStoredVerbatim) {
         ASSERT_EQ(store->findObj(id)->name, name);
         ASSERT_TRUE(store->renameObj(id, name + "'"));
         EXPECT_EQ(store->findObj(id)->name, name + "'");
-        EXPECT_EQ(store->findObjByName("PHYC", name + "'")->id, id);
+        EXPECT_EQ(store->findObjByName("WNTH", name + "'")->id, id);
     }
     EXPECT_EQ(store->findObj(ReqSvrStore::kRootId)->cid, "ROOT");  // the tables are all still there
 }
@@ -108,10 +108,10 @@ TEST_F(ReqSvrStoreObjects, RefusedCreationChangesNothing) {
     int64_t before = store->lastEventNo();
     EXPECT_FALSE(store->createObj("x", "NOPE", {}, {}).has_value());
     // A link to an object that does not exist rolls the whole creation back.
-    EXPECT_FALSE(store->createObj("orphan", "PHYC", {{1, StoreValue::ofText("v")}},
+    EXPECT_FALSE(store->createObj("orphan", "WNTH", {{1, StoreValue::ofText("v")}},
                                   {StoreLinkArg{"CONT", StoreObjId{999, 4}, StoreLinkArg::NewIsDestination, LinkContainment}})
                      .has_value());
-    EXPECT_FALSE(store->findObjByName("PHYC", "orphan").has_value());
+    EXPECT_FALSE(store->findObjByName("WNTH", "orphan").has_value());
     EXPECT_EQ(store->lastEventNo(), before);
     // The failed attempt used no number that a later object would skip or reuse wrongly.
     StoreObjId a = makeObj("a");
@@ -132,7 +132,7 @@ TEST_F(ReqSvrStoreObjects, ChildrenDescendantsMoveAndCopy) {
     StoreObjId top = makeObj("top");
     StoreObjId mvs = makeObj("SYSA", "MVSS", top);
     StoreObjId cics = makeObj("CICSA1", "CICS", mvs);
-    StoreObjId tran = makeObj("TA1A", "CTRN", cics);
+    StoreObjId tran = makeObj("TA1A", "TRAN", cics);
     ASSERT_TRUE(store->setObjAttr(tran, {40, StoreValue::ofText("TA1A")}));
 
     std::vector<StoreObject> objects;
@@ -146,10 +146,10 @@ TEST_F(ReqSvrStoreObjects, ChildrenDescendantsMoveAndCopy) {
 
     auto all = store->findDescendents(top, {}, "");
     EXPECT_EQ(all.size(), 3u);
-    auto trans = store->findDescendents(std::nullopt, {"CTRN"}, "");
+    auto trans = store->findDescendents(top, {"TRAN"}, "");
     ASSERT_EQ(trans.size(), 1u);
     EXPECT_EQ(trans[0].id, tran);
-    EXPECT_EQ(store->findDescendents(top, {"CICS", "CTRN"}, "CICS*").size(), 1u);
+    EXPECT_EQ(store->findDescendents(top, {"CICS", "TRAN"}, "CICS*").size(), 1u);
     EXPECT_TRUE(store->findDescendents(cics, {"MVSS"}, "").empty());
 
     // A move below one's own descendant is refused; a proper move re-parents.
@@ -163,7 +163,7 @@ TEST_F(ReqSvrStoreObjects, ChildrenDescendantsMoveAndCopy) {
 
     auto copy = store->copyObj(tran, mvs, "TA1B");
     ASSERT_TRUE(copy.has_value());
-    EXPECT_EQ(store->findObj(*copy)->cid, "CTRN");
+    EXPECT_EQ(store->findObj(*copy)->cid, "TRAN");
     EXPECT_EQ(store->parentOf(*copy), mvs);
     ASSERT_TRUE(store->objAttr(*copy, 40).has_value());
     EXPECT_EQ(store->objAttr(*copy, 40)->s, "TA1A");
@@ -185,13 +185,13 @@ TEST_F(ReqSvrStoreObjects, LinksAndDeleteCleanup) {
     EXPECT_FALSE(store->deleteLink(l));
     ASSERT_TRUE(store->createLink(l));
     // Links given with a new object, on either side.
-    auto c = store->createObj("c", "PHYC", {},
+    auto c = store->createObj("c", "WNTH", {},
                               {{"CONT", a, StoreLinkArg::NewIsDestination, LinkContainment},
                                {"ASSC", b, StoreLinkArg::NewIsSource, 0}});
     ASSERT_TRUE(c.has_value());
     EXPECT_EQ(store->parentOf(*c), a);
     EXPECT_TRUE(store->findLink("ASSC", *c, b).has_value());
-    EXPECT_FALSE(store->createObj("d", "PHYC", {}, {{"", a, StoreLinkArg::NewIsDestination, 0}}).has_value());
+    EXPECT_FALSE(store->createObj("d", "WNTH", {}, {{"", a, StoreLinkArg::NewIsDestination, 0}}).has_value());
     ASSERT_TRUE(store->deleteObj(b));
     EXPECT_TRUE(store->findLinks("", std::nullopt, b).empty());
     EXPECT_TRUE(store->findLinks("ASSC", a, std::nullopt).empty());
@@ -251,15 +251,15 @@ TEST_F(ReqSvrStoreObjects, MetaStampChangesOnlyWithTheMetaTables) {
 }
 
 TEST_F(ReqSvrStoreObjects, IdsAndTexts) {
-    EXPECT_EQ(store->idToString(SampleModel::AttrName), "name");
+    EXPECT_EQ(store->idToString(1), "name");
     EXPECT_EQ(store->idToString(SampleModel::MethodExecSQL), "ExecSQL");
-    EXPECT_EQ(store->stringToId("alert_state"), SampleModel::AttrAlertState);
+    EXPECT_EQ(store->stringToId("AlertState"), 11);
     EXPECT_EQ(store->stringToId("GetNotifications"), SampleModel::MethodGetNotifications);
     EXPECT_FALSE(store->stringToId("name' OR '1'='1").has_value());
     EXPECT_FALSE(store->idToString(-1).has_value());
-    EXPECT_EQ(store->classNumber("MVSS"), 10);
-    EXPECT_EQ(store->classCode(10), "MVSS");
-    EXPECT_EQ(store->linkTypeFlags("CONT"), LinkContainment);
+    EXPECT_EQ(store->classNumber("MVSS"), 20);
+    EXPECT_EQ(store->classCode(20), "MVSS");
+    EXPECT_EQ(store->linkTypeFlags("PHYC"), LinkContainment);
 }
 
 TEST_F(ReqSvrStoreObjects, SessionsOpenCloseAndExpire) {

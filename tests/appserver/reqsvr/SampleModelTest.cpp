@@ -2,37 +2,161 @@
 
 #include <fstream>
 #include <map>
+#include <sstream>
 
+#include "LinkPathResolver.h"
 #include "MetaSchema.h"
+#include "ModelCatalog.h"
+#include "ModelFile.h"
 #include "StoreFixture.h"
 
 namespace {
 
-TEST(SampleModel, BuildsAFewHundredObjectsUnderTheRoot) {
-    TempDir dir;
-    ReqSvrStore store(dir.file("sample.db"), ReqSvrStore::OpenMode::CreateIfMissing);
-    SampleModel::populate(store);
-    auto all = store.findDescendents(std::nullopt, {}, "");
-    EXPECT_GE(all.size(), 200u);
+std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class SampleModelTest : public StoreFixture {
+protected:
+    StoreObjId id(const std::string& cid, int32_t no) { return {no, *store->classNumber(cid)}; }
+    std::string text(const std::string& cid, int32_t no, const std::string& attr) {
+        const ModelCatalog catalog(*store);
+        auto v = store->objAttr(id(cid, no), catalog.attr(cid, attr)->id);
+        return v ? v->s : "<none>";
+    }
+    // The objects of a class that a link path of the state vocabulary reaches.
+    std::vector<StoreObject> reached(const std::string& path) {
+        const ModelCatalog catalog(*store);
+        std::string why;
+        auto r = LinkPathResolver(*store, catalog).resolve(path, why);
+        EXPECT_TRUE(r.has_value()) << why;
+        std::vector<StoreObject> out;
+        if (r)
+            for (const auto& l : r->links) out.push_back(*store->findObj(l.dst));
+        return out;
+    }
+};
+
+TEST_F(SampleModelTest, HoldsAnEnterpriseOfEveryKindBelowTheRoot) {
+    auto all = store->findDescendents(std::nullopt, {}, "");
+    EXPECT_GE(all.size(), 300u);
     EXPECT_LE(all.size(), 1000u);
     std::map<std::string, int> perClass;
     for (const auto& o : all) {
         ++perClass[o.cid];
-        ASSERT_TRUE(store.parentOf(o.id).has_value()) << o.name;
-        EXPECT_TRUE(store.classNumber(o.cid).has_value());
+        ASSERT_TRUE(store->parentOf(o.id).has_value()) << o.name;
     }
-    for (const char* cid : {"LOBC", "LOB", "BUSC", "PHYC", "MVSS", "ASID", "CICS", "CTRN", "DSET", "BCYC", "BJOB", "UNXH"})
+    for (const char* cid : {"LOBC", "LOB", "BUSC", "MVSS", "ASID", "MCAT", "DSN", "SYLV", "CIPX", "CICS", "TRAN",
+                            "BCYS", "BTCY", "BATC", "BCJ", "UNXH", "WNTH", "VDG", "VVOL", "VPLX", "VSD", "IPSN",
+                            "IPSG", "SNHO", "SMSS", "SMSM"})
         EXPECT_GT(perClass[cid], 0) << cid;
-    // Every meta table the console loads has rows, and every object class
-    // used has its name attribute.
+    EXPECT_EQ(perClass["MVSS"], 3);
     for (const auto& t : MetaSchema::tables())
-        EXPECT_FALSE(store.metaRows(t.tableClass).empty()) << t.name;
-    EXPECT_EQ(store.classNumber("ROOT"), 0);
-    // Business containers reach physical objects through member links.
-    auto bus = store.findDescendents(std::nullopt, {"BUSC"}, "Payments*");
-    ASSERT_FALSE(bus.empty());
-    EXPECT_FALSE(store.findLinks("LOBM", bus[0].id, std::nullopt).empty());
-    EXPECT_THROW(SampleModel::populate(store), std::runtime_error);
+        EXPECT_FALSE(store->metaRows(t.tableClass).empty()) << t.name;
+    EXPECT_EQ(store->classNumber("ROOT"), 0);
+    // The root holds the LOB container and the business container, object 1 each.
+    std::vector<StoreObject> children;
+    std::vector<StoreLink> links;
+    ASSERT_TRUE(store->childList(ReqSvrStore::kRootId, children, links));
+    std::map<std::string, int32_t> under;
+    for (const auto& o : children) under[o.cid] = o.id.no;
+    EXPECT_EQ(under, (std::map<std::string, int32_t>{{"BUSC", 1}, {"LOBC", 1}}));
+    EXPECT_THROW(SampleModel::populate(*store), std::runtime_error);
+}
+
+TEST_F(SampleModelTest, TheStateVocabularyHangsUnderTheStateTypesRoot) {
+    std::vector<std::string> alerts, priorities;
+    for (const auto& o : reached("GENC/STCR-1/ALRS")) alerts.push_back(text("ALRS", o.id.no, "Desc"));
+    EXPECT_EQ(alerts, (std::vector<std::string>{"Green", "Yellow", "Red"}));
+    for (const auto& o : reached("GENC/STCR-1/PRI6")) priorities.push_back(text("PRI6", o.id.no, "Priority"));
+    EXPECT_EQ(priorities, (std::vector<std::string>{"Critical", "High", "Medium", "Low", "Ignore"}));
+    EXPECT_EQ(reached("GENC/STCR-1/OPRI").size(), 6u);
+    EXPECT_EQ(text("OPRI", 5, "Desc"), "Ignore");
+    // Every class with states reaches them by a link type of its own code;
+    // each kind of state is there, and one filter state.
+    const ModelCatalog catalog(*store);
+    for (const char* cid : {"MVSS", "ASID", "CICS", "TRAN", "FILE", "CIPX", "DSN", "MCAT", "SYLV", "BCYS", "BTCY",
+                            "BATC", "BCJ", "UNXH", "WNTH"}) {
+        SCOPED_TRACE(cid);
+        int desired = 0, current = 0, filter = 0;
+        for (const auto& o : reached(std::string(cid) + "/STCR-1/STTP")) {
+            auto flags = store->objAttr(o.id, catalog.attr("STTP", "Flags")->id);
+            ASSERT_TRUE(flags.has_value());
+            desired += (flags->i & 1) != 0;
+            current += (flags->i & 2) != 0;
+            filter += (flags->i & 4) != 0;
+            EXPECT_NE(text("STTP", o.id.no, "State"), "");
+            EXPECT_NE(text("STTP", o.id.no, "Desc"), "");
+        }
+        EXPECT_GT(desired, 0);
+        EXPECT_GT(current, 0);
+        EXPECT_EQ(filter, 1);
+    }
+    EXPECT_EQ(text("STTP", 12, "State"), "Stopping");
+}
+
+TEST_F(SampleModelTest, EveryObjectHasEveryAttributeOfItsClassAndMixedAlertStates) {
+    const ModelCatalog catalog(*store);
+    std::map<std::string, int> states;
+    for (const auto& o : store->findDescendents(std::nullopt, {}, "")) {
+        SCOPED_TRACE(o.cid + "-" + std::to_string(o.id.no));
+        for (const CatalogAttr* a : catalog.attrs(o.cid)) {
+            auto v = store->objAttr(o.id, a->id);
+            EXPECT_EQ(v.has_value(), !a->heldByObject()) << a->name;
+        }
+        if (catalog.isKindOf(o.cid, "MNO2")) ++states[store->objAttr(o.id, catalog.attr(o.cid, "AlertState")->id)->s];
+    }
+    EXPECT_GT(states["GENC/STCR-1/ALRS-1/T/Desc"], 100);
+    EXPECT_GE(states["GENC/STCR-1/ALRS-2/T/Desc"], 3);
+    EXPECT_GE(states["GENC/STCR-1/ALRS-3/T/Desc"], 3);
+    EXPECT_EQ(states.size(), 3u);
+    // A note has no alert state of its own; a managed object lists its notes.
+    EXPECT_EQ(catalog.attr("NOTE", "AlertState"), nullptr);
+    EXPECT_EQ(text("CICS", 3, "Notes"), "ATRC:MNO2:NOTE");
+    EXPECT_EQ(text("NOTE", 1, "Type"), "Ownership");
+}
+
+TEST_F(SampleModelTest, LinesOfBusinessStandForPhysicalObjects) {
+    std::vector<StoreObject> lobs;
+    std::vector<StoreLink> links;
+    ASSERT_TRUE(store->childList(id("LOBC", 1), lobs, links));
+    std::vector<std::string> names;
+    for (const auto& o : lobs) names.push_back(o.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Online Banking", "Payroll", "Trading"}));
+    const ModelCatalog catalog(*store);
+    for (const auto& lob : lobs) {
+        std::vector<StoreObject> entries;
+        ASSERT_TRUE(store->childList(lob.id, entries, links));
+        EXPECT_GE(entries.size(), 4u) << lob.name;
+        for (const auto& e : entries) {
+            auto physical = store->findLinks("LOBL", e.id, std::nullopt);
+            ASSERT_EQ(physical.size(), 1u) << e.name;
+            auto target = store->findObj(physical[0].dst);
+            ASSERT_TRUE(target.has_value());
+            EXPECT_NE(target->cid, "LOB");
+            EXPECT_EQ(text("LOB", e.id.no, "LinkedCID"), target->cid);
+            EXPECT_TRUE(target->name.starts_with(e.name)) << e.name << " / " << target->name;
+        }
+    }
+}
+
+TEST_F(SampleModelTest, SmsObjectsNameFoldersOfTheSampleInventory) {
+    const std::string inventory = slurp(std::string(VELTRIX_SOURCE_DIR) + "/data/sms-site.sql");
+    ASSERT_FALSE(inventory.empty());
+    int seen = 0;
+    for (const char* cid : {"SMSS", "SMSM"})
+        for (const auto& o : store->findDescendents(std::nullopt, {cid}, "")) {
+            const std::string folder = text(cid, o.id.no, "FolderID");
+            const std::string last = folder.substr(folder.rfind('|') + 1);
+            EXPECT_TRUE(inventory.find("'" + folder + "'") != std::string::npos ||
+                        inventory.find("'" + last + "'") != std::string::npos)
+                << folder;
+            ++seen;
+        }
+    EXPECT_EQ(seen, 6);
 }
 
 TEST(SampleModel, ReadsTheDemoUsersFile) {

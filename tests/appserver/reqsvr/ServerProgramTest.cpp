@@ -111,6 +111,10 @@ TEST_F(ServerPrograms, RequestServerRefusesWhatItCannotServe) {
         {{"--db", dir.file("x.db"), "--listen", "carrier-pigeon"}, 2, "not a binding"},
         {{"--db", dir.file("x.db"), "--init-sample", "--users", dir.file("none.conf"), "--listen",
           "ncacn_ip_tcp:127.0.0.1[0]"}, 1, "none.conf"},
+        {{"--db", dir.file("m.db"), "--init-sample", "--model", dir.file("none.sql"), "--listen",
+          "ncacn_ip_tcp:127.0.0.1[0]"}, 1, "none.sql"},
+        {{"--db", dir.file("x.db"), "--init-sample", "--scale", "0", "--listen", "ncacn_ip_tcp:127.0.0.1[0]"}, 2,
+         "bad scale"},
     };
     for (const auto& c : cases) {
         Child p(kReqSvr, c.args, dir.file("err.txt"));

@@ -1,5 +1,5 @@
 #pragma once
-// A fresh store in a temporary directory, with the sample meta tables.
+// A fresh store in a temporary directory, with the sample model.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,14 +15,17 @@ protected:
     void SetUp() override {
         store = std::make_unique<ReqSvrStore>(dir.file("model.db"), ReqSvrStore::OpenMode::CreateIfMissing);
         ReqSvrStore::BulkLoad load(*store);
-        SampleModel::populateMeta(*store);
+        SampleModel::populate(*store);
     }
 
-    StoreObjId makeObj(const std::string& name, const char* cid = "PHYC", StoreObjId parent = ReqSvrStore::kRootId) {
+    StoreObjId makeObj(const std::string& name, const char* cid = "WNTH", StoreObjId parent = ReqSvrStore::kRootId) {
         auto id = store->createObj(name, cid, {}, {StoreLinkArg{"CONT", parent, StoreLinkArg::NewIsDestination, LinkContainment}});
         EXPECT_TRUE(id.has_value());
         return id.value_or(StoreObjId{});
     }
+
+    // The id of an attribute of the sample model.
+    int32_t attrId(const char* name) const { return store->stringToId(name).value_or(-1); }
 
     TempDir dir;
     std::unique_ptr<ReqSvrStore> store;

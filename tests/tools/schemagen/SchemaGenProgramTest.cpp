@@ -298,15 +298,17 @@ TEST_F(SchemaGenProgram, FlagHeadersNumberTheFlagColumnsAndCompile)
 TEST_F(SchemaGenProgram, RunsAgainstTheRequestServerStore)
 {
     const std::string file = dir.file("store.db");
+    size_t classes = 0;
     {
         ReqSvrStore store(file, ReqSvrStore::OpenMode::CreateIfMissing);
         ReqSvrStore::BulkLoad load(store);
-        SampleModel::populateMeta(store);
+        SampleModel::populate(store);
+        classes = store.metaRows(3).size();
     }
     const std::string root = dir.file("sample");
     ToolResult r = run({"-D", file, "-o", root});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_THAT(r.err, HasSubstr("obj_classes: 13 rows\n"));
+    EXPECT_THAT(r.err, HasSubstr("obj_classes: " + std::to_string(classes) + " rows\n"));
     EXPECT_THAT(slurp(root + "_tables.sql"), HasSubstr("insert ROOT_C(id, name) values(0, 'ROOT')\n"));
     EXPECT_THAT(slurp(root + "_procs.sql"), HasSubstr("create procedure qelsp_createLOB\n"));
     EXPECT_THAT(slurp(root + "_triggers.sql"), HasSubstr("print 'Creating link table triggers'\ngo\n"));
