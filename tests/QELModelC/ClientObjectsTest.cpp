@@ -4,9 +4,11 @@
 #include <atomic>
 #include <thread>
 
+#include "../fixtures/LinkPathCases.h"
 #include "ClientObjectsFixture.h"
 #include "MaintenanceNotifyData.h"
 #include "QELLinkArgV.h"
+#include "QELLinkAttribute.h"
 #include "QELMutexRelease.h"
 #include "QELPendingOpException.h"
 #include "QELInvokeMethodException.h"
@@ -216,6 +218,28 @@ TEST_F(ClientObjects, LinksOnlyTheServerKnowsAreMadeInMemoryWithTheirTypesFlags)
     QELLinkPtr made = app->createLink("RUNC", cics->objID(), dset->objID(), 0);
     ASSERT_TRUE(made);
     EXPECT_TRUE(store->findLink("RUNC", storeId(cics->objID()), storeId(dset->objID())));
+}
+
+TEST_F(ClientObjects, LinkAttributesReadTheTableOfPathsAndReachWhatTheServerResolves)
+{
+    using linkpaths::Parse;
+    using linkpaths::Server;
+    login("operator", "op-pw");
+    for (const auto& c : linkpaths::cases()) {
+        SCOPED_TRACE(c.text);
+        QELLinkAttribute link{QELString(c.text)};
+        const ObjClassRow* cls = app->metaDatabase().objClass(c.dstCode);
+        ASSERT_EQ(link.isValid(), c.parse == Parse::Object && cls != nullptr);
+        if (!link.isValid()) {
+            EXPECT_THROW((void)static_cast<const QELVField&>(link), QELException);
+            continue;
+        }
+        EXPECT_EQ(link.refID(), ObjID(static_cast<uint32_t>(c.dstNum), cls->cno));
+        EXPECT_EQ(link.attrID(), *c.attr ? app->stringToId(c.attr) : QELLinkAttribute::kNoID);
+        if (c.server == Server::Object && *c.value) {
+            EXPECT_EQ(static_cast<const QELVField&>(link).asString(), c.value);
+        }
+    }
 }
 
 // ---- refusals --------------------------------------------------------------------
@@ -468,8 +492,12 @@ TEST_F(ClientObjects, ALinkVectorYieldsTheLinksOfItsSpecifierAndMakesEveryLinkIn
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"SYSA", "SYSB", "SYSC"}));
+    auto sysa = store->findObjByName("MVSS", "SYSA");
+    EXPECT_TRUE(app->QELApp::findLink("PHYC", mainframes->objID(),
+                                      ObjID(static_cast<uint32_t>(sysa->id.no), static_cast<uint16_t>(sysa->id.cls))));
+    // The server answers the links to the specifier's class only.
     const ObjID hostID(static_cast<uint32_t>(host->id.no), static_cast<uint16_t>(host->id.cls));
-    EXPECT_TRUE(app->QELApp::findLink("PHYC", mainframes->objID(), hostID));
+    EXPECT_FALSE(app->QELApp::findLink("PHYC", mainframes->objID(), hostID));
 }
 
 TEST_F(ClientObjects, PasswordValuesNeverReachTheLog)

@@ -153,5 +153,6 @@ MethodRegistry MethodRegistry::withCoreMethods() {
     r.addById(kMetaDataMethodId, metaDataBundle);
     r.add("GetNotifications", getNotifications);
     r.add("ExecSQL", execSql);
+    r.addModelMethods();
     return r;
 }

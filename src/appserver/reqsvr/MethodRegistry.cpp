@@ -1,5 +1,7 @@
 #include "MethodRegistry.h"
 
+#include "ObjID.h"
+
 #include "ReqSvrStore.h"
 #include "ServerRights.h"
 
@@ -17,12 +19,58 @@ void MethodRegistry::addById(int32_t id, Handler h, const char* right) {
     m_byId[id] = Entry{std::move(h), right};
 }
 
+namespace {
+std::optional<ObjIdParam> parseObjId(const ModelCatalog& catalog, const StoreValue& v) {
+    ObjID id;
+    if (v.type != StoreValue::String || !id.set(v.s.c_str()) || id.objNum() > INT32_MAX) return std::nullopt;
+    auto cid = catalog.classCode(static_cast<int16_t>(id.classNum()));
+    if (!cid) return std::nullopt;
+    return ObjIdParam{{static_cast<int32_t>(id.objNum()), static_cast<int16_t>(id.classNum())}, *cid};
+}
+}  // namespace
+
+int MethodRegistry::checkParams(const ReqSvrStore& store, MethodCall& call) {
+    const std::vector<CatalogParam>* declared = call.catalog->methodParams(call.methodId);
+    for (const auto& p : call.in) {
+        const CatalogParam* d = nullptr;
+        if (declared)
+            for (const auto& x : *declared)
+                if (x.number == p.number) d = &x;
+        if (!d) {
+            call.message = "The method has no parameter " + std::to_string(p.number);
+            return RET_REFUSED;
+        }
+        if (p.kind != MethodParamValue::Value || p.value.isNone()) continue;  // an output the caller passes along
+        const StoreValue& v = p.value;
+        bool fits = true;
+        if (d->type == "int") fits = v.isInteger();
+        else if (d->type == "ulong") fits = v.isInteger() && v.i >= 0 && v.i <= UINT32_MAX;
+        else if (d->type == "varchar") fits = v.type == StoreValue::String;
+        else if (d->type == "ObjID") {
+            auto o = parseObjId(*call.catalog, v);
+            fits = o && (o->wholeClass() || store.findObj(o->id).has_value());
+        }
+        if (!fits) {
+            call.message = "Parameter " + d->name + " takes " + (d->type == "ObjID" ? "an object id" : "a " + d->type);
+            return RET_REFUSED;
+        }
+    }
+    return RET_OK;
+}
+
+std::optional<ObjIdParam> MethodRegistry::objIdParam(const MethodCall& call, int number) {
+    auto v = findParamValue(call.in, number);
+    return v && call.catalog ? parseObjId(*call.catalog, *v) : std::nullopt;
+}
+
 int MethodRegistry::invoke(ReqSvrStore& store, MethodCall& call) const {
     const Entry* entry = nullptr;
+    bool named = false;
     if (auto it = m_byId.find(call.methodId); it != m_byId.end()) {
         entry = &it->second;
     } else if (auto name = store.methodName(call.methodId)) {
         if (auto it2 = m_byName.find(*name); it2 != m_byName.end()) entry = &it2->second;
+        named = true;
     }
     if (!entry) {
         call.message = "Unknown method " + std::to_string(call.methodId);
@@ -31,6 +79,20 @@ int MethodRegistry::invoke(ReqSvrStore& store, MethodCall& call) const {
     if (!ServerRights::grants(call.authority, entry->right)) {
         call.message = "Not authorized";
         return RET_REFUSED;
+    }
+    call.catalog = m_catalog.get(store);
+    if (named) {
+        auto obj = store.findObj(call.obj);
+        if (!obj) {
+            call.message = "No object " + std::to_string(call.obj.no) + ":" + std::to_string(call.obj.cls);
+            return RET_NOTFOUND;
+        }
+        call.cid = obj->cid;
+        if (!call.catalog->methodBound(call.cid, call.methodId)) {
+            call.message = "The " + call.cid + " object cannot execute the method " + *store.methodName(call.methodId);
+            return RET_REFUSED;
+        }
+        if (int r = checkParams(store, call); r != RET_OK) return r;
     }
     try {
         return entry->handler(store, call);

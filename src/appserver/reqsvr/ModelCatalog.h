@@ -108,6 +108,11 @@ private:
 
 class ModelCatalogCache {
 public:
+    ModelCatalogCache() = default;
+    // A copy starts empty and reads the catalog when first asked.
+    ModelCatalogCache(const ModelCatalogCache&) {}
+    ModelCatalogCache& operator=(const ModelCatalogCache&) { return *this; }
+
     // The catalog of the store's meta tables as they are now.
     std::shared_ptr<const ModelCatalog> get(const ReqSvrStore& store) const;
 

@@ -2,12 +2,15 @@
 
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
+#include "LinkPathResolver.h"
 #include "MetaSchema.h"
 #include "ObjID.h"
 #include "ObjTypeID.h"
+#include "QELLinkPath.h"
 #include "QELLog.h"
 #include "ReqSvrXmit.h"
 
@@ -137,6 +140,25 @@ bool ReqSvrService::endSession(const std::string& token) {
     return true;
 }
 
+int ReqSvrService::fitField(const ModelCatalog& catalog, const std::string& cid, const StoreField& in,
+                            StoreField& out) const {
+    std::string why;
+    const CatalogAttr* a = catalog.attr(cid, in.attrId);
+    if (!a) {
+        why = "class " + cid + " has no attribute " + std::to_string(in.attrId);
+    } else if (a->heldByObject()) {
+        why = "attribute \"" + a->name + "\" is the object's own";
+    } else if (auto v = ModelCatalog::fit(*a, in.value, why)) {
+        out = {in.attrId, *v};
+        if (v->type != StoreValue::LinkAttr || v->s.empty()) return RET_OK;
+        auto named = LinkPathResolver(m_store, catalog).resolve(v->s, why);
+        if (named && named->object) return RET_OK;
+        if (named) why = "\"" + v->s + "\" names no single object";
+    }
+    QELLog::Write(2, __FILE__, __LINE__, "ReqSvrService: value refused: " + why);
+    return RET_REFUSED;
+}
+
 bool ReqSvrService::isPending(StoreObjId id) const {
     std::lock_guard lock(m_mutex);
     return m_pending.count(id) != 0;
@@ -167,10 +189,28 @@ int ReqSvrService::CreateObj(const std::string& token, const char* name, int32_t
                              const tagQELVFIELDV* fields, const tagLINKARGV* links, const tagOBJID_CONTEXT*,
                              tagSTRUCT_OBJID& newId) {
     int r = RET_OK;
-    if (!check(token, ServerRights::rightFor(ServerOp::CreateObj), r)) return r;
+    if (!check(token, nullptr, r)) return r;
     auto cid = classOf(objTypeId);
-    auto f = ReqSvrXmit::fields(fields);
-    if (!cid || !f || !name) return RET_FAILED;
+    if (!cid) {
+        // An unknown class is not told to whom may not create anything.
+        return check(token, ServerRights::rightFor(ServerOp::CreateObj), r) ? RET_FAILED : r;
+    }
+    if (!check(token, ServerRights::createRight(*cid), r)) return r;
+    auto given = ReqSvrXmit::fields(fields);
+    if (!given || !name) return RET_FAILED;
+    auto catalog = m_catalog.get(m_store);
+    std::vector<StoreField> f;
+    for (const auto& in : *given) {
+        StoreField fitted;
+        if (int fr = fitField(*catalog, *cid, in, fitted); fr != RET_OK) return fr;
+        f.push_back(std::move(fitted));
+    }
+    // Every other attribute of the class, with its default.
+    for (const CatalogAttr* a : catalog->attrs(*cid)) {
+        if (a->heldByObject() || a->valueType == StoreValue::None) continue;
+        if (std::none_of(f.begin(), f.end(), [&](const StoreField& x) { return x.attrId == a->id; }))
+            f.push_back({a->id, a->defaultValue()});
+    }
     std::vector<StoreLinkArg> args;
     if (links)
         for (uint32_t i = 0; i < links->count; ++i) {
@@ -191,7 +231,7 @@ int ReqSvrService::CreateObj(const std::string& token, const char* name, int32_t
             }
             args.push_back(std::move(arg));
         }
-    auto id = m_store.createObj(name, *cid, *f, args);
+    auto id = m_store.createObj(name, *cid, f, args);
     if (!id) return RET_FAILED;
     newId = ReqSvrXmit::id(*id);
     return RET_OK;
@@ -288,6 +328,19 @@ int ReqSvrService::FindLinks(const std::string& token, const char* type, const c
                              tagLINKV** out) {
     int r = RET_OK;
     if (!out || !check(token, kViewRight, r)) return r ? r : RET_FAILED;
+    *out = nullptr;
+    if (type && std::strchr(type, '/')) {
+        if ((src && *src) || (dst && *dst) || !QELLinkPath::parse(type)) return RET_REFUSED;
+        std::string why;
+        auto catalog = m_catalog.get(m_store);
+        auto named = LinkPathResolver(m_store, *catalog).resolve(type, why);
+        if (!named) {
+            QELLog::Write(2, __FILE__, __LINE__, "ReqSvrService::FindLinks: " + why);
+            return RET_NOTFOUND;
+        }
+        *out = ReqSvrXmit::newLinkV(named->links);
+        return RET_OK;
+    }
     // An end is an object key or a class code (every object of the class).
     auto classOf = [this](const char* key) -> std::optional<int16_t> {
         ObjID id;
@@ -338,7 +391,12 @@ int ReqSvrService::FindObjAttr(const std::string& token, const tagSTRUCT_OBJID& 
 int ReqSvrService::SetObjAttr(const std::string& token, const tagSTRUCT_OBJID& id, const tagQELVFIELD& field,
                               int32_t) {
     int r = RET_OK;
-    if (!check(token, ServerRights::rightFor(ServerOp::SetObjAttr), r)) return r;
+    if (!check(token, nullptr, r)) return r;
+    const StoreObjId sid = ReqSvrXmit::id(id);
+    auto obj = m_store.findObj(sid);
+    if (!check(token, obj ? ServerRights::modifyRight(obj->cid) : ServerRights::rightFor(ServerOp::SetObjAttr), r))
+        return r;
+    if (!obj) return RET_NOTFOUND;
     StoreField f{field.attrID, {}};
     if (field.value) {
         auto v = ReqSvrXmit::value(*field.value);
@@ -349,9 +407,11 @@ int ReqSvrService::SetObjAttr(const std::string& token, const tagSTRUCT_OBJID& i
     if (f.attrId == nameAttr()) {
         if (f.value.type != StoreValue::String) return RET_FAILED;
         if (!check(token, ServerRights::rightFor(ServerOp::RenameObj), r)) return r;
-        return m_store.renameObj(ReqSvrXmit::id(id), f.value.s) ? RET_OK : RET_NOTFOUND;
+        return m_store.renameObj(sid, f.value.s) ? RET_OK : RET_NOTFOUND;
     }
-    return m_store.setObjAttr(ReqSvrXmit::id(id), f) ? RET_OK : RET_NOTFOUND;
+    StoreField fitted;
+    if (int fr = fitField(*m_catalog.get(m_store), obj->cid, f, fitted); fr != RET_OK) return fr;
+    return m_store.setObjAttr(sid, fitted) ? RET_OK : RET_NOTFOUND;
 }
 
 int ReqSvrService::FindObjTypeAttr(const std::string& token, int32_t objTypeId, int32_t attrId, tagQELVARIANT** out) {
@@ -386,8 +446,9 @@ int ReqSvrService::FindObjTypeLinkVAttributeLinkV(const std::string& token, int3
 }
 
 // A link-vector attribute's value names a link type and two classes
-// ("CONT:MVSS:CICS", or "CONT MVSS CICS"); its links are those of that type
-// from the object.
+// ("ATRC:MNO2:NOTE", or "ATRC MNO2 NOTE"); its links are those of that type
+// from the object to objects of the destination class (or a class derived
+// from it).
 int ReqSvrService::FindObjLinkVAttributeLinkV(const std::string& token, const tagSTRUCT_OBJID& id, int32_t attrId,
                                               tagLOBLIST** objects, tagLINKV** links) {
     int r = RET_OK;
@@ -395,11 +456,23 @@ int ReqSvrService::FindObjLinkVAttributeLinkV(const std::string& token, const ta
     StoreObjId sid = ReqSvrXmit::id(id);
     auto v = m_store.objAttr(sid, attrId);
     if (!v || v->type != StoreValue::LinkVAttr) return RET_NOTFOUND;
-    std::string type = v->s.substr(0, v->s.find_first_of(" :"));
+    std::vector<std::string> parts;
+    for (size_t at = 0; at <= v->s.size();) {
+        size_t next = v->s.find_first_of(" :", at);
+        if (next == std::string::npos) next = v->s.size();
+        parts.push_back(v->s.substr(at, next - at));
+        at = next + 1;
+    }
+    const std::string dstClass = parts.size() > 2 ? parts[2] : "";
+    auto catalog = m_catalog.get(m_store);
     std::vector<StoreObject> objs;
-    std::vector<StoreLink> ls = m_store.findLinks(type, sid, std::nullopt);
-    for (const auto& l : ls)
-        if (auto o = m_store.findObj(l.dst)) objs.push_back(*o);
+    std::vector<StoreLink> ls;
+    for (const auto& l : m_store.findLinks(parts[0], sid, std::nullopt)) {
+        auto o = m_store.findObj(l.dst);
+        if (!o || (!dstClass.empty() && !catalog->isKindOf(o->cid, dstClass))) continue;
+        objs.push_back(*o);
+        ls.push_back(l);
+    }
     *objects = ReqSvrXmit::newLobList(objs);
     *links = ReqSvrXmit::newLinkV(ls);
     return RET_OK;

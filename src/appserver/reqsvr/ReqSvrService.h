@@ -3,7 +3,11 @@
 // object, link, attribute and meta-table operations, and method invocation.
 // Every call but Alive, Login and LoginAuthorities names its session by the
 // token that Login handed out; every change is checked against the
-// session's rights first, and a refused call changes nothing. Results are
+// session's rights first, and a refused call changes nothing. Values are
+// checked against the meta data: an attribute must belong to the object's
+// class and a value must fit its type; a link path must name an object of
+// the model. A new object gets every attribute of its class, with the
+// defaults of those not given. Results are
 // those of ReqSvrResult.h. Records handed out belong to the caller (release
 // them with QELXmit::release, parameter lists with XCMETHOD_PARAMS::release).
 #include <cstdint>
@@ -16,6 +20,7 @@
 #include <vector>
 
 #include "MethodRegistry.h"
+#include "ModelCatalog.h"
 #include "QELXmitRecords.h"
 #include "ReqSvrResult.h"
 #include "ReqSvrStore.h"
@@ -64,7 +69,10 @@ public:
     int DeleteLink(const std::string& token, const tagLINK& link);
     int FindLink(const std::string& token, const char* type, const tagSTRUCT_OBJID& src, const tagSTRUCT_OBJID& dst);
     // Source and destination keys are object ids in their text form
-    // (ObjID::asString); null or empty for any.
+    // (ObjID::asString) or class codes; null or empty for any. A type that
+    // is a link path ("GENC/STCR-1/OPRI") answers the links it names, with
+    // no keys: RET_NOTFOUND when it names nothing, RET_REFUSED when it is
+    // no path.
     int FindLinks(const std::string& token, const char* type, const char* src, const char* dst, tagLINKV** out);
 
     int FindObjAttrs(const std::string& token, const tagSTRUCT_OBJID& id, tagQELVFIELDV** out);
@@ -102,10 +110,15 @@ private:
     // The id of the "name" attribute, which the object itself holds.
     std::optional<int32_t> nameAttr() const;
     bool isPending(StoreObjId id) const;
+    // The field as the class's attribute takes it; RET_REFUSED (logged with
+    // the reason) when the class has no such attribute or the value does
+    // not fit.
+    int fitField(const ModelCatalog& catalog, const std::string& cid, const StoreField& in, StoreField& out) const;
 
     ReqSvrStore& m_store;
     MethodRegistry m_methods;
     mutable std::mutex m_mutex;
     std::map<std::string, ReqSvrSession> m_sessions;
     std::set<StoreObjId> m_pending;
+    ModelCatalogCache m_catalog;
 };

@@ -66,6 +66,38 @@ const char* ServerRights::rightFor(ServerOp op) {
     return "";
 }
 
+namespace {
+struct ClassRights {
+    const char* cid;
+    const char* create;
+    const char* modify;
+};
+constexpr ClassRights kClassRights[] = {
+    {"NOTE", "notes_create", "notes_modify"},
+    {"NRCE", "recipientList_modify", "recipientList_modify"},
+    {"PRMX", "objTypePropgSettings_modify", "objTypePropgSettings_modify"},
+    {"PRST", "objTypePropgSettings_modify", "objTypePropgSettings_modify"},
+    {"PRBA", "objTypePropgSettings_modify", "objTypePropgSettings_modify"},
+    {"OMGL", "ftp_settings_modify", "ftp_settings_modify"},
+};
+
+const ClassRights* classRights(std::string_view cid) {
+    for (const auto& c : kClassRights)
+        if (cid == c.cid) return &c;
+    return nullptr;
+}
+}  // namespace
+
+const char* ServerRights::createRight(std::string_view cid) {
+    const ClassRights* c = classRights(cid);
+    return c ? c->create : rightFor(ServerOp::CreateObj);
+}
+
+const char* ServerRights::modifyRight(std::string_view cid) {
+    const ClassRights* c = classRights(cid);
+    return c ? c->modify : rightFor(ServerOp::SetObjAttr);
+}
+
 bool ServerRights::grants(int level, std::string_view opCode) {
     auto it = std::find_if(std::begin(kRights), std::end(kRights),
                            [&](const RightEntry& e) { return opCode == e.code; });

@@ -1,7 +1,8 @@
 #pragma once
 // The rights the request server enforces: the console's 36 operation codes,
-// granted by authority level 1 (operators) or 2 (administrators), and the
-// right each changing call of the request server needs.
+// granted by authority level 1 (operators) or 2 (administrators), the right
+// each changing call of the request server needs, and the classes whose
+// objects other rights create and change.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,12 @@ class ServerRights {
 public:
     // The operation code a call needs ("object_create" ...).
     static const char* rightFor(ServerOp op);
+    // The right to create objects of a class, and the right to change their
+    // attributes: notes, recipient lists, propagation settings and monitor
+    // logins have rights of their own; other classes need "object_create"
+    // and "object_modify".
+    static const char* createRight(std::string_view cid);
+    static const char* modifyRight(std::string_view cid);
     // True when a user of `level` holds the right `opCode` (exact, case-sensitive).
     static bool grants(int level, std::string_view opCode);
     // Every operation code, in the console's order (36 entries).

@@ -127,6 +127,9 @@ TEST_F(CoreMethods, UnknownMethodsRightsAndThrowingHandlers) {
                                               StoreValue::ofText(""), StoreValue::ofText(""), StoreValue::ofLong(0)});
     store->insertMetaRow(MetaSchema::Method, {StoreValue::ofLong(2001), StoreValue::ofText("Broken"),
                                               StoreValue::ofText(""), StoreValue::ofText(""), StoreValue::ofLong(0)});
+    for (int64_t id : {2000, 2001})
+        store->insertMetaRow(MetaSchema::ObjMethod, {StoreValue::ofText("ROOT"), StoreValue::ofLong(id),
+                                                     StoreValue::ofText(""), StoreValue::ofLong(0)});
     r.add("Restart", [&](ReqSvrStore&, MethodCall&) { ++runs; return RET_OK; }, "object_manage");
     r.add("Broken", [](ReqSvrStore&, MethodCall& c) -> int {
         c.out.push_back(MethodParamValue::ofValue(1, StoreValue::ofLong(1)));

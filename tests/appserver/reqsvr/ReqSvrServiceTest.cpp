@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "MetaSchema.h"
 #include "ObjID.h"
@@ -8,46 +9,11 @@
 #include "QELMetaDatabase.h"
 #include "ReqSvrService.h"
 #include "ReqSvrXmit.h"
-#include "StoreFixture.h"
+#include "ServiceFixture.h"
 
 namespace {
 
-class ReqSvrServiceTest : public StoreFixture {
-protected:
-    void SetUp() override {
-        StoreFixture::SetUp();
-        store->setUser("operator", "op-pw", 1, 1000);
-        store->setUser("admin", "admin-pw", 2, 1000);
-        service = std::make_unique<ReqSvrService>(*store, MethodRegistry::withCoreMethods());
-        opToken = login("operator", "op-pw");
-        adminToken = login("admin", "admin-pw");
-    }
-
-    std::string login(const char* user, const char* pw, int* result = nullptr, int32_t* level = nullptr) {
-        int32_t l = 0;
-        std::string message, token;
-        int r = service->Login("", user, pw, "ncacn_ip_tcp:127.0.0.1[5000]", (std::string("ncalrpc:[") + user + "]").c_str(),
-                               l, message, token);
-        if (result) *result = r;
-        if (level) *level = l;
-        return token;
-    }
-
-    // A snapshot of everything a change could touch.
-    std::string snapshot() {
-        std::string s;
-        for (const auto& o : store->findDescendents(std::nullopt, {}, "")) {
-            s += o.name + "|" + o.cid + "|" + std::to_string(o.id.no) + ";";
-            for (const auto& f : store->objAttrs(o.id)) s += std::to_string(f.attrId) + "=" + f.value.asText() + ",";
-        }
-        for (const auto& l : store->findLinks("", std::nullopt, std::nullopt))
-            s += l.type + std::to_string(l.src.no) + ">" + std::to_string(l.dst.no) + ";";
-        return s + std::to_string(store->lastEventNo());
-    }
-
-    std::unique_ptr<ReqSvrService> service;
-    std::string opToken, adminToken;
-};
+using ReqSvrServiceTest = ServiceFixture;
 
 TEST_F(ReqSvrServiceTest, LoginAnswersTheLevelOrRefuses) {
     int r = 0;
@@ -167,9 +133,17 @@ TEST_F(ReqSvrServiceTest, ObjectsTravelAsRecords) {
 
     tagQELVFIELDV* attrs = nullptr;
     ASSERT_EQ(service->FindObjAttrs(opToken, newId, &attrs), RET_OK);
-    ASSERT_EQ(attrs->count, 2u);  // the name and the one given
+    // The name, the one given and every other attribute of "MVS System" with its default.
+    ASSERT_EQ(attrs->count, 16u);
     EXPECT_EQ(attrs->fields[0].attrID, 1);
-    EXPECT_EQ(ReqSvrXmit::value(*attrs->fields[1].value)->s, "SYSZ");
+    std::map<int32_t, StoreValue> got;
+    for (uint32_t i = 1; i < attrs->count; ++i)
+        got[attrs->fields[i].attrID] = *ReqSvrXmit::value(*attrs->fields[i].value);
+    EXPECT_EQ(got[attrId("SMFID")], StoreValue::ofText("SYSZ"));
+    EXPECT_EQ(got[attrId("AlertState")], StoreValue::ofText("GENC/STCR-1/ALRS-1/T/Desc", StoreValue::LinkAttr));
+    EXPECT_EQ(got[attrId("HasOwnershipNote")], StoreValue::ofLong(0, StoreValue::Byte));
+    EXPECT_EQ(got[attrId("CPUBusy")], StoreValue::ofDouble(0));
+    EXPECT_EQ(got[attrId("Notes")], StoreValue::ofText("ATRC:MNO2:NOTE", StoreValue::LinkVAttr));
     QELXmit::release(attrs);
 
     // The name attribute is the object's name, read and written.

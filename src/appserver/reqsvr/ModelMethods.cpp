@@ -1,0 +1,63 @@
+// Methods over the model's objects: the objects linked to an object
+// ("GetLinks") and making a batch job a key or a non-key job
+// ("SetKeyStatus").
+#include "MethodRegistry.h"
+#include "ReqSvrStore.h"
+
+namespace {
+MethodColumn column(const char* name, int variantType) {
+    MethodColumn c;
+    c.name = name;
+    c.variantType = variantType;
+    c.dbType = variantType == StoreValue::String ? 39 : 56;
+    c.length = variantType == StoreValue::String ? 255 : 4;
+    return c;
+}
+
+// Request: (1) a link type, (2) the source and (3) the destination, each an
+// object or a class (object number 0). Reply: (1) a row per link of the
+// type between them, with the "id", "cid" and "name" of the object at the
+// end given as a class (the destination when both or neither are).
+int getLinks(ReqSvrStore& store, MethodCall& call) {
+    auto type = findParamValue(call.in, 1);
+    auto src = MethodRegistry::objIdParam(call, 2);
+    auto dst = MethodRegistry::objIdParam(call, 3);
+    if (!type || type->s.empty() || !src || !dst) {
+        call.message = "GetLinks needs a link type, a source and a destination";
+        return RET_REFUSED;
+    }
+    const bool listSources = src->wholeClass() && !dst->wholeClass();
+    MethodTable t;
+    t.columns = {column("id", StoreValue::ULong), column("cid", StoreValue::String),
+                 column("name", StoreValue::String)};
+    const auto links = store.findLinks(type->s, src->wholeClass() ? std::nullopt : std::optional(src->id),
+                                       dst->wholeClass() ? std::nullopt : std::optional(dst->id));
+    for (const auto& l : links) {
+        if ((src->wholeClass() && l.src.cls != src->id.cls) || (dst->wholeClass() && l.dst.cls != dst->id.cls))
+            continue;
+        auto o = store.findObj(listSources ? l.src : l.dst);
+        if (!o) continue;
+        t.rows.push_back({StoreValue::ofLong(o->id.no, StoreValue::ULong), StoreValue::ofText(o->cid),
+                          StoreValue::ofText(o->name)});
+    }
+    call.out.push_back(MethodParamValue::ofTable(1, std::move(t)));
+    return RET_OK;
+}
+
+// Request: (1) the new key status, 1 a non-key job, 2 a key job. The job's
+// "KeyStatus" changes (and is announced like any change of an attribute).
+int setKeyStatus(ReqSvrStore& store, MethodCall& call) {
+    auto status = findParamValue(call.in, 1);
+    const CatalogAttr* a = call.catalog->attr(call.cid, "KeyStatus");
+    if (!status || (status->i != 1 && status->i != 2) || !a) {
+        call.message = "SetKeyStatus takes 1 (non-key job) or 2 (key job)";
+        return RET_REFUSED;
+    }
+    return store.setObjAttr(call.obj, {a->id, StoreValue::ofLong(status->i, a->valueType)}) ? RET_OK : RET_NOTFOUND;
+}
+}  // namespace
+
+void MethodRegistry::addModelMethods() {
+    add("GetLinks", getLinks);
+    add("SetKeyStatus", setKeyStatus, "object_modify");
+}

@@ -1,0 +1,167 @@
+// The stand-in server loaded from data/sample-model.sql, over RPC as a
+// console reaches it: link paths, checked attribute writes, methods bound to
+// classes and the rights they need.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "../../fixtures/LinkPathCases.h"
+#include "AppServerHarness.h"
+#include "ModelCatalog.h"
+#include "ObjID.h"
+#include "ReqSvrXmit.h"
+#include "XCMETHOD_PARAMS.h"
+
+namespace {
+
+constexpr auto kRefused = static_cast<tagQEL_RET>(RET_REFUSED);
+constexpr auto kNotFound = static_cast<tagQEL_RET>(RET_NOTFOUND);
+
+class ModelServer : public AppServerHarness {
+protected:
+    tagSTRUCT_OBJID id(const char* cid, int32_t no) { return {no, *store->classNumber(cid)}; }
+    int32_t attrId(const char* name) { return *store->stringToId(name); }
+
+    static tagQEL_RET setAttr(ReqSvrClient& c, tagSTRUCT_OBJID obj, int32_t attr, const StoreValue& v) {
+        tagQELVARIANT x{};
+        ReqSvrXmit::fill(x, v);
+        tagQELVFIELD field{attr, &x};
+        tagQEL_RET r = c.SetObjAttr(&obj, &field, 0);
+        QELXmit::clear(x);
+        return r;
+    }
+
+    static tagQEL_RET invoke(ReqSvrClient& c, tagSTRUCT_OBJID obj, int32_t method, const MethodParams& in,
+                             MethodParams* out = nullptr) {
+        tagMETHOD_PARAMS* req = ReqSvrXmit::newParams(in);
+        tagMETHOD_PARAMS* reply = nullptr;
+        uint32_t status = 0;
+        tagQEL_RET r = c.InvokeObjectMethod(&obj, method, req, &reply, &status, nullptr);
+        if (out && reply) *out = *ReqSvrXmit::params(reply);
+        XCMETHOD_PARAMS::release(req);
+        XCMETHOD_PARAMS::release(reply);
+        return r;
+    }
+};
+
+TEST_F(ModelServer, LinkPathsNameWhatTheModelHoldsOrAreRefused) {
+    using linkpaths::Server;
+    TestConsole& c = console();
+    ASSERT_EQ(c.login("admin", "admin-pw"), 2);
+    const tagSTRUCT_OBJID sysa = id("MVSS", 1);
+    const int32_t alertState = attrId("AlertState");
+    const ModelCatalog catalog(*store);
+    for (const auto& k : linkpaths::cases()) {
+        SCOPED_TRACE(k.text);
+        // As the value of a link attribute (an empty one is no link, which
+        // any link attribute may hold).
+        const StoreValue before = *store->objAttr(ReqSvrXmit::id(sysa), alertState);
+        tagQEL_RET r = setAttr(c.reqsvr, sysa, alertState, StoreValue::ofText(k.text));
+        if (!*k.text) {
+            EXPECT_EQ(r, QEL_RET_SUCCESS);
+        } else if (k.server == Server::Object) {
+            EXPECT_EQ(r, QEL_RET_SUCCESS);
+            EXPECT_EQ(store->objAttr(ReqSvrXmit::id(sysa), alertState)->s, k.text);
+        } else {
+            EXPECT_NE(r, QEL_RET_SUCCESS);
+            EXPECT_EQ(*store->objAttr(ReqSvrXmit::id(sysa), alertState), before);
+        }
+        // As a set of links, when it has the long form.
+        if (std::strchr(k.text, '/')) {
+            tagLINKV* links = nullptr;
+            r = c.reqsvr.FindLinks(k.text, nullptr, nullptr, &links);
+            switch (k.server) {
+            case Server::Refused: EXPECT_EQ(r, kRefused); break;
+            case Server::NotFound: EXPECT_EQ(r, kNotFound); break;
+            default:
+                ASSERT_EQ(r, QEL_RET_SUCCESS);
+                ASSERT_NE(links, nullptr);
+                EXPECT_EQ(links->count, static_cast<uint32_t>(k.links));
+                for (uint32_t i = 0; i < links->count; ++i) {
+                    auto cid = catalog.classCode(links->links[i].dst.classNum);
+                    ASSERT_TRUE(cid.has_value());
+                    EXPECT_TRUE(catalog.isKindOf(*cid, k.dstCode)) << *cid;
+                    if (k.dstNum >= 0) {
+                        EXPECT_EQ(links->links[i].dst.objNum, k.dstNum);
+                    }
+                }
+            }
+            QELXmit::release(links);
+        }
+        // The attribute it names holds the value of the table.
+        if (k.server == Server::Object && *k.value) {
+            tagSTRUCT_OBJID named = id(k.dstCode, static_cast<int32_t>(k.dstNum));
+            tagQELVARIANT* v = nullptr;
+            ASSERT_EQ(c.reqsvr.FindObjAttr(&named, attrId(k.attr), &v), QEL_RET_SUCCESS);
+            EXPECT_EQ(ReqSvrXmit::value(*v)->s, k.value);
+            QELXmit::release(v);
+        }
+    }
+}
+
+TEST_F(ModelServer, ARefusedAttributeWriteLeavesTheStoreAndTheConsolesAsTheyWere) {
+    TestConsole& admin = console();
+    TestConsole& watcher = console();
+    ASSERT_EQ(admin.login("admin", "admin-pw"), 2);
+    ASSERT_EQ(watcher.login("operator", "op-pw"), 1);
+    const tagSTRUCT_OBJID region = id("CICS", 3);
+    const int64_t events = store->lastEventNo();
+    auto text = [&] {
+        std::string t;
+        for (const auto& f : store->objAttrs(ReqSvrXmit::id(region))) t += std::to_string(f.attrId) + "=" + f.value.asText() + ";";
+        return t;
+    };
+    const std::string values = text();
+    const std::vector<std::pair<int32_t, StoreValue>> refused = {
+        {attrId("MaxTasks"), StoreValue::ofText("lots")},
+        {attrId("APPLID"), StoreValue::ofText("CICSPB1-TOO-LONG")},
+        {attrId("SMFID"), StoreValue::ofText("SYSB")},  // an attribute of systems
+        {attrId("CurrentState"), StoreValue::ofText("CICS/STCR-1/STTP-14/T/State")},  // a transaction's state
+        {attrId("Priority"), StoreValue::ofText("GENC/STCR-1/OPRI-0/T/Priority")},
+    };
+    for (const auto& [attr, v] : refused) EXPECT_NE(setAttr(admin.reqsvr, region, attr, v), QEL_RET_SUCCESS) << attr;
+    EXPECT_EQ(text(), values);
+    EXPECT_EQ(store->lastEventNo(), events);
+    // The next accepted write is the first thing the watcher hears.
+    ASSERT_EQ(setAttr(admin.reqsvr, region, attrId("CurrentState"), StoreValue::ofText("CICS/STCR-1/STTP-9/T/State")),
+              QEL_RET_SUCCESS);
+    ASSERT_TRUE(watcher.handler.waitFor(1));
+    EXPECT_EQ(watcher.handler.seen()[0].kind, "oac");
+    EXPECT_EQ(watcher.handler.seen()[0].objNum, 3);
+}
+
+TEST_F(ModelServer, AMethodRunsOnlyOnItsClassesAndAModifyingOneNeedsTheRight) {
+    TestConsole& op = console();
+    TestConsole& admin = console();
+    ASSERT_EQ(op.login("operator", "op-pw"), 1);
+    ASSERT_EQ(admin.login("admin", "admin-pw"), 2);
+    // "GetLinks" is bound to managed objects; a note is none.
+    const tagSTRUCT_OBJID note = id("NOTE", 1), plex = id("VPLX", 3);
+    const auto objId = [](tagSTRUCT_OBJID x) {
+        return StoreValue::ofText(ObjID(static_cast<uint32_t>(x.objNum), static_cast<uint16_t>(x.classNum)).asString());
+    };
+    const MethodParams subdisks = {MethodParamValue::ofValue(1, StoreValue::ofText("VPXS")),
+                                   MethodParamValue::ofValue(2, objId(plex)),
+                                   MethodParamValue::ofValue(3, objId({0, id("VSD", 1).classNum}))};
+    MethodParams out;
+    ASSERT_EQ(invoke(op.reqsvr, plex, SampleModel::MethodGetLinks, subdisks, &out), QEL_RET_SUCCESS);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].table.rows.size(), 2u);
+    EXPECT_EQ(invoke(op.reqsvr, note, SampleModel::MethodGetLinks, subdisks), kRefused);
+    EXPECT_EQ(invoke(admin.reqsvr, note, SampleModel::MethodGetLinks, subdisks), kRefused);
+
+    // "SetKeyStatus" changes a job: refused at level 1, done at level 2.
+    const tagSTRUCT_OBJID job = id("BCJ", 15);
+    const MethodParams key = {MethodParamValue::ofValue(1, StoreValue::ofLong(2, StoreValue::ULong))};
+    const int64_t events = store->lastEventNo();
+    EXPECT_EQ(invoke(op.reqsvr, job, SampleModel::MethodSetKeyStatus, key), kRefused);
+    EXPECT_EQ(store->lastEventNo(), events);
+    EXPECT_EQ(store->objAttr(ReqSvrXmit::id(job), attrId("KeyStatus"))->i, 1);
+    ASSERT_EQ(invoke(admin.reqsvr, job, SampleModel::MethodSetKeyStatus, key), QEL_RET_SUCCESS);
+    EXPECT_EQ(store->objAttr(ReqSvrXmit::id(job), attrId("KeyStatus"))->i, 2);
+    ASSERT_TRUE(op.handler.waitFor(1));
+    EXPECT_EQ(op.handler.seen()[0].kind, "oac");
+    EXPECT_EQ(op.handler.seen()[0].objNum, 15);
+}
+
+}  // namespace
