@@ -1,4 +1,4 @@
-// The qelreqsvr and multicaster programs as a starter runs them: arguments,
+// The qelreqsvr, multicaster and qelchangedriver programs as a starter runs them: arguments,
 // readiness, refusals with their exit status, and a clean stop on SIGTERM.
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "MulticasterClient.h"
 #include "ReqSvrClient.h"
@@ -23,6 +24,7 @@ namespace {
 
 const std::string kReqSvr = std::string(VELTRIX_BINARY_DIR) + "/src/appserver/reqsvr/qelreqsvr";
 const std::string kMulticaster = std::string(VELTRIX_BINARY_DIR) + "/src/appserver/multicaster/multicaster";
+const std::string kChangeDriver = std::string(VELTRIX_BINARY_DIR) + "/src/appserver/changedriver/qelchangedriver";
 
 // A child program with its readiness pipe on descriptor 3 and its standard
 // error in a file.
@@ -35,6 +37,10 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        // Only descriptor 3 stays open in the child: the pipe ends themselves
+        // would keep the readiness pipe open after the program closed 3.
+        for (int fd : fds)
+            if (fd != 3) posix_spawn_file_actions_addclose(&actions, fd);
         posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         args.insert(args.begin(), program);
         std::vector<char*> argv;
@@ -164,6 +170,41 @@ TEST_F(ServerPrograms, RequestServerServesTheSampleAndStopsOnSigterm) {
                 dir.file("err2.txt"));
     EXPECT_EQ(again.readiness().rfind("ready\n", 0), 0u) << slurp(dir.file("err2.txt"));
     EXPECT_EQ(again.wait(true), 0);
+}
+
+TEST_F(ServerPrograms, ChangeDriverRunsItsCountOrUntilSigtermAndRefusesBadArguments) {
+    Child server(kReqSvr,
+                 {"--db", dir.file("sample.db"), "--init-sample", "--ready-fd", "3", "--probe-interval", "0",
+                  "--listen", "ncacn_ip_tcp:127.0.0.1[0]"},
+                 dir.file("server.txt"));
+    const std::string ready = server.readiness();
+    ASSERT_EQ(ready.rfind("ready\n", 0), 0u) << slurp(dir.file("server.txt"));
+    std::string tcp = ready.substr(ready.find("ncacn_ip_tcp:"));
+    tcp = tcp.substr(0, tcp.find('\n'));
+    const std::string users = std::string(VELTRIX_SOURCE_DIR) + "/data/sample-users.conf";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {{"--server", tcp, "--users", users, "--rate", "500", "--count", "5"}, 0, "objects and 3 lines of business"},
+        {{"--users", users}, 2, "--server is required"},
+        {{"--server", "ncacn_ip_tcp:192.0.2.1[7730]", "--users", users}, 2, "on this machine only"},
+        {{"--server", tcp, "--rate", "fast"}, 2, "bad option --rate fast"},
+        {{"--server", tcp, "--count", "0"}, 2, "above 0"},
+        {{"--server", tcp, "--users", users, "--user", "nobody"}, 1, "cannot log in"},
+    };
+    for (const auto& c : cases) {
+        Child p(kChangeDriver, c.args, dir.file("err.txt"));
+        EXPECT_EQ(p.wait(false), c.status) << c.message;
+        EXPECT_NE(slurp(dir.file("err.txt")).find(c.message), std::string::npos) << slurp(dir.file("err.txt"));
+    }
+    Child endless(kChangeDriver, {"--server", tcp, "--users", users, "--rate", "20", "--count", "100000"},
+                  dir.file("err.txt"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(endless.wait(true), 0);
+    EXPECT_EQ(server.wait(true), 0);
 }
 
 TEST_F(ServerPrograms, MulticasterSignalsReadinessAndServes) {

@@ -1,0 +1,107 @@
+// The change driver against the stand-in server with the sample model: its
+// changes reach a logged-in console, and it stays within its bounds.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+
+#include "AppServerHarness.h"
+#include "ChangeDriver.h"
+
+namespace {
+
+class ChangeDriverTest : public AppServerHarness {
+protected:
+    ChangeDriver::Options options() {
+        ChangeDriver::Options o;
+        o.binding = std::string("ncacn_ip_tcp:127.0.0.1[") + reqsvrPort + "]";
+        o.user = "admin";
+        o.password = "admin-pw";
+        o.rate = 1000;
+        o.count = 60;
+        o.seed = 7;
+        return o;
+    }
+};
+
+TEST_F(ChangeDriverTest, ItsChangesReachALoggedInConsole) {
+    TestConsole& watcher = console();
+    ASSERT_EQ(watcher.login("operator", "op-pw"), 1);
+    const int64_t before = store->lastEventNo();
+    ChangeDriver driver(options());
+    std::string why;
+    ASSERT_TRUE(driver.connect(why)) << why;
+    const ChangeDriver::Counts counts = driver.run();
+    EXPECT_EQ(counts.total(), 60u);
+    EXPECT_EQ(counts.refused, 0u);
+    for (int k = 0; k < ChangeDriver::kKinds; ++k)
+        EXPECT_GT(counts.made[k], 0u) << ChangeDriver::kindName(static_cast<ChangeDriver::Kind>(k));
+    // Every change is journaled and pushed to the console.
+    const int64_t events = store->lastEventNo() - before;
+    EXPECT_GE(events, 60);
+    ASSERT_TRUE(watcher.handler.waitFor(static_cast<size_t>(events))) << watcher.handler.count() << " of " << events;
+    std::set<std::string> kinds;
+    for (const auto& n : watcher.handler.seen()) kinds.insert(n.kind);
+    for (const char* k : {"oac", "ro", "co", "do", "cl"}) EXPECT_TRUE(kinds.count(k)) << k;
+    // What it created stands under lines of business, and states stay in the vocabulary.
+    const int32_t alert = *store->stringToId("AlertState");
+    for (const auto& o : store->findDescendents(std::nullopt, {"MVSS", "CICS", "TRAN", "DSN", "BCJ"}, "")) {
+        const std::string s = store->objAttr(o.id, alert)->s;
+        EXPECT_TRUE(s == "GENC/STCR-1/ALRS-1/T/Desc" || s == "GENC/STCR-1/ALRS-2/T/Desc" ||
+                    s == "GENC/STCR-1/ALRS-3/T/Desc")
+            << s;
+    }
+}
+
+TEST_F(ChangeDriverTest, StaysOnThisMachineAndWithinItsCountAndTime) {
+    struct Case {
+        const char* what;
+        void (*change)(ChangeDriver::Options&);
+    };
+    const std::vector<Case> refused = {
+        {"another machine", [](ChangeDriver::Options& o) { o.binding = "ncacn_ip_tcp:192.0.2.1[7730]"; }},
+        {"no binding", [](ChangeDriver::Options& o) { o.binding = "7730"; }},
+        {"no rate", [](ChangeDriver::Options& o) { o.rate = 0; }},
+        {"too high a rate", [](ChangeDriver::Options& o) { o.rate = ChangeDriver::kMaxRate * 2; }},
+        {"no count", [](ChangeDriver::Options& o) { o.count = 0; }},
+        {"no time", [](ChangeDriver::Options& o) { o.duration = std::chrono::milliseconds(0); }},
+    };
+    for (const auto& c : refused) {
+        ChangeDriver::Options o = options();
+        c.change(o);
+        std::string why;
+        EXPECT_FALSE(ChangeDriver::check(o, why)) << c.what;
+        EXPECT_FALSE(ChangeDriver(o).connect(why)) << c.what;
+    }
+    ChangeDriver::Options wrong = options();
+    wrong.password = "wrong";
+    std::string why;
+    EXPECT_FALSE(ChangeDriver(wrong).connect(why));
+
+    // The time ends a run that the count would let go on.
+    ChangeDriver::Options o = options();
+    o.count = 1000000;
+    o.rate = 50;
+    o.duration = std::chrono::milliseconds(400);
+    ChangeDriver timed(o);
+    ASSERT_TRUE(timed.connect(why)) << why;
+    auto start = std::chrono::steady_clock::now();
+    ChangeDriver::Counts counts = timed.run();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LE(counts.total(), 20u);  // the changes due within the time
+    // And stop() ends one at once.
+    o.duration = std::chrono::minutes(10);
+    ChangeDriver stopped(o);
+    ASSERT_TRUE(stopped.connect(why)) << why;
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        stopped.stop();
+    });
+    start = std::chrono::steady_clock::now();
+    counts = stopped.run();
+    stopper.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LE(counts.total(), 21u);
+}
+
+}  // namespace
