@@ -60,8 +60,8 @@ bool ChangeDriver::check(const Options& o, std::string& why) {
         why = "the rate must be above 0 and at most " + std::to_string(static_cast<int>(kMaxRate)) + " a second";
         return false;
     }
-    if (o.count == 0 || o.duration.count() <= 0 || o.maxObjects == 0) {
-        why = "the count, the duration and the objects to learn must be above 0";
+    if (o.count == 0 || o.duration.count() <= 0 || o.maxObjects == 0 || o.callWait.count() <= 0) {
+        why = "the count, the duration, the objects to learn and the wait for a call must be above 0";
         return false;
     }
     return true;
@@ -72,18 +72,24 @@ bool ChangeDriver::connect(std::string& why) {
     auto b = RpcBindingString::parse(m_options.binding);
     const bool tcp = b->protseq == RpcBindingString::kTcp;
     m_client = std::make_unique<ReqSvrClient>(nullptr, tcp ? "127.0.0.1" : nullptr, tcp ? "ncacn_ip_tcp" : "ncalrpc",
-                                              0, 3000, 2);
+                                              0, static_cast<uint32_t>(m_options.callWait.count()), 1);
     m_client->SetEndpoint(b->endpoint);
-    int32_t level = 0;
-    char* message = nullptr;
-    if (!m_client->initialize() || m_client->Login(nullptr, m_options.user.c_str(), m_options.password.c_str(), "",
-                                                    "", &level, &message, nullptr) != QEL_RET_SUCCESS) {
+    if (!m_client->initialize() || !login()) {
         why = "cannot log in to " + m_options.binding + " as " + m_options.user;
-        ReqSvrClient::Free(message);
         return false;
     }
-    ReqSvrClient::Free(message);
     return learn(why);
+}
+
+// The session has no notification endpoint of its own, and the server ends
+// such sessions when it probes the consoles: a refused change logs in anew.
+bool ChangeDriver::login() {
+    int32_t level = 0;
+    char* message = nullptr;
+    const bool ok = m_client->Login(nullptr, m_options.user.c_str(), m_options.password.c_str(), "", "", &level,
+                                    &message, nullptr) == QEL_RET_SUCCESS;
+    ReqSvrClient::Free(message);
+    return ok;
 }
 
 int32_t ChangeDriver::attr(const char* name) {
@@ -306,6 +312,7 @@ ChangeDriver::Counts ChangeDriver::run() {
     const auto start = Clock::now();
     const auto end = start + m_options.duration;
     const auto step = std::chrono::duration<double>(1.0 / m_options.rate);
+    uint64_t failures = 0;
     for (uint64_t i = 0; i < m_options.count && !m_stop; ++i) {
         const auto due = start + std::chrono::duration_cast<Clock::duration>(step * static_cast<double>(i));
         if (due >= end) break;
@@ -313,8 +320,17 @@ ChangeDriver::Counts ChangeDriver::run() {
             std::this_thread::sleep_for(std::min<Clock::duration>(due - Clock::now(), std::chrono::milliseconds(100)));
         if (m_stop) break;
         const auto k = static_cast<Kind>(kinds(m_random));
-        if (change(k)) ++counts.made[k];
-        else ++counts.refused;
+        if (change(k)) {
+            ++counts.made[k];
+            failures = 0;
+        } else {
+            ++counts.refused;
+            login();
+            if (++failures == kMaxFailuresInARow) {
+                QELLog::Write(3, __FILE__, __LINE__, "ChangeDriver: the server accepts no more changes; stopping");
+                break;
+            }
+        }
     }
     return counts;
 }

@@ -31,8 +31,12 @@ public:
         std::chrono::milliseconds duration{std::chrono::minutes(10)};  // ... and for at most this long
         uint32_t seed = 1;
         size_t maxObjects = 5000;
+        std::chrono::milliseconds callWait{3000};  // for one call, before it counts as failed
     };
     static constexpr double kMaxRate = 10000;
+    // A run ends after this many changes in a row that the server did not
+    // accept (a server that went away).
+    static constexpr uint64_t kMaxFailuresInARow = 10;
 
     enum Kind { AlertState, Priority, OwnershipNote, Rename, Creation, Deletion, kKinds };
     static const char* kindName(Kind k);
@@ -53,8 +57,8 @@ public:
 
     // Logs in and learns the model; false with the reason.
     bool connect(std::string& why);
-    // Makes changes until the count or the time is reached or stop() is
-    // called; answers what it did.
+    // Makes changes until the count or the time is reached, stop() is
+    // called or the server stops answering; answers what it did.
     Counts run();
     // Ends run() after the change in hand (from any thread).
     void stop() { m_stop = true; }
@@ -71,6 +75,7 @@ private:
         tagSTRUCT_OBJID note{};        // the ownership note it holds from us, if any
     };
 
+    bool login();
     bool learn(std::string& why);
     int32_t attr(const char* name);
     bool setAttr(const tagSTRUCT_OBJID& id, int32_t attr, const tagQELVARIANT& value);

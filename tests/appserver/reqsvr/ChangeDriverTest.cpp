@@ -53,6 +53,21 @@ TEST_F(ChangeDriverTest, ItsChangesReachALoggedInConsole) {
     }
 }
 
+TEST_F(ChangeDriverTest, ASessionTheServerEndsIsOpenedAgain) {
+    ChangeDriver::Options o = options();
+    o.count = 20;
+    ChangeDriver driver(o);
+    std::string why;
+    ASSERT_TRUE(driver.connect(why)) << why;
+    // Its session has no notification endpoint: a probe ends it.
+    ASSERT_EQ(reqsvr->service().sessions().size(), 1u);
+    reqsvr->ProbeSessions();
+    ASSERT_TRUE(reqsvr->service().sessions().empty());
+    const ChangeDriver::Counts counts = driver.run();
+    EXPECT_EQ(counts.refused, 1u);
+    EXPECT_EQ(counts.total(), 20u);
+}
+
 TEST_F(ChangeDriverTest, StaysOnThisMachineAndWithinItsCountAndTime) {
     struct Case {
         const char* what;
@@ -102,6 +117,20 @@ TEST_F(ChangeDriverTest, StaysOnThisMachineAndWithinItsCountAndTime) {
     stopper.join();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_LE(counts.total(), 21u);
+
+    // A server that goes away ends the run.
+    o.callWait = std::chrono::milliseconds(100);
+    ChangeDriver orphaned(o);
+    ASSERT_TRUE(orphaned.connect(why)) << why;
+    std::thread serverGone([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        reqsvr->Stop();
+    });
+    start = std::chrono::steady_clock::now();
+    counts = orphaned.run();
+    serverGone.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(counts.refused, ChangeDriver::kMaxFailuresInARow);
 }
 
 }  // namespace

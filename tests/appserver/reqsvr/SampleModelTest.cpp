@@ -113,6 +113,17 @@ TEST_F(SampleModelTest, EveryObjectHasEveryAttributeOfItsClassAndMixedAlertState
     EXPECT_GE(states["GENC/STCR-1/ALRS-2/T/Desc"], 3);
     EXPECT_GE(states["GENC/STCR-1/ALRS-3/T/Desc"], 3);
     EXPECT_EQ(states.size(), 3u);
+    // A state shows on the objects above it: no container is greener than
+    // one of its children.
+    const int32_t alert = catalog.attr("MVSS", "AlertState")->id;
+    auto level = [&](StoreObjId id) {
+        auto v = store->objAttr(id, alert);
+        return v ? v->s.substr(0, 19) : std::string();  // "GENC/STCR-1/ALRS-n/"
+    };
+    for (const auto& l : store->findLinks("", std::nullopt, std::nullopt)) {
+        if (!(l.flags & LinkChild) || level(l.src).empty() || level(l.dst).empty()) continue;
+        EXPECT_GE(level(l.src), level(l.dst)) << l.src.cls << ":" << l.src.no << " above " << l.dst.cls << ":" << l.dst.no;
+    }
     // A note has no alert state of its own; a managed object lists its notes.
     EXPECT_EQ(catalog.attr("NOTE", "AlertState"), nullptr);
     EXPECT_EQ(text("CICS", 3, "Notes"), "ATRC:MNO2:NOTE");
