@@ -18,6 +18,7 @@
 --   attribute(cid, name, type, length, defval, flags)   an attribute of a class
 --   static(cid, name, type, length, defval) an attribute of the class itself
 --   type_value(cid, name, value)            the value of a class attribute
+--   type_link(cid, name, link_type, src, dst)   a link of a class's link vector
 --   link_type(code, descr, flags)
 --   permit(link_type, src, dst)             a permitted link between classes
 --   method(id, name, descr) / param(method, no, name, type, descr, defval)
@@ -173,7 +174,7 @@ INSERT INTO attr_name(name, id) VALUES
   ('AttributePages', 200), ('Order', 201), ('FnName', 202), ('SmallIconName', 203),
   ('LargeIconName', 204), ('SmallDeletedIconName', 205), ('LargeDeletedIconName', 206),
   ('FolderType', 207), ('LargeIconImage', 208), ('SmallIconImage', 209),
-  ('DeletedLargeIconImage', 210), ('DeletedSmallIconImage', 211);
+  ('DeletedLargeIconImage', 210), ('DeletedSmallIconImage', 211), ('States', 212);
 
 -- Attribute flags: 1 read again from the server before every read; 0x800
 -- held by the object itself (its name, class and number), never stored as
@@ -321,7 +322,9 @@ INSERT INTO static(cid, name, type, length, defval) VALUES
   ('ROOT', 'LargeIconImage', 'varchar', 255, NULL),
   ('ROOT', 'SmallIconImage', 'varchar', 255, NULL),
   ('ROOT', 'DeletedLargeIconImage', 'varchar', 255, NULL),
-  ('ROOT', 'DeletedSmallIconImage', 'varchar', 255, NULL);
+  ('ROOT', 'DeletedSmallIconImage', 'varchar', 255, NULL),
+  -- the state objects of a class, a link vector of the class itself
+  ('MNO2', 'States', 'linkv', 0, NULL);
 
 INSERT INTO type_value(cid, name, value) VALUES
   ('SMSS', 'FolderType', 1),
@@ -507,6 +510,17 @@ INSERT INTO state(cls, no, state, descr, flags) VALUES
   ('WNTH', 62, 'Down', 'Host is down', 3),
   ('WNTH', 63, 'Unknown', 'State not known', 2),
   ('WNTH', 64, '<All States>', 'Any state', 4);
+
+-- Each class with states lists them in its link vector "States".
+INSERT INTO type_value(cid, name, value)
+  SELECT DISTINCT l.link_type, 'States', l.link_type || ':STCR:STTP' FROM links l
+  JOIN objects d ON d.obj_no = l.dst_no AND d.cls_no = l.dst_cls
+  WHERE l.src_no = 1 AND l.src_cls = (SELECT cno FROM meta_obj_class WHERE cid = 'STCR') AND d.cid = 'STTP';
+INSERT INTO type_link(cid, name, link_type, src, dst)
+  SELECT l.link_type, 'States', l.link_type, 'STCR-1', 'STTP-' || l.dst_no FROM links l
+  JOIN objects d ON d.obj_no = l.dst_no AND d.cls_no = l.dst_cls
+  WHERE l.src_no = 1 AND l.src_cls = (SELECT cno FROM meta_obj_class WHERE cid = 'STCR') AND d.cid = 'STTP'
+  ORDER BY l.dst_no;
 
 -- ============================================================ the enterprise
 -- The LOB container and the business container hang under the root.

@@ -72,6 +72,24 @@ CREATE TEMP TRIGGER type_value_ins INSTEAD OF INSERT ON type_value BEGIN
      LIMIT 1;
 END;
 
+CREATE TEMP VIEW type_link AS SELECT '' AS cid, '' AS name, '' AS link_type, '' AS src, '' AS dst WHERE 0;
+CREATE TEMP TRIGGER type_link_ins INSTEAD OF INSERT ON type_link BEGIN
+  SELECT RAISE(ABORT, 'type_link: not a link-vector attribute of the class')
+   WHERE NOT EXISTS (SELECT 1 FROM meta_obj_static s JOIN meta_attr_type t ON t.attr_type = s.attr_type
+                     WHERE s.name = NEW.name AND t.native_type = 12
+                       AND s.cid IN (SELECT NEW.cid UNION SELECT base_cid FROM meta_isa_chain WHERE cid = NEW.cid));
+  SELECT RAISE(ABORT, 'type_link: unknown link type')
+   WHERE NOT EXISTS (SELECT 1 FROM meta_link_type WHERE link_type = NEW.link_type);
+  SELECT RAISE(ABORT, 'type_link: no such object')
+   WHERE NOT EXISTS (SELECT 1 FROM objects WHERE cid = ref_cid(NEW.src) AND obj_no = ref_no(NEW.src))
+      OR NOT EXISTS (SELECT 1 FROM objects WHERE cid = ref_cid(NEW.dst) AND obj_no = ref_no(NEW.dst));
+  INSERT INTO objtype_links(cid, attr_id, link_type, src_no, src_cls, dst_no, dst_cls, flags)
+    VALUES (NEW.cid, (SELECT id FROM attr_name WHERE name = NEW.name), NEW.link_type,
+            ref_no(NEW.src), (SELECT cno FROM meta_obj_class WHERE cid = ref_cid(NEW.src)),
+            ref_no(NEW.dst), (SELECT cno FROM meta_obj_class WHERE cid = ref_cid(NEW.dst)),
+            (SELECT flags FROM meta_link_type WHERE link_type = NEW.link_type));
+END;
+
 CREATE TEMP VIEW link_type AS SELECT '' AS code, '' AS descr, 0 AS flags WHERE 0;
 CREATE TEMP TRIGGER link_type_ins INSTEAD OF INSERT ON link_type BEGIN
   INSERT INTO meta_link_type(link_type, descr, flags, iflags) VALUES (NEW.code, NEW.descr, NEW.flags, NEW.flags);
@@ -186,7 +204,7 @@ END;
 )SQL";
 
 const char* const kDropHelpers =
-    "DROP VIEW temp.history; DROP VIEW temp.state; DROP VIEW temp.val; DROP VIEW temp.obj; DROP VIEW temp.link;"
+    "DROP VIEW temp.history; DROP VIEW temp.state; DROP VIEW temp.type_link; DROP VIEW temp.val; DROP VIEW temp.obj; DROP VIEW temp.link;"
     " DROP VIEW temp.bind; DROP VIEW temp.param; DROP VIEW temp.method; DROP VIEW temp.permit;"
     " DROP VIEW temp.link_type; DROP VIEW temp.type_value; DROP VIEW temp.static; DROP VIEW temp.attribute;"
     " DROP VIEW temp.class; DROP TABLE temp.attr_name;";
@@ -195,7 +213,7 @@ const char* const kDropHelpers =
 bool writable(std::string_view table) {
     static const std::set<std::string_view> kTables = {
         "objects", "links", "attr_values", "objtype_attrs", "objtype_links", "state_history", "attr_name",
-        "class", "attribute", "static", "type_value", "link_type", "permit", "method", "param", "bind",
+        "class", "attribute", "static", "type_value", "type_link", "link_type", "permit", "method", "param", "bind",
         "obj", "val", "link", "state", "history"};
     return kTables.count(table) || table.starts_with("meta_");
 }

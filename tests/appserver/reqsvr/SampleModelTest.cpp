@@ -96,6 +96,14 @@ TEST_F(SampleModelTest, TheStateVocabularyHangsUnderTheStateTypesRoot) {
         EXPECT_EQ(filter, 1);
     }
     EXPECT_EQ(text("STTP", 12, "State"), "Stopping");
+    // The class keeps its states in its link vector "States" too.
+    const CatalogAttr* statesOfClass = catalog.classAttr("CICS", "States");
+    ASSERT_NE(statesOfClass, nullptr);
+    EXPECT_EQ(store->objTypeAttr("CICS", statesOfClass->id),
+              StoreValue::ofText("CICS:STCR:STTP", StoreValue::LinkVAttr));
+    std::vector<int32_t> numbers;
+    for (const auto& l : store->objTypeAttrLinks("CICS", statesOfClass->id)) numbers.push_back(l.dst.no);
+    EXPECT_EQ(numbers, (std::vector<int32_t>{9, 10, 11, 12, 13}));
 }
 
 TEST_F(SampleModelTest, EveryObjectHasEveryAttributeOfItsClassAndMixedAlertStates) {
