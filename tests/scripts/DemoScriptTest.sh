@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # scripts/demo ends when its console ends, with the console's exit status,
-# and leaves none of its servers running. The console is a stand-in that
+# and leaves none of its servers running; with --live the change driver runs
+# beside them and ends with them. The console is a stand-in that
 # notes the servers (its siblings, the script's other children) and whether
 # the request server answered, then ends at once, well or badly.
 #
@@ -29,18 +30,22 @@ exit "$STATUS"
 CONSOLE
 chmod +x "$work/console"
 
-for status in 0 3; do
-  echo "-- the console ends with status $status"
-  note=$work/note-$status
+for run in 0 3 live; do
+  status=${run/live/0}
+  args=()
+  expected=2
+  if [ "$run" = live ]; then args=(--live); expected=3; fi
+  echo "-- the console ends with status $status ${args[*]:-}"
+  note=$work/note-$run
   rc=0
   NOTE=$note PORT=$port STATUS=$status VELTRIX_CONSOLE=$work/console VELTRIX_BUILD_DIR=$build \
     VELTRIX_DEMO_DIR=$work/demo VELTRIX_DEMO_PORT=$port \
-    timeout 60 "$src/scripts/demo" > "$work/out" 2>&1 < /dev/null || rc=$?
+    timeout 60 "$src/scripts/demo" "${args[@]}" > "$work/out" 2>&1 < /dev/null || rc=$?
   if [ "$rc" = 124 ]; then fail "scripts/demo did not end after its console"; cat "$work/out" >&2; fi
   [ "$rc" = "$status" ] || fail "scripts/demo ended with $rc, the console with $status"
   [ -s "$note.reqsvr" ] || fail "the request server did not answer while the console ran"
   servers=$(cat "$note.servers" 2>/dev/null || true)
-  [ "$(echo "$servers" | wc -w)" = 2 ] || fail "expected two servers beside the console, found: $servers"
+  [ "$(echo "$servers" | wc -w)" = "$expected" ] || fail "expected $expected programs beside the console, found: $servers"
   for pid in $servers; do
     if kill -0 "$pid" 2>/dev/null; then
       fail "server $pid ($(tr '\0' ' ' < "/proc/$pid/cmdline")) still runs"
