@@ -100,7 +100,6 @@ int main(int argc, char** argv) {
             if (store->metaRows(MetaSchema::ObjClass).empty()) {
                 auto list = SampleModel::readUsers(users);
                 // Made durable once, when the whole model is written.
-                // Made durable once, when the whole model is written.
                 ReqSvrStore::BulkLoad load(*store);
                 SampleModel::populate(*store, model, static_cast<unsigned>(scale));
                 SampleModel::addUsers(*store, list);
