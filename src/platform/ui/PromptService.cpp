@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QThread>
 #include <QUrl>
 
 #include "StringTable.h"
@@ -56,6 +58,16 @@ QELString PromptService::ApplicationName() {
 }
 
 int PromptService::MessageBox(QWidget* parent, const QELString& text, const QELString& caption, UINT type) {
+    // A box asked from another thread is shown by the GUI thread, which the
+    // asking thread waits for.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        int answer = IDCANCEL;
+        QPointer<QWidget> owner(parent);
+        QMetaObject::invokeMethod(
+            app, [&] { answer = MessageBox(owner, text, caption, type); }, Qt::BlockingQueuedConnection);
+        return answer;
+    }
     QELString title = caption.empty() ? ApplicationName() : caption;
     if (g_answerer) return g_answerer->MessageBox(text, title, type);
     QMessageBox box(IconFor(type), QString::fromStdString(title), QString::fromStdString(text),
@@ -77,6 +89,11 @@ int PromptService::MessageBox(QWidget* parent, const QELString& text, const QELS
 }
 
 void PromptService::MessageBeep(UINT type) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(app, [type] { MessageBeep(type); }, Qt::BlockingQueuedConnection);
+        return;
+    }
     if (g_answerer) g_answerer->MessageBeep(type);
     else QApplication::beep();
 }

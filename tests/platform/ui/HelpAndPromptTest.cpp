@@ -4,6 +4,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QApplication>
+
+#include <atomic>
+#include <thread>
 
 #include "CWnd.h"
 #include "HelpTopics.h"
@@ -105,6 +110,38 @@ TEST_F(HelpAndPromptTest, PromptsGoToTheAnswerer) {
     QFont font;
     EXPECT_TRUE(PromptService::ChooseFont(nullptr, font));
     EXPECT_TRUE(font.bold());
+}
+
+// A box asked by a worker thread is shown on the GUI thread while the
+// worker waits for the answer.
+TEST_F(HelpAndPromptTest, BoxesAskedFromAWorkerAreShownOnTheGuiThread) {
+    struct ThreadAnswerer : uitest::PromptRecorder {
+        int MessageBox(const QELString& text, const QELString& caption, UINT type) override {
+            threads.push_back(QThread::currentThread());
+            return PromptRecorder::MessageBox(text, caption, type);
+        }
+        void MessageBeep(UINT type) override {
+            threads.push_back(QThread::currentThread());
+            PromptRecorder::MessageBeep(type);
+        }
+        std::vector<QThread*> threads;
+    } answerer;
+    answerer.answers = {IDRETRY};
+    std::atomic<int> answer{0};
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        MessageBeep(MB_ICONHAND);
+        answer = PromptService::MessageBox(nullptr, "The server went away.", "Error", MB_RETRYCANCEL);
+        done = true;
+    });
+    EXPECT_TRUE(uitest::ProcessUntil([&] { return done.load(); }, 5000));
+    worker.join();
+    EXPECT_EQ(answer.load(), IDRETRY);
+    ASSERT_EQ(answerer.threads.size(), 2u);
+    EXPECT_EQ(answerer.threads[0], qApp->thread());
+    EXPECT_EQ(answerer.threads[1], qApp->thread());
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].text, "The server went away.");
 }
 
 }  // namespace
