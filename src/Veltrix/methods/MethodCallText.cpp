@@ -1,0 +1,176 @@
+#include "MethodCallText.h"
+
+#include <cctype>
+
+namespace {
+
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// The text of a quoted value starting at text[i] (the quote); i ends after
+// the closing quote. False when the quote is not closed.
+bool ReadQuoted(const QELString& text, size_t& i, QELString& value) {
+    const char quote = text[i++];
+    value.clear();
+    while (i < text.size()) {
+        if (text[i] == quote) {
+            if (i + 1 < text.size() && text[i + 1] == quote) {
+                value += quote;
+                i += 2;
+                continue;
+            }
+            ++i;
+            return true;
+        }
+        value += text[i++];
+    }
+    return false;
+}
+
+void SkipBlanks(const QELString& text, size_t& i) {
+    while (i < text.size() && text[i] == ' ') ++i;
+}
+
+QELString ArgValueText(const MethodCallArg& a, char quote) {
+    return a.quoted ? MethodCallText::Quote(a.value, quote) : a.value;
+}
+
+}  // namespace
+
+bool MethodCallText::IsNumber(const QELString& text) {
+    size_t i = 0;
+    const size_t n = text.size();
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    int digits = 0, points = 0;
+    for (; i < n; ++i) {
+        if (IsDigit(text[i])) ++digits;
+        else if (text[i] == '.' && ++points == 1) continue;
+        else break;
+    }
+    if (digits == 0 || points > 1) return false;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+        int expDigits = 0;
+        while (i < n && IsDigit(text[i])) ++i, ++expDigits;
+        if (expDigits == 0) return false;
+    }
+    return i == n;
+}
+
+QELString MethodCallText::Quote(const QELString& value, char quote) {
+    QELString out(1, quote);
+    for (char c : value) {
+        out += c;
+        if (c == quote) out += c;
+    }
+    out += quote;
+    return out;
+}
+
+QELString MethodCallText::Build(const QELString& head, const QELString& typeCode, uint32_t objNum,
+                                const std::vector<MethodCallArg>& args) {
+    QELString text = head + " '" + typeCode + "'," + std::to_string(objNum);
+    for (const auto& a : args) text += ",@" + a.name + "=" + ArgValueText(a, '\'');
+    return text;
+}
+
+bool MethodCallText::Parse(const QELString& text, MethodCall& call) {
+    call = MethodCall();
+    const size_t n = text.size();
+    const size_t blank = text.find(' ');
+    call.head = text.substr(0, blank);
+    if (blank == QELString::npos) return false;
+    size_t i = blank + 1;
+    auto delimiter = [](char c) { return c == ' ' || c == ','; };
+    auto token = [&](QELString& out) {
+        while (i < n && delimiter(text[i])) ++i;
+        const size_t start = i;
+        while (i < n && !delimiter(text[i])) ++i;
+        out = text.substr(start, i - start);
+        return !out.empty();
+    };
+    if (!token(call.typeName) || !token(call.objectNumber)) return false;
+    if (call.typeName.size() >= 2 && call.typeName.front() == '\'' && call.typeName.back() == '\'')
+        call.typeName = call.typeName.substr(1, call.typeName.size() - 2);
+    if (i < n) ++i;  // the delimiter after the object number
+
+    for (;;) {
+        SkipBlanks(text, i);
+        if (i == n) return true;
+        if (text[i] != '@') return false;
+        const size_t start = ++i;
+        while (i < n && text[i] != ' ' && text[i] != '=') ++i;
+        MethodCallArg arg;
+        arg.name = text.substr(start, i - start);
+        SkipBlanks(text, i);
+        if (arg.name.empty() || i == n || text[i] != '=') return false;
+        ++i;
+        SkipBlanks(text, i);
+        if (i == n) return false;
+        if (text[i] == '\'' || text[i] == '"') {
+            if (!ReadQuoted(text, i, arg.value)) return false;
+            arg.quoted = true;
+            call.args.push_back(std::move(arg));
+            if (i < n && text[i] == ' ') ++i;
+            if (i < n && text[i] == ',') ++i;
+        } else {
+            const size_t from = i;
+            while (i < n && text[i] != ' ' && text[i] != ',') ++i;
+            arg.value = text.substr(from, i - from);
+            if (arg.value.empty()) return false;
+            call.args.push_back(std::move(arg));
+            // After a comma the next name follows; after a blank only
+            // blanks may come before it.
+            if (i < n && text[i] == ',') ++i;
+        }
+    }
+}
+
+QELString MethodCallText::CommandTextToCallText(const QELString& commandText, const QELString& typeCode,
+                                                uint32_t objNum) {
+    if (commandText.find_first_not_of(' ') == QELString::npos) return commandText;
+    const size_t blank = commandText.find(' ');
+    QELString text = commandText.substr(0, blank) + " '" + typeCode + "', " + std::to_string(objNum);
+    if (blank == QELString::npos) return text;
+
+    // Words at blanks outside double quotes (a doubled quote toggles twice).
+    std::vector<QELString> words;
+    QELString word;
+    bool inQuotes = false;
+    for (size_t i = blank + 1; i <= commandText.size(); ++i) {
+        const char c = i < commandText.size() ? commandText[i] : ' ';
+        if (c == '"') inQuotes = !inQuotes;
+        if (c == ' ' && !inQuotes) {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+
+    for (const QELString& w : words) {
+        const size_t eq = w.find('=');
+        if (eq == QELString::npos) continue;
+        MethodCallArg arg;
+        arg.name = w.substr(0, eq);
+        const QELString raw = w.substr(eq + 1);
+        size_t at = 0;
+        if (!raw.empty() && raw[0] == '"' && ReadQuoted(raw, at, arg.value) && at == raw.size()) {
+            arg.quoted = true;
+        } else {
+            arg.value = raw;
+            arg.quoted = !IsNumber(raw);
+        }
+        text += ", @" + arg.name + "=" + ArgValueText(arg, '\'');
+    }
+    return text;
+}
+
+QELString MethodCallText::CallTextToCommandText(const QELString& callText) {
+    MethodCall call;
+    Parse(callText, call);
+    QELString text = call.head;
+    for (const auto& a : call.args) text += " " + a.name + "=" + ArgValueText(a, '"');
+    return text;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The two text forms of a method call, read and written in one place.
+//
+// Call text:    [T]_Name 'T',N[,@name=value]...
+//   A value is written as it stands when it is a number (sign, digits with
+//   at most one point, exponent); any other value is put in single quotes,
+//   each single quote inside doubled. Readers accept single or double
+//   quotes, a doubled quote standing for one, and blanks around "=" and
+//   after a comma.
+// Command text: [T]_Name name=value ...
+//   Words separated by blanks; a value that was quoted in the call text is
+//   put in double quotes, each double quote inside doubled.
+//
+// Whatever a value holds (quotes, commas, blanks, a fraction) comes back
+// unchanged from a text these functions wrote.
+#include <cstdint>
+#include <vector>
+
+#include "QELString.h"
+
+struct MethodCallArg {
+    QELString name;    // without the "@"
+    QELString value;   // as typed, quotes undone
+    bool quoted = false;
+};
+
+struct MethodCall {
+    QELString head;    // "[T]_Name"
+    QELString typeName;
+    QELString objectNumber;
+    std::vector<MethodCallArg> args;
+};
+
+class MethodCallText {
+public:
+    // A well-formed number: optional sign, digits with at most one decimal
+    // point and at least one digit, optional exponent; nothing else.
+    static bool IsNumber(const QELString& text);
+    // The value between quote characters, each quote inside doubled.
+    static QELString Quote(const QELString& value, char quote = '\'');
+
+    // The call text of a head ("[T]_Name"), the object's type code and
+    // number, and the named arguments.
+    static QELString Build(const QELString& head, const QELString& typeCode, uint32_t objNum,
+                           const std::vector<MethodCallArg>& args);
+    // Reads a call text. The named arguments are read up to the first thing
+    // that does not fit; those read before stay in call.args. True when the
+    // whole text was read.
+    static bool Parse(const QELString& callText, MethodCall& call);
+
+    static QELString CommandTextToCallText(const QELString& commandText, const QELString& typeCode,
+                                           uint32_t objNum);
+    static QELString CallTextToCommandText(const QELString& callText);
+};
