@@ -3,7 +3,8 @@
 // and font dialogs, opening documents and help pages in the desktop's
 // handlers, and modal dialogs coming up. Without an answerer the real Qt
 // dialogs are shown; tests install an answerer that sees what was asked and
-// answers it.
+// answers it. A message box or beep asked from another thread is shown by
+// the GUI thread (the answerer too is asked there) while the asker waits.
 #include <QFont>
 #include <QString>
 
