@@ -1,5 +1,6 @@
 #include "MethodCallText.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -93,7 +94,12 @@ bool MethodCallText::Parse(const QELString& text, MethodCall& call) {
     if (call.typeName.size() >= 2 && call.typeName.front() == '\'' && call.typeName.back() == '\'')
         call.typeName = call.typeName.substr(1, call.typeName.size() - 2);
     if (i < n) ++i;  // the delimiter after the object number
+    return ParseArgs(text, i, call.args);
+}
 
+bool MethodCallText::ParseArgs(const QELString& text, size_t i, std::vector<MethodCallArg>& args) {
+    const size_t n = text.size();
+    i = std::min(i, n);
     for (;;) {
         SkipBlanks(text, i);
         if (i == n) return true;
@@ -110,7 +116,7 @@ bool MethodCallText::Parse(const QELString& text, MethodCall& call) {
         if (text[i] == '\'' || text[i] == '"') {
             if (!ReadQuoted(text, i, arg.value)) return false;
             arg.quoted = true;
-            call.args.push_back(std::move(arg));
+            args.push_back(std::move(arg));
             if (i < n && text[i] == ' ') ++i;
             if (i < n && text[i] == ',') ++i;
         } else {
@@ -118,7 +124,7 @@ bool MethodCallText::Parse(const QELString& text, MethodCall& call) {
             while (i < n && text[i] != ' ' && text[i] != ',') ++i;
             arg.value = text.substr(from, i - from);
             if (arg.value.empty()) return false;
-            call.args.push_back(std::move(arg));
+            args.push_back(std::move(arg));
             // After a comma the next name follows; after a blank only
             // blanks may come before it.
             if (i < n && text[i] == ',') ++i;

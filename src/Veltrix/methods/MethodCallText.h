@@ -47,6 +47,10 @@ public:
     // that does not fit; those read before stay in call.args. True when the
     // whole text was read.
     static bool Parse(const QELString& callText, MethodCall& call);
+    // Reads the named arguments ("@name=value", separated by commas) from
+    // position from on, appending them to args; true when the text ended
+    // after a whole argument. Values keep fractions, quotes and commas.
+    static bool ParseArgs(const QELString& text, size_t from, std::vector<MethodCallArg>& args);
 
     static QELString CommandTextToCallText(const QELString& commandText, const QELString& typeCode,
                                            uint32_t objNum);

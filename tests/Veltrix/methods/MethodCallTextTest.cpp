@@ -88,6 +88,19 @@ TEST(MethodCallText, ParseStopsAtTheFirstThingThatDoesNotFit) {
     }
 }
 
+TEST(MethodCallText, NamedArgumentsAreReadFromAnyPosition) {
+    const QELString text = "Send @Note='a, b',@Amount=-0.75";
+    std::vector<MethodCallArg> args;
+    EXPECT_TRUE(MethodCallText::ParseArgs(text, 5, args));
+    ASSERT_EQ(args.size(), 2u);
+    EXPECT_EQ(args[0].value, "a, b");
+    EXPECT_EQ(args[1].value, "-0.75");
+    EXPECT_FALSE(args[1].quoted);
+    args.clear();
+    EXPECT_TRUE(MethodCallText::ParseArgs(text, text.size() + 3, args));
+    EXPECT_TRUE(args.empty());
+}
+
 TEST(MethodCallText, CommandAndCallTextsConvertBothWays) {
     struct Case {
         const char* command;
