@@ -718,14 +718,17 @@ int CVeltrixApp::GetAuthorization(const char* right) const
 
 int CVeltrixApp::ThreadSafeMessageBox(const QELString& text, UINT type, const QELString& caption) const
 {
-    if (OnGuiThread()) {
+    // Without a main frame the prompt service carries a box asked off the
+    // GUI thread over to it.
+    const HWND frame = m_hMainWnd.load();
+    if (OnGuiThread() || !frame) {
         if (type & kBeepFirst) MessageBeep(MB_OK);
         type &= ~static_cast<UINT>(kBeepFirst);
         return caption.empty() ? AfxMessageBox(text, type) : PromptService::MessageBox(nullptr, text, caption, type);
     }
     const ThreadMessageBoxText box{text, caption};
     return static_cast<int>(
-        SendMessage(m_hMainWnd.load(), QELM_THREADMESSAGEBOX, type, reinterpret_cast<LPARAM>(&box)));
+        SendMessage(frame, QELM_THREADMESSAGEBOX, type, reinterpret_cast<LPARAM>(&box)));
 }
 
 // ------------------------------------------------------------ failures

@@ -5,7 +5,10 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 #include <fstream>
+#include <thread>
 #include <regex>
 #include <sstream>
 
@@ -312,6 +315,33 @@ TEST_F(ReporterTest, ExceptionLogsEveryEntryAndShowsTheLast)
     QELLog::SetLevel(0);
     EXPECT_TRUE(app.ReportException(QELException()));
     EXPECT_EQ(prompts.boxes.size(), 2u);
+}
+
+// Before the main frame exists (or after it went), a report made by a
+// worker thread is shown by the GUI thread instead of being lost.
+TEST_F(ReporterTest, AWorkersReportWithoutAMainFrameIsShownOnTheGuiThread)
+{
+    Argv a({"Veltrix"});
+    CVeltrixApp app(a.argc(), a.argv());
+    struct ThreadAnswerer : uitest::PromptRecorder {
+        int MessageBox(const QELString& text, const QELString& caption, UINT type) override
+        {
+            threads.push_back(QThread::currentThread());
+            return PromptRecorder::MessageBox(text, caption, type);
+        }
+        std::vector<QThread*> threads;
+    } answerer;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        app.ReportException(QELException("Init.cpp", 7, "CInitThread", "Run", "no server"));
+        done = true;
+    });
+    EXPECT_TRUE(uitest::ProcessUntil([&] { return done.load(); }, 5000));
+    worker.join();
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].text, kPrefix + "\"Init.cpp,7: In CInitThread::Run, msg[no server]\".");
+    ASSERT_EQ(answerer.threads.size(), 1u);
+    EXPECT_EQ(answerer.threads[0], qApp->thread());
 }
 
 TEST_F(ReporterTest, MethodExceptionNamesMethodAndParameters)
