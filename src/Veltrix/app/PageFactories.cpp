@@ -1,0 +1,125 @@
+#include "PageFactories.h"
+
+#include <cstring>
+#include <iterator>
+
+#include "CPgComplex.h"
+#include "CPgDASD.h"
+#include "CPgDBConnection.h"
+#include "CPgDataSet.h"
+#include "CPgEnterprise.h"
+#include "CPgLogicalPartition.h"
+#include "CPgLogicalUnit.h"
+#include "CPgMachine.h"
+#include "CPgOperatingSystem.h"
+#include "CQELPropertyPage.h"
+
+namespace {
+
+template <class Page>
+CQELPropertyPage* Make()
+{
+    return new Page;
+}
+
+// In lookup order; the first row of a name is the one found.
+const PageFactory kFactories[] = {
+    {"CreatePgEnterprise", &Make<CPgEnterprise>},
+    {"CreatePgEnterprise", &Make<CPgEnterprise>},
+    {"CreatePgComplex", &Make<CPgComplex>},
+    {"CreatePgMachine", &Make<CPgMachine>},
+    {"CreatePgLogicalPartition", &Make<CPgLogicalPartition>},
+    {"CreatePgOperatingSystem", &Make<CPgOperatingSystem>},
+    {"CreatePgCICS", nullptr},  // CPgCICS: not in this program yet
+    {"CreatePgBatch", nullptr},  // CPgBatchJob: not in this program yet
+    {"CreatePgSTC", nullptr},  // CPgJob: not in this program yet
+    {"CreatePgIMS", nullptr},  // CPgJob: not in this program yet
+    {"CreatePgDASD", &Make<CPgDASD>},
+    {"CreatePgDataSet", &Make<CPgDataSet>},
+    {"CreatePgLU", &Make<CPgLogicalUnit>},
+    {"CreatePgDBConnection", &Make<CPgDBConnection>},
+    {"CreatePgTransaction", nullptr},  // CPgTransaction: not in this program yet
+    {"CreatePgFiles", nullptr},  // CPgFile: not in this program yet
+    {"CreatePgDB2", nullptr},  // CPgJob: not in this program yet
+    {"CreatePgIDMS", nullptr},  // CPgJob: not in this program yet
+    {"CreatePgTape", &Make<CPgDASD>},
+    {"CreatePgLineOfBusiness", nullptr},  // CPgLineOfBusiness: not in this program yet
+    {"CreatePgVeltrixObject", nullptr},  // CPgVeltrixObject: not in this program yet
+    {"CreatePgVMLogicalVolume", nullptr},  // CPgVMLogicalVolume: not in this program yet
+    {"CreatePgVMPhysicalDrive", nullptr},  // CPgVMPhysicalDrive: not in this program yet
+    {"CreatePgLogicalVolume", nullptr},  // CPgLogicalVolume: not in this program yet
+    {"CreatePgVeritasDiskGroup", nullptr},  // CPgVeritasDiskGroup: not in this program yet
+    {"CreatePgVeritasFileSystem", nullptr},  // CPgVeritasFileSystem: not in this program yet
+    {"CreatePgVeritasVolumeManager", nullptr},  // CPgVeritasVolumeManager: not in this program yet
+    {"CreatePgDerivedAttribs", nullptr},  // CPgDerivedAttribs: not in this program yet
+    {"CreatePgCICSFolder", nullptr},  // CPgCICSFolder: not in this program yet
+    {"CreatePgCMAS", nullptr},  // CPgCMAS: not in this program yet
+    {"CreatePgCICSPlexAggregationRules", nullptr},  // CPgCICSPlexAggregationRules: not in this program yet
+    {"CreatePgGMSC", nullptr},  // CPgGMSC: not in this program yet
+    {"CreatePgChildEvents", nullptr},  // CPgChildEvents: not in this program yet
+    {"CreatePgSchedule", nullptr},  // CPgSchedule: not in this program yet
+    {"CreatePgExceptions", nullptr},  // CPgExceptions: not in this program yet
+    {"CreatePgSetEPriority", nullptr},  // CPgSetEPriority: not in this program yet
+    {"CreatePgDefineMsgs", nullptr},  // CPgDefineMsgs: not in this program yet
+    {"CreatePgGenericAttribs", nullptr},  // CPgGenericAttribs: not in this program yet
+    {"CreatePgGenericSMSAttribs", nullptr},  // CPgGenericSMSAttribs: not in this program yet
+    {"CreatePgSMSConfiguration", nullptr},  // CPgSMSConfiguration: not in this program yet
+    {"CreatePgNTEventViewer", nullptr},  // CPgNTEventViewer: not in this program yet
+    {"CreatePgBusinessObject", nullptr},  // CPgJob: not in this program yet
+    {"CreatePgBatchCycle", nullptr},  // CPgBatchCycle: not in this program yet
+    {"CreatePgBatchCycleStatistics", nullptr},  // CPgBatchCycleStatistics: not in this program yet
+    {"CreatePgBatchCycleJob", nullptr},  // CPgBatchCycleJob: not in this program yet
+    {"CreatePgRuleTemplates", nullptr},  // CPgRuleTemplates: not in this program yet
+    {"CreatePgScheduledTasks", nullptr},  // CPgScheduledTasks: not in this program yet
+    {"CreatePgBatchCycleSet", nullptr},  // CPgBatchCycleSet: not in this program yet
+    {"CreatePgJobtrac", nullptr},  // CPgJobtrac: not in this program yet
+    {"CreatePgSNMPHost", nullptr},  // CPgSNMPHost: not in this program yet
+    {"CreatePgSegment", nullptr},  // CPgSegment: not in this program yet
+    {"CreatePgSubnet", nullptr},  // CPgSubnet: not in this program yet
+    {"CreatePgSNMPHostInterfaces", nullptr},  // CPgSNMPHostInterfaces: not in this program yet
+    {"CreatePgSegmentInterfaces", nullptr},  // CPgSegmentInterfaces: not in this program yet
+    {"CreatePgSubnetInterfaces", nullptr},  // CPgSubnetInterfaces: not in this program yet
+    {"CreatePgVeritasPlex", nullptr},  // CPgVeritasPlex: not in this program yet
+    {"CreatePgVSDStatistics", nullptr},  // CPgVSDStatistics: not in this program yet
+    {"CreatePgVVOLStatistics", nullptr},  // CPgVVOLStatistics: not in this program yet
+    {"CreatePgVeritasSubDisk", nullptr},  // CPgVeritasSubDisk: not in this program yet
+    {"CreatePgVeritasVolume", nullptr},  // CPgVeritasVolume: not in this program yet
+    {"CreatePgVeritasVMDisk", nullptr},  // CPgVeritasVMDisk: not in this program yet
+    {"CreatePgVVMPerformance", nullptr},  // CPgVVMPerformance: not in this program yet
+    {"CreatePgVVMRAIDAdministration", nullptr},  // CPgVVMRAIDAdministration: not in this program yet
+    {"CreatePgUnixPartition", nullptr},  // CPgUnixPartition: not in this program yet
+    {"CreatePgVPLXStatistics", nullptr},  // CPgVPLXStatistics: not in this program yet
+    {"CreatePgUXPDManufacturer", nullptr},  // CPgUXPDManufacturer: not in this program yet
+    {"CreatePgUXPDGeometry", nullptr},  // CPgUXPDGeometry: not in this program yet
+    {"CreatePgUnixFileSystem", nullptr},  // CPgUnixFileSystem: not in this program yet
+    {"CreatePgTickets", nullptr},  // CPgTickets: not in this program yet
+    {"CreatePgUploadSecurity", nullptr},  // CPgUploadSecurity: not in this program yet
+    {"CreatePgUploadOmegamon", nullptr},  // CPgUploadOmegamon: not in this program yet
+    {"CreatePgUploadOmegamonLogin", nullptr},  // CPgUploadOmegamonLogin: not in this program yet
+    {"CreatePgUploadConsoleTrapJob", nullptr},  // CPgUploadConsoleTrapJob: not in this program yet
+    {"CreatePgUploadOSOmegamonLogin", nullptr},  // CPgUploadOSOmegamonLogin: not in this program yet
+    {"CreatePgFCTTimes", nullptr},  // CPgFCTTimes: not in this program yet
+    {"CreatePgDerivedMNO2Attribs", nullptr},  // CPgDerivedMNO2Attribs: not in this program yet
+    {"CreatePgTNMODerivedAttribs", nullptr},  // CPgTNMODerivedAttribs: not in this program yet
+    {"CreatePgRODM", nullptr},  // CPgRODM: not in this program yet
+    {"CreatePgSNNT", nullptr},  // CPgSNNT: not in this program yet
+};
+
+}  // namespace
+
+CQELPropertyPage* PageFactory::Create() const { return make ? make() : nullptr; }
+
+const PageFactory* FindPageFactory(const char* name)
+{
+    if (!name) return nullptr;
+    for (const PageFactory& f : kFactories)
+        if (std::strcmp(f.name, name) == 0) return &f;
+    return nullptr;
+}
+
+const char* FindPageName(const PageFactory* factory)
+{
+    for (const PageFactory& f : kFactories)
+        if (&f == factory) return f.name;
+    return nullptr;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The console's page names: the names object types give their pages
+// ("FnName" of a page object), each with the maker of its page class. A row
+// whose class is not in the program yet has no maker and makes nothing; the
+// object properties sheet skips that page.
+class CQELPropertyPage;
+
+struct PageFactory {
+    const char* name;
+    CQELPropertyPage* (*make)();
+    // A new page of the row's class (the caller owns it), or null.
+    CQELPropertyPage* Create() const;
+};
+
+// The factory of the first row with exactly this name (same case, no
+// blanks), or null.
+const PageFactory* FindPageFactory(const char* name);
+// The name of a factory's row, or null.
+const char* FindPageName(const PageFactory* factory);

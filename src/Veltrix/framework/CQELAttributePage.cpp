@@ -1,0 +1,287 @@
+#include "CQELAttributePage.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "CDataExchange.h"
+#include "CQELPropertySheet.h"
+#include "CVeltrixApp.h"
+#include "DialogTemplate.h"
+#include "ObjType.h"
+#include "PromptService.h"
+#include "QELDialogUtil.h"
+#include "QELLOBApp.h"
+#include "QELLOBObj.h"
+#include "QELLinkAttribute.h"
+#include "ResourceIds.h"
+#include "StringTable.h"
+#include "WindowMessages.h"
+
+namespace {
+
+const UINT WM_QEL_SETNEWOBJECT = RegisterWindowMessage("WM_QEL_SETNEWOBJECT");
+constexpr const char* kPriorityPath = "GENC/STCR-1/OPRI";
+
+QELLOBApp* Model() { return dynamic_cast<QELLOBApp*>(g_theQELAbstractApp); }
+
+QLineEdit* Edit(const CWnd& w, int id) { return w.GetDlgItemAs<QLineEdit>(id); }
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CQELAttributePage, CQELPropertyPage)
+
+uint32_t CQELAttributePage::AttrId(const char* name)
+{
+    // Each name on its own: a name the meta data lacks is asked again next
+    // time and leaves the others resolved.
+    static std::mutex mutex;
+    static std::map<std::string, uint32_t> ids;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (auto it = ids.find(name); it != ids.end()) return it->second;
+    QELLOBApp* model = Model();
+    if (!model) return 0;
+    uint32_t id = 0;
+    try {
+        id = model->stringToId(name);
+    } catch (...) {
+        id = 0;
+    }
+    if (id == 0 || id == 0xFFFFFFFFu) return 0;
+    ids.emplace(name, id);
+    return id;
+}
+
+CQELAttributePage::CQELAttributePage(UINT nIDTemplate, UINT nIDCaption) : CQELPropertyPage(nIDTemplate, nIDCaption)
+{
+    m_bExpert = DiagnosticDisplay() != 0;
+    AddNotifyHandler(IDC_NAME, EN_CHANGE, [this] { OnNameChanged(); });
+    AddNotifyHandler(IDC_DESCRIPTION, EN_CHANGE, [this] { m_dirty.GetFlag(FLAG_DESCRIPTION)->Set(); });
+    AddNotifyHandler(IDC_PRIORITY, CBN_SELCHANGE, [this] { m_dirty.GetFlag(FLAG_PRIORITY)->Set(); });
+}
+
+void CQELAttributePage::BuildTemplate(DialogTemplate& t, void (*additional)(DialogTemplate&))
+{
+    t.Caption("Attributes");
+    t.BeginColumn();
+    t.BeginGroup(IDC_GENERAL, "General");
+    t.BeginRow();
+    t.Picture(IDC_PICTURE);
+    t.BeginForm();
+    t.Static(IDC_STATIC, "&Name:");
+    t.Edit(IDC_NAME);
+    t.Static(IDC_STATIC, "&Description:");
+    t.Edit(IDC_DESCRIPTION);
+    t.Static(IDC_STATIC, "Desired State:");
+    t.Edit(IDC_DESIRED_STATE, WS_TABSTOP | ES_READONLY);
+    t.Static(IDC_STATIC, "Current State:");
+    t.Edit(IDC_CURRENT_STATE, WS_TABSTOP | ES_READONLY);
+    t.Static(IDC_STATIC, "Object &Priority:");
+    t.Combo(IDC_PRIORITY);
+    t.End();
+    t.End();
+    t.End();
+    if (additional) additional(t);
+    t.Static(IDC_EVENTS_LABEL, "Current Events:");
+    t.Stretch();
+    t.End();
+}
+
+void CQELAttributePage::DoDataExchange(CDataExchange* pDX)
+{
+    CQELPropertyPage::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_NAME, m_strName);
+}
+
+void CQELAttributePage::OnDirtyChanged(BOOL anySet, void* owner)
+{
+    static_cast<CQELAttributePage*>(owner)->SetPageModified(anySet);
+}
+
+void CQELAttributePage::OnNameChanged()
+{
+    m_dirty.GetFlag(FLAG_NAME)->Set();
+    // OK (or Create) is offered only with a name.
+    if (CQELPropertySheet* sheet = GetQELSheet(); sheet && !sheet->IsCloseOnly())
+        sheet->EnableDlgItem(IDOK, GetDlgItemText(IDC_NAME).empty() ? FALSE : TRUE);
+}
+
+BOOL CQELAttributePage::OnInitDialog()
+{
+    CWaitCursor wait;
+    CQELPropertyPage::OnInitDialog();
+    m_dirty.Register(&CQELAttributePage::OnDirtyChanged, this, FLAG_NAME, FLAG_DESCRIPTION, FLAG_PRIORITY, -1);
+    m_cbPriority.SubclassDlgItem(IDC_PRIORITY, this);
+    if (!GetSheetObj()) {
+        // A new object: the name only; everything below the General group goes.
+        for (int id : {IDC_DESCRIPTION, IDC_DESIRED_STATE, IDC_CURRENT_STATE})
+            if (QLineEdit* e = Edit(*this, id)) e->setReadOnly(true);
+        EnableDlgItem(IDC_PRIORITY, FALSE);
+        if (auto* general = GetDlgItemAs<QGroupBox>(IDC_GENERAL)) {
+            const int bottom = general->geometry().bottom();
+            for (const auto& c : Controls())
+                if (c && c != general && c->parentWidget() == GetWidget() && c->geometry().top() > bottom) {
+                    c->hide();
+                    c->setEnabled(false);
+                }
+        }
+    }
+    if (QLineEdit* desc = Edit(*this, IDC_DESCRIPTION); desc && !m_bExpert) desc->setMaxLength(kMaxDescription);
+    // A field whose attribute the meta data lacks cannot be edited.
+    if (!AttrId("Desc"))
+        if (QLineEdit* desc = Edit(*this, IDC_DESCRIPTION)) desc->setReadOnly(true);
+    if (!AttrId("Priority")) EnableDlgItem(IDC_PRIORITY, FALSE);
+    if (GetSheetObj()) {
+        try {
+            m_cbPriority.Load(kPriorityPath, AttrId("Desc"));
+        } catch (...) {
+            // no priorities to offer
+        }
+    }
+    return TRUE;
+}
+
+BOOL CQELAttributePage::LoadPage()
+{
+    QELLOBObj* obj = GetSheetObj();
+    if (!obj) return TRUE;
+    CQELPropertySheet* sheet = GetQELSheet();
+    if (m_bExpert) {
+        m_strName = obj->fullName();
+        if (QLineEdit* name = Edit(*this, IDC_NAME)) name->setReadOnly(true);
+        if (sheet) {
+            if (!m_bCaptionKnown) {
+                m_strBaseCaption = sheet->GetWindowText();
+                m_bCaptionKnown = true;
+            }
+            sheet->SetWindowText(m_strBaseCaption + " (" + obj->objID().asString() + " )");
+        }
+    } else {
+        m_strName = obj->name();
+    }
+    UpdateData(FALSE);
+    if (sheet && !sheet->IsCloseOnly()) sheet->EnableDlgItem(IDOK, TRUE);
+    BOOL result = Guarded([&]() -> BOOL {
+        if (uint32_t id = AttrId("Desc"))
+            if (QELVField* f = obj->findAttribute(id)) SetDlgItemText(IDC_DESCRIPTION, f->asString());
+        if (uint32_t id = AttrId("Priority"))
+            if (QELVField* f = obj->findAttribute(id)) SelectPriority(f->asString());
+        for (auto [name, control] : {std::pair{"CurrentState", IDC_CURRENT_STATE}, {"DesiredState", IDC_DESIRED_STATE}})
+            if (uint32_t id = AttrId(name))
+                if (QELVField* f = obj->findAttribute(id)) SetDlgItemText(control, linkAttrAttrRef(*f));
+        return TRUE;
+    });
+    // The values just shown are no change of the operator's.
+    m_dirty.ClearAll();
+    CQELPropertyPage::LoadPage();
+    return result;
+}
+
+void CQELAttributePage::SelectPriority(const QELString& text)
+{
+    // "GENC/STCR-1/OPRI-<n>/T/Priority", or a plain link text "OPRI-<n>".
+    uint32_t number = 0;
+    if (auto at = text.rfind("OPRI-"); at != QELString::npos)
+        number = static_cast<uint32_t>(std::strtoul(text.c_str() + at + 5, nullptr, 10));
+    else
+        number = QELLinkAttribute(text).dstID().objNum();
+    if (!number) return;
+    for (int i = 0; i < m_cbPriority.GetCount(); ++i) {
+        QELAbstractObj* prio = nullptr;
+        if (m_cbPriority.GetItem(i, prio) && prio->objID().objNum() == number) {
+            m_cbPriority.SetCurSel(i);
+            return;
+        }
+    }
+}
+
+bool CQELAttributePage::WriteText(uint32_t id, const QELString& text)
+{
+    if (!id) return false;
+    QELLOBObj* obj = GetSheetObj();
+    QELVField& field = (*obj)[id];
+    field = QELVariant(text);
+    // A value the server refused is put back by the model.
+    return field.asString() == text;
+}
+
+BOOL CQELAttributePage::ReportRefused(const QELString& what)
+{
+    PromptService::MessageBox(nullptr, "Operation Failed: the change of " + what + " was not accepted.", QELString(),
+                              MB_ICONERROR);
+    return FALSE;
+}
+
+BOOL CQELAttributePage::SavePage()
+{
+    CWaitCursor wait;
+    if (!CQELPropertyPage::SavePage()) return FALSE;
+    QELLOBObj* obj = GetSheetObj();
+    if (!obj) return TRUE;
+    if (m_dirty.GetFlag(FLAG_PRIORITY)->IsSet()) {
+        QELAbstractObj* prio = nullptr;
+        if (m_cbPriority.GetCurItem(prio) && prio) {
+            const QELString text =
+                kPriorityPath + QELString("-") + std::to_string(prio->objID().objNum()) + "/T/Priority";
+            if (!WriteText(AttrId("Priority"), text)) return ReportRefused("the priority");
+        }
+        m_dirty.GetFlag(FLAG_PRIORITY)->Clear();
+    }
+    if (m_dirty.GetFlag(FLAG_NAME)->IsSet()) {
+        const QELString name = GetDlgItemText(IDC_NAME);
+        if (name.empty()) return ReportRefused("the name (a name is required)");
+        if (name != obj->name()) {
+            QELLOBApp* model = Model();
+            const ObjID id = obj->objID();
+            if (!model || model->getAuthorization("object_rename", nullptr, &id) != 0)
+                return ReportRefused("the name (no right to rename)");
+            if (!obj->renameObj(name.c_str())) return ReportRefused("the name");
+        }
+        m_dirty.GetFlag(FLAG_NAME)->Clear();
+    }
+    if (m_dirty.GetFlag(FLAG_DESCRIPTION)->IsSet()) {
+        if (!WriteText(AttrId("Desc"), GetDlgItemText(IDC_DESCRIPTION))) return ReportRefused("the description");
+        m_dirty.GetFlag(FLAG_DESCRIPTION)->Clear();
+    }
+    return TRUE;
+}
+
+BOOL CQELAttributePage::OnKillActive()
+{
+    if (GetSheetObj()) return CQELPropertyPage::OnKillActive();
+    // Leaving the page of a new object creates it, once.
+    if (m_bCreated) return FALSE;
+    UpdateData(TRUE);
+    if (m_strName.empty()) {
+        PromptService::MessageBox(nullptr, "Operation Failed: the object needs a name.", QELString(), MB_ICONERROR);
+        return FALSE;
+    }
+    return CreateNewObject();
+}
+
+BOOL CQELAttributePage::CreateNewObject()
+{
+    QELLOBObj* parent = GetSheetParentObj();
+    ObjType* type = GetSheetObjType();
+    ObjID made;
+    Guarded([&]() -> BOOL {
+        if (!parent || !type) return FALSE;
+        QELTreeObj* child = parent->createChild(m_strName.c_str(), *type);
+        if (child) made = child->objID();
+        return child ? TRUE : FALSE;
+    });
+    CQELPropertySheet* sheet = GetQELSheet();
+    if (made.isNull() || !sheet) {
+        PromptService::MessageBox(nullptr, FormatStringV(IDS_CANNOT_CREATE_OBJECT, m_strName.c_str()), QELString(),
+                                  MB_ICONERROR);
+        return FALSE;
+    }
+    m_bCreated = true;
+    SetModified(FALSE);
+    PostOwnedMessage(sheet->GetSafeHwnd(), WM_QEL_SETNEWOBJECT, std::make_unique<ObjID>(made));
+    return FALSE;
+}

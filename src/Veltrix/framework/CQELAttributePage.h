@@ -1,0 +1,64 @@
+#pragma once
+// The "Attributes" page that most kinds of object show first: the object's
+// name, description, desired and current state and priority, in a "General"
+// group. The operator may change the name, the description and the priority;
+// only the fields changed since the last load are written back, each checked
+// against what the server kept. When the sheet has no object yet, the page
+// collects a name and creates the object under the sheet's parent object when
+// it is left (once), then asks the sheet to show the new object.
+#include "CQELPropertyPage.h"
+#include "DirtyFlagV.h"
+#include "QELObjBox.h"
+
+class DialogTemplate;
+
+class CQELAttributePage : public CQELPropertyPage {
+    DECLARE_DYNAMIC(CQELAttributePage)
+public:
+    enum : int {
+        IDC_PICTURE = 2031, IDC_NAME = 2135, IDC_DESCRIPTION = 2138, IDC_PRIORITY = 2139,
+        IDC_DESIRED_STATE = 2185, IDC_CURRENT_STATE = 2186, IDC_GENERAL = 2187, IDC_EVENTS_LABEL = 2688
+    };
+    enum : int { FLAG_NAME = 0, FLAG_DESCRIPTION = 1, FLAG_PRIORITY = 2 };
+    // The longest description the operator may type (outside expert mode).
+    static constexpr int kMaxDescription = 254;
+
+    CQELAttributePage(UINT nIDTemplate, UINT nIDCaption);
+
+    // Fills a page template with the "General" group; additional, when
+    // given, adds the page's own controls below it.
+    static void BuildTemplate(DialogTemplate& t, void (*additional)(DialogTemplate&) = nullptr);
+    // The id of an attribute name the page uses, or 0 when the meta data
+    // lacks it (its field is then disabled and never written).
+    static uint32_t AttrId(const char* name);
+
+    BOOL OnInitDialog() override;
+    BOOL OnKillActive() override;
+    BOOL LoadPage() override;
+    BOOL SavePage() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    QELObjCB& PriorityBox() { return m_cbPriority; }
+    DirtyFlagV& DirtyFlags() { return m_dirty; }
+    QELString m_strName;
+
+protected:
+    // Assigns text to the attribute and checks that the model kept it;
+    // false for an attribute the meta data lacks.
+    bool WriteText(uint32_t id, const QELString& text);
+    // Reports a change the server did not take; FALSE.
+    BOOL ReportRefused(const QELString& what);
+
+private:
+    static void OnDirtyChanged(BOOL anySet, void* owner);
+    void OnNameChanged();
+    BOOL CreateNewObject();
+    void SelectPriority(const QELString& text);
+
+    QELObjCB m_cbPriority;
+    DirtyFlagV m_dirty;
+    QELString m_strBaseCaption;
+    bool m_bCaptionKnown = false;
+    bool m_bCreated = false;
+    bool m_bExpert = false;
+};

@@ -1,0 +1,104 @@
+#include "CQELPropertyPage.h"
+
+#include <memory>
+
+#include "CQELPropertySheet.h"
+#include "CVeltrixApp.h"
+#include "ObjID.h"
+#include "QELException.h"
+#include "QELInvokeMethodException.h"
+#include "WindowMessages.h"
+
+const UINT WM_QEL_ONINITDIALOG = RegisterWindowMessage("WM_QEL_ONINITDIALOG");
+const UINT WM_QEL_RESET_PROPERTYPAGE = RegisterWindowMessage("WM_QEL_RESET_PROPERTYPAGE");
+const UINT WM_QEL_APPLY_PROPERTYPAGE = RegisterWindowMessage("WM_QEL_APPLY_PROPERTYPAGE");
+
+namespace {
+const UINT QELM_REQUESTOBJCHANGE = RegisterWindowMessage("QELM_REQUESTOBJCHANGE");
+}
+
+IMPLEMENT_DYNAMIC(CQELPropertyPage, CPropertyPage)
+
+CQELPropertyPage::CQELPropertyPage(UINT nIDTemplate, UINT nIDCaption) : CPropertyPage(nIDTemplate, nIDCaption)
+{
+    AddMessageHandler(WM_QEL_ONINITDIALOG, [this](WPARAM, LPARAM) -> LRESULT {
+        if (!m_bLoaded) RunLoad();
+        return 1;
+    });
+    AddMessageHandler(WM_QEL_RESET_PROPERTYPAGE, [this](WPARAM, LPARAM) -> LRESULT {
+        RunLoad();
+        return 0;
+    });
+    AddMessageHandler(WM_QEL_APPLY_PROPERTYPAGE, [this](WPARAM, LPARAM) -> LRESULT {
+        RunSave();
+        return 0;
+    });
+}
+
+QELLOBObj* CQELPropertyPage::GetSheetObj() const { return m_pQELSheet ? m_pQELSheet->GetObj() : nullptr; }
+ObjType* CQELPropertyPage::GetSheetObjType() const { return m_pQELSheet ? m_pQELSheet->GetObjType() : nullptr; }
+QELLOBObj* CQELPropertyPage::GetSheetParentObj() const
+{
+    return m_pQELSheet ? m_pQELSheet->GetParentObj() : nullptr;
+}
+
+BOOL CQELPropertyPage::Guarded(const std::function<BOOL()>& fn)
+{
+    CVeltrixApp* app = CVeltrixApp::Instance();
+    try {
+        return fn();
+    } catch (const QELInvokeMethodException& e) {
+        if (app) app->ReportMethodException(e, nullptr);
+    } catch (const QELException& e) {
+        if (app) app->ReportException(e);
+    } catch (...) {
+        if (app) app->ReportUnknownException();
+    }
+    return FALSE;
+}
+
+void CQELPropertyPage::SetPageModified(BOOL bModified)
+{
+    m_bModified = bModified;
+    SetModified(bModified);
+}
+
+BOOL CQELPropertyPage::LoadPage()
+{
+    SetPageModified(FALSE);
+    return TRUE;
+}
+
+BOOL CQELPropertyPage::SavePage() { return UpdateData(TRUE); }
+
+BOOL CQELPropertyPage::RunLoad()
+{
+    m_bLoaded = true;
+    m_bLoadGood = Guarded([this] { return LoadPage(); }) != FALSE;
+    return m_bLoadGood ? TRUE : FALSE;
+}
+
+BOOL CQELPropertyPage::RunSave()
+{
+    if (!m_bLoaded || !m_bLoadGood) return TRUE;  // nothing that was loaded to save
+    if (!Guarded([this] { return SavePage(); })) return FALSE;
+    SetPageModified(FALSE);
+    return TRUE;
+}
+
+BOOL CQELPropertyPage::OnApply() { return RunSave(); }
+
+void CQELPropertyPage::RequestObjChange(const ObjID& id)
+{
+    if (m_pQELSheet) PostOwnedMessage(m_pQELSheet->GetSafeHwnd(), QELM_REQUESTOBJCHANGE, std::make_unique<ObjID>(id));
+}
+
+BOOL CQELPropertyPage::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    EnableToolTips(TRUE);
+    m_pQELSheet = dynamic_cast<CQELPropertySheet*>(GetSheet());
+    // The data are loaded once the window is made and shown.
+    PostMessage(WM_QEL_ONINITDIALOG, 0, 0);
+    return TRUE;
+}

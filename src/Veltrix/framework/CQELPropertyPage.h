@@ -1,0 +1,62 @@
+#pragma once
+// The base of the console's property pages. A page fills itself from its
+// sheet's object once, after its window exists (LoadPage, through the posted
+// WM_QEL_ONINITDIALOG), and writes itself back on OK or Apply (SavePage).
+// A page whose load failed, or that never loaded, is never saved; a save that
+// fails keeps the sheet open on the page. Exceptions of loads and saves are
+// reported through the application's reporters and count as failures.
+#include <functional>
+
+#include "CPropertyPage.h"
+#include "QELDialogUtil.h"
+
+class CQELPropertySheet;
+class ObjID;
+class ObjType;
+class QELLOBObj;
+
+extern const UINT WM_QEL_ONINITDIALOG;
+extern const UINT WM_QEL_RESET_PROPERTYPAGE;
+extern const UINT WM_QEL_APPLY_PROPERTYPAGE;
+
+class CQELPropertyPage : public CPropertyPage, public QELDialogUtil {
+    DECLARE_DYNAMIC(CQELPropertyPage)
+public:
+    CQELPropertyPage(UINT nIDTemplate, UINT nIDCaption);
+
+    QELLOBObj* GetSheetObj() const;
+    ObjType* GetSheetObjType() const;
+    QELLOBObj* GetSheetParentObj() const;
+    CQELPropertySheet* GetQELSheet() const { return m_pQELSheet; }
+
+    virtual BOOL IsModified() const { return m_bModified; }
+    // Base: the modified flags are cleared; TRUE.
+    virtual BOOL LoadPage();
+    // Base: the controls into the members; the exchange's result.
+    virtual BOOL SavePage();
+    // Asks the sheet's owner to show another object.
+    void RequestObjChange(const ObjID& id);
+
+    // Runs the load now (reloads): the result, FALSE after an exception.
+    BOOL RunLoad();
+    // Runs the save unless the load failed: the result, FALSE after an exception.
+    BOOL RunSave();
+    bool IsLoaded() const { return m_bLoaded; }
+    bool LoadSucceeded() const { return m_bLoadGood; }
+
+    BOOL OnInitDialog() override;
+    BOOL OnApply() override;
+
+    // Runs fn; an exception is reported by the application and gives FALSE.
+    static BOOL Guarded(const std::function<BOOL()>& fn);
+
+protected:
+    void SetPageModified(BOOL bModified = TRUE);
+
+    BOOL m_bModified = FALSE;
+
+private:
+    CQELPropertySheet* m_pQELSheet = nullptr;
+    bool m_bLoaded = false;
+    bool m_bLoadGood = false;
+};

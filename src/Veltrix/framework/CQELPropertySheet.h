@@ -1,0 +1,43 @@
+#pragma once
+// The base of the console's property sheets: the sheet works on one model
+// object (or, while creating, on a type under a parent object) that its pages
+// ask for; object requests of the pages go on to the sheet's owner, which is
+// told when the sheet's window ends. A modeless sheet deletes itself then.
+#include "CPropertySheet.h"
+
+class ObjType;
+class QELLOBObj;
+
+extern const UINT WM_QEL_RESET_PROPERTYSHEET;
+extern const UINT WM_QEL_APPLY_PROPERTYSHEET;
+extern const UINT WM_QEL_PROPERTYSHEET_CLOSED;
+
+class CQELPropertySheet : public CPropertySheet {
+public:
+    CQELPropertySheet();
+    CQELPropertySheet(UINT nIDCaption, CWnd* pParentWnd, UINT iSelectPage = 0);
+    CQELPropertySheet(const QELString& caption, CWnd* pParentWnd, UINT iSelectPage = 0);
+
+    virtual QELLOBObj* GetObj() { return nullptr; }
+    virtual ObjType* GetObjType() { return nullptr; }
+    virtual QELLOBObj* GetParentObj() { return nullptr; }
+    // LoadPage of every page that has a window; FALSE at the first failure.
+    virtual BOOL ResetPages();
+    // SavePage of every page that has a window; FALSE at the first failure.
+    virtual BOOL ApplyPages();
+    // Close-only: OK and Apply hidden, Cancel reads "&Close" and is the default.
+    virtual BOOL SetCloseOnly(BOOL bCloseOnly);
+    BOOL IsCloseOnly() const { return m_bCloseOnly; }
+    // Passes an object request (a heap ObjID, taken over) to the owner; -1
+    // without an owner (the id is freed).
+    virtual LRESULT NotifyOwner(WPARAM wParam, LPARAM lParam);
+
+    BOOL OnInitDialog() override;
+    void PostNcDestroy() override;
+
+protected:
+    BOOL m_bCloseOnly = FALSE;
+
+private:
+    void InstallHandlers();
+};

@@ -1,0 +1,296 @@
+#include "CPropertySheet.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "CPropertyPage.h"
+#include "DialogTemplate.h"
+#include "StringTable.h"
+
+namespace {
+
+void BuildPropertySheet(DialogTemplate& t)
+{
+    t.BeginColumn();
+    auto* tabs = new QTabWidget;
+    tabs->setDocumentMode(false);
+    t.Control(tabs, CPropertySheet::AFX_IDC_TAB_CONTROL, WS_TABSTOP);
+    t.BeginRow();
+    t.Stretch();
+    t.Button(IDOK, "OK", WS_TABSTOP | BS_DEFPUSHBUTTON);
+    t.Button(IDCANCEL, "Cancel");
+    t.Button(CPropertySheet::ID_APPLY_NOW, "&Apply");
+    t.Button(IDHELP, "Help");
+    t.End();
+    t.End();
+}
+const DialogTemplate::Registrar s_sheet(CPropertySheet::IDD_PROPERTYSHEET, &BuildPropertySheet);
+
+}  // namespace
+
+CPropertySheet::CPropertySheet() : CDialog(IDD_PROPERTYSHEET, nullptr) {}
+
+CPropertySheet::CPropertySheet(UINT nIDCaption, CWnd* pParentWnd, UINT iSelectPage)
+    : CDialog(IDD_PROPERTYSHEET, pParentWnd), m_strCaption(LoadString(nIDCaption)),
+      m_nStartPage(static_cast<int>(iSelectPage))
+{
+}
+
+CPropertySheet::CPropertySheet(const QELString& caption, CWnd* pParentWnd, UINT iSelectPage)
+    : CDialog(IDD_PROPERTYSHEET, pParentWnd), m_strCaption(caption), m_nStartPage(static_cast<int>(iSelectPage))
+{
+}
+
+CPropertySheet::~CPropertySheet()
+{
+    if (GetWidget()) DestroyWindow();
+    for (CPropertyPage* page : m_pages) page->m_pSheet = nullptr;
+}
+
+QTabWidget* CPropertySheet::GetTabControl() const { return GetDlgItemAs<QTabWidget>(AFX_IDC_TAB_CONTROL); }
+
+QWidget* CPropertySheet::TabHolder(int index) const
+{
+    QTabWidget* tabs = GetTabControl();
+    return tabs ? tabs->widget(index) : nullptr;
+}
+
+CPropertyPage* CPropertySheet::GetPage(int index) const
+{
+    return index >= 0 && index < GetPageCount() ? m_pages[static_cast<size_t>(index)] : nullptr;
+}
+
+int CPropertySheet::GetPageIndex(const CPropertyPage* page) const
+{
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (m_pages[static_cast<size_t>(i)] == page) return i;
+    return -1;
+}
+
+CPropertyPage* CPropertySheet::GetActivePage() const
+{
+    return GetPage(GetWidget() ? m_nActive : m_nStartPage);
+}
+
+int CPropertySheet::GetActiveIndex() const { return GetWidget() ? m_nActive : m_nStartPage; }
+
+void CPropertySheet::AddPage(CPropertyPage* page)
+{
+    if (!page || GetPageIndex(page) >= 0) return;
+    page->m_pSheet = this;
+    m_pages.push_back(page);
+    if (QTabWidget* tabs = GetTabControl()) {
+        auto* holder = new QWidget;
+        auto* layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_bSwitching = true;
+        tabs->addTab(holder, QString::fromStdString(page->GetTabText()));
+        m_bSwitching = false;
+        if (m_nActive < 0) ShowPage(GetPageCount() - 1);
+    }
+}
+
+void CPropertySheet::RemovePage(CPropertyPage* page) { RemovePage(GetPageIndex(page)); }
+
+void CPropertySheet::RemovePage(int index)
+{
+    CPropertyPage* page = GetPage(index);
+    if (!page) return;
+    m_pages.erase(m_pages.begin() + index);
+    page->m_pSheet = nullptr;
+    if (page->GetWidget()) page->DestroyWindow();
+    QTabWidget* tabs = GetTabControl();
+    if (!tabs) {
+        if (m_nStartPage >= GetPageCount()) m_nStartPage = 0;
+        return;
+    }
+    m_bSwitching = true;
+    QWidget* holder = tabs->widget(index);
+    tabs->removeTab(index);
+    delete holder;
+    m_bSwitching = false;
+    if (index < m_nActive) {
+        --m_nActive;
+    } else if (index == m_nActive) {
+        m_nActive = -1;
+        if (tabs->currentIndex() >= 0) ShowPage(tabs->currentIndex());
+    }
+}
+
+void CPropertySheet::SetTabText(int index, const QELString& text)
+{
+    if (QTabWidget* tabs = GetTabControl(); tabs && index >= 0 && index < tabs->count())
+        tabs->setTabText(index, QString::fromStdString(text));
+}
+
+QELString CPropertySheet::GetTabText(int index) const
+{
+    if (QTabWidget* tabs = GetTabControl(); tabs && index >= 0 && index < tabs->count())
+        return tabs->tabText(index).toStdString();
+    CPropertyPage* page = GetPage(index);
+    return page ? page->GetTabText() : QELString();
+}
+
+void CPropertySheet::SetTitle(const QELString& title)
+{
+    m_strCaption = title;
+    if (GetWidget()) SetWindowText(title);
+}
+
+bool CPropertySheet::EnsurePageWindow(int index)
+{
+    CPropertyPage* page = GetPage(index);
+    QWidget* holder = TabHolder(index);
+    if (!page || !holder) return false;
+    if (page->GetWidget()) return true;
+    if (!page->Create(page->GetTemplateId(), this) || !page->GetWidget()) return false;
+    holder->layout()->addWidget(page->GetWidget());
+    page->GetWidget()->show();
+    return true;
+}
+
+void CPropertySheet::ShowPage(int index)
+{
+    QTabWidget* tabs = GetTabControl();
+    if (!tabs || index < 0 || index >= GetPageCount()) return;
+    m_nActive = index;
+    if (tabs->currentIndex() != index) {
+        m_bSwitching = true;
+        tabs->setCurrentIndex(index);
+        m_bSwitching = false;
+    }
+    if (EnsurePageWindow(index)) GetPage(index)->OnSetActive();
+}
+
+void CPropertySheet::OnTabChanged(int index)
+{
+    if (m_bSwitching || index == m_nActive) return;
+    CPropertyPage* old = GetPage(m_nActive);
+    if (old && old->GetWidget() && !old->OnKillActive()) {
+        m_bSwitching = true;
+        GetTabControl()->setCurrentIndex(m_nActive);
+        m_bSwitching = false;
+        return;
+    }
+    ShowPage(index);
+}
+
+BOOL CPropertySheet::SetActivePage(int index)
+{
+    if (index < 0 || index >= GetPageCount()) return FALSE;
+    if (!GetWidget()) {
+        m_nStartPage = index;
+        return TRUE;
+    }
+    if (index != m_nActive) OnTabChanged(index);
+    return m_nActive == index ? TRUE : FALSE;
+}
+
+BOOL CPropertySheet::SetActivePage(CPropertyPage* page) { return SetActivePage(GetPageIndex(page)); }
+
+INT_PTR CPropertySheet::DoModal()
+{
+    m_bModeless = false;
+    m_nIDTemplate = IDD_PROPERTYSHEET;
+    return CDialog::DoModal();
+}
+
+BOOL CPropertySheet::Create(CWnd* pParentWnd, DWORD, DWORD)
+{
+    m_bModeless = true;
+    if (pParentWnd) m_pParentWnd = pParentWnd;
+    return CDialog::Create(IDD_PROPERTYSHEET, m_pParentWnd);
+}
+
+BOOL CPropertySheet::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    SetWindowText(m_strCaption);
+    QTabWidget* tabs = GetTabControl();
+    if (!tabs) return FALSE;
+    m_nActive = -1;
+    m_bSwitching = true;
+    for (CPropertyPage* page : m_pages) {
+        auto* holder = new QWidget;
+        auto* layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        tabs->addTab(holder, QString::fromStdString(page->GetTabText()));
+    }
+    m_bSwitching = false;
+    QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [this](int index) { OnTabChanged(index); });
+    EnableDlgItem(ID_APPLY_NOW, FALSE);
+    if (GetPageCount() > 0) ShowPage(m_nStartPage < GetPageCount() ? m_nStartPage : 0);
+    UpdateApplyButton();
+    return TRUE;
+}
+
+void CPropertySheet::UpdateApplyButton()
+{
+    if (!GetWidget()) return;
+    bool changed = false;
+    for (CPropertyPage* page : m_pages) changed = changed || page->IsPageModified();
+    EnableDlgItem(ID_APPLY_NOW, changed ? TRUE : FALSE);
+}
+
+BOOL CPropertySheet::ApplyChanges()
+{
+    CPropertyPage* active = GetPage(m_nActive);
+    if (active && active->GetWidget() && !active->OnKillActive()) return FALSE;
+    for (int i = 0; i < GetPageCount(); ++i) {
+        CPropertyPage* page = m_pages[static_cast<size_t>(i)];
+        if (!page->GetWidget()) continue;
+        if (!page->OnApply()) {
+            if (i != m_nActive) ShowPage(i);
+            return FALSE;
+        }
+        if (GetPageIndex(page) != i) return FALSE;  // the pages changed under the apply
+    }
+    for (CPropertyPage* page : m_pages) page->m_bChanged = false;
+    UpdateApplyButton();
+    return TRUE;
+}
+
+void CPropertySheet::EndSheet(int result)
+{
+    if (m_bModeless) DestroyWindow();
+    else EndDialog(result);
+}
+
+void CPropertySheet::OnOK()
+{
+    if (ApplyChanges()) EndSheet(IDOK);
+}
+
+void CPropertySheet::OnCancel()
+{
+    for (CPropertyPage* page : std::vector<CPropertyPage*>(m_pages))
+        if (page->GetWidget()) page->OnReset();
+    EndSheet(IDCANCEL);
+}
+
+void CPropertySheet::OnHelp()
+{
+    CPropertyPage* page = GetPage(m_nActive);
+    if (!page || !page->GetWidget()) return;
+    HELPINFO info;
+    info.hItemHandle = page->GetWidget();
+    page->OnHelpInfo(&info);
+}
+
+BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (HIWORD(wParam) == BN_CLICKED) {
+        switch (LOWORD(wParam)) {
+        case ID_APPLY_NOW:
+            if (QWidget* apply = GetDlgItem(ID_APPLY_NOW); apply && !apply->isEnabled()) return TRUE;
+            ApplyChanges();
+            return TRUE;
+        case IDHELP:
+            OnHelp();
+            return TRUE;
+        default:
+            break;
+        }
+    }
+    return CDialog::OnCommand(wParam, lParam);
+}

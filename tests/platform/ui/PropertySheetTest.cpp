@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "CPropertyPage.h"
+#include "CPropertySheet.h"
+#include "DialogTemplate.h"
+#include "support/UiTestSupport.h"
+
+namespace {
+
+enum : int { IDD_PAGE_A = 9300, IDD_PAGE_B = 9301, IDC_FIELD = 9310 };
+
+void BuildPageA(DialogTemplate& t)
+{
+    t.Caption("General");
+    t.BeginColumn();
+    t.Edit(IDC_FIELD);
+    t.End();
+}
+void BuildPageB(DialogTemplate& t)
+{
+    t.Caption("Details");
+    t.BeginColumn();
+    t.Edit(IDC_FIELD);
+    t.End();
+}
+const DialogTemplate::Registrar s_a(IDD_PAGE_A, &BuildPageA);
+const DialogTemplate::Registrar s_b(IDD_PAGE_B, &BuildPageB);
+
+// A page that counts what the sheet asks of it.
+class CountingPage : public CPropertyPage {
+public:
+    explicit CountingPage(UINT id = IDD_PAGE_A) : CPropertyPage(id) {}
+    BOOL OnInitDialog() override
+    {
+        ++inits;
+        return CPropertyPage::OnInitDialog();
+    }
+    BOOL OnSetActive() override
+    {
+        ++setActive;
+        return TRUE;
+    }
+    BOOL OnKillActive() override
+    {
+        ++killActive;
+        return allowLeave ? TRUE : FALSE;
+    }
+    BOOL OnApply() override
+    {
+        ++applies;
+        return applyResult ? TRUE : FALSE;
+    }
+    void OnReset() override { ++resets; }
+    int inits = 0, setActive = 0, killActive = 0, applies = 0, resets = 0;
+    bool allowLeave = true;
+    bool applyResult = true;
+};
+
+QPushButton* Button(CWnd& w, int id) { return w.GetDlgItemAs<QPushButton>(id); }
+
+class PropertySheetTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { uitest::EnsureApplication(); }
+    uitest::PromptRecorder prompts;
+};
+
+TEST_F(PropertySheetTest, PageWindowsAreMadeWhenTheirTabIsFirstShownAndOnlyShownPagesApply)
+{
+    CountingPage p0, p1, p2(IDD_PAGE_B);
+    CPropertySheet sheet("Props");
+    for (auto* p : {&p0, &p1, &p2}) sheet.AddPage(p);
+    ASSERT_TRUE(sheet.Create());
+    QTabWidget* tabs = sheet.GetTabControl();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(2), "Details");
+    EXPECT_EQ(sheet.GetWindowText(), "Props");
+    EXPECT_TRUE(p0.IsPageCreated());
+    EXPECT_FALSE(p1.IsPageCreated());
+    EXPECT_FALSE(p2.IsPageCreated());
+
+    tabs->setCurrentIndex(2);
+    EXPECT_EQ(p0.killActive, 1);
+    EXPECT_TRUE(p2.IsPageCreated());
+    EXPECT_EQ(p2.inits, 1);
+    EXPECT_EQ(sheet.GetActivePage(), &p2);
+
+    EXPECT_TRUE(sheet.ApplyChanges());
+    EXPECT_EQ(p0.applies, 1);
+    EXPECT_EQ(p1.applies, 0);
+    EXPECT_EQ(p2.applies, 1);
+    EXPECT_EQ(p2.killActive, 1);  // the shown page is asked first
+    sheet.DestroyWindow();
+}
+
+TEST_F(PropertySheetTest, KillActiveVetoKeepsThePageShown)
+{
+    CountingPage p0, p1;
+    CPropertySheet sheet("Props");
+    sheet.AddPage(&p0);
+    sheet.AddPage(&p1);
+    ASSERT_TRUE(sheet.Create());
+    p0.allowLeave = false;
+    sheet.GetTabControl()->setCurrentIndex(1);
+    EXPECT_EQ(sheet.GetTabControl()->currentIndex(), 0);
+    EXPECT_EQ(sheet.GetActiveIndex(), 0);
+    EXPECT_FALSE(p1.IsPageCreated());
+    EXPECT_FALSE(sheet.SetActivePage(1));
+    // A refusing page also stops Apply before any page applies.
+    EXPECT_FALSE(sheet.ApplyChanges());
+    EXPECT_EQ(p0.applies, 0);
+    p0.allowLeave = true;
+    EXPECT_TRUE(sheet.SetActivePage(1));
+    EXPECT_TRUE(p1.IsPageCreated());
+    sheet.DestroyWindow();
+}
+
+TEST_F(PropertySheetTest, ApplyFollowsTheChangedStateAndAFailedApplyKeepsTheSheetOpen)
+{
+    CountingPage p0, p1;
+    CPropertySheet sheet("Props");
+    sheet.AddPage(&p0);
+    sheet.AddPage(&p1);
+    ASSERT_TRUE(sheet.Create());
+    sheet.SetActivePage(1);
+    sheet.SetActivePage(0);
+    QPushButton* apply = Button(sheet, CPropertySheet::ID_APPLY_NOW);
+    ASSERT_NE(apply, nullptr);
+    EXPECT_FALSE(apply->isEnabled());
+    p1.SetModified();
+    EXPECT_TRUE(apply->isEnabled());
+
+    p1.applyResult = false;
+    QTest::mouseClick(Button(sheet, IDOK), Qt::LeftButton);
+    EXPECT_NE(sheet.GetWidget(), nullptr);  // still open
+    EXPECT_EQ(sheet.GetActivePage(), &p1);  // on the page that failed
+    EXPECT_TRUE(apply->isEnabled());
+    EXPECT_TRUE(p1.IsPageModified());
+
+    p1.applyResult = true;
+    QTest::mouseClick(apply, Qt::LeftButton);
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_FALSE(p1.IsPageModified());
+
+    // A modeless OK applies each shown page once and ends the sheet.
+    const int before0 = p0.applies, before1 = p1.applies;
+    QTest::mouseClick(Button(sheet, IDOK), Qt::LeftButton);
+    uitest::ProcessEvents();
+    EXPECT_EQ(sheet.GetWidget(), nullptr);
+    EXPECT_EQ(p0.applies, before0 + 1);
+    EXPECT_EQ(p1.applies, before1 + 1);
+}
+
+TEST_F(PropertySheetTest, PagesAddedAndRemovedWhileOpen)
+{
+    CountingPage p0, p1, p2;
+    CPropertySheet sheet("Props");
+    sheet.AddPage(&p0);
+    sheet.AddPage(&p1);
+    ASSERT_TRUE(sheet.Create());
+    sheet.SetActivePage(1);
+    sheet.RemovePage(&p1);  // the shown one
+    EXPECT_FALSE(p1.IsPageCreated());
+    EXPECT_EQ(p1.GetSheet(), nullptr);
+    EXPECT_EQ(sheet.GetPageCount(), 1);
+    EXPECT_EQ(sheet.GetTabControl()->count(), 1);
+    EXPECT_EQ(sheet.GetActivePage(), &p0);
+    sheet.AddPage(&p2);
+    EXPECT_EQ(sheet.GetTabControl()->count(), 2);
+    EXPECT_TRUE(sheet.SetActivePage(&p2));
+    EXPECT_TRUE(p2.IsPageCreated());
+    sheet.RemovePage(0);
+    EXPECT_EQ(sheet.GetActiveIndex(), 0);
+    EXPECT_EQ(sheet.GetActivePage(), &p2);
+    sheet.DestroyWindow();
+}
+
+TEST_F(PropertySheetTest, ModalSheetEndsWithOkOrCancel)
+{
+    struct Case {
+        int button;
+        INT_PTR result;
+        int applies, resets;
+    };
+    for (const Case& c : {Case{IDOK, IDOK, 1, 0}, Case{IDCANCEL, IDCANCEL, 0, 1}}) {
+        CountingPage p0, p1;
+        CPropertySheet sheet("Modal", nullptr, 1);
+        sheet.AddPage(&p0);
+        sheet.AddPage(&p1);
+        QELString title;
+        prompts.dialogDrivers.push_back([&](CDialog& d) {
+            title = d.GetWindowText();
+            QTest::mouseClick(d.GetDlgItemAs<QPushButton>(c.button), Qt::LeftButton);
+        });
+        EXPECT_EQ(sheet.DoModal(), c.result);
+        EXPECT_EQ(title, "Modal");
+        EXPECT_EQ(p0.inits, 0);  // never shown
+        EXPECT_EQ(p1.applies, c.applies);
+        EXPECT_EQ(p1.resets, c.resets);
+        EXPECT_EQ(p0.applies + p0.resets, 0);
+    }
+}
+
+}  // namespace
