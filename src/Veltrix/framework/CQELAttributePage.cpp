@@ -56,6 +56,13 @@ uint32_t CQELAttributePage::AttrId(const char* name)
     return id;
 }
 
+BOOL CQELAttributePage::BoundObjCB::Bind(int id, CWnd* parent)
+{
+    if (!SubclassDlgItem(id, parent) || !Combo()) return FALSE;
+    Combo()->setModel(m_model.get());
+    return TRUE;
+}
+
 CQELAttributePage::CQELAttributePage(UINT nIDTemplate, UINT nIDCaption) : CQELPropertyPage(nIDTemplate, nIDCaption)
 {
     m_bExpert = DiagnosticDisplay() != 0;
@@ -115,7 +122,7 @@ BOOL CQELAttributePage::OnInitDialog()
     CWaitCursor wait;
     CQELPropertyPage::OnInitDialog();
     m_dirty.Register(&CQELAttributePage::OnDirtyChanged, this, FLAG_NAME, FLAG_DESCRIPTION, FLAG_PRIORITY, -1);
-    m_cbPriority.SubclassDlgItem(IDC_PRIORITY, this);
+    m_cbPriority.Bind(IDC_PRIORITY, this);
     if (!GetSheetObj()) {
         // A new object: the name only; everything below the General group goes.
         for (int id : {IDC_DESCRIPTION, IDC_DESIRED_STATE, IDC_CURRENT_STATE})

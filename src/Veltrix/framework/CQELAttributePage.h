@@ -55,7 +55,12 @@ private:
     BOOL CreateNewObject();
     void SelectPriority(const QELString& text);
 
-    QELObjCB m_cbPriority;
+    // The template's combo box, showing the box's items.
+    class BoundObjCB : public QELObjCB {
+    public:
+        BOOL Bind(int id, CWnd* parent);
+    };
+    BoundObjCB m_cbPriority;
     DirtyFlagV m_dirty;
     QELString m_strBaseCaption;
     bool m_bCaptionKnown = false;

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <algorithm>
+#include <memory>
 
 #include "CCmdUI.h"
 #include "CMainFrame.h"
@@ -31,8 +32,6 @@ namespace {
 const UINT WM_QEL_VIEWNOTESCLOSED = RegisterWindowMessage("WM_QEL_VIEWNOTESCLOSED");
 const UINT WM_QEL_SIMPLENOTECLOSED = RegisterWindowMessage("WM_QEL_SIMPLENOTECLOSED");
 const UINT WM_QEL_EDITOBJTYPESCLOSED = RegisterWindowMessage("WM_QEL_EDITOBJTYPESCLOSED");
-const UINT WM_QEL_PROPERTYSHEET_CLOSED = RegisterWindowMessage("WM_QEL_PROPERTYSHEET_CLOSED");
-const UINT WM_QEL_SETNEWOBJECT = RegisterWindowMessage("WM_QEL_SETNEWOBJECT");
 
 enum : UINT { IDS_DELETE_WARNING = 61456, IDS_DELETE_CONFIRM = 61457, IDS_DELETE_CAPTION = 61458 };
 
@@ -270,7 +269,7 @@ void CQELObjectView::OnProperties()
     const ObjID id = obj->objID();
     if (!CheckRight("object_view", &id)) return;
     if (CWnd* sheet = GetPropertySheet()) {
-        sheet->PostMessage(WM_QEL_SETNEWOBJECT, 0, reinterpret_cast<LPARAM>(obj));
+        PostOwnedMessage(sheet->GetSafeHwnd(), WM_QEL_SETNEWOBJECT, std::make_unique<ObjID>(id));
         return;
     }
     LogLine(0, __LINE__, "CQELObjectView::OnProperties: begin. displaying property sheet..");

@@ -1,20 +1,254 @@
 #include "CPsObjProperties.h"
 
+#include <algorithm>
+
+#include "CQELPropertyPage.h"
+#include "CVeltrixApp.h"
+#include "ObjType.h"
+#include "PageFactories.h"
+#include "PromptService.h"
+#include "QELClientApp.h"
+#include "QELLOBApp.h"
+#include "QELLOBAppLock.h"
+#include "QELLOBObj.h"
+#include "QELLinkVAttribute.h"
+#include "QELLinkVLOBObjIterator.h"
+#include "QELMetaRows.h"
+#include "StringTable.h"
+#include "WindowMessages.h"
+
+const UINT WM_QEL_SETNEWOBJECT = RegisterWindowMessage("WM_QEL_SETNEWOBJECT");
+
+namespace {
+
+enum : UINT { IDS_OBJECT_PROPERTIES = 61562 };
+const StringTable::Entries s_strings{{IDS_OBJECT_PROPERTIES, "%1!s! Properties: %2!s!"}};
+
+// The file that supplies the console's own pages.
+constexpr const char* kConsoleFile = "veltrix.exe";
+
+QELLOBApp* Model() { return dynamic_cast<QELLOBApp*>(g_theQELAbstractApp); }
+
+void Log(int level, const QELString& text) { CVeltrixApp::Log(level, __LINE__, text); }
+
+uint32_t IdOf(const char* name)
+{
+    QELLOBApp* model = Model();
+    const uint32_t id = model ? model->stringToId(name) : 0;
+    return id == 0xFFFFFFFFu ? 0 : id;
+}
+
+QELString TypeDisplayName(const ObjType* type)
+{
+    if (!type) return QELString();
+    QELLOBApp* model = Model();
+    const ObjClassRow* row = model ? model->objClass(type->asString().c_str()) : nullptr;
+    return row && !row->label.empty() ? row->label : type->descr();
+}
+
+RPQELLOBObj Counted(QELLOBObj* obj)
+{
+    RPQELLOBObj h(obj);
+    if (!!h) h->AddRef();
+    return h;
+}
+
+}  // namespace
+
 CPsObjProperties::CPsObjProperties(QELLOBObj* obj, QELLOBObj* parentObj, ObjType* type, const QELString& caption,
                                    CWnd* parent, UINT firstPage)
-    : CDialog(0u, parent), m_pObj(obj), m_pParentObj(parentObj), m_pObjType(type), m_strCaption(caption),
-      m_nFirstPage(firstPage)
+    : CQELPropertySheet(caption, parent, firstPage), m_obj(Counted(obj)), m_parent(Counted(parentObj)),
+      m_pObjType(type), m_strCaption(caption)
 {
+    AddMessageHandler(WM_QEL_SETNEWOBJECT, [this](WPARAM wParam, LPARAM) -> LRESULT {
+        std::unique_ptr<ObjID> id(reinterpret_cast<ObjID*>(wParam));
+        if (!id) {
+            Log(0, "CPsObjProperties::OnSetNewObject: NULL object return.");
+            return 0;
+        }
+        SetNewObject(*id);
+        return 0;
+    });
 }
 
-int CPsObjProperties::SetupPropertySheet(BOOL)
+CPsObjProperties::~CPsObjProperties()
 {
-    // No page of the type can be made: the page factory knows no page names.
-    m_nPages = 0;
-    return m_nPages;
+    if (GetWidget()) DestroyWindow();
+    DeletePages();
+    PurgeEventLinks();
 }
 
-BOOL CPsObjProperties::Create(CWnd*)
+void CPsObjProperties::DeletePages()
 {
-    return m_nPages > 0 ? TRUE : FALSE;
+    while (GetPageCount() > 0) RemovePage(GetPageCount() - 1);
+    m_ownedPages.clear();
+}
+
+void CPsObjProperties::PurgeEventLinks()
+{
+    QELLOBApp* model = Model();
+    if (!m_obj || !model) return;
+    std::vector<uint16_t> classes;
+    for (const char* cid : {"EXCP", "MESG", "CHEV"})
+        if (const ObjClassRow* row = model->objClass(cid)) classes.push_back(row->cno);
+    if (classes.empty()) return;
+    QELLOBAppLock lock;
+    std::vector<QELLink> purge;
+    for (const QELLinkPtr& link : m_obj->sourceLinks())
+        if (link && std::find(classes.begin(), classes.end(), link->dst().classNum()) != classes.end())
+            purge.push_back(*link);
+    for (QELLink& link : purge) model->purgeLink(link);
+}
+
+bool CPsObjProperties::ModifyRefused() const
+{
+    QELLOBApp* model = Model();
+    if (!model) return true;
+    const ObjID id = m_obj ? m_obj->objID() : ObjID();
+    return model->getAuthorization("object_modify", nullptr, &id) != 0;
+}
+
+bool CPsObjProperties::PageObjectIds(ObjType& type, std::vector<ObjID>& ids)
+{
+    const uint32_t attrId = IdOf("AttributePages");
+    QELVField* field = attrId ? type.findAttribute(attrId) : nullptr;
+    if (!field) return false;
+    QELLOBApp* model = Model();
+    QELLinkVAttribute local(&type, field->asString());
+    QELLinkVAttribute* links = model && model->clientApp() ? model->clientApp()->objTypeLinkVAttribute(type, attrId)
+                                                          : nullptr;
+    if (!links) links = &local;
+    QELLinkVLOBObjIterator it(links->iterator(), QELLinkArg::DST);
+    while (QELObject* o = it())
+        if (auto* obj = dynamic_cast<QELAbstractObj*>(o)) ids.push_back(obj->objID());
+    std::sort(ids.begin(), ids.end(), [](const ObjID& a, const ObjID& b) { return a < b; });
+    return true;
+}
+
+int CPsObjProperties::SetupPropertySheet(BOOL bFirstOnly)
+{
+    CWaitCursor wait;
+    Log(0, "CPsObjProperties::SetupPropertySheet: begin.");
+    QELLOBApp* model = Model();
+    ObjType* type = m_pObjType;
+    if (m_obj && m_obj->isInstanceDeleted() && m_obj->instance() && model)
+        type = model->findObjType(m_obj->instance()->objTypeID().id());
+    std::vector<ObjID> ids;
+    if (!type || !model || !PageObjectIds(*type, ids)) {
+        Log(0, "CPsObjProperties::SetupPropertySheet: 'AttributePages' is not an attribute of objType:" +
+                   (type ? type->asString() : QELString()) + ".  return=0.");
+        return 0;
+    }
+    Log(0, "CPsObjProperties::SetupPropertySheet: end. iterate QELLinkVLOBObjIterator found " +
+               std::to_string(ids.size()) + "objID's.");
+
+    // Make the new pages first: a type none of whose pages can be made
+    // leaves the sheet as it was.
+    const uint32_t fnNameId = IdOf("FnName"), dllNameId = IdOf("DLLName");
+    std::vector<std::unique_ptr<CQELPropertyPage>> made;
+    for (const ObjID& id : ids) {
+        try {
+            QELAbstractObj* pageObj = model->findObjInMemory(id);
+            if (!pageObj) pageObj = model->findObj(id);
+            QELVField* fn = pageObj && fnNameId ? pageObj->findAttribute(fnNameId) : nullptr;
+            QELVField* dll = pageObj && dllNameId ? pageObj->findAttribute(dllNameId) : nullptr;
+            if (!fn || !dll) continue;
+            const QELString fnName = fn->asString();
+            if (dll->asString() != kConsoleFile) {
+                Log(1, "CPsObjProperties::SetupPropertySheet: page " + fnName + " of " + dll->asString() +
+                           " is a hosted control; skipped.");
+                continue;
+            }
+            const PageFactory* factory = FindPageFactory(fnName.c_str());
+            CQELPropertyPage* page = factory ? factory->Create() : nullptr;
+            if (!page) {
+                Log(1, "CPsObjProperties::SetupPropertySheet: no page for " + fnName + "; skipped.");
+                continue;
+            }
+            made.emplace_back(page);
+        } catch (...) {
+            continue;
+        }
+        if (bFirstOnly) break;
+    }
+    const int result = static_cast<int>(made.size());
+    if (result == 0) {
+        Log(1, "CPsObjProperties::SetupPropertySheet: return=0");
+        return 0;
+    }
+
+    QELString activeClass;
+    if (CPropertyPage* active = GetActivePage(); active && GetWidget())
+        activeClass = active->GetRuntimeClass()->GetName();
+    DeletePages();
+    Log(0, "CPsObjProperties::SetupPropertySheet: begin. Add " + std::to_string(result) + " pages.");
+    for (auto& page : made) {
+        AddPage(page.get());
+        m_ownedPages.push_back(std::move(page));
+    }
+    int select = 0;
+    for (int i = GetPageCount() - 1; i >= 0 && !activeClass.empty(); --i)
+        if (activeClass == GetPage(i)->GetRuntimeClass()->GetName()) {
+            select = i;
+            break;
+        }
+    SetActivePage(select);
+    if (GetWidget() && m_obj)
+        SetTitle(FormatString(IDS_OBJECT_PROPERTIES, {TypeDisplayName(m_pObjType), m_obj->name()}));
+    Log(1, "CPsObjProperties::SetupPropertySheet: return=" + std::to_string(result));
+    return result;
+}
+
+BOOL CPsObjProperties::Create(CWnd* pParentWnd, DWORD dwStyle, DWORD dwExStyle)
+{
+    return CQELPropertySheet::Create(pParentWnd, dwStyle, dwExStyle);
+}
+
+BOOL CPsObjProperties::SetCloseOnly(BOOL bCloseOnly)
+{
+    CQELPropertySheet::SetCloseOnly(bCloseOnly);
+    if (!bCloseOnly) {
+        SetDlgItemText(IDOK, m_obj ? "OK" : "&Create");
+        // The general page offers OK once it shows an object or has a name.
+        EnableDlgItem(IDOK, FALSE);
+        ShowDlgItem(ID_APPLY_NOW, m_obj ? SW_SHOW : SW_HIDE);
+        if (!m_obj) EnableDlgItem(ID_APPLY_NOW, FALSE);
+    }
+    return TRUE;
+}
+
+BOOL CPsObjProperties::OnInitDialog()
+{
+    const BOOL result = CQELPropertySheet::OnInitDialog();
+    if (ModifyRefused()) SetCloseOnly(TRUE);
+    return result;
+}
+
+void CPsObjProperties::SetNewObject(const ObjID& id)
+{
+    CWaitCursor wait;
+    Log(0, "CPsObjProperties::OnSetNewObject: begin.");
+    QELLOBApp* model = Model();
+    auto* obj = model ? dynamic_cast<QELLOBObj*>(model->findObj(id)) : nullptr;
+    if (!obj) {
+        Log(0, "CPsObjProperties::OnSetNewObject: NULL object return.");
+        return;
+    }
+    if (m_obj && m_obj->objID() == id) {
+        ResetPages();
+        ShowWindow(SW_SHOW);
+        if (GetWidget()) {
+            GetWidget()->raise();
+            GetWidget()->activateWindow();
+        }
+        Log(0, "CPsObjProperties::OnSetNewObject: same object return.");
+        return;
+    }
+    PurgeEventLinks();
+    m_obj = Counted(obj);
+    m_parent = Counted(const_cast<QELLOBObj*>(dynamic_cast<const QELLOBObj*>(obj->parent())));
+    if (ObjType* type = model->findObjType(obj->objTypeID().id())) m_pObjType = type;
+    SetCloseOnly(ModifyRefused() ? TRUE : FALSE);
+    SetupPropertySheet(FALSE);
+    Log(0, "CPsObjProperties::OnSetNewObject: return.");
 }

@@ -1,38 +1,59 @@
 #pragma once
-// The property sheet of a model object (or of a new object under a parent):
-// its pages are the attribute pages that the object's type names in the
-// model, made by name through the console's page factory.
+// The property sheet of a model object, or of a new object under a parent.
+// Its pages are named by the object's type: the type's link-vector attribute
+// "AttributePages" leads to page objects whose "FnName" is a page name of
+// the console (PageFactories) when their "DLLName" is "veltrix.exe"; pages
+// are shown in the order of the page objects' ids, and a page object that
+// cannot be made into a page is skipped.
 //
-// The attribute pages and their factory are not part of this program yet:
-// no type's pages can be made, so no sheet can be shown and
-// SetupPropertySheet answers 0; the callers then beep and drop the sheet.
-#include "CDialog.h"
+// Shown modal by the insert command (first page only, OK reads "&Create")
+// and modeless by Properties; a modeless sheet is re-targeted to another
+// object with WM_QEL_SETNEWOBJECT, whose wParam is a heap ObjID that the
+// sheet takes over (see PostOwnedMessage). The sheet holds counted
+// references to its object and parent, and owns its pages.
+#include <memory>
+#include <vector>
 
-class ObjType;
-class QELLOBObj;
+#include "CQELPropertySheet.h"
+#include "ObjID.h"
+#include "RPQELLOBObj.h"
 
-class CPsObjProperties : public CDialog {
+class CQELPropertyPage;
+
+extern const UINT WM_QEL_SETNEWOBJECT;
+
+class CPsObjProperties : public CQELPropertySheet {
 public:
     CPsObjProperties(QELLOBObj* obj, QELLOBObj* parentObj, ObjType* type, const QELString& caption, CWnd* parent,
                      UINT firstPage);
+    ~CPsObjProperties() override;
 
-    // The edited object (null while a new one is being made).
-    QELLOBObj* GetObj() const { return m_pObj; }
-    ObjType* GetObjType() const { return m_pObjType; }
-    // The object under which a new object is made.
-    QELLOBObj* GetParentObj() const { return m_pParentObj; }
+    QELLOBObj* GetObj() override { return m_obj.get(); }
+    ObjType* GetObjType() override { return m_pObjType; }
+    QELLOBObj* GetParentObj() override { return m_parent.get(); }
     const QELString& GetCaption() const { return m_strCaption; }
 
-    // The number of pages set up; 0 when no sheet can be shown.
+    // (Re)builds the pages; the number of pages made, 0 when there is
+    // nothing to show (the callers then drop the sheet).
     int SetupPropertySheet(BOOL bFirstOnly);
-    // The modeless sheet; FALSE without pages.
-    BOOL Create(CWnd* pParentWnd);
+    BOOL Create(CWnd* pParentWnd, DWORD dwStyle = DWORD(-1), DWORD dwExStyle = 0) override;
+    BOOL SetCloseOnly(BOOL bCloseOnly) override;
+    BOOL OnInitDialog() override;
+    // Shows another object (the same one: reloads the pages).
+    void SetNewObject(const ObjID& id);
 
 private:
-    QELLOBObj* m_pObj;
-    QELLOBObj* m_pParentObj;
+    void DeletePages();
+    // The page objects' ids of the type in ascending order; false when the
+    // type has no "AttributePages".
+    bool PageObjectIds(ObjType& type, std::vector<ObjID>& ids);
+    // Forgets the cached exception, message and child-event links of the object.
+    void PurgeEventLinks();
+    bool ModifyRefused() const;
+
+    RPQELLOBObj m_obj;
+    RPQELLOBObj m_parent;
     ObjType* m_pObjType;
     QELString m_strCaption;
-    UINT m_nFirstPage;
-    int m_nPages = 0;
+    std::vector<std::unique_ptr<CQELPropertyPage>> m_ownedPages;
 };

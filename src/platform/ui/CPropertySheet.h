@@ -63,7 +63,6 @@ public:
     void OnCancel() override;
 
 protected:
-    using CDialog::Create;
     // Help: the shown page's help.
     virtual void OnHelp();
     // Ends the sheet: modal with the result, modeless by destroying it.

@@ -1,0 +1,264 @@
+// The general attribute page and the machine page on a sheet of an object
+// held in memory: what loads, which attributes a save writes, refusals,
+// rights and the name field's hold on OK.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <map>
+#include <vector>
+
+#include "CPgEnterprise.h"
+#include "CPgMachine.h"
+#include "CQELAttributePage.h"
+#include "CQELPropertySheet.h"
+#include "QELAuthorization.h"
+#include "RPQELLOBObj.h"
+#include "../ViewTestSupport.h"
+
+namespace {
+
+using MD = QELMetaDatabase;
+
+enum : uint32_t { kName = 1, kDesc = 2, kPriority = 3, kCurrentState = 4, kDesiredState = 5, kCpuModel = 6 };
+enum : uint16_t { kMACH = 1, kOPRI = 2, kSTAT = 3 };
+
+// A sheet on one object (or, with none, a new object of type under parent).
+class TestSheet : public CQELPropertySheet {
+public:
+    TestSheet(QELLOBObj* obj, QELLOBObj* parent = nullptr, ObjType* type = nullptr)
+        : CQELPropertySheet("Machine Properties", nullptr), m_obj(obj), m_parent(parent), m_type(type)
+    {
+        if (!!m_obj) m_obj->AddRef();
+        if (!!m_parent) m_parent->AddRef();
+        AddMessageHandler(RegisterWindowMessage("WM_QEL_SETNEWOBJECT"), [this](WPARAM w, LPARAM) -> LRESULT {
+            std::unique_ptr<ObjID> id(reinterpret_cast<ObjID*>(w));
+            if (id) newObjects.push_back(*id);
+            return 0;
+        });
+    }
+    QELLOBObj* GetObj() override { return m_obj.get(); }
+    ObjType* GetObjType() override { return m_type; }
+    QELLOBObj* GetParentObj() override { return m_parent.get(); }
+    std::vector<ObjID> newObjects;
+
+private:
+    RPQELLOBObj m_obj, m_parent;
+    ObjType* m_type;
+};
+
+// Records every attribute assignment; a refused attribute gets its old
+// value back, as the model does when the server refuses a write.
+struct WriteLog {
+    std::vector<uint32_t> ids;
+    std::map<uint32_t, QELString> values;
+    std::vector<uint32_t> refused;
+    static void OnUpdate(unsigned long word, void*, QELCallbackObj* source)
+    {
+        auto* log = reinterpret_cast<WriteLog*>(word);
+        auto* field = dynamic_cast<QELVField*>(source);
+        if (!field) return;
+        log->ids.push_back(field->id());
+        log->values[field->id()] = field->asString();
+        if (std::find(log->refused.begin(), log->refused.end(), field->id()) != log->refused.end())
+            field->setValueSilently(QELVariant(log->before[field->id()]));
+    }
+    std::map<uint32_t, QELString> before;
+};
+
+class AttributePageTest : public viewtest::ConsoleFixture {
+protected:
+    void SetUp() override
+    {
+        ConsoleFixture::SetUp();
+        QELLOBApp& model = *app->GetModel();
+        using namespace metatables;
+        auto t = Empty();
+        t[MD::AttrType] = BasicAttrTypes();
+        t[MD::LinkType] = {{QELVariant("CONT"), QELVariant("containment"), QELVariant(uint16_t(1)), QELVariant(int32_t(10))}};
+        t[MD::ObjClass] = {ClassRow("ROOT", 0, "Root"), ClassRow("MACH", kMACH, "Machine"),
+                           ClassRow("OPRI", kOPRI, "Priority"), ClassRow("STAT", kSTAT, "State")};
+        t[MD::ObjLink] = {LinkRow("CONT", "ROOT", "MACH", 3)};
+        // No "SERNO": the machine page's serial number has no attribute.
+        t[MD::ObjAttr] = {AttrRow("ROOT", kName, "name", 2),           AttrRow("ROOT", kDesc, "Desc", 2),
+                          AttrRow("ROOT", kPriority, "Priority", 2),   AttrRow("ROOT", kCurrentState, "CurrentState", 2),
+                          AttrRow("ROOT", kDesiredState, "DesiredState", 2), AttrRow("MACH", kCpuModel, "CPU_MODEL", 2)};
+        ASSERT_TRUE(Load(model.clientApp()->metaDatabase(), t));
+        model.clientApp()->initializeObjTypes();
+        for (uint32_t n : {3u, 7u}) prios.push_back(Make("OPRI", kOPRI, n, ("P" + std::to_string(n)).c_str(), {}));
+        machine = Make("MACH", kMACH, 11, "SYSA",
+                       {{kDesc, "Production"}, {kPriority, "GENC/STCR-1/OPRI-3/T/Priority"}, {kCpuModel, "z16"}});
+        for (uint32_t id : {kDesc, kPriority, kCpuModel}) {
+            QELVField* f = machine->findAttribute(id);
+            ASSERT_NE(f, nullptr);
+            writes.before[id] = f->asString();
+            f->addCallback(QELVariant::updateCallback, &WriteLog::OnUpdate, reinterpret_cast<unsigned long>(&writes));
+        }
+        app->GetModel()->authorization()->authorize(2);
+    }
+
+    QELLOBObj* Make(const char* cid, uint16_t cno, uint32_t number, const char* name,
+                    std::vector<std::pair<uint32_t, const char*>> values)
+    {
+        QELVFieldV fields;
+        for (auto [id, text] : values) fields.push_back(QELVField(id, QELVariant(text)));
+        return app->GetModel()->createObjInMemory(name, *app->GetModel()->findObjType(cid), fields, QELLinkArgV(),
+                                                  ObjID(number, cno));
+    }
+
+    // A shown sheet with the page loaded.
+    TestSheet* Open(CQELAttributePage& page, QELLOBObj* obj)
+    {
+        auto* sheet = new TestSheet(obj);
+        sheet->AddPage(&page);
+        EXPECT_TRUE(sheet->Create(nullptr));
+        uitest::ProcessUntil([&] { return page.IsLoaded(); });
+        return sheet;
+    }
+    static QLineEdit* Edit(CWnd& w, int id) { return w.GetDlgItemAs<QLineEdit>(id); }
+    static QPushButton* Button(CWnd& w, int id) { return w.GetDlgItemAs<QPushButton>(id); }
+    static void Type(CWnd& w, int id, const char* text)
+    {
+        Edit(w, id)->clear();
+        QTest::keyClicks(Edit(w, id), text);
+    }
+
+    std::vector<QELLOBObj*> prios;
+    QELLOBObj* machine = nullptr;
+    WriteLog writes;
+};
+
+TEST_F(AttributePageTest, LoadsTheGeneralFieldsAndIsUnchangedAfterTheLoad)
+{
+    CPgEnterprise page;
+    TestSheet* sheet = Open(page, machine);
+    EXPECT_EQ(Edit(page, CQELAttributePage::IDC_NAME)->text(), "SYSA");
+    EXPECT_EQ(Edit(page, CQELAttributePage::IDC_DESCRIPTION)->text(), "Production");
+    EXPECT_EQ(Edit(page, CQELAttributePage::IDC_DESCRIPTION)->maxLength(), CQELAttributePage::kMaxDescription);
+    EXPECT_FALSE(page.IsModified());
+    EXPECT_FALSE(Button(*sheet, CPropertySheet::ID_APPLY_NOW)->isEnabled());
+    EXPECT_TRUE(Button(*sheet, IDOK)->isEnabled());
+    EXPECT_TRUE(writes.ids.empty());
+    sheet->DestroyWindow();
+}
+
+TEST_F(AttributePageTest, ChangingOnlyTheDescriptionWritesOnlyDesc)
+{
+    CPgEnterprise page;
+    TestSheet* sheet = Open(page, machine);
+    Type(page, CQELAttributePage::IDC_DESCRIPTION, "Payments host");
+    EXPECT_TRUE(Button(*sheet, CPropertySheet::ID_APPLY_NOW)->isEnabled());
+    QTest::mouseClick(Button(*sheet, CPropertySheet::ID_APPLY_NOW), Qt::LeftButton);
+    EXPECT_EQ(writes.ids, std::vector<uint32_t>{kDesc});
+    EXPECT_EQ(writes.values[kDesc], "Payments host");
+    EXPECT_EQ(machine->name(), "SYSA");
+    EXPECT_FALSE(Button(*sheet, CPropertySheet::ID_APPLY_NOW)->isEnabled());
+    // A second Apply has nothing to write.
+    EXPECT_TRUE(sheet->ApplyChanges());
+    EXPECT_EQ(writes.ids.size(), 1u);
+    sheet->DestroyWindow();
+}
+
+TEST_F(AttributePageTest, ChoosingAPriorityWritesItsPath)
+{
+    CPgEnterprise page;
+    TestSheet* sheet = Open(page, machine);
+    for (QELLOBObj* p : prios) page.PriorityBox().AddItem(*p);
+    page.PriorityBox().SelectItem(*prios[1]);
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(CQELAttributePage::IDC_PRIORITY, CBN_SELCHANGE), 0);
+    EXPECT_TRUE(sheet->ApplyChanges());
+    EXPECT_EQ(writes.ids, std::vector<uint32_t>{kPriority});
+    EXPECT_EQ(writes.values[kPriority], "GENC/STCR-1/OPRI-7/T/Priority");
+    sheet->DestroyWindow();
+}
+
+TEST_F(AttributePageTest, ARefusedWriteKeepsTheSheetOpenWithTheEdit)
+{
+    writes.refused = {kDesc};
+    CPgEnterprise page;
+    TestSheet* sheet = Open(page, machine);
+    Type(page, CQELAttributePage::IDC_DESCRIPTION, "Not allowed");
+    QTest::mouseClick(Button(*sheet, IDOK), Qt::LeftButton);
+    uitest::ProcessEvents();
+    ASSERT_NE(sheet->GetWidget(), nullptr);  // still open
+    EXPECT_EQ(Edit(page, CQELAttributePage::IDC_DESCRIPTION)->text(), "Not allowed");
+    EXPECT_TRUE(page.IsModified());
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].type & MB_ICONERROR, UINT(MB_ICONERROR));
+    EXPECT_EQ(machine->findAttribute(kDesc)->asString(), "Production");
+    sheet->DestroyWindow();
+}
+
+TEST_F(AttributePageTest, EmptyingTheNameTakesOkAwayAndIsNeverSaved)
+{
+    CPgEnterprise page;
+    TestSheet* sheet = Open(page, machine);
+    Edit(page, CQELAttributePage::IDC_NAME)->clear();
+    EXPECT_FALSE(Button(*sheet, IDOK)->isEnabled());
+    EXPECT_FALSE(sheet->ApplyChanges());
+    EXPECT_EQ(machine->name(), "SYSA");
+    Type(page, CQELAttributePage::IDC_NAME, "SYSB");
+    EXPECT_TRUE(Button(*sheet, IDOK)->isEnabled());
+    sheet->DestroyWindow();
+}
+
+TEST_F(AttributePageTest, CloseOnlyLeavesCloseAndHelp)
+{
+    CPgEnterprise page;
+    TestSheet* sheet = Open(page, machine);
+    sheet->SetCloseOnly(TRUE);
+    EXPECT_FALSE(Button(*sheet, IDOK)->isVisibleTo(sheet->GetWidget()));
+    EXPECT_FALSE(Button(*sheet, CPropertySheet::ID_APPLY_NOW)->isVisibleTo(sheet->GetWidget()));
+    EXPECT_TRUE(Button(*sheet, IDCANCEL)->isVisibleTo(sheet->GetWidget()));
+    EXPECT_TRUE(Button(*sheet, IDHELP)->isVisibleTo(sheet->GetWidget()));
+    EXPECT_EQ(Button(*sheet, IDCANCEL)->text(), "&Close");
+    EXPECT_EQ(sheet->GetDefID(), UINT(IDCANCEL));
+    // Editing the name does not bring OK back.
+    Type(page, CQELAttributePage::IDC_NAME, "X");
+    EXPECT_FALSE(Button(*sheet, IDOK)->isEnabled());
+    sheet->DestroyWindow();
+}
+
+TEST_F(AttributePageTest, MachinePageWritesOnlyWhatChangedAndLeavesAnUnknownAttributeAlone)
+{
+    CPgMachine page;
+    TestSheet* sheet = Open(page, machine);
+    EXPECT_EQ(Edit(page, CPgMachine::IDC_CPU_MODEL)->text(), "z16");
+    // "SERNO" is not in the meta data: its field is off and nothing is written for it.
+    EXPECT_FALSE(Edit(page, CPgMachine::IDC_SERIAL_NUMBER)->isEnabled());
+    EXPECT_TRUE(sheet->ApplyChanges());
+    EXPECT_TRUE(writes.ids.empty());
+    Type(page, CPgMachine::IDC_CPU_MODEL, "z17");
+    EXPECT_TRUE(sheet->ApplyChanges());
+    EXPECT_EQ(writes.ids, std::vector<uint32_t>{kCpuModel});
+    EXPECT_EQ(machine->findAttribute(uint32_t(0)), nullptr);
+    sheet->DestroyWindow();
+}
+
+TEST_F(AttributePageTest, ANewObjectNeedsANameAndAFailedCreationIsReported)
+{
+    QELLOBObj* root = Make("ROOT", 0, 1, "Root", {});
+    ASSERT_NE(root, nullptr);
+    CPgEnterprise page;
+    auto* sheet = new TestSheet(nullptr, root, app->GetModel()->findObjType("MACH"));
+    sheet->AddPage(&page);
+    ASSERT_TRUE(sheet->Create(nullptr));
+    uitest::ProcessEvents();
+    EXPECT_TRUE(Edit(page, CQELAttributePage::IDC_DESCRIPTION)->isReadOnly());
+    // No name: refused with a message, nothing made.
+    EXPECT_FALSE(sheet->ApplyChanges());
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_TRUE(sheet->newObjects.empty());
+
+    // Without a server the model cannot create: each try is reported and
+    // the sheet is not turned to anything.
+    Type(page, CQELAttributePage::IDC_NAME, "SYSN");
+    EXPECT_FALSE(sheet->ApplyChanges());
+    uitest::ProcessEvents();
+    ASSERT_EQ(prompts.boxes.size(), 2u);
+    EXPECT_EQ(prompts.boxes[1].text, "Operation Failed: Cannot create the object <SYSN>.");
+    EXPECT_TRUE(sheet->newObjects.empty());
+    sheet->DestroyWindow();
+}
+
+}  // namespace
