@@ -2,13 +2,6 @@
 // login dialog driven by the prompt answerer, wrong passwords, a good login
 // that reaches the main frame's logged-in state (with a picture of it), a
 // start with the server down, and File New under the LOB container.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +14,7 @@
 #include <sstream>
 
 #include "AppTestSupport.h"
+#include "ConsoleServers.h"
 #include "CDialog.h"
 #include "CMainFrame.h"
 #include "CVeltrixApp.h"
@@ -37,65 +31,11 @@
 #include "WindowMessages.h"
 #include "support/UiTestSupport.h"
 
-extern char** environ;
-
 namespace {
 
 using apptest::Argv;
 using apptest::TempDir;
 
-const std::string kBin = VELTRIX_BINARY_DIR;
-
-// A server program of the stand-in application server, stopped with SIGTERM.
-class ServerProcess {
-public:
-    bool Start(std::vector<std::string> args)
-    {
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        args.push_back("--ready-fd");
-        args.push_back("3");
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        int err = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (err != 0) {
-            close(fds[0]);
-            m_pid = 0;
-            return false;
-        }
-        std::string got;
-        pollfd p{fds[0], POLLIN, 0};
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (got.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-            if (poll(&p, 1, 100) > 0) {
-                char buf[256];
-                ssize_t n = read(fds[0], buf, sizeof buf);
-                if (n <= 0) break;
-                got.append(buf, static_cast<size_t>(n));
-            }
-        }
-        close(fds[0]);
-        return got.rfind("ready\n", 0) == 0;
-    }
-    ~ServerProcess()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            int status = 0;
-            waitpid(m_pid, &status, 0);
-        }
-    }
-
-private:
-    pid_t m_pid = 0;
-};
 
 class ConsoleLoginTest : public ::testing::Test {
 protected:
@@ -104,22 +44,8 @@ protected:
         apptest::UseTestRegistry();
         uitest::EnsureApplication();
     }
-    void SetUp() override
-    {
-        // Local sockets of the servers and of the console's notification
-        // server live in a private folder.
-        ASSERT_TRUE(apptest::UseServerSettings(runtime.path()));
-        QELRegKey multicaster(HKEY_LOCAL_MACHINE, QELString(CVeltrixApp::kProductKey) + "\\MultiCaster", 1);
-        multicaster.SetValue("LocalPath", kBin + "/src/appserver/multicaster/multicaster");
-        multicaster.SetValue("StartWaitTime", 10000UL);
-    }
-    void StartServers()
-    {
-        ASSERT_TRUE(reqsvr.Start({kBin + "/src/appserver/reqsvr/qelreqsvr", "--db", data / "model.db", "--init-sample",
-                                  "--users", std::string(VELTRIX_SOURCE_DIR) + "/data/sample-users.conf",
-                                  "--listen", "ncalrpc:[veltrix-reqsvr]"}));
-        ASSERT_TRUE(multicaster.Start({kBin + "/src/appserver/multicaster/multicaster"}));
-    }
+    void SetUp() override { servers.Prepare(); }
+    void StartServers() { servers.Start(); }
     // A login dialog answer: the texts typed, then OK or Cancel.
     static std::function<void(CDialog&)> Answer(const char* user, const char* password, bool ok = true)
     {
@@ -136,10 +62,7 @@ protected:
         return texts;
     }
 
-    TempDir runtime;
-    TempDir data;
-    ServerProcess reqsvr;
-    ServerProcess multicaster;
+    apptest::ConsoleServers servers;
     uitest::PromptRecorder prompts;
     Argv args{"Veltrix", "-n", "S"};
 };

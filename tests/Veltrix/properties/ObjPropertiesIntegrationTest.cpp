@@ -1,0 +1,242 @@
+// The object properties sheet against the stand-in request server: the
+// pages a type names through its page objects, what a save writes on the
+// server, and the sheet an operator and an administrator get.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "CMainFrame.h"
+#include "CPsObjProperties.h"
+#include "CQELAttributePage.h"
+#include "MetaSchema.h"
+#include "ObjType.h"
+#include "QELLOBApp.h"
+#include "QELLOBObj.h"
+#include "ReqSvrStore.h"
+#include "ResourceIds.h"
+#include "SampleModel.h"
+#include "StoreTypes.h"
+#include "../app/ConsoleServers.h"
+#include "support/UiTestSupport.h"
+
+namespace {
+
+StoreValue L(int64_t v) { return StoreValue::ofLong(v); }
+StoreValue S(int64_t v) { return StoreValue::ofLong(v, StoreValue::Short); }
+StoreValue T(const std::string& v) { return StoreValue::ofText(v); }
+
+enum : int32_t { kFnName = 300, kDllName = 301, kDesc = 302, kAttributePages = 303 };
+
+std::vector<StoreValue> AttrRow(const char* cid, int32_t id, const char* name, int type)
+{
+    return {T(cid), L(id), T(name), L(type), L(0), T(name), T(name), T(""), T(""), L(0)};
+}
+
+// The sample enterprise, with page objects for the MVS systems: linked in
+// an order other than their ids, one with a name the console does not know,
+// one of another file, and one whose file differs from the console's only
+// in case.
+struct PageModel {
+    StoreObjId sysa, machinePage, enterprisePage;
+
+    explicit PageModel(const std::string& path)
+    {
+        ReqSvrStore store(path, ReqSvrStore::OpenMode::CreateIfMissing);
+        SampleModel::populate(store);
+        SampleModel::addUsers(store, SampleModel::readUsers(std::string(VELTRIX_SOURCE_DIR) + "/data/sample-users.conf"), 1000);
+        using namespace MetaSchema;
+        store.insertMetaRow(ObjClass, {T("PAGE"), S(40), T("page"), T("Property page"), T(""), L(1), T("Property page"), L(0)});
+        store.insertMetaRow(ObjLink, {T("CONT"), T("ROOT"), T("PAGE"), S(0), S(0), L(0), L(LinkContainment)});
+        store.insertMetaRow(LinkType, {T("APGS"), T("Attribute pages"), S(0), L(0)});
+        store.insertMetaRow(ObjAttr, AttrRow("PAGE", kFnName, "FnName", 2));
+        store.insertMetaRow(ObjAttr, AttrRow("PAGE", kDllName, "DLLName", 2));
+        store.insertMetaRow(ObjAttr, AttrRow("MVSS", kDesc, "Desc", 2));
+        store.insertMetaRow(ObjStatic, AttrRow("MVSS", kAttributePages, "AttributePages", 6));
+        store.setObjTypeAttr("MVSS", {kAttributePages, StoreValue::ofText("APGS:MVSS:PAGE", StoreValue::LinkVAttr)});
+        auto page = [&](const char* name, const char* fn, const char* dll) {
+            auto id = store.createObj(name, "PAGE", {{kFnName, T(fn)}, {kDllName, T(dll)}},
+                                      {StoreLinkArg{"CONT", ReqSvrStore::kRootId, StoreLinkArg::NewIsDestination, LinkContainment}});
+            EXPECT_TRUE(id);
+            return id.value_or(StoreObjId{});
+        };
+        machinePage = page("Machine", "CreatePgMachine", "veltrix.exe");
+        StoreObjId unknown = page("Unknown", "CreatePgNoSuchPage", "veltrix.exe");
+        StoreObjId hosted = page("Hosted", "Demo.Control", "democtl.so");
+        StoreObjId otherCase = page("Complex", "CreatePgComplex", "Veltrix.exe");
+        enterprisePage = page("General", "CreatePgEnterprise", "veltrix.exe");
+        for (StoreObjId p : {enterprisePage, unknown, machinePage, hosted, otherCase})
+            store.addObjTypeAttrLink("MVSS", kAttributePages, {"APGS", ReqSvrStore::kRootId, p, 0});
+        auto found = store.findObjByName("MVSS", "SYSA");
+        EXPECT_TRUE(found);
+        if (found) sysa = found->id;
+        store.setObjAttr(sysa, {kDesc, T("Production")});
+    }
+};
+
+class ObjPropertiesIntegrationTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        apptest::UseTestRegistry();
+        uitest::EnsureApplication();
+    }
+    void SetUp() override
+    {
+        servers.Prepare();
+        model = std::make_unique<PageModel>(servers.DatabasePath());
+        servers.Start(false);
+    }
+    void TearDown() override
+    {
+        if (app) {
+            if (CMainFrame* frame = app->GetMainFrame()) frame->OnClose();
+            app->ExitInstance();
+        }
+    }
+    // The console logged in as the user; false when it did not get there.
+    bool Login(const char* user, const char* password)
+    {
+        prompts.dialogDrivers.push_back([=](CDialog& d) {
+            d.GetDlgItemAs<QLineEdit>(IDC_USERNAME)->setText(user);
+            d.GetDlgItemAs<QLineEdit>(IDC_PASSWORD)->setText(password);
+            d.GetDlgItemAs<QPushButton>(IDOK)->click();
+        });
+        app = std::make_unique<CVeltrixApp>(args.argc(), args.argv());
+        if (!app->InitInstance() || !app->GetMainFrame()) return false;
+        CMainFrame* frame = app->GetMainFrame();
+        uitest::ProcessUntil([&] { return frame->IsStartupComplete() || !IsWindow(app->GetMainWnd()); }, 60000);
+        return app->IsLoggedIn();
+    }
+    QELLOBObj* Sysa() const
+    {
+        return dynamic_cast<QELLOBObj*>(app->GetModel()->findObj(ObjID(uint32_t(model->sysa.no), uint16_t(model->sysa.cls))));
+    }
+    // A modeless sheet on SYSA, as Properties opens it.
+    CPsObjProperties* OpenSheet()
+    {
+        QELLOBObj* obj = Sysa();
+        if (!obj) return nullptr;
+        ObjType* type = app->GetModel()->findObjType("MVSS");
+        auto* sheet = new CPsObjProperties(obj, nullptr, type, "Object Properties: SYSA", app->GetMainFrame(), 0);
+        if (!sheet->SetupPropertySheet(FALSE) || !sheet->Create(app->GetMainFrame())) {
+            delete sheet;
+            return nullptr;
+        }
+        uitest::ProcessEvents();
+        return sheet;
+    }
+    std::vector<JournalEntry> Journal(int64_t since)
+    {
+        ReqSvrStore store(servers.DatabasePath(), ReqSvrStore::OpenMode::Existing);
+        return store.journalSince(since, 100);
+    }
+    int64_t LastEvent()
+    {
+        ReqSvrStore store(servers.DatabasePath(), ReqSvrStore::OpenMode::Existing);
+        return store.lastEventNo();
+    }
+    static QStringList Tabs(CPropertySheet& sheet)
+    {
+        QStringList texts;
+        for (int i = 0; i < sheet.GetTabControl()->count(); ++i) texts << sheet.GetTabControl()->tabText(i);
+        return texts;
+    }
+
+    apptest::ConsoleServers servers;
+    std::unique_ptr<PageModel> model;
+    uitest::PromptRecorder prompts;
+    apptest::Argv args{"Veltrix", "-n", "S"};
+    std::unique_ptr<CVeltrixApp> app;
+};
+
+TEST_F(ObjPropertiesIntegrationTest, PagesComeInPageObjectOrderAndOnlyTheChangedDescriptionIsWritten)
+{
+    ASSERT_TRUE(Login("admin", "admin-demo"));
+    CPsObjProperties* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    const HWND hSheet = sheet->GetSafeHwnd();
+    // The machine page (lowest id) before the general one; the unknown name,
+    // the other file and the file named in other case are skipped.
+    ASSERT_EQ(sheet->GetPageCount(), 2);
+    EXPECT_STREQ(sheet->GetPage(0)->GetRuntimeClass()->GetName(), "CPgMachine");
+    EXPECT_STREQ(sheet->GetPage(1)->GetRuntimeClass()->GetName(), "CPgEnterprise");
+    EXPECT_EQ(Tabs(*sheet), (QStringList{"Attributes", "Attributes"}));
+    EXPECT_EQ(sheet->GetWindowText(), "Object Properties: SYSA");
+    EXPECT_FALSE(sheet->IsCloseOnly());
+
+    auto* page = dynamic_cast<CQELAttributePage*>(sheet->GetPage(0));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return page->IsLoaded(); }));
+    auto* desc = page->GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_DESCRIPTION);
+    EXPECT_EQ(desc->text(), "Production");
+    auto* apply = sheet->GetDlgItemAs<QPushButton>(CPropertySheet::ID_APPLY_NOW);
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_TRUE(sheet->GetDlgItemAs<QPushButton>(IDOK)->isEnabled());
+
+    sheet->GetWidget()->resize(520, 460);
+    uitest::SaveScreenshot(sheet->GetWidget(), "object-properties-general");
+
+    const int64_t before = LastEvent();
+    desc->clear();
+    QTest::keyClicks(desc, "Payments host");
+    EXPECT_TRUE(apply->isEnabled());
+    QTest::mouseClick(apply, Qt::LeftButton);
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_TRUE(prompts.boxes.empty());
+    const auto events = Journal(before);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].code, JournalEntry::AttrUpdated);
+    EXPECT_EQ(events[0].attrId, kDesc);
+    EXPECT_EQ(events[0].obj, model->sysa);
+
+    // Showing the same object again reloads the pages and keeps them.
+    CPropertyPage* first = sheet->GetPage(0);
+    PostOwnedMessage(hSheet, WM_QEL_SETNEWOBJECT, std::make_unique<ObjID>(Sysa()->objID()));
+    uitest::ProcessEvents();
+    EXPECT_EQ(sheet->GetPage(0), first);
+    EXPECT_EQ(desc->text(), "Payments host");
+
+    // OK saves each shown page once (nothing changed: nothing written) and ends the sheet.
+    const int64_t beforeOk = LastEvent();
+    QTest::mouseClick(sheet->GetDlgItemAs<QPushButton>(IDOK), Qt::LeftButton);
+    uitest::ProcessEvents();
+    EXPECT_FALSE(IsWindow(hSheet));
+    EXPECT_TRUE(Journal(beforeOk).empty());
+}
+
+TEST_F(ObjPropertiesIntegrationTest, AnOperatorGetsACloseOnlySheetAndARefusedWriteIsSeen)
+{
+    ASSERT_TRUE(Login("operator", "operator-demo"));
+    CPsObjProperties* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->IsCloseOnly());
+    QWidget* w = sheet->GetWidget();
+    EXPECT_FALSE(sheet->GetDlgItem(IDOK)->isVisibleTo(w));
+    EXPECT_FALSE(sheet->GetDlgItem(CPropertySheet::ID_APPLY_NOW)->isVisibleTo(w));
+    EXPECT_EQ(sheet->GetDlgItemText(IDCANCEL), "&Close");
+    EXPECT_TRUE(sheet->GetDlgItem(IDHELP)->isVisibleTo(w));
+
+    // Were the page to save anyway, the server refuses and the page says so.
+    auto* page = dynamic_cast<CQELAttributePage*>(sheet->GetPage(0));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return page->IsLoaded(); }));
+    auto* desc = page->GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_DESCRIPTION);
+    const int64_t before = LastEvent();
+    desc->clear();
+    QTest::keyClicks(desc, "Not mine to change");
+    EXPECT_FALSE(sheet->ApplyChanges());
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, "Operation Failed: the change of the description was not accepted.");
+    EXPECT_EQ(desc->text(), "Not mine to change");
+    EXPECT_TRUE(page->IsModified());
+    EXPECT_TRUE(Journal(before).empty());
+    const HWND hSheet = sheet->GetSafeHwnd();
+    QTest::mouseClick(sheet->GetDlgItemAs<QPushButton>(IDCANCEL), Qt::LeftButton);
+    uitest::ProcessEvents();
+    EXPECT_FALSE(IsWindow(hSheet));
+}
+
+}  // namespace
