@@ -4,6 +4,10 @@
 #include <iterator>
 
 #include "CPgComplex.h"
+#include "CPgDerivedAttribs.h"
+#include "CPgDerivedMNO2Attribs.h"
+#include "CPgGenericAttribs.h"
+#include "CPgTNMODerivedAttribs.h"
 #include "CPgDASD.h"
 #include "CPgDBConnection.h"
 #include "CPgDataSet.h"
@@ -51,7 +55,7 @@ const PageFactory kFactories[] = {
     {"CreatePgVeritasDiskGroup", nullptr},  // CPgVeritasDiskGroup: not in this program yet
     {"CreatePgVeritasFileSystem", nullptr},  // CPgVeritasFileSystem: not in this program yet
     {"CreatePgVeritasVolumeManager", nullptr},  // CPgVeritasVolumeManager: not in this program yet
-    {"CreatePgDerivedAttribs", nullptr},  // CPgDerivedAttribs: not in this program yet
+    {"CreatePgDerivedAttribs", &Make<CPgDerivedAttribs>},
     {"CreatePgCICSFolder", nullptr},  // CPgCICSFolder: not in this program yet
     {"CreatePgCMAS", nullptr},  // CPgCMAS: not in this program yet
     {"CreatePgCICSPlexAggregationRules", nullptr},  // CPgCICSPlexAggregationRules: not in this program yet
@@ -61,7 +65,7 @@ const PageFactory kFactories[] = {
     {"CreatePgExceptions", nullptr},  // CPgExceptions: not in this program yet
     {"CreatePgSetEPriority", nullptr},  // CPgSetEPriority: not in this program yet
     {"CreatePgDefineMsgs", nullptr},  // CPgDefineMsgs: not in this program yet
-    {"CreatePgGenericAttribs", nullptr},  // CPgGenericAttribs: not in this program yet
+    {"CreatePgGenericAttribs", &Make<CPgGenericAttribs>},
     {"CreatePgGenericSMSAttribs", nullptr},  // CPgGenericSMSAttribs: not in this program yet
     {"CreatePgSMSConfiguration", nullptr},  // CPgSMSConfiguration: not in this program yet
     {"CreatePgNTEventViewer", nullptr},  // CPgNTEventViewer: not in this program yet
@@ -99,8 +103,8 @@ const PageFactory kFactories[] = {
     {"CreatePgUploadConsoleTrapJob", nullptr},  // CPgUploadConsoleTrapJob: not in this program yet
     {"CreatePgUploadOSOmegamonLogin", nullptr},  // CPgUploadOSOmegamonLogin: not in this program yet
     {"CreatePgFCTTimes", nullptr},  // CPgFCTTimes: not in this program yet
-    {"CreatePgDerivedMNO2Attribs", nullptr},  // CPgDerivedMNO2Attribs: not in this program yet
-    {"CreatePgTNMODerivedAttribs", nullptr},  // CPgTNMODerivedAttribs: not in this program yet
+    {"CreatePgDerivedMNO2Attribs", &Make<CPgDerivedMNO2Attribs>},
+    {"CreatePgTNMODerivedAttribs", &Make<CPgTNMODerivedAttribs>},
     {"CreatePgRODM", nullptr},  // CPgRODM: not in this program yet
     {"CreatePgSNNT", nullptr},  // CPgSNNT: not in this program yet
 };

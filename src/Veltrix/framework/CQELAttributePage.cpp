@@ -71,7 +71,7 @@ CQELAttributePage::CQELAttributePage(UINT nIDTemplate, UINT nIDCaption) : CQELPr
     AddNotifyHandler(IDC_PRIORITY, CBN_SELCHANGE, [this] { m_dirty.GetFlag(FLAG_PRIORITY)->Set(); });
 }
 
-void CQELAttributePage::BuildTemplate(DialogTemplate& t, void (*additional)(DialogTemplate&))
+void CQELAttributePage::BuildTemplate(DialogTemplate& t, void (*additional)(DialogTemplate&), bool eventsArea)
 {
     t.Caption("Attributes");
     t.BeginColumn();
@@ -93,8 +93,10 @@ void CQELAttributePage::BuildTemplate(DialogTemplate& t, void (*additional)(Dial
     t.End();
     t.End();
     if (additional) additional(t);
-    t.Static(IDC_EVENTS_LABEL, "Current Events:");
-    t.Stretch();
+    if (eventsArea) {
+        t.Static(IDC_EVENTS_LABEL, "Current Events:");
+        t.Stretch();
+    }
     t.End();
 }
 

@@ -26,8 +26,10 @@ public:
     CQELAttributePage(UINT nIDTemplate, UINT nIDCaption);
 
     // Fills a page template with the "General" group; additional, when
-    // given, adds the page's own controls below it.
-    static void BuildTemplate(DialogTemplate& t, void (*additional)(DialogTemplate&) = nullptr);
+    // given, adds the page's own controls below it; the "Current Events:"
+    // area closes the page unless left out.
+    static void BuildTemplate(DialogTemplate& t, void (*additional)(DialogTemplate&) = nullptr,
+                              bool eventsArea = true);
     // The id of an attribute name the page uses, or 0 when the meta data
     // lacks it (its field is then disabled and never written).
     static uint32_t AttrId(const char* name);

@@ -6,9 +6,15 @@
 #include <QPushButton>
 #include <QTest>
 #include <map>
+#include <sstream>
 #include <vector>
 
+#include "CPgDerivedAttribs.h"
+#include "CPgDerivedMNO2Attribs.h"
 #include "CPgEnterprise.h"
+#include "CPgGenericAttribs.h"
+#include "CPgTNMODerivedAttribs.h"
+#include "QELLog.h"
 #include "CPgMachine.h"
 #include "CQELAttributePage.h"
 #include "CQELPropertySheet.h"
@@ -20,8 +26,19 @@ namespace {
 
 using MD = QELMetaDatabase;
 
-enum : uint32_t { kName = 1, kDesc = 2, kPriority = 3, kCurrentState = 4, kDesiredState = 5, kCpuModel = 6 };
-enum : uint16_t { kMACH = 1, kOPRI = 2, kSTAT = 3 };
+enum : uint32_t {
+    kName = 1, kDesc = 2, kPriority = 3, kCurrentState = 4, kDesiredState = 5, kCpuModel = 6,
+    kOwner = 20, kUuid = 21, kAdminPassword = 22, kStatus = 23, kSite = 24, kRack = 25
+};
+enum : uint16_t { kMACH = 1, kOPRI = 2, kSTAT = 3, kMNO2 = 5, kTNMO = 6, kNODE = 7 };
+
+// An attribute row with its length, label and flags.
+std::vector<QELVariant> AttrRowEx(const char* cid, int32_t id, const char* name, int32_t type, int32_t length,
+                                  const char* label, int32_t flags, const char* descr = "")
+{
+    return {QELVariant(cid),    QELVariant(id),    QELVariant(name), QELVariant(type), QELVariant(length),
+            QELVariant(descr),  QELVariant(label), QELVariant(""),   QELVariant(""),   QELVariant(flags)};
+}
 
 // A sheet on one object (or, with none, a new object of type under parent).
 class TestSheet : public CQELPropertySheet {
@@ -77,12 +94,33 @@ protected:
         t[MD::AttrType] = BasicAttrTypes();
         t[MD::LinkType] = {{QELVariant("CONT"), QELVariant("containment"), QELVariant(uint16_t(1)), QELVariant(int32_t(10))}};
         t[MD::ObjClass] = {ClassRow("ROOT", 0, "Root"), ClassRow("MACH", kMACH, "Machine"),
-                           ClassRow("OPRI", kOPRI, "Priority"), ClassRow("STAT", kSTAT, "State")};
+                           ClassRow("OPRI", kOPRI, "Priority"), ClassRow("STAT", kSTAT, "State"),
+                           ClassRow("MNO2", kMNO2, "Managed object"), ClassRow("TNMO", kTNMO, "Managed node"),
+                           ClassRow("NODE", kNODE, "Node")};
+        // NODE is a TNMO, a TNMO an MNO2, an MNO2 a ROOT.
+        t[MD::IsA] = {{QELVariant("NODE"), QELVariant("TNMO"), QELVariant(int32_t(0))},
+                      {QELVariant("TNMO"), QELVariant("MNO2"), QELVariant(int32_t(0))},
+                      {QELVariant("MNO2"), QELVariant("ROOT"), QELVariant(int32_t(0))},
+                      {QELVariant("MACH"), QELVariant("ROOT"), QELVariant(int32_t(0))}};
+        for (auto [level, isa] : {std::pair{1, "TNMO"}, {2, "MNO2"}, {3, "ROOT"}})
+            t[MD::IsAChain].push_back({QELVariant("NODE"), QELVariant(int16_t(level)), QELVariant(isa), QELVariant("ROOT")});
+        t[MD::Enumeration] = {{QELVariant(int32_t(1)), QELVariant("NodeStatus"), QELVariant(""), QELVariant("Status"),
+                               QELVariant(""), QELVariant(int32_t(0))}};
+        t[MD::EnumValue] = {{QELVariant(int32_t(1)), QELVariant("ACTIVE"), QELVariant(int32_t(2)), QELVariant(""),
+                             QELVariant(int32_t(1)), QELVariant("Active"), QELVariant(""), QELVariant(""), QELVariant(int32_t(0))}};
+        t[MD::ObjAttrRange] = {{QELVariant("NODE"), QELVariant(int32_t(kStatus)), QELVariant(int32_t(1)), QELVariant(int32_t(0))},
+                               {QELVariant("NODE"), QELVariant(int32_t(kRack)), QELVariant(int32_t(1)), QELVariant(int32_t(0))}};
         t[MD::ObjLink] = {LinkRow("CONT", "ROOT", "MACH", 3)};
         // No "SERNO": the machine page's serial number has no attribute.
         t[MD::ObjAttr] = {AttrRow("ROOT", kName, "name", 2),           AttrRow("ROOT", kDesc, "Desc", 2),
                           AttrRow("ROOT", kPriority, "Priority", 2),   AttrRow("ROOT", kCurrentState, "CurrentState", 2),
-                          AttrRow("ROOT", kDesiredState, "DesiredState", 2), AttrRow("MACH", kCpuModel, "CPU_MODEL", 2)};
+                          AttrRow("ROOT", kDesiredState, "DesiredState", 2), AttrRow("MACH", kCpuModel, "CPU_MODEL", 2),
+                          AttrRowEx("MNO2", kOwner, "Owner", 2, 0, "", 0),
+                          AttrRowEx("TNMO", kUuid, "uuid", 2, 16, "UUID", 0),
+                          AttrRowEx("TNMO", kAdminPassword, "AdminPassword", 2, 0, "Password", 0),
+                          AttrRowEx("NODE", kStatus, "Status", 1, 0, "Node status", 0x40, "What the node does"),
+                          AttrRowEx("NODE", kRack, "Rack", 1, 0, "Rack", 0x40),
+                          AttrRowEx("NODE", kSite, "Site", 2, 0, "Site name", 0)};
         ASSERT_TRUE(Load(model.clientApp()->metaDatabase(), t));
         model.clientApp()->initializeObjTypes();
         for (uint32_t n : {3u, 7u}) prios.push_back(Make("OPRI", kOPRI, n, ("P" + std::to_string(n)).c_str(), {}));
@@ -94,6 +132,18 @@ protected:
             writes.before[id] = f->asString();
             f->addCallback(QELVariant::updateCallback, &WriteLog::OnUpdate, reinterpret_cast<unsigned long>(&writes));
         }
+        // Two bytes where the meta data says sixteen; an enumeration code
+        // with a value row and one without; no "Site".
+        QELVFieldV fields;
+        fields.push_back(QELVField(kOwner, QELVariant("ops")));
+        fields.push_back(QELVField(kAdminPassword, QELVariant("s3cret")));
+        fields.push_back(QELVField(kDesc, QELVariant("Edge node")));
+        fields.push_back(QELVField(kUuid, QELVariant(QELString("\x0a\xff", 2))));
+        fields.push_back(QELVField(kStatus, QELVariant(int32_t(2))));
+        fields.push_back(QELVField(kRack, QELVariant(int32_t(9))));
+        node = app->GetModel()->createObjInMemory("node1", *app->GetModel()->findObjType("NODE"), fields, QELLinkArgV(),
+                                                  ObjID(21, kNODE));
+        ASSERT_NE(node, nullptr);
         app->GetModel()->authorization()->authorize(2);
     }
 
@@ -107,7 +157,7 @@ protected:
     }
 
     // A shown sheet with the page loaded.
-    TestSheet* Open(CQELAttributePage& page, QELLOBObj* obj)
+    TestSheet* Open(CQELPropertyPage& page, QELLOBObj* obj)
     {
         auto* sheet = new TestSheet(obj);
         sheet->AddPage(&page);
@@ -123,8 +173,17 @@ protected:
         QTest::keyClicks(Edit(w, id), text);
     }
 
+    // The listing's rows: name column and data column.
+    static std::vector<std::pair<QELString, QELString>> Rows(CQELListCtrl& list)
+    {
+        std::vector<std::pair<QELString, QELString>> rows;
+        for (int i = 0; i < list.GetItemCount(); ++i) rows.emplace_back(list.GetItemText(i, 0), list.GetItemText(i, 1));
+        return rows;
+    }
+
     std::vector<QELLOBObj*> prios;
     QELLOBObj* machine = nullptr;
+    QELLOBObj* node = nullptr;
     WriteLog writes;
 };
 
@@ -259,6 +318,89 @@ TEST_F(AttributePageTest, ANewObjectNeedsANameAndAFailedCreationIsReported)
     EXPECT_EQ(prompts.boxes[1].text, "Operation Failed: Cannot create the object <SYSN>.");
     EXPECT_TRUE(sheet->newObjects.empty());
     sheet->DestroyWindow();
+}
+
+using RowList = std::vector<std::pair<QELString, QELString>>;
+
+TEST_F(AttributePageTest, GenericListingShowsEveryAttributeMasksSecretsAndGoesOnPastMissingOnes)
+{
+    CPgGenericAttribs page;
+    TestSheet* sheet = Open(page, node);
+    const RowList rows = Rows(page.List());
+    auto find = [&](const char* name) -> QELString {
+        for (const auto& [n, v] : rows)
+            if (n == name) return v;
+        return "(no row)";
+    };
+    EXPECT_EQ(find("Password"), AttributeListing::kMasked);
+    EXPECT_EQ(find("Site name"), AttributeListing::kMissing);     // the object has no value
+    EXPECT_EQ(find("Node status"), "Active");                       // enumeration text
+    EXPECT_EQ(find("Rack"), "9");                                   // no value row: the code
+    EXPECT_EQ(find("Owner"), "ops");                                // no label: the name
+    EXPECT_EQ(find("Desc"), "Edge node");
+    EXPECT_EQ(page.List().GetItemText(0, 0), "Node status");         // the class's own rows first
+    EXPECT_EQ(page.List().GetItemText(0, 2), "What the node does");  // the hidden description
+    EXPECT_EQ(Edit(page, CQELAttributePage::IDC_DESCRIPTION)->text(), "Edge node");
+    sheet->GetWidget()->resize(560, 520);
+    uitest::SaveScreenshot(sheet->GetWidget(), "object-properties-listing");
+    sheet->DestroyWindow();
+}
+
+TEST_F(AttributePageTest, SecretValuesNeverReachTheLog)
+{
+    std::ostringstream log;
+    QELLog::SetLevel(0);
+    QELLog::SetStream(&log);
+    CPgGenericAttribs page;
+    TestSheet* sheet = Open(page, node);
+    QELLog::SetStream(nullptr);
+    EXPECT_EQ(log.str().find("s3cret"), std::string::npos);
+    EXPECT_NE(log.str().find("AdminPassword: ********"), std::string::npos);
+    sheet->DestroyWindow();
+}
+
+TEST_F(AttributePageTest, DerivedListingsNarrowByDeclaringClass)
+{
+    struct Case {
+        const char* what;
+        std::function<CPgGenericAttribs*()> make;
+        std::vector<QELString> names;
+    };
+    const std::vector<Case> cases{
+        {"own class", [] { return new CPgDerivedAttribs; }, {"Node status", "Rack", "Site name"}},
+        // Chain TNMO, MNO2, ROOT: stops before MNO2, so only TNMO's.
+        {"below MNO2", [] { return new CPgDerivedMNO2Attribs; }, {"UUID", "Password"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<CPgGenericAttribs> page(c.make());
+        TestSheet* sheet = Open(*page, node);
+        std::vector<QELString> names;
+        for (const auto& r : Rows(page->List())) names.push_back(r.first);
+        EXPECT_EQ(names, c.names);
+        sheet->DestroyWindow();
+    }
+}
+
+TEST_F(AttributePageTest, TnmoListingPutsTnmoFirstAndReadsNoMoreThanTheValueHolds)
+{
+    CPgTNMODerivedAttribs page;
+    TestSheet* sheet = Open(page, node);
+    EXPECT_EQ(Rows(page.List()), (RowList{{"UUID", "0aff"},
+                                          {"Password", AttributeListing::kMasked},
+                                          {"Node status", "Active"},
+                                          {"Rack", "9"},
+                                          {"Site name", AttributeListing::kMissing}}));
+    sheet->DestroyWindow();
+    struct Case {
+        std::string bytes;
+        int32_t length;
+        const char* text;
+    };
+    const std::string sixteen = std::string("\x0a\xff", 2) + std::string(14, '\0');
+    for (const Case& c : {Case{sixteen, 16, "0aff0000000000000000000000000000"}, Case{sixteen, 4, "0aff0000"},
+                          Case{"\x01", 16, "01"}, Case{"", 16, ""}, Case{sixteen, 0, ""}})
+        EXPECT_EQ(CPgTNMODerivedAttribs::UuidText(c.bytes, c.length), c.text);
 }
 
 }  // namespace

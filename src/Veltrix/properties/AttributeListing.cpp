@@ -1,0 +1,116 @@
+#include "AttributeListing.h"
+
+#include <QGroupBox>
+#include <QLayout>
+#include <QVBoxLayout>
+
+#include "CVeltrixApp.h"
+#include "DialogTemplate.h"
+#include "PromptService.h"
+#include "QELLOBApp.h"
+#include "QELLOBAppLock.h"
+#include "QELLOBObj.h"
+#include "QELMetaDatabase.h"
+#include "QELMetaRows.h"
+#include "QELClientApp.h"
+
+namespace {
+
+QELLOBApp* Model() { return dynamic_cast<QELLOBApp*>(g_theQELAbstractApp); }
+
+const QELMetaDatabase* Meta()
+{
+    QELLOBApp* model = Model();
+    return model && model->clientApp() ? &model->clientApp()->metaDatabase() : nullptr;
+}
+
+bool IsSecret(const QELString& name)
+{
+    static const QELString kSuffix = "Password";
+    return name.size() >= kSuffix.size() && name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
+}
+
+}  // namespace
+
+void AttributeListing::BuildGroup(DialogTemplate& t)
+{
+    t.BeginGroup(IDC_LISTING_GROUP, "&Attribute Listing:");
+    t.End();
+}
+
+BOOL AttributeListing::Create(CWnd& page)
+{
+    auto* group = page.GetDlgItemAs<QGroupBox>(IDC_LISTING_GROUP);
+    if (!group || !m_list.Create(LVS_REPORT | LVS_SINGLESEL, &page, IDC_LIST)) return FALSE;
+    if (!group->layout()) new QVBoxLayout(group);
+    group->layout()->addWidget(m_list.GetWidget());
+    m_list.Init(0, {{"Name", 180, CQELListCtrl::kNoAttr, 0},
+                    {"Data", 225, CQELListCtrl::kNoAttr, 0},
+                    {"Desc", 0, CQELListCtrl::kNoAttr, 0}});
+    return TRUE;
+}
+
+const ObjClassRow* AttributeListing::ClassOf(QELLOBObj& obj)
+{
+    const QELMetaDatabase* meta = Meta();
+    const QELLOBObj* physical = obj.GetPhysicalObj();
+    return meta && physical ? meta->objClass(physical->objID().classNum()) : nullptr;
+}
+
+QELString AttributeListing::ValueText(QELLOBObj& obj, const ObjAttrRow& row, const ValueRule& rule)
+{
+    if (IsSecret(row.name)) return kMasked;
+    QELVField* field = obj.findAttribute(row.name.c_str());
+    if (!field) return kMissing;
+    const QELVariant& value = *field;
+    QELString text = value.asString();
+    if (rule) rule(row, value, text);
+    const int type = value.type();
+    const QELMetaDatabase* meta = Meta();
+    const ObjClassRow* cls = ClassOf(obj);
+    if ((row.flags & 0x40) && type >= 1 && type <= 5 && !value.isNull() && meta && cls) {
+        const int32_t code = type == 5 ? static_cast<int32_t>(value.asULong()) : value.asLong();
+        if (const ObjAttrRangeRow* range = meta->objAttrRange(cls->cid.c_str(), row.id))
+            if (const EnumValueRow* e = meta->enumValue(range->enumID, code))
+                text = e->label.empty() ? e->name : e->label;
+    }
+    return text;
+}
+
+BOOL AttributeListing::AddRow(QELLOBObj& obj, const ObjAttrRow& row, int index, const char* heading,
+                              const ValueRule& rule)
+{
+    if (!ClassOf(obj)) return FALSE;
+    const QELString text = ValueText(obj, row, rule);
+    m_list.AddCell(index, 0, (row.label.empty() ? row.name : row.label).c_str(), nullptr, -1, 0);
+    m_list.AddCell(index, 1, text.c_str(), nullptr, -1, 0);
+    m_list.AddCell(index, 2, row.descr.c_str(), nullptr, -1, 0);
+    QELLOBAppLock lock;
+    CVeltrixApp::Log(0, __LINE__, QELString(heading) + ": " + row.name + ": " + text);
+    return TRUE;
+}
+
+void AttributeListing::Refill(QELLOBObj* obj, const std::function<std::vector<QELString>(const ObjClassRow&)>& cids,
+                              const std::function<bool(QELLOBObj&, const ObjAttrRow&, int index)>& add)
+{
+    const ObjClassRow* cls = obj ? ClassOf(*obj) : nullptr;
+    if (!cls) return;
+    CWaitCursor wait;
+    m_list.SetRedraw(FALSE);
+    m_list.DeleteAllItems();
+    ForRowsDeclaredBy(*cls, cids(*cls), [&](const ObjAttrRow& row, int index) { return add(*obj, row, index); });
+    m_list.SetRedraw(TRUE);
+}
+
+void AttributeListing::ForRowsDeclaredBy(const ObjClassRow& cls, const std::vector<QELString>& cids,
+                                         const std::function<bool(const ObjAttrRow&, int index)>& add)
+{
+    const QELMetaDatabase* meta = Meta();
+    if (!meta) return;
+    int index = 0;
+    for (const QELString& cid : cids) {
+        auto it = meta->objAttrIterator(cls.cid.c_str());
+        while (const ObjAttrRow* row = it())
+            if (row->cid == cid && add(*row, index)) ++index;
+    }
+}
