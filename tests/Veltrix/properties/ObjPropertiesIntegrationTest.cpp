@@ -40,7 +40,7 @@ std::vector<StoreValue> AttrRow(const char* cid, int32_t id, const char* name, i
 // one of another file, and one whose file differs from the console's only
 // in case.
 struct PageModel {
-    StoreObjId sysa, machinePage, enterprisePage;
+    StoreObjId sysa, sysb, mainframes, machinePage, enterprisePage;
 
     explicit PageModel(const std::string& path)
     {
@@ -72,6 +72,8 @@ struct PageModel {
         auto found = store.findObjByName("MVSS", "SYSA");
         EXPECT_TRUE(found);
         if (found) sysa = found->id;
+        if (auto b = store.findObjByName("MVSS", "SYSB")) sysb = b->id;
+        if (auto m = store.findObjByName("PHYC", "Mainframes")) mainframes = m->id;
         store.setObjAttr(sysa, {kDesc, T("Production")});
     }
 };
@@ -110,10 +112,11 @@ protected:
         uitest::ProcessUntil([&] { return frame->IsStartupComplete() || !IsWindow(app->GetMainWnd()); }, 60000);
         return app->IsLoggedIn();
     }
-    QELLOBObj* Sysa() const
+    QELLOBObj* Find(StoreObjId id) const
     {
-        return dynamic_cast<QELLOBObj*>(app->GetModel()->findObj(ObjID(uint32_t(model->sysa.no), uint16_t(model->sysa.cls))));
+        return dynamic_cast<QELLOBObj*>(app->GetModel()->findObj(ObjID(uint32_t(id.no), uint16_t(id.cls))));
     }
+    QELLOBObj* Sysa() const { return Find(model->sysa); }
     // A modeless sheet on SYSA, as Properties opens it.
     CPsObjProperties* OpenSheet()
     {
@@ -237,6 +240,74 @@ TEST_F(ObjPropertiesIntegrationTest, AnOperatorGetsACloseOnlySheetAndARefusedWri
     QTest::mouseClick(sheet->GetDlgItemAs<QPushButton>(IDCANCEL), Qt::LeftButton);
     uitest::ProcessEvents();
     EXPECT_FALSE(IsWindow(hSheet));
+}
+
+TEST_F(ObjPropertiesIntegrationTest, ATargetOfAnotherObjectKeepsTheShownPageClass)
+{
+    ASSERT_TRUE(Login("admin", "admin-demo"));
+    CPsObjProperties* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->SetActivePage(1));
+    CPropertyPage* before = sheet->GetPage(1);
+    QELLOBObj* sysb = Find(model->sysb);
+    ASSERT_NE(sysb, nullptr);
+    const ObjID next = sysb->objID();
+    {
+        // The shown object goes on the server meanwhile.
+        ReqSvrStore store(servers.DatabasePath(), ReqSvrStore::OpenMode::Existing);
+        ASSERT_TRUE(store.deleteObj(model->sysa));
+    }
+    PostOwnedMessage(sheet->GetSafeHwnd(), WM_QEL_SETNEWOBJECT, std::make_unique<ObjID>(next));
+    uitest::ProcessEvents();
+    ASSERT_EQ(sheet->GetPageCount(), 2);
+    EXPECT_NE(sheet->GetPage(1), before);  // rebuilt
+    EXPECT_EQ(sheet->GetActiveIndex(), 1);
+    EXPECT_STREQ(sheet->GetActivePage()->GetRuntimeClass()->GetName(), "CPgEnterprise");
+    EXPECT_EQ(sheet->GetObj(), sysb);
+    EXPECT_EQ(sheet->GetWindowText(), "MVS System Properties: SYSB");
+    auto* page = dynamic_cast<CQELAttributePage*>(sheet->GetActivePage());
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return page->IsLoaded(); }));
+    EXPECT_EQ(page->GetDlgItemText(CQELAttributePage::IDC_NAME), "SYSB");
+    sheet->DestroyWindow();
+}
+
+TEST_F(ObjPropertiesIntegrationTest, InsertCreatesTheObjectOnceAndTurnsToIt)
+{
+    ASSERT_TRUE(Login("admin", "admin-demo"));
+    QELLOBObj* parent = Find(model->mainframes);
+    ASSERT_NE(parent, nullptr);
+    ObjType* type = app->GetModel()->findObjType("MVSS");
+    CPsObjProperties sheet(nullptr, parent, type, "Insert MVS System", app->GetMainFrame(), 0);
+    ASSERT_EQ(sheet.SetupPropertySheet(TRUE), 1);  // the first page only
+    const int64_t before = LastEvent();
+    std::vector<QELString> okTexts;
+    int pagesAfter = 0;
+    prompts.dialogDrivers.push_back([&](CDialog& d) {
+        auto* ok = d.GetDlgItemAs<QPushButton>(IDOK);
+        okTexts.push_back(ok->text().toStdString());
+        EXPECT_FALSE(ok->isEnabled());  // no name yet
+        EXPECT_FALSE(d.GetDlgItem(CPropertySheet::ID_APPLY_NOW)->isVisibleTo(d.GetWidget()));
+        auto* page = dynamic_cast<CQELAttributePage*>(sheet.GetPage(0));
+        QTest::keyClicks(page->GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_NAME), "SYSN");
+        EXPECT_TRUE(ok->isEnabled());
+        // Two presses before the sheet turns to the new object: one creation.
+        ok->click();
+        ok->click();
+        uitest::ProcessUntil([&] { return sheet.GetObj() != nullptr && sheet.GetPageCount() == 2; }, 10000);
+        okTexts.push_back(ok->text().toStdString());
+        pagesAfter = sheet.GetPageCount();
+        uitest::ProcessUntil([&] { return ok->isEnabled(); });
+        ok->click();
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(okTexts, (std::vector<QELString>{"&Create", "OK"}));
+    EXPECT_EQ(pagesAfter, 2);
+    int created = 0;
+    for (const JournalEntry& e : Journal(before)) created += e.code == JournalEntry::Created ? 1 : 0;
+    EXPECT_EQ(created, 1);
+    ReqSvrStore store(servers.DatabasePath(), ReqSvrStore::OpenMode::Existing);
+    EXPECT_TRUE(store.findObjByName("MVSS", "SYSN"));
+    EXPECT_TRUE(prompts.boxes.empty());
 }
 
 }  // namespace
