@@ -1,5 +1,6 @@
 #include "CQELAttributePage.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include "CQELPropertySheet.h"
 #include "CVeltrixApp.h"
 #include "DialogTemplate.h"
+#include "EventsControl.h"
 #include "ObjType.h"
 #include "PromptService.h"
 #include "QELDialogUtil.h"
@@ -125,6 +127,7 @@ BOOL CQELAttributePage::OnInitDialog()
     CQELPropertyPage::OnInitDialog();
     m_dirty.Register(&CQELAttributePage::OnDirtyChanged, this, FLAG_NAME, FLAG_DESCRIPTION, FLAG_PRIORITY, -1);
     m_cbPriority.Bind(IDC_PRIORITY, this);
+    CreateEventsControl();
     if (!GetSheetObj()) {
         // A new object: the name only; everything below the General group goes.
         for (int id : {IDC_DESCRIPTION, IDC_DESIRED_STATE, IDC_CURRENT_STATE})
@@ -152,6 +155,29 @@ BOOL CQELAttributePage::OnInitDialog()
         }
     }
     return TRUE;
+}
+
+void CQELAttributePage::CreateEventsControl()
+{
+    QWidget* label = GetDlgItem(IDC_EVENTS_LABEL);
+    auto* column = GetWidget() ? qobject_cast<QBoxLayout*>(GetWidget()->layout()) : nullptr;
+    if (!label || !column || !m_events.CreateControl(EventsControl::ProgId(), this, 0)) return;
+    column->insertWidget(column->indexOf(label) + 1, m_events.GetWidget(), 1);
+    QELLOBObj* obj = GetSheetObj();
+    IDispatch* dispatch = obj ? obj->toDispatch() : nullptr;
+    if (!dispatch) return;
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_DISPATCH;
+    value.pdispVal = dispatch;  // the variant takes the reference
+    if (m_events.PutDefault(value)) {
+        VARIANT hide;
+        VariantInit(&hide);
+        hide.vt = VT_UI1;
+        hide.bVal = 1;
+        m_events.PutProperty("HideAll", hide);
+    }
+    VariantClear(&value);
 }
 
 BOOL CQELAttributePage::LoadPage()

@@ -6,6 +6,7 @@
 // against what the server kept. When the sheet has no object yet, the page
 // collects a name and creates the object under the sheet's parent object when
 // it is left (once), then asks the sheet to show the new object.
+#include "CActiveXCtl.h"
 #include "CQELPropertyPage.h"
 #include "DirtyFlagV.h"
 #include "QELObjBox.h"
@@ -42,6 +43,9 @@ public:
 
     QELObjCB& PriorityBox() { return m_cbPriority; }
     DirtyFlagV& DirtyFlags() { return m_dirty; }
+    // The current-events control below the General group (no window when
+    // it could not be made).
+    CActiveXCtl& EventsCtl() { return m_events; }
     QELString m_strName;
 
 protected:
@@ -56,6 +60,8 @@ private:
     void OnNameChanged();
     BOOL CreateNewObject();
     void SelectPriority(const QELString& text);
+    // Hosts the events control below its label and hands it the object.
+    void CreateEventsControl();
 
     // The template's combo box, showing the box's items.
     class BoundObjCB : public QELObjCB {
@@ -63,6 +69,7 @@ private:
         BOOL Bind(int id, CWnd* parent);
     };
     BoundObjCB m_cbPriority;
+    CActiveXCtl m_events;
     DirtyFlagV m_dirty;
     QELString m_strBaseCaption;
     bool m_bCaptionKnown = false;

@@ -9,7 +9,11 @@
 #include <sstream>
 #include <vector>
 
+#include "CActiveXCtl.h"
 #include "CPgDerivedAttribs.h"
+#include "ControlHost.h"
+#include "EventsControl.h"
+#include "QELRegKey.h"
 #include "CPgDerivedMNO2Attribs.h"
 #include "CPgEnterprise.h"
 #include "CPgGenericAttribs.h"
@@ -318,6 +322,72 @@ TEST_F(AttributePageTest, ANewObjectNeedsANameAndAFailedCreationIsReported)
     EXPECT_EQ(prompts.boxes[1].text, "Operation Failed: Cannot create the object <SYSN>.");
     EXPECT_TRUE(sheet->newObjects.empty());
     sheet->DestroyWindow();
+}
+
+TEST_F(AttributePageTest, TheGeneralPageHostsTheEventsControl)
+{
+    CPgEnterprise page;
+    TestSheet* sheet = Open(page, machine);
+    auto* events = dynamic_cast<EventsControl*>(page.EventsCtl().GetWidget());
+    ASSERT_NE(events, nullptr);
+    // The object itself reaches the control where the automation layer
+    // runs (see the tests against the request server).
+    EXPECT_TRUE(events->HideAll());
+    sheet->DestroyWindow();
+
+    // A page of a new object: the control is made without an object.
+    CPgEnterprise fresh;
+    auto* newSheet = new TestSheet(nullptr, machine, app->GetModel()->findObjType("MACH"));
+    newSheet->AddPage(&fresh);
+    ASSERT_TRUE(newSheet->Create(nullptr));
+    auto* none = dynamic_cast<EventsControl*>(fresh.EventsCtl().GetWidget());
+    ASSERT_NE(none, nullptr);
+    EXPECT_TRUE(none->ObjectName().isEmpty());
+    newSheet->DestroyWindow();
+}
+
+TEST_F(AttributePageTest, OnlyBuiltInControlsAndTheHivesListAreHosted)
+{
+    static const ControlHost::Registrar s_other("Test.Unlisted", [](QWidget* p) { return new QWidget(p); });
+    CPgEnterprise page;
+    TestSheet* sheet = Open(page, machine);
+    {
+        CActiveXCtl ctl;
+        EXPECT_FALSE(ctl.CreateControl("Test.Unlisted", &page, 0));  // registered, not allowed
+        EXPECT_EQ(ctl.GetWidget(), nullptr);
+    }
+    QELRegKey list(HKEY_LOCAL_MACHINE, QELString(CVeltrixApp::kProductKey) + "\\" + CActiveXCtl::kAllowListKey, 1);
+    list.SetValue("test.unlisted", 1UL);  // names compare without case
+    list.SetValue("Test.NoSuchControl", 1UL);
+    list.SetValue("Test.Off", 0UL);
+    struct Case {
+        const char* id;
+        bool made;
+    };
+    for (const Case& c : {Case{"Test.Unlisted", true}, Case{"Test.NoSuchControl", false}, Case{"Test.Off", false},
+                          Case{EventsControl::ProgId(), true}, Case{"", false}}) {
+        SCOPED_TRACE(c.id);
+        CActiveXCtl ctl;
+        EXPECT_EQ(ctl.CreateControl(c.id, &page, 0) != FALSE, c.made);
+    }
+    list.DeleteValue("test.unlisted");
+    sheet->DestroyWindow();
+}
+
+TEST_F(AttributePageTest, ObjectTextsOfHostedControls)
+{
+    struct Case {
+        const char* text;
+        ObjID id;
+    };
+    for (const Case& c : {Case{"MACH, 11", ObjID(11, kMACH)}, Case{"MACH,1234", ObjID(1234, kMACH)},
+                          Case{"NODE, 21", ObjID(21, kNODE)}, Case{"MACH", ObjID()}, Case{"MACH,", ObjID()},
+                          Case{"MACH, ", ObjID()}, Case{"MACH, 12a", ObjID()}, Case{"MACH, -3", ObjID()},
+                          Case{"MACH, 4294967296", ObjID()}, Case{"XXXX, 5", ObjID()}, Case{", 5", ObjID()},
+                          Case{"ROOT, 0", ObjID()}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CActiveXCtl::ParseObjectText(c.text), c.id);
+    }
 }
 
 using RowList = std::vector<std::pair<QELString, QELString>>;

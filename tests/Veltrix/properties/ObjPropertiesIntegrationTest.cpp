@@ -11,14 +11,18 @@
 #include "CMainFrame.h"
 #include "CPsObjProperties.h"
 #include "CQELAttributePage.h"
+#include "EventsControl.h"
 #include "MetaSchema.h"
 #include "ObjType.h"
 #include "QELLOBApp.h"
 #include "QELLOBObj.h"
+#include "QELModelCTypeLib.h"
 #include "ReqSvrStore.h"
 #include "ResourceIds.h"
 #include "SampleModel.h"
 #include "StoreTypes.h"
+#include "TypeLibRegistry.h"
+#include "TypeLibrary.h"
 #include "../app/ConsoleServers.h"
 #include "support/UiTestSupport.h"
 
@@ -88,6 +92,10 @@ protected:
     void SetUp() override
     {
         servers.Prepare();
+        // The model's automation objects, as the console's installation registers them.
+        ASSERT_EQ(RegisterTypeLib(*QELModelCTypeLibrary().describe(),
+                                  (apptest::ConsoleServers::kBin + "/src/QELModelC/libQELModelC.so").c_str()),
+                  S_OK);
         model = std::make_unique<PageModel>(servers.DatabasePath());
         servers.Start(false);
     }
@@ -175,6 +183,11 @@ TEST_F(ObjPropertiesIntegrationTest, PagesComeInPageObjectOrderAndOnlyTheChanged
     ASSERT_TRUE(uitest::ProcessUntil([&] { return page->IsLoaded(); }));
     auto* desc = page->GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_DESCRIPTION);
     EXPECT_EQ(desc->text(), "Production");
+    // The events control below the General group was handed the object.
+    auto* eventsCtl = dynamic_cast<EventsControl*>(page->EventsCtl().GetWidget());
+    ASSERT_NE(eventsCtl, nullptr);
+    EXPECT_EQ(eventsCtl->ObjectName(), "SYSA");
+    EXPECT_TRUE(eventsCtl->HideAll());
     auto* apply = sheet->GetDlgItemAs<QPushButton>(CPropertySheet::ID_APPLY_NOW);
     EXPECT_FALSE(apply->isEnabled());
     EXPECT_TRUE(sheet->GetDlgItemAs<QPushButton>(IDOK)->isEnabled());

@@ -1,0 +1,150 @@
+#include "CActiveXCtl.h"
+
+#include <QWidget>
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <set>
+#include <strings.h>
+
+#include "Bstr.h"
+#include "CVeltrixApp.h"
+#include "ControlHost.h"
+#include "HostedControlDispatch.h"
+#include "QELAbstractApp.h"
+#include "QELClientApp.h"
+#include "QELLOBApp.h"
+#include "QELMetaRows.h"
+#include "QELRegKey.h"
+
+IMPLEMENT_DYNCREATE(CActiveXCtl, CWnd)
+
+namespace {
+
+struct CaseLess {
+    bool operator()(const QELString& a, const QELString& b) const { return strcasecmp(a.c_str(), b.c_str()) < 0; }
+};
+
+std::mutex& BuiltInMutex()
+{
+    static std::mutex m;
+    return m;
+}
+std::set<QELString, CaseLess>& BuiltIns()
+{
+    static std::set<QELString, CaseLess> ids;
+    return ids;
+}
+
+HRESULT Put(IDispatch* d, DISPID id, const VARIANT& value)
+{
+    VARIANT arg = value;
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS params{&arg, &named, 1, 1};
+    return d->Invoke(id, IID_NULL, 9, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr, nullptr);
+}
+
+DISPID IdOf(IDispatch* d, const char* name)
+{
+    std::u16string wide = AnsiToWide(name);
+    LPOLESTR names[] = {wide.data()};
+    DISPID id = DISPID_UNKNOWN;
+    return d->GetIDsOfNames(IID_NULL, names, 1, 9, &id) == S_OK ? id : DISPID_UNKNOWN;
+}
+
+}  // namespace
+
+CActiveXCtl::~CActiveXCtl()
+{
+    if (GetWidget()) DestroyWindow();
+}
+
+void CActiveXCtl::AllowBuiltIn(const QELString& progId)
+{
+    std::lock_guard<std::mutex> lock(BuiltInMutex());
+    BuiltIns().insert(progId);
+}
+
+bool CActiveXCtl::IsAllowed(const QELString& progId)
+{
+    if (progId.empty()) return false;
+    {
+        std::lock_guard<std::mutex> lock(BuiltInMutex());
+        if (BuiltIns().count(progId)) return true;
+    }
+    QELRegKey list(HKEY_LOCAL_MACHINE, QELString(CVeltrixApp::kProductKey) + "\\" + kAllowListKey);
+    unsigned long allowed = 0;
+    return list.isValid() && list.GetValue(progId, allowed) && allowed != 0;
+}
+
+BOOL CActiveXCtl::CreateControl(const QELString& progId, CWnd* parent, UINT id)
+{
+    if (!IsAllowed(progId)) {
+        CVeltrixApp::Log(2, __LINE__, "CActiveXCtl::CreateControl: " + progId + " is not an allowed control; refused.");
+        return FALSE;
+    }
+    QWidget* widget = ControlHost::Create(progId, parent ? parent->GetWidget() : nullptr);
+    if (!widget) return FALSE;
+    if (!Attach(widget, true)) {
+        delete widget;
+        return FALSE;
+    }
+    SetDlgCtrlID(static_cast<int>(id));
+    widget->show();
+    return TRUE;
+}
+
+ComPtr<IDispatch> CActiveXCtl::GetControlDispatch() const
+{
+    auto* source = dynamic_cast<HostedControlDispatch*>(GetWidget());
+    return source ? ComPtr<IDispatch>::Adopt(source->ControlDispatch()) : ComPtr<IDispatch>();
+}
+
+BOOL CActiveXCtl::PutProperty(const char* name, const VARIANT& value)
+{
+    ComPtr<IDispatch> d = GetControlDispatch();
+    if (!d) return FALSE;
+    const DISPID id = IdOf(d.get(), name);
+    return id != DISPID_UNKNOWN && Put(d.get(), id, value) == S_OK;
+}
+
+BOOL CActiveXCtl::PutDefault(const VARIANT& value)
+{
+    ComPtr<IDispatch> d = GetControlDispatch();
+    return d && Put(d.get(), DISPID_VALUE, value) == S_OK;
+}
+
+BOOL CActiveXCtl::GetProperty(const char* name, QELString& text)
+{
+    ComPtr<IDispatch> d = GetControlDispatch();
+    if (!d) return FALSE;
+    const DISPID id = IdOf(d.get(), name);
+    if (id == DISPID_UNKNOWN) return FALSE;
+    VARIANT result;
+    VariantInit(&result);
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    const bool ok = d->Invoke(id, IID_NULL, 9, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr) == S_OK &&
+                    result.vt == VT_BSTR;
+    if (ok) text = result.bstrVal ? BstrToAnsi(result.bstrVal) : QELString();
+    VariantClear(&result);
+    return ok;
+}
+
+ObjID CActiveXCtl::ParseObjectText(const QELString& text)
+{
+    const auto comma = text.find(',');
+    if (comma == QELString::npos || comma == 0) return ObjID();
+    const QELString code = text.substr(0, comma);
+    size_t at = comma + 1;
+    if (at < text.size() && text[at] == ' ') ++at;
+    const QELString digits = text.substr(at);
+    if (digits.empty() || digits.size() > 10 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        return ObjID();
+    const unsigned long long number = std::stoull(digits);
+    if (number > 0xFFFFFFFFull) return ObjID();
+    auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
+    const ObjClassRow* cls = model ? model->objClass(code.c_str()) : nullptr;
+    if (!cls) return ObjID();
+    return ObjID(static_cast<uint32_t>(number), cls->cno);
+}

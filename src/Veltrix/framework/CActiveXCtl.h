@@ -1,0 +1,39 @@
+#pragma once
+// The window that holds one hosted control, made by its ProgID or its CLSID
+// in braces. Only controls the console itself provides, or ids that the
+// machine hive lists under "HostedControls" (a value named after the id with
+// a non-zero number), may be hosted: an id that a page object, a server menu
+// or a workspace names is data, and never picks any class it likes.
+// The control's automation interface gives its properties by name and its
+// default property (dispatch id 0).
+#include "CWnd.h"
+#include "ComPtr.h"
+#include "IDispatch.h"
+#include "ObjID.h"
+
+class CActiveXCtl : public CWnd {
+    DECLARE_DYNCREATE(CActiveXCtl)
+public:
+    static constexpr const char* kAllowListKey = "HostedControls";
+
+    CActiveXCtl() = default;
+    ~CActiveXCtl() override;
+
+    // FALSE for an id that is not allowed or that no control answers.
+    BOOL CreateControl(const QELString& progId, CWnd* parent, UINT id);
+    static bool IsAllowed(const QELString& progId);
+    // The console's own controls are allowed without the hive.
+    static void AllowBuiltIn(const QELString& progId);
+
+    ComPtr<IDispatch> GetControlDispatch() const;
+    // Property put by name (a name the control lacks fails).
+    BOOL PutProperty(const char* name, const VARIANT& value);
+    // Property put of the default property.
+    BOOL PutDefault(const VARIANT& value);
+    // Property get by name; TRUE only for a text.
+    BOOL GetProperty(const char* name, QELString& text);
+
+    // The object a control names as "CODE, number" (the blank optional):
+    // the null ObjID for anything else or an unknown class.
+    static ObjID ParseObjectText(const QELString& text);
+};

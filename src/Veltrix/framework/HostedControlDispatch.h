@@ -1,0 +1,12 @@
+#pragma once
+// What a hosted control's widget offers its container: the control's
+// automation interface, with its properties by name and its default
+// property (dispatch id 0).
+struct IDispatch;
+
+class HostedControlDispatch {
+public:
+    virtual ~HostedControlDispatch() = default;
+    // The control's IDispatch with a reference for the caller, or null.
+    virtual IDispatch* ControlDispatch() = 0;
+};
