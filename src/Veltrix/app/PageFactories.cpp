@@ -17,6 +17,8 @@
 #include "CPgMachine.h"
 #include "CPgOperatingSystem.h"
 #include "CQELPropertyPage.h"
+#include "DemoControl.h"
+#include "EventsControl.h"
 
 namespace {
 
@@ -119,6 +121,12 @@ const PageFactory* FindPageFactory(const char* name)
     for (const PageFactory& f : kFactories)
         if (std::strcmp(f.name, name) == 0) return &f;
     return nullptr;
+}
+
+const char* const* ConsoleControlIds()
+{
+    static const char* const ids[] = {EventsControl::ProgId(), DemoControl::ProgId(), nullptr};
+    return ids;
 }
 
 const char* FindPageName(const PageFactory* factory)

@@ -15,5 +15,7 @@ struct PageFactory {
 // The factory of the first row with exactly this name (same case, no
 // blanks), or null.
 const PageFactory* FindPageFactory(const char* name);
+// The ids of the controls the console itself provides for hosting.
+const char* const* ConsoleControlIds();
 // The name of a factory's row, or null.
 const char* FindPageName(const PageFactory* factory);

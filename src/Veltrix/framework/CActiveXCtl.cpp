@@ -14,6 +14,7 @@
 #include "QELAbstractApp.h"
 #include "QELClientApp.h"
 #include "QELLOBApp.h"
+#include "QELLOBObj.h"
 #include "QELMetaRows.h"
 #include "QELRegKey.h"
 
@@ -112,6 +113,28 @@ BOOL CActiveXCtl::PutDefault(const VARIANT& value)
 {
     ComPtr<IDispatch> d = GetControlDispatch();
     return d && Put(d.get(), DISPID_VALUE, value) == S_OK;
+}
+
+BOOL CActiveXCtl::CallMethod(const char* name)
+{
+    ComPtr<IDispatch> d = GetControlDispatch();
+    if (!d) return FALSE;
+    const DISPID id = IdOf(d.get(), name);
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    return id != DISPID_UNKNOWN && d->Invoke(id, IID_NULL, 9, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr) == S_OK;
+}
+
+BOOL CActiveXCtl::PutObject(QELLOBObj* obj)
+{
+    IDispatch* dispatch = obj ? obj->toDispatch() : nullptr;
+    if (!dispatch) return FALSE;
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_DISPATCH;
+    value.pdispVal = dispatch;  // the variant takes the reference
+    const BOOL put = PutDefault(value);
+    VariantClear(&value);
+    return put;
 }
 
 BOOL CActiveXCtl::GetProperty(const char* name, QELString& text)

@@ -11,6 +11,8 @@
 #include "IDispatch.h"
 #include "ObjID.h"
 
+class QELLOBObj;
+
 class CActiveXCtl : public CWnd {
     DECLARE_DYNCREATE(CActiveXCtl)
 public:
@@ -30,6 +32,11 @@ public:
     BOOL PutProperty(const char* name, const VARIANT& value);
     // Property put of the default property.
     BOOL PutDefault(const VARIANT& value);
+    // Calls a method without arguments by name.
+    BOOL CallMethod(const char* name);
+    // Puts the object's automation interface into the default property
+    // (nothing without an object).
+    BOOL PutObject(QELLOBObj* obj);
     // Property get by name; TRUE only for a text.
     BOOL GetProperty(const char* name, QELString& text);
 

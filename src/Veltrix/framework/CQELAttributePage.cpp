@@ -163,21 +163,13 @@ void CQELAttributePage::CreateEventsControl()
     auto* column = GetWidget() ? qobject_cast<QBoxLayout*>(GetWidget()->layout()) : nullptr;
     if (!label || !column || !m_events.CreateControl(EventsControl::ProgId(), this, 0)) return;
     column->insertWidget(column->indexOf(label) + 1, m_events.GetWidget(), 1);
-    QELLOBObj* obj = GetSheetObj();
-    IDispatch* dispatch = obj ? obj->toDispatch() : nullptr;
-    if (!dispatch) return;
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_DISPATCH;
-    value.pdispVal = dispatch;  // the variant takes the reference
-    if (m_events.PutDefault(value)) {
+    if (m_events.PutObject(GetSheetObj())) {
         VARIANT hide;
         VariantInit(&hide);
         hide.vt = VT_UI1;
         hide.bVal = 1;
         m_events.PutProperty("HideAll", hide);
     }
-    VariantClear(&value);
 }
 
 BOOL CQELAttributePage::LoadPage()

@@ -47,6 +47,7 @@ HRESULT PropertyDispatch::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS
 {
     for (const Property& p : m_properties) {
         if (p.id != id) continue;
+        if ((flags & DISPATCH_METHOD) && p.call) return p.call();
         if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
             if (!params || params->cArgs != 1 || !p.put) return DISP_E_BADPARAMCOUNT;
             return p.put(params->rgvarg[0]);

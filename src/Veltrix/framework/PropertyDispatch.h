@@ -17,6 +17,8 @@ public:
         DISPID id;
         Put put;
         Get get;
+        // A method without arguments (DISPATCH_METHOD).
+        std::function<HRESULT()> call = nullptr;
     };
     explicit PropertyDispatch(std::vector<Property> properties) : m_properties(std::move(properties)) {}
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "CActiveXCtl.h"
+#include "CPgActiveXControl.h"
 #include "CQELPropertyPage.h"
 #include "CVeltrixApp.h"
 #include "ObjType.h"
@@ -154,13 +156,17 @@ int CPsObjProperties::SetupPropertySheet(BOOL bFirstOnly)
             QELVField* dll = pageObj && dllNameId ? pageObj->findAttribute(dllNameId) : nullptr;
             if (!fn || !dll) continue;
             const QELString fnName = fn->asString();
+            CQELPropertyPage* page = nullptr;
             if (dll->asString() != kConsoleFile) {
-                Log(1, "CPsObjProperties::SetupPropertySheet: page " + fnName + " of " + dll->asString() +
-                           " is a hosted control; skipped.");
-                continue;
+                // A hosted control: only one the console may host.
+                if (!CActiveXCtl::IsAllowed(fnName)) {
+                    Log(2, "CPsObjProperties::SetupPropertySheet: control " + fnName + " is not allowed; skipped.");
+                    continue;
+                }
+                page = new CPgActiveXControl(dll->asString(), fnName);
+            } else if (const PageFactory* factory = FindPageFactory(fnName.c_str())) {
+                page = factory->Create();
             }
-            const PageFactory* factory = FindPageFactory(fnName.c_str());
-            CQELPropertyPage* page = factory ? factory->Create() : nullptr;
             if (!page) {
                 Log(1, "CPsObjProperties::SetupPropertySheet: no page for " + fnName + "; skipped.");
                 continue;
@@ -193,6 +199,7 @@ int CPsObjProperties::SetupPropertySheet(BOOL bFirstOnly)
             break;
         }
     SetActivePage(select);
+    UpdateTabTitles();
     if (GetWidget() && m_obj)
         SetTitle(FormatString(IDS_OBJECT_PROPERTIES, {TypeDisplayName(m_pObjType), m_obj->name()}));
     Log(1, "CPsObjProperties::SetupPropertySheet: return=" + std::to_string(result));
@@ -201,7 +208,23 @@ int CPsObjProperties::SetupPropertySheet(BOOL bFirstOnly)
 
 BOOL CPsObjProperties::Create(CWnd* pParentWnd, DWORD dwStyle, DWORD dwExStyle)
 {
-    return CQELPropertySheet::Create(pParentWnd, dwStyle, dwExStyle);
+    if (!CQELPropertySheet::Create(pParentWnd, dwStyle, dwExStyle)) return FALSE;
+    UpdateTabTitles();
+    return TRUE;
+}
+
+void CPsObjProperties::UpdateTabTitles()
+{
+    if (!GetWidget()) return;
+    const int active = GetActiveIndex();
+    for (int i = 0; i < GetPageCount(); ++i) {
+        auto* page = dynamic_cast<CPgActiveXControl*>(GetPage(i));
+        if (!page) continue;
+        if (!page->GetWidget()) SetActivePage(i);  // makes its control
+        const QELString title = page->GetTabTitle();
+        if (!title.empty()) SetTabText(i, title);
+    }
+    SetActivePage(active);
 }
 
 BOOL CPsObjProperties::SetCloseOnly(BOOL bCloseOnly)

@@ -38,6 +38,8 @@ public:
     int SetupPropertySheet(BOOL bFirstOnly);
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle = DWORD(-1), DWORD dwExStyle = 0) override;
     BOOL SetCloseOnly(BOOL bCloseOnly) override;
+    // The tabs of hosted-control pages take the controls' titles.
+    void UpdateTabTitles();
     BOOL OnInitDialog() override;
     // Shows another object (the same one: reloads the pages).
     void SetNewObject(const ObjID& id);

@@ -10,7 +10,9 @@
 
 #include "CMainFrame.h"
 #include "CPsObjProperties.h"
+#include "CPgActiveXControl.h"
 #include "CQELAttributePage.h"
+#include "DemoControl.h"
 #include "EventsControl.h"
 #include "MetaSchema.h"
 #include "ObjType.h"
@@ -41,8 +43,8 @@ std::vector<StoreValue> AttrRow(const char* cid, int32_t id, const char* name, i
 
 // The sample enterprise, with page objects for the MVS systems: linked in
 // an order other than their ids, one with a name the console does not know,
-// one of another file, and one whose file differs from the console's only
-// in case.
+// a hosted control the console provides and one it may not host, and one
+// whose file differs from the console's only in case.
 struct PageModel {
     StoreObjId sysa, sysb, mainframes, machinePage, enterprisePage;
 
@@ -71,7 +73,8 @@ struct PageModel {
         StoreObjId hosted = page("Hosted", "Demo.Control", "democtl.so");
         StoreObjId otherCase = page("Complex", "CreatePgComplex", "Veltrix.exe");
         enterprisePage = page("General", "CreatePgEnterprise", "veltrix.exe");
-        for (StoreObjId p : {enterprisePage, unknown, machinePage, hosted, otherCase})
+        StoreObjId demo = page("Demo", "Veltrix.DemoPage", "democtl.so");
+        for (StoreObjId p : {enterprisePage, demo, unknown, machinePage, hosted, otherCase})
             store.addObjTypeAttrLink("MVSS", kAttributePages, {"APGS", ReqSvrStore::kRootId, p, 0});
         auto found = store.findObjByName("MVSS", "SYSA");
         EXPECT_TRUE(found);
@@ -169,12 +172,18 @@ TEST_F(ObjPropertiesIntegrationTest, PagesComeInPageObjectOrderAndOnlyTheChanged
     CPsObjProperties* sheet = OpenSheet();
     ASSERT_NE(sheet, nullptr);
     const HWND hSheet = sheet->GetSafeHwnd();
-    // The machine page (lowest id) before the general one; the unknown name,
-    // the other file and the file named in other case are skipped.
-    ASSERT_EQ(sheet->GetPageCount(), 2);
+    // The machine page (lowest id), the general one, then the hosted demo
+    // control; the unknown name, the control that is not allowed and the file
+    // named in other case are skipped.
+    ASSERT_EQ(sheet->GetPageCount(), 3);
     EXPECT_STREQ(sheet->GetPage(0)->GetRuntimeClass()->GetName(), "CPgMachine");
     EXPECT_STREQ(sheet->GetPage(1)->GetRuntimeClass()->GetName(), "CPgEnterprise");
-    EXPECT_EQ(Tabs(*sheet), (QStringList{"Attributes", "Attributes"}));
+    EXPECT_STREQ(sheet->GetPage(2)->GetRuntimeClass()->GetName(), "CPgActiveXControl");
+    EXPECT_EQ(Tabs(*sheet), (QStringList{"Attributes", "Attributes", "Demo"}));
+    EXPECT_EQ(sheet->GetActiveIndex(), 0);
+    auto* demo = dynamic_cast<DemoControl*>(static_cast<CPgActiveXControl*>(sheet->GetPage(2))->Control().GetWidget());
+    ASSERT_NE(demo, nullptr);
+    EXPECT_EQ(demo->text(), "SYSA");
     EXPECT_EQ(sheet->GetWindowText(), "Object Properties: SYSA");
     EXPECT_FALSE(sheet->IsCloseOnly());
 
@@ -207,6 +216,15 @@ TEST_F(ObjPropertiesIntegrationTest, PagesComeInPageObjectOrderAndOnlyTheChanged
     EXPECT_EQ(events[0].code, JournalEntry::AttrUpdated);
     EXPECT_EQ(events[0].attrId, kDesc);
     EXPECT_EQ(events[0].obj, model->sysa);
+
+    // A change in the hosted control enables Apply, which has the control take it over.
+    ASSERT_TRUE(sheet->SetActivePage(2));
+    QTest::keyClicks(demo, "x");
+    EXPECT_TRUE(apply->isEnabled());
+    QTest::mouseClick(apply, Qt::LeftButton);
+    EXPECT_EQ(demo->Applies(), 1);
+    EXPECT_FALSE(apply->isEnabled());
+    ASSERT_TRUE(sheet->SetActivePage(0));
 
     // Showing the same object again reloads the pages and keeps them.
     CPropertyPage* first = sheet->GetPage(0);
@@ -272,7 +290,7 @@ TEST_F(ObjPropertiesIntegrationTest, ATargetOfAnotherObjectKeepsTheShownPageClas
     }
     PostOwnedMessage(sheet->GetSafeHwnd(), WM_QEL_SETNEWOBJECT, std::make_unique<ObjID>(next));
     uitest::ProcessEvents();
-    ASSERT_EQ(sheet->GetPageCount(), 2);
+    ASSERT_EQ(sheet->GetPageCount(), 3);
     EXPECT_NE(sheet->GetPage(1), before);  // rebuilt
     EXPECT_EQ(sheet->GetActiveIndex(), 1);
     EXPECT_STREQ(sheet->GetActivePage()->GetRuntimeClass()->GetName(), "CPgEnterprise");
@@ -306,7 +324,7 @@ TEST_F(ObjPropertiesIntegrationTest, InsertCreatesTheObjectOnceAndTurnsToIt)
         // Two presses before the sheet turns to the new object: one creation.
         ok->click();
         ok->click();
-        uitest::ProcessUntil([&] { return sheet.GetObj() != nullptr && sheet.GetPageCount() == 2; }, 10000);
+        uitest::ProcessUntil([&] { return sheet.GetObj() != nullptr && sheet.GetPageCount() == 3; }, 10000);
         okTexts.push_back(ok->text().toStdString());
         pagesAfter = sheet.GetPageCount();
         uitest::ProcessUntil([&] { return ok->isEnabled(); });
@@ -314,7 +332,7 @@ TEST_F(ObjPropertiesIntegrationTest, InsertCreatesTheObjectOnceAndTurnsToIt)
     });
     EXPECT_EQ(sheet.DoModal(), IDOK);
     EXPECT_EQ(okTexts, (std::vector<QELString>{"&Create", "OK"}));
-    EXPECT_EQ(pagesAfter, 2);
+    EXPECT_EQ(pagesAfter, 3);
     int created = 0;
     for (const JournalEntry& e : Journal(before)) created += e.code == JournalEntry::Created ? 1 : 0;
     EXPECT_EQ(created, 1);

@@ -1,0 +1,61 @@
+#include "DemoControl.h"
+
+#include "Bstr.h"
+#include "CActiveXCtl.h"
+#include "CWnd.h"
+#include "ControlHost.h"
+#include "PropertyDispatch.h"
+#include "WindowMessages.h"
+
+namespace {
+constexpr const char* kProgId = "Veltrix.DemoPage";
+const UINT QELM_ATTRSCHANGED = RegisterWindowMessage("QELM_ATTRSCHANGED");
+const ControlHost::Registrar s_control(kProgId, [](QWidget* parent) { return new DemoControl(parent); });
+const bool s_allowed = (CActiveXCtl::AllowBuiltIn(kProgId), true);
+}  // namespace
+
+const char* DemoControl::ProgId() { return kProgId; }
+
+DemoControl::DemoControl(QWidget* parent) : QLineEdit(parent)
+{
+    (void)s_allowed;
+    m_dispatch = new PropertyDispatch({
+        {"Object", DISPID_VALUE,
+         [this](const VARIANT& v) -> HRESULT {
+             VARIANT name;
+             VariantInit(&name);
+             if (v.vt == VT_DISPATCH && v.pdispVal && GetDefaultProperty(v.pdispVal, &name) == S_OK && name.vt == VT_BSTR)
+                 setText(QString::fromStdString(BstrToAnsi(name.bstrVal)));
+             VariantClear(&name);
+             return S_OK;
+         },
+         nullptr},
+        {"TabTitle", 1, nullptr,
+         [](VARIANT* result) -> HRESULT {
+             VariantInit(result);
+             result->vt = VT_BSTR;
+             result->bstrVal = AnsiToBstr(kTabTitle);
+             return S_OK;
+         }},
+        {"ApplyChanges", 2, nullptr, nullptr, [this]() -> HRESULT {
+             ++m_applies;
+             return S_OK;
+         }},
+    });
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        // The page that holds the control hears of the change.
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+            if (CWnd* page = CWnd::FromWidget(w)) {
+                page->SendMessage(QELM_ATTRSCHANGED, 0, 1);
+                break;
+            }
+    });
+}
+
+DemoControl::~DemoControl() { m_dispatch->Release(); }
+
+IDispatch* DemoControl::ControlDispatch()
+{
+    m_dispatch->AddRef();
+    return m_dispatch;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// A small control of the console's own for pages made of a hosted control:
+// it shows the object it is given (default property), names its tab
+// ("TabTitle"), takes text edits and reports them to its page with
+// "QELM_ATTRSCHANGED", and counts "ApplyChanges" calls.
+#include <QLineEdit>
+
+#include "HostedControlDispatch.h"
+#include "IDispatch.h"
+
+class DemoControl : public QLineEdit, public HostedControlDispatch {
+public:
+    static const char* ProgId();
+    static constexpr const char* kTabTitle = "Demo";
+
+    explicit DemoControl(QWidget* parent);
+    ~DemoControl() override;
+    IDispatch* ControlDispatch() override;
+    int Applies() const { return m_applies; }
+
+private:
+    IDispatch* m_dispatch;
+    int m_applies = 0;
+};

@@ -1,0 +1,72 @@
+#include "CPgActiveXControl.h"
+
+#include <QLayout>
+#include <QWidget>
+
+#include "DialogTemplate.h"
+#include "PromptService.h"
+#include "WindowMessages.h"
+
+namespace {
+const UINT QELM_ATTRSCHANGED = RegisterWindowMessage("QELM_ATTRSCHANGED");
+void Build(DialogTemplate& t)
+{
+    t.BeginColumn();
+    t.End();
+}
+const DialogTemplate::Registrar s_template(CPgActiveXControl::IDD, &Build);
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CPgActiveXControl, CQELPropertyPage)
+
+CPgActiveXControl::CPgActiveXControl(const QELString& fileName, const QELString& classId)
+    : CQELPropertyPage(IDD, 0), m_strClassId(classId), m_strFileName(fileName)
+{
+    AddMessageHandler(QELM_ATTRSCHANGED, [this](WPARAM, LPARAM) -> LRESULT {
+        SetPageModified(TRUE);
+        m_bChangesPending = true;
+        return 0;
+    });
+}
+
+BOOL CPgActiveXControl::OnInitDialog()
+{
+    CQELPropertyPage::OnInitDialog();
+    CreateHostedControl();
+    return TRUE;
+}
+
+void CPgActiveXControl::CreateHostedControl()
+{
+    if (m_bCreated) return;
+    m_bCreated = true;
+    if (!m_control.CreateControl(m_strClassId, this, 0)) {
+        PromptService::MessageBox(nullptr, "Could not create control with id \"" + m_strClassId + "\"",
+                                  "ActiveX Control Creation Failed", MB_ICONERROR);
+        return;
+    }
+    if (QLayout* layout = GetWidget()->layout()) layout->addWidget(m_control.GetWidget());
+    m_control.PutObject(GetSheetObj());
+}
+
+QELString CPgActiveXControl::GetTabTitle()
+{
+    QELString title;
+    return m_control.GetProperty("TabTitle", title) ? title : QELString();
+}
+
+BOOL CPgActiveXControl::LoadPage()
+{
+    const BOOL result = CQELPropertyPage::LoadPage();
+    return GetSheetObj() ? result : FALSE;
+}
+
+BOOL CPgActiveXControl::SavePage()
+{
+    CWaitCursor wait;
+    if (!CQELPropertyPage::SavePage()) return FALSE;
+    // A control that cannot take its changes over keeps the sheet open.
+    if (GetSheetObj() && m_bChangesPending && !m_control.CallMethod("ApplyChanges")) return FALSE;
+    m_bChangesPending = false;
+    return TRUE;
+}
