@@ -13,6 +13,7 @@
 #include "CPgDerivedAttribs.h"
 #include "ControlHost.h"
 #include "EventsControl.h"
+#include "KeyState.h"
 #include "QELRegKey.h"
 #include "CPgDerivedMNO2Attribs.h"
 #include "CPgEnterprise.h"
@@ -321,6 +322,23 @@ TEST_F(AttributePageTest, ANewObjectNeedsANameAndAFailedCreationIsReported)
     ASSERT_EQ(prompts.boxes.size(), 2u);
     EXPECT_EQ(prompts.boxes[1].text, "Operation Failed: Cannot create the object <SYSN>.");
     EXPECT_TRUE(sheet->newObjects.empty());
+    sheet->DestroyWindow();
+}
+
+TEST_F(AttributePageTest, ExpertModeShowsTheFullNameAndTheIdOnceInTheCaption)
+{
+    KeyState::SetOverride([](KeyState::Key) { return true; });  // Shift and Ctrl held
+    CPgEnterprise page;
+    KeyState::SetOverride(nullptr);
+    TestSheet* sheet = Open(page, machine);
+    const QELString caption = "Machine Properties (" + machine->objID().asString() + " )";
+    EXPECT_EQ(sheet->GetWindowText(), caption);
+    EXPECT_TRUE(Edit(page, CQELAttributePage::IDC_NAME)->isReadOnly());
+    EXPECT_NE(Edit(page, CQELAttributePage::IDC_DESCRIPTION)->maxLength(), CQELAttributePage::kMaxDescription);
+    // Reloads do not add to the caption.
+    EXPECT_TRUE(sheet->ResetPages());
+    EXPECT_TRUE(sheet->ResetPages());
+    EXPECT_EQ(sheet->GetWindowText(), caption);
     sheet->DestroyWindow();
 }
 
