@@ -16,6 +16,7 @@
 #include "CPgLogicalUnit.h"
 #include "CPgMachine.h"
 #include "CPgOperatingSystem.h"
+#include "CPgSetEPriority.h"
 #include "CQELPropertyPage.h"
 #include "DemoControl.h"
 #include "EventsControl.h"
@@ -65,7 +66,7 @@ const PageFactory kFactories[] = {
     {"CreatePgChildEvents", nullptr},  // CPgChildEvents: not in this program yet
     {"CreatePgSchedule", nullptr},  // CPgSchedule: not in this program yet
     {"CreatePgExceptions", nullptr},  // CPgExceptions: not in this program yet
-    {"CreatePgSetEPriority", nullptr},  // CPgSetEPriority: not in this program yet
+    {"CreatePgSetEPriority", &Make<CPgSetEPriority>},
     {"CreatePgDefineMsgs", nullptr},  // CPgDefineMsgs: not in this program yet
     {"CreatePgGenericAttribs", &Make<CPgGenericAttribs>},
     {"CreatePgGenericSMSAttribs", nullptr},  // CPgGenericSMSAttribs: not in this program yet

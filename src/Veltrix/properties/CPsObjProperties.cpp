@@ -6,6 +6,7 @@
 #include "CPgActiveXControl.h"
 #include "CQELPropertyPage.h"
 #include "CVeltrixApp.h"
+#include "LinkVectors.h"
 #include "ObjType.h"
 #include "PageFactories.h"
 #include "PromptService.h"
@@ -115,10 +116,8 @@ bool CPsObjProperties::PageObjectIds(ObjType& type, std::vector<ObjID>& ids)
     const uint32_t attrId = IdOf("AttributePages");
     QELVField* field = attrId ? type.findAttribute(attrId) : nullptr;
     if (!field) return false;
-    QELLOBApp* model = Model();
     QELLinkVAttribute local(&type, field->asString());
-    QELLinkVAttribute* links = model && model->clientApp() ? model->clientApp()->objTypeLinkVAttribute(type, attrId)
-                                                          : nullptr;
+    QELLinkVAttribute* links = TypeLinkVector(type, attrId);
     if (!links) links = &local;
     QELLinkVLOBObjIterator it(links->iterator(), QELLinkArg::DST);
     while (QELObject* o = it())

@@ -7,10 +7,12 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 
 #include "CMainFrame.h"
 #include "CPsObjProperties.h"
 #include "CPgActiveXControl.h"
+#include "CPgSetEPriority.h"
 #include "CQELAttributePage.h"
 #include "DemoControl.h"
 #include "EventsControl.h"
@@ -34,7 +36,10 @@ StoreValue L(int64_t v) { return StoreValue::ofLong(v); }
 StoreValue S(int64_t v) { return StoreValue::ofLong(v, StoreValue::Short); }
 StoreValue T(const std::string& v) { return StoreValue::ofText(v); }
 
-enum : int32_t { kFnName = 300, kDllName = 301, kDesc = 302, kAttributePages = 303 };
+enum : int32_t {
+    kFnName = 300, kDllName = 301, kDesc = 302, kAttributePages = 303, kExceptionTypes = 304, kException = 305,
+    kExceptionCategories = 306
+};
 
 std::vector<StoreValue> AttrRow(const char* cid, int32_t id, const char* name, int type)
 {
@@ -47,6 +52,36 @@ std::vector<StoreValue> AttrRow(const char* cid, int32_t id, const char* name, i
 // whose file differs from the console's only in case.
 struct PageModel {
     StoreObjId sysa, sysb, mainframes, machinePage, enterprisePage;
+
+    // Two exception categories of the MVS systems: one with two exception
+    // types, one without the attribute.
+    static void AddExceptionCategories(ReqSvrStore& store)
+    {
+        using namespace MetaSchema;
+        store.insertMetaRow(ObjClass, {T("EXCA"), S(41), T("exca"), T("Exception category"), T(""), L(1), T("Exception category"), L(0)});
+        store.insertMetaRow(ObjClass, {T("EXTY"), S(42), T("exty"), T("Exception type"), T(""), L(1), T("Exception type"), L(0)});
+        for (const char* cid : {"EXCA", "EXTY"})
+            store.insertMetaRow(ObjLink, {T("CONT"), T("ROOT"), T(cid), S(0), S(0), L(0), L(LinkContainment)});
+        store.insertMetaRow(LinkType, {T("EXTL"), T("Exception types"), S(0), L(0)});
+        store.insertMetaRow(LinkType, {T("EXCL"), T("Exception categories"), S(0), L(0)});
+        store.insertMetaRow(ObjAttr, AttrRow("EXCA", kDesc, "Desc", 2));
+        store.insertMetaRow(ObjAttr, AttrRow("EXCA", kExceptionTypes, "ExceptionTypes", 6));
+        store.insertMetaRow(ObjAttr, AttrRow("EXTY", kDesc, "Desc", 2));
+        store.insertMetaRow(ObjAttr, AttrRow("EXTY", kException, "Exception", 2));
+        store.insertMetaRow(ObjStatic, AttrRow("MVSS", kExceptionCategories, "ExceptionCategories", 6));
+        store.setObjTypeAttr("MVSS", {kExceptionCategories, StoreValue::ofText("EXCL:MVSS:EXCA", StoreValue::LinkVAttr)});
+        const StoreLinkArg underRoot{"CONT", ReqSvrStore::kRootId, StoreLinkArg::NewIsDestination, LinkContainment};
+        auto batch = store.createObj("Batch", "EXCA",
+                                     {{kDesc, T("Batch exceptions")},
+                                      {kExceptionTypes, StoreValue::ofText("EXTL:EXCA:EXTY", StoreValue::LinkVAttr)}},
+                                     {underRoot});
+        auto online = store.createObj("Online", "EXCA", {{kDesc, T("Online exceptions")}}, {underRoot});
+        for (auto [name, desc] : {std::pair{"ABEND", "Abnormal end"}, {"LATE", "Job late"}}) {
+            auto type = store.createObj(name, "EXTY", {{kException, T(name)}, {kDesc, T(desc)}}, {underRoot});
+            store.createLink({"EXTL", *batch, *type, 0});
+        }
+        for (auto c : {batch, online}) store.addObjTypeAttrLink("MVSS", kExceptionCategories, {"EXCL", ReqSvrStore::kRootId, *c, 0});
+    }
 
     explicit PageModel(const std::string& path)
     {
@@ -74,8 +109,10 @@ struct PageModel {
         StoreObjId otherCase = page("Complex", "CreatePgComplex", "Veltrix.exe");
         enterprisePage = page("General", "CreatePgEnterprise", "veltrix.exe");
         StoreObjId demo = page("Demo", "Veltrix.DemoPage", "democtl.so");
-        for (StoreObjId p : {enterprisePage, demo, unknown, machinePage, hosted, otherCase})
+        StoreObjId priority = page("Priority", "CreatePgSetEPriority", "veltrix.exe");
+        for (StoreObjId p : {enterprisePage, demo, unknown, machinePage, hosted, otherCase, priority})
             store.addObjTypeAttrLink("MVSS", kAttributePages, {"APGS", ReqSvrStore::kRootId, p, 0});
+        AddExceptionCategories(store);
         auto found = store.findObjByName("MVSS", "SYSA");
         EXPECT_TRUE(found);
         if (found) sysa = found->id;
@@ -175,11 +212,11 @@ TEST_F(ObjPropertiesIntegrationTest, PagesComeInPageObjectOrderAndOnlyTheChanged
     // The machine page (lowest id), the general one, then the hosted demo
     // control; the unknown name, the control that is not allowed and the file
     // named in other case are skipped.
-    ASSERT_EQ(sheet->GetPageCount(), 3);
+    ASSERT_EQ(sheet->GetPageCount(), 4);
     EXPECT_STREQ(sheet->GetPage(0)->GetRuntimeClass()->GetName(), "CPgMachine");
     EXPECT_STREQ(sheet->GetPage(1)->GetRuntimeClass()->GetName(), "CPgEnterprise");
     EXPECT_STREQ(sheet->GetPage(2)->GetRuntimeClass()->GetName(), "CPgActiveXControl");
-    EXPECT_EQ(Tabs(*sheet), (QStringList{"Attributes", "Attributes", "Demo"}));
+    EXPECT_EQ(Tabs(*sheet), (QStringList{"Attributes", "Attributes", "Demo", "Priority"}));
     EXPECT_EQ(sheet->GetActiveIndex(), 0);
     auto* demo = dynamic_cast<DemoControl*>(static_cast<CPgActiveXControl*>(sheet->GetPage(2))->Control().GetWidget());
     ASSERT_NE(demo, nullptr);
@@ -273,6 +310,42 @@ TEST_F(ObjPropertiesIntegrationTest, AnOperatorGetsACloseOnlySheetAndARefusedWri
     EXPECT_FALSE(IsWindow(hSheet));
 }
 
+TEST_F(ObjPropertiesIntegrationTest, ThePriorityPageBrowsesExceptionTypesByCategoryAndWritesNothing)
+{
+    ASSERT_TRUE(Login("admin", "admin-demo"));
+    CPsObjProperties* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->SetActivePage(3));
+    auto* page = dynamic_cast<CPgSetEPriority*>(sheet->GetPage(3));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return page->IsLoaded(); }));
+    ASSERT_EQ(page->CategoryBox().GetCount(), 2);
+    auto choose = [&](int index) {
+        page->CategoryBox().SetCurSel(index);
+        page->SendMessage(WM_COMMAND, MAKEWPARAM(CPgSetEPriority::IDC_CATEGORY, CBN_SELCHANGE), 0);
+    };
+    auto rows = [&] {
+        std::vector<std::vector<QELString>> out;
+        for (int r = 0; r < page->TypesList().GetItemCount(); ++r)
+            out.push_back({page->TypesList().DisplayText(r, 0), page->TypesList().DisplayText(r, 1),
+                           page->TypesList().DisplayText(r, 2)});
+        std::sort(out.begin(), out.end());  // the list puts each new row on top
+        return out;
+    };
+    const std::vector<std::vector<QELString>> batch{{"ABEND", "Abnormal end", ""}, {"LATE", "Job late", ""}};
+    choose(0);
+    EXPECT_EQ(rows(), batch);
+    choose(1);  // no exception types: the list stays
+    EXPECT_EQ(rows(), batch);
+    sheet->GetWidget()->resize(520, 600);
+    uitest::SaveScreenshot(sheet->GetWidget(), "object-properties-priority");
+
+    const int64_t before = LastEvent();
+    EXPECT_TRUE(sheet->ApplyChanges());
+    EXPECT_TRUE(Journal(before).empty());
+    sheet->DestroyWindow();
+}
+
 TEST_F(ObjPropertiesIntegrationTest, ATargetOfAnotherObjectKeepsTheShownPageClass)
 {
     ASSERT_TRUE(Login("admin", "admin-demo"));
@@ -290,7 +363,7 @@ TEST_F(ObjPropertiesIntegrationTest, ATargetOfAnotherObjectKeepsTheShownPageClas
     }
     PostOwnedMessage(sheet->GetSafeHwnd(), WM_QEL_SETNEWOBJECT, std::make_unique<ObjID>(next));
     uitest::ProcessEvents();
-    ASSERT_EQ(sheet->GetPageCount(), 3);
+    ASSERT_EQ(sheet->GetPageCount(), 4);
     EXPECT_NE(sheet->GetPage(1), before);  // rebuilt
     EXPECT_EQ(sheet->GetActiveIndex(), 1);
     EXPECT_STREQ(sheet->GetActivePage()->GetRuntimeClass()->GetName(), "CPgEnterprise");
@@ -324,7 +397,7 @@ TEST_F(ObjPropertiesIntegrationTest, InsertCreatesTheObjectOnceAndTurnsToIt)
         // Two presses before the sheet turns to the new object: one creation.
         ok->click();
         ok->click();
-        uitest::ProcessUntil([&] { return sheet.GetObj() != nullptr && sheet.GetPageCount() == 3; }, 10000);
+        uitest::ProcessUntil([&] { return sheet.GetObj() != nullptr && sheet.GetPageCount() == 4; }, 10000);
         okTexts.push_back(ok->text().toStdString());
         pagesAfter = sheet.GetPageCount();
         uitest::ProcessUntil([&] { return ok->isEnabled(); });
@@ -332,7 +405,7 @@ TEST_F(ObjPropertiesIntegrationTest, InsertCreatesTheObjectOnceAndTurnsToIt)
     });
     EXPECT_EQ(sheet.DoModal(), IDOK);
     EXPECT_EQ(okTexts, (std::vector<QELString>{"&Create", "OK"}));
-    EXPECT_EQ(pagesAfter, 3);
+    EXPECT_EQ(pagesAfter, 4);
     int created = 0;
     for (const JournalEntry& e : Journal(before)) created += e.code == JournalEntry::Created ? 1 : 0;
     EXPECT_EQ(created, 1);
