@@ -58,13 +58,6 @@ uint32_t CQELAttributePage::AttrId(const char* name)
     return id;
 }
 
-BOOL CQELAttributePage::BoundObjCB::Bind(int id, CWnd* parent)
-{
-    if (!SubclassDlgItem(id, parent) || !Combo()) return FALSE;
-    Combo()->setModel(m_model.get());
-    return TRUE;
-}
-
 CQELAttributePage::CQELAttributePage(UINT nIDTemplate, UINT nIDCaption) : CQELPropertyPage(nIDTemplate, nIDCaption)
 {
     m_bExpert = DiagnosticDisplay() != 0;

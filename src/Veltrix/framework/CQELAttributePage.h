@@ -6,6 +6,7 @@
 // against what the server kept. When the sheet has no object yet, the page
 // collects a name and creates the object under the sheet's parent object when
 // it is left (once), then asks the sheet to show the new object.
+#include "BoundObjCB.h"
 #include "CActiveXCtl.h"
 #include "CQELPropertyPage.h"
 #include "DirtyFlagV.h"
@@ -63,11 +64,6 @@ private:
     // Hosts the events control below its label and hands it the object.
     void CreateEventsControl();
 
-    // The template's combo box, showing the box's items.
-    class BoundObjCB : public QELObjCB {
-    public:
-        BOOL Bind(int id, CWnd* parent);
-    };
     BoundObjCB m_cbPriority;
     CActiveXCtl m_events;
     DirtyFlagV m_dirty;

@@ -70,13 +70,6 @@ BOOL CreateList(CQELListCtrl& list, CWnd& page, int groupId, int listId)
 
 IMPLEMENT_DYNCREATE(CPgSetEPriority, CQELPropertyPage)
 
-BOOL CPgSetEPriority::BoundObjCB::Bind(int id, CWnd* parent)
-{
-    if (!SubclassDlgItem(id, parent) || !Combo()) return FALSE;
-    Combo()->setModel(m_model.get());
-    return TRUE;
-}
-
 CPgSetEPriority::CPgSetEPriority() : CQELPropertyPage(IDD, 0)
 {
     AddNotifyHandler(IDC_CATEGORY, CBN_SELCHANGE, [this] { OnCategoryChosen(); });

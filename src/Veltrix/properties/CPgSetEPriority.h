@@ -3,6 +3,7 @@
 // object's type names, the exception types of the chosen category with their
 // descriptions, and the priorities at hand. It browses; nothing on it is
 // written back.
+#include "BoundObjCB.h"
 #include "CQELListCtrl.h"
 #include "CQELPropertyPage.h"
 #include "CSpinButtonCtrl.h"
@@ -29,10 +30,6 @@ public:
     CQELListCtrl& TypesList() { return m_types; }
 
 private:
-    class BoundObjCB : public QELObjCB {
-    public:
-        BOOL Bind(int id, CWnd* parent);
-    };
     CQELListCtrl m_types;
     CQELListCtrl m_actions;
     BoundObjCB m_cbPriority;
