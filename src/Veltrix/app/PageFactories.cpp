@@ -8,10 +8,12 @@
 #include "CPgDerivedMNO2Attribs.h"
 #include "CPgGenericAttribs.h"
 #include "CPgTNMODerivedAttribs.h"
+#include "CPgVeltrixObject.h"
 #include "CPgDASD.h"
 #include "CPgDBConnection.h"
 #include "CPgDataSet.h"
 #include "CPgEnterprise.h"
+#include "CPgLineOfBusiness.h"
 #include "CPgLogicalPartition.h"
 #include "CPgLogicalUnit.h"
 #include "CPgMachine.h"
@@ -50,8 +52,8 @@ const PageFactory kFactories[] = {
     {"CreatePgDB2", nullptr},  // CPgJob: not in this program yet
     {"CreatePgIDMS", nullptr},  // CPgJob: not in this program yet
     {"CreatePgTape", &Make<CPgDASD>},
-    {"CreatePgLineOfBusiness", nullptr},  // CPgLineOfBusiness: not in this program yet
-    {"CreatePgVeltrixObject", nullptr},  // CPgVeltrixObject: not in this program yet
+    {"CreatePgLineOfBusiness", &Make<CPgLineOfBusiness>},
+    {"CreatePgVeltrixObject", &Make<CPgVeltrixObject>},
     {"CreatePgVMLogicalVolume", nullptr},  // CPgVMLogicalVolume: not in this program yet
     {"CreatePgVMPhysicalDrive", nullptr},  // CPgVMPhysicalDrive: not in this program yet
     {"CreatePgLogicalVolume", nullptr},  // CPgLogicalVolume: not in this program yet

@@ -18,6 +18,7 @@
 #include "CPgDerivedMNO2Attribs.h"
 #include "CPgEnterprise.h"
 #include "CPgGenericAttribs.h"
+#include "CPgLineOfBusiness.h"
 #include "CPgTNMODerivedAttribs.h"
 #include "QELLog.h"
 #include "CPgMachine.h"
@@ -33,9 +34,10 @@ using MD = QELMetaDatabase;
 
 enum : uint32_t {
     kName = 1, kDesc = 2, kPriority = 3, kCurrentState = 4, kDesiredState = 5, kCpuModel = 6,
-    kOwner = 20, kUuid = 21, kAdminPassword = 22, kStatus = 23, kSite = 24, kRack = 25
+    kOwner = 20, kUuid = 21, kAdminPassword = 22, kStatus = 23, kSite = 24, kRack = 25,
+    kDeletedCID = 30, kDeletedID = 31, kDeletedName = 32, kDeletedTime = 33
 };
-enum : uint16_t { kMACH = 1, kOPRI = 2, kSTAT = 3, kMNO2 = 5, kTNMO = 6, kNODE = 7 };
+enum : uint16_t { kMACH = 1, kOPRI = 2, kSTAT = 3, kMNO2 = 5, kTNMO = 6, kNODE = 7, kLOB = 8 };
 
 // An attribute row with its length, label and flags.
 std::vector<QELVariant> AttrRowEx(const char* cid, int32_t id, const char* name, int32_t type, int32_t length,
@@ -101,7 +103,7 @@ protected:
         t[MD::ObjClass] = {ClassRow("ROOT", 0, "Root"), ClassRow("MACH", kMACH, "Machine"),
                            ClassRow("OPRI", kOPRI, "Priority"), ClassRow("STAT", kSTAT, "State"),
                            ClassRow("MNO2", kMNO2, "Managed object"), ClassRow("TNMO", kTNMO, "Managed node"),
-                           ClassRow("NODE", kNODE, "Node")};
+                           ClassRow("NODE", kNODE, "Node"), ClassRow("LOB", kLOB, "Line of Business")};
         // NODE is a TNMO, a TNMO an MNO2, an MNO2 a ROOT.
         t[MD::IsA] = {{QELVariant("NODE"), QELVariant("TNMO"), QELVariant(int32_t(0))},
                       {QELVariant("TNMO"), QELVariant("MNO2"), QELVariant(int32_t(0))},
@@ -125,7 +127,9 @@ protected:
                           AttrRowEx("TNMO", kAdminPassword, "AdminPassword", 2, 0, "Password", 0),
                           AttrRowEx("NODE", kStatus, "Status", 1, 0, "Node status", 0x40, "What the node does"),
                           AttrRowEx("NODE", kRack, "Rack", 1, 0, "Rack", 0x40),
-                          AttrRowEx("NODE", kSite, "Site", 2, 0, "Site name", 0)};
+                          AttrRowEx("NODE", kSite, "Site", 2, 0, "Site name", 0),
+                          AttrRow("LOB", kDeletedCID, "DeletedCID", 2), AttrRow("LOB", kDeletedID, "DeletedID", 1),
+                          AttrRow("LOB", kDeletedName, "DeletedName", 2), AttrRow("LOB", kDeletedTime, "DeletedTime", 2)};
         ASSERT_TRUE(Load(model.clientApp()->metaDatabase(), t));
         model.clientApp()->initializeObjTypes();
         for (uint32_t n : {3u, 7u}) prios.push_back(Make("OPRI", kOPRI, n, ("P" + std::to_string(n)).c_str(), {}));
@@ -405,6 +409,39 @@ TEST_F(AttributePageTest, ObjectTextsOfHostedControls)
                           Case{"ROOT, 0", ObjID()}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(CActiveXCtl::ParseObjectText(c.text), c.id);
+    }
+}
+
+TEST_F(AttributePageTest, LineOfBusinessPageShowsWhatADeletedEntryStoodFor)
+{
+    auto entry = [&](uint32_t number, const char* cid, int32_t id) {
+        QELVFieldV fields;
+        fields.push_back(QELVField(kDeletedCID, QELVariant(cid)));
+        fields.push_back(QELVField(kDeletedID, QELVariant(id)));
+        fields.push_back(QELVField(kDeletedName, QELVariant("OLDSYS")));
+        fields.push_back(QELVField(kDeletedTime, QELVariant("2026-12-01 10:00:00")));
+        return app->GetModel()->createObjInMemory("Old entry", *app->GetModel()->findObjType("LOB"), fields,
+                                                  QELLinkArgV(), ObjID(number, kLOB));
+    };
+    struct Case {
+        const char* what;
+        QELLOBObj* obj;
+        bool shown;
+        QELString id;
+    };
+    for (const Case& c : {Case{"live object", machine, false, ""},
+                          Case{"deleted machine", entry(40, "MACH", 11), true, ObjID(11, kMACH).asString()},
+                          Case{"deleted of unknown class", entry(41, "ZZZZ", 77), true, "77"}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.obj, nullptr);
+        CPgLineOfBusiness page;
+        TestSheet* sheet = Open(page, c.obj);
+        QWidget* group = page.GetDlgItem(CPgLineOfBusiness::IDC_DELETED_GROUP);
+        EXPECT_EQ(group->isVisibleTo(page.GetWidget()), c.shown);
+        EXPECT_EQ(page.GetDlgItem(CQELAttributePage::IDC_EVENTS_LABEL)->isVisibleTo(page.GetWidget()), !c.shown);
+        EXPECT_EQ(page.GetDlgItemText(CPgLineOfBusiness::IDC_DELETED_ID), c.id);
+        EXPECT_EQ(page.GetDlgItemText(CPgLineOfBusiness::IDC_DELETED_NAME), c.shown ? "OLDSYS" : "");
+        sheet->DestroyWindow();
     }
 }
 

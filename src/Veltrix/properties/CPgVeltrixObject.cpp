@@ -1,0 +1,3 @@
+#include "CPgVeltrixObject.h"
+
+IMPLEMENT_DYNCREATE(CPgVeltrixObject, CPgLineOfBusiness)
