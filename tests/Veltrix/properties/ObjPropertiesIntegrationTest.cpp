@@ -113,6 +113,11 @@ struct PageModel {
         for (StoreObjId p : {enterprisePage, demo, unknown, machinePage, hosted, otherCase, priority})
             store.addObjTypeAttrLink("MVSS", kAttributePages, {"APGS", ReqSvrStore::kRootId, p, 0});
         AddExceptionCategories(store);
+        // CICS regions name only pages that cannot be made.
+        store.insertMetaRow(ObjStatic, AttrRow("CICS", kAttributePages, "AttributePages", 6));
+        store.setObjTypeAttr("CICS", {kAttributePages, StoreValue::ofText("APGS:CICS:PAGE", StoreValue::LinkVAttr)});
+        for (StoreObjId p : {unknown, hosted, otherCase})
+            store.addObjTypeAttrLink("CICS", kAttributePages, {"APGS", ReqSvrStore::kRootId, p, 0});
         auto found = store.findObjByName("MVSS", "SYSA");
         EXPECT_TRUE(found);
         if (found) sysa = found->id;
@@ -308,6 +313,27 @@ TEST_F(ObjPropertiesIntegrationTest, AnOperatorGetsACloseOnlySheetAndARefusedWri
     QTest::mouseClick(sheet->GetDlgItemAs<QPushButton>(IDCANCEL), Qt::LeftButton);
     uitest::ProcessEvents();
     EXPECT_FALSE(IsWindow(hSheet));
+}
+
+TEST_F(ObjPropertiesIntegrationTest, ATypeWithoutPagesToShowGivesNoSheet)
+{
+    ASSERT_TRUE(Login("admin", "admin-demo"));
+    ReqSvrStore store(servers.DatabasePath(), ReqSvrStore::OpenMode::Existing);
+    struct Case {
+        const char* cid;
+        const char* name;
+    };
+    // Every page object skipped; no "AttributePages" at all.
+    for (const Case& c : {Case{"CICS", "CICSA1"}, Case{"ASID", "SYSA100"}}) {
+        SCOPED_TRACE(c.cid);
+        auto found = store.findObjByName(c.cid, c.name);
+        ASSERT_TRUE(found);
+        QELLOBObj* obj = Find(found->id);
+        ASSERT_NE(obj, nullptr);
+        CPsObjProperties sheet(obj, nullptr, app->GetModel()->findObjType(c.cid), "Object Properties", app->GetMainFrame(), 0);
+        EXPECT_EQ(sheet.SetupPropertySheet(FALSE), 0);
+        EXPECT_EQ(sheet.GetPageCount(), 0);
+    }
 }
 
 TEST_F(ObjPropertiesIntegrationTest, ThePriorityPageBrowsesExceptionTypesByCategoryAndWritesNothing)
