@@ -44,6 +44,14 @@
 --     holds the physical objects is BUSC object 1; there is no class PHYC.
 --   * LOBC is both the class of the LOB container (object 1) and the link
 --     type that holds LOB views under it.
+--   * The property pages of a class are page objects (class PAGE, naming the
+--     page's "FnName" and the file "DLLName" that makes it) listed in the
+--     class's link vector "AttributePages" by APGS links from the root. The
+--     sheet shows them in the order of their object numbers, and inserting an
+--     object shows only the first, so the general page is PAGE-1.
+--   * The exception priority page reads the class's link vector
+--     "ExceptionCategories" (EXCL links to EXCA objects); a category lists
+--     its exception types (class EXTY) in "ExceptionTypes" by EXTL links.
 --
 -- Link flags: 1 the source is the destination's parent, 2 the destination
 -- is a child shown below the source (containment has both). Notes, recipient
@@ -79,6 +87,9 @@ INSERT INTO link_type(code, descr, flags) VALUES
   ('FILC', 'Files of a CICS region', 1),
   ('VGSD', 'Disk group to its sub-disks', 3),
   ('VPXS', 'Plex to its sub-disks', 0),
+  ('APGS', 'Property pages of a class', 0),
+  ('EXCL', 'Exception categories of a class', 0),
+  ('EXTL', 'Exception types of a category', 1),
   -- the state objects and threshold matrices of a class hang under STCR-1
   -- by a link type named after the class
   ('MVSS', 'States of MVS systems', 1), ('ASID', 'States of address spaces', 1),
@@ -107,6 +118,9 @@ INSERT INTO class(cid, cno, label, isa, flags) VALUES
   ('NRCE', 10, 'Recipient List', 'ROOT', 0),
   ('OMGL', 15, 'Monitor Login', 'ROOT', 0),
   ('MROW', 16, 'Method Result Row', 'ROOT', 1),
+  ('PAGE', 14, 'Property Page', 'ROOT', 0),
+  ('EXCA', 18, 'Exception Category', 'ROOT', 0),
+  ('EXTY', 19, 'Exception Type', 'ROOT', 0),
   -- managed objects
   ('MNO2', 17, 'Managed Object', 'ROOT', 0),
   ('LOBC', 11, 'LOB Views', 'ROOT', 0),
@@ -174,7 +188,8 @@ INSERT INTO attr_name(name, id) VALUES
   ('AttributePages', 200), ('Order', 201), ('FnName', 202), ('SmallIconName', 203),
   ('LargeIconName', 204), ('SmallDeletedIconName', 205), ('LargeDeletedIconName', 206),
   ('FolderType', 207), ('LargeIconImage', 208), ('SmallIconImage', 209),
-  ('DeletedLargeIconImage', 210), ('DeletedSmallIconImage', 211), ('States', 212);
+  ('DeletedLargeIconImage', 210), ('DeletedSmallIconImage', 211), ('States', 212),
+  ('DLLName', 213), ('ExceptionCategories', 214), ('ExceptionTypes', 215), ('Exception', 216);
 
 -- Attribute flags: 1 read again from the server before every read; 0x800
 -- held by the object itself (its name, class and number), never stored as
@@ -235,6 +250,11 @@ INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
   ('OMGL', 'OmegamonApplID', 'varchar', 8, NULL, 0),
   ('OMGL', 'LogicalRows', 'int', 0, '0', 0),
   ('OMGL', 'Interval', 'int', 0, '0', 0),
+  -- property pages and exception categories
+  ('PAGE', 'FnName', 'varchar', 64, NULL, 0),
+  ('PAGE', 'DLLName', 'varchar', 64, NULL, 0),
+  ('EXCA', 'ExceptionTypes', 'linkv', 0, 'EXTL:EXCA:EXTY', 0),
+  ('EXTY', 'Exception', 'varchar', 32, NULL, 0),
   -- LOB entries
   ('LOB', 'LinkedCID', 'varchar', 4, NULL, 0),
   ('LOB', 'DeletedID', 'ulong', 0, '0', 0),
@@ -311,7 +331,7 @@ INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
   ('SMSM', 'ContainerType', 'varchar', 16, NULL, 0);
 
 INSERT INTO static(cid, name, type, length, defval) VALUES
-  ('ROOT', 'AttributePages', 'varchar', 255, NULL),
+  ('ROOT', 'AttributePages', 'linkv', 0, NULL),
   ('ROOT', 'Order', 'int', 0, '0'),
   ('ROOT', 'FnName', 'varchar', 64, NULL),
   ('ROOT', 'SmallIconName', 'varchar', 64, NULL),
@@ -324,7 +344,8 @@ INSERT INTO static(cid, name, type, length, defval) VALUES
   ('ROOT', 'DeletedLargeIconImage', 'varchar', 255, NULL),
   ('ROOT', 'DeletedSmallIconImage', 'varchar', 255, NULL),
   -- the state objects of a class, a link vector of the class itself
-  ('MNO2', 'States', 'linkv', 0, NULL);
+  ('MNO2', 'States', 'linkv', 0, NULL),
+  ('MNO2', 'ExceptionCategories', 'linkv', 0, NULL);
 
 INSERT INTO type_value(cid, name, value) VALUES
   ('SMSS', 'FolderType', 1),
@@ -369,6 +390,7 @@ INSERT INTO permit(link_type, src, dst) VALUES
   ('PHYC', 'IPSN', 'IPSG'), ('PHYC', 'IPSG', 'SNHO'), ('PHYC', 'SMSS', 'SMSM'),
   ('RUNC', 'MVSS', 'CICS'), ('FILC', 'CICS', 'FILE'),
   ('VGSD', 'VDG', 'VSD'), ('VPXS', 'VPLX', 'VSD'),
+  ('GENC', 'ROOT', 'PAGE'), ('GENC', 'ROOT', 'EXCA'), ('EXTL', 'EXCA', 'EXTY'),
   ('GENC', 'ROOT', 'STCR'), ('GENC', 'STCR', 'ALRS'), ('GENC', 'STCR', 'OPRI'), ('GENC', 'STCR', 'PRI6'),
   ('ATRC', 'MNO2', 'NOTE'), ('ATRC', 'MNO2', 'NRCE'), ('ATRC', 'MNO2', 'OMGL'),
   ('ATRC', 'PRMX', 'PRST'), ('ATRC', 'PRST', 'PRBA');
@@ -521,6 +543,38 @@ INSERT INTO type_link(cid, name, link_type, src, dst)
   JOIN objects d ON d.obj_no = l.dst_no AND d.cls_no = l.dst_cls
   WHERE l.src_no = 1 AND l.src_cls = (SELECT cno FROM meta_obj_class WHERE cid = 'STCR') AND d.cid = 'STTP'
   ORDER BY l.dst_no;
+
+-- ============================================================ property pages
+-- The page objects hang under the root by parent links only. Every managed
+-- class shows the general page; a LOB entry its own general page; the MVS
+-- systems the exception priorities too.
+INSERT INTO obj(cid, no, name, parent, link) VALUES
+  ('PAGE', 1, 'General', 'ROOT-0', 'GENC'),
+  ('PAGE', 2, 'Line of Business', 'ROOT-0', 'GENC'),
+  ('PAGE', 3, 'Exception Priority', 'ROOT-0', 'GENC');
+INSERT INTO val(obj, attr, value) VALUES
+  ('PAGE-1', 'FnName', 'CreatePgEnterprise'), ('PAGE-1', 'DLLName', 'veltrix.exe'),
+  ('PAGE-2', 'FnName', 'CreatePgLineOfBusiness'), ('PAGE-2', 'DLLName', 'veltrix.exe'),
+  ('PAGE-3', 'FnName', 'CreatePgSetEPriority'), ('PAGE-3', 'DLLName', 'veltrix.exe');
+INSERT INTO type_value(cid, name, value)
+  SELECT cid, 'AttributePages', 'APGS:ROOT:PAGE' FROM meta_isa_chain WHERE base_cid = 'MNO2';
+INSERT INTO type_link(cid, name, link_type, src, dst)
+  SELECT cid, 'AttributePages', 'APGS', 'ROOT-0', CASE cid WHEN 'LOB' THEN 'PAGE-2' ELSE 'PAGE-1' END
+  FROM meta_isa_chain WHERE base_cid = 'MNO2' ORDER BY cid;
+INSERT INTO type_link(cid, name, link_type, src, dst) VALUES ('MVSS', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3');
+
+-- Exception categories of the MVS systems and their exception types.
+INSERT INTO obj(cid, no, name, parent, link) VALUES
+  ('EXCA', 1, 'Batch', 'ROOT-0', 'GENC');
+INSERT INTO obj(cid, no, name, parent, link) VALUES
+  ('EXTY', 1, 'ABEND', 'EXCA-1', 'EXTL'),
+  ('EXTY', 2, 'LATE', 'EXCA-1', 'EXTL');
+INSERT INTO val(obj, attr, value) VALUES
+  ('EXCA-1', 'Desc', 'Batch exceptions'),
+  ('EXTY-1', 'Exception', 'ABEND'), ('EXTY-1', 'Desc', 'Abnormal end'),
+  ('EXTY-2', 'Exception', 'LATE'), ('EXTY-2', 'Desc', 'Job late');
+INSERT INTO type_value(cid, name, value) VALUES ('MVSS', 'ExceptionCategories', 'EXCL:ROOT:EXCA');
+INSERT INTO type_link(cid, name, link_type, src, dst) VALUES ('MVSS', 'ExceptionCategories', 'EXCL', 'ROOT-0', 'EXCA-1');
 
 -- ============================================================ the enterprise
 -- The LOB container and the business container hang under the root.

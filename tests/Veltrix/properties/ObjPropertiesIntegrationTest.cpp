@@ -16,7 +16,6 @@
 #include "CQELAttributePage.h"
 #include "DemoControl.h"
 #include "EventsControl.h"
-#include "MetaSchema.h"
 #include "ObjType.h"
 #include "QELLOBApp.h"
 #include "QELLOBObj.h"
@@ -32,98 +31,52 @@
 
 namespace {
 
-StoreValue L(int64_t v) { return StoreValue::ofLong(v); }
-StoreValue S(int64_t v) { return StoreValue::ofLong(v, StoreValue::Short); }
 StoreValue T(const std::string& v) { return StoreValue::ofText(v); }
 
-enum : int32_t {
-    kFnName = 300, kDllName = 301, kDesc = 302, kAttributePages = 303, kExceptionTypes = 304, kException = 305,
-    kExceptionCategories = 306
-};
+// The attribute ids of data/sample-model.sql.
+enum : int32_t { kDesc = 10, kAttributePages = 200, kFnName = 202, kDllName = 213, kExceptionCategories = 214 };
 
-std::vector<StoreValue> AttrRow(const char* cid, int32_t id, const char* name, int type)
-{
-    return {T(cid), L(id), T(name), L(type), L(0), T(name), T(name), T(""), T(""), L(0)};
-}
-
-// The sample enterprise, with page objects for the MVS systems: linked in
-// an order other than their ids, one with a name the console does not know,
-// a hosted control the console provides and one it may not host, and one
-// whose file differs from the console's only in case.
+// The sample enterprise, whose MVS systems show the general and the
+// exception priority page (PAGE-1 and PAGE-3) and have the category "Batch"
+// with two exception types. On top, more page objects for the MVS systems:
+// linked in an order other than their ids, one with a name the console does
+// not know, a hosted control the console provides and one it may not host,
+// and one whose file differs from the console's only in case; a second
+// category without exception types; and the business container naming only
+// pages that cannot be made.
 struct PageModel {
-    StoreObjId sysa, sysb, mainframes, machinePage, enterprisePage;
-
-    // Two exception categories of the MVS systems: one with two exception
-    // types, one without the attribute.
-    static void AddExceptionCategories(ReqSvrStore& store)
-    {
-        using namespace MetaSchema;
-        store.insertMetaRow(ObjClass, {T("EXCA"), S(41), T("exca"), T("Exception category"), T(""), L(1), T("Exception category"), L(0)});
-        store.insertMetaRow(ObjClass, {T("EXTY"), S(42), T("exty"), T("Exception type"), T(""), L(1), T("Exception type"), L(0)});
-        for (const char* cid : {"EXCA", "EXTY"})
-            store.insertMetaRow(ObjLink, {T("CONT"), T("ROOT"), T(cid), S(0), S(0), L(0), L(LinkContainment)});
-        store.insertMetaRow(LinkType, {T("EXTL"), T("Exception types"), S(0), L(0)});
-        store.insertMetaRow(LinkType, {T("EXCL"), T("Exception categories"), S(0), L(0)});
-        store.insertMetaRow(ObjAttr, AttrRow("EXCA", kDesc, "Desc", 2));
-        store.insertMetaRow(ObjAttr, AttrRow("EXCA", kExceptionTypes, "ExceptionTypes", 6));
-        store.insertMetaRow(ObjAttr, AttrRow("EXTY", kDesc, "Desc", 2));
-        store.insertMetaRow(ObjAttr, AttrRow("EXTY", kException, "Exception", 2));
-        store.insertMetaRow(ObjStatic, AttrRow("MVSS", kExceptionCategories, "ExceptionCategories", 6));
-        store.setObjTypeAttr("MVSS", {kExceptionCategories, StoreValue::ofText("EXCL:MVSS:EXCA", StoreValue::LinkVAttr)});
-        const StoreLinkArg underRoot{"CONT", ReqSvrStore::kRootId, StoreLinkArg::NewIsDestination, LinkContainment};
-        auto batch = store.createObj("Batch", "EXCA",
-                                     {{kDesc, T("Batch exceptions")},
-                                      {kExceptionTypes, StoreValue::ofText("EXTL:EXCA:EXTY", StoreValue::LinkVAttr)}},
-                                     {underRoot});
-        auto online = store.createObj("Online", "EXCA", {{kDesc, T("Online exceptions")}}, {underRoot});
-        for (auto [name, desc] : {std::pair{"ABEND", "Abnormal end"}, {"LATE", "Job late"}}) {
-            auto type = store.createObj(name, "EXTY", {{kException, T(name)}, {kDesc, T(desc)}}, {underRoot});
-            store.createLink({"EXTL", *batch, *type, 0});
-        }
-        for (auto c : {batch, online}) store.addObjTypeAttrLink("MVSS", kExceptionCategories, {"EXCL", ReqSvrStore::kRootId, *c, 0});
-    }
+    StoreObjId sysa, sysb, enterprise;
 
     explicit PageModel(const std::string& path)
     {
         ReqSvrStore store(path, ReqSvrStore::OpenMode::CreateIfMissing);
         SampleModel::populate(store);
         SampleModel::addUsers(store, SampleModel::readUsers(std::string(VELTRIX_SOURCE_DIR) + "/data/sample-users.conf"), 1000);
-        using namespace MetaSchema;
-        store.insertMetaRow(ObjClass, {T("PAGE"), S(40), T("page"), T("Property page"), T(""), L(1), T("Property page"), L(0)});
-        store.insertMetaRow(ObjLink, {T("CONT"), T("ROOT"), T("PAGE"), S(0), S(0), L(0), L(LinkContainment)});
-        store.insertMetaRow(LinkType, {T("APGS"), T("Attribute pages"), S(0), L(0)});
-        store.insertMetaRow(ObjAttr, AttrRow("PAGE", kFnName, "FnName", 2));
-        store.insertMetaRow(ObjAttr, AttrRow("PAGE", kDllName, "DLLName", 2));
-        store.insertMetaRow(ObjAttr, AttrRow("MVSS", kDesc, "Desc", 2));
-        store.insertMetaRow(ObjStatic, AttrRow("MVSS", kAttributePages, "AttributePages", 6));
-        store.setObjTypeAttr("MVSS", {kAttributePages, StoreValue::ofText("APGS:MVSS:PAGE", StoreValue::LinkVAttr)});
+        const StoreLinkArg underRoot{"GENC", ReqSvrStore::kRootId, StoreLinkArg::NewIsDestination, LinkParent};
         auto page = [&](const char* name, const char* fn, const char* dll) {
-            auto id = store.createObj(name, "PAGE", {{kFnName, T(fn)}, {kDllName, T(dll)}},
-                                      {StoreLinkArg{"CONT", ReqSvrStore::kRootId, StoreLinkArg::NewIsDestination, LinkContainment}});
+            auto id = store.createObj(name, "PAGE", {{kFnName, T(fn)}, {kDllName, T(dll)}}, {underRoot});
             EXPECT_TRUE(id);
             return id.value_or(StoreObjId{});
         };
-        machinePage = page("Machine", "CreatePgMachine", "veltrix.exe");
+        StoreObjId machine = page("Machine", "CreatePgMachine", "veltrix.exe");
         StoreObjId unknown = page("Unknown", "CreatePgNoSuchPage", "veltrix.exe");
         StoreObjId hosted = page("Hosted", "Demo.Control", "democtl.so");
         StoreObjId otherCase = page("Complex", "CreatePgComplex", "Veltrix.exe");
-        enterprisePage = page("General", "CreatePgEnterprise", "veltrix.exe");
         StoreObjId demo = page("Demo", "Veltrix.DemoPage", "democtl.so");
-        StoreObjId priority = page("Priority", "CreatePgSetEPriority", "veltrix.exe");
-        for (StoreObjId p : {enterprisePage, demo, unknown, machinePage, hosted, otherCase, priority})
+        for (StoreObjId p : {demo, unknown, machine, hosted, otherCase})
             store.addObjTypeAttrLink("MVSS", kAttributePages, {"APGS", ReqSvrStore::kRootId, p, 0});
-        AddExceptionCategories(store);
-        // CICS regions name only pages that cannot be made.
-        store.insertMetaRow(ObjStatic, AttrRow("CICS", kAttributePages, "AttributePages", 6));
-        store.setObjTypeAttr("CICS", {kAttributePages, StoreValue::ofText("APGS:CICS:PAGE", StoreValue::LinkVAttr)});
+        // A category that has no exception types at all.
+        auto online = store.createObj("Online", "EXCA", {{kDesc, T("Online exceptions")}}, {underRoot});
+        EXPECT_TRUE(online);
+        if (online) store.addObjTypeAttrLink("MVSS", kExceptionCategories, {"EXCL", ReqSvrStore::kRootId, *online, 0});
+        store.setObjTypeAttr("BUSC", {kAttributePages, StoreValue::ofText("APGS:ROOT:PAGE", StoreValue::LinkVAttr)});
         for (StoreObjId p : {unknown, hosted, otherCase})
-            store.addObjTypeAttrLink("CICS", kAttributePages, {"APGS", ReqSvrStore::kRootId, p, 0});
+            store.addObjTypeAttrLink("BUSC", kAttributePages, {"APGS", ReqSvrStore::kRootId, p, 0});
         auto found = store.findObjByName("MVSS", "SYSA");
         EXPECT_TRUE(found);
         if (found) sysa = found->id;
         if (auto b = store.findObjByName("MVSS", "SYSB")) sysb = b->id;
-        if (auto m = store.findObjByName("PHYC", "Mainframes")) mainframes = m->id;
-        store.setObjAttr(sysa, {kDesc, T("Production")});
+        if (auto e = store.findObjByName("BUSC", "Enterprise")) enterprise = e->id;
     }
 };
 
@@ -214,16 +167,18 @@ TEST_F(ObjPropertiesIntegrationTest, PagesComeInPageObjectOrderAndOnlyTheChanged
     CPsObjProperties* sheet = OpenSheet();
     ASSERT_NE(sheet, nullptr);
     const HWND hSheet = sheet->GetSafeHwnd();
-    // The machine page (lowest id), the general one, then the hosted demo
-    // control; the unknown name, the control that is not allowed and the file
-    // named in other case are skipped.
+    // The general page (lowest id), the priority page, the machine page, then
+    // the hosted demo control, linked before the machine page but made after
+    // it; the unknown name, the control that is not allowed and the file named
+    // in other case are skipped.
     ASSERT_EQ(sheet->GetPageCount(), 4);
-    EXPECT_STREQ(sheet->GetPage(0)->GetRuntimeClass()->GetName(), "CPgMachine");
-    EXPECT_STREQ(sheet->GetPage(1)->GetRuntimeClass()->GetName(), "CPgEnterprise");
-    EXPECT_STREQ(sheet->GetPage(2)->GetRuntimeClass()->GetName(), "CPgActiveXControl");
-    EXPECT_EQ(Tabs(*sheet), (QStringList{"Attributes", "Attributes", "Demo", "Priority"}));
+    EXPECT_STREQ(sheet->GetPage(0)->GetRuntimeClass()->GetName(), "CPgEnterprise");
+    EXPECT_STREQ(sheet->GetPage(1)->GetRuntimeClass()->GetName(), "CPgSetEPriority");
+    EXPECT_STREQ(sheet->GetPage(2)->GetRuntimeClass()->GetName(), "CPgMachine");
+    EXPECT_STREQ(sheet->GetPage(3)->GetRuntimeClass()->GetName(), "CPgActiveXControl");
+    EXPECT_EQ(Tabs(*sheet), (QStringList{"Attributes", "Priority", "Attributes", "Demo"}));
     EXPECT_EQ(sheet->GetActiveIndex(), 0);
-    auto* demo = dynamic_cast<DemoControl*>(static_cast<CPgActiveXControl*>(sheet->GetPage(2))->Control().GetWidget());
+    auto* demo = dynamic_cast<DemoControl*>(static_cast<CPgActiveXControl*>(sheet->GetPage(3))->Control().GetWidget());
     ASSERT_NE(demo, nullptr);
     EXPECT_EQ(demo->text(), "SYSA");
     EXPECT_EQ(sheet->GetWindowText(), "Object Properties: SYSA");
@@ -233,7 +188,7 @@ TEST_F(ObjPropertiesIntegrationTest, PagesComeInPageObjectOrderAndOnlyTheChanged
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(uitest::ProcessUntil([&] { return page->IsLoaded(); }));
     auto* desc = page->GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_DESCRIPTION);
-    EXPECT_EQ(desc->text(), "Production");
+    EXPECT_EQ(desc->text(), "Production system A");
     // The events control below the General group was handed the object.
     auto* eventsCtl = dynamic_cast<EventsControl*>(page->EventsCtl().GetWidget());
     ASSERT_NE(eventsCtl, nullptr);
@@ -260,7 +215,7 @@ TEST_F(ObjPropertiesIntegrationTest, PagesComeInPageObjectOrderAndOnlyTheChanged
     EXPECT_EQ(events[0].obj, model->sysa);
 
     // A change in the hosted control enables Apply, which has the control take it over.
-    ASSERT_TRUE(sheet->SetActivePage(2));
+    ASSERT_TRUE(sheet->SetActivePage(3));
     QTest::keyClicks(demo, "x");
     EXPECT_TRUE(apply->isEnabled());
     QTest::mouseClick(apply, Qt::LeftButton);
@@ -323,8 +278,8 @@ TEST_F(ObjPropertiesIntegrationTest, ATypeWithoutPagesToShowGivesNoSheet)
         const char* cid;
         const char* name;
     };
-    // Every page object skipped; no "AttributePages" at all.
-    for (const Case& c : {Case{"CICS", "CICSA1"}, Case{"ASID", "SYSA100"}}) {
+    // Every page object skipped; "AttributePages" names no page object.
+    for (const Case& c : {Case{"BUSC", "Enterprise"}, Case{"LOBC", "Lines of Business"}}) {
         SCOPED_TRACE(c.cid);
         auto found = store.findObjByName(c.cid, c.name);
         ASSERT_TRUE(found);
@@ -341,8 +296,8 @@ TEST_F(ObjPropertiesIntegrationTest, ThePriorityPageBrowsesExceptionTypesByCateg
     ASSERT_TRUE(Login("admin", "admin-demo"));
     CPsObjProperties* sheet = OpenSheet();
     ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(sheet->SetActivePage(3));
-    auto* page = dynamic_cast<CPgSetEPriority*>(sheet->GetPage(3));
+    ASSERT_TRUE(sheet->SetActivePage(1));
+    auto* page = dynamic_cast<CPgSetEPriority*>(sheet->GetPage(1));
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(uitest::ProcessUntil([&] { return page->IsLoaded(); }));
     ASSERT_EQ(page->CategoryBox().GetCount(), 2);
@@ -377,8 +332,8 @@ TEST_F(ObjPropertiesIntegrationTest, ATargetOfAnotherObjectKeepsTheShownPageClas
     ASSERT_TRUE(Login("admin", "admin-demo"));
     CPsObjProperties* sheet = OpenSheet();
     ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(sheet->SetActivePage(1));
-    CPropertyPage* before = sheet->GetPage(1);
+    ASSERT_TRUE(sheet->SetActivePage(2));
+    CPropertyPage* before = sheet->GetPage(2);
     QELLOBObj* sysb = Find(model->sysb);
     ASSERT_NE(sysb, nullptr);
     const ObjID next = sysb->objID();
@@ -390,9 +345,9 @@ TEST_F(ObjPropertiesIntegrationTest, ATargetOfAnotherObjectKeepsTheShownPageClas
     PostOwnedMessage(sheet->GetSafeHwnd(), WM_QEL_SETNEWOBJECT, std::make_unique<ObjID>(next));
     uitest::ProcessEvents();
     ASSERT_EQ(sheet->GetPageCount(), 4);
-    EXPECT_NE(sheet->GetPage(1), before);  // rebuilt
-    EXPECT_EQ(sheet->GetActiveIndex(), 1);
-    EXPECT_STREQ(sheet->GetActivePage()->GetRuntimeClass()->GetName(), "CPgEnterprise");
+    EXPECT_NE(sheet->GetPage(2), before);  // rebuilt
+    EXPECT_EQ(sheet->GetActiveIndex(), 2);
+    EXPECT_STREQ(sheet->GetActivePage()->GetRuntimeClass()->GetName(), "CPgMachine");
     EXPECT_EQ(sheet->GetObj(), sysb);
     EXPECT_EQ(sheet->GetWindowText(), "MVS System Properties: SYSB");
     auto* page = dynamic_cast<CQELAttributePage*>(sheet->GetActivePage());
@@ -404,7 +359,7 @@ TEST_F(ObjPropertiesIntegrationTest, ATargetOfAnotherObjectKeepsTheShownPageClas
 TEST_F(ObjPropertiesIntegrationTest, InsertCreatesTheObjectOnceAndTurnsToIt)
 {
     ASSERT_TRUE(Login("admin", "admin-demo"));
-    QELLOBObj* parent = Find(model->mainframes);
+    QELLOBObj* parent = Find(model->enterprise);
     ASSERT_NE(parent, nullptr);
     ObjType* type = app->GetModel()->findObjType("MVSS");
     CPsObjProperties sheet(nullptr, parent, type, "Insert MVS System", app->GetMainFrame(), 0);

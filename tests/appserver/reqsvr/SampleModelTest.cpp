@@ -162,6 +162,39 @@ TEST_F(SampleModelTest, LinesOfBusinessStandForPhysicalObjects) {
     }
 }
 
+TEST_F(SampleModelTest, ManagedClassesNameTheirPropertyPagesGeneralPageFirst) {
+    const ModelCatalog catalog(*store);
+    const CatalogAttr* pages = catalog.classAttr("MVSS", "AttributePages");
+    ASSERT_NE(pages, nullptr);
+    struct Case {
+        const char* cid;
+        std::vector<std::string> fnNames;  // in page object order
+    };
+    for (const Case& c : {Case{"MVSS", {"CreatePgEnterprise", "CreatePgSetEPriority"}}, Case{"ASID", {"CreatePgEnterprise"}},
+                          Case{"SMSM", {"CreatePgEnterprise"}}, Case{"LOB", {"CreatePgLineOfBusiness"}}}) {
+        SCOPED_TRACE(c.cid);
+        EXPECT_EQ(store->objTypeAttr(c.cid, pages->id), StoreValue::ofText("APGS:ROOT:PAGE", StoreValue::LinkVAttr));
+        std::vector<std::string> fnNames;
+        for (const auto& l : store->objTypeAttrLinks(c.cid, pages->id)) {
+            fnNames.push_back(text("PAGE", l.dst.no, "FnName"));
+            EXPECT_EQ(text("PAGE", l.dst.no, "DLLName"), "veltrix.exe");
+        }
+        EXPECT_EQ(fnNames, c.fnNames);
+    }
+    EXPECT_TRUE(store->objTypeAttrLinks("BUSC", pages->id).empty());
+
+    // The exception categories of the MVS systems and their exception types.
+    const CatalogAttr* categories = catalog.classAttr("MVSS", "ExceptionCategories");
+    ASSERT_NE(categories, nullptr);
+    auto links = store->objTypeAttrLinks("MVSS", categories->id);
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(text("EXCA", links[0].dst.no, "ExceptionTypes"), "EXTL:EXCA:EXTY");
+    std::vector<std::string> types;
+    for (const auto& o : reached("EXTL/EXCA-" + std::to_string(links[0].dst.no) + "/EXTY"))
+        types.push_back(text("EXTY", o.id.no, "Exception") + " " + text("EXTY", o.id.no, "Desc"));
+    EXPECT_EQ(types, (std::vector<std::string>{"ABEND Abnormal end", "LATE Job late"}));
+}
+
 TEST_F(SampleModelTest, SmsObjectsNameFoldersOfTheSampleInventory) {
     const std::string inventory = slurp(std::string(VELTRIX_SOURCE_DIR) + "/data/sms-site.sql");
     ASSERT_FALSE(inventory.empty());
