@@ -32,6 +32,7 @@
 #include "COleDataObject.h"
 #include "CMainFrame.h"
 #include "ClipboardFormats.h"
+#include "DispatchGuard.h"
 #include "ObjClipData.h"
 #include "CPasswordDlg.h"
 #include "CPendingCreatePrompt.h"
@@ -231,6 +232,22 @@ CVeltrixApp* CVeltrixApp::s_pApp = nullptr;
 CVeltrixApp::CVeltrixApp(int argc, char** argv) : m_argc(argc), m_argv(argv)
 {
     s_pApp = this;
+    // An exception that leaves a handler is the operator's to see; the
+    // console goes on.
+    DispatchGuard::SetReporter([this](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const QELInvokeMethodException& e) {
+            ReportMethodException(e, nullptr);
+        } catch (const QELException& e) {
+            ReportException(e);
+        } catch (const std::exception& e) {
+            Log(4, __LINE__, QELString("Exception in a handler: ") + e.what());
+            ReportUnknownException();
+        } catch (...) {
+            ReportUnknownException();
+        }
+    });
     m_pModel = std::make_unique<QELLOBApp>();
     g_theQELAbstractApp = m_pModel.get();
     AddViewCommands();
@@ -251,6 +268,7 @@ CVeltrixApp::CVeltrixApp(int argc, char** argv) : m_argc(argc), m_argv(argv)
 
 CVeltrixApp::~CVeltrixApp()
 {
+    DispatchGuard::SetReporter(nullptr);
     RemovePendingCreatePrompt();
     // Held model objects go before the model.
     m_pendingObj = RPQELLOBObj();

@@ -35,10 +35,10 @@ void Build(DialogTemplate& t)
     t.BeginRow();
     t.Static(IDC_STATIC, "Lower:");
     t.Edit(CPgSetEPriority::IDC_LOWER);
-    t.Control(new SpinButtons, CPgSetEPriority::IDC_LOWER_SPIN);
+    t.Control(new SpinButtonWidget, CPgSetEPriority::IDC_LOWER_SPIN);
     t.Static(IDC_STATIC, "Upper:");
     t.Edit(CPgSetEPriority::IDC_UPPER);
-    t.Control(new SpinButtons, CPgSetEPriority::IDC_UPPER_SPIN);
+    t.Control(new SpinButtonWidget, CPgSetEPriority::IDC_UPPER_SPIN);
     t.End();
     t.End();
     t.BeginForm();

@@ -15,7 +15,11 @@ class QTreeWidget;
 
 // List styles.
 enum : DWORD {
+    LVS_ICON = 0x0000,
     LVS_REPORT = 0x0001,
+    LVS_SMALLICON = 0x0002,
+    LVS_LIST = 0x0003,
+    LVS_TYPEMASK = 0x0003,
     LVS_SINGLESEL = 0x0004,
     LVS_SHOWSELALWAYS = 0x0008,
     LVS_OWNERDRAWFIXED = 0x0400,
@@ -23,6 +27,7 @@ enum : DWORD {
 // Extended list styles.
 enum : DWORD {
     LVS_EX_GRIDLINES = 0x0001,
+    LVS_EX_HEADERDRAGDROP = 0x0010,
     LVS_EX_FULLROWSELECT = 0x0020,
 };
 // Column alignment.

@@ -1,58 +1,94 @@
 #include "CSpinButtonCtrl.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
-SpinButtons::SpinButtons(QWidget* parent) : QWidget(parent)
+SpinButtonWidget::SpinButtonWidget(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    for (int direction : {1, -1}) {
-        auto* button = new QToolButton(this);
-        button->setArrowType(direction > 0 ? Qt::UpArrow : Qt::DownArrow);
-        button->setAutoRepeat(true);
-        button->setFixedSize(16, 11);
-        connect(button, &QToolButton::clicked, this, [this, direction] { step(direction); });
-        layout->addWidget(button);
+    m_up = new QToolButton(this);
+    m_up->setArrowType(Qt::UpArrow);
+    m_down = new QToolButton(this);
+    m_down->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {m_up, m_down}) {
+        b->setFixedSize(16, 11);
+        b->setAutoRepeat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        layout->addWidget(b);
     }
+    connect(m_up, &QToolButton::clicked, this, [this] { step(1); });
+    connect(m_down, &QToolButton::clicked, this, [this] { step(-1); });
 }
 
-void SpinButtons::setRange(int lower, int upper)
+void SpinButtonWidget::setRange(int lower, int upper)
 {
     m_lower = std::min(lower, upper);
     m_upper = std::max(lower, upper);
 }
 
-int SpinButtons::pos() const
+int SpinButtonWidget::position() const
 {
+    const QString text = m_buddy ? m_buddy->text().trimmed() : QString();
     bool ok = false;
-    const int value = m_buddy ? m_buddy->text().toInt(&ok) : 0;
-    return ok ? std::clamp(value, m_lower, m_upper) : m_lower;
+    const long long v = text.toLongLong(&ok);
+    if (ok) return static_cast<int>(std::clamp<long long>(v, m_lower, m_upper));
+    // A number too long for any integer is at the end of the range its sign points to.
+    static const QRegularExpression digits("^[+-]?[0-9]+$");
+    if (digits.match(text).hasMatch()) return text.startsWith('-') ? m_lower : m_upper;
+    return m_lower;
 }
 
-void SpinButtons::setPos(int value)
+void SpinButtonWidget::setPosition(int pos)
 {
-    if (m_buddy) m_buddy->setText(QString::number(std::clamp(value, m_lower, m_upper)));
+    if (m_buddy) m_buddy->setText(QString::number(std::clamp(pos, m_lower, m_upper)));
 }
 
-void SpinButtons::step(int steps) { setPos(pos() + steps); }
-
-void CSpinButtonCtrl::SetBuddy(QWidget* buddy)
+void SpinButtonWidget::step(int delta)
 {
-    if (SpinButtons* s = Spin()) s->setBuddy(qobject_cast<QLineEdit*>(buddy));
+    const long long next = static_cast<long long>(position()) + delta;
+    setPosition(static_cast<int>(std::clamp<long long>(next, m_lower, m_upper)));
 }
+
+SpinButtonWidget* CSpinButtonCtrl::Spin() const { return dynamic_cast<SpinButtonWidget*>(GetWidget()); }
 
 void CSpinButtonCtrl::SetRange(int lower, int upper)
 {
-    if (SpinButtons* s = Spin()) s->setRange(lower, upper);
+    if (SpinButtonWidget* s = Spin()) s->setRange(lower, upper);
 }
 
-int CSpinButtonCtrl::GetPos() const { return Spin() ? Spin()->pos() : 0; }
-
-void CSpinButtonCtrl::SetPos(int pos)
+void CSpinButtonCtrl::GetRange(int& lower, int& upper) const
 {
-    if (SpinButtons* s = Spin()) s->setPos(pos);
+    SpinButtonWidget* s = Spin();
+    lower = s ? s->lower() : 0;
+    upper = s ? s->upper() : 0;
+}
+
+int CSpinButtonCtrl::GetPos() const
+{
+    SpinButtonWidget* s = Spin();
+    return s ? s->position() : 0;
+}
+
+int CSpinButtonCtrl::SetPos(int pos)
+{
+    SpinButtonWidget* s = Spin();
+    if (!s) return 0;
+    const int was = s->position();
+    s->setPosition(pos);
+    return was;
+}
+
+void CSpinButtonCtrl::SetBuddy(CWnd* buddy)
+{
+    if (SpinButtonWidget* s = Spin()) s->setBuddy(buddy ? qobject_cast<QLineEdit*>(buddy->GetWidget()) : nullptr);
+}
+
+void CSpinButtonCtrl::SetBuddy(QWidget* buddy)
+{
+    if (SpinButtonWidget* s = Spin()) s->setBuddy(qobject_cast<QLineEdit*>(buddy));
 }

@@ -6,7 +6,10 @@
 #include <QWidget>
 
 #include "CCreateContext.h"
+#include "CDC.h"
 #include "CDocument.h"
+#include "CPrintInfo.h"
+#include "PrintService.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 
@@ -90,3 +93,16 @@ void CView::PostNcDestroy()
     // A view lives as long as its window.
     delete this;
 }
+
+BOOL CView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+void CView::OnPrint(CDC* pDC, CPrintInfo*) { OnDraw(pDC->Painter()); }
+void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
+{
+    return pInfo && PrintService::ChoosePrinter(GetWidget(), *pInfo) ? TRUE : FALSE;
+}
+
+void CView::OnFilePrint() { PrintService::PrintView(*this, false); }
+void CView::OnFilePrintPreview() { PrintService::PrintView(*this, true); }

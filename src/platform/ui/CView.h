@@ -11,10 +11,12 @@
 
 #include "CWnd.h"
 
+class CDC;
 class CDocument;
 class COleDataObject;
 class QPainter;
 struct CCreateContext;
+struct CPrintInfo;
 
 class CView : public CWnd {
     DECLARE_DYNAMIC(CView)
@@ -43,6 +45,18 @@ public:
     virtual DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, QPoint point);
     virtual void OnDragLeave();
     virtual BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, QPoint point);
+
+    // Printing (PrintService runs the job). OnPreparePrinting chooses the
+    // printer (the base: DoPreparePrinting) and may set the page range;
+    // OnPrint draws one page (the base: OnDraw).
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    // Asks where to print; FALSE when the operator cancelled.
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+    void OnFilePrint();
+    void OnFilePrintPreview();
 
     // Own handlers, then the document's.
     BOOL OnCmdMsg(UINT id, CCmdUI* pCmdUI) override;

@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include "CFrameWnd.h"
+#include "DispatchGuard.h"
 #include "PromptService.h"
 #include "TimerService.h"
 #include "WindowMessages.h"
@@ -59,7 +60,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!m_wnd) return false;
         CWnd::HandlerScope scope;
-        return m_wnd->FilterEvent(watched, event);
+        return DispatchGuard::Run([&] { return m_wnd->FilterEvent(watched, event); }, true);
     }
     // The window object may be gone before the widget's last events.
     void Forget() { m_wnd = nullptr; }
@@ -402,7 +403,7 @@ int CWnd::IsDlgButtonChecked(int id) const {
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     HandlerScope scope;
-    return WindowProc(message, wParam, lParam);
+    return DispatchGuard::Run([&] { return WindowProc(message, wParam, lParam); }, LRESULT(0));
 }
 
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "CListCtrl.h"
+#include "CSpinButtonCtrl.h"
 
 #include "CWnd.h"
 
@@ -227,6 +228,13 @@ QTreeWidget* DialogTemplate::ListView(int id, DWORD style) {
     CListCtrl::ApplyStyles(list, style, 0);
     Place(list, id, style, true);
     return list;
+}
+
+QWidget* DialogTemplate::Spin(int id, int buddyId, DWORD style) {
+    auto* spin = new SpinButtonWidget(m_target);
+    spin->setBuddy(qobject_cast<QLineEdit*>(m_wnd.GetDlgItem(buddyId)));
+    Place(spin, id, style, false);
+    return spin;
 }
 
 QLabel* DialogTemplate::Picture(int id, QSize size) {

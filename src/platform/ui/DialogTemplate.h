@@ -84,6 +84,9 @@ public:
     QLabel* Picture(int id, QSize size = QSize(32, 32));
     // An empty etched frame that reserves room (for pages placed over it).
     QFrame* Frame(int id, QSize minimum);
+    // An up-down control (CSpinButtonCtrl) whose buddy is the edit buddyId,
+    // made before it.
+    QWidget* Spin(int id, int buddyId, DWORD style = 0);
     // Any other widget as a control.
     QWidget* Control(QWidget* widget, int id, DWORD style = 0);
 

@@ -11,6 +11,7 @@
 #include "CCmdTarget.h"
 #include "CCmdUI.h"
 #include "CWnd.h"
+#include "DispatchGuard.h"
 #include "ImageResources.h"
 #include "StringTable.h"
 
@@ -41,7 +42,7 @@ QAction* MakeAction(QObject* parent, UINT id, const QString& text, CCmdTarget* t
     QObject::connect(action, &QAction::triggered, action, [target, id] {
         // The menu or toolbar is still at work when the command returns.
         CWnd::HandlerScope scope;
-        if (target) target->OnCmdMsg(id, nullptr);
+        if (target) DispatchGuard::Run([&] { target->OnCmdMsg(id, nullptr); });
     });
     return action;
 }
@@ -60,7 +61,8 @@ const MenuEntry* AddEntries(QMenu* menu, const MenuEntry* e, CCmdTarget* target)
         case MenuEntry::Popup: {
             QMenu* sub = menu->addMenu(ItemText(*e));
             sub->setProperty(kEntriesProperty, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(e + 1)));
-            QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, target] { MenuTables::UpdateMenu(sub, target); });
+            QObject::connect(sub, &QMenu::aboutToShow, sub,
+                             [sub, target] { DispatchGuard::Run([&] { MenuTables::UpdateMenu(sub, target); }); });
             e = AddEntries(sub, e + 1, target);
             if (e->kind == MenuEntry::End) return e;
             break;
@@ -127,7 +129,8 @@ void MenuTables::BuildMenu(QMenu* menu, const MenuEntry* entries, CCmdTarget* ta
     if (!menu || !entries) return;
     menu->setProperty(kEntriesProperty, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(entries)));
     AddEntries(menu, entries, target);
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, target] { UpdateMenu(menu, target); });
+    QObject::connect(menu, &QMenu::aboutToShow, menu,
+                     [menu, target] { DispatchGuard::Run([&] { UpdateMenu(menu, target); }); });
 }
 
 void MenuTables::BuildMenuBar(QMenuBar* bar, const MenuEntry* entries, CCmdTarget* target) {
@@ -136,7 +139,8 @@ void MenuTables::BuildMenuBar(QMenuBar* bar, const MenuEntry* entries, CCmdTarge
         if (e->kind == MenuEntry::Popup) {
             QMenu* sub = bar->addMenu(ItemText(*e));
             sub->setProperty(kEntriesProperty, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(e + 1)));
-            QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, target] { UpdateMenu(sub, target); });
+            QObject::connect(sub, &QMenu::aboutToShow, sub,
+                             [sub, target] { DispatchGuard::Run([&] { UpdateMenu(sub, target); }); });
             e = AddEntries(sub, e + 1, target);
             if (e->kind == MenuEntry::End) break;
         } else if (e->kind == MenuEntry::Item) {

@@ -11,7 +11,7 @@ TEST(SpinButtonTest, StepsTheBuddyWithinTheRange)
 {
     uitest::EnsureApplication();
     QLineEdit buddy;
-    SpinButtons spin;
+    SpinButtonWidget spin;
     spin.setBuddy(&buddy);
     spin.setRange(10, 1);  // either order
     struct Case {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QProcess>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPixmap>
@@ -47,6 +48,25 @@ QString SaveScreenshot(QWidget* widget, const QString& name) {
     QString path = dir + "/" + name + ".png";
     widget->grab().save(path);
     return path;
+}
+
+QString PdfText(const QString& path, int page) {
+    QStringList args{"-layout"};
+    if (page > 0) args << "-f" << QString::number(page) << "-l" << QString::number(page);
+    args << path << "-";
+    QProcess p;
+    p.start("pdftotext", args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int PdfPageCount(const QString& path) {
+    QProcess p;
+    p.start("pdfinfo", {path});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return -1;
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+        if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
+    return -1;
 }
 
 BOOL MdiTestFrame::Create() {

@@ -22,6 +22,12 @@ void ProcessEvents();
 // returns the path.
 QString SaveScreenshot(QWidget* widget, const QString& name);
 
+// A printed PDF file read back with poppler's tools (pdftotext -layout,
+// pdfinfo): the text of one page (from 1), or of all pages when page is 0;
+// the number of pages (-1 when the file cannot be read).
+QString PdfText(const QString& path, int page = 0);
+int PdfPageCount(const QString& path);
+
 // A main frame of the tests: a shown window with an MDI area.
 class MdiTestFrame : public CMDIFrameWnd {
 public:
