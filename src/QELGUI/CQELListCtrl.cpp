@@ -536,6 +536,7 @@ int CQELListCtrl::InsertColumn(int index, const char* caption, int width)
     if (m_model)
         m_model->endColumns();
     SetColumnWidth(index, width);
+    ApplyViewType();
     return index;
 }
 
@@ -613,9 +614,40 @@ void CQELListCtrl::SetListFont(const QFont& font)
     m_font = font;
     if (QTableView* v = GetView()) {
         v->setFont(font);
-        v->verticalHeader()->setDefaultSectionSize(RowHeight());
+        ApplyViewType();
         v->viewport()->update();
     }
+}
+
+void CQELListCtrl::SetViewType(int type)
+{
+    if (!GetView())
+        return;
+    ModifyStyle(LVS_TYPEMASK, static_cast<DWORD>(type) & LVS_TYPEMASK);
+    ApplyViewType();
+}
+
+void CQELListCtrl::ApplyViewType()
+{
+    QTableView* v = GetView();
+    if (!v)
+        return;
+    const int type = GetViewType();
+    const bool report = type == LVS_REPORT;
+    v->horizontalHeader()->setVisible(report);
+    for (int c = 1; c < GetHeaderItemCount(); ++c)
+        v->setColumnHidden(c, !report);
+    v->horizontalHeader()->setStretchLastSection(!report);
+    v->verticalHeader()->setDefaultSectionSize(type == LVS_ICON ? 2 * RowHeight() : RowHeight());
+}
+
+DWORD CQELListCtrl::SetExtendedStyle(DWORD exStyle)
+{
+    const DWORD was = m_exStyle;
+    m_exStyle = exStyle | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP;
+    if (QTableView* v = GetView())
+        v->setShowGrid((exStyle & LVS_EX_GRIDLINES) != 0);
+    return was;
 }
 
 void CQELListCtrl::SetTextColor(COLORREF c)

@@ -153,6 +153,17 @@ public:
     std::vector<int> GetColumnOrder() const;
     BOOL SetColumnOrder(const std::vector<int>& order);
 
+    // --- display mode: the two low style bits, LVS_ICON (0), LVS_REPORT (1),
+    // LVS_SMALLICON (2) or LVS_LIST (3). Report mode shows every column under
+    // its header; the others show the first column alone, without a header,
+    // large icons in rows of twice the height.
+    int GetViewType() const { return static_cast<int>(GetStyle() & LVS_TYPEMASK); }
+    void SetViewType(int type);
+    // LVS_EX_GRIDLINES draws the cell grid; the list always selects whole
+    // rows and lets the header's columns be dragged.
+    DWORD GetExtendedStyle() const { return m_exStyle; }
+    DWORD SetExtendedStyle(DWORD exStyle);
+
     // --- look
     QFont GetListFont() const;
     void SetListFont(const QFont& font);
@@ -230,4 +241,7 @@ private:
     COLORREF m_textColor = RGB(0, 0, 0);
     COLORREF m_bkColor = RGB(255, 255, 255);
     QFont m_font;
+    DWORD m_exStyle = LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP;
+
+    void ApplyViewType();
 };

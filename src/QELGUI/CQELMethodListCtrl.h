@@ -120,6 +120,20 @@ public:
     unsigned long CvtAlertStateStringToVField(const QELString& text, QELVField& field) const;
 
     // --- drawing
+    // How the cells of a row are painted. Every cell starts from the list's
+    // own colours and font (the selection colours on a selected row).
+    struct RowStyle {
+        COLORREF text;
+        COLORREF background;
+        bool bold = false;
+    };
+    // Before a cell of row `item` is painted (rect: the cell): a derived
+    // list may give the row its own background, text colour or bold font.
+    // The base sets the selection colours of a selected row.
+    virtual void OnItemPrePaint(QPainter& dc, const QRect& rect, unsigned item, bool selected, RowStyle& style);
+    // After the cell is painted; nothing in the base. Whatever either hook
+    // did to the painter ends with the cell.
+    virtual void OnItemPostPaint(QPainter& dc, const QRect& rect, unsigned item, const RowStyle& style);
     void PaintCell(QPainter& dc, const QRect& rect, int item, int column, bool selected, bool focused) override;
     using CQELListCtrl::DrawListViewSubItem;
     virtual void DrawListViewSubItem(QPainter& dc, unsigned item, unsigned column, const QRect& rect,

@@ -56,13 +56,39 @@ bool CQELMethodListCtrl::AlertStateColor(unsigned long state, COLORREF& colour)
     }
 }
 
+void CQELMethodListCtrl::OnItemPrePaint(QPainter&, const QRect&, unsigned, bool selected, RowStyle& style)
+{
+    if (!selected)
+        return;
+    const QPalette pal = GetView() ? GetView()->palette() : QPalette();
+    const QColor text = pal.color(QPalette::HighlightedText), bk = pal.color(QPalette::Highlight);
+    style.text = RGB(text.red(), text.green(), text.blue());
+    style.background = RGB(bk.red(), bk.green(), bk.blue());
+}
+
+void CQELMethodListCtrl::OnItemPostPaint(QPainter&, const QRect&, unsigned, const RowStyle&) {}
+
 void CQELMethodListCtrl::PaintCell(QPainter& dc, const QRect& rect, int item, int column, bool selected,
                                    bool focused)
 {
-    const QPalette pal = GetView() ? GetView()->palette() : QPalette();
-    dc.setFont(GetListFont());
-    dc.setPen(selected ? pal.color(QPalette::HighlightedText) : toQColor(GetTextColor()));
-    dc.setBackground(selected ? pal.color(QPalette::Highlight) : toQColor(GetBkColor()));
+    // Each cell starts afresh: nothing a row's hooks chose reaches the next row.
+    dc.save();
+    m_hasSavedFont = false;
+    RowStyle style{GetTextColor(), GetBkColor(), false};
+    try {
+        OnItemPrePaint(dc, rect, static_cast<unsigned>(item), selected, style);
+    } catch (...) {
+        style = RowStyle{GetTextColor(), GetBkColor(), false};
+    }
+    // A hook that chose the bold font through SetBoldFont asked for a bold row.
+    if (m_hasSavedFont)
+        style.bold = true;
+    QFont font = GetListFont();
+    if (style.bold)
+        font.setWeight(QFont::Bold);
+    dc.setFont(font);
+    dc.setPen(toQColor(style.text));
+    dc.setBackground(toQColor(style.background));
     dc.fillRect(rect, dc.background());
     // Objects may be changed by notification threads: read them under the
     // model lock.
@@ -77,10 +103,16 @@ void CQELMethodListCtrl::PaintCell(QPainter& dc, const QRect& rect, int item, in
     }
     lock.reset();
     if (focused) {
-        dc.setPen(QPen(dc.pen().color(), 1, Qt::DotLine));
+        dc.setPen(QPen(toQColor(style.text), 1, Qt::DotLine));
         dc.drawLine(rect.topLeft(), rect.topRight());
         dc.drawLine(rect.bottomLeft(), rect.bottomRight());
     }
+    try {
+        OnItemPostPaint(dc, rect, static_cast<unsigned>(item), style);
+    } catch (...) {
+    }
+    m_hasSavedFont = false;
+    dc.restore();
 }
 
 void CQELMethodListCtrl::DrawListViewSubItem(QPainter& dc, unsigned item, unsigned column, const QRect& rect,

@@ -495,3 +495,86 @@ TEST_F(MethodListTest, PaintingMakesObjectsOnlyForVisibleRows)
 }
 
 } // namespace
+
+namespace {
+
+// Row 0 bold on red through the row style; row 2 bold through the drawing
+// helper, which it never gives back.
+class StyledRowsList : public CQELMethodListCtrl {
+public:
+    struct Cell {
+        unsigned item;
+        bool bold;
+        QColor pen;
+    };
+    std::vector<Cell> cells;
+    void OnItemPrePaint(QPainter& dc, const QRect& rect, unsigned item, bool selected, RowStyle& style) override
+    {
+        CQELMethodListCtrl::OnItemPrePaint(dc, rect, item, selected, style);
+        if (item == 0) {
+            style.bold = true;
+            style.text = RGB(255, 255, 255);
+            style.background = RGB(200, 0, 0);
+        }
+        if (item == 2)
+            SetBoldFont(dc);
+    }
+    void DrawListViewSubItem(QPainter& dc, unsigned item, unsigned column, const QRect& rect,
+                             const QELAttributeContainer* container) override
+    {
+        cells.push_back({item, dc.font().bold(), dc.pen().color()});
+        CQELMethodListCtrl::DrawListViewSubItem(dc, item, column, rect, container);
+    }
+};
+
+}  // namespace
+
+TEST_F(MethodListTest, ARowsOwnColoursAndBoldFontNeverReachTheNextRow)
+{
+    StyledRowsList list;
+    hostColumns(list);
+    list.SetBkColor(RGB(255, 255, 255));
+    list.SetTextColor(RGB(0, 0, 0));
+    list.LoadMethod(MakeHostResult({{1, "HOST", "a", 1}, {2, "HOST", "b", 2}, {3, "HOST", "c", 3}, {4, "HOST", "d", 4}}));
+    QTableView* view = list.GetView();
+    view->resize(200, 120);
+    view->clearSelection();
+    const QImage img = view->viewport()->grab().toImage();
+    const int h = list.RowHeight();
+    EXPECT_EQ(img.pixelColor(70, h / 2), QColor(200, 0, 0));
+    EXPECT_EQ(img.pixelColor(70, h + h / 2), QColor(255, 255, 255));
+    ASSERT_FALSE(list.cells.empty());
+    for (const auto& c : list.cells) {
+        EXPECT_EQ(c.bold, c.item == 0 || c.item == 2) << "row " << c.item;
+        EXPECT_EQ(c.pen, c.item == 0 ? QColor(255, 255, 255) : QColor(0, 0, 0)) << "row " << c.item;
+    }
+}
+
+TEST_F(MethodListTest, DisplayModesShowEveryColumnOnlyInReportMode)
+{
+    CQELMethodListCtrl list;
+    hostColumns(list);
+    list.LoadMethod(MakeHostResult({{1, "HOST", "a", 1}}));
+    QTableView* view = list.GetView();
+    const int row = list.RowHeight();
+    struct Case {
+        int type;
+        bool header;
+        int height;
+    } cases[] = {{LVS_ICON, false, 2 * row}, {LVS_SMALLICON, false, row}, {LVS_LIST, false, row},
+                 {LVS_REPORT, true, row}};
+    for (const Case& c : cases) {
+        list.SetViewType(c.type);
+        EXPECT_EQ(list.GetViewType(), c.type);
+        EXPECT_EQ(view->horizontalHeader()->isVisibleTo(view), c.header) << c.type;
+        EXPECT_EQ(view->isColumnHidden(1), !c.header) << c.type;
+        EXPECT_FALSE(view->isColumnHidden(0));
+        EXPECT_EQ(view->verticalHeader()->defaultSectionSize(), c.height) << c.type;
+    }
+    // A column added in a one-column mode stays hidden until report mode.
+    list.SetViewType(LVS_LIST);
+    list.AddColDesc("More", 30, kSize, 0, QELV_NONE, 0, nullptr, nullptr);
+    EXPECT_TRUE(view->isColumnHidden(2));
+    list.SetViewType(LVS_REPORT);
+    EXPECT_FALSE(view->isColumnHidden(2));
+}
