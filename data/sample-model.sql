@@ -415,7 +415,8 @@ INSERT INTO method(id, name, descr) VALUES
   (1001, 'GetNotifications', 'Pending change events'),
   (1002, 'ExecSQL', 'Run a stored query'),
   (1003, 'GetLinks', 'Objects linked to an object'),
-  (1004, 'SetKeyStatus', 'Make a job a key or non-key job');
+  (1004, 'SetKeyStatus', 'Make a job a key or non-key job'),
+  (1101, 'GetStatusRows', 'Status rows of the objects below an object');
 INSERT INTO param(method, no, name, type, descr, defval) VALUES
   ('GetNotifications', 1, 'LastEvent', 'int', 'Last event seen', '0'),
   ('GetNotifications', 2, 'MaxEvents', 'int', 'Most events wanted', '100'),
@@ -423,10 +424,15 @@ INSERT INTO param(method, no, name, type, descr, defval) VALUES
   ('GetLinks', 1, 'LinkType', 'varchar', 'Link type', ''),
   ('GetLinks', 2, 'Source', 'ObjID', 'Source object or class', ''),
   ('GetLinks', 3, 'Destination', 'ObjID', 'Destination object or class', ''),
-  ('SetKeyStatus', 1, 'newKeyStatus', 'ulong', '1 non-key job, 2 key job', '');
+  ('SetKeyStatus', 1, 'newKeyStatus', 'ulong', '1 non-key job, 2 key job', ''),
+  -- a large result is offered by its match count and a handle first; the
+  -- second call passes rowLimit with that handle (rowLimit 0 gives it back)
+  ('GetStatusRows', 1, 'rowLimit', 'int', 'Most rows wanted', '0'),
+  ('GetStatusRows', 2, 'handle', 'int', 'Handle of a large result', '0'),
+  ('GetStatusRows', 3, 'matchCount', 'int', 'Rows found', '0');
 INSERT INTO meta_method_param_range(method_id, param_no, enum_id, flags) VALUES (1004, 1, 3, 0);
 INSERT INTO bind(cid, method) VALUES
-  ('ROOT', 'GetNotifications'), ('ROOT', 'ExecSQL'),
+  ('ROOT', 'GetNotifications'), ('ROOT', 'ExecSQL'), ('ROOT', 'GetStatusRows'),
   ('MNO2', 'GetLinks'),
   ('BATC', 'SetKeyStatus'), ('BCJ', 'SetKeyStatus');
 

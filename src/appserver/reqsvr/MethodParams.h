@@ -23,7 +23,7 @@ struct MethodTable {
 };
 
 struct MethodParamValue {
-    enum Kind { Value = 1, ResultTable = 2, MetaTable = 3 };
+    enum Kind { Empty = 0, Value = 1, ResultTable = 2, MetaTable = 3 };
     int number = 0;
     int kind = Value;
     StoreValue value;    // Value

@@ -23,6 +23,7 @@
 class ReqSvrStore;
 
 struct MethodCall {
+    std::string session;  // the caller's session token
     std::string user;
     int authority = 0;
     StoreObjId obj;

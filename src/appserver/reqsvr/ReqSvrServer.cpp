@@ -21,7 +21,11 @@ std::string shown(const std::string& binding) {
 }  // namespace
 
 ReqSvrServer::ReqSvrServer(ReqSvrStore& store, Options options)
-    : m_store(store), m_options(std::move(options)), m_service(store, MethodRegistry::withCoreMethods()),
+    : m_store(store),
+      m_options(std::move(options)),
+      m_service(store, RowTableMethods::withRowTableMethods(MethodRegistry::withCoreMethods(),
+                                                            m_options.largeResultThreshold,
+                                                            m_options.largeResultHandles)),
       m_server("qelreqsvr", this) {}
 
 ReqSvrServer::~ReqSvrServer() { Stop(); }

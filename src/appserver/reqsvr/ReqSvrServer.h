@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "MulticasterClient.h"
+#include "RowTableMethods.h"
 #include "ReqSvrService.h"
 #include "ReqSvrStore.h"
 #include "ServerBase.h"
@@ -27,6 +28,10 @@ public:
         // How often the consoles' notification endpoints are probed; 0: never.
         std::chrono::milliseconds probeInterval{30000};
         unsigned probeAttempts = 2;
+        // Results of more rows are offered by a notice first; 0: never.
+        uint32_t largeResultThreshold = 0;
+        // The handles of those notices (tests look at them); null: the server's own.
+        std::shared_ptr<LargeResultHandles> largeResultHandles;
     };
 
     ReqSvrServer(ReqSvrStore& store, Options options);

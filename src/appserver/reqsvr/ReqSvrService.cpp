@@ -526,6 +526,7 @@ int ReqSvrService::InvokeObjectMethod(const std::string& token, const tagSTRUCT_
     auto params = ReqSvrXmit::params(in);
     if (!params) return RET_FAILED;
     MethodCall call;
+    call.session = token;
     call.user = s->user;
     call.authority = s->authority;
     call.obj = ReqSvrXmit::id(id);

@@ -230,7 +230,9 @@ tagMETHOD_PARAMS* newParams(const MethodParams& params) {
         const MethodParamValue& p = params[i];
         tagMETHOD_PARAM& xp = x->params[i];
         xp.id = static_cast<uint16_t>(p.number);
-        if (p.kind == MethodParamValue::Value) {
+        if (p.kind == MethodParamValue::Empty) {
+            xp.type = METHOD_PARAM_NONE;
+        } else if (p.kind == MethodParamValue::Value) {
             xp.type = METHOD_PARAM_VALUE;
             fill(xp.value, p.value);
         } else {

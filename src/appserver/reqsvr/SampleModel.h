@@ -19,7 +19,8 @@ class SampleModel {
 public:
     // Method ids of the model file.
     enum Method : int32_t {
-        MethodGetNotifications = 1001, MethodExecSQL = 1002, MethodGetLinks = 1003, MethodSetKeyStatus = 1004
+        MethodGetNotifications = 1001, MethodExecSQL = 1002, MethodGetLinks = 1003, MethodSetKeyStatus = 1004,
+        MethodGetStatusRows = 1101
     };
 
     // The model file of this build's data folder.

@@ -1,14 +1,15 @@
 // qelreqsvr: the stand-in request server.
 //
 //   qelreqsvr --db FILE [--init-sample [--model FILE] [--scale N]] [--users FILE]
-//             [--probe-interval MS] [--ready-fd N] --listen BINDING...
+//             [--probe-interval MS] [--ready-fd N] [--large-result-threshold N] --listen BINDING...
 //
 // BINDING is "ncacn_ip_tcp:127.0.0.1[PORT]" (loopback only; port 0 picks a
 // free one) or "ncalrpc:[NAME]". --init-sample fills a new database with the
 // model of the model file (default: the sample enterprise of data/), repeated
 // N times with --scale, and the users of the users file (default: the demo
 // users of data/). Once it serves it writes "ready" and its bindings, one a line, to
-// the descriptor N. It runs in the foreground, logs to standard error and
+// the descriptor N. Results of more than N rows (--large-result-threshold;
+// 0, the default: none) are offered by count first. It runs in the foreground, logs to standard error and
 // stops cleanly on SIGTERM or SIGINT. Exit status: 0 stopped, 1 database
 // refused, 2 bad arguments, 3 an endpoint that cannot be opened.
 #include <signal.h>
@@ -35,7 +36,7 @@ namespace {
 int usage(const std::string& why) {
     std::cerr << "qelreqsvr: " << why << "\n"
               << "usage: qelreqsvr --db FILE [--init-sample [--model FILE] [--scale N]] [--users FILE]"
-                 " [--probe-interval MS] [--ready-fd N] --listen BINDING...\n";
+                 " [--probe-interval MS] [--ready-fd N] [--large-result-threshold N] --listen BINDING...\n";
     return 2;
 }
 
@@ -69,6 +70,10 @@ int main(int argc, char** argv) {
             if (!number(argv[++i], ModelFile::kMaxScale, scale) || scale < 1) return usage("bad scale");
         } else if (a == "--ready-fd") {
             if (!number(argv[++i], 65535, readyFd)) return usage("bad descriptor");
+        } else if (a == "--large-result-threshold") {
+            long n = 0;
+            if (!number(argv[++i], 100000000, n)) return usage("bad large-result threshold");
+            options.largeResultThreshold = static_cast<uint32_t>(n);
         } else if (a == "--probe-interval") {
             if (!number(argv[++i], 86400000, probeMs)) return usage("bad probe interval");
         } else if (a == "--listen") {

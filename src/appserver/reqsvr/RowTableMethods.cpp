@@ -1,0 +1,149 @@
+#include "RowTableMethods.h"
+
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+#include "MetaSchema.h"
+#include "MethodRegistry.h"
+#include "ReqSvrStore.h"
+
+LargeResultHandles::LargeResultHandles(std::chrono::milliseconds lifetime, Clock clock)
+    : m_lifetime(lifetime), m_clock(clock ? std::move(clock) : [] { return std::chrono::steady_clock::now(); })
+{
+}
+
+uint32_t LargeResultHandles::issue(const std::string& session, StoreObjId obj, int32_t methodId)
+{
+    const auto now = m_clock();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    pruneLocked(now);
+    for (;;) {
+        uint32_t h = 0;
+        if (RAND_bytes(reinterpret_cast<unsigned char*>(&h), sizeof h) != 1)
+            throw std::runtime_error("no random result handle");
+        if (h == 0 || m_entries.count(h)) continue;
+        m_entries[h] = Entry{session, obj, methodId, now + m_lifetime};
+        return h;
+    }
+}
+
+bool LargeResultHandles::redeem(uint32_t handle, const std::string& session, StoreObjId obj, int32_t methodId)
+{
+    const auto now = m_clock();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    pruneLocked(now);
+    auto it = m_entries.find(handle);
+    // Another session's handle is not this caller's to spend.
+    if (it == m_entries.end() || it->second.session != session) return false;
+    const bool ok = it->second.obj == obj && it->second.methodId == methodId;
+    m_entries.erase(it);
+    return ok;
+}
+
+size_t LargeResultHandles::outstanding() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_entries.size();
+}
+
+void LargeResultHandles::pruneLocked(std::chrono::steady_clock::time_point now)
+{
+    for (auto it = m_entries.begin(); it != m_entries.end();)
+        it = it->second.expires <= now ? m_entries.erase(it) : std::next(it);
+}
+
+namespace RowTableMethods {
+namespace {
+
+MethodColumn column(const char* name, int variantType)
+{
+    MethodColumn c;
+    c.name = name;
+    c.variantType = variantType;
+    c.dbType = variantType == StoreValue::String ? 39 : 56;
+    c.length = variantType == StoreValue::String ? 255 : 4;
+    return c;
+}
+
+// The id of the first attribute of the class named by one of the names.
+std::optional<int32_t> attrOf(const ReqSvrStore& store, const std::string& cid, std::initializer_list<const char*> names)
+{
+    const auto rows = store.metaRows(MetaSchema::ObjAttr);
+    for (const char* name : names)
+        for (const auto& r : rows)
+            if (r[0].s == cid && r[2].s == name) return static_cast<int32_t>(r[1].i);
+    return std::nullopt;
+}
+
+StoreValue stateOf(const ReqSvrStore& store, const StoreObject& o, std::initializer_list<const char*> names)
+{
+    if (auto attr = attrOf(store, o.cid, names))
+        if (auto v = store.objAttr(o.id, *attr); v && v->isInteger()) return StoreValue::ofLong(v->i);
+    return StoreValue::ofLong(0);
+}
+
+MethodTable rowsOf(const ReqSvrStore& store, const std::vector<StoreObject>& objects, size_t limit)
+{
+    MethodTable t;
+    t.columns = {column("cid", StoreValue::String), column("id", StoreValue::Long),
+                 column("name", StoreValue::String), column("AlertStateID", StoreValue::Long),
+                 column("CurrentStateID", StoreValue::Long)};
+    for (size_t i = 0; i < objects.size() && i < limit; ++i) {
+        const StoreObject& o = objects[i];
+        t.rows.push_back({StoreValue::ofText(o.cid), StoreValue::ofLong(o.id.no), StoreValue::ofText(o.name),
+                          stateOf(store, o, {"AlertStateID", "alert_state"}),
+                          stateOf(store, o, {"CurrentStateID", "current_state"})});
+    }
+    return t;
+}
+
+int statusRows(const std::shared_ptr<LargeResultHandles>& handles, uint32_t threshold, ReqSvrStore& store,
+               MethodCall& call)
+{
+    auto rowLimit = findParamValue(call.in, RowLimit);
+    auto handle = findParamValue(call.in, Handle);
+    if (!store.findObj(call.obj)) {
+        call.message = "No such object";
+        return RET_NOTFOUND;
+    }
+    if (rowLimit || handle) {
+        if (!rowLimit || !handle || !rowLimit->isInteger() || !handle->isInteger() || rowLimit->i < 0 ||
+            !handles->redeem(static_cast<uint32_t>(handle->i), call.session, call.obj, call.methodId)) {
+            call.message = "Unknown or expired result handle";
+            return RET_REFUSED;
+        }
+        if (rowLimit->i == 0) return RET_OK;  // given back: nothing to send
+    }
+    const auto objects = store.findDescendents(call.obj, {}, "");
+    if (!handle && threshold > 0 && objects.size() > threshold) {
+        MethodParamValue empty;
+        empty.number = RowLimit;
+        empty.kind = MethodParamValue::Empty;
+        call.out.push_back(std::move(empty));
+        call.out.push_back(MethodParamValue::ofValue(
+            MatchCount, StoreValue::ofLong(static_cast<int64_t>(objects.size()), StoreValue::ULong)));
+        const uint32_t h = handles->issue(call.session, call.obj, call.methodId);
+        call.out.push_back(MethodParamValue::ofValue(Handle, StoreValue::ofLong(h, StoreValue::ULong)));
+        return RET_OK;
+    }
+    const size_t limit = rowLimit ? static_cast<size_t>(rowLimit->i) : objects.size();
+    call.out.push_back(MethodParamValue::ofTable(1, rowsOf(store, objects, limit)));
+    return RET_OK;
+}
+
+}  // namespace
+
+MethodRegistry withRowTableMethods(MethodRegistry registry, uint32_t threshold,
+                                   std::shared_ptr<LargeResultHandles> handles)
+{
+    if (!handles) handles = std::make_shared<LargeResultHandles>();
+    registry.add(kMethodName, [handles, threshold](ReqSvrStore& store, MethodCall& call) {
+        return statusRows(handles, threshold, store, call);
+    });
+    return registry;
+}
+
+}  // namespace RowTableMethods
