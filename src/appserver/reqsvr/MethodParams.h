@@ -15,6 +15,9 @@ struct MethodColumn {
     int variantType = StoreValue::String;  // value type of the column's cells
     int dbType = 39;                       // DB-Library type code
     int length = 255;
+    // The column's id on the wire: the attribute the column holds (0: the
+    // reader looks it up by the column's name); -1, the column's position.
+    int32_t id = -1;
 };
 
 struct MethodTable {

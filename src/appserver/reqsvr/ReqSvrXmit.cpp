@@ -203,7 +203,7 @@ tagQELDBTABLE* newTable(const MethodTable& t, int tableClass) {
     x->columns->count = static_cast<uint32_t>(t.columns.size());
     for (size_t c = 0; c < t.columns.size(); ++c) {
         tagQELCOLUMNDESC& d = x->columns->descs[c];
-        d.id = static_cast<int32_t>(c + 1);
+        d.id = t.columns[c].id >= 0 ? t.columns[c].id : static_cast<int32_t>(c + 1);
         d.name = text(t.columns[c].name);
         d.type = t.columns[c].dbType;
         d.size = t.columns[c].length;

@@ -91,6 +91,9 @@ MethodTable rowsOf(const ReqSvrStore& store, const std::vector<StoreObject>& obj
     t.columns = {column("cid", StoreValue::String), column("id", StoreValue::Long),
                  column("name", StoreValue::String), column("AlertStateID", StoreValue::Long),
                  column("CurrentStateID", StoreValue::Long)};
+    // Each column carries the id of the attribute it holds, so that a row
+    // reads as an object's attributes.
+    for (MethodColumn& c : t.columns) c.id = store.stringToId(c.name).value_or(0);
     for (size_t i = 0; i < objects.size() && i < limit; ++i) {
         const StoreObject& o = objects[i];
         t.rows.push_back({StoreValue::ofText(o.cid), StoreValue::ofLong(o.id.no), StoreValue::ofText(o.name),

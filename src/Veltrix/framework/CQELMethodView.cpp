@@ -1,0 +1,790 @@
+// The method-result view: initial update, the compact bar, layout,
+// refresh and timer, loading results (with the large-result dialog), the
+// summary, display mode and font, right clicks, and the dependent views.
+#include "CQELMethodView.h"
+
+#include <QBoxLayout>
+#include <QDateTime>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableView>
+#include <algorithm>
+#include <map>
+
+#include "CCmdUI.h"
+#include "CDataExchange.h"
+#include "CLargeResultSetDlg.h"
+#include "CListCtrl.h"
+#include "CPsObjProperties.h"
+#include "CQELBusyCursor.h"
+#include "CQELDocument.h"
+#include "CQELMethodListCtrl.h"
+#include "CQELMultiDocTemplate.h"
+#include "CSpinButtonCtrl.h"
+#include "CVeltrixApp.h"
+#include "ClipboardFormats.h"
+#include "CurrentStateCB.h"
+#include "DispatchGuard.h"
+#include "FontColorChooser.h"
+#include "KeyState.h"
+#include "ListCtrlMessages.h"
+#include "LogFont.h"
+#include "PopupMenu.h"
+#include "PrintService.h"
+#include "PromptService.h"
+#include "QELLOBApp.h"
+#include "QELLOBAppLock.h"
+#include "QELLOBObj.h"
+#include "QELLinkV.h"
+#include "QELMethodParam.h"
+#include "QELMethodParamV.h"
+#include "QELRegKey.h"
+#include "ResourceIds.h"
+#include "StringTable.h"
+#include "XCMETHOD_PARAMS.h"
+
+IMPLEMENT_DYNAMIC(CQELMethodView, CQELFormView)
+
+const UINT WM_QEL_UPDATE_DEPENDENT_VIEWS = RegisterWindowMessage("WM_QEL_UPDATE_DEPENDENT_VIEWS");
+const UINT WM_QEL_PROPERTYSHEET_CLOSED = RegisterWindowMessage("WM_QEL_PROPERTYSHEET_CLOSED");
+const UINT WM_QEL_SETNEWOBJECT = RegisterWindowMessage("WM_QEL_SETNEWOBJECT");
+
+namespace {
+
+const StringTable::Entries s_strings{
+    {IDS_LARGE_RESULT_TEXT,
+     "The requested result set contains %lu objects.  Please select the number of objects to be retrieved."},
+    {IDS_LARGE_RESULT_OF, "of %lu objects."},
+    {IDS_NO_OBJECT_SELECTED, "No object is currently selected!"},
+    {IDS_DELETE_OBJECT, "Are you sure that you want to delete object %s: %s?"},
+    {IDS_DELETE_OBJECT_CAPTION, "Delete Object: %s %s"},
+    {IDS_DELETE_MULTIPLE, "Delete the selected %d objects?"},
+    {IDS_DELETE_MULTIPLE_CAPTION, "Delete Multiple Objects"},
+    {IDS_CANNOT_CREATE_THE_OBJECT, "Operation Failed: Cannot create the object."},
+    {IDS_CANNOT_CREATE_ACTIVEX_VIEW, "Cannot create ActiveX view for %s: %s"},
+    {ID_REFRESH, "Refresh the list now\nRefresh"},
+    {IDC_EXPAND, "Show or hide the filter area\nExpand"},
+};
+
+QLocale Locale() { return QLocale(); }
+
+// The current local date and time in the locale's default form.
+QELString NowText() { return Locale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString(); }
+
+// Row counts and values of a result column, by value.
+std::map<long, unsigned long> CountColumn(const QELMethodParam& rows, const char* column)
+{
+    std::map<long, unsigned long> counts;
+    const int col = rows.columnDescriptionIndex(column);
+    if (col < 0) return counts;
+    for (uint32_t r = 0; r < rows.entries(); ++r) {
+        try {
+            const QELVariant v = rows.cell(r, static_cast<uint32_t>(col));
+            if (!v.isNull()) ++counts[v.asLong()];
+        } catch (...) {
+        }
+    }
+    return counts;
+}
+
+}  // namespace
+
+CQELMethodView::CQELMethodView(UINT nIDTemplate, const char* pszRegKey, UINT nIDMenuItem, UINT nIDMenuBackground,
+                               UINT nIDMenuMulti)
+    : CQELFormView(nIDTemplate),
+      m_pRegKey(std::make_unique<QELRegKey>(HKEY_CURRENT_USER, QELString(pszRegKey ? pszRegKey : ""), 1)),
+      m_textColor(RGB(0, 0, 0)),
+      m_bkColor(RGB(255, 255, 255)),
+      m_nIDMenuItem(nIDMenuItem),
+      m_nIDMenuBackground(nIDMenuBackground),
+      m_nIDMenuMulti(nIDMenuMulti)
+{
+    m_cfObjectFormat = RegisterClipboardFormat(kClipFormatName);
+    m_bExtraColumns = KeyState::IsDown(KeyState::Shift) && KeyState::IsDown(KeyState::Control);
+    AddHandlers();
+}
+
+CQELMethodView::~CQELMethodView() = default;
+
+void CQELMethodView::AddHandlers()
+{
+    AddCommand(ID_REFRESH, [this](UINT) { OnRefresh(); });
+    AddCommand(IDC_COMPACT_REFRESH, [this](UINT) { OnRefresh(); });
+    AddCommand(IDC_EXPAND, [this](UINT) { OnToggleExpand(); });
+    AddCommand(ID_FONTS, [this](UINT) { OnFont(); });
+    const std::pair<UINT, int> modes[] = {
+        {ID_VIEW_LARGEICON, LVS_ICON}, {ID_VIEW_DETAILS, LVS_REPORT}, {ID_VIEW_SMALLICON, LVS_SMALLICON},
+        {ID_VIEW_LIST, LVS_LIST}};
+    for (auto [id, type] : modes) {
+        AddCommand(id, [this, type = type](UINT) { SetListViewType(type); });
+        AddUpdateHandler(id, [this, type = type](CCmdUI* ui) {
+            ui->SetCheck(static_cast<int>(m_dwViewType) == type ? 1 : 0);
+        });
+    }
+    AddCommand(ID_FILE_PRINT, [this](UINT) {
+        PrintService::ApplyDefaultOrientation();
+        OnFilePrint();
+    });
+    AddCommand(ID_FILE_PRINT_DIRECT, [this](UINT) {
+        PrintService::ApplyDefaultOrientation();
+        OnFilePrint();
+    });
+    AddCommand(ID_FILE_PRINT_PREVIEW, [this](UINT) {
+        PrintService::ApplyDefaultOrientation();
+        OnFilePrintPreview();
+    });
+    AddCommand(ID_OBJ_DELETE, [this](UINT) { OnTreeobjDel(); });
+    AddCommand(ID_OBJ_RENAME, [this](UINT) { OnObjRename(); });
+    AddCommand(ID_OBJ_PROPERTIES, [this](UINT) { OnObjProperties(); });
+    AddCommand(ID_OBJ_NOTES, [this](UINT) { OnViewNotes(); });
+    auto rightOfRow = [this](CCmdUI* ui, const char* right) {
+        QELLOBObj* obj = GetRowObj(-1);
+        auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
+        ui->Enable(obj && model && model->getAuthorization(right, nullptr, &obj->objID()) == 0);
+    };
+    AddUpdateHandler(ID_OBJ_DELETE, [rightOfRow](CCmdUI* ui) { rightOfRow(ui, "object_delete"); });
+    AddUpdateHandler(ID_OBJ_RENAME, [rightOfRow](CCmdUI* ui) { rightOfRow(ui, "object_rename"); });
+    AddUpdateHandler(ID_OBJ_PROPERTIES, [rightOfRow](CCmdUI* ui) { rightOfRow(ui, "object_view"); });
+    auto notes = [this](CCmdUI* ui) {
+        QELLOBObj* obj = GetRowObj(-1);
+        bool linked = false;
+        if (obj && g_theQELAbstractApp && obj->objType()) {
+            QELLOBAppLock lock;
+            auto links = g_theQELAbstractApp->metaDatabase().objLinkIterator(
+                nullptr, obj->objType()->asString().c_str(), "NOTE");
+            linked = links() != nullptr;
+        }
+        ui->Enable(linked);
+    };
+    AddUpdateHandler(ID_OBJ_NOTES, notes);
+    AddUpdateHandler(ID_OBJ_NOTE, notes);
+    AddUpdateHandler(ID_TAKE_OWNERSHIP, [this](CCmdUI* ui) { UpdateOwnershipCommand(ui); });
+
+    AddMessageHandler(ListCtrlMessages::WM_QEL_RBUTTONDOWN, [this](WPARAM w, LPARAM l) { return OnListRButtonDown(w, l); });
+    AddMessageHandler(WM_QEL_UPDATE_DEPENDENT_VIEWS, [this](WPARAM, LPARAM) { return OnUpdateDependentViews(); });
+    AddMessageHandler(WM_QEL_PROPERTYSHEET_CLOSED, [this](WPARAM, LPARAM l) {
+        OnPropertySheetClosed(l);
+        return LRESULT(0);
+    });
+}
+
+bool CQELMethodView::FilterEvent(QObject* watched, QEvent* event)
+{
+    const bool swallowed = CQELFormView::FilterEvent(watched, event);
+    if (watched == GetWidget() && event->type() == QEvent::Resize) ResizeControls();
+    return swallowed;
+}
+
+// ---------------------------------------------------------------- set-up
+
+BOOL CQELMethodView::PlaceListCtrl(CQELListCtrl& list, int placeholderId)
+{
+    QWidget* placeholder = GetDlgItem(placeholderId);
+    if (!placeholder || !placeholder->parentWidget()) return FALSE;
+    QWidget* parent = placeholder->parentWidget();
+    CWnd holder;
+    holder.Attach(parent);
+    const BOOL made = list.Create(LVS_REPORT | LVS_SHOWSELALWAYS, &holder, static_cast<UINT>(placeholderId));
+    holder.Detach();
+    if (!made) return FALSE;
+    if (QLayout* layout = parent->layout()) {
+        if (QLayoutItem* old = layout->replaceWidget(placeholder, list.GetWidget(), Qt::FindChildrenRecursively))
+            delete old;
+    }
+    list.GetWidget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    CWnd::SetControlId(placeholder, 0);
+    placeholder->hide();
+    placeholder->deleteLater();
+    return TRUE;
+}
+
+void CQELMethodView::DoDataExchange(CDataExchange* pDX)
+{
+    CQELFormView::DoDataExchange(pDX);
+    if (GetDlgItem(IDC_REFRESH_INTERVAL)) {
+        if (pDX->m_bSaveAndValidate) {
+            // Whatever was typed, the interval is a whole number of minutes in range.
+            BOOL ok = FALSE;
+            const long typed = GetDlgItemInt(IDC_REFRESH_INTERVAL, &ok);
+            const QELString text = GetDlgItemText(IDC_REFRESH_INTERVAL);
+            if (ok)
+                m_nRefreshInterval = static_cast<int>(std::clamp<long>(typed, 0, kMaxInterval));
+            else if (!text.empty() && text.find_first_not_of(" 0123456789") == std::string::npos)
+                m_nRefreshInterval = kMaxInterval;  // too long for a number: the top of the range
+            else if (!text.empty() && text[0] == '-')
+                m_nRefreshInterval = 0;
+        } else {
+            SetDlgItemInt(IDC_REFRESH_INTERVAL, m_nRefreshInterval);
+        }
+    }
+    if (GetDlgItem(IDC_LAST_REFRESH)) DDX_Text(pDX, IDC_LAST_REFRESH, m_strLastRefresh);
+}
+
+void CQELMethodView::SetRefreshInterval(int minutes) { m_nRefreshInterval = std::clamp(minutes, 0, kMaxInterval); }
+
+void CQELMethodView::ResolveAttributeIds()
+{
+    static bool resolved = false;
+    if (resolved || !g_theQELAbstractApp) return;
+    for (const char* name : {"name", "AlertState", "alertState", "AlertStateID", "alertStateID", "Desc", "State",
+                             "HasOwnershipNote"})
+        if (g_theQELAbstractApp->stringToId(name) == static_cast<uint32_t>(-1)) return;
+    resolved = true;
+}
+
+void CQELMethodView::OnInitialUpdate()
+{
+    CQELBusyCursor busy(*this);
+    ResolveAttributeIds();
+    CQELFormView::OnInitialUpdate();
+    CQELMethodListCtrl* list = GetListCtrl();
+    if (m_dwViewType == 0) {
+        unsigned long last = 0;
+        if (m_pRegKey->isValid() && m_pRegKey->GetValue("LastViewType", last) && last <= LVS_TYPEMASK) {
+            m_dwViewType = last;
+        } else {
+            m_dwViewType = LVS_REPORT;
+            if (m_pRegKey->isValid()) m_pRegKey->SetValue("LastViewType", static_cast<unsigned long>(LVS_REPORT));
+        }
+    }
+    if (list) {
+        list->SetViewType(static_cast<int>(m_dwViewType));
+        list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT |
+                               LVS_EX_HEADERDRAGDROP);
+        if (QTableView* view = list->GetView()) {
+            QObject::connect(view, &QTableView::clicked, view, [this](const QModelIndex& i) {
+                DispatchGuard::Run([&] { OnListClick(i.row()); });
+            });
+            QObject::connect(view, &QTableView::doubleClicked, view, [this](const QModelIndex& i) {
+                DispatchGuard::Run([&] { OnListDblClk(i.row()); });
+            });
+        }
+    }
+    if (auto* spin = dynamic_cast<SpinButtonWidget*>(GetDlgItem(IDC_REFRESH_SPIN))) spin->setRange(0, kMaxInterval);
+    CreateExpandControls();
+    ResizeControls();
+    m_bInitialized = TRUE;
+}
+
+void CQELMethodView::CreateExpandControls()
+{
+    QWidget* form = GetWidget();
+    if (!form || m_pExpandButton) return;
+    QFont font = form->font();
+    font.setFamily(CFont::MapFaceName("MS Sans Serif"));
+    font.setPixelSize(11);
+    m_pExpandButton = new QPushButton("&Shrink <<", form);
+    m_pCompactRefresh = new QPushButton("&Refresh", form);
+    m_pStatusText = new QLabel("Time here", form);
+    const struct {
+        QWidget* w;
+        int id;
+    } controls[] = {{m_pExpandButton, IDC_EXPAND}, {m_pCompactRefresh, IDC_COMPACT_REFRESH},
+                    {m_pStatusText, IDC_STATUS_TEXT}};
+    for (const auto& c : controls) {
+        c.w->setFont(font);
+        c.w->setFixedHeight(23);
+        AddControl(c.w, c.id, WS_TABSTOP);
+    }
+    m_pExpandButton->setFixedWidth(75);
+    m_pCompactRefresh->setFixedWidth(75);
+    m_pCompactRefresh->move(1, 1);
+    m_pStatusText->move(81, 1);
+    m_pCompactRefresh->hide();
+    m_pStatusText->hide();
+    m_pExpandButton->show();
+    m_pExpandButton->raise();
+    if (QLayout* layout = form->layout()) m_nInitialTopMargin = layout->contentsMargins().top();
+}
+
+void CQELMethodView::ResizeControls()
+{
+    QWidget* form = GetWidget();
+    if (!form) return;
+    const int right = form->width();
+    if (m_pStatusText) m_pStatusText->resize(std::max(0, right - m_pStatusText->x()), 23);
+    if (m_pExpandButton) {
+        m_pExpandButton->move(right - m_pExpandButton->width() - 2, 0);
+        m_pExpandButton->raise();
+    }
+}
+
+void CQELMethodView::OnToggleExpand()
+{
+    m_bExpanded = !m_bExpanded;
+    SetExpanded(m_bExpanded);
+}
+
+void CQELMethodView::SetExpanded(BOOL bExpanded)
+{
+    m_bExpanded = bExpanded ? TRUE : FALSE;
+    QWidget* form = GetWidget();
+    if (!form) return;
+    CQELMethodListCtrl* list = GetListCtrl();
+    QWidget* listWidget = list ? list->GetWidget() : nullptr;
+    for (const auto& c : Controls()) {
+        QWidget* w = c.data();
+        if (!w || w == m_pExpandButton || w == listWidget) continue;
+        const bool compact = w == m_pCompactRefresh || w == m_pStatusText;
+        const bool show = compact ? !m_bExpanded : m_bExpanded;
+        w->setVisible(show);
+        w->setEnabled(show);
+    }
+    if (m_pExpandButton) m_pExpandButton->setText(m_bExpanded ? "&Shrink <<" : "&Expand >>");
+    // Shrunk, the list starts 5 pixels below the compact bar.
+    if (QLayout* layout = form->layout(); layout && m_nInitialTopMargin >= 0) {
+        QMargins m = layout->contentsMargins();
+        m.setTop(m_bExpanded ? m_nInitialTopMargin : (m_pExpandButton ? m_pExpandButton->height() : 23) + 5);
+        layout->setContentsMargins(m);
+    }
+    ResizeControls();
+    form->update();
+}
+
+RPQELLOBObj CQELMethodView::HoldObj(QELLOBObj* borrowed)
+{
+    RPQELLOBObj held(borrowed);
+    if (borrowed) borrowed->AddRef();
+    return held;
+}
+
+void CQELMethodView::SetViewObject(const RPQELLOBObj& obj)
+{
+    m_viewObj = obj;
+    if (obj) m_viewObjID = obj->objID();
+}
+
+// ---------------------------------------------------------------- refresh
+
+bool CQELMethodView::IsRefreshAllowed() const { return !m_bRefreshing && !m_bInModalResultDialog; }
+
+void CQELMethodView::OnTimer(UINT id)
+{
+    CQELFormView::OnTimer(id);
+    // A tick that comes while a refresh runs (or its dialog is up) is dropped;
+    // the next one comes at its time.
+    if (id == m_nTimer && m_nTimer != 0 && IsRefreshAllowed()) OnRefresh();
+}
+
+void CQELMethodView::OnRefresh()
+{
+    if (!IsRefreshAllowed()) return;
+    CQELBusyCursor busy(*this);
+    m_bRefreshing = true;
+    CQELMethodListCtrl* list = GetListCtrl();
+    // Whatever happens below, the list paints again and the next refresh may run.
+    struct Done {
+        CQELMethodView& v;
+        CQELMethodListCtrl* list;
+        ~Done()
+        {
+            if (list) list->SetRedraw(TRUE);
+            v.m_bRefreshing = false;
+        }
+    } done{*this, list};
+    UpdateData(TRUE);
+    if (m_nTimer) {
+        KillTimer(m_nTimer);
+        m_nTimer = 0;
+    }
+    if (m_nRefreshInterval > 0)
+        m_nTimer = SetTimer(kRefreshTimerId, static_cast<UINT>(m_nRefreshInterval) * 60000u);
+    if (list) list->SetRedraw(FALSE);
+    if (!RunMethod(m_viewObjID)) SetMethodResult(0, nullptr);
+    if (list) list->SortByColumn(-1);
+    RestoreSelection();
+    if (list) {
+        list->SetRedraw(TRUE);
+        list->RedrawItems(0, list->GetItemCount());
+    }
+    m_strLastRefresh = NowText();
+    UpdateData(FALSE);
+    if (m_pStatusText)
+        m_pStatusText->setText(QString("%1 items refreshed at %2")
+                                   .arg(static_cast<unsigned long>(m_dwRowCount))
+                                   .arg(QString::fromStdString(m_strLastRefresh)));
+    PostMessage(WM_QEL_UPDATE_DEPENDENT_VIEWS, 0, 0);
+}
+
+BOOL CQELMethodView::InvokeViewMethod(const char* methodName, tagMETHOD_PARAMS* in)
+{
+    if (!m_viewObj || !g_theQELAbstractApp) return FALSE;
+    const MethodRow* method = nullptr;
+    {
+        QELLOBAppLock lock;
+        method = g_theQELAbstractApp->metaDatabase().method(methodName);
+    }
+    if (!method) return FALSE;
+    const int32_t methodId = method->id;
+    tagMETHOD_PARAMS* out = nullptr;
+    m_viewObj->invokeMethod(static_cast<uint32_t>(methodId), in, &out);
+    SetMethodResult(methodId, out);
+    return TRUE;
+}
+
+BOOL CQELMethodView::LoadLargeResult(long methodId, tagMETHOD_PARAMS*& result)
+{
+    // A notice: three entries, the first without a value, then "matchCount"
+    // and "handle" by the method's parameter numbers.
+    if (!m_viewObj || !result || result->count != 3 || !g_theQELAbstractApp) return TRUE;
+    const tagMETHOD_PARAM& first = result->params[0];
+    const tagMETHOD_PARAM& count = result->params[1];
+    const tagMETHOD_PARAM& handle = result->params[2];
+    int matchId = -1, handleId = -1;
+    {
+        QELLOBAppLock lock;
+        const QELMetaDatabase& meta = g_theQELAbstractApp->metaDatabase();
+        if (const MethodParamRow* p = meta.methodParam(static_cast<int32_t>(methodId), "matchCount")) matchId = p->position;
+        if (const MethodParamRow* p = meta.methodParam(static_cast<int32_t>(methodId), "handle")) handleId = p->position;
+    }
+    if (first.type != METHOD_PARAM_NONE || count.type != METHOD_PARAM_VALUE || handle.type != METHOD_PARAM_VALUE ||
+        count.id != matchId || handle.id != handleId)
+        return TRUE;
+    unsigned long matches = 0, handleValue = 0;
+    try {
+        matches = QELMethodParam(count).value().asULong();
+        handleValue = QELMethodParam(handle).value().asULong();
+    } catch (...) {
+        return TRUE;  // not a notice after all: loaded as it is
+    }
+    XCMETHOD_PARAMS::release(result);
+    result = nullptr;
+    CLargeResultSetDlg dlg(nullptr);
+    dlg.m_dwCount = static_cast<uint32_t>(std::min<unsigned long>(matches, 0xFFFFFFFFul));
+    m_bInModalResultDialog = true;
+    INT_PTR answer = IDCANCEL;
+    {
+        struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{m_bInModalResultDialog};
+        answer = dlg.DoModal();
+    }
+    const uint32_t chosen = answer == IDOK ? dlg.m_dwChosen : 0;
+    // The second call fetches the rows, or (0) gives the handle back.
+    int limitId = 1;
+    {
+        QELLOBAppLock lock;
+        if (const MethodParamRow* limit =
+                g_theQELAbstractApp->metaDatabase().methodParam(static_cast<int32_t>(methodId), "rowLimit"))
+            limitId = limit->position;
+    }
+    QELMethodParamV in;
+    in.append(static_cast<uint16_t>(limitId), QELVariant(static_cast<uint32_t>(chosen)));
+    in.append(static_cast<uint16_t>(handleId), QELVariant(static_cast<uint32_t>(handleValue)));
+    tagMETHOD_PARAMS* again = nullptr;
+    tagMETHOD_PARAMS* params = nullptr;
+    struct Free {
+        tagMETHOD_PARAMS*& p;
+        ~Free() { XCMETHOD_PARAMS::release(p); }
+    } freeParams{params};
+    try {
+        params = in.toXmit();
+        m_viewObj->invokeMethod(static_cast<uint32_t>(methodId), params, &again);
+    } catch (const QELException& e) {
+        if (CVeltrixApp* app = CVeltrixApp::Instance()) app->ReportException(e);
+        XCMETHOD_PARAMS::release(again);
+        return FALSE;
+    } catch (...) {
+        if (CVeltrixApp* app = CVeltrixApp::Instance()) app->ReportUnknownException();
+        XCMETHOD_PARAMS::release(again);
+        return FALSE;
+    }
+    if (chosen == 0) {
+        XCMETHOD_PARAMS::release(again);
+        return FALSE;
+    }
+    result = again;
+    return TRUE;
+}
+
+void CQELMethodView::SetMethodResult(long methodId, tagMETHOD_PARAMS* result)
+{
+    CQELBusyCursor busy(*this);
+    m_dwRowCount = 0;
+    if (!LoadLargeResult(methodId, result)) return;  // nothing loaded; the summary stays
+    CQELMethodListCtrl* list = GetListCtrl();
+    const QELMethodParam rows(result, 0);
+    // A result without column descriptions cannot be shown: it is freed here.
+    if (result && !rows.columnDescriptions()) {
+        XCMETHOD_PARAMS::release(result);
+        result = nullptr;
+    }
+    if (result) m_dwRowCount = rows.entries();
+    UpdateStatusSummary(result);
+    if (!list) {
+        XCMETHOD_PARAMS::release(result);
+        return;
+    }
+    // No result: the list shows an empty one (and lets its last one go).
+    if (!result) result = new tagMETHOD_PARAMS{};
+    using Pre = CQELMethodListCtrl::PreRowHook;
+    using Post = CQELMethodListCtrl::PostRowHook;
+    list->LoadMethod(result, this, static_cast<Pre>(&CQELMethodView::OnLoadRowFields),
+                     static_cast<Post>(&CQELMethodView::OnLoadRowObject));
+}
+
+void CQELMethodView::OnLoadRowFields(int, QELVFieldV&) {}
+void CQELMethodView::OnLoadRowObject(int, RPQELLOBObj&) {}
+
+void CQELMethodView::UpdateStatusSummary(tagMETHOD_PARAMS* result)
+{
+    if (!m_pSummary || !m_pSummary->GetWidget()) return;
+    QWidget* w = m_pSummary->GetWidget();
+    w->setUpdatesEnabled(false);
+    m_pSummary->DeleteAllItems();
+    try {
+        if (result) FillSummary(result);
+    } catch (...) {
+        // the summary stays as far as it got
+    }
+    w->setUpdatesEnabled(true);
+    w->update();
+}
+
+void CQELMethodView::FillSummary(tagMETHOD_PARAMS* result)
+{
+    std::vector<std::pair<QELString, unsigned long>> labels;  // first-seen order
+    auto put = [&labels](const QELString& label, unsigned long count) {
+        for (auto& l : labels)
+            if (l.first == label) {
+                l.second = count;
+                return;
+            }
+        labels.emplace_back(label, count);
+    };
+    put("NumItems", m_dwRowCount);
+    const QELMethodParam rows(result, 0);
+    const auto alert = CountColumn(rows, "AlertStateID");
+    const auto current = CountColumn(rows, "CurrentStateID");
+    auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
+    if (model) {
+        // The alert states are the objects that "STCR-1" holds by "GENC" links.
+        QELLinkV links;
+        if (const ObjClassRow* types = model->objClass("STCR"))
+            model->findLinks("GENC", ObjID(1, types->cno).asString().c_str(), nullptr, links);
+        for (const auto& link : links) {
+            const ObjID dst = link.dst();
+            if (const ObjClassRow* cls = model->objClass("ALRS"); !cls || dst.classNum() != cls->cno) continue;
+            RPQELLOBObj state = HoldObj(dynamic_cast<QELLOBObj*>(model->findObj(dst)));
+            const QELVField* desc = state ? state->findAttribute("Desc") : nullptr;
+            if (!desc) continue;
+            auto it = alert.find(static_cast<long>(dst.objNum()));
+            put(desc->value().asString(), it == alert.end() ? 0 : it->second);
+        }
+    }
+    if (m_pCurrentStateCB) {
+        for (int i = 0; i < m_pCurrentStateCB->GetCount(); ++i) {
+            QELAbstractObj* obj = nullptr;
+            if (!m_pCurrentStateCB->GetItem(i, obj) || !obj) continue;
+            const QELVField* state = obj->findAttribute("State");
+            if (!state) continue;
+            auto it = current.find(static_cast<long>(obj->objID().objNum()));
+            put(state->value().asString(), it == current.end() ? 0 : it->second);
+        }
+    }
+    int row = 0;
+    for (const auto& [label, count] : labels) {
+        if (label.empty()) continue;
+        const int item = m_pSummary->InsertItem(row++, label.c_str());
+        m_pSummary->SetItemText(item, 1, std::to_string(count).c_str());
+    }
+}
+
+// ---------------------------------------------------------------- list look
+
+void CQELMethodView::SetListViewType(int nType)
+{
+    CQELBusyCursor busy(*this);
+    CQELMethodListCtrl* list = GetListCtrl();
+    if (!list || !list->GetWidget() || list->GetViewType() == nType) return;
+    list->SetViewType(nType);
+    if (m_pRegKey->isValid()) m_pRegKey->SetValue("LastViewType", static_cast<unsigned long>(nType & LVS_TYPEMASK));
+    m_dwViewType = static_cast<DWORD>(nType & LVS_TYPEMASK);
+}
+
+void CQELMethodView::OnFont()
+{
+    CQELBusyCursor busy(*this);
+    auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
+    if (!model || model->getAuthorization("wkspcFont_modify") != 0) {
+        MessageBeep(MB_OK);
+        AfxMessageBox(IDS_INSUFFICIENT_PRIVILEGE);
+        return;
+    }
+    CQELMethodListCtrl* list = GetListCtrl();
+    if (!list) return;
+    QFont font = list->GetListFont();
+    COLORREF colour = m_textColor;
+    if (!FontColorChooser::Choose(GetWidget(), font, colour)) return;
+    m_textColor = colour;
+    list->SetListFont(font);
+    list->SetTextColor(m_textColor);
+}
+
+// ---------------------------------------------------------------- mouse
+
+LRESULT CQELMethodView::OnListRButtonDown(WPARAM, LPARAM point)
+{
+    CQELMethodListCtrl* list = GetListCtrl();
+    QTableView* view = list ? list->GetView() : nullptr;
+    if (!view) return 0;
+    const QPoint at(static_cast<int16_t>(point & 0xFFFF), static_cast<int16_t>((point >> 16) & 0xFFFF));
+    const int row = view->indexAt(at).row();
+    UINT menuId = m_nIDMenuBackground;
+    if (row >= 0) {
+        int selected = 0;
+        for (int i = list->GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list->GetNextItem(i, LVNI_SELECTED))
+            ++selected;
+        if (selected >= 2 && (list->GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED)) {
+            menuId = m_nIDMenuMulti;
+        } else {
+            menuId = m_nIDMenuItem;
+            for (int i = list->GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list->GetNextItem(i, LVNI_SELECTED))
+                list->SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED);
+            list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        }
+    }
+    OnListRClick();
+    if (menuId == 0) return 0;
+    // The menu's commands go along the active view's route: this view first.
+    CWnd* frame = AfxGetMainWnd();
+    CCmdTarget* owner = frame ? static_cast<CCmdTarget*>(frame) : this;
+    PopupMenu::Track(menuId, 0, view->viewport()->mapToGlobal(at), owner, [this, menuId](QMenu* menu) {
+        m_pTrackedMenu = menu;
+        m_nTrackedMenuId = menu ? menuId : 0;
+    });
+    return 0;
+}
+
+void CQELMethodView::OnListDblClk(int row)
+{
+    if (row >= 0) OnObjProperties();
+}
+
+void CQELMethodView::OnListClick(int) { PostMessage(WM_QEL_UPDATE_DEPENDENT_VIEWS, 0, 0); }
+
+// ---------------------------------------------------------------- dependent views
+
+LRESULT CQELMethodView::OnUpdateDependentViews()
+{
+    if (CDocument* doc = GetDocument()) doc->UpdateAllViews(this);
+    return 1;
+}
+
+void CQELMethodView::OnUpdate(CView* pSender, LPARAM, CObject*)
+{
+    if (pSender == this || !m_bInitialized) return;
+    CDocument* doc = GetDocument();
+    auto* tmpl = doc ? dynamic_cast<CQELMultiDocTemplate*>(doc->GetDocTemplate()) : nullptr;
+    if (!tmpl) return;
+    // Each view refreshes after the view right before it in the chain; the
+    // views after it follow its own refresh. So every view of the chain runs
+    // once per refresh of the first.
+    int mine = -1, senders = -1;
+    for (int i = 0; i < tmpl->GetViewClassCount(); ++i) {
+        const CRuntimeClass* cls = tmpl->GetViewClass(i);
+        if (mine < 0 && cls == GetRuntimeClass()) mine = i;
+        if (senders < 0 && pSender && cls == pSender->GetRuntimeClass()) senders = i;
+    }
+    const bool follows = pSender ? (mine > 0 && senders == mine - 1) : mine <= 0;
+    if (follows) OnRefresh();
+}
+
+void CQELMethodView::RestoreSelection()
+{
+    auto* doc = dynamic_cast<CQELDocument*>(GetDocument());
+    CQELMethodListCtrl* list = GetListCtrl();
+    if (!doc || !list) return;
+    RPQELLOBObj selected = doc->GetSelectedObj(this);
+    if (!selected) return;
+    const int row = list->FindItem(selected->objID());
+    if (row < 0) return;
+    list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    list->EnsureVisible(row);
+}
+
+void CQELMethodView::RefreshRow(int nRow)
+{
+    CQELMethodListCtrl* list = GetListCtrl();
+    const int row = nRow >= 0 ? nRow : (list ? list->GetNextItem(-1, LVNI_FOCUSED) : -1);
+    if (row < 0) {
+        OnRefresh();
+        return;
+    }
+    list->RedrawItems(row, row);
+}
+
+QELLOBObj* CQELMethodView::GetRowObj(int nRow)
+{
+    CQELMethodListCtrl* list = GetListCtrl();
+    return list ? dynamic_cast<QELLOBObj*>(list->AttributeContainer(nRow)) : nullptr;
+}
+
+QELString CQELMethodView::GetViewTitle()
+{
+    CDocument* doc = GetDocument();
+    return doc ? doc->GetTitle() : QELString();
+}
+
+void CQELMethodView::OnDestroy()
+{
+    if (m_nTimer) {
+        KillTimer(m_nTimer);
+        m_nTimer = 0;
+    }
+    if (m_pPropertySheet) {
+        CPsObjProperties* sheet = m_pPropertySheet;
+        m_pPropertySheet = nullptr;
+        sheet->DestroyWindow();
+        delete sheet;
+    }
+    m_sheetObj = RPQELLOBObj();
+    CQELFormView::OnDestroy();
+}
+
+void CQELMethodView::AppendComboFilter(CQELMetaDataCB& combo, QELString& expr)
+{
+    const EnumValueRow* value = nullptr;
+    if (combo.GetCurItem(value) && value && value->value >= 0) expr += "=" + std::to_string(value->value);
+}
+
+// ---------------------------------------------------------------- dates and times
+
+namespace {
+// A system time text ("YYYY-MM-DD hh:mm:ss[.mmm]" or "mm/dd/YYYY hh:mm:ss[:mmm]"); invalid for anything else.
+QDateTime ParseSystemTime(const QELString& text)
+{
+    const QString t = QString::fromStdString(text).trimmed();
+    if (t.isEmpty()) return QDateTime();
+    for (const char* form : {"yyyy-MM-dd hh:mm:ss.zzz", "yyyy-MM-dd hh:mm:ss", "MM/dd/yyyy hh:mm:ss:zzz",
+                             "MM/dd/yyyy hh:mm:ss"}) {
+        QDateTime d = QDateTime::fromString(t, form);
+        if (d.isValid()) return d;
+    }
+    return QDateTime();
+}
+}  // namespace
+
+QELString CQELMethodView::FormatDate(const QELString& systemTime)
+{
+    const QDateTime d = ParseSystemTime(systemTime);
+    return d.isValid() ? Locale().toString(d.date(), QLocale::ShortFormat).toStdString() : QELString("-");
+}
+
+QELString CQELMethodView::FormatTime(const QELString& systemTime)
+{
+    const QDateTime d = ParseSystemTime(systemTime);
+    return d.isValid() ? Locale().toString(d.time(), QLocale::LongFormat).toStdString() : QELString("-");
+}
+
+QELString CQELMethodView::FormatDateTime(const QELString& systemTime)
+{
+    const QDateTime d = ParseSystemTime(systemTime);
+    if (!d.isValid()) return "-";
+    return FormatDate(systemTime) + " " + FormatTime(systemTime);
+}

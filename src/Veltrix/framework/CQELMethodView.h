@@ -1,0 +1,240 @@
+#pragma once
+// The base of the console's status, batch and history views: a form view
+// that runs a server method of its object and lists the result's rows in a
+// method-result list of the control library.
+//
+// The base owns what those views share: the refresh button, interval (0 to
+// 60 minutes, 0: no timer) and timer, the last-refresh text; loading a
+// result, with the large-result dialog when the server offers a count
+// first; sorting and selecting again after a refresh; a summary of the
+// rows' alert and current states; the list's display mode and font; a
+// filter area that shrinks to a compact bar; context menus by where the
+// right click fell; object commands on the rows; printing; and the settings
+// kept in the registry and the workspace.
+//
+// A derived view supplies its form template (with the interval edit 2318,
+// its spin 2319, the read-only edit 2280 and the "&Refresh" button 32843),
+// GetListCtrl, RunMethod and GetPrintWidth, places its list in its initial
+// update (PlaceListCtrl) before calling the base's, then restores its
+// settings (RestoreWorkspace or RestoreFromRegistry), puts them into the
+// form (UpdateData(FALSE)) and refreshes once.
+//
+// Refreshes never overlap: the timer does not fire into a running refresh
+// or while the large-result dialog is up, and a refresh cascades through
+// the document's chain of view classes once, each view refreshing after the
+// view before it. Commands over rows capture the rows' objects first and
+// act on those objects whatever a refresh does to the list meanwhile.
+#include <QPointer>
+#include <QRect>
+#include <memory>
+#include <vector>
+
+#include "CDC.h"
+#include "CQELFormView.h"
+#include "CQELMetaDataCB.h"
+#include "ObjID.h"
+#include "QELString.h"
+#include "RPQELLOBObj.h"
+
+class CListCtrl;
+class CQELListCtrl;
+class CQELMethodListCtrl;
+class CPsObjProperties;
+class CurrentStateCB;
+class QELLOBObj;
+class QELRegKey;
+class QELVFieldV;
+class QMenu;
+class QPushButton;
+class QLabel;
+struct tagMETHOD_PARAMS;
+
+extern const UINT WM_QEL_UPDATE_DEPENDENT_VIEWS;
+extern const UINT WM_QEL_PROPERTYSHEET_CLOSED;
+extern const UINT WM_QEL_SETNEWOBJECT;
+
+class CQELMethodView : public CQELFormView {
+    DECLARE_DYNAMIC(CQELMethodView)
+public:
+    static constexpr int kMaxInterval = 60;   // minutes
+    static constexpr UINT kRefreshTimerId = 1;
+    static constexpr const char* kClipFormatName = "VeltrixQELLOBObj";
+
+    // pszRegKey: the view's own key under HKEY_CURRENT_USER (full path); the
+    // three menus: right click on one row, on the background, on several rows.
+    CQELMethodView(UINT nIDTemplate, const char* pszRegKey, UINT nIDMenuItem, UINT nIDMenuBackground,
+                   UINT nIDMenuMulti);
+    ~CQELMethodView() override;
+
+    // --- what derived views supply or may change
+    virtual CQELMethodListCtrl* GetListCtrl() = 0;
+    // The object of a row (-1: the focused row); null when none.
+    virtual QELLOBObj* GetRowObj(int nRow = -1);
+    virtual BOOL RestoreFromRegistry(QELRegKey& key, long unused);
+    // Redraws a row (-1: the focused one); without a row, a full refresh.
+    virtual void RefreshRow(int nRow = -1);
+    virtual QELLOBObj* OnInsertObj(const char* typeCode, QELLOBObj* parent);
+    virtual void RestoreSelection();
+    virtual BOOL RunMethod(const ObjID& target) = 0;
+    virtual int GetPrintWidth() = 0;
+    virtual BOOL GetPrintColumnWidth(int nCol, QELString& sample, int& nChars);
+    virtual QELString GetViewTitle();
+    virtual void OnListRClick() {}
+    // Properties of the row under the cursor.
+    virtual void OnListDblClk(int row);
+    virtual void OnListClick(int row);
+    // Takes the result over (null: empties list and summary).
+    virtual void SetMethodResult(long methodId, tagMETHOD_PARAMS* result);
+    virtual void OnLoadRowFields(int nRow, QELVFieldV& fields);
+    virtual void OnLoadRowObject(int nRow, RPQELLOBObj& obj);
+    virtual void UpdateStatusSummary(tagMETHOD_PARAMS* result);
+    virtual void OnPrintRow(CDC* pDC, const QRect& row, UINT nPage, int nRow, BOOL bMeasure);
+    virtual void PrintSubItem(CDC* pDC, const QRect& cell, const char* text, UINT nPage, int nRow, int nCol,
+                              BOOL bMeasure);
+    virtual void ResizeControls();
+
+    // --- commands and handlers
+    void OnRefresh();
+    void SetListViewType(int nType);
+    void OnFont();
+    void OnToggleExpand();
+    void SetExpanded(BOOL bExpanded);
+    LRESULT OnListRButtonDown(WPARAM keys, LPARAM point);
+    LRESULT OnUpdateDependentViews();
+
+    // --- object commands (the rows' objects)
+    void OnTreeobjDel();
+    void OnObjRename();
+    void OnObjProperties();
+    void OnViewNotes();
+    void OnPropertySheetClosed(LPARAM sheet);
+    void OpenViewOnSelectedObj(int nViewType, UINT nIDError);
+
+    // --- settings
+    BOOL StoreWorkspace(IStorage* pStorage) override;
+    BOOL RestoreWorkspace(IStorage* pStorage) override;
+    void StoreComboSelection(CQELMetaDataCB& combo, IStorage* pStorage, const char* name);
+    void RestoreComboSelection(CQELMetaDataCB& combo, IStorage* pStorage, const char* name);
+    void RestoreComboSelectionFromRegistry(CQELMetaDataCB& combo, QELRegKey& key, const char* name);
+    static void AppendComboFilter(CQELMetaDataCB& combo, QELString& expr);
+
+    // --- dates and times in the user's locale ("-" for none)
+    static QELString FormatDate(const QELString& systemTime);
+    static QELString FormatTime(const QELString& systemTime);
+    static QELString FormatDateTime(const QELString& systemTime);
+
+    // A handle that takes a reference of its own on a borrowed object.
+    static RPQELLOBObj HoldObj(QELLOBObj* borrowed);
+
+    // --- state
+    DWORD GetRowCount() const { return m_dwRowCount; }
+    int GetRefreshInterval() const { return m_nRefreshInterval; }
+    void SetRefreshInterval(int minutes);
+    UINT GetRefreshTimer() const { return m_nTimer; }
+    int GetViewType() const { return static_cast<int>(m_dwViewType); }
+    BOOL IsExpanded() const { return m_bExpanded; }
+    BOOL IsInitialized() const { return m_bInitialized; }
+    BOOL IsExtraColumnMode() const { return m_bExtraColumns; }
+    const ObjID& GetViewObjID() const { return m_viewObjID; }
+    void SetViewObjID(const ObjID& id) { m_viewObjID = id; }
+    QELLOBObj* GetViewObject() const { return m_viewObj.get(); }
+    void SetViewObject(const RPQELLOBObj& obj);
+    const QELString& GetLastRefreshText() const { return m_strLastRefresh; }
+    // The menu being tracked and its resource id (0 when none).
+    QMenu* GetTrackedMenu() const { return m_pTrackedMenu; }
+    UINT GetTrackedMenuId() const { return m_nTrackedMenuId; }
+    CListCtrl* GetSummaryList() const { return m_pSummary; }
+    QELRegKey* GetRegKey() const { return m_pRegKey.get(); }
+
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    void OnDraw(QPainter&) override {}
+    void OnTimer(UINT id) override;
+    void OnDestroy() override;
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+
+protected:
+    // Puts the list in the place of the template's placeholder control (the
+    // list takes its id); call before the base's initial update.
+    BOOL PlaceListCtrl(CQELListCtrl& list, int placeholderId);
+    // Binds the summary list (a report list control of the template).
+    void SetSummaryList(CListCtrl* list) { m_pSummary = list; }
+    void SetCurrentStateCombo(CurrentStateCB* combo) { m_pCurrentStateCB = combo; }
+    // Runs the view's method by name on the view object and loads the result.
+    BOOL InvokeViewMethod(const char* methodName, tagMETHOD_PARAMS* in = nullptr);
+    // Deletes one object of a deletion; derived views and tests may watch.
+    virtual bool DeleteRowObject(const RPQELLOBObj& obj);
+    // The focused row's object when the right is granted for it; a refused
+    // right is reported (beep and message). Empty otherwise.
+    RPQELLOBObj FocusedObjWithRight(const char* right);
+    // The objects of the selected rows, in list order, captured now.
+    std::vector<RPQELLOBObj> SelectedRowObjects();
+
+protected:
+    bool FilterEvent(QObject* watched, QEvent* event) override;
+
+private:
+    // What a print job measured at its beginning; valid until its end.
+    struct PrintState {
+        CFont body, header, heading;
+        CPen heavy;
+        int flags = 0;  // the parts measured so far
+        std::vector<int> columnWidths;
+        int lineHeight = 1;
+        int headerTop = 0, footerTop = 0, headingTop = 0;
+        int totalRows = 0, rowsPerPage = 1, rowsOnPage = 0;
+        QRect area;  // the print area in device units
+    };
+    void CreateExpandControls();
+    BOOL LoadLargeResult(long methodId, tagMETHOD_PARAMS*& result);
+    void FillSummary(tagMETHOD_PARAMS* result);
+    bool IsRefreshAllowed() const;
+    // The objects' ids resolved once per process.
+    static void ResolveAttributeIds();
+    void AddHandlers();
+    void UpdateOwnershipCommand(CCmdUI* pCmdUI);
+    void PrintHeader(CDC* pDC, CPrintInfo* pInfo, BOOL bMeasure);
+    void PrintFooter(CDC* pDC, CPrintInfo* pInfo, BOOL bMeasure);
+    void PrintHeading(CDC* pDC, BOOL bMeasure);
+    void PrintGrid(CDC* pDC, int rows);
+    void ComputePrintColumnWidths(CDC* pDC);
+    int CreatePrintFont(CDC* pDC);
+    void SetPrintArea(CDC* pDC);
+
+    int m_nRefreshInterval = 0;
+    QELString m_strLastRefresh;
+    DWORD m_dwRowCount = 0;
+    CListCtrl* m_pSummary = nullptr;
+    CurrentStateCB* m_pCurrentStateCB = nullptr;
+    BOOL m_bInitialized = FALSE;
+    std::unique_ptr<QELRegKey> m_pRegKey;
+    ObjID m_sheetObjID;
+    RPQELLOBObj m_sheetObj;  // held while its sheet is open
+    QMenu* m_pTrackedMenu = nullptr;
+    UINT m_nTrackedMenuId = 0;
+    UINT m_cfObjectFormat = 0;
+    ObjID m_viewObjID;
+    RPQELLOBObj m_viewObj;
+    DWORD m_dwViewType = 0;
+    COLORREF m_textColor;
+    COLORREF m_bkColor;
+    UINT m_nTimer = 0;
+    CPsObjProperties* m_pPropertySheet = nullptr;
+    std::unique_ptr<PrintState> m_print;
+    BOOL m_bExtraColumns = FALSE;
+    UINT m_nIDMenuItem;
+    UINT m_nIDMenuBackground;
+    UINT m_nIDMenuMulti;
+    QPointer<QPushButton> m_pExpandButton;
+    QPointer<QPushButton> m_pCompactRefresh;
+    QPointer<QLabel> m_pStatusText;
+    BOOL m_bExpanded = TRUE;
+    int m_nInitialTopMargin = -1;
+    // Refresh guards: a refresh under way, the large-result dialog up.
+    bool m_bRefreshing = false;
+    bool m_bInModalResultDialog = false;
+};

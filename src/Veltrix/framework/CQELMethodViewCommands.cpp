@@ -1,0 +1,261 @@
+// The object commands of a method-result view: delete the selected rows'
+// objects, rename, properties, notes, creating a child object, and opening
+// a view on a row's object. Each asks the server's right first. A command
+// over several rows takes the rows' objects (counted references) before it
+// does anything, so a refresh between two rows never turns it to another
+// object; the open property sheet's object is held the same way.
+#include "CCmdUI.h"
+#include "CPsObjProperties.h"
+#include "CQELBusyCursor.h"
+#include "CQELMethodListCtrl.h"
+#include "CQELMethodView.h"
+#include "CRenameObjDlg.h"
+#include "CVeltrixApp.h"
+#include "ObjType.h"
+#include "PromptService.h"
+#include "QELException.h"
+#include "QELLOBApp.h"
+#include "QELLOBAppLock.h"
+#include "QELLOBObj.h"
+#include "ResourceIds.h"
+#include "StringTable.h"
+#include "ViewType.h"
+#include "WindowMessages.h"
+
+namespace {
+
+QELLOBApp* Model() { return dynamic_cast<QELLOBApp*>(g_theQELAbstractApp); }
+
+bool Granted(const char* right, const QELLOBObj& obj)
+{
+    QELLOBApp* model = Model();
+    return model && model->getAuthorization(right, nullptr, &obj.objID()) == 0;
+}
+
+void Refused()
+{
+    MessageBeep(MB_OK);
+    AfxMessageBox(IDS_INSUFFICIENT_PRIVILEGE);
+}
+
+void LogLine(int level, int line, const QELString& text)
+{
+    QELLOBAppLock lock;
+    CVeltrixApp::Log(level, line, text);
+}
+
+QELString ClassDescription(const QELLOBObj& obj)
+{
+    QELLOBApp* model = Model();
+    const ObjType* type = obj.objType();
+    const ObjClassRow* cls = model && type ? model->objClass(type->asString().c_str()) : nullptr;
+    return cls ? cls->descr : QELString();
+}
+
+}  // namespace
+
+std::vector<RPQELLOBObj> CQELMethodView::SelectedRowObjects()
+{
+    std::vector<RPQELLOBObj> objects;
+    CQELMethodListCtrl* list = GetListCtrl();
+    if (!list) return objects;
+    QELLOBAppLock lock;
+    for (int row = list->GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list->GetNextItem(row, LVNI_SELECTED))
+        if (RPQELLOBObj obj = HoldObj(dynamic_cast<QELLOBObj*>(list->AttributeContainer(row)))) objects.push_back(obj);
+    return objects;
+}
+
+RPQELLOBObj CQELMethodView::FocusedObjWithRight(const char* right)
+{
+    RPQELLOBObj obj = HoldObj(GetRowObj(-1));
+    if (obj && !Granted(right, *obj)) {
+        Refused();
+        return RPQELLOBObj();
+    }
+    return obj;
+}
+
+bool CQELMethodView::DeleteRowObject(const RPQELLOBObj& obj) { return obj && obj->deleteObj(); }
+
+void CQELMethodView::OnTreeobjDel()
+{
+    LogLine(0, __LINE__, "CQELMethodView::OnTreeobjDel: begin.");
+    CQELBusyCursor busy(*this);
+    // The objects, not the rows: what the operator chose stays chosen.
+    const std::vector<RPQELLOBObj> objects = SelectedRowObjects();
+    const size_t n = objects.size();
+    if (n == 0) {
+        MessageBeep(MB_OK);
+        AfxMessageBox(IDS_NO_OBJECT_SELECTED, MB_ICONWARNING);
+        return;
+    }
+    QELString text, caption, singleName;
+    if (n == 1) {
+        const RPQELLOBObj& obj = objects.front();
+        if (!obj) return;
+        singleName = obj->name();
+        const QELString cls = ClassDescription(*obj);
+        if (singleName.empty() || cls.empty()) return;
+        text = FormatStringV(IDS_DELETE_OBJECT, cls.c_str(), singleName.c_str());
+        caption = FormatStringV(IDS_DELETE_OBJECT_CAPTION, cls.c_str(), singleName.c_str());
+    } else {
+        text = FormatStringV(IDS_DELETE_MULTIPLE, static_cast<int>(n));
+        caption = LoadString(IDS_DELETE_MULTIPLE_CAPTION);
+    }
+    if (MessageBox(text, caption, MB_ICONWARNING | MB_YESNOCANCEL) != IDYES) return;
+    for (const RPQELLOBObj& obj : objects) {
+        if (!obj || !Granted("object_delete", *obj)) {
+            Refused();
+            return;
+        }
+    }
+    for (const RPQELLOBObj& obj : objects) {
+        if (!obj->objType() || ClassDescription(*obj).empty()) return;
+        LogLine(0, __LINE__, "CQELMethodView::OnTreeobjDel: begin. started deleting " + obj->objID().asString() +
+                                 ", " + singleName);
+        DeleteRowObject(obj);
+        LogLine(0, __LINE__, "CQELMethodView::OnTreeobjDel: end. completed deleting of " + obj->objID().asString());
+    }
+    OnRefresh();
+    LogLine(1, __LINE__, "CQELMethodView::OnTreeobjDel: return.");
+}
+
+void CQELMethodView::OnObjRename()
+{
+    CQELBusyCursor busy(*this);
+    RPQELLOBObj obj = FocusedObjWithRight("object_rename");
+    if (!obj) return;
+    CRenameObjDlg dlg(this);
+    dlg.m_strOldName = obj->name();
+    if (dlg.DoModal() != IDOK) return;
+    {
+        CQELBusyCursor busyAgain(*this);
+        obj->renameObj(dlg.m_strNewName.c_str());
+    }
+    OnRefresh();
+}
+
+void CQELMethodView::OnObjProperties()
+{
+    CQELBusyCursor busy(*this);
+    RPQELLOBObj obj = FocusedObjWithRight("object_view");
+    if (!obj) return;
+    if (m_pPropertySheet) {
+        RefreshRow(-1);
+        m_sheetObjID = obj->objID();
+        m_sheetObj = obj;
+        // The sheet receives an id (owned by the message), never a pointer
+        // that a refresh may free.
+        PostOwnedMessage(m_pPropertySheet->GetSafeHwnd(), WM_QEL_SETNEWOBJECT, std::make_unique<ObjID>(obj->objID()));
+        return;
+    }
+    m_sheetObjID = obj->objID();
+    m_sheetObj = obj;
+    QELLOBObj* parent = dynamic_cast<QELLOBObj*>(const_cast<QELAbstractObj*>(obj->parent()));
+    auto sheet = std::make_unique<CPsObjProperties>(obj.get(), parent, const_cast<ObjType*>(obj->objType()),
+                                                    "Object Properties: " + obj->name(), this, 0);
+    if (sheet->SetupPropertySheet(FALSE) && sheet->Create(this)) {
+        m_pPropertySheet = sheet.release();
+        return;
+    }
+    MessageBeep(MB_OK);
+    m_sheetObj = RPQELLOBObj();
+    m_sheetObjID = ObjID();
+}
+
+void CQELMethodView::OnPropertySheetClosed(LPARAM sheet)
+{
+    if (reinterpret_cast<CPsObjProperties*>(sheet) == m_pPropertySheet) m_pPropertySheet = nullptr;
+    RefreshRow(-1);
+    m_sheetObjID = ObjID();
+    m_sheetObj = RPQELLOBObj();
+}
+
+void CQELMethodView::OnViewNotes()
+{
+    RPQELLOBObj obj = HoldObj(GetRowObj(-1));
+    CVeltrixApp* app = CVeltrixApp::Instance();
+    if (!obj || !app) return;
+    app->SetPendingViewSource("TARQNoteSummary.ctlTARQNoteSummary");
+    if (!app->OpenViewByObjID(kViewActiveX, obj->objID()))
+        MessageBox(FormatStringV(IDS_CANNOT_CREATE_ACTIVEX_VIEW, ClassDescription(*obj).c_str(), obj->name().c_str()),
+                   QELString(), MB_OK);
+}
+
+void CQELMethodView::OpenViewOnSelectedObj(int nViewType, UINT nIDError)
+{
+    CQELBusyCursor busy(*this);
+    RPQELLOBObj obj = HoldObj(GetRowObj(-1));
+    CVeltrixApp* app = CVeltrixApp::Instance();
+    if (!obj || !app) return;
+    if (!app->OpenViewByObjID(nViewType, obj->objID()))
+        MessageBox(FormatStringV(nIDError, ClassDescription(*obj).c_str(), obj->name().c_str()), QELString(), MB_OK);
+}
+
+void CQELMethodView::UpdateOwnershipCommand(CCmdUI* pCmdUI)
+{
+    RPQELLOBObj row = HoldObj(GetRowObj(-1));
+    if (!row || !Granted("ownershipNotes_create", *row)) {
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    QELLOBAppLock lock;
+    const QELAttributeContainer* obj = row.get();
+    if (QELTreeObj* inst = row->instance(); inst && inst->objType() && inst->objType()->asString() == "LOB")
+        obj = dynamic_cast<QELAttributeContainer*>(inst);
+    if (!obj || !obj->findAttribute("HasOwnershipNote")) {
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    const QELVField* id = obj->findAttribute("alertStateID");
+    if (!id) id = obj->findAttribute("AlertStateID");
+    if (id) {
+        long v = -1;
+        try {
+            v = id->value().asLong();
+        } catch (...) {
+        }
+        pCmdUI->Enable(v == 2 || v == 3);
+        return;
+    }
+    if (const QELVField* text = obj->findAttribute("AlertState")) {
+        const QELString t = text->value().asString();
+        pCmdUI->Enable(t == "GENC/STCR-1/ALRS-3/T/Desc" || t == "GENC/STCR-1/ALRS-2/T/Desc");
+    }
+}
+
+QELLOBObj* CQELMethodView::OnInsertObj(const char* typeCode, QELLOBObj* parent)
+{
+    LogLine(0, __LINE__, "CQELMethodView::OnInsertObj: begin.");
+    CQELBusyCursor busy(*this);
+    struct Return {
+        ~Return() { LogLine(1, __LINE__, "CQELMethodView::OnInsertObj: return."); }
+    } logReturn;
+    RPQELLOBObj under = HoldObj(parent ? parent : GetRowObj(-1));
+    QELLOBApp* model = Model();
+    if (!under || !model || !typeCode) return nullptr;
+    if (!Granted("object_create", *under)) {
+        Refused();
+        return nullptr;
+    }
+    const ObjType* type = model->findObjType(typeCode);
+    const ObjClassRow* cls = model->objClass(typeCode);
+    if (!type || !cls) return nullptr;
+    try {
+        CPsObjProperties sheet(nullptr, under.get(), const_cast<ObjType*>(type), "Insert " + cls->descr, this, 0);
+        if (!sheet.SetupPropertySheet(TRUE)) {
+            MessageBeep(MB_OK);
+            return nullptr;
+        }
+        if (sheet.DoModal() != IDOK) return nullptr;
+        QELLOBObj* made = sheet.GetObj();
+        OnRefresh();
+        return made;
+    } catch (const QELException& e) {
+        if (CVeltrixApp* app = CVeltrixApp::Instance()) app->ReportException(e);
+    } catch (...) {
+        if (CVeltrixApp* app = CVeltrixApp::Instance()) app->ReportUnknownException();
+    }
+    AfxMessageBox(IDS_CANNOT_CREATE_THE_OBJECT, MB_ICONERROR);
+    return nullptr;
+}

@@ -1,0 +1,721 @@
+// The method-result view base with a test view against the stand-in request
+// server (in this process, large results above 100 rows) and a console
+// logged in to it: the refresh timer, the large-result dialog and the
+// server's handles, the refresh cascade of a three-view template, the state
+// summary, settings in the workspace and the registry with damaged values,
+// printing to PDF, a command over three rows with a refresh between them,
+// and a picture of the view.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QRegularExpression>
+#include <QFile>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "CDialog.h"
+#include "CListCtrl.h"
+#include "CMainFrame.h"
+#include "CQELDocument.h"
+#include "CQELMDIChildWnd.h"
+#include "CQELMultiDocTemplate.h"
+#include "CQELVMethodListCtrl.h"
+#include "CQELVMethodView.h"
+#include "CVeltrixApp.h"
+#include "DialogTemplate.h"
+#include "DispatchGuard.h"
+#include "IStorage.h"
+#include "MetaSchema.h"
+#include "PrintService.h"
+#include "QELDBTableBuilder.h"
+#include "QELLOBApp.h"
+#include "QELLOBObj.h"
+#include "QELRegKey.h"
+#include "ReqSvrServer.h"
+#include "ReqSvrStore.h"
+#include "ResourceIds.h"
+#include "RowTableMethods.h"
+#include "SampleModel.h"
+#include "StreamIO.h"
+#include "StringTable.h"
+#include "TimerService.h"
+#include "subStorage.h"
+#include "subStream.h"
+#include "../ViewTestSupport.h"
+#include "../app/AppTestSupport.h"
+#include "../app/ServerProcessSupport.h"
+#include "QELLog.h"
+
+namespace {
+
+using viewtest::Held;
+
+enum : UINT {
+    IDD_TEST_METHODVIEW = 9950,
+    IDC_TEST_SUMMARY = 9951,
+    IDC_TEST_LIST = 9952,
+    IDR_TEST_ROWS = 9953,
+    IDR_TEST_CHAIN = 9954,
+    IDS_TEST_TITLE = 9955,
+};
+
+constexpr const char* kViewKey = "SOFTWARE\\Veltrix Tests\\MethodViews\\Rows";
+
+void BuildTestView(DialogTemplate& t)
+{
+    t.SetChild();
+    t.BeginColumn();
+    t.BeginRow();
+    QTreeWidget* summary = t.ListView(IDC_TEST_SUMMARY, static_cast<DWORD>(WS_TABSTOP) | LVS_REPORT);
+    summary->setFixedSize(220, 110);
+    t.BeginGroup(IDC_STATIC, "Refresh");
+    t.BeginRow();
+    t.Static(IDC_STATIC, "Every");
+    t.Edit(IDC_REFRESH_INTERVAL)->setFixedWidth(40);
+    t.Spin(IDC_REFRESH_SPIN, IDC_REFRESH_INTERVAL);
+    t.Static(IDC_STATIC, "minutes");
+    t.End();
+    t.Edit(IDC_LAST_REFRESH, WS_TABSTOP | ES_READONLY);
+    t.Button(ID_REFRESH, "&Refresh");
+    t.End();
+    t.Stretch();
+    t.End();
+    t.Frame(IDC_TEST_LIST, QSize(400, 160));
+    t.End();
+}
+const DialogTemplate::Registrar s_template(IDD_TEST_METHODVIEW, &BuildTestView);
+
+// What the test views did, by class name.
+std::map<std::string, int> g_runs;
+
+// Lists the objects below its object through "GetStatusRows".
+class CTestRowsView : public CQELVMethodView {
+    DECLARE_DYNCREATE(CTestRowsView)
+public:
+    CTestRowsView() : CQELVMethodView(IDD_TEST_METHODVIEW, kViewKey, 0, 0, 0) {}
+
+    CQELMethodListCtrl* GetListCtrl() override { return &m_list; }
+    int GetPrintWidth() override { return printWidth; }
+    BOOL RunMethod(const ObjID&) override
+    {
+        ++g_runs[GetRuntimeClass()->GetName()];
+        if (throwOnRun) throw std::runtime_error("the method failed");
+        if (auto* doc = dynamic_cast<CQELDocument*>(GetDocument()))
+            if (RPQELLOBObj obj = doc->GetViewObj(this)) SetViewObject(obj);
+        return InvokeViewMethod("GetStatusRows");
+    }
+    bool DeleteRowObject(const RPQELLOBObj& obj) override
+    {
+        deleted.push_back(obj ? obj->objID() : ObjID());
+        if (betweenRows) betweenRows();
+        return CQELVMethodView::DeleteRowObject(obj);
+    }
+    void OnInitialUpdate() override
+    {
+        PlaceListCtrl(m_list, IDC_TEST_LIST);
+        QELAbstractApp* app = g_theQELAbstractApp;
+        auto id = [app](const char* name) { return static_cast<unsigned long>(app->stringToId(name)); };
+        m_list.InitEx(0, {{"Name", 160, id("name"), 0, QELV_NONE, 0, nullptr, nullptr},
+                          {"Class", 60, id("cid"), 0, QELV_NONE, 0, nullptr, nullptr},
+                          {"Alert", 60, id("AlertStateID"), 0, QELV_NONE, 1, nullptr, nullptr},
+                          {nullptr, 0, 0, 0, QELV_NONE, 0, nullptr, nullptr}});
+        m_summary.SubclassDlgItem(IDC_TEST_SUMMARY, this);
+        m_summary.InsertColumn(0, "State", LVCFMT_LEFT, 140);
+        m_summary.InsertColumn(1, "Count", LVCFMT_RIGHT, 60);
+        SetSummaryList(&m_summary);
+        CQELVMethodView::OnInitialUpdate();
+        auto* doc = dynamic_cast<CQELDocument*>(GetDocument());
+        if (doc) {
+            if (IStorage* s = doc->GetViewStorage(this)) RestoreWorkspace(s);
+            else if (QELRegKey* k = doc->GetViewRegKey(this); k && k->isValid()) RestoreFromRegistry(*k, 0);
+            if (RPQELLOBObj obj = doc->GetViewObj(this)) SetViewObject(obj);
+        }
+        UpdateData(FALSE);
+        OnRefresh();
+    }
+    std::vector<QELString> Summary() const
+    {
+        std::vector<QELString> rows;
+        for (int i = 0; i < m_summary.GetItemCount(); ++i)
+            rows.push_back(m_summary.GetItemText(i, 0) + "=" + m_summary.GetItemText(i, 1));
+        return rows;
+    }
+
+    CQELVMethodListCtrl m_list;
+    CListCtrl m_summary;
+    bool throwOnRun = false;
+    int printWidth = 60;
+    std::vector<ObjID> deleted;
+    std::function<void()> betweenRows;
+};
+IMPLEMENT_DYNCREATE(CTestRowsView, CQELVMethodView)
+
+// The second and third views of a chain.
+class CTestDetailView : public CTestRowsView {
+    DECLARE_DYNCREATE(CTestDetailView)
+};
+IMPLEMENT_DYNCREATE(CTestDetailView, CTestRowsView)
+class CTestDetail2View : public CTestRowsView {
+    DECLARE_DYNCREATE(CTestDetail2View)
+};
+IMPLEMENT_DYNCREATE(CTestDetail2View, CTestRowsView)
+
+constexpr int32_t kDescAttr = 96;
+
+// Attribute names the views read, and the alert states under "STCR-1",
+// for a model that lacks them.
+void AddStateVocabulary(ReqSvrStore& store)
+{
+    using namespace MetaSchema;
+    auto T = [](const char* s) { return StoreValue::ofText(s); };
+    auto L = [](int64_t v) { return StoreValue::ofLong(v); };
+    auto S = [](int64_t v) { return StoreValue::ofLong(v, StoreValue::Short); };
+    int32_t next = 93;
+    for (const char* name : {"cid", "id", "AlertStateID", "CurrentStateID"})
+        if (!store.stringToId(name))
+            store.insertMetaRow(ObjAttr, {T("ROOT"), L(next++), T(name), L(1), L(0), T(name), T(name), T(""), T(""), L(0)});
+    if (store.findObjByName("STCR", "State Types")) return;
+    store.insertMetaRow(ObjClass, {T("STCR"), S(90), T("stcr"), T("State Types"), T(""), L(1), T("State Types"), L(0)});
+    store.insertMetaRow(ObjClass, {T("ALRS"), S(91), T("alrs"), T("Alert State"), T(""), L(1), T("Alert State"), L(0)});
+    store.insertMetaRow(ObjAttr, {T("ALRS"), L(kDescAttr), T("Desc"), L(2), L(0), T("Desc"), T("Desc"), T(""), T(""), L(0)});
+    store.insertMetaRow(LinkType, {T("GENC"), T("Generic settings"), S(1), L(1)});
+    for (auto [src, dst] : {std::pair{"ROOT", "STCR"}, std::pair{"STCR", "ALRS"}})
+        store.insertMetaRow(ObjLink, {T("GENC"), T(src), T(dst), S(0), S(0), L(0), L(1)});
+    for (const char* cid : {"STCR", "ALRS"}) {
+        store.insertMetaRow(IsA, {T(cid), T("ROOT"), L(0)});
+        store.insertMetaRow(IsAChain, {T(cid), S(1), T("ROOT"), T("ROOT")});
+    }
+    auto types = store.createObj("State Types", "STCR", {},
+                                 {StoreLinkArg{"GENC", ReqSvrStore::kRootId, StoreLinkArg::NewIsDestination, 1}});
+    ASSERT_TRUE(types);
+    for (const char* desc : {"Green", "Yellow", "Red"})
+        ASSERT_TRUE(store.createObj(desc, "ALRS", {{kDescAttr, StoreValue::ofText(desc)}},
+                                    {StoreLinkArg{"GENC", *types, StoreLinkArg::NewIsDestination, 1}}));
+}
+
+class MethodViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        apptest::UseTestRegistry();
+        uitest::EnsureApplication();
+        s_dir = new apptest::TempDir;
+        setenv("XDG_RUNTIME_DIR", s_dir->path().c_str(), 1);
+        StringTable::Add(IDR_TEST_ROWS, "\nRows\nRows\n\n\nQELTestRows.Document\nRows Document");
+        StringTable::Add(IDR_TEST_CHAIN, "\nChain\nChain\n\n\nQELTestChain.Document\nChain Document");
+        StringTable::Add(IDS_TEST_TITLE, "Rows of %s: %s");
+        QELRegKey settings(HKEY_LOCAL_MACHINE, CVeltrixApp::kWorkstationKey, 1);
+        settings.SetValue("RPCMaxRetries", 1UL);
+        settings.SetValue("RPCWaitTime", 300UL);
+        QELRegKey multicaster(HKEY_LOCAL_MACHINE, QELString(CVeltrixApp::kProductKey) + "\\MultiCaster", 1);
+        multicaster.SetValue("LocalPath", std::string(VELTRIX_BINARY_DIR) + "/src/appserver/multicaster/multicaster");
+        multicaster.SetValue("StartWaitTime", 10000UL);
+
+        s_store = new ReqSvrStore(*s_dir / "model.db", ReqSvrStore::OpenMode::CreateIfMissing);
+        SampleModel::populate(*s_store);
+        AddStateVocabulary(*s_store);
+        SampleModel::addUsers(*s_store, {{"admin", 2, "admin-pw"}}, 1000);
+        s_handles = std::make_shared<LargeResultHandles>();
+        ReqSvrServer::Options o;
+        o.localEndpoint = "veltrix-reqsvr";
+        o.probeInterval = std::chrono::milliseconds(0);
+        o.largeResultThreshold = 100;
+        o.largeResultHandles = s_handles;
+        s_server = new ReqSvrServer(*s_store, o);
+        ASSERT_TRUE(s_server->Start());
+
+        // The console finds its multicaster running (it would start one of
+        // its own that outlives the test).
+        s_multicaster = new apptest::ServerProcess;
+        ASSERT_TRUE(s_multicaster->Start({std::string(VELTRIX_BINARY_DIR) + "/src/appserver/multicaster/multicaster"}));
+        QELLog::SetLevel(3);
+        s_args = new apptest::Argv{"Veltrix", "-n", "S"};
+        s_app = new CVeltrixApp(s_args->argc(), s_args->argv());
+        s_frame = new CMainFrame;
+        ASSERT_TRUE(s_frame->Create());
+        s_frame->GetWidget()->resize(1000, 760);
+        s_frame->ShowWindow(SW_SHOW);
+        s_app->m_pMainWnd = s_frame;
+        QELLOBApp* model = s_app->GetModel();
+        ASSERT_TRUE(model->initialize(CVeltrixApp::kWorkstationKey, s_args->argc(), s_args->argv(),
+                                      QELRegKey(HKEY_LOCAL_MACHINE)));
+        int32_t level = 0;
+        QELString message;
+        ASSERT_TRUE(model->login(nullptr, "admin", "admin-pw", level, message)) << message;
+        auto add = [](UINT id, std::vector<CRuntimeClass*> classes) {
+            auto* t = new CQELMultiDocTemplate(IDS_TEST_TITLE, id, RUNTIME_CLASS(CQELDocument),
+                                               RUNTIME_CLASS(CQELMDIChildWnd), std::move(classes));
+            s_app->AddDocTemplate(t);
+            return t;
+        };
+        s_rows = add(IDR_TEST_ROWS, {RUNTIME_CLASS(CTestRowsView)});
+        s_chain = add(IDR_TEST_CHAIN,
+                      {RUNTIME_CLASS(CTestRowsView), RUNTIME_CLASS(CTestDetailView), RUNTIME_CLASS(CTestDetail2View)});
+    }
+    static void TearDownTestSuite()
+    {
+        if (s_app) {
+            s_app->CloseAllDocuments(TRUE);
+            uitest::ProcessEvents();
+            s_app->GetModel()->logout();
+            s_app->m_pMainWnd = nullptr;
+        }
+        if (s_frame) s_frame->DestroyWindow();
+        uitest::ProcessEvents();
+        delete s_frame;
+        delete s_app;
+        if (s_server) s_server->Stop();
+        delete s_server;
+        delete s_multicaster;
+        delete s_store;
+        delete s_args;
+        delete s_dir;
+    }
+    void SetUp() override
+    {
+        ASSERT_NE(s_app, nullptr);
+        g_runs.clear();
+        QELRegKey(HKEY_CURRENT_USER, "SOFTWARE\\Veltrix Tests", 1).DeleteKey("MethodViews");
+    }
+    void TearDown() override
+    {
+        s_app->CloseAllDocuments(TRUE);
+        uitest::ProcessEvents();
+        TimerService::UseManualClock(false);
+        PrintService::SetAnswerer(nullptr);
+    }
+
+    // The model object of a sample object, by class and name.
+    static RPQELLOBObj Obj(const char* cid, const char* name)
+    {
+        auto s = s_store->findObjByName(cid, name);
+        if (!s) return RPQELLOBObj();
+        return CQELMethodView::HoldObj(dynamic_cast<QELLOBObj*>(
+            s_app->GetModel()->findObj(ObjID(static_cast<uint32_t>(s->id.no), static_cast<uint16_t>(s->id.cls)))));
+    }
+    template <class View = CTestRowsView>
+    View* Open(CQELMultiDocTemplate* tmpl, const RPQELLOBObj& obj, int index = 0)
+    {
+        s_app->OpenViewOfObject(-1, obj);
+        CDocument* doc = tmpl->OpenDocumentFile(nullptr);
+        if (!doc) return nullptr;
+        auto views = doc->GetViews();
+        if (static_cast<size_t>(index) >= views.size()) return nullptr;
+        auto* view = dynamic_cast<View*>(views[static_cast<size_t>(index)]);
+        if (view) view->GetParentFrame()->MoveWindow(10, 10, 760, 480);
+        return view;
+    }
+    // Objects below an object in the store.
+    static size_t Below(const char* cid, const char* name)
+    {
+        return s_store->findDescendents(s_store->findObjByName(cid, name)->id, {}, "").size();
+    }
+    // A result of n rows with the columns the view shows.
+    static tagMETHOD_PARAMS* Rows(int n)
+    {
+        QELDBTableBuilder b;
+        b.column("cid", 39).column("id", 56).column("name", 39).column("AlertStateID", 56);
+        for (int i = 0; i < n; ++i)
+            b.row({QELVariant("DSET"), QELVariant(int32_t(i + 1)), QELVariant(("ROW" + std::to_string(i)).c_str()),
+                   QELVariant(int32_t(1))});
+        auto* result = new tagMETHOD_PARAMS{};
+        result->count = 1;
+        result->params = QELXmit::alloc<tagMETHOD_PARAM>(1);
+        result->params[0].id = 1;
+        result->params[0].type = METHOD_PARAM_ROWS;
+        result->params[0].table = b.take();
+        return result;
+    }
+
+    uitest::PromptRecorder prompts;
+
+    static apptest::TempDir* s_dir;
+    static ReqSvrStore* s_store;
+    static ReqSvrServer* s_server;
+    static std::shared_ptr<LargeResultHandles> s_handles;
+    static apptest::Argv* s_args;
+    static apptest::ServerProcess* s_multicaster;
+    static CVeltrixApp* s_app;
+    static CMainFrame* s_frame;
+    static CQELMultiDocTemplate* s_rows;
+    static CQELMultiDocTemplate* s_chain;
+};
+apptest::TempDir* MethodViewTest::s_dir = nullptr;
+ReqSvrStore* MethodViewTest::s_store = nullptr;
+ReqSvrServer* MethodViewTest::s_server = nullptr;
+std::shared_ptr<LargeResultHandles> MethodViewTest::s_handles;
+apptest::Argv* MethodViewTest::s_args = nullptr;
+apptest::ServerProcess* MethodViewTest::s_multicaster = nullptr;
+CVeltrixApp* MethodViewTest::s_app = nullptr;
+CMainFrame* MethodViewTest::s_frame = nullptr;
+CQELMultiDocTemplate* MethodViewTest::s_rows = nullptr;
+CQELMultiDocTemplate* MethodViewTest::s_chain = nullptr;
+
+TEST_F(MethodViewTest, TheTimerRefreshesAtTheIntervalAndIntervalZeroSetsNone)
+{
+    TimerService::UseManualClock(true);
+    auto* view = Open(s_rows, Obj("CICS", "CICSA1"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetRowCount(), Below("CICS", "CICSA1"));
+    EXPECT_EQ(view->GetRefreshTimer(), 0u);
+    const int first = g_runs["CTestRowsView"];
+
+    struct Case {
+        const char* typed;
+        int interval;
+        std::int64_t ms;
+    } cases[] = {{"5", 5, 300000}, {"99999999999999", 60, 3600000}, {"-4", 0, 0}, {"abc", 0, 0}, {"0", 0, 0}};
+    int runs = first;
+    for (const Case& c : cases) {
+        view->SetDlgItemText(IDC_REFRESH_INTERVAL, c.typed);
+        view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
+        ++runs;
+        EXPECT_EQ(view->GetRefreshInterval(), c.interval) << c.typed;
+        EXPECT_EQ(view->GetDlgItemText(IDC_REFRESH_INTERVAL), std::to_string(c.interval)) << c.typed;
+        EXPECT_EQ(TimerService::ActiveTimers(view->GetSafeHwnd()), c.ms ? 1 : 0) << c.typed;
+        if (c.ms) {
+            TimerService::Advance(c.ms - 1);
+            EXPECT_EQ(g_runs["CTestRowsView"], runs) << c.typed;
+            TimerService::Advance(1);
+            EXPECT_EQ(g_runs["CTestRowsView"], ++runs) << c.typed;
+        } else {
+            TimerService::Advance(3600000);
+            EXPECT_EQ(g_runs["CTestRowsView"], runs) << c.typed;
+        }
+    }
+}
+
+TEST_F(MethodViewTest, ALargeResultIsFetchedWithTheChosenCountAndCancelGivesTheHandleBack)
+{
+    TimerService::UseManualClock(true);
+    const size_t matches = Below("MVSS", "SYSA");
+    ASSERT_GT(matches, 100u);
+    QELString text, of;
+    int ticksDuringDialog = -1;
+    prompts.dialogDrivers.push_back([&](CDialog& d) {
+        text = d.GetDlgItemText(IDC_LARGE_RESULT_TEXT);
+        of = d.GetDlgItemText(IDC_LARGE_RESULT_OF);
+        EXPECT_EQ(d.GetDlgItemText(IDC_LARGE_RESULT_COUNT), std::to_string(matches));
+        EXPECT_EQ(s_handles->outstanding(), 1u);
+        d.SetDlgItemText(IDC_LARGE_RESULT_COUNT, "100");
+        d.GetDlgItemAs<QPushButton>(IDOK)->click();
+    });
+    auto* view = Open(s_rows, Obj("MVSS", "SYSA"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(text, "The requested result set contains " + std::to_string(matches) +
+                        " objects.  Please select the number of objects to be retrieved.");
+    EXPECT_EQ(of, "of " + std::to_string(matches) + " objects.");
+    EXPECT_EQ(view->GetRowCount(), 100u);
+    EXPECT_EQ(view->GetListCtrl()->GetItemCount(), 100);
+    EXPECT_EQ(s_handles->outstanding(), 0u);
+
+    // The timer waits while the dialog is up; Cancel loads nothing, leaves
+    // the summary as it was and gives the handle back.
+    view->SetDlgItemText(IDC_REFRESH_INTERVAL, "1");
+    const std::vector<QELString> summary = view->Summary();
+    prompts.dialogDrivers.push_back([&](CDialog& d) {
+        const int before = g_runs["CTestRowsView"];
+        TimerService::Advance(60000 * 3);
+        ticksDuringDialog = g_runs["CTestRowsView"] - before;
+        d.GetDlgItemAs<QPushButton>(IDCANCEL)->click();
+    });
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
+    EXPECT_EQ(ticksDuringDialog, 0);
+    EXPECT_EQ(view->GetRowCount(), 0u);
+    EXPECT_EQ(view->Summary(), summary);
+    EXPECT_EQ(s_handles->outstanding(), 0u);
+    EXPECT_TRUE(prompts.dialogDrivers.empty());
+    // OK with 0 is a cancel too.
+    prompts.dialogDrivers.push_back([&](CDialog& d) {
+        d.SetDlgItemText(IDC_LARGE_RESULT_COUNT, "0");
+        d.GetDlgItemAs<QPushButton>(IDOK)->click();
+    });
+    view->SetDlgItemText(IDC_REFRESH_INTERVAL, "0");
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
+    EXPECT_EQ(view->GetRowCount(), 0u);
+    EXPECT_EQ(s_handles->outstanding(), 0u);
+}
+
+TEST_F(MethodViewTest, ARefreshRunsEveryLaterViewOfTheChainOnce)
+{
+    auto* master = Open(s_chain, Obj("CICS", "CICSA1"));
+    ASSERT_NE(master, nullptr);
+    uitest::ProcessEvents();
+    auto views = master->GetDocument()->GetViews();
+    ASSERT_EQ(views.size(), 3u);
+    auto* detail = dynamic_cast<CTestRowsView*>(views[1]);
+    g_runs.clear();
+    master->OnRefresh();
+    uitest::ProcessEvents();
+    EXPECT_EQ(g_runs, (std::map<std::string, int>{{"CTestRowsView", 1}, {"CTestDetailView", 1}, {"CTestDetail2View", 1}}));
+    g_runs.clear();
+    detail->OnRefresh();
+    uitest::ProcessEvents();
+    EXPECT_EQ(g_runs, (std::map<std::string, int>{{"CTestDetailView", 1}, {"CTestDetail2View", 1}}));
+    // A click on a row of the master selects its object for the detail.
+    g_runs.clear();
+    QTableView* table = master->GetListCtrl()->GetView();
+    ASSERT_GT(master->GetListCtrl()->GetItemCount(), 0) << master->GetRowCount();
+    ASSERT_NE(master->GetListCtrl()->AttributeContainer(0), nullptr);  // the row's object is made
+    emit table->clicked(table->model()->index(0, 0));
+    uitest::ProcessEvents();
+    EXPECT_EQ(g_runs, (std::map<std::string, int>{{"CTestDetailView", 1}, {"CTestDetail2View", 1}}));
+    RPQELLOBObj selected = dynamic_cast<CQELDocument*>(master->GetDocument())->GetSelectedObj(master);
+    ASSERT_TRUE(selected.get());
+    EXPECT_EQ(selected->objID(), master->GetListCtrl()->FindObjID(0));
+}
+
+TEST_F(MethodViewTest, TheSummaryCountsRowsByAlertState)
+{
+    auto* view = Open(s_rows, Obj("CICS", "CICSA2"));
+    ASSERT_NE(view, nullptr);
+    std::map<int64_t, int> byState;
+    const auto below = s_store->findDescendents(s_store->findObjByName("CICS", "CICSA2")->id, {}, "");
+    const auto attr = s_store->stringToId("alert_state");
+    for (const auto& o : below) {
+        auto v = attr ? s_store->objAttr(o.id, *attr) : std::nullopt;
+        ++byState[v ? v->i : 0];
+    }
+    EXPECT_EQ(view->Summary(),
+              (std::vector<QELString>{"NumItems=" + std::to_string(below.size()), "Green=" + std::to_string(byState[1]),
+                                      "Yellow=" + std::to_string(byState[2]), "Red=" + std::to_string(byState[3])}));
+}
+
+TEST_F(MethodViewTest, SettingsRoundTripThroughTheWorkspaceAndDamagedValuesAreBounded)
+{
+    auto* view = Open(s_rows, Obj("CICS", "CICSA1"));
+    ASSERT_NE(view, nullptr);
+    view->SetDlgItemText(IDC_REFRESH_INTERVAL, "7");
+    view->SetListViewType(LVS_LIST);
+    view->OnToggleExpand();
+    viewtest::Workspace ws;
+    Held<IStorage> storage(subStorage(ws.root(), "001", 1));
+    ASSERT_TRUE(view->StoreWorkspace(storage.get()));
+    const ObjID cics = Obj("CICS", "CICSA1")->objID();
+
+    // Read back into a fresh view of another object.
+    auto* other = Open(s_rows, Obj("CICS", "CICSB1"));
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(other->RestoreWorkspace(storage.get()));
+    EXPECT_EQ(other->GetRefreshInterval(), 7);
+    EXPECT_EQ(other->GetViewType(), LVS_LIST);
+    EXPECT_FALSE(other->IsExpanded());
+    EXPECT_EQ(other->GetViewObjID(), cics);
+
+    // Damaged streams: each value out of range is bounded or ignored.
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int interval;
+        int viewType;
+        BOOL expanded;
+    };
+    auto le = [](std::initializer_list<uint32_t> words) {
+        std::vector<uint8_t> b;
+        for (uint32_t w : words)
+            for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(w >> (8 * i)));
+        return b;
+    };
+    auto text = [&](const std::string& t) {
+        std::vector<uint8_t> b = le({static_cast<uint32_t>(t.size() + 1)});
+        b.insert(b.end(), t.begin(), t.end());
+        b.push_back(0);
+        return b;
+    };
+    auto cat = [](std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::string id = cics.asString();
+    const Case cases[] = {
+        {"huge interval", cat(text(id), le({1, 1, 0xFFFFFFFFu})), 60, 1, TRUE},
+        {"unknown view type, expanded 2", cat(text(id), le({9, 2, 3})), 3, 1, FALSE},
+        {"a length beyond the stream", le({0x7FFFFFF0u, 1, 1, 1}), 2, 1, TRUE},
+        {"cut after the id", text(id), 2, 1, TRUE},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        Held<IStorage> damaged(subStorage(ws.root(), ("d" + std::to_string(++n)).c_str(), 1));
+        Held<IStream> s(subStream(damaged.get(), "CQELMethodView", 1));
+        ASSERT_TRUE(s);
+        s->Write(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()), nullptr);
+        s->Commit(STGC_DEFAULT);
+        s.reset();
+        other->SetRefreshInterval(2);
+        other->SetExpanded(TRUE);
+        other->SetListViewType(LVS_REPORT);
+        EXPECT_TRUE(other->RestoreWorkspace(damaged.get())) << c.what;
+        EXPECT_EQ(other->GetRefreshInterval(), c.interval) << c.what;
+        EXPECT_EQ(other->GetViewType(), c.viewType) << c.what;
+        EXPECT_EQ(other->IsExpanded(), c.expanded) << c.what;
+    }
+}
+
+TEST_F(MethodViewTest, RegistrySettingsAreReadWithinTheirRanges)
+{
+    auto* view = Open(s_rows, Obj("CICS", "CICSA1"));
+    ASSERT_NE(view, nullptr);
+    const QELString base = "SOFTWARE\\Veltrix Tests\\MethodViews\\Saved";
+    struct Case {
+        const char* what;
+        unsigned long viewType, expanded, interval;
+        const char* objID;
+        int wantType;
+        BOOL wantExpanded;
+        int wantInterval;
+        bool wantObject;
+    } cases[] = {
+        {"plain", 2, 1, 5, nullptr, 2, TRUE, 5, true},
+        {"interval beyond the range", 3, 0, 0xFFFFFFFFul, nullptr, 3, FALSE, 60, true},
+        {"expanded 2 is shrunk; view type 4 is none", 4, 2, 61, "zzzz", 1, FALSE, 60, false},
+        {"an ObjID too long", 1, 1, 0, "00000000000000000000000000000000000000000000000000000000000000000000001", 1,
+         TRUE, 0, false},
+    };
+    const ObjID cics = Obj("CICS", "CICSB2")->objID();
+    for (const Case& c : cases) {
+        QELRegKey key(HKEY_CURRENT_USER, base + "\\" + c.what, 1);
+        key.SetValue("ViewType", c.viewType);
+        key.SetValue("ObjID", c.objID ? QELString(c.objID) : cics.asString());
+        QELRegKey filter(key, "Filter", 1);
+        filter.SetValue("Expanded", c.expanded);
+        filter.SetValue("RefreshInterval", c.interval);
+        view->SetListViewType(LVS_REPORT);
+        view->SetViewObjID(ObjID());
+        ASSERT_TRUE(view->RestoreFromRegistry(key, 0)) << c.what;
+        EXPECT_EQ(view->GetViewType(), c.wantType) << c.what;
+        EXPECT_EQ(view->IsExpanded(), c.wantExpanded) << c.what;
+        EXPECT_EQ(view->GetRefreshInterval(), c.wantInterval) << c.what;
+        EXPECT_EQ(view->GetViewObjID() == cics, c.wantObject) << c.what;
+    }
+    // Without "LastViewType" a new view starts in details mode and writes it.
+    unsigned long last = 0;
+    EXPECT_TRUE(QELRegKey(HKEY_CURRENT_USER, kViewKey).GetValue("LastViewType", last));
+    EXPECT_EQ(last, 1ul);
+}
+
+TEST_F(MethodViewTest, PrintingPutsEveryRowOnAPageWithHeaderAndFooterAndNoBlankLastPage)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("rows.pdf");
+    PrintService::SetAnswerer([&](QPrinter& printer, bool) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    auto* view = Open(s_rows, Obj("CICS", "CICSA1"));
+    ASSERT_NE(view, nullptr);
+    view->SetMethodResult(0, Rows(150));
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_PRINT, BN_CLICKED), 0);
+    const QString first = uitest::PdfText(pdf, 1);
+    EXPECT_TRUE(first.contains("Title:")) << first.toStdString();
+    EXPECT_TRUE(first.contains("Sort Order: none (line order)"));
+    EXPECT_TRUE(first.contains("ROW0"));
+    const QRegularExpression items("(\\d+) Item\\(s\\) of Total 150");
+    const auto m = items.match(first);
+    ASSERT_TRUE(m.hasMatch()) << first.toStdString();
+    const int perPage = m.captured(1).toInt();
+    ASSERT_GT(perPage, 5);
+    const int pages = uitest::PdfPageCount(pdf);
+    EXPECT_EQ(pages, (150 + perPage - 1) / perPage);
+    EXPECT_TRUE(first.contains(QString("Page 1 of %1").arg(pages)));
+
+    // Exactly two pages' worth of rows: two pages, the second full.
+    view->SetMethodResult(0, Rows(2 * perPage));
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_PRINT, BN_CLICKED), 0);
+    EXPECT_EQ(uitest::PdfPageCount(pdf), 2);
+    const QString last = uitest::PdfText(pdf, 2);
+    EXPECT_TRUE(last.contains(QString("%1 Item(s) of Total %2").arg(perPage).arg(2 * perPage))) << last.toStdString();
+    EXPECT_TRUE(last.contains("Page 2 of 2"));
+    EXPECT_TRUE(last.contains(QString("ROW%1").arg(2 * perPage - 1)));
+
+    // No rows: one page with the header and the footer.
+    view->SetMethodResult(0, nullptr);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_PRINT, BN_CLICKED), 0);
+    EXPECT_EQ(uitest::PdfPageCount(pdf), 1);
+    EXPECT_TRUE(uitest::PdfText(pdf, 1).contains("0 Item(s) of Total 0"));
+}
+
+TEST_F(MethodViewTest, ACommandOverThreeRowsActsOnTheObjectsChosenThoughARefreshRunsBetweenThem)
+{
+    auto* view = Open(s_rows, Obj("BCYC", "SYSB Nightly"));
+    ASSERT_NE(view, nullptr);
+    CQELMethodListCtrl* list = view->GetListCtrl();
+    ASSERT_GE(list->GetItemCount(), 6);
+    std::vector<ObjID> chosen;
+    for (int row : {1, 3, 5}) {
+        list->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+        chosen.push_back(list->FindObjID(row));
+    }
+    const size_t before = Below("BCYC", "SYSB Nightly");
+    int refreshes = 0;
+    view->betweenRows = [&] {
+        // A timer tick (or anything) refreshes the list between two rows.
+        view->OnRefresh();
+        list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        ++refreshes;
+    };
+    prompts.answers.push_back(IDYES);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_OBJ_DELETE, BN_CLICKED), 0);
+    EXPECT_EQ(refreshes, 3);
+    EXPECT_EQ(view->deleted, chosen);
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, "Delete the selected 3 objects?");
+    EXPECT_EQ(Below("BCYC", "SYSB Nightly"), before - 3);
+    for (const ObjID& id : chosen)
+        EXPECT_FALSE(s_store->findObj(StoreObjId{static_cast<int32_t>(id.objNum()), static_cast<int16_t>(id.classNum())}));
+    // Nothing selected: a warning, nothing deleted.
+    for (int row = 0; row < list->GetItemCount(); ++row) list->SetItemState(row, 0, LVIS_SELECTED);
+    view->deleted.clear();
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_OBJ_DELETE, BN_CLICKED), 0);
+    EXPECT_TRUE(view->deleted.empty());
+    EXPECT_EQ(prompts.boxes.back().text, "No object is currently selected!");
+}
+
+TEST_F(MethodViewTest, AFailingMethodLeavesTheRowsAndTheListDrawsAgain)
+{
+    auto* view = Open(s_rows, Obj("CICS", "CICSA1"));
+    ASSERT_NE(view, nullptr);
+    const int rows = view->GetListCtrl()->GetItemCount();
+    ASSERT_GT(rows, 0);
+    const unsigned reported = DispatchGuard::ReportedCount();
+    view->throwOnRun = true;
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
+    EXPECT_EQ(DispatchGuard::ReportedCount(), reported + 1);
+    EXPECT_EQ(view->GetListCtrl()->GetItemCount(), rows);
+    EXPECT_TRUE(view->GetListCtrl()->GetView()->updatesEnabled());
+    view->throwOnRun = false;
+    view->OnRefresh();
+    EXPECT_EQ(view->GetListCtrl()->GetItemCount(), rows);
+    // A result without column descriptions is not shown (and is freed).
+    auto* bare = new tagMETHOD_PARAMS{};
+    bare->count = 1;
+    bare->params = QELXmit::alloc<tagMETHOD_PARAM>(1);
+    bare->params[0].id = 1;
+    bare->params[0].type = METHOD_PARAM_ROWS;
+    bare->params[0].table = QELXmit::alloc<tagQELDBTABLE>(1);
+    view->SetMethodResult(0, bare);
+    EXPECT_EQ(view->GetRowCount(), 0u);
+    EXPECT_EQ(view->GetListCtrl()->GetItemCount(), 0);
+}
+
+TEST_F(MethodViewTest, PictureOfTheViewWithRowsSummaryAndRefreshControls)
+{
+    auto* view = Open(s_rows, Obj("CICS", "CICSA2"));
+    ASSERT_NE(view, nullptr);
+    view->SetDlgItemText(IDC_REFRESH_INTERVAL, "5");
+    view->OnRefresh();
+    view->GetParentFrame()->ShowWindow(SW_SHOWMAXIMIZED);
+    uitest::ProcessEvents();
+    const QString path = uitest::SaveScreenshot(s_frame->GetWidget(), "method-result-view");
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+}  // namespace
