@@ -185,20 +185,12 @@ BOOL CQELMethodView::PlaceListCtrl(CQELListCtrl& list, int placeholderId)
 {
     QWidget* placeholder = GetDlgItem(placeholderId);
     if (!placeholder || !placeholder->parentWidget()) return FALSE;
-    QWidget* parent = placeholder->parentWidget();
     CWnd holder;
-    holder.Attach(parent);
+    holder.Attach(placeholder->parentWidget());
     const BOOL made = list.Create(LVS_REPORT | LVS_SHOWSELALWAYS, &holder, static_cast<UINT>(placeholderId));
     holder.Detach();
-    if (!made) return FALSE;
-    if (QLayout* layout = parent->layout()) {
-        if (QLayoutItem* old = layout->replaceWidget(placeholder, list.GetWidget(), Qt::FindChildrenRecursively))
-            delete old;
-    }
+    if (!made || !ReplaceControl(placeholder, list.GetWidget())) return FALSE;
     list.GetWidget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    CWnd::SetControlId(placeholder, 0);
-    placeholder->hide();
-    placeholder->deleteLater();
     return TRUE;
 }
 

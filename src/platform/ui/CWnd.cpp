@@ -324,6 +324,22 @@ void CWnd::SetWindowPos(QWidget* insertAfter, int x, int y) {
     }
 }
 
+bool CWnd::ReplaceControl(QWidget* placeholder, QWidget* control) {
+    QWidget* parent = placeholder ? placeholder->parentWidget() : nullptr;
+    if (!parent || !control) return false;
+    const int id = ControlId(placeholder);
+    if (control->parentWidget() != parent) control->setParent(parent);
+    if (QLayout* layout = parent->layout())
+        delete layout->replaceWidget(placeholder, control, Qt::FindChildrenRecursively);
+    SetControlId(control, id);
+    SetControlId(placeholder, 0);
+    placeholder->setProperty(kIdProperty, QVariant());
+    placeholder->hide();
+    placeholder->deleteLater();
+    control->show();
+    return true;
+}
+
 void CWnd::MoveControlTo(QWidget* control, QWidget* placeOf) {
     if (!control || !placeOf || control == placeOf) return;
     QWidget* parent = control->parentWidget();

@@ -128,6 +128,10 @@ public:
     // Moves without resizing (client coordinates of the parent); when
     // insertAfter is given the window comes right after it (tab order).
     void SetWindowPos(QWidget* insertAfter, int x, int y);
+    // Puts a control made in code in the place of a template's control
+    // (placeholder): the control takes its layout place and its id, and the
+    // placeholder goes. False when the placeholder has no parent.
+    static bool ReplaceControl(QWidget* placeholder, QWidget* control);
     // Puts a control where another one is: in a layout the two swap their
     // places, otherwise the control moves to the other's top-left corner.
     static void MoveControlTo(QWidget* control, QWidget* placeOf);

@@ -4,10 +4,12 @@
 // server's handles, the refresh cascade of a three-view template, the state
 // summary, settings in the workspace and the registry with damaged values,
 // printing to PDF, a command over three rows with a refresh between them,
-// and a picture of the view.
+// and a picture of the view; with the same logged-in console, the object
+// types dialog.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPrinter>
@@ -17,11 +19,13 @@
 #include <QTreeWidget>
 #include <QRegularExpression>
 #include <QFile>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <stdexcept>
 
 #include "CDialog.h"
+#include "CEditObjTypes.h"
 #include "CListCtrl.h"
 #include "CMainFrame.h"
 #include "CQELDocument.h"
@@ -33,7 +37,12 @@
 #include "DialogTemplate.h"
 #include "DispatchGuard.h"
 #include "IStorage.h"
+#include "ListCtrlMessages.h"
+#include "MenuTables.h"
 #include "MetaSchema.h"
+#include "ObjType.h"
+#include "MulticasterServer.h"
+#include "PopupMenu.h"
 #include "PrintService.h"
 #include "QELDBTableBuilder.h"
 #include "QELLOBApp.h"
@@ -51,7 +60,6 @@
 #include "subStream.h"
 #include "../ViewTestSupport.h"
 #include "../app/AppTestSupport.h"
-#include "../app/ServerProcessSupport.h"
 #include "QELLog.h"
 
 namespace {
@@ -65,7 +73,16 @@ enum : UINT {
     IDR_TEST_ROWS = 9953,
     IDR_TEST_CHAIN = 9954,
     IDS_TEST_TITLE = 9955,
+    IDR_TEST_ITEM_MENU = 9956,
+    IDR_TEST_BACKGROUND_MENU = 9957,
+    IDR_TEST_MULTI_MENU = 9958,
 };
+
+const MenuEntry kRowMenu[] = {{MenuEntry::Popup, 0, "Row"}, {MenuEntry::Item, ID_OBJ_PROPERTIES, "&Properties..."},
+                              {MenuEntry::EndPopup, 0, nullptr}, {MenuEntry::End, 0, nullptr}};
+const MenuTables::Registrar s_menus[] = {{IDR_TEST_ITEM_MENU, kRowMenu},
+                                         {IDR_TEST_BACKGROUND_MENU, kRowMenu},
+                                         {IDR_TEST_MULTI_MENU, kRowMenu}};
 
 constexpr const char* kViewKey = "SOFTWARE\\Veltrix Tests\\MethodViews\\Rows";
 
@@ -100,7 +117,11 @@ std::map<std::string, int> g_runs;
 class CTestRowsView : public CQELVMethodView {
     DECLARE_DYNCREATE(CTestRowsView)
 public:
-    CTestRowsView() : CQELVMethodView(IDD_TEST_METHODVIEW, kViewKey, 0, 0, 0) {}
+    CTestRowsView()
+        : CQELVMethodView(IDD_TEST_METHODVIEW, kViewKey, IDR_TEST_ITEM_MENU, IDR_TEST_BACKGROUND_MENU,
+                          IDR_TEST_MULTI_MENU)
+    {
+    }
 
     CQELMethodListCtrl* GetListCtrl() override { return &m_list; }
     int GetPrintWidth() override { return printWidth; }
@@ -183,6 +204,13 @@ void AddStateVocabulary(ReqSvrStore& store)
         if (!store.stringToId(name))
             store.insertMetaRow(ObjAttr, {T("ROOT"), L(next++), T(name), L(1), L(0), T(name), T(name), T(""), T(""), L(0)});
     if (store.findObjByName("STCR", "State Types")) return;
+    // Business types: the classes at either end of a physical containment;
+    // one of them is marked not to be listed.
+    store.insertMetaRow(ObjClass, {T("HIDN"), S(92), T("hidn"), T("Hidden Kind"), T(""), L(1), T("Hidden Kind"), L(0x100)});
+    store.insertMetaRow(LinkType, {T("PHYC"), T("Physical containment"), S(3), L(3)});
+    for (auto [src, dst] : {std::pair{"BUSC", "MVSS"}, std::pair{"MVSS", "CICS"}, std::pair{"MVSS", "HIDN"},
+                            std::pair{"LOBC", "MVSS"}})
+        store.insertMetaRow(ObjLink, {T("PHYC"), T(src), T(dst), S(0), S(0), L(0), L(3)});
     store.insertMetaRow(ObjClass, {T("STCR"), S(90), T("stcr"), T("State Types"), T(""), L(1), T("State Types"), L(0)});
     store.insertMetaRow(ObjClass, {T("ALRS"), S(91), T("alrs"), T("Alert State"), T(""), L(1), T("Alert State"), L(0)});
     store.insertMetaRow(ObjAttr, {T("ALRS"), L(kDescAttr), T("Desc"), L(2), L(0), T("Desc"), T("Desc"), T(""), T(""), L(0)});
@@ -193,6 +221,8 @@ void AddStateVocabulary(ReqSvrStore& store)
         store.insertMetaRow(IsA, {T(cid), T("ROOT"), L(0)});
         store.insertMetaRow(IsAChain, {T(cid), S(1), T("ROOT"), T("ROOT")});
     }
+    store.insertMetaRow(IsA, {T("HIDN"), T("ROOT"), L(0)});
+    store.insertMetaRow(IsAChain, {T("HIDN"), S(1), T("ROOT"), T("ROOT")});
     auto types = store.createObj("State Types", "STCR", {},
                                  {StoreLinkArg{"GENC", ReqSvrStore::kRootId, StoreLinkArg::NewIsDestination, 1}});
     ASSERT_TRUE(types);
@@ -212,12 +242,11 @@ protected:
         StringTable::Add(IDR_TEST_ROWS, "\nRows\nRows\n\n\nQELTestRows.Document\nRows Document");
         StringTable::Add(IDR_TEST_CHAIN, "\nChain\nChain\n\n\nQELTestChain.Document\nChain Document");
         StringTable::Add(IDS_TEST_TITLE, "Rows of %s: %s");
+        // The meta-data cache goes to the test's folder, never the working directory.
+        QELRegKey(HKEY_CURRENT_USER, CVeltrixApp::kProductKey, 1).SetValue("InstallDirectory", s_dir->path());
         QELRegKey settings(HKEY_LOCAL_MACHINE, CVeltrixApp::kWorkstationKey, 1);
         settings.SetValue("RPCMaxRetries", 1UL);
         settings.SetValue("RPCWaitTime", 300UL);
-        QELRegKey multicaster(HKEY_LOCAL_MACHINE, QELString(CVeltrixApp::kProductKey) + "\\MultiCaster", 1);
-        multicaster.SetValue("LocalPath", std::string(VELTRIX_BINARY_DIR) + "/src/appserver/multicaster/multicaster");
-        multicaster.SetValue("StartWaitTime", 10000UL);
 
         s_store = new ReqSvrStore(*s_dir / "model.db", ReqSvrStore::OpenMode::CreateIfMissing);
         SampleModel::populate(*s_store);
@@ -232,10 +261,9 @@ protected:
         s_server = new ReqSvrServer(*s_store, o);
         ASSERT_TRUE(s_server->Start());
 
-        // The console finds its multicaster running (it would start one of
-        // its own that outlives the test).
-        s_multicaster = new apptest::ServerProcess;
-        ASSERT_TRUE(s_multicaster->Start({std::string(VELTRIX_BINARY_DIR) + "/src/appserver/multicaster/multicaster"}));
+        // The console finds its multicaster running in this process.
+        s_multicaster = new MulticasterServer(MulticasterServer::Options{});
+        ASSERT_TRUE(s_multicaster->Start());
         QELLog::SetLevel(3);
         s_args = new apptest::Argv{"Veltrix", "-n", "S"};
         s_app = new CVeltrixApp(s_args->argc(), s_args->argv());
@@ -274,6 +302,7 @@ protected:
         delete s_app;
         if (s_server) s_server->Stop();
         delete s_server;
+        if (s_multicaster) s_multicaster->Stop();
         delete s_multicaster;
         delete s_store;
         delete s_args;
@@ -342,7 +371,7 @@ protected:
     static ReqSvrServer* s_server;
     static std::shared_ptr<LargeResultHandles> s_handles;
     static apptest::Argv* s_args;
-    static apptest::ServerProcess* s_multicaster;
+    static MulticasterServer* s_multicaster;
     static CVeltrixApp* s_app;
     static CMainFrame* s_frame;
     static CQELMultiDocTemplate* s_rows;
@@ -353,7 +382,7 @@ ReqSvrStore* MethodViewTest::s_store = nullptr;
 ReqSvrServer* MethodViewTest::s_server = nullptr;
 std::shared_ptr<LargeResultHandles> MethodViewTest::s_handles;
 apptest::Argv* MethodViewTest::s_args = nullptr;
-apptest::ServerProcess* MethodViewTest::s_multicaster = nullptr;
+MulticasterServer* MethodViewTest::s_multicaster = nullptr;
 CVeltrixApp* MethodViewTest::s_app = nullptr;
 CMainFrame* MethodViewTest::s_frame = nullptr;
 CQELMultiDocTemplate* MethodViewTest::s_rows = nullptr;
@@ -704,6 +733,100 @@ TEST_F(MethodViewTest, AFailingMethodLeavesTheRowsAndTheListDrawsAgain)
     view->SetMethodResult(0, bare);
     EXPECT_EQ(view->GetRowCount(), 0u);
     EXPECT_EQ(view->GetListCtrl()->GetItemCount(), 0);
+}
+
+TEST_F(MethodViewTest, ARightClickTracksTheMenuOfWhatWasHit)
+{
+    auto* view = Open(s_rows, Obj("CICS", "CICSA1"));
+    ASSERT_NE(view, nullptr);
+    CQELMethodListCtrl* list = view->GetListCtrl();
+    QTableView* table = list->GetView();
+    table->resize(600, 400);
+    std::vector<UINT> menus;
+    QMenu* tracked = nullptr;
+    PopupMenu::SetPicker([&](QMenu& menu, UINT id) -> UINT {
+        menus.push_back(id);
+        tracked = view->GetTrackedMenu() == &menu && view->GetTrackedMenuId() == id ? &menu : nullptr;
+        return 0;
+    });
+    auto click = [&](QPoint at) {
+        view->SendMessage(ListCtrlMessages::WM_QEL_RBUTTONDOWN, 2,
+                          static_cast<LPARAM>((at.x() & 0xFFFF) | ((at.y() & 0xFFFF) << 16)));
+    };
+    auto selected = [&] {
+        std::vector<int> rows;
+        for (int r = list->GetNextItem(-1, LVNI_SELECTED); r >= 0; r = list->GetNextItem(r, LVNI_SELECTED))
+            rows.push_back(r);
+        return rows;
+    };
+    auto rowAt = [&](int row) { return table->visualRect(table->model()->index(row, 0)).center(); };
+    for (int row : {0, 2, 4}) list->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    click(rowAt(2));  // on one of several selected rows: the selection stays
+    EXPECT_EQ(selected(), (std::vector<int>{0, 2, 4}));
+    click(rowAt(3));  // on a row outside the selection: it alone is selected
+    EXPECT_EQ(selected(), (std::vector<int>{3}));
+    EXPECT_EQ(list->GetNextItem(-1, LVNI_FOCUSED), 3);
+    click(QPoint(5, table->viewport()->height() - 3));  // below the rows
+    EXPECT_EQ(menus, (std::vector<UINT>{IDR_TEST_MULTI_MENU, IDR_TEST_ITEM_MENU, IDR_TEST_BACKGROUND_MENU}));
+    EXPECT_NE(tracked, nullptr);
+    EXPECT_EQ(view->GetTrackedMenu(), nullptr);
+    EXPECT_EQ(view->GetTrackedMenuId(), 0u);
+    PopupMenu::SetPicker(nullptr);
+}
+
+TEST_F(MethodViewTest, ObjectTypesListsTheBusinessTypesAndOffersOnlyWhatWorks)
+{
+    CWnd owner;
+    owner.Attach(new QWidget, true);
+    int closed = 0;
+    owner.AddMessageHandler(WM_QEL_EDITOBJTYPESCLOSED, [&](WPARAM, LPARAM) {
+        ++closed;
+        return LRESULT(0);
+    });
+    // The class codes of the listed types, by row.
+    auto codes = [](CEditObjTypes& d) {
+        std::vector<std::string> out;
+        for (int i = 0; i < d.TypeList().GetCount(); ++i) {
+            const ObjType* t = nullptr;
+            out.push_back(d.TypeList().GetItem(i, t) && t ? t->asString() : "?");
+        }
+        return out;
+    };
+    {
+        auto* dlg = new CEditObjTypes(&owner);
+        ASSERT_TRUE(dlg->Create());
+        // "BUSC", "LOBC" and a class marked 0x100 are never listed.
+        std::vector<std::string> listed = codes(*dlg);
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, (std::vector<std::string>{"CICS", "LOB", "MVSS"}));
+        // Add and Remove do nothing and are not offered; without the type
+        // sheet Properties stays off even with a selection.
+        EXPECT_FALSE(dlg->GetDlgItem(IDC_OBJTYPES_ADD)->isVisible());
+        EXPECT_FALSE(dlg->GetDlgItem(IDC_OBJTYPES_REMOVE)->isVisible());
+        EXPECT_FALSE(dlg->GetDlgItem(IDC_OBJTYPES_PROPERTIES)->isEnabled());
+        dlg->TypeList().SetCurSel(0);
+        EXPECT_FALSE(dlg->GetDlgItem(IDC_OBJTYPES_PROPERTIES)->isEnabled());
+        dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        uitest::ProcessEvents();
+        EXPECT_EQ(closed, 1);
+    }
+    std::vector<QELString> captions;
+    CEditObjTypes::SetTypeSheetOpener([&](const ObjType&, const QELString& caption, CWnd*) { captions.push_back(caption); });
+    auto* dlg = new CEditObjTypes(&owner);
+    ASSERT_TRUE(dlg->Create());
+    dlg->OnProperties();  // nothing selected: nothing opens
+    EXPECT_TRUE(captions.empty());
+    const std::vector<std::string> rows = codes(*dlg);
+    const auto cics = std::find(rows.begin(), rows.end(), "CICS");
+    ASSERT_NE(cics, rows.end());
+    dlg->TypeList().SetCurSel(static_cast<int>(cics - rows.begin()));
+    EXPECT_TRUE(dlg->GetDlgItem(IDC_OBJTYPES_PROPERTIES)->isEnabled());
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_OBJTYPES_PROPERTIES, BN_CLICKED), 0);
+    EXPECT_EQ(captions, (std::vector<QELString>{"CICS Region: Object Type Properties"}));
+    CEditObjTypes::SetTypeSheetOpener(nullptr);
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    uitest::ProcessEvents();
+    EXPECT_EQ(closed, 2);
 }
 
 TEST_F(MethodViewTest, PictureOfTheViewWithRowsSummaryAndRefreshControls)

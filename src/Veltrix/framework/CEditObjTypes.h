@@ -1,0 +1,46 @@
+#pragma once
+// "Object Types": the modeless list of the model's business object types
+// with the picture of the selected one; "&Properties" (or a double click)
+// opens the type's property sheet. The dialog tells the window that opened
+// it when it is gone (WM_QEL_EDITOBJTYPESCLOSED) and deletes itself.
+//
+// The object-type sheet is not part of this program yet: until it is
+// installed (SetTypeSheetOpener) "&Properties" stays disabled. "&Add" and
+// "&Remove" do nothing and are not offered.
+#include <functional>
+
+#include "CQELDialog.h"
+#include "QELObjTypeLB.h"
+
+class ObjType;
+
+extern const UINT WM_QEL_EDITOBJTYPESCLOSED;
+extern const UINT WM_QEL_OBJTYPESPROPERTIESCLOSED;
+
+class CEditObjTypes : public CQELDialog {
+public:
+    // Shows the sheet of a type, modal, with its caption and parent.
+    using TypeSheetOpener = std::function<void(const ObjType& type, const QELString& caption, CWnd* parent)>;
+
+    explicit CEditObjTypes(CWnd* pParentWnd);
+    BOOL Create();
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnDestroy() override;
+    void PostNcDestroy() override;
+
+    // The selected type's sheet; nothing without a selection or a sheet.
+    void OnProperties();
+    QELObjTypeLB& TypeList() { return m_list; }
+
+    static void SetTypeSheetOpener(TypeSheetOpener opener);
+
+private:
+    void OnSelChange();
+
+    QELObjTypeLB m_list;
+    CWnd* m_pOwner;
+    HWND m_hOwner;  // the closing message goes to the window, if it is still there
+};
