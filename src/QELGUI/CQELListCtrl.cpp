@@ -638,6 +638,8 @@ void CQELListCtrl::ApplyViewType()
     for (int c = 1; c < GetHeaderItemCount(); ++c)
         v->setColumnHidden(c, !report);
     v->horizontalHeader()->setStretchLastSection(!report);
+    // Rows are as high as the list asks, whatever the style's minimum.
+    v->verticalHeader()->setMinimumSectionSize(1);
     v->verticalHeader()->setDefaultSectionSize(type == LVS_ICON ? 2 * RowHeight() : RowHeight());
 }
 
