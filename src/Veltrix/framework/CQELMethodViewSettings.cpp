@@ -3,6 +3,8 @@
 // workspace storage. Every number read is checked against its range before
 // it is used; a value out of range leaves the setting as it was (the
 // interval is brought into its range instead).
+#include <strings.h>
+
 #include <algorithm>
 
 #include "CFrameWnd.h"
@@ -85,8 +87,13 @@ BOOL CQELMethodView::RestoreFromRegistry(QELRegKey& key, long)
     }
     unsigned long type = 0;
     if (key.GetValue("ViewType", type) && ValidViewType(type)) m_dwViewType = type;
+    // The view class's own key is shared by every view of the class: an
+    // object named there would turn them all to it. Only a key of this view
+    // (the document's) names the view's object.
+    const bool shared =
+        key.root() == m_pRegKey->root() && strcasecmp(key.path().c_str(), m_pRegKey->path().c_str()) == 0;
     QELString text;
-    if (key.GetValue("ObjID", text) && text.size() < kMaxObjIDText) {
+    if (!shared && key.GetValue("ObjID", text) && text.size() < kMaxObjIDText) {
         ObjID id;
         if (id.set(text.c_str())) {
             m_viewObjID = id;

@@ -624,6 +624,16 @@ TEST_F(MethodViewTest, RegistrySettingsAreReadWithinTheirRanges)
         EXPECT_EQ(view->GetRefreshInterval(), c.wantInterval) << c.what;
         EXPECT_EQ(view->GetViewObjID() == cics, c.wantObject) << c.what;
     }
+    // The key of the view class is every such view's: it names no object.
+    QELRegKey shared(HKEY_CURRENT_USER, kViewKey);
+    shared.SetValue("ObjID", cics.asString());
+    auto* second = Open(s_rows, Obj("CICS", "CICSA2"));
+    ASSERT_NE(second, nullptr);
+    const ObjID before = second->GetViewObjID();
+    ASSERT_TRUE(second->RestoreFromRegistry(shared, 0));
+    EXPECT_EQ(second->GetViewObjID(), before);
+    EXPECT_NE(before, cics);
+
     // Without "LastViewType" a new view starts in details mode and writes it.
     unsigned long last = 0;
     EXPECT_TRUE(QELRegKey(HKEY_CURRENT_USER, kViewKey).GetValue("LastViewType", last));
