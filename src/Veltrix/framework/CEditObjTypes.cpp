@@ -1,5 +1,8 @@
 #include "CEditObjTypes.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QLabel>
 #include <QItemSelectionModel>
 #include <QListView>
@@ -72,12 +75,19 @@ BOOL CEditObjTypes::OnInitDialog()
     auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
     if (!model) return TRUE;
     QELLOBAppLock lock;
+    // The model's business types may name a type twice (the fixed business
+    // types can also sit at the ends of a physical containment): list it once.
+    std::vector<const ObjType*> listed;
     for (const ObjType* type : model->businessObjTypeIterator()) {
         if (!type) continue;
         const QELString code = type->asString();
         if (code == "BUSC" || code == "LOBC") continue;
+        if (std::any_of(listed.begin(), listed.end(), [&](const ObjType* t) { return *t == *type; })) continue;
         const ObjClassRow* cls = model->objClass(code.c_str());
-        if (cls && !(cls->flags & 0x100)) m_list.AddItem(*type);
+        if (cls && !(cls->flags & 0x100)) {
+            m_list.AddItem(*type);
+            listed.push_back(type);
+        }
     }
     return TRUE;
 }

@@ -189,46 +189,18 @@ class CTestDetail2View : public CTestRowsView {
 };
 IMPLEMENT_DYNCREATE(CTestDetail2View, CTestRowsView)
 
-constexpr int32_t kDescAttr = 96;
-
-// Attribute names the views read, and the alert states under "STCR-1",
-// for a model that lacks them.
-void AddStateVocabulary(ReqSvrStore& store)
+// A business type marked not to be listed: a class at the end of a physical
+// containment whose flags carry 0x100 (the sample model has none).
+void AddHiddenKind(ReqSvrStore& store)
 {
     using namespace MetaSchema;
     auto T = [](const char* s) { return StoreValue::ofText(s); };
     auto L = [](int64_t v) { return StoreValue::ofLong(v); };
     auto S = [](int64_t v) { return StoreValue::ofLong(v, StoreValue::Short); };
-    int32_t next = 93;
-    for (const char* name : {"cid", "id", "AlertStateID", "CurrentStateID"})
-        if (!store.stringToId(name))
-            store.insertMetaRow(ObjAttr, {T("ROOT"), L(next++), T(name), L(1), L(0), T(name), T(name), T(""), T(""), L(0)});
-    if (store.findObjByName("STCR", "State Types")) return;
-    // Business types: the classes at either end of a physical containment;
-    // one of them is marked not to be listed.
     store.insertMetaRow(ObjClass, {T("HIDN"), S(92), T("hidn"), T("Hidden Kind"), T(""), L(1), T("Hidden Kind"), L(0x100)});
-    store.insertMetaRow(LinkType, {T("PHYC"), T("Physical containment"), S(3), L(3)});
-    for (auto [src, dst] : {std::pair{"BUSC", "MVSS"}, std::pair{"MVSS", "CICS"}, std::pair{"MVSS", "HIDN"},
-                            std::pair{"LOBC", "MVSS"}})
-        store.insertMetaRow(ObjLink, {T("PHYC"), T(src), T(dst), S(0), S(0), L(0), L(3)});
-    store.insertMetaRow(ObjClass, {T("STCR"), S(90), T("stcr"), T("State Types"), T(""), L(1), T("State Types"), L(0)});
-    store.insertMetaRow(ObjClass, {T("ALRS"), S(91), T("alrs"), T("Alert State"), T(""), L(1), T("Alert State"), L(0)});
-    store.insertMetaRow(ObjAttr, {T("ALRS"), L(kDescAttr), T("Desc"), L(2), L(0), T("Desc"), T("Desc"), T(""), T(""), L(0)});
-    store.insertMetaRow(LinkType, {T("GENC"), T("Generic settings"), S(1), L(1)});
-    for (auto [src, dst] : {std::pair{"ROOT", "STCR"}, std::pair{"STCR", "ALRS"}})
-        store.insertMetaRow(ObjLink, {T("GENC"), T(src), T(dst), S(0), S(0), L(0), L(1)});
-    for (const char* cid : {"STCR", "ALRS"}) {
-        store.insertMetaRow(IsA, {T(cid), T("ROOT"), L(0)});
-        store.insertMetaRow(IsAChain, {T(cid), S(1), T("ROOT"), T("ROOT")});
-    }
+    store.insertMetaRow(ObjLink, {T("PHYC"), T("MVSS"), T("HIDN"), S(0), S(0), L(0), L(3)});
     store.insertMetaRow(IsA, {T("HIDN"), T("ROOT"), L(0)});
     store.insertMetaRow(IsAChain, {T("HIDN"), S(1), T("ROOT"), T("ROOT")});
-    auto types = store.createObj("State Types", "STCR", {},
-                                 {StoreLinkArg{"GENC", ReqSvrStore::kRootId, StoreLinkArg::NewIsDestination, 1}});
-    ASSERT_TRUE(types);
-    for (const char* desc : {"Green", "Yellow", "Red"})
-        ASSERT_TRUE(store.createObj(desc, "ALRS", {{kDescAttr, StoreValue::ofText(desc)}},
-                                    {StoreLinkArg{"GENC", *types, StoreLinkArg::NewIsDestination, 1}}));
 }
 
 class MethodViewTest : public ::testing::Test {
@@ -250,7 +222,7 @@ protected:
 
         s_store = new ReqSvrStore(*s_dir / "model.db", ReqSvrStore::OpenMode::CreateIfMissing);
         SampleModel::populate(*s_store);
-        AddStateVocabulary(*s_store);
+        AddHiddenKind(*s_store);
         SampleModel::addUsers(*s_store, {{"admin", 2, "admin-pw"}}, 1000);
         s_handles = std::make_shared<LargeResultHandles>();
         ReqSvrServer::Options o;
@@ -353,7 +325,7 @@ protected:
         QELDBTableBuilder b;
         b.column("cid", 39).column("id", 56).column("name", 39).column("AlertStateID", 56);
         for (int i = 0; i < n; ++i)
-            b.row({QELVariant("DSET"), QELVariant(int32_t(i + 1)), QELVariant(("ROW" + std::to_string(i)).c_str()),
+            b.row({QELVariant("DSN"), QELVariant(int32_t(i + 1)), QELVariant(("ROW" + std::to_string(i)).c_str()),
                    QELVariant(int32_t(1))});
         auto* result = new tagMETHOD_PARAMS{};
         result->count = 1;
@@ -391,9 +363,9 @@ CQELMultiDocTemplate* MethodViewTest::s_chain = nullptr;
 TEST_F(MethodViewTest, TheTimerRefreshesAtTheIntervalAndIntervalZeroSetsNone)
 {
     TimerService::UseManualClock(true);
-    auto* view = Open(s_rows, Obj("CICS", "CICSA1"));
+    auto* view = Open(s_rows, Obj("CICS", "CICSPA1"));
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->GetRowCount(), Below("CICS", "CICSA1"));
+    EXPECT_EQ(view->GetRowCount(), Below("CICS", "CICSPA1"));
     EXPECT_EQ(view->GetRefreshTimer(), 0u);
     const int first = g_runs["CTestRowsView"];
 
@@ -425,7 +397,7 @@ TEST_F(MethodViewTest, TheTimerRefreshesAtTheIntervalAndIntervalZeroSetsNone)
 TEST_F(MethodViewTest, ALargeResultIsFetchedWithTheChosenCountAndCancelGivesTheHandleBack)
 {
     TimerService::UseManualClock(true);
-    const size_t matches = Below("MVSS", "SYSA");
+    const size_t matches = Below("BUSC", "Enterprise");
     ASSERT_GT(matches, 100u);
     QELString text, of;
     int ticksDuringDialog = -1;
@@ -437,7 +409,7 @@ TEST_F(MethodViewTest, ALargeResultIsFetchedWithTheChosenCountAndCancelGivesTheH
         d.SetDlgItemText(IDC_LARGE_RESULT_COUNT, "100");
         d.GetDlgItemAs<QPushButton>(IDOK)->click();
     });
-    auto* view = Open(s_rows, Obj("MVSS", "SYSA"));
+    auto* view = Open(s_rows, Obj("BUSC", "Enterprise"));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(text, "The requested result set contains " + std::to_string(matches) +
                         " objects.  Please select the number of objects to be retrieved.");
@@ -475,7 +447,7 @@ TEST_F(MethodViewTest, ALargeResultIsFetchedWithTheChosenCountAndCancelGivesTheH
 
 TEST_F(MethodViewTest, ARefreshRunsEveryLaterViewOfTheChainOnce)
 {
-    auto* master = Open(s_chain, Obj("CICS", "CICSA1"));
+    auto* master = Open(s_chain, Obj("CICS", "CICSPA1"));
     ASSERT_NE(master, nullptr);
     uitest::ProcessEvents();
     auto views = master->GetDocument()->GetViews();
@@ -504,10 +476,10 @@ TEST_F(MethodViewTest, ARefreshRunsEveryLaterViewOfTheChainOnce)
 
 TEST_F(MethodViewTest, TheSummaryCountsRowsByAlertState)
 {
-    auto* view = Open(s_rows, Obj("CICS", "CICSA2"));
+    auto* view = Open(s_rows, Obj("CICS", "CICSPA2"));
     ASSERT_NE(view, nullptr);
     std::map<int64_t, int> byState;
-    const auto below = s_store->findDescendents(s_store->findObjByName("CICS", "CICSA2")->id, {}, "");
+    const auto below = s_store->findDescendents(s_store->findObjByName("CICS", "CICSPA2")->id, {}, "");
     const auto attr = s_store->stringToId("alert_state");
     for (const auto& o : below) {
         auto v = attr ? s_store->objAttr(o.id, *attr) : std::nullopt;
@@ -520,7 +492,7 @@ TEST_F(MethodViewTest, TheSummaryCountsRowsByAlertState)
 
 TEST_F(MethodViewTest, SettingsRoundTripThroughTheWorkspaceAndDamagedValuesAreBounded)
 {
-    auto* view = Open(s_rows, Obj("CICS", "CICSA1"));
+    auto* view = Open(s_rows, Obj("CICS", "CICSPA1"));
     ASSERT_NE(view, nullptr);
     view->SetDlgItemText(IDC_REFRESH_INTERVAL, "7");
     view->SetListViewType(LVS_LIST);
@@ -528,10 +500,10 @@ TEST_F(MethodViewTest, SettingsRoundTripThroughTheWorkspaceAndDamagedValuesAreBo
     viewtest::Workspace ws;
     Held<IStorage> storage(subStorage(ws.root(), "001", 1));
     ASSERT_TRUE(view->StoreWorkspace(storage.get()));
-    const ObjID cics = Obj("CICS", "CICSA1")->objID();
+    const ObjID cics = Obj("CICS", "CICSPA1")->objID();
 
     // Read back into a fresh view of another object.
-    auto* other = Open(s_rows, Obj("CICS", "CICSB1"));
+    auto* other = Open(s_rows, Obj("CICS", "CICSPB1"));
     ASSERT_NE(other, nullptr);
     ASSERT_TRUE(other->RestoreWorkspace(storage.get()));
     EXPECT_EQ(other->GetRefreshInterval(), 7);
@@ -590,7 +562,7 @@ TEST_F(MethodViewTest, SettingsRoundTripThroughTheWorkspaceAndDamagedValuesAreBo
 
 TEST_F(MethodViewTest, RegistrySettingsAreReadWithinTheirRanges)
 {
-    auto* view = Open(s_rows, Obj("CICS", "CICSA1"));
+    auto* view = Open(s_rows, Obj("CICS", "CICSPA1"));
     ASSERT_NE(view, nullptr);
     const QELString base = "SOFTWARE\\Veltrix Tests\\MethodViews\\Saved";
     struct Case {
@@ -608,7 +580,7 @@ TEST_F(MethodViewTest, RegistrySettingsAreReadWithinTheirRanges)
         {"an ObjID too long", 1, 1, 0, "00000000000000000000000000000000000000000000000000000000000000000000001", 1,
          TRUE, 0, false},
     };
-    const ObjID cics = Obj("CICS", "CICSB2")->objID();
+    const ObjID cics = Obj("CICS", "CICSPB2")->objID();
     for (const Case& c : cases) {
         QELRegKey key(HKEY_CURRENT_USER, base + "\\" + c.what, 1);
         key.SetValue("ViewType", c.viewType);
@@ -627,7 +599,7 @@ TEST_F(MethodViewTest, RegistrySettingsAreReadWithinTheirRanges)
     // The key of the view class is every such view's: it names no object.
     QELRegKey shared(HKEY_CURRENT_USER, kViewKey);
     shared.SetValue("ObjID", cics.asString());
-    auto* second = Open(s_rows, Obj("CICS", "CICSA2"));
+    auto* second = Open(s_rows, Obj("CICS", "CICSPA2"));
     ASSERT_NE(second, nullptr);
     const ObjID before = second->GetViewObjID();
     ASSERT_TRUE(second->RestoreFromRegistry(shared, 0));
@@ -649,7 +621,7 @@ TEST_F(MethodViewTest, PrintingPutsEveryRowOnAPageWithHeaderAndFooterAndNoBlankL
         printer.setOutputFileName(pdf);
         return true;
     });
-    auto* view = Open(s_rows, Obj("CICS", "CICSA1"));
+    auto* view = Open(s_rows, Obj("CICS", "CICSPA1"));
     ASSERT_NE(view, nullptr);
     view->SetMethodResult(0, Rows(150));
     view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_PRINT, BN_CLICKED), 0);
@@ -684,7 +656,7 @@ TEST_F(MethodViewTest, PrintingPutsEveryRowOnAPageWithHeaderAndFooterAndNoBlankL
 
 TEST_F(MethodViewTest, ACommandOverThreeRowsActsOnTheObjectsChosenThoughARefreshRunsBetweenThem)
 {
-    auto* view = Open(s_rows, Obj("BCYC", "SYSB Nightly"));
+    auto* view = Open(s_rows, Obj("BTCY", "TRADING REPORTS"));
     ASSERT_NE(view, nullptr);
     CQELMethodListCtrl* list = view->GetListCtrl();
     ASSERT_GE(list->GetItemCount(), 6);
@@ -693,7 +665,7 @@ TEST_F(MethodViewTest, ACommandOverThreeRowsActsOnTheObjectsChosenThoughARefresh
         list->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
         chosen.push_back(list->FindObjID(row));
     }
-    const size_t before = Below("BCYC", "SYSB Nightly");
+    const size_t before = Below("BTCY", "TRADING REPORTS");
     int refreshes = 0;
     view->betweenRows = [&] {
         // A timer tick (or anything) refreshes the list between two rows.
@@ -707,7 +679,7 @@ TEST_F(MethodViewTest, ACommandOverThreeRowsActsOnTheObjectsChosenThoughARefresh
     EXPECT_EQ(view->deleted, chosen);
     ASSERT_EQ(prompts.boxes.size(), 1u);
     EXPECT_EQ(prompts.boxes[0].text, "Delete the selected 3 objects?");
-    EXPECT_EQ(Below("BCYC", "SYSB Nightly"), before - 3);
+    EXPECT_EQ(Below("BTCY", "TRADING REPORTS"), before - 3);
     for (const ObjID& id : chosen)
         EXPECT_FALSE(s_store->findObj(StoreObjId{static_cast<int32_t>(id.objNum()), static_cast<int16_t>(id.classNum())}));
     // Nothing selected: a warning, nothing deleted.
@@ -720,7 +692,7 @@ TEST_F(MethodViewTest, ACommandOverThreeRowsActsOnTheObjectsChosenThoughARefresh
 
 TEST_F(MethodViewTest, AFailingMethodLeavesTheRowsAndTheListDrawsAgain)
 {
-    auto* view = Open(s_rows, Obj("CICS", "CICSA1"));
+    auto* view = Open(s_rows, Obj("CICS", "CICSPA1"));
     ASSERT_NE(view, nullptr);
     const int rows = view->GetListCtrl()->GetItemCount();
     ASSERT_GT(rows, 0);
@@ -747,7 +719,7 @@ TEST_F(MethodViewTest, AFailingMethodLeavesTheRowsAndTheListDrawsAgain)
 
 TEST_F(MethodViewTest, ARightClickTracksTheMenuOfWhatWasHit)
 {
-    auto* view = Open(s_rows, Obj("CICS", "CICSA1"));
+    auto* view = Open(s_rows, Obj("CICS", "CICSPA1"));
     ASSERT_NE(view, nullptr);
     CQELMethodListCtrl* list = view->GetListCtrl();
     QTableView* table = list->GetView();
@@ -805,10 +777,14 @@ TEST_F(MethodViewTest, ObjectTypesListsTheBusinessTypesAndOffersOnlyWhatWorks)
     {
         auto* dlg = new CEditObjTypes(&owner);
         ASSERT_TRUE(dlg->Create());
-        // "BUSC", "LOBC" and a class marked 0x100 are never listed.
+        // "BUSC", "LOBC" and a class marked 0x100 are never listed, and a
+        // type both fixed and at the end of a physical containment (a
+        // dataset, a transaction) is listed once.
         std::vector<std::string> listed = codes(*dlg);
         std::sort(listed.begin(), listed.end());
-        EXPECT_EQ(listed, (std::vector<std::string>{"CICS", "LOB", "MVSS"}));
+        EXPECT_EQ(listed, (std::vector<std::string>{"ASID", "BATC", "BCJ", "BCYS", "BTCY", "CICS", "CIPX", "DSN",
+                                                    "FILE", "IPSG", "IPSN", "LOB", "MCAT", "MVSS", "SMSM", "SMSS",
+                                                    "SNHO", "SYLV", "TRAN", "UNXH", "VDG", "VPLX", "VVOL", "WNTH"}));
         // Add and Remove do nothing and are not offered; without the type
         // sheet Properties stays off even with a selection.
         EXPECT_FALSE(dlg->GetDlgItem(IDC_OBJTYPES_ADD)->isVisible());
@@ -841,7 +817,7 @@ TEST_F(MethodViewTest, ObjectTypesListsTheBusinessTypesAndOffersOnlyWhatWorks)
 
 TEST_F(MethodViewTest, PictureOfTheViewWithRowsSummaryAndRefreshControls)
 {
-    auto* view = Open(s_rows, Obj("CICS", "CICSA2"));
+    auto* view = Open(s_rows, Obj("CICS", "CICSPA2"));
     ASSERT_NE(view, nullptr);
     view->SetDlgItemText(IDC_REFRESH_INTERVAL, "5");
     view->OnRefresh();
