@@ -26,7 +26,6 @@
 
 namespace {
 
-const UINT WM_QEL_SETNEWOBJECT = RegisterWindowMessage("WM_QEL_SETNEWOBJECT");
 constexpr const char* kPriorityPath = "GENC/STCR-1/OPRI";
 
 QELLOBApp* Model() { return dynamic_cast<QELLOBApp*>(g_theQELAbstractApp); }

@@ -11,6 +11,8 @@ class QELLOBObj;
 extern const UINT WM_QEL_RESET_PROPERTYSHEET;
 extern const UINT WM_QEL_APPLY_PROPERTYSHEET;
 extern const UINT WM_QEL_PROPERTYSHEET_CLOSED;
+// Turns a sheet to another object: wParam is a heap ObjID (PostOwnedMessage).
+extern const UINT WM_QEL_SETNEWOBJECT;
 
 class CQELPropertySheet : public CPropertySheet {
 public:

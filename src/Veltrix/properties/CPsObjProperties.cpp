@@ -20,8 +20,6 @@
 #include "StringTable.h"
 #include "WindowMessages.h"
 
-const UINT WM_QEL_SETNEWOBJECT = RegisterWindowMessage("WM_QEL_SETNEWOBJECT");
-
 namespace {
 
 enum : UINT { IDS_OBJECT_PROPERTIES = 61562 };
