@@ -1,6 +1,8 @@
 #include "CImageList.h"
 
 #include <QLabel>
+#include <QPainter>
+#include <algorithm>
 #include <QPointer>
 
 #include "ImageResources.h"
@@ -30,25 +32,63 @@ void RemoveOverlay()
 
 }  // namespace
 
-BOOL CImageList::Create(int cx, int cy)
+BOOL CImageList::Create(int cx, int cy, UINT, int initial, int grow)
 {
     if (cx <= 0 || cy <= 0) return FALSE;
     m_size = QSize(cx, cy);
     m_images.clear();
+    m_images.reserve(static_cast<size_t>(std::max(0, initial) + std::max(0, grow)));
+    m_overlays.fill(-1);
     return TRUE;
+}
+
+QPixmap CImageList::Prepared(const QPixmap& bitmap, COLORREF maskColor, int x) const
+{
+    QImage image = ImageResources::MakeTransparent(bitmap.toImage(), maskColor);
+    return QPixmap::fromImage(image.copy(QRect(QPoint(x, 0), m_size)));
 }
 
 int CImageList::Add(const QPixmap& bitmap, COLORREF maskColor)
 {
     if (!m_size.isValid() || bitmap.isNull()) return -1;
-    QImage image = ImageResources::MakeTransparent(bitmap.toImage(), maskColor);
-    m_images.push_back(QPixmap::fromImage(image.copy(QRect(QPoint(0, 0), m_size))));
-    return GetImageCount() - 1;
+    const int first = GetImageCount();
+    // A picture narrower than one image still makes one (its rest transparent).
+    const int count = std::max(1, bitmap.width() / m_size.width());
+    for (int i = 0; i < count; ++i) m_images.push_back(Prepared(bitmap, maskColor, i * m_size.width()));
+    return first;
+}
+
+BOOL CImageList::Replace(int index, const QPixmap& bitmap, COLORREF maskColor)
+{
+    if (index < 0 || index >= GetImageCount() || bitmap.isNull()) return FALSE;
+    m_images[static_cast<size_t>(index)] = Prepared(bitmap, maskColor, 0);
+    return TRUE;
 }
 
 QPixmap CImageList::GetImage(int index) const
 {
     return index >= 0 && index < GetImageCount() ? m_images[static_cast<size_t>(index)] : QPixmap();
+}
+
+BOOL CImageList::SetOverlayImage(int image, int overlay)
+{
+    if (overlay < 1 || overlay > kMaxOverlay || image < 0 || image >= GetImageCount()) return FALSE;
+    m_overlays[static_cast<size_t>(overlay)] = image;
+    return TRUE;
+}
+
+int CImageList::GetOverlayImage(int overlay) const
+{
+    return overlay >= 1 && overlay <= kMaxOverlay ? m_overlays[static_cast<size_t>(overlay)] : -1;
+}
+
+BOOL CImageList::Draw(QPainter& dc, int image, QPoint at, UINT style) const
+{
+    if (image < 0 || image >= GetImageCount()) return FALSE;
+    dc.drawPixmap(at, m_images[static_cast<size_t>(image)]);
+    const int overlay = GetOverlayImage(static_cast<int>((style & ILD_OVERLAYMASK) >> 8));
+    if (overlay >= 0) dc.drawPixmap(at, m_images[static_cast<size_t>(overlay)]);
+    return TRUE;
 }
 
 BOOL CImageList::BeginDrag(int image, QPoint hotSpot)

@@ -1,5 +1,6 @@
 #pragma once
-// A view whose window is a tree control.
+// A view whose window is a tree control; the control's notifications
+// (WM_NOTIFY) and mouse messages come to the view itself.
 #include "CTreeCtrl.h"
 #include "CView.h"
 

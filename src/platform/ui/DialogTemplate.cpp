@@ -1,5 +1,7 @@
 #include "DialogTemplate.h"
 
+#include "TreeCtrlWidget.h"
+
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -235,6 +237,12 @@ QWidget* DialogTemplate::Spin(int id, int buddyId, DWORD style) {
     spin->setBuddy(qobject_cast<QLineEdit*>(m_wnd.GetDlgItem(buddyId)));
     Place(spin, id, style, false);
     return spin;
+}
+
+QTreeView* DialogTemplate::TreeView(int id, DWORD style) {
+    auto* tree = new TreeCtrlWidget;
+    Place(tree, id, style, true);
+    return tree;
 }
 
 QLabel* DialogTemplate::Picture(int id, QSize size) {

@@ -33,6 +33,7 @@ class QRadioButton;
 class QComboBox;
 class QListWidget;
 class QTreeWidget;
+class QTreeView;
 class QGroupBox;
 class QFrame;
 class CWnd;
@@ -81,6 +82,8 @@ public:
     QListWidget* ListBox(int id, DWORD style = WS_TABSTOP);
     // A list view in report form (for CListCtrl); style takes LVS_ bits.
     QTreeWidget* ListView(int id, DWORD style = WS_TABSTOP);
+    // A tree control (bind a CTreeCtrl to it); style takes TVS_ bits.
+    QTreeView* TreeView(int id, DWORD style = WS_TABSTOP);
     QLabel* Picture(int id, QSize size = QSize(32, 32));
     // An empty etched frame that reserves room (for pages placed over it).
     QFrame* Frame(int id, QSize minimum);

@@ -1,6 +1,13 @@
 #include "PromptService.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QIcon>
+#include <QPixmap>
+#include <QVBoxLayout>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -118,6 +125,47 @@ bool PromptService::ChooseFont(QWidget* parent, QFont& font) {
     QFont chosen = QFontDialog::getFont(&ok, font, parent);
     if (ok) font = chosen;
     return ok;
+}
+
+const std::vector<PromptService::NamedColor>& PromptService::BasicColors() {
+    static const std::vector<NamedColor> colors{
+        {"Black", RGB(0, 0, 0)},       {"Maroon", RGB(128, 0, 0)},   {"Green", RGB(0, 128, 0)},
+        {"Olive", RGB(128, 128, 0)},   {"Navy", RGB(0, 0, 128)},     {"Purple", RGB(128, 0, 128)},
+        {"Teal", RGB(0, 128, 128)},    {"Gray", RGB(128, 128, 128)}, {"Silver", RGB(192, 192, 192)},
+        {"Red", RGB(255, 0, 0)},       {"Lime", RGB(0, 255, 0)},     {"Yellow", RGB(255, 255, 0)},
+        {"Blue", RGB(0, 0, 255)},      {"Fuchsia", RGB(255, 0, 255)}, {"Aqua", RGB(0, 255, 255)},
+        {"White", RGB(255, 255, 255)},
+    };
+    return colors;
+}
+
+bool PromptService::ChooseFontAndColor(QWidget* parent, QFont& font, COLORREF& color) {
+    if (g_answerer) return g_answerer->ChooseFontAndColor(font, color);
+    QDialog dialog(parent);
+    dialog.setWindowTitle("Font");
+    auto* fonts = new QFontDialog(font, &dialog);
+    fonts->setOptions(QFontDialog::NoButtons);
+    fonts->setWindowFlags(Qt::Widget);
+    auto* colors = new QComboBox(&dialog);
+    for (const NamedColor& c : BasicColors()) {
+        QPixmap swatch(16, 12);
+        swatch.fill(QColor(GetRValue(c.color), GetGValue(c.color), GetBValue(c.color)));
+        colors->addItem(QIcon(swatch), c.name, QVariant::fromValue<uint>(c.color));
+        if (c.color == color) colors->setCurrentIndex(colors->count() - 1);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* colorRow = new QFormLayout;
+    colorRow->addRow("&Color:", colors);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(fonts);
+    layout->addLayout(colorRow);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    font = fonts->currentFont();
+    color = static_cast<COLORREF>(colors->currentData().toUInt());
+    return true;
 }
 
 bool PromptService::OpenUrl(const QELString& url) {

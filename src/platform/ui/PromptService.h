@@ -7,6 +7,7 @@
 // the GUI thread (the answerer too is asked there) while the asker waits.
 #include <QFont>
 #include <QString>
+#include <vector>
 
 #include "QELString.h"
 #include "UiDefs.h"
@@ -38,6 +39,8 @@ public:
     // true with request.path set when a file was chosen.
     virtual bool GetFileName(FileDialogRequest&) { return false; }
     virtual bool ChooseFont(QFont&) { return false; }
+    // The font dialog with a text colour; by default the colour stays.
+    virtual bool ChooseFontAndColor(QFont& font, COLORREF&) { return ChooseFont(font); }
     // Opening a document or address in the desktop's handler; false when it failed.
     virtual bool OpenUrl(const QELString&) { return true; }
     virtual void ShowHelp(const HelpRequest&) {}
@@ -58,6 +61,15 @@ public:
     static void MessageBeep(UINT type);
     static bool GetFileName(QWidget* parent, FileDialogRequest& request);
     static bool ChooseFont(QWidget* parent, QFont& font);
+    // A font and a text colour (one of the sixteen basic colours); both are
+    // set only when the operator chose OK.
+    static bool ChooseFontAndColor(QWidget* parent, QFont& font, COLORREF& color);
+    // The colours offered, with their names.
+    struct NamedColor {
+        const char* name;
+        COLORREF color;
+    };
+    static const std::vector<NamedColor>& BasicColors();
     static bool OpenUrl(const QELString& url);
     static void ShowHelp(const HelpRequest& request);
     static void DialogShown(CDialog& dialog);

@@ -144,4 +144,39 @@ TEST_F(HelpAndPromptTest, BoxesAskedFromAWorkerAreShownOnTheGuiThread) {
     EXPECT_EQ(answerer.boxes[0].text, "The server went away.");
 }
 
+TEST(PromptServiceTest, TheFontDialogWithColourAnswersBothOnlyOnOK)
+{
+    uitest::EnsureApplication();
+    uitest::PromptRecorder prompts;
+    QFont font("Arial");
+    COLORREF colour = RGB(0, 0, 128);
+    EXPECT_FALSE(PromptService::ChooseFontAndColor(nullptr, font, colour));
+    EXPECT_EQ(font.family(), "Arial");
+    EXPECT_EQ(colour, RGB(0, 0, 128));
+    prompts.hasFontAnswer = true;
+    prompts.fontAnswer = QFont("Courier");
+    prompts.colorAnswer = RGB(255, 0, 0);
+    EXPECT_TRUE(PromptService::ChooseFontAndColor(nullptr, font, colour));
+    EXPECT_EQ(font.family(), "Courier");
+    EXPECT_EQ(colour, RGB(255, 0, 0));
+    ASSERT_EQ(prompts.fontColorRequests.size(), 2u);
+    EXPECT_EQ(prompts.fontColorRequests[0].second, RGB(0, 0, 128));  // the dialog starts from the caller's colour
+
+    // An answerer that only knows fonts leaves the colour as it was.
+    struct FontOnly : PromptAnswerer {
+        int MessageBox(const QELString&, const QELString&, UINT) override { return IDOK; }
+        bool ChooseFont(QFont& f) override
+        {
+            f.setItalic(true);
+            return true;
+        }
+    } fontOnly;
+    PromptService::SetAnswerer(&fontOnly);
+    EXPECT_TRUE(PromptService::ChooseFontAndColor(nullptr, font, colour));
+    EXPECT_TRUE(font.italic());
+    EXPECT_EQ(colour, RGB(255, 0, 0));
+    PromptService::SetAnswerer(&prompts);
+    EXPECT_EQ(PromptService::BasicColors().size(), 16u);
+}
+
 }  // namespace

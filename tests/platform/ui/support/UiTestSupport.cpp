@@ -110,6 +110,14 @@ bool PromptRecorder::ChooseFont(QFont& font) {
     return true;
 }
 
+bool PromptRecorder::ChooseFontAndColor(QFont& font, COLORREF& color) {
+    fontColorRequests.emplace_back(font, color);
+    if (!hasFontAnswer) return false;
+    font = fontAnswer;
+    color = colorAnswer;
+    return true;
+}
+
 bool PromptRecorder::OpenUrl(const QELString& url) {
     urls.push_back(url);
     return urlOpens;

@@ -4,6 +4,8 @@
 // helpers to let queued work run.
 #include <deque>
 #include <functional>
+#include <QFont>
+#include <utility>
 #include <vector>
 
 #include "CMDIFrameWnd.h"
@@ -49,6 +51,9 @@ public:
     void MessageBeep(UINT type) override { beeps.push_back(type); }
     bool GetFileName(FileDialogRequest& request) override;
     bool ChooseFont(QFont& font) override;
+    // Answers fontAnswer and colorAnswer when a font answer is set (false
+    // without one); each request is recorded.
+    bool ChooseFontAndColor(QFont& font, COLORREF& color) override;
     bool OpenUrl(const QELString& url) override;
     void ShowHelp(const HelpRequest& request) override { helps.push_back(request); }
     void WaitCursor(bool shown) override { waitCursor.push_back(shown); }
@@ -68,6 +73,10 @@ public:
     std::vector<bool> waitCursor;
     std::vector<FileDialogRequest> fileRequests;
     int fontRequests = 0;
+    bool hasFontAnswer = false;
+    QFont fontAnswer;
+    COLORREF colorAnswer = 0;
+    std::vector<std::pair<QFont, COLORREF>> fontColorRequests;
 };
 
 }  // namespace uitest
