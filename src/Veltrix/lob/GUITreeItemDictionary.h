@@ -1,0 +1,71 @@
+#pragma once
+// The tree items of one LOB tree view by object, and back: a model object
+// may stand at several places of the tree, and the model's notifications
+// name objects, not items. Each ObjID that has items has an entry with its
+// items in the order they were inserted; each item maps back to its ObjID.
+// An entry goes with its last item; looking up an object that is not shown
+// finds nothing and makes no entry.
+//
+// GUI thread only. The items of an entry are handed out as a copy, so that
+// the caller may remove items (and whole entries) while it walks them.
+#include <unordered_map>
+#include <vector>
+
+#include "CTreeCtrl.h"
+#include "ObjID.h"
+
+class GUITreeItemIterator;
+
+class GUITreeItemDictionary {
+public:
+    GUITreeItemDictionary() = default;
+    ~GUITreeItemDictionary();
+    GUITreeItemDictionary(const GUITreeItemDictionary&) = delete;
+    GUITreeItemDictionary& operator=(const GUITreeItemDictionary&) = delete;
+
+    // The tree whose item data (HTREEITEM_DATA) clear() deletes; null: none.
+    void SetOwner(CTreeCtrl* tree) { m_owner = tree; }
+
+    // Adds the item to the ObjID's entry (made when missing). FALSE when the
+    // item is in the dictionary already (under any ObjID).
+    BOOL insert(const ObjID& id, HTREEITEM item);
+    // Sets the iterator up over the ObjID's items (none when it has no entry).
+    void findItems(const ObjID& id, GUITreeItemIterator& it) const;
+    // The ObjID's items, in insertion order (a copy).
+    std::vector<HTREEITEM> items(const ObjID& id) const;
+    // The first item of the ObjID, or null.
+    HTREEITEM firstItem(const ObjID& id) const;
+    bool contains(const ObjID& id) const { return m_objects.count(id) != 0; }
+    size_t itemCount(const ObjID& id) const;
+    // The ObjID of the item; the null ObjID when the item is not here.
+    ObjID findObjID(HTREEITEM item) const;
+    // Removes the item from both directions (and the entry that became
+    // empty). FALSE when the item was not here.
+    BOOL remove(HTREEITEM item);
+    // Removes the ObjID's entry and its items. FALSE when it had none.
+    BOOL removeObjID(const ObjID& id);
+    // Empties the dictionary; with an owner tree, the data of every item is
+    // deleted and the item's data word set to 0.
+    void clear();
+
+    size_t objectCount() const { return m_objects.size(); }
+    size_t size() const { return m_items.size(); }
+
+private:
+    std::unordered_map<HTREEITEM, ObjID> m_items;
+    std::unordered_map<ObjID, std::vector<HTREEITEM>> m_objects;
+    CTreeCtrl* m_owner = nullptr;
+};
+
+// The items of one entry, one at a time: each call answers the next item or
+// null at the end. Walks a copy: the dictionary may change meanwhile.
+class GUITreeItemIterator {
+public:
+    HTREEITEM operator()() { return m_next < m_items.size() ? m_items[m_next++] : nullptr; }
+    void reset() { m_next = 0; }
+
+private:
+    friend class GUITreeItemDictionary;
+    std::vector<HTREEITEM> m_items;
+    size_t m_next = 0;
+};
