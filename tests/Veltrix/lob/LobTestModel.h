@@ -1,0 +1,94 @@
+#pragma once
+// A small model in memory (no server) with the names the LOB views read:
+// classes ROOT, LOBC ("LOB Views"), LOB ("Line of Business"), BUSC, MVSS
+// ("MVS System") and CICS ("CICS Region"); link types PHYC (physical
+// containment), LOBC (LOB views and their entries) and LOBL (an entry to
+// the object it stands for); the attributes "AlertState",
+// "HasOwnershipNote" and "LargeIconName" of managed objects and
+// "LinkedCID", "DeletedID" and "DeletedCID" of LOB entries.
+#include <gtest/gtest.h>
+
+#include "ObjType.h"
+#include "QELClientApp.h"
+#include "QELLOBApp.h"
+#include "QELLOBObj.h"
+#include "QELLinkArgV.h"
+#include "QELVFieldV.h"
+#include "../../fixtures/MetaTables.h"
+
+namespace lobtest {
+
+class LobTestModel {
+public:
+    static constexpr uint16_t kLOBC = 11, kLOB = 12, kBUSC = 13, kMVSS = 20, kCICS = 31;
+    enum : uint32_t {
+        kName = 1, kCid = 2, kId = 3, kAlertState = 11, kOwnership = 15, kLinkedCID = 80, kDeletedID = 81,
+        kDeletedCID = 82, kLargeIcon = 204
+    };
+
+    explicit LobTestModel(QELLOBApp& model) : m_model(model)
+    {
+        using MD = QELMetaDatabase;
+        using namespace metatables;
+        auto t = Empty();
+        t[MD::AttrType] = BasicAttrTypes();
+        t[MD::LinkType] = {{QELVariant("PHYC"), QELVariant("physical"), QELVariant(uint16_t(3)), QELVariant(int32_t(3))},
+                           {QELVariant("LOBC"), QELVariant("LOB views"), QELVariant(uint16_t(3)), QELVariant(int32_t(3))},
+                           {QELVariant("LOBL"), QELVariant("entry"), QELVariant(uint16_t(4)), QELVariant(int32_t(4))}};
+        t[MD::ObjClass] = {ClassRow("ROOT", 0, "Root"),          ClassRow("LOBC", kLOBC, "LOB Views"),
+                           ClassRow("LOB", kLOB, "Line of Business"), ClassRow("BUSC", kBUSC, "Business Container"),
+                           ClassRow("MVSS", kMVSS, "MVS System"), ClassRow("CICS", kCICS, "CICS Region")};
+        t[MD::ObjLink] = {LinkRow("LOBC", "ROOT", "LOBC", 3), LinkRow("LOBC", "LOBC", "LOB", 3),
+                          LinkRow("LOBC", "LOB", "LOB", 3),   LinkRow("PHYC", "ROOT", "BUSC", 3),
+                          LinkRow("PHYC", "BUSC", "MVSS", 3), LinkRow("PHYC", "MVSS", "CICS", 3),
+                          LinkRow("LOBL", "LOB", "MVSS", 4),  LinkRow("LOBL", "LOB", "CICS", 4)};
+        t[MD::ObjAttr] = {AttrRow("ROOT", kName, "name", 2),           AttrRow("ROOT", kCid, "cid", 2),
+                          AttrRow("ROOT", kId, "id", 1),               AttrRow("MVSS", kAlertState, "AlertState", 2),
+                          AttrRow("MVSS", kOwnership, "HasOwnershipNote", 1), AttrRow("MVSS", kLargeIcon, "LargeIconName", 2),
+                          AttrRow("CICS", kAlertState, "AlertState", 2), AttrRow("CICS", kOwnership, "HasOwnershipNote", 1),
+                          AttrRow("LOB", kLinkedCID, "LinkedCID", 2),  AttrRow("LOB", kDeletedID, "DeletedID", 1),
+                          AttrRow("LOB", kDeletedCID, "DeletedCID", 2)};
+        m_ready = metatables::Load(model.clientApp()->metaDatabase(), t);
+        if (m_ready) model.clientApp()->initializeObjTypes();
+    }
+    bool ready() const { return m_ready; }
+
+    // An object in memory below parent (link type by the parent's class).
+    QELLOBObj* Make(const char* cid, uint32_t number, const char* name, QELLOBObj* parent = nullptr,
+                    std::vector<QELVField> values = {})
+    {
+        const ObjType* type = m_model.findObjType(cid);
+        const ObjClassRow* row = m_model.objClass(cid);
+        if (!type || !row) return nullptr;
+        QELVFieldV fields;
+        fields.assign(values.begin(), values.end());
+        QELLinkArgV links;
+        if (parent) {
+            const char* link = std::string(cid) == "LOB" || std::string(cid) == "LOBC" ? "LOBC" : "PHYC";
+            links.push_back(QELLinkArg(link, QELLinkArg::DST, parent->objID(), 3));
+        }
+        return m_model.createObjInMemory(name, *type, fields, links, ObjID(number, row->cno));
+    }
+
+    // A LOB entry under a LOB that stands for target.
+    QELLOBObj* Entry(uint32_t number, const char* name, QELLOBObj* lob, QELLOBObj* target)
+    {
+        QELLOBObj* entry = Make("LOB", number, name, lob, {QELVField(kLinkedCID, QELVariant(target->objType()->asString().c_str()))});
+        if (entry) m_model.clientApp()->QELApp::createLink("LOBL", entry->objID(), target->objID(), 4);
+        return entry;
+    }
+
+    // A LOB entry whose object was deleted (of class cid).
+    QELLOBObj* DeletedEntry(uint32_t number, const char* name, QELLOBObj* lob, const char* cid)
+    {
+        return Make("LOB", number, name, lob,
+                    {QELVField(kLinkedCID, QELVariant(cid)), QELVField(kDeletedID, QELVariant(int32_t(77))),
+                     QELVField(kDeletedCID, QELVariant(cid))});
+    }
+
+private:
+    QELLOBApp& m_model;
+    bool m_ready = false;
+};
+
+}  // namespace lobtest
