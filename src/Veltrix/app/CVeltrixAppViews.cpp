@@ -10,6 +10,8 @@
 #include "CMultiDocTemplate.h"
 #include "CMDIChildWnd.h"
 #include "CNewLob.h"
+#include "CVeltrixDoc.h"
+#include "CVeltrixView.h"
 #include "CView.h"
 #include "HTREEITEM_DATA.h"
 #include "COpenLob.h"
@@ -178,8 +180,8 @@ void CVeltrixApp::RegisterDocTemplates()
         m_viewTemplates[viewType] = tmpl;
         AddDocTemplate(tmpl);
     };
-    add(kViewLOBTree, new CMultiDocTemplate(kLOBTreeResource, CRuntimeClass::FromName("CVeltrixDoc"),
-                                            RUNTIME_CLASS(CChildFrame), CRuntimeClass::FromName("CVeltrixView")));
+    add(kViewLOBTree, new CMultiDocTemplate(kLOBTreeResource, RUNTIME_CLASS(CVeltrixDoc), RUNTIME_CLASS(CChildFrame),
+                                            RUNTIME_CLASS(CVeltrixView)));
     for (const TemplateRow& row : kTemplates) {
         std::vector<CRuntimeClass*> views;
         for (const char* v : row.views) views.push_back(CRuntimeClass::FromName(v));

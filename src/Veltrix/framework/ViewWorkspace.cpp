@@ -25,7 +25,13 @@ IStream* OpenForWriting(IStorage* storage, const char* name)
     return stream;
 }
 
-IStream* OpenForReading(IStorage* storage, const char* name) { return subStream(storage, name, 0); }
+IStream* OpenForReading(IStorage* storage, const char* name)
+{
+    // Read only, so that a workspace file opened read-only restores too.
+    IStream* stream = nullptr;
+    if (!storage || !name || FAILED(storage->OpenStream(name, STGM_READ | STGM_SHARE_EXCLUSIVE, &stream))) return nullptr;
+    return stream;
+}
 
 void CommitAndRelease(IStream* stream)
 {

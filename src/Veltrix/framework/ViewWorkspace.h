@@ -18,7 +18,7 @@ namespace ViewWorkspace {
 // The named stream of the storage, made when missing and emptied; null
 // when it cannot be had. The caller releases it.
 IStream* OpenForWriting(IStorage* storage, const char* name);
-// The named stream for reading (not made); null when missing.
+// The named stream opened for reading only (never made); null when missing.
 IStream* OpenForReading(IStorage* storage, const char* name);
 // Commits and releases a stream; null is nothing.
 void CommitAndRelease(IStream* stream);

@@ -3,6 +3,7 @@
 // line is written: the tree logs every insertion, lookup and notification,
 // and a large tree must not pay for lines nobody reads.
 #include <cstdio>
+#include <exception>
 
 #include "CTreeCtrl.h"
 #include "QELLog.h"
@@ -20,4 +21,20 @@ inline QELString ItemText(HTREEITEM item)
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%p", static_cast<void*>(item));
     return buffer;
+}
+
+// An exception must not leave a handler: it is logged. The handlers of the
+// LOB tree work for the operator's clicks and for the model's notifications,
+// and neither should stop at a message box there.
+template <class Body>
+auto LobGuarded(const char* where, Body&& body) -> decltype(body())
+{
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        QELLog::Write(4, "Veltrix", __LINE__, QELString(where) + ": exception: " + e.what());
+    } catch (...) {
+        QELLog::Write(4, "Veltrix", __LINE__, QELString(where) + ": unknown exception");
+    }
+    return {};
 }

@@ -149,7 +149,8 @@ public:
     ~CTreeCtrl() override;
 
     // Works on a tree widget owned elsewhere (a tree view's window, a
-    // dialog's control); its notifications go to notifyWnd.
+    // dialog's control); its notifications go to notifyWnd, or without one
+    // to the window attached to the widget itself.
     void Bind(QTreeView* tree, CWnd* notifyWnd);
     QTreeView* GetTree() const;
 

@@ -7,7 +7,7 @@ IMPLEMENT_DYNAMIC(CTreeView, CView)
 QWidget* CTreeView::CreateViewWidget(QWidget* parentWidget)
 {
     auto* tree = new TreeCtrlWidget(parentWidget);
-    // The view's own window gets the control's notifications.
-    m_tree.Bind(tree, this);
+    // The view's own window (attached to this widget) gets the control's notifications.
+    m_tree.Bind(tree, nullptr);
     return tree;
 }

@@ -95,17 +95,27 @@ TreeCtrlWidget::TreeCtrlWidget(QWidget* parent) : QTreeView(parent), m_items(new
 TreeCtrlWidget::~TreeCtrlWidget()
 {
     // No notifications for the items that go with the widget.
+    m_gone = true;
     m_notify = 0;
+    m_items->SetDispInfo({});
+}
+
+HWND TreeCtrlWidget::NotifyTarget() const
+{
+    if (m_notify || m_gone) return m_notify;
+    const CWnd* self = CWnd::FromWidget(this);
+    return self ? self->GetSafeHwnd() : 0;
 }
 
 LRESULT TreeCtrlWidget::Notify(NMHDR& hdr, UINT code) const
 {
-    if (!m_notify) return 0;
+    const HWND target = NotifyTarget();
+    if (!target) return 0;
     const CWnd* self = CWnd::FromWidget(this);
     hdr.hwndFrom = self ? self->GetSafeHwnd() : 0;
     hdr.idFrom = static_cast<UINT>(CWnd::ControlId(this));
     hdr.code = code;
-    return ::SendMessage(m_notify, WM_NOTIFY, hdr.idFrom, reinterpret_cast<LPARAM>(&hdr));
+    return ::SendMessage(target, WM_NOTIFY, hdr.idFrom, reinterpret_cast<LPARAM>(&hdr));
 }
 
 void TreeCtrlWidget::FillItem(TVITEM& item, uint32_t slot) const
@@ -359,7 +369,8 @@ void TreeCtrlWidget::Relayout()
 
 bool TreeCtrlWidget::MouseMessage(UINT message, QPoint point) const
 {
-    return m_notify && ::SendMessage(m_notify, message, 0, PointToLParam(point)) != 0;
+    const HWND target = NotifyTarget();
+    return target && ::SendMessage(target, message, 0, PointToLParam(point)) != 0;
 }
 
 void TreeCtrlWidget::mousePressEvent(QMouseEvent* event)

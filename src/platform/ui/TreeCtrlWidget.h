@@ -27,7 +27,9 @@ public:
     ~TreeCtrlWidget() override;
 
     TreeItemModel& Items() const { return *m_items; }
+    // Null: the window attached to the widget itself (a tree view).
     void SetNotifyWindow(HWND hwnd) { m_notify = hwnd; }
+    HWND NotifyTarget() const;
     // Sends a notification to the notify window (0 without one).
     LRESULT Notify(NMHDR& hdr, UINT code) const;
 
@@ -76,4 +78,5 @@ private:
     QPoint m_pressPoint;
     UINT m_selectAction = TVC_BYKEYBOARD;
     bool m_rightHandled = false;
+    bool m_gone = false;
 };

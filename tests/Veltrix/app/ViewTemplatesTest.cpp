@@ -10,6 +10,7 @@
 #include "CNewLob.h"
 #include "CQELMDIChildWnd.h"
 #include "CQELMultiDocTemplate.h"
+#include "CVeltrixDoc.h"
 #include "CView.h"
 #include "QELRegKey.h"
 #include "ResourceIds.h"
@@ -146,7 +147,7 @@ TEST_F(ViewTemplatesTest, ViewsThatDoNotExistOrHaveNoTemplateDoNotOpen)
     ASSERT_TRUE(model.ready());
     QELLOBObj* mvs = model.Make("MVSS", 7, "SYSA");
     ASSERT_NE(mvs, nullptr);
-    for (ViewType type : {-1, 25, 0, 1, 4, 20, 24}) {
+    for (ViewType type : {-1, 25, 1, 4, 20, 24}) {
         SCOPED_TRACE(type);
         EXPECT_FALSE(app->OpenObjectView(mvs, type));
     }
@@ -167,14 +168,11 @@ TEST_F(ViewTemplatesTest, TakingThePendingDataResetsIt)
     EXPECT_FALSE(app->OpenViewByObjID(kViewFileStatus, mvs->objID()));
     app->SetPendingAdditionalInfo("method text");
     app->SetPendingViewSource("https://example.net/status");
-    EXPECT_FALSE(app->OpenLOBView(mvs, ObjID(3, 2)));
 
     EXPECT_EQ(app->TakePendingObj().get(), mvs);
     EXPECT_EQ(app->TakePendingObj().get(), nullptr);
     EXPECT_EQ(app->TakePendingObjID(), mvs->objID());
     EXPECT_EQ(app->TakePendingObjID(), OBJID_ROOT);
-    EXPECT_EQ(app->TakePendingLOBViewID(), ObjID(3, 2));
-    EXPECT_TRUE(app->TakePendingLOBViewID().isNull());
     EXPECT_EQ(app->TakePendingAdditionalInfo(), "method text");
     EXPECT_EQ(app->TakePendingAdditionalInfo(), "");
     EXPECT_EQ(app->TakePendingStorage(), nullptr);
@@ -182,6 +180,15 @@ TEST_F(ViewTemplatesTest, TakingThePendingDataResetsIt)
     // The view source is never reset.
     EXPECT_EQ(app->GetPendingViewSource(), "https://example.net/status");
     EXPECT_EQ(app->GetPendingViewSource(), "https://example.net/status");
+
+    // The LOB tree's document takes its object and the LOB view id to go to.
+    EXPECT_TRUE(app->OpenLOBView(mvs, ObjID(3, 2)));
+    auto* doc = dynamic_cast<CVeltrixDoc*>(app->GetViewTemplate(kViewLOBTree)->GetDocuments().front());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetRootObj(), mvs);
+    EXPECT_EQ(doc->GetGotoObjID(), ObjID(3, 2));
+    EXPECT_EQ(app->TakePendingObj().get(), nullptr);
+    EXPECT_TRUE(app->TakePendingLOBViewID().isNull());
 }
 
 TEST_F(ViewTemplatesTest, WorkspaceStorageOpensTheTemplateOfItsDocType)

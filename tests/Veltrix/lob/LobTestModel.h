@@ -4,8 +4,10 @@
 // ("MVS System") and CICS ("CICS Region"); link types PHYC (physical
 // containment), LOBC (LOB views and their entries) and LOBL (an entry to
 // the object it stands for); the attributes "AlertState",
-// "HasOwnershipNote" and "LargeIconName" of managed objects and
-// "LinkedCID", "DeletedID" and "DeletedCID" of LOB entries.
+// "HasOwnershipNote", "LargeIconName" and "LargeDeletedIconName" of every
+// class and "LinkedCID", "DeletedID" and "DeletedCID" of LOB entries.
+// Objects made with `pictures` on name the console's default picture
+// ("#311") as their own.
 #include <gtest/gtest.h>
 
 #include "ObjType.h"
@@ -23,10 +25,10 @@ public:
     static constexpr uint16_t kLOBC = 11, kLOB = 12, kBUSC = 13, kMVSS = 20, kCICS = 31;
     enum : uint32_t {
         kName = 1, kCid = 2, kId = 3, kAlertState = 11, kOwnership = 15, kLinkedCID = 80, kDeletedID = 81,
-        kDeletedCID = 82, kLargeIcon = 204
+        kDeletedCID = 82, kLargeIcon = 204, kLargeDeletedIcon = 206
     };
 
-    explicit LobTestModel(QELLOBApp& model) : m_model(model)
+    explicit LobTestModel(QELLOBApp& model, bool pictures = false) : m_model(model), m_pictures(pictures)
     {
         using MD = QELMetaDatabase;
         using namespace metatables;
@@ -42,12 +44,20 @@ public:
                           LinkRow("LOBC", "LOB", "LOB", 3),   LinkRow("PHYC", "ROOT", "BUSC", 3),
                           LinkRow("PHYC", "BUSC", "MVSS", 3), LinkRow("PHYC", "MVSS", "CICS", 3),
                           LinkRow("LOBL", "LOB", "MVSS", 4),  LinkRow("LOBL", "LOB", "CICS", 4)};
-        t[MD::ObjAttr] = {AttrRow("ROOT", kName, "name", 2),           AttrRow("ROOT", kCid, "cid", 2),
-                          AttrRow("ROOT", kId, "id", 1),               AttrRow("MVSS", kAlertState, "AlertState", 2),
-                          AttrRow("MVSS", kOwnership, "HasOwnershipNote", 1), AttrRow("MVSS", kLargeIcon, "LargeIconName", 2),
-                          AttrRow("CICS", kAlertState, "AlertState", 2), AttrRow("CICS", kOwnership, "HasOwnershipNote", 1),
-                          AttrRow("LOB", kLinkedCID, "LinkedCID", 2),  AttrRow("LOB", kDeletedID, "DeletedID", 1),
-                          AttrRow("LOB", kDeletedCID, "DeletedCID", 2)};
+        // Every class carries the pictures and alert attributes; LOB
+        // entries also what they stand for.
+        for (const char* cid : {"ROOT", "LOBC", "LOB", "BUSC", "MVSS", "CICS"}) {
+            t[MD::ObjAttr].push_back(AttrRow(cid, kName, "name", 2));
+            t[MD::ObjAttr].push_back(AttrRow(cid, kCid, "cid", 2));
+            t[MD::ObjAttr].push_back(AttrRow(cid, kId, "id", 1));
+            t[MD::ObjAttr].push_back(AttrRow(cid, kAlertState, "AlertState", 2));
+            t[MD::ObjAttr].push_back(AttrRow(cid, kOwnership, "HasOwnershipNote", 1));
+            t[MD::ObjAttr].push_back(AttrRow(cid, kLargeIcon, "LargeIconName", 2));
+            t[MD::ObjAttr].push_back(AttrRow(cid, kLargeDeletedIcon, "LargeDeletedIconName", 2));
+        }
+        t[MD::ObjAttr].push_back(AttrRow("LOB", kLinkedCID, "LinkedCID", 2));
+        t[MD::ObjAttr].push_back(AttrRow("LOB", kDeletedID, "DeletedID", 1));
+        t[MD::ObjAttr].push_back(AttrRow("LOB", kDeletedCID, "DeletedCID", 2));
         m_ready = metatables::Load(model.clientApp()->metaDatabase(), t);
         if (m_ready) model.clientApp()->initializeObjTypes();
     }
@@ -60,6 +70,10 @@ public:
         const ObjType* type = m_model.findObjType(cid);
         const ObjClassRow* row = m_model.objClass(cid);
         if (!type || !row) return nullptr;
+        if (m_pictures) {
+            values.push_back(QELVField(kLargeIcon, QELVariant("#311")));
+            values.push_back(QELVField(kLargeDeletedIcon, QELVariant("#311")));
+        }
         QELVFieldV fields;
         fields.assign(values.begin(), values.end());
         QELLinkArgV links;
@@ -88,6 +102,7 @@ public:
 
 private:
     QELLOBApp& m_model;
+    bool m_pictures;
     bool m_ready = false;
 };
 

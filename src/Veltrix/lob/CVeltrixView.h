@@ -1,0 +1,246 @@
+#pragma once
+// The LOB tree view: a tree of model objects from the root object of its
+// document (CVeltrixDoc) down, built from the model when the view opens and
+// when the operator expands an item, and kept live by the model's callbacks.
+//
+// Items. Each item carries an HTREEITEM_DATA (the ObjID of its object) and
+// asks for its text, images and child count on demand (TVN_GETDISPINFO),
+// answered from the model and the view's own labels and pictures
+// (TreeItemLabels, ObjectImageRecords). An object may stand at several
+// places; the GUITreeItemDictionary maps objects to items and back. An
+// item's children are loaded when it is first expanded and then kept up to
+// date by the live updates.
+//
+// Live updates. The view watches each object it shows (its maintenance,
+// link and attribute-lookup callbacks) and each physical object that an
+// item stands for (its attributes: alert state, ownership note, pictures;
+// creations below it; renames). Registration words are keys of the
+// process's LOBTreeContexts, never pointers: a callback whose key is gone
+// posts nothing. The callbacks copy what they need and post it to the view;
+// the handlers change the tree on the GUI thread. An object's watches, its
+// alert and ownership counts and its label go with its last item; all of
+// them go when the view closes. A red or yellow alert is counted once per
+// physical object and reported once per change.
+//
+// Source files: CVeltrixView.cpp (items, pictures, expansion, mouse),
+// CVeltrixViewUpdates.cpp (live updates), CVeltrixViewWorkspace.cpp
+// (workspace streams, removal of items, going to objects).
+#include <deque>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "CImageList.h"
+#include "CQELObjectView.h"
+#include "CQELTreeView.h"
+#include "GUITreeItemDictionary.h"
+#include "ObjID.h"
+#include "ObjectImageRecords.h"
+#include "QELString.h"
+#include "QELVariant.h"
+#include "RPQELLOBObj.h"
+#include "TreeImageIndexes.h"
+#include "TreeItemLabels.h"
+
+class CVeltrixDoc;
+class QELCallbackObj;
+class QELRegKey;
+struct NMHDR;
+struct LobFieldNotice;
+struct LobMaintenanceNotice;
+struct LobLinkNotice;
+
+// Registered messages of the LOB tree.
+extern const UINT QELM_FIELDUPDATEDCALLBACK;
+extern const UINT QELM_MAINTENANCECALLBACK;
+extern const UINT QELM_LINKCALLBACK;
+extern const UINT QELM_REQUESTOBJCHANGE;
+
+class CVeltrixView : public CQELTreeView, public CQELObjectView {
+    DECLARE_DYNCREATE(CVeltrixView)
+public:
+    // The settings of the user's "Options\Alerts" key that the live updates use.
+    struct AlertSettings {
+        int objectGroup = -1;
+        int redAlerts = 0;
+        int yellowAlerts = 0;
+        int activateApp = 0;
+        int sound = 0;
+        int background = 0;
+        QELString exePathname;
+        QELString exeArguments;
+    };
+    // Attribute ids the tree reads; kNoID for a name the meta data lacks.
+    struct AttributeIds {
+        uint32_t alertState, hasOwnershipNote, largeIcon, smallIcon, largeDeletedIcon, smallDeletedIcon;
+        uint32_t folderID, folderType, notes, type, status;
+    };
+
+    CVeltrixView();
+    ~CVeltrixView() override;
+
+    CVeltrixDoc* GetDocument() const;
+
+    // ---- items, pictures, expansion
+    void OnInitialUpdate() override;
+    // The item of the object under the parent: the one there, else a new
+    // one; null when it cannot be made.
+    HTREEITEM InsertItem(QELLOBObj* obj, HTREEITEM parent);
+    const TreeImageIndexes* CvtObjToImageIndex(QELLOBObj* obj, int refresh);
+    // Recomputes the object's label (the view's own).
+    const QELString& UpdateDisplayName(QELLOBObj* obj);
+    // Calls fn on the items below start, each before its children; a
+    // false answer ends that level. Then on start itself.
+    void WalkChildren(HTREEITEM start, const std::function<BOOL(CTreeCtrl&, HTREEITEM)>& fn);
+    void SelectTreeItem(HTREEITEM item);
+
+    // ---- the object-view part
+    QELLOBObj* GetCurObj(ObjType** ppType = nullptr, LPARAM item = 0) override;
+    ObjType* GetCurObjType(int index, const ObjTypeID* typeID) override;
+    CWnd* GetWnd() override { return this; }
+    void RequestObjChange(const ObjID& id) override;
+    void RefreshCurObj() override;
+    void OnObjProperties();
+
+    // ---- live updates
+    // Overlay 0 to 6 of the object (alert state and ownership note).
+    int ComputeOverlay(QELLOBObj* obj);
+    BOOL SetOverlayMask(QELLOBObj* obj);
+    BYTE HasOwnershipNote(QELLOBObj* obj);
+    // The alert state (1 to 3) that an "AlertState" link text names.
+    static int AlertStateOfText(const QELString& text);
+
+    // ---- workspace, removal, going to objects
+    BOOL StoreWorkspace(IStorage* storage) override;
+    BOOL RestoreWorkspace(IStorage* storage) override;
+    BOOL RestoreFromRegistry(QELRegKey* key);
+    void ExpandRestoredItems();
+    BOOL ExpandItemOfObj(const ObjID& id);
+    // Removes every item of the object, with their subtrees.
+    BOOL DeleteGUIItem(const ObjID& id);
+    // Removes the item and its subtree.
+    BOOL DeleteGUIItem(HTREEITEM item);
+    // The ObjIDs of the object's physical object and of the LOB entries
+    // that stand for it (through "LOBL" links), each once.
+    static BOOL BuildLOBLLinkedObjIDV(QELLOBObj* obj, std::vector<ObjID>& ids, bool inMemoryOnly);
+    static BOOL WalkLOBLLinks(QELLOBObj* obj, std::vector<ObjID>& ids, bool inMemoryOnly);
+    // Goes to the object (expanding down to it, or opening a view that
+    // holds it); takes the ObjID over. -1 for the null ObjID, else 0.
+    virtual LRESULT GotoObject(ObjID* id, LPARAM unused);
+    LRESULT OnOwnershipUpdate(WPARAM wParam, LPARAM lParam);
+
+    // ---- state, for the application and the tests
+    GUITreeItemDictionary& GetTreeItemDict() { return m_treeItemDict; }
+    const std::deque<QELString>& GetExpandedList() const { return m_expanded; }
+    // What a restore queued for ExpandRestoredItems.
+    const std::deque<QELString>& GetRestoreQueue() const { return m_restoreQueue; }
+    const QELString& GetRestoreSelection() const { return m_restoreSelection; }
+    const AlertSettings& GetAlertSettings() const { return m_alerts; }
+    void SetAlertSettings(const AlertSettings& s) { m_alerts = s; }
+    const AttributeIds& GetAttributeIds() const { return m_ids; }
+    CImageList& GetImageList() { return m_images; }
+    // Watches kept: shown objects and physical objects.
+    size_t WatchedObjectCount() const { return m_objectWatches.size(); }
+    size_t WatchedPhysicalCount() const { return m_physicalWatches.size(); }
+    // The label the view shows for an object ("" when none).
+    QELString LabelOf(const ObjID& id) const;
+    QELLOBObj* GetRootObj() const;
+    // How many times the children of objects were asked of the model.
+    int ChildListRequests() const { return m_childListRequests; }
+
+    // The attribute ids, each name resolved on its own.
+    static AttributeIds ResolveAttributeIds();
+    // Reads the "Options\Alerts" values of the key (missing ones keep theirs).
+    static void ReadAlertSettings(QELRegKey* userKey, AlertSettings& settings);
+
+    // Model-thread callbacks; the word is a key of LOBTreeContexts.
+    static void FieldUpdatedCallback(unsigned long key, void* data, QELCallbackObj* source);
+    static void MaintenanceCallback(unsigned long key, void* data, QELCallbackObj* source);
+    static void LinkCallback(unsigned long key, void* data, QELCallbackObj* source);
+    static void PostAttribLookupCallback(unsigned long key, void* data, QELCallbackObj* source);
+
+protected:
+    void OnDestroy() override;
+
+private:
+    // What the view watches of one shown object, and of one physical object.
+    struct ObjectWatch {
+        RPQELLOBObj obj;
+        ObjID physical;
+        unsigned long key = 0;
+    };
+    struct PhysicalWatch {
+        RPQELLOBObj obj;
+        unsigned long key = 0;
+        std::vector<ObjID> shown;  // the shown objects that stand for it
+        int alertState = 1;        // as counted in the application's counters
+        bool ownership = false;
+    };
+
+    // ---- items (CVeltrixView.cpp)
+    LRESULT OnNotify(NMHDR* hdr);
+    void OnGetDispInfo(NMHDR* hdr);
+    void OnItemExpanding(NMHDR* hdr);
+    void OnDeleteItem(NMHDR* hdr);
+    LRESULT OnLButtonDown(LPARAM point);
+    LRESULT OnLButtonDblClk(LPARAM point);
+    LRESULT OnRButtonDown(LPARAM point);
+    BOOL CreateImages();
+    BOOL CreateStateImages();
+    QELLOBObj* ObjectOfItem(HTREEITEM item);
+    void SetItemImages(HTREEITEM item, QELLOBObj* obj, bool open);
+    // Inserts the children of the object under the item (each once).
+    int InsertChildren(QELLOBObj* obj, HTREEITEM item);
+    void RelabelAll();
+    void ShowTypeNames(bool show);
+    void InvalidateItemsOf(const ObjID& id);
+
+    // ---- live updates (CVeltrixViewUpdates.cpp)
+    void Watch(QELLOBObj* obj);
+    void Unwatch(const ObjID& id);
+    void UnwatchAll();
+    // Adds (or removes) the field callbacks of the key on the object's own
+    // instance or on its physical object's.
+    void RegisterFields(QELLOBObj* obj, unsigned long key, bool own, bool add);
+    void CountAlerts(PhysicalWatch& watch, int state, bool ownership);
+    LRESULT OnFieldUpdatedCallback(std::unique_ptr<LobFieldNotice> notice);
+    LRESULT OnMaintenanceCallback(std::unique_ptr<LobMaintenanceNotice> notice);
+    LRESULT OnLinkCallback(std::unique_ptr<LobLinkNotice> notice);
+    void AlertStateChanged(QELLOBObj* obj, int state);
+    // The items under which the children of the object stand: the items
+    // of the object and of every shown entry that lists its children.
+    std::vector<HTREEITEM> ItemsListingChildrenOf(const ObjID& parent);
+    void InsertCreated(const ObjID& parent, const ObjID& child);
+    void RelabelObject(const ObjID& id);
+    void RelabelPhysical(const ObjID& physical);
+    // A notice the operator should see without being stopped: logged and
+    // shown in the status bar.
+    void Notice(const QELString& text);
+
+    // ---- workspace, removal (CVeltrixViewWorkspace.cpp)
+    void RemoveItem(HTREEITEM item);
+    void ClosePosted();
+    LRESULT OnRequestObjChange(WPARAM wParam, LPARAM lParam);
+
+    GUITreeItemDictionary m_treeItemDict;
+    CImageList m_images;
+    CImageList m_stateImages;
+    TreeImageIndexes m_fixed[8];  // two state pictures, six object pictures
+    ObjectImageRecords m_pictures;
+    TreeItemLabels m_labels;
+    std::deque<QELString> m_expanded;
+    std::deque<QELString> m_restoreQueue;
+    QELString m_restoreSelection;
+    COLORREF m_textColor;
+    int m_yellowOwnership = 1;
+    AlertSettings m_alerts;
+    AttributeIds m_ids;
+    std::unordered_map<ObjID, ObjectWatch> m_objectWatches;
+    std::unordered_map<ObjID, PhysicalWatch> m_physicalWatches;
+    // Keys of the watches: the shown object or the physical object.
+    std::unordered_map<unsigned long, ObjID> m_objectKeys;
+    std::unordered_map<unsigned long, ObjID> m_physicalKeys;
+    int m_childListRequests = 0;
+    bool m_closing = false;
+};
