@@ -211,7 +211,9 @@ private:
     // The items under which the children of the object stand: the items
     // of the object and of every shown entry that lists its children.
     std::vector<HTREEITEM> ItemsListingChildrenOf(const ObjID& parent);
-    void InsertCreated(const ObjID& parent, const ObjID& child);
+    // The new child under every item that lists the parent's children and
+    // has them loaded; an object not in memory is reported when asked to.
+    void InsertCreated(const ObjID& parent, const ObjID& child, bool reportMissing);
     void RelabelObject(const ObjID& id);
     void RelabelPhysical(const ObjID& physical);
     // A notice the operator should see without being stopped: logged and

@@ -387,14 +387,17 @@ std::vector<HTREEITEM> CVeltrixView::ItemsListingChildrenOf(const ObjID& parent)
     return items;
 }
 
-void CVeltrixView::InsertCreated(const ObjID& parent, const ObjID& child)
+void CVeltrixView::InsertCreated(const ObjID& parent, const ObjID& child, bool reportMissing)
 {
     QELLOBApp* model = Model();
     if (!model) return;
     QELLOBAppLock lock;
     auto* obj = dynamic_cast<QELLOBObj*>(model->findObjInMemory(child));
     if (!obj) {
-        Notice(FormatStringV(IDS_CANNOT_FIND_OBJECT, child.asString().c_str()));
+        // A link to an object not loaded yet (the model learns the links of
+        // child lists ahead of their objects): the parent's button may show.
+        if (reportMissing) Notice(FormatStringV(IDS_CANNOT_FIND_OBJECT, child.asString().c_str()));
+        for (HTREEITEM item : ItemsListingChildrenOf(parent)) GetTreeCtrl().InvalidateItem(item);
         return;
     }
     const ObjType* type = obj->objType();
@@ -465,7 +468,7 @@ LRESULT CVeltrixView::OnMaintenanceCallback(std::unique_ptr<LobMaintenanceNotice
             LobLog(2, __LINE__, [] { return QELString("CVeltrixView::OnMaintenanceCallback: end. OBJA_RENAME."); });
         } else if (r.action == OBJA_CREATE) {
             LobLog(0, __LINE__, [] { return QELString("CVeltrixView::OnMaintenanceCallback: OBJA_CREATE begin."); });
-            InsertCreated(key->second, r.obj);
+            InsertCreated(key->second, r.obj, true);
             LobLog(0, __LINE__, [] { return QELString("CVeltrixView::OnMaintenanceCallback: end. OBJA_CREATE"); });
         }
     } catch (...) {
@@ -493,7 +496,7 @@ LRESULT CVeltrixView::OnLinkCallback(std::unique_ptr<LobLinkNotice> notice)
         auto key = m_physicalKeys.find(n.key);
         if (key == m_physicalKeys.end() || !(n.flags & 2) || n.src != key->second) return 0;
         if (n.op == LINK_CREATE) {
-            InsertCreated(n.src, n.dst);
+            InsertCreated(n.src, n.dst, false);
         } else if (n.op == LINK_DELETE) {
             // The destination's items below items that list the source's children.
             const std::vector<HTREEITEM> parents = ItemsListingChildrenOf(n.src);

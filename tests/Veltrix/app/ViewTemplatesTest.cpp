@@ -290,7 +290,10 @@ TEST_F(ViewTemplatesTest, FileOpenWithNothingChosenOpensNothing)
 {
     prompts.dialogDrivers.push_back([](CDialog& d) {
         EXPECT_EQ(d.GetDlgItemAs<QListWidget>(IDC_OPENLOB_VIEWS)->count(), 0);
+        // OK without a view chosen keeps the dialog open.
         d.GetDlgItemAs<QPushButton>(IDOK)->click();
+        EXPECT_TRUE(d.IsWindowVisible());
+        d.GetDlgItemAs<QPushButton>(IDCANCEL)->click();
     });
     app->OnFileOpen();
     EXPECT_TRUE(prompts.dialogDrivers.empty());
