@@ -600,6 +600,14 @@ bool ReqSvrStore::childList(StoreObjId id, std::vector<StoreObject>& objects, st
         StoreObject o = objectFrom(st, 6);
         if (seen.insert(o.id).second) objects.push_back(std::move(o));
     }
+    auto& first = m_db.cached(
+        "SELECT link_type, src_no, src_cls, dst_no, dst_cls, flags FROM links"
+        " WHERE src_no = ? AND src_cls = ? AND (flags & 2) != 0 LIMIT 1");
+    for (const StoreObject& o : objects) {
+        first.reset();
+        first.bind(1, o.id.no).bind(2, o.id.cls);
+        if (first.step()) links.push_back(linkFrom(first, 0));
+    }
     return true;
 }
 

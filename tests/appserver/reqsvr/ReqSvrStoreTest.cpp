@@ -140,8 +140,14 @@ TEST_F(ReqSvrStoreObjects, ChildrenDescendantsMoveAndCopy) {
     ASSERT_TRUE(store->childList(mvs, objects, links));
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(objects[0].id, cics);
-    ASSERT_EQ(links.size(), 1u);
+    // The child's own first child link tells that it has children.
+    ASSERT_EQ(links.size(), 2u);
     EXPECT_EQ(links[0], (StoreLink{"CONT", mvs, cics, LinkContainment}));
+    EXPECT_EQ(links[1], (StoreLink{"CONT", cics, tran, LinkContainment}));
+    objects.clear();
+    links.clear();
+    ASSERT_TRUE(store->childList(cics, objects, links));
+    EXPECT_EQ(links, (std::vector<StoreLink>{{"CONT", cics, tran, LinkContainment}})) << "a leaf child adds nothing";
     EXPECT_FALSE(store->childList(StoreObjId{4242, 4}, objects, links));
 
     auto all = store->findDescendents(top, {}, "");
