@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPolygon>
+#include <cstring>
 #include <mutex>
 
 #include "ImageResources.h"
@@ -89,6 +90,49 @@ QImage DefaultObject()
     return image;
 }
 
+// The pictures of the sample model's classes: a tile in the colour of the
+// class's family with a short mark; the deleted picture is the same tile in
+// grey, crossed out. The model names them by "#id" in its icon attributes.
+struct ClassPicture {
+    unsigned int id;  // the deleted picture is id + 100
+    const char* mark;
+    QColor colour;
+};
+const ClassPicture kClassPictures[] = {
+    {401, "LOB", QColor(70, 110, 190)},  {402, "LOB", QColor(40, 140, 170)}, {403, "ENT", QColor(90, 90, 150)},
+    {404, "MVS", QColor(30, 90, 160)},   {405, "AS", QColor(60, 130, 200)},  {406, "CAT", QColor(120, 90, 40)},
+    {407, "DSN", QColor(160, 120, 50)},  {408, "VOL", QColor(140, 100, 60)}, {409, "PLX", QColor(20, 120, 90)},
+    {410, "CICS", QColor(30, 150, 110)}, {411, "TRN", QColor(60, 170, 130)}, {412, "FIL", QColor(90, 150, 120)},
+    {413, "SET", QColor(130, 60, 150)},  {414, "CYC", QColor(150, 80, 170)}, {415, "JOB", QColor(170, 100, 190)},
+    {416, "CJ", QColor(160, 110, 180)},  {417, "UNX", QColor(80, 80, 80)},   {418, "WIN", QColor(40, 110, 200)},
+    {419, "DG", QColor(110, 110, 60)},   {420, "VV", QColor(120, 120, 70)},  {421, "PX", QColor(130, 130, 80)},
+    {422, "SD", QColor(140, 140, 90)},   {423, "NET", QColor(30, 120, 140)}, {424, "SEG", QColor(50, 140, 160)},
+    {425, "HST", QColor(70, 150, 170)},  {426, "SMS", QColor(150, 60, 60)},  {427, "PC", QColor(170, 80, 80)},
+};
+
+QImage ClassTile(const ClassPicture& c, bool deleted)
+{
+    QImage image = Canvas();
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QColor fill = deleted ? QColor(170, 170, 170) : c.colour;
+    p.setPen(QPen(kOutline, 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(4, 7, 36, 31, 5, 5);
+    p.setPen(deleted ? QColor(90, 90, 90) : QColor(Qt::white));
+    QFont font = p.font();
+    font.setPixelSize(std::strlen(c.mark) > 3 ? 10 : 12);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(QRect(4, 7, 36, 31), Qt::AlignCenter, c.mark);
+    if (deleted) {
+        p.setPen(QPen(QColor(200, 30, 30), 3));
+        p.drawLine(8, 11, 36, 34);
+        p.drawLine(36, 11, 8, 34);
+    }
+    return image;
+}
+
 QImage ProgramBitmap(unsigned int id) { return ImageResources::LoadBitmapImage(id); }
 
 }  // namespace
@@ -104,6 +148,10 @@ void InstallObjectImages()
         ImageResources::AddBitmap(IDB_STATE_YELLOW_OWNED, [] { return Overlay(&kYellow, true); });
         ImageResources::AddBitmap(IDB_STATE_RED_OWNED, [] { return Overlay(&kRed, true); });
         ImageResources::AddBitmap(IDB_DEFAULT_OBJECT, &DefaultObject);
+        for (const ClassPicture& c : kClassPictures) {
+            ImageResources::AddBitmap(c.id, [&c] { return ClassTile(c, false); });
+            ImageResources::AddBitmap(c.id + 100, [&c] { return ClassTile(c, true); });
+        }
         QELSetProgramBitmaps(&ProgramBitmap);
     });
 }

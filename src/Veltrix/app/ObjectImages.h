@@ -1,6 +1,7 @@
 #pragma once
 // The console's pictures of objects: the six state images (the pattern and
-// the alert and ownership overlays) and the default object image, and the
+// the alert and ownership overlays), the default object image, the pictures
+// of the sample model's classes (401 to 427, deleted 501 to 527), and the
 // hand-over of the console's bitmaps to the control library, whose image
 // functions search the program's resources before their own.
 
