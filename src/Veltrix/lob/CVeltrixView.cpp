@@ -250,8 +250,10 @@ void CVeltrixView::OnInitialUpdate()
     });
     LobLog(1, __LINE__, [] { return QELString("CVeltrixView::OnInitialUpdate: return."); });
     ExpandRestoredItems();
+    // The object the view was opened for; lParam 1: a view opened to go to
+    // an object opens no further view when it cannot reach it.
     if (doc && !doc->GetGotoObjID().isNull())
-        PostOwnedMessage(GetSafeHwnd(), QELM_REQUESTOBJCHANGE, std::make_unique<ObjID>(doc->GetGotoObjID()));
+        PostOwnedMessage(GetSafeHwnd(), QELM_REQUESTOBJCHANGE, std::make_unique<ObjID>(doc->GetGotoObjID()), 1);
 }
 
 // ------------------------------------------------------------ items

@@ -18,6 +18,7 @@
 #include "CVeltrixView.h"
 #include "HTREEITEM_DATA.h"
 #include "LOBTreeContexts.h"
+#include "QELAuthorization.h"
 #include "MaintenanceNotifyData.h"
 #include "QELLOBAppLock.h"
 #include "QELLog.h"
@@ -300,6 +301,53 @@ TEST_F(LobTreeViewTest, CallbacksAfterTheViewClosedDoNothing)
     Change(cics, LobTestModel::kAlertState, QELVariant(kRed));
     uitest::ProcessEvents();
     EXPECT_EQ(app->AddRedAlertCount(0), red - 1);
+}
+
+TEST_F(LobTreeViewTest, GoingToAnObjectOutsideTheTreeOpensAtMostOneView)
+{
+    CVeltrixView* v = Open(payroll);
+    ASSERT_NE(v, nullptr);
+    auto documents = [&] { return app->GetViewTemplate(kViewLOBTree)->GetDocuments().size(); };
+    // Without the right to open views: a message, no view.
+    app->GetModel()->authorization()->unAuthorize();
+    v->RequestObjChange(cics->objID());
+    uitest::ProcessEvents();
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text,
+              "Object is not in the current view and your user id does not have permission to open new views.");
+    EXPECT_EQ(prompts.boxes[0].caption, "Access Denied");
+    EXPECT_EQ(documents(), 1u);
+    // With it: one view of the business container, told to go to the
+    // object; it cannot reach it either (its children cannot be read here)
+    // and opens no further view.
+    app->GetModel()->authorization()->authorize(2);
+    v->RequestObjChange(cics->objID());
+    for (int i = 0; i < 5; ++i) uitest::ProcessEvents();
+    ASSERT_EQ(documents(), 2u);
+    auto* opened = dynamic_cast<CVeltrixDoc*>(app->GetViewTemplate(kViewLOBTree)->GetDocuments().back());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->GetRootObj(), busc);
+    EXPECT_EQ(opened->GetGotoObjID(), cics->objID());
+    EXPECT_EQ(prompts.boxes.size(), 1u);
+}
+
+TEST_F(LobTreeViewTest, GoingToAnObjectBelowCollapsedItemsExpandsDownToItAndSelectsIt)
+{
+    CVeltrixView* v = Open(payroll);
+    ASSERT_NE(v, nullptr);
+    CTreeCtrl& tree = v->GetTreeCtrl();
+    HTREEITEM host = v->InsertItem(busc, tree.GetRootItem());
+    // Children inserted as a load would, below a collapsed item.
+    HTREEITEM system = v->InsertItem(sysa, host);
+    HTREEITEM region = v->InsertItem(cics, system);
+    ASSERT_FALSE(tree.GetItemState(host, TVIS_EXPANDED) & TVIS_EXPANDED);
+    v->RequestObjChange(cics->objID());
+    uitest::ProcessEvents();
+    EXPECT_EQ(tree.GetSelectedItem(), region);
+    EXPECT_TRUE(tree.GetItemState(host, TVIS_EXPANDED) & TVIS_EXPANDED);
+    EXPECT_TRUE(tree.GetItemState(system, TVIS_EXPANDED) & TVIS_EXPANDED);
+    QRect rect;
+    EXPECT_TRUE(tree.GetItemRect(region, rect, FALSE));
 }
 
 // ------------------------------------------------------------ workspace streams
