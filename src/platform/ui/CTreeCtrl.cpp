@@ -1,6 +1,7 @@
 #include "CTreeCtrl.h"
 
 #include <QFont>
+#include <QTreeView>
 
 #include "TreeCtrlWidget.h"
 #include "TreeItemModel.h"
@@ -31,7 +32,7 @@ void CTreeCtrl::Bind(QTreeView* tree, CWnd* notifyWnd)
     if (TreeCtrlWidget* w = Widget()) w->SetNotifyWindow(notifyWnd ? notifyWnd->GetSafeHwnd() : 0);
 }
 
-QTreeView* CTreeCtrl::GetTree() const { return m_pTree; }
+QTreeView* CTreeCtrl::GetTree() const { return dynamic_cast<QTreeView*>(m_pTree.data()); }
 
 TreeCtrlWidget* CTreeCtrl::Widget() const { return dynamic_cast<TreeCtrlWidget*>(m_pTree.data()); }
 

@@ -223,5 +223,6 @@ public:
 private:
     TreeCtrlWidget* Widget() const;
 
-    QPointer<QTreeView> m_pTree;
+    // A widget: while it is being destroyed it is no longer a tree view.
+    QPointer<QWidget> m_pTree;
 };
