@@ -148,6 +148,8 @@ public:
     QELLOBObj* GetRootObj() const;
     // How many times the children of objects were asked of the model.
     int ChildListRequests() const { return m_childListRequests; }
+    // How many of the model's change notices the view has applied.
+    uint64_t NoticesApplied() const { return m_noticesApplied; }
 
     // The attribute ids, each name resolved on its own.
     static AttributeIds ResolveAttributeIds();
@@ -244,5 +246,6 @@ private:
     std::unordered_map<unsigned long, ObjID> m_objectKeys;
     std::unordered_map<unsigned long, ObjID> m_physicalKeys;
     int m_childListRequests = 0;
+    uint64_t m_noticesApplied = 0;
     bool m_closing = false;
 };

@@ -289,6 +289,7 @@ LRESULT CVeltrixView::OnFieldUpdatedCallback(std::unique_ptr<LobFieldNotice> not
 {
     LobLog(0, __LINE__, [] { return QELString("CVeltrixView::OnFieldUpdatedCallback: begin."); });
     if (!notice || m_closing) return 0;
+    ++m_noticesApplied;
     try {
         const uint32_t id = notice->attrID;
         LobLog(0, __LINE__, [&] { return "CVeltrixView::OnFieldUpdatedCallback: QELID=" + std::to_string(id); });
@@ -446,6 +447,7 @@ LRESULT CVeltrixView::OnMaintenanceCallback(std::unique_ptr<LobMaintenanceNotice
 {
     LobLog(0, __LINE__, [] { return QELString("CVeltrixView::OnMaintenanceCallback: begin."); });
     if (!notice || m_closing) return 0;
+    ++m_noticesApplied;
     const MaintenanceNotifyData& r = notice->record;
     try {
         if (auto own = m_objectKeys.find(notice->key); own != m_objectKeys.end()) {
@@ -482,6 +484,7 @@ LRESULT CVeltrixView::OnLinkCallback(std::unique_ptr<LobLinkNotice> notice)
 {
     LobLog(0, __LINE__, [] { return QELString("CVeltrixView::OnLinkCallback: begin."); });
     if (!notice || m_closing) return 0;
+    ++m_noticesApplied;
     try {
         const LobLinkNotice& n = *notice;
         if (auto own = m_objectKeys.find(n.key); own != m_objectKeys.end()) {

@@ -1,6 +1,7 @@
 // The application's document templates keyed by view type, the hand-over
 // of the next view's data, opening views by type, by workspace storage and
 // by registry key, and the File New and File Open commands without a server.
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -284,6 +285,24 @@ TEST_F(ViewTemplatesTest, NewLobDialogAllowsOkOnlyWithAName)
     CNewLob dlg;
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.GetViewName(), "   ");
+}
+
+TEST_F(ViewTemplatesTest, NewLobDialogRefusesAnEmptyNameWithABeepAndKeepsTheFocusOnIt)
+{
+    bool driven = false;
+    prompts.dialogDrivers.push_back([&](CDialog& d) {
+        // OK reached without a name (the Return key): a beep, the dialog stays.
+        d.OnOK();
+        EXPECT_TRUE(d.IsWindowVisible());
+        EXPECT_EQ(prompts.beeps, (std::vector<UINT>{MB_OK}));
+        EXPECT_EQ(QApplication::focusWidget(), d.GetDlgItem(IDC_NEWLOB_NAME));
+        driven = true;
+        d.GetDlgItemAs<QPushButton>(IDCANCEL)->click();
+    });
+    CNewLob dlg;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(dlg.GetViewName(), "");
 }
 
 TEST_F(ViewTemplatesTest, FileOpenWithNothingChosenOpensNothing)
