@@ -128,6 +128,18 @@ TEST_F(LobTreeViewTest, OpensTitledWithItsRootItemLabelledAndPictured)
     EXPECT_EQ(payroll->GetDisplayName(), "");
 }
 
+TEST_F(LobTreeViewTest, AttributeIdsAreResolvedEachOnItsOwn)
+{
+    // The model knows "AlertState" and "HasOwnershipNote" but not the names
+    // before them ("AttributePages", "FolderID", ...): those alone are lost.
+    const CVeltrixView::AttributeIds ids = CVeltrixView::ResolveAttributeIds();
+    EXPECT_EQ(ids.alertState, LobTestModel::kAlertState);
+    EXPECT_EQ(ids.hasOwnershipNote, LobTestModel::kOwnership);
+    EXPECT_EQ(ids.largeIcon, LobTestModel::kLargeIcon);
+    EXPECT_EQ(ids.folderID, QELMetaDatabase::kNoID);
+    EXPECT_EQ(ids.smallIcon, QELMetaDatabase::kNoID);
+}
+
 TEST_F(LobTreeViewTest, AnObjectStandsOnceUnderAParentAndRenamesShowAtEveryPlace)
 {
     CVeltrixView* v = Open(payroll);
