@@ -290,13 +290,11 @@ namespace {
 QELTreeObj* childSource(QELLOBObj& self, QELLOBApp* a)
 {
     QELLOBObj* p = self.GetPhysicalObj();
-    if (p != &self) {
-        const ObjType* lob = a ? a->objTypeLOB() : nullptr;
-        const ObjType* t = p->objType();
-        if (!lob || !t || !(*t == *lob))
-            return self.instance();
-    }
-    return p->instance();
+    if (p == &self)
+        return self.instance();
+    const ObjType* lob = a ? a->objTypeLOB() : nullptr;
+    const ObjType* t = p->instance() ? p->instance()->objType() : nullptr;
+    return lob && t && *t == *lob ? self.instance() : p->instance();
 }
 } // namespace
 

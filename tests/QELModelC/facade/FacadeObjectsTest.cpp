@@ -267,6 +267,32 @@ TEST_F(FacadeObjectsTest, ObjectsFromResultRows)
     EXPECT_TRUE(!app->createObjFromAttributes(noCid));
 }
 
+TEST_F(FacadeObjectsTest, AnEntryListsTheChildrenOfTheObjectItStandsFor)
+{
+    QELLOBObj* sys = make(nullptr, "MVSS", ObjID(1, kMVSS), {}, "PRODSYS");
+    make(sys, "CICS", ObjID(1, kCICS));
+    make(sys, "CICS", ObjID(2, kCICS));
+    QELLOBObj* view = make(nullptr, "LOB", ObjID(20, kLOB), {}, "Payroll");
+    QELLOBObj* entry = make(view, "LOB", ObjID(21, kLOB), {}, "PRODSYS");
+    QELLOBObj* sub = make(entry, "LOB", ObjID(22, kLOB), {}, "sub-entry");
+    QELLOBObj* toView = make(nullptr, "LOB", ObjID(23, kLOB), {}, "to Payroll");
+    make(toView, "LOB", ObjID(24, kLOB), {}, "own child");
+    standsFor(entry, sys);
+    standsFor(toView, view);
+    (void)sub;
+    struct Case {
+        QELLOBObj* obj;
+        unsigned long children;
+    } cases[] = {
+        {view, 1},    // its own: the entry
+        {entry, 2},   // the system's regions, not its own sub-entry
+        {toView, 1},  // stands for an entry: its own children
+        {sys, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.obj->numChildren(), c.children) << c.obj->name();
+}
+
 TEST_F(FacadeObjectsTest, LightweightObjectsPromoteOnlyForWhatTheirClassHas)
 {
     app->readAttributeIDs();
