@@ -603,10 +603,16 @@ bool ReqSvrStore::childList(StoreObjId id, std::vector<StoreObject>& objects, st
     auto& first = m_db.cached(
         "SELECT link_type, src_no, src_cls, dst_no, dst_cls, flags FROM links"
         " WHERE src_no = ? AND src_cls = ? AND (flags & 2) != 0 LIMIT 1");
+    auto& standsFor = m_db.cached(
+        "SELECT link_type, src_no, src_cls, dst_no, dst_cls, flags FROM links"
+        " WHERE src_no = ? AND src_cls = ? AND (flags & 4) != 0");
     for (const StoreObject& o : objects) {
         first.reset();
         first.bind(1, o.id.no).bind(2, o.id.cls);
         if (first.step()) links.push_back(linkFrom(first, 0));
+        standsFor.reset();
+        standsFor.bind(1, o.id.no).bind(2, o.id.cls);
+        while (standsFor.step()) links.push_back(linkFrom(standsFor, 0));
     }
     return true;
 }

@@ -92,10 +92,11 @@ public:
     std::optional<StoreObjId> copyObj(StoreObjId id, StoreObjId newParent, const std::string& name);
     // Deletes the object, its attribute values and every link at either end.
     bool deleteObj(StoreObjId id);
-    // The children (destinations of child links from `id`) and those links,
-    // and for each child that has children of its own its first child link,
-    // so that a client knows which children can be expanded before it asks
-    // for their children.
+    // The children (destinations of child links from `id`) and those links;
+    // for each child that has children of its own its first child link, so
+    // that a client knows which children can be expanded before it asks for
+    // their children; and the links by which a child stands for another
+    // object (flag 4, the links of LOB entries).
     bool childList(StoreObjId id, std::vector<StoreObject>& objects, std::vector<StoreLink>& links) const;
     // Objects below `start` (the root when none) whose class is in `cids`
     // (any when empty) and whose name matches the shell pattern (any when empty).

@@ -128,6 +128,19 @@ TEST_F(ReqSvrStoreObjects, NumbersAreNeverReusedAfterDelete) {
     EXPECT_NE(c, a);
 }
 
+TEST_F(ReqSvrStoreObjects, AChildListCarriesTheLinksByWhichChildrenStandForOthers) {
+    StoreObjId top = makeObj("top");
+    StoreObjId mvs = makeObj("SYSA", "MVSS", top);
+    StoreObjId entry = makeObj("entry of SYSA", "WNTH", top);
+    ASSERT_TRUE(store->createLink({"ASSC", entry, mvs, 4}));
+    ASSERT_TRUE(store->createLink({"ASSC", mvs, entry, 0}));  // not a stand-for link
+    std::vector<StoreObject> objects;
+    std::vector<StoreLink> links;
+    ASSERT_TRUE(store->childList(top, objects, links));
+    EXPECT_EQ(std::count(links.begin(), links.end(), StoreLink{"ASSC", entry, mvs, 4}), 1);
+    EXPECT_EQ(std::count(links.begin(), links.end(), StoreLink{"ASSC", mvs, entry, 0}), 0);
+}
+
 TEST_F(ReqSvrStoreObjects, ChildrenDescendantsMoveAndCopy) {
     StoreObjId top = makeObj("top");
     StoreObjId mvs = makeObj("SYSA", "MVSS", top);
@@ -148,6 +161,7 @@ TEST_F(ReqSvrStoreObjects, ChildrenDescendantsMoveAndCopy) {
     links.clear();
     ASSERT_TRUE(store->childList(cics, objects, links));
     EXPECT_EQ(links, (std::vector<StoreLink>{{"CONT", cics, tran, LinkContainment}})) << "a leaf child adds nothing";
+
     EXPECT_FALSE(store->childList(StoreObjId{4242, 4}, objects, links));
 
     auto all = store->findDescendents(top, {}, "");
