@@ -69,6 +69,9 @@ public:
     // The same from what is loaded in memory only.
     virtual const QELAbstractObj* parentInMemory() const;
     unsigned long numChildren() const override;
+    // The facade's child list was loaded (getChildList); until then
+    // numChildren knows only the child links the model met elsewhere.
+    bool childListLoaded() const { return m_childrenLoaded; }
     // The facade's own child list (refilled from the instance on each call;
     // the caller must not free it). TRUE with the list.
     int getChildList(QELTreeObjV*& children) override;

@@ -392,6 +392,9 @@ void CVeltrixView::OnGetDispInfo(NMHDR* hdr)
         if (item.mask & TVIF_CHILDREN) {
             QELLOBAppLock lock;
             item.cChildren = static_cast<int>(obj->numChildren());
+            // An entry lists its physical object's children, which the model
+            // knows only once they are loaded: until then it may have some.
+            if (!item.cChildren && !obj->childListLoaded() && obj->GetPhysicalObj() != obj) item.cChildren = 1;
         }
         if (item.mask & (TVIF_IMAGE | TVIF_SELECTEDIMAGE)) {
             if (const TreeImageIndexes* r = CvtObjToImageIndex(obj, 0)) {
@@ -496,6 +499,13 @@ void CVeltrixView::WalkChildren(HTREEITEM start, const std::function<BOOL(CTreeC
     level(start);
     if (fn && start) fn(tree, start);
     LobLog(1, __LINE__, [] { return QELString("CVeltrixView::WalkChildren: return."); });
+}
+
+BOOL CVeltrixView::OnCtlColor(ControlColors& colors)
+{
+    colors.textColorSet = true;
+    colors.textColor = m_textColor;
+    return TRUE;
 }
 
 void CVeltrixView::SelectTreeItem(HTREEITEM item)

@@ -162,6 +162,10 @@ public:
     static void LinkCallback(unsigned long key, void* data, QELCallbackObj* source);
     static void PostAttribLookupCallback(unsigned long key, void* data, QELCallbackObj* source);
 
+    // The view's own text colour (black unless the font dialog chose
+    // another), whatever its frame gives its other controls.
+    BOOL OnCtlColor(ControlColors& colors) override;
+
 protected:
     void OnDestroy() override;
 
