@@ -31,7 +31,8 @@ public:
         const TreeItemModel::Item* item = items.ItemAt(slot);
         if (!item) return;
         const UINT state = item->state;
-        const bool selected = (option.state & QStyle::State_Selected) != 0;
+        // The selection is the current item; its label alone shows it.
+        const bool selected = index == m_tree->currentIndex();
         const TreeCtrlWidget::RowLayout layout = m_tree->LayoutOf(slot, option.rect);
         painter->save();
         if (CImageList* list = m_tree->ImageList(TVSIL_STATE); list && !layout.state.isEmpty())
@@ -85,11 +86,26 @@ TreeCtrlWidget::TreeCtrlWidget(QWidget* parent) : QTreeView(parent), m_items(new
     setRootIsDecorated(true);
     setItemsExpandable(false);  // every expansion goes through ExpandItem
     setExpandsOnDoubleClick(false);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // The selected item is the current one; the view's own selection (which
+    // would paint whole rows and indents) is not used.
+    setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragEnabled(false);
     setAnimated(false);
     setAutoExpandDelay(-1);
+}
+
+void TreeCtrlWidget::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const
+{
+    // The item's button alone, in the last column of the indent.
+    if (!model()->hasChildren(index)) return;
+    QStyleOption button;
+    button.initFrom(this);
+    const int width = std::min(indentation(), rect.width());
+    button.rect = QRect(rect.right() - width + 1, rect.top(), width, rect.height());
+    button.state = QStyle::State_Item | QStyle::State_Children;
+    if (isExpanded(index)) button.state |= QStyle::State_Open;
+    style()->drawPrimitive(QStyle::PE_IndicatorBranch, &button, painter, this);
 }
 
 TreeCtrlWidget::~TreeCtrlWidget()
@@ -173,8 +189,7 @@ BOOL TreeCtrlWidget::SelectTreeItem(HTREEITEM handle, UINT action)
     if (handle && m_items->SlotOf(handle) == TreeItemModel::kNone) return FALSE;
     m_selectAction = action;
     const QModelIndex index = m_items->IndexOf(m_items->SlotOf(handle));
-    if (index.isValid()) selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    else selectionModel()->clear();
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     m_selectAction = TVC_BYKEYBOARD;
     return TRUE;
 }
