@@ -1,0 +1,348 @@
+// The LOB tree against the stand-in servers in this process, loaded with
+// the sample enterprise: File Open through the directory tree (and again
+// along the path this user opened last), expansion that asks for children
+// once, and another operator's changes arriving live - a rename shown at
+// two places, creations under collapsed and expanded parents, an alert
+// state that turns red, counted once and reported once; and a picture of a
+// tree with alert overlays (build/screenshots/lob-tree.png).
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeView>
+#include <memory>
+
+#include "../app/AppTestSupport.h"
+#include "CDialog.h"
+#include "CDocTemplate.h"
+#include "CFrameWnd.h"
+#include "CMainFrame.h"
+#include "COpenLob.h"
+#include "CVeltrixApp.h"
+#include "CVeltrixDoc.h"
+#include "CVeltrixView.h"
+#include "MulticasterServer.h"
+#include "QELLOBApp.h"
+#include "QELLOBAppLock.h"
+#include "QELLOBObj.h"
+#include "QELRegKey.h"
+#include "ReqSvrClient.h"
+#include "ReqSvrServer.h"
+#include "ReqSvrStore.h"
+#include "ResourceIds.h"
+#include "SampleModel.h"
+#include "support/UiTestSupport.h"
+
+namespace {
+
+using apptest::Argv;
+using apptest::TempDir;
+
+// Objects of the sample enterprise.
+const ObjID kLinesOfBusiness(1, 11);  // LOBC-1
+const ObjID kPayroll(1, 12);          // LOB-1
+const ObjID kOnlineBanking(3, 12);    // LOB-3
+const ObjID kPayrollSysa(10, 12);     // LOB-10, the entry of SYSA in Payroll
+const ObjID kPayrollCics(14, 12);     // LOB-14, the entry of CICSPA1
+const ObjID kPlexEntry(30, 12);       // LOB-30, the entry of PLEXPROD in Online Banking
+const ObjID kCicsEntry(31, 12);       // LOB-31, the entry of CICSPA2 in Online Banking
+const ObjID kSysa(1, 20);             // MVSS-1
+const ObjID kCicsPA1(1, 31);          // CICS-1
+const ObjID kCicsPA2(2, 31);          // CICS-2
+constexpr uint32_t kAlertState = 11;
+
+tagSTRUCT_OBJID X(const ObjID& id)
+{
+    return tagSTRUCT_OBJID{static_cast<int32_t>(id.objNum()), static_cast<int16_t>(id.classNum())};
+}
+
+class LobTreeLiveTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        apptest::UseTestRegistry();
+        uitest::EnsureApplication();
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(apptest::UseServerSettings(runtime.path()));
+        store = std::make_unique<ReqSvrStore>(data / "model.db", ReqSvrStore::OpenMode::CreateIfMissing);
+        SampleModel::populate(*store);
+        SampleModel::addUsers(*store, {{"operator", 1, "operator-demo"}, {"admin", 2, "admin-demo"}}, 1000);
+        ReqSvrServer::Options o;
+        o.localEndpoint = "veltrix-reqsvr";
+        o.probeInterval = std::chrono::milliseconds(0);
+        reqsvr = std::make_unique<ReqSvrServer>(*store, o);
+        ASSERT_TRUE(reqsvr->Start());
+        multicaster = std::make_unique<MulticasterServer>(MulticasterServer::Options{});
+        ASSERT_TRUE(multicaster->Start());
+        QELRegKey alerts(HKEY_CURRENT_USER, QELString(CVeltrixApp::kWorkstationKey) + "\\Options\\Alerts", 1);
+        alerts.SetValue("RedAlerts", 1UL);
+        alerts.SetValue("ObjectGroup", 0UL);
+        QELRegKey(HKEY_CURRENT_USER, CVeltrixApp::kWorkstationKey, 1).DeleteValue("LastFileOpenObjID");
+
+        app = std::make_unique<CVeltrixApp>(args.argc(), args.argv());
+        prompts.dialogDrivers.push_back([](CDialog& d) {
+            d.GetDlgItemAs<QLineEdit>(IDC_USERNAME)->setText("operator");
+            d.GetDlgItemAs<QLineEdit>(IDC_PASSWORD)->setText("operator-demo");
+            d.GetDlgItemAs<QPushButton>(IDOK)->click();
+        });
+        ASSERT_TRUE(app->InitInstance());
+        CMainFrame* frame = app->GetMainFrame();
+        ASSERT_TRUE(uitest::ProcessUntil([&] { return frame->IsStartupComplete(); }, 60000));
+        ASSERT_TRUE(app->IsLoggedIn());
+
+        other.SetEndpoint("veltrix-reqsvr");
+        ASSERT_TRUE(other.initialize());
+        int32_t level = 0;
+        char* text = nullptr;
+        ASSERT_EQ(other.Login(nullptr, "admin", "admin-demo", "", "", &level, &text, nullptr), QEL_RET_SUCCESS);
+        ReqSvrClient::Free(text);
+    }
+    void TearDown() override
+    {
+        other.Logout("admin", "", "");
+        if (app) {
+            if (CMainFrame* frame = app->GetMainFrame(); frame && IsWindow(app->GetMainWnd())) frame->OnClose();
+            uitest::ProcessEvents();
+            app->ExitInstance();
+            app.reset();
+        }
+        if (multicaster) multicaster->Stop();
+        if (reqsvr) reqsvr->Stop();
+    }
+
+    QELLOBObj* Find(const ObjID& id)
+    {
+        QELLOBAppLock lock;
+        return dynamic_cast<QELLOBObj*>(app->GetModel()->findObj(id));
+    }
+    CVeltrixView* Open(const ObjID& id)
+    {
+        QELLOBObj* obj = Find(id);
+        if (!obj || !app->OpenLOBView(obj)) return nullptr;
+        uitest::ProcessEvents();
+        for (CDocument* d : app->GetViewTemplate(kViewLOBTree)->GetDocuments())
+            if (auto* doc = dynamic_cast<CVeltrixDoc*>(d); doc && doc->GetRootObjID() == id)
+                return dynamic_cast<CVeltrixView*>(doc->GetViews().front());
+        return nullptr;
+    }
+    static HTREEITEM Item(CVeltrixView* v, const ObjID& id) { return v->GetTreeItemDict().firstItem(id); }
+    static HTREEITEM ChildOf(CVeltrixView* v, HTREEITEM parent, const ObjID& id)
+    {
+        CTreeCtrl& tree = v->GetTreeCtrl();
+        for (HTREEITEM c = tree.GetChildItem(parent); c; c = tree.GetNextSiblingItem(c))
+            if (v->GetTreeItemDict().findObjID(c) == id) return c;
+        return nullptr;
+    }
+    static std::vector<QELString> Texts(QListWidget* list)
+    {
+        std::vector<QELString> texts;
+        for (int i = 0; i < list->count(); ++i) texts.push_back(list->item(i)->text().toStdString());
+        return texts;
+    }
+    // The other operator sets an object's alert state (1 to 3).
+    tagQEL_RET SetAlertState(const ObjID& obj, int state)
+    {
+        tagSTRUCT_OBJID id = X(obj);
+        tagQELVARIANT value{};
+        const QELString path = "GENC/STCR-1/ALRS-" + std::to_string(state) + "/T/Desc";
+        QELVariant::fromText(QELV_QELLinkAttribute, path).fromTargetToXmit(&value);
+        tagQELVFIELD field{kAlertState, &value};
+        const tagQEL_RET r = other.SetObjAttr(&id, &field, 0);
+        QELVariant::freeXmit(&value);
+        return r;
+    }
+    // Waits until the posted notices of the other operator's change arrived.
+    static bool Until(const std::function<bool()>& pred) { return uitest::ProcessUntil(pred, 15000); }
+
+    TempDir runtime;
+    TempDir data;
+    std::unique_ptr<ReqSvrStore> store;
+    std::unique_ptr<ReqSvrServer> reqsvr;
+    std::unique_ptr<MulticasterServer> multicaster;
+    uitest::PromptRecorder prompts;
+    Argv args{"Veltrix", "-n", "S"};
+    std::unique_ptr<CVeltrixApp> app;
+    ReqSvrClient other{nullptr, nullptr, "ncalrpc", 0, 2000, 2};
+};
+
+TEST_F(LobTreeLiveTest, FileOpenBrowsesContainersAndReopensTheLastOneForThisUser)
+{
+    bool first = false;
+    prompts.dialogDrivers.push_back([&](CDialog& d) {
+        auto& dlg = dynamic_cast<COpenLob&>(d);
+        CTreeCtrl& tree = dlg.GetTree();
+        auto* list = d.GetDlgItemAs<QListWidget>(IDC_OPENLOB_VIEWS);
+        // The root, expanded, with its containers; the root and its
+        // containers of LOB views and business objects in the list.
+        HTREEITEM root = tree.GetRootItem();
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(tree.GetItemText(root), "Root");
+        EXPECT_TRUE(tree.GetItemState(root, TVIS_EXPANDED) & TVIS_EXPANDED);
+        EXPECT_EQ(Texts(list), (std::vector<QELString>{"Enterprise", "Lines of Business", "Root"}));
+        HTREEITEM lobc = nullptr;
+        for (HTREEITEM c = tree.GetChildItem(root); c; c = tree.GetNextSiblingItem(c))
+            if (tree.GetItemText(c) == "Lines of Business") lobc = c;
+        ASSERT_NE(lobc, nullptr);
+        tree.Expand(lobc, TVE_EXPAND);
+        EXPECT_EQ(Texts(list), (std::vector<QELString>{"Online Banking", "Payroll", "Trading"}));
+        EXPECT_EQ(dlg.GetCurrentContainer(), kLinesOfBusiness);
+        list->setCurrentRow(1);
+        EXPECT_EQ(d.GetDlgItemText(IDC_OPENLOB_VIEWNAME), "Payroll");
+        d.GetDlgItemAs<QPushButton>(IDOK)->click();
+        first = true;
+    });
+    app->OnFileOpen();
+    ASSERT_TRUE(first);
+    uitest::ProcessEvents();
+    auto docs = app->GetViewTemplate(kViewLOBTree)->GetDocuments();
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(docs.front()->GetTitle(), "Line of Business: Payroll");
+    QELString stored;
+    EXPECT_TRUE(QELRegKey(HKEY_CURRENT_USER, CVeltrixApp::kWorkstationKey).GetValue("LastFileOpenObjID", stored));
+    EXPECT_EQ(stored, kLinesOfBusiness.asString());
+    QELString machine;
+    EXPECT_FALSE(QELRegKey(HKEY_LOCAL_MACHINE, CVeltrixApp::kWorkstationKey).GetValue("LastFileOpenObjID", machine));
+
+    // The next File Open starts where this user left: the path to the
+    // container, its views listed; choosing HyperView is the caller's.
+    bool second = false;
+    prompts.dialogDrivers.push_back([&](CDialog& d) {
+        auto& dlg = dynamic_cast<COpenLob&>(d);
+        CTreeCtrl& tree = dlg.GetTree();
+        HTREEITEM selected = tree.GetSelectedItem();
+        ASSERT_NE(selected, nullptr);
+        EXPECT_EQ(tree.GetItemText(selected), "Lines of Business");
+        EXPECT_EQ(tree.GetItemText(tree.GetParentItem(selected)), "Root");
+        EXPECT_EQ(tree.GetNextSiblingItem(selected), nullptr) << "only the path";
+        EXPECT_EQ(Texts(d.GetDlgItemAs<QListWidget>(IDC_OPENLOB_VIEWS)),
+                  (std::vector<QELString>{"Online Banking", "Payroll", "Trading"}));
+        d.GetDlgItemAs<QPushButton>(IDCANCEL)->click();
+        second = true;
+    });
+    app->OnFileOpen();
+    EXPECT_TRUE(second);
+}
+
+TEST_F(LobTreeLiveTest, ChildrenAreAskedForOnceAcrossCollapseAndExpand)
+{
+    CVeltrixView* v = Open(kPayroll);
+    ASSERT_NE(v, nullptr);
+    CTreeCtrl& tree = v->GetTreeCtrl();
+    HTREEITEM sysa = Item(v, kPayrollSysa);
+    ASSERT_NE(sysa, nullptr);
+    EXPECT_TRUE(tree.ItemHasChildren(sysa)) << "known before its children are loaded";
+    const int asked = v->ChildListRequests();
+    ASSERT_TRUE(tree.Expand(sysa, TVE_EXPAND));
+    EXPECT_EQ(v->ChildListRequests(), asked + 1);
+    ASSERT_NE(tree.GetChildItem(sysa), nullptr);
+    int open = -1, openSelected = -1, closed = -1, selected = -1;
+    tree.GetItemImage(sysa, open, openSelected);
+    tree.Expand(sysa, TVE_COLLAPSE);
+    tree.GetItemImage(sysa, closed, selected);
+    tree.Expand(sysa, TVE_EXPAND);
+    EXPECT_EQ(v->ChildListRequests(), asked + 1);
+    EXPECT_EQ(v->GetExpandedList().back(), kPayrollSysa.asString());
+    EXPECT_EQ(std::count(v->GetExpandedList().begin(), v->GetExpandedList().end(), kPayrollSysa.asString()), 1);
+}
+
+TEST_F(LobTreeLiveTest, ARenameShowsAtEveryPlaceAtOnce)
+{
+    CVeltrixView* v = Open(kOnlineBanking);
+    ASSERT_NE(v, nullptr);
+    CTreeCtrl& tree = v->GetTreeCtrl();
+    HTREEITEM plex = Item(v, kPlexEntry);
+    ASSERT_NE(plex, nullptr);
+    tree.Expand(plex, TVE_EXPAND);
+    HTREEITEM region = ChildOf(v, plex, kCicsPA2);
+    HTREEITEM entry = Item(v, kCicsEntry);
+    ASSERT_TRUE(region && entry);
+    EXPECT_EQ(tree.GetItemText(region), "CICS Region: CICSPA2");
+    tagSTRUCT_OBJID id = X(kCicsPA2);
+    ASSERT_EQ(other.RenameObj(&id, "CICSPA2X"), QEL_RET_SUCCESS);
+    ASSERT_TRUE(Until([&] { return tree.GetItemText(region) == "CICS Region: CICSPA2X"; }));
+    EXPECT_EQ(tree.GetItemText(entry), "CICS Region: CICSPA2 (CICSPA2X)");
+}
+
+TEST_F(LobTreeLiveTest, ACreationShowsNothingUnderACollapsedParentAndIsAppendedUnderAnExpandedOne)
+{
+    CVeltrixView* v = Open(kPayroll);
+    ASSERT_NE(v, nullptr);
+    CTreeCtrl& tree = v->GetTreeCtrl();
+    HTREEITEM sysa = Item(v, kPayrollSysa);
+    ASSERT_NE(sysa, nullptr);
+    auto create = [&](const char* name) {
+        char phyc[] = "PHYC";
+        tagLINKARG arg{phyc, X(kSysa), 2, 3};
+        tagLINKARGV links{1, &arg};
+        tagOBJID_CONTEXT context{};
+        tagSTRUCT_OBJID made{};
+        const int32_t type = app->GetModel()->findObjType("ASID")->objTypeID().id();
+        EXPECT_EQ(other.CreateObj(name, type, nullptr, &links, &context, &made), QEL_RET_SUCCESS);
+        return ObjID(made);
+    };
+    const ObjID hidden = create("BATCH01");
+    // The creation reaches the model; the collapsed parent shows nothing new.
+    ASSERT_TRUE(Until([&] {
+        QELLOBAppLock lock;
+        return app->GetModel()->findObjInMemory(hidden) != nullptr;
+    }));
+    uitest::ProcessEvents();
+    EXPECT_EQ(tree.GetChildItem(sysa), nullptr);
+    EXPECT_FALSE(v->GetTreeItemDict().contains(hidden));
+
+    tree.Expand(sysa, TVE_EXPAND);
+    EXPECT_NE(ChildOf(v, sysa, hidden), nullptr);
+    const ObjID shown = create("BATCH02");
+    ASSERT_TRUE(Until([&] { return ChildOf(v, sysa, shown) != nullptr; }));
+    HTREEITEM last = nullptr;
+    for (HTREEITEM c = tree.GetChildItem(sysa); c; c = tree.GetNextSiblingItem(c)) last = c;
+    EXPECT_EQ(v->GetTreeItemDict().findObjID(last), shown) << "appended at the end";
+}
+
+TEST_F(LobTreeLiveTest, AnAlertTurningRedIsShownCountedAndReportedOnce)
+{
+    CVeltrixView* v = Open(kPayroll);
+    ASSERT_NE(v, nullptr);
+    CTreeCtrl& tree = v->GetTreeCtrl();
+    HTREEITEM entry = Item(v, kPayrollCics);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(tree.GetItemState(entry, TVIS_OVERLAYMASK), 0u);
+    const int red = app->AddRedAlertCount(0);
+    ASSERT_EQ(SetAlertState(kCicsPA1, 3), QEL_RET_SUCCESS);
+    ASSERT_TRUE(Until([&] { return tree.GetItemState(entry, TVIS_OVERLAYMASK) == INDEXTOOVERLAYMASK(3); }));
+    EXPECT_EQ(app->AddRedAlertCount(0), red + 1);
+    ASSERT_TRUE(Until([&] { return app->GetMainFrame()->GetStatusText().find("has just turned Red") != std::string::npos; }));
+    EXPECT_EQ(app->GetMainFrame()->GetStatusText(),
+              "Warning: object '" + Find(kCicsPA1)->fullName() + " (" + kCicsPA1.asString() + ")' has just turned Red.");
+}
+
+TEST_F(LobTreeLiveTest, PictureOfALobTreeWithAlertOverlays)
+{
+    CVeltrixView* v = Open(kPayroll);
+    ASSERT_NE(v, nullptr);
+    CTreeCtrl& tree = v->GetTreeCtrl();
+    HTREEITEM sysa = Item(v, kPayrollSysa);
+    ASSERT_NE(sysa, nullptr);
+    tree.Expand(sysa, TVE_EXPAND);
+    // SYSA's first address space turns red (SYSA is yellow in the sample).
+    HTREEITEM first = tree.GetChildItem(sysa);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(SetAlertState(v->GetTreeItemDict().findObjID(first), 3), QEL_RET_SUCCESS);
+    ASSERT_TRUE(Until([&] { return tree.GetItemState(first, TVIS_OVERLAYMASK) == INDEXTOOVERLAYMASK(3); }));
+    EXPECT_EQ(tree.GetItemState(sysa, TVIS_OVERLAYMASK), INDEXTOOVERLAYMASK(2));
+    tree.SelectItem(first);
+    CMainFrame* frame = app->GetMainFrame();
+    frame->GetWidget()->resize(1000, 760);
+    if (CFrameWnd* child = v->GetParentFrame()) child->ShowWindow(SW_SHOWMAXIMIZED);
+    Until([&] { return frame->GetStatusText().find("has just turned Red") != std::string::npos; });
+    uitest::ProcessEvents();
+    const QString shot = uitest::SaveScreenshot(frame->GetWidget(), "lob-tree");
+    EXPECT_FALSE(QImage(shot).isNull());
+}
+
+}  // namespace
