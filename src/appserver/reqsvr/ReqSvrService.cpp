@@ -298,7 +298,12 @@ int ReqSvrService::GetChildList(const std::string& token, const tagSTRUCT_OBJID&
     std::vector<StoreObject> objs;
     std::vector<StoreLink> ls;
     if (!m_store.childList(ReqSvrXmit::id(id), objs, ls)) return RET_NOTFOUND;
-    *objects = ReqSvrXmit::newLobList(objs);
+    // The children come with their attributes: a client that shows them
+    // (their alert states, their pictures) need not ask for each one.
+    std::vector<std::vector<StoreField>> fields;
+    fields.reserve(objs.size());
+    for (const StoreObject& o : objs) fields.push_back(m_store.objAttrs(o.id));
+    *objects = ReqSvrXmit::newLobList(objs, &fields);
     *links = ReqSvrXmit::newLinkV(ls);
     return RET_OK;
 }

@@ -187,11 +187,12 @@ tagLOB* newLob(const StoreObject& o, const std::vector<StoreField>* fields) {
     return x;
 }
 
-tagLOBLIST* newLobList(const std::vector<StoreObject>& objects) {
+tagLOBLIST* newLobList(const std::vector<StoreObject>& objects, const std::vector<std::vector<StoreField>>* fields) {
     tagLOBLIST* l = QELXmit::alloc<tagLOBLIST>();
     if (!objects.empty()) l->lobs = QELXmit::alloc<tagLOB>(objects.size());
     l->count = static_cast<uint32_t>(objects.size());
-    for (size_t i = 0; i < objects.size(); ++i) fill(l->lobs[i], objects[i]);
+    for (size_t i = 0; i < objects.size(); ++i)
+        fill(l->lobs[i], objects[i], fields && i < fields->size() ? &(*fields)[i] : nullptr);
     return l;
 }
 

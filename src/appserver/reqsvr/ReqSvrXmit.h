@@ -32,7 +32,9 @@ std::optional<std::vector<StoreField>> fields(const tagQELVFIELDV* x);
 // fields when given.
 void fill(tagLOB& x, const StoreObject& o, const std::vector<StoreField>* fields = nullptr);
 tagLOB* newLob(const StoreObject& o, const std::vector<StoreField>* fields = nullptr);
-tagLOBLIST* newLobList(const std::vector<StoreObject>& objects);
+// With fields, object i carries (*fields)[i].
+tagLOBLIST* newLobList(const std::vector<StoreObject>& objects,
+                       const std::vector<std::vector<StoreField>>* fields = nullptr);
 
 tagQELDBTABLE* newTable(const MethodTable& t, int tableClass);
 // A parameter list block (release with XCMETHOD_PARAMS::release).

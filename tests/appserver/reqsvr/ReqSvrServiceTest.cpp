@@ -125,6 +125,9 @@ TEST_F(ReqSvrServiceTest, ObjectsTravelAsRecords) {
     ASSERT_EQ(service->GetChildList(opToken, parent, &children, &links), RET_OK);
     ASSERT_EQ(children->count, 1u);
     EXPECT_STREQ(children->lobs[0].name, "SYSZ");
+    // With its attributes (all but the name, which the record carries).
+    ASSERT_NE(children->lobs[0].fields, nullptr);
+    EXPECT_EQ(children->lobs[0].fields->count, 15u);
     ASSERT_EQ(links->count, 1u);
     EXPECT_STREQ(links->links[0].linkType, "PHYC");
     EXPECT_EQ(links->links[0].flags & 2, 2);
