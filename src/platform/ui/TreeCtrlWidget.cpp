@@ -169,6 +169,10 @@ BOOL TreeCtrlWidget::ExpandItem(HTREEITEM handle, UINT code)
     TreeItemModel::Item* item = m_items->ItemAt(slot);
     if (want) item->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
     else item->state &= ~TVIS_EXPANDED;
+    // With the layout of the rows put off, the view only notes the change
+    // (instead of looking the row up among all shown rows each time); the
+    // rows are laid out once, when next needed.
+    scheduleDelayedItemsLayout();
     setExpanded(m_items->IndexOf(slot), want);
     FillItem(note.itemNew, slot);
     Notify(note.hdr, TVN_ITEMEXPANDED);
