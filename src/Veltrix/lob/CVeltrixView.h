@@ -35,6 +35,7 @@
 #include "CQELObjectView.h"
 #include "CQELTreeView.h"
 #include "GUITreeItemDictionary.h"
+#include "LOBTreeContexts.h"
 #include "ObjID.h"
 #include "ObjectImageRecords.h"
 #include "QELString.h"
@@ -71,11 +72,9 @@ public:
         QELString exePathname;
         QELString exeArguments;
     };
-    // Attribute ids the tree reads; kNoID for a name the meta data lacks.
-    struct AttributeIds {
-        uint32_t alertState, hasOwnershipNote, largeIcon, smallIcon, largeDeletedIcon, smallDeletedIcon;
-        uint32_t folderID, folderType, notes, type, status;
-    };
+    using AttributeIds = LOBTreeAttributeIds;
+    // An attribute whose changes the tree shows (alert state, ownership, pictures).
+    static bool Watched(const AttributeIds& ids, uint32_t id);
 
     CVeltrixView();
     ~CVeltrixView() override;

@@ -86,12 +86,22 @@ int CVeltrixView::AlertStateOfText(const QELString& text)
 
 // ------------------------------------------------------------ watches
 
+bool CVeltrixView::Watched(const AttributeIds& ids, uint32_t id)
+{
+    return id != QELMetaDatabase::kNoID &&
+           (id == ids.alertState || id == ids.hasOwnershipNote || id == ids.largeIcon || id == ids.smallIcon ||
+            id == ids.largeDeletedIcon || id == ids.smallDeletedIcon);
+}
+
 void CVeltrixView::RegisterFields(QELLOBObj* obj, unsigned long key, bool own, bool add)
 {
     QELTreeObj* instance = own ? obj->instance() : obj->GetPhysicalObj()->instance();
     if (!instance) return;
+    // Of a physical object only the attributes the tree shows; of an entry
+    // all its own (what it stands for, whether that was deleted).
     QELAttributeIterator fields(*instance);
     while (auto* field = static_cast<QELVField*>(fields())) {
+        if (!own && !Watched(m_ids, field->id())) continue;
         if (add) field->addCallback(QELVariant::updateCallback, &CVeltrixView::FieldUpdatedCallback, key);
         else field->removeCallback(QELVariant::updateCallback, &CVeltrixView::FieldUpdatedCallback, key);
     }
@@ -124,7 +134,7 @@ void CVeltrixView::Watch(QELLOBObj* obj)
     ObjectWatch watch;
     watch.obj = Hold(obj);
     watch.physical = physicalID;
-    watch.key = LOBTreeContexts::Add({self, self, id});
+    watch.key = LOBTreeContexts::Add({self, self, id, m_ids});
     obj->addCallback(QELAbstractObj::maintenanceNotify, &CVeltrixView::MaintenanceCallback, watch.key);
     obj->addCallback(QELAbstractObj::linkNotify, &CVeltrixView::LinkCallback, watch.key);
     // An entry's own attributes (what it stands for, whether that was deleted).
@@ -136,7 +146,7 @@ void CVeltrixView::Watch(QELLOBObj* obj)
     p.shown.push_back(id);
     if (p.key) return;
     p.obj = Hold(physical);
-    p.key = LOBTreeContexts::Add({self, self, physicalID});
+    p.key = LOBTreeContexts::Add({self, self, physicalID, m_ids});
     m_physicalKeys[p.key] = physicalID;
     physical->addCallback(QELAbstractObj::maintenanceNotify, &CVeltrixView::MaintenanceCallback, p.key);
     physical->addCallback(QELAbstractObj::linkNotify, &CVeltrixView::LinkCallback, p.key);
@@ -279,7 +289,7 @@ void CVeltrixView::PostAttribLookupCallback(unsigned long key, void* data, QELCa
 {
     auto* field = static_cast<QELVField*>(data);
     OPAQUE_HGUINOTIFYDATA context;
-    if (field && LOBTreeContexts::Find(key, context))
+    if (field && LOBTreeContexts::Find(key, context) && Watched(context.ids, field->id()))
         field->addCallback(QELVariant::updateCallback, &CVeltrixView::FieldUpdatedCallback, key);
 }
 

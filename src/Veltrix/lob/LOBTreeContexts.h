@@ -11,11 +11,21 @@
 #include "ObjID.h"
 #include "UiDefs.h"
 
+// The ids of the attributes a LOB tree reads; kNoID (0xFFFFFFFF) for a
+// name the meta data lacks.
+struct LOBTreeAttributeIds {
+    uint32_t alertState = 0xFFFFFFFFu, hasOwnershipNote = 0xFFFFFFFFu, largeIcon = 0xFFFFFFFFu,
+             smallIcon = 0xFFFFFFFFu, largeDeletedIcon = 0xFFFFFFFFu, smallDeletedIcon = 0xFFFFFFFFu;
+    uint32_t folderID = 0xFFFFFFFFu, folderType = 0xFFFFFFFFu, notes = 0xFFFFFFFFu, type = 0xFFFFFFFFu,
+             status = 0xFFFFFFFFu;
+};
+
 // What one key stands for.
 struct OPAQUE_HGUINOTIFYDATA {
     HWND viewWnd = 0;  // the view window the callbacks post to
     HWND treeWnd = 0;  // the tree control's window (the view's own)
     ObjID object;      // the object watched
+    LOBTreeAttributeIds ids;  // the view's, for attributes loaded later
 };
 
 class LOBTreeContexts {
