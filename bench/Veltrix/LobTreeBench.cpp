@@ -1,0 +1,389 @@
+// The LOB tree on the scaled sample enterprise, in one process: the request
+// server and the multicaster in-process, the console logged in as an
+// operator (offscreen).
+//   OpenAndExpand  opens a LOB view of the business container ("Enterprise",
+//                  every physical object below it: at least 100,000 objects)
+//                  and expands its first levels until the tree holds 50,000
+//                  items. Counters: objects in the model, items, seconds,
+//                  bytes per item (resident memory grown over the opening
+//                  and expansion, model objects included, per item) and
+//                  view_bytes_per_item (the same for a second view of the
+//                  same objects: the tree's own share).
+//   ChangeStorm    the change driver asked for 10,000 changes a second for
+//                  10 s against that tree, through the request server (which
+//                  answers each change once it is durable: the rate the
+//                  driver reaches is the server's). Counters: changes/s made,
+//                  notices/s the view applied while the storm ran and in
+//                  all, drain_ms (from the storm's end until the view applied
+//                  its last notice: the backlog), gui_p99_ms (the 99th
+//                  percentile of the lateness of a 5 ms timer on the GUI
+//                  thread while the storm ran).
+//   NoticeStorm    10,000 alert-state changes a second for 10 s on the shown
+//                  objects, committed to the store in the process and
+//                  published to the console as every change is: the view at
+//                  the storm's full rate. The same counters.
+// Goals: the view keeps up (no growing backlog: drain_ms small against the
+// 10 s of the storm), gui_p99_ms under 50.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "CDialog.h"
+#include "CDocTemplate.h"
+#include "CMainFrame.h"
+#include "ChangeDriver.h"
+#include "CVeltrixApp.h"
+#include "CVeltrixDoc.h"
+#include "CVeltrixView.h"
+#include "MulticasterServer.h"
+#include "PromptService.h"
+#include "QELLOBApp.h"
+#include "QELLOBAppLock.h"
+#include "QELLOBObj.h"
+#include "QELLog.h"
+#include "QELRegKey.h"
+#include "ReqSvrServer.h"
+#include "ReqSvrStore.h"
+#include "ResourceIds.h"
+#include "SampleModel.h"
+#include "SqliteDb.h"
+
+namespace {
+
+constexpr long kObjects = 100000;
+constexpr unsigned kItems = 50000;
+constexpr double kRate = 10000;
+constexpr auto kStorm = std::chrono::seconds(10);
+const ObjID kEnterprise(1, 13);  // BUSC-1
+
+// Answers the login dialog; every other prompt is answered with its default.
+class BenchPrompts : public PromptAnswerer {
+public:
+    int MessageBox(const QELString&, const QELString&, UINT) override { return IDOK; }
+    void DialogShown(CDialog& d) override
+    {
+        auto* user = d.GetDlgItemAs<QLineEdit>(IDC_USERNAME);
+        auto* password = d.GetDlgItemAs<QLineEdit>(IDC_PASSWORD);
+        if (!user || !password) {
+            d.EndDialog(IDCANCEL);
+            return;
+        }
+        user->setText("operator");
+        password->setText("operator-demo");
+        d.GetDlgItemAs<QPushButton>(IDOK)->click();
+    }
+};
+
+long ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+bool ProcessUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+struct World {
+    std::filesystem::path dir;
+    std::unique_ptr<ReqSvrStore> store;
+    std::unique_ptr<ReqSvrServer> reqsvr;
+    std::unique_ptr<MulticasterServer> multicaster;
+    std::unique_ptr<CVeltrixApp> app;
+    BenchPrompts prompts;
+    CVeltrixView* view = nullptr;
+    long objects = 0;
+    bool ready = false;
+
+    World()
+    {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "lobtree-bench-XXXXXX").string();
+        dir = mkdtemp(tmpl.data());
+        std::filesystem::create_directories(dir / "run");
+        chmod((dir / "run").c_str(), 0700);
+        setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
+        setenv("VELTRIX_REGISTRY_DIR", dir.c_str(), 1);
+        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "Veltrix";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+        PromptService::SetAnswerer(&prompts);
+        QELLog::SetLevel(4);  // errors only: the tree's trace is not what is measured
+        QELRegKey settings(HKEY_LOCAL_MACHINE, CVeltrixApp::kWorkstationKey, 1);
+        settings.SetValue("RPCMaxRetries", 1UL);
+        settings.SetValue("RPCWaitTime", 3000UL);
+
+        // The sample enterprise, as many times as 100,000 objects take (the
+        // containers and the state vocabulary are there once).
+        long once = 0, twice = 0;
+        for (unsigned k : {1u, 2u}) {
+            ReqSvrStore probe((dir / ("probe" + std::to_string(k) + ".db")).string(),
+                              ReqSvrStore::OpenMode::CreateIfMissing);
+            SampleModel::populate(probe, SampleModel::defaultModelFile(), k);
+            (k == 1 ? once : twice) = Count(probe);
+        }
+        const long copy = std::max(1L, twice - once);
+        const unsigned scale = static_cast<unsigned>(std::max(1L, (kObjects - (once - copy) + copy - 1) / copy));
+        store = std::make_unique<ReqSvrStore>((dir / "model.db").string(), ReqSvrStore::OpenMode::CreateIfMissing);
+        SampleModel::populate(*store, SampleModel::defaultModelFile(), std::max(1u, scale));
+        SampleModel::addUsers(*store, {{"operator", 1, "operator-demo"}, {"admin", 2, "admin-demo"}}, 1000);
+        objects = Count(*store);
+        ReqSvrServer::Options o;
+        o.localEndpoint = "veltrix-reqsvr";
+        o.probeInterval = std::chrono::milliseconds(0);
+        reqsvr = std::make_unique<ReqSvrServer>(*store, o);
+        multicaster = std::make_unique<MulticasterServer>(MulticasterServer::Options{});
+        if (!reqsvr->Start() || !multicaster->Start()) return;
+
+        static char appName[] = "Veltrix";
+        static char n[] = "-n";
+        static char s[] = "S";
+        static char* appArgv[] = {appName, n, s, nullptr};
+        app = std::make_unique<CVeltrixApp>(3, appArgv);
+        if (!app->InitInstance()) return;
+        CMainFrame* frame = app->GetMainFrame();
+        if (!ProcessUntil([&] { return frame->IsStartupComplete(); }, std::chrono::minutes(2)) || !app->IsLoggedIn())
+            return;
+        frame->GetWidget()->resize(1200, 900);
+        ready = true;
+    }
+
+    static long Count(ReqSvrStore& s)
+    {
+        auto st = s.db().prepare("SELECT count(*) FROM objects");
+        return st.step() ? static_cast<long>(st.int64(0)) : 0;
+    }
+
+    static World& Get()
+    {
+        static World* world = new World;  // torn down with the process
+        return *world;
+    }
+};
+
+// Expands the items of one level (children of `items`), answering the next level.
+std::vector<HTREEITEM> ExpandLevel(CVeltrixView* v, const std::vector<HTREEITEM>& items, unsigned limit)
+{
+    CTreeCtrl& tree = v->GetTreeCtrl();
+    std::vector<HTREEITEM> next;
+    for (HTREEITEM item : items) {
+        if (tree.GetCount() >= limit) break;
+        tree.Expand(item, TVE_EXPAND);
+        for (HTREEITEM c = tree.GetChildItem(item); c; c = tree.GetNextSiblingItem(c)) next.push_back(c);
+    }
+    return next;
+}
+
+void BM_OpenAndExpand(benchmark::State& state)
+{
+    World& w = World::Get();
+    if (!w.ready) {
+        state.SkipWithError("the servers or the console did not start");
+        return;
+    }
+    // A view of the business container, expanded level by level to 50,000 items.
+    auto openExpanded = [&w]() -> CVeltrixView* {
+        QELLOBObj* root = nullptr;
+        {
+            QELLOBAppLock lock;
+            root = dynamic_cast<QELLOBObj*>(w.app->GetModel()->findObj(kEnterprise));
+        }
+        if (!root || !w.app->OpenLOBView(root)) return nullptr;
+        QCoreApplication::processEvents();
+        auto* doc = w.app->GetViewTemplate(kViewLOBTree)->GetDocuments().back();
+        auto* view = dynamic_cast<CVeltrixView*>(doc->GetViews().front());
+        CTreeCtrl& tree = view->GetTreeCtrl();
+        std::vector<HTREEITEM> level{tree.GetRootItem()};
+        while (!level.empty() && tree.GetCount() < kItems) level = ExpandLevel(view, level, kItems);
+        QCoreApplication::processEvents();
+        return view;
+    };
+    for (auto _ : state) {
+        const long before = ResidentBytes();
+        w.view = openExpanded();
+        if (!w.view) {
+            state.SkipWithError("no view of the business container");
+            return;
+        }
+        const unsigned items = w.view->GetTreeCtrl().GetCount();
+        const long loaded = ResidentBytes();
+        state.counters["objects"] = static_cast<double>(w.objects);
+        state.counters["items"] = items;
+        state.counters["bytes_per_item"] = static_cast<double>(loaded - before) / std::max(1u, items);
+        // A second view of the same objects: what the view itself takes per
+        // item (the model's objects are there already).
+        state.PauseTiming();
+        if (CVeltrixView* second = openExpanded()) {
+            state.counters["view_bytes_per_item"] =
+                static_cast<double>(ResidentBytes() - loaded) / std::max(1u, second->GetTreeCtrl().GetCount());
+            second->GetDocument()->OnCloseDocument();
+            QCoreApplication::processEvents();
+        }
+        state.ResumeTiming();
+    }
+}
+
+// Runs `changes` (a thread making changes until it returns) against the open
+// tree while a 5 ms timer on the GUI thread records how late it fires; the
+// counters of the view's side.
+template <class Changes>
+void MeasureStorm(benchmark::State& state, World& w, Changes&& changes, const std::function<void()>& stop)
+{
+    std::vector<double> lateness;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (last) lateness.push_back(std::max(0.0, (now - last) / 1e6 - 5.0));
+        last = now;
+    });
+    const uint64_t before = w.view->NoticesApplied();
+    std::atomic<bool> finished{false};
+    uint64_t made = 0;
+    const auto start = std::chrono::steady_clock::now();
+    std::thread storm([&] {
+        made = changes();
+        finished = true;
+    });
+    timer.start(5);
+    // Changes that the server holds back are stopped when the storm's time is up.
+    if (!ProcessUntil([&] { return finished.load(); }, kStorm + std::chrono::seconds(1))) stop();
+    ProcessUntil([&] { return finished.load(); }, std::chrono::minutes(2));
+    timer.stop();
+    storm.join();
+    const auto end = std::chrono::steady_clock::now();
+    const uint64_t atEnd = w.view->NoticesApplied();
+    // The backlog: until no notice has come for half a second.
+    uint64_t seen = atEnd;
+    auto lastNotice = end;
+    ProcessUntil(
+        [&] {
+            if (w.view->NoticesApplied() != seen) {
+                seen = w.view->NoticesApplied();
+                lastNotice = std::chrono::steady_clock::now();
+            }
+            return std::chrono::steady_clock::now() - lastNotice > std::chrono::milliseconds(500);
+        },
+        std::chrono::minutes(2));
+    const double seconds = std::chrono::duration<double>(end - start).count();
+    std::sort(lateness.begin(), lateness.end());
+    state.counters["changes_per_s"] = made / seconds;
+    state.counters["applied_per_s"] = (atEnd - before) / seconds;
+    state.counters["applied"] = static_cast<double>(seen - before);
+    state.counters["drain_ms"] = std::chrono::duration<double, std::milli>(lastNotice - end).count();
+    state.counters["gui_p99_ms"] =
+        lateness.empty() ? 0.0 : lateness[std::min(lateness.size() - 1, lateness.size() * 99 / 100)];
+    state.counters["items"] = w.view->GetTreeCtrl().GetCount();
+}
+
+// The change driver over the request server, as an operator's console meets it.
+void BM_ChangeStorm(benchmark::State& state)
+{
+    World& w = World::Get();
+    if (!w.ready || !w.view) {
+        state.SkipWithError("no open tree");
+        return;
+    }
+    for (auto _ : state) {
+        ChangeDriver::Options o;
+        o.binding = "ncalrpc:[veltrix-reqsvr]";
+        o.user = "admin";
+        o.password = "admin-demo";
+        o.rate = kRate;
+        o.duration = std::chrono::duration_cast<std::chrono::milliseconds>(kStorm);
+        o.count = static_cast<uint64_t>(kRate * 10);
+        o.maxObjects = kItems;
+        ChangeDriver driver(o);
+        std::string why;
+        if (!driver.connect(why)) {
+            state.SkipWithError(("the change driver did not connect: " + why).c_str());
+            return;
+        }
+        MeasureStorm(state, w, [&] { return driver.run().total(); }, [&] { driver.stop(); });
+    }
+}
+
+// Alert states of the shown objects committed to the store at 10,000 a
+// second, each published to the console as the server publishes any change:
+// the notification path and the view at the storm's full rate.
+void BM_NoticeStorm(benchmark::State& state)
+{
+    World& w = World::Get();
+    if (!w.ready || !w.view) {
+        state.SkipWithError("no open tree");
+        return;
+    }
+    std::vector<StoreObjId> shown;
+    for (HTREEITEM item = w.view->GetTreeCtrl().GetRootItem(); item;
+         item = w.view->GetTreeCtrl().GetNextItem(item, TVGN_NEXTVISIBLE)) {
+        const ObjID id = w.view->GetTreeItemDict().findObjID(item);
+        if (id.classNum() >= 20) shown.push_back(StoreObjId{static_cast<int32_t>(id.objNum()), static_cast<int16_t>(id.classNum())});
+    }
+    const int32_t alertState = 11;
+    for (auto _ : state) {
+        std::atomic<bool> stopped{false};
+        MeasureStorm(
+            state, w,
+            [&] {
+                // The store commits concurrent changes in groups: sixteen
+                // changers of 625 a second each.
+                constexpr int kChangers = 16;
+                std::atomic<uint64_t> made{0};
+                std::vector<std::thread> changers;
+                const auto start = std::chrono::steady_clock::now();
+                for (int c = 0; c < kChangers; ++c)
+                    changers.emplace_back([&, c] {
+                        for (uint64_t n = 0; !stopped && std::chrono::steady_clock::now() - start < kStorm; ++n) {
+                            std::this_thread::sleep_until(
+                                start + std::chrono::microseconds(static_cast<int64_t>(n * 1e6 * kChangers / kRate)));
+                            const uint64_t k = n * kChangers + static_cast<uint64_t>(c);
+                            const StoreObjId& obj = shown[k % shown.size()];
+                            // Yellow on the first pass over the objects, red on the next, and so on.
+                            const int level = (k / shown.size()) % 2 == 0 ? 2 : 3;
+                            const std::string path = "GENC/STCR-1/ALRS-" + std::to_string(level) + "/T/Desc";
+                            if (w.store->setObjAttr(obj, {alertState, StoreValue::ofText(path, StoreValue::LinkAttr)}))
+                                ++made;
+                        }
+                    });
+                for (std::thread& t : changers) t.join();
+                return made.load();
+            },
+            [&] { stopped = true; });
+        state.counters["objects_changed"] = static_cast<double>(shown.size());
+    }
+}
+
+BENCHMARK(BM_OpenAndExpand)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ChangeStorm)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_NoticeStorm)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
