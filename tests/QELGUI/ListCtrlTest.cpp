@@ -6,6 +6,11 @@
 #include <QTableView>
 #include <cstdlib>
 
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <numeric>
+
 #include "CQELListCtrl.h"
 #include "ListCellText.h"
 #include "ListCtrlMessages.h"
@@ -429,5 +434,46 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase{"downToLast", 3, 1, true, LCRS_LAST, 1, 2},
                     StepCase{"upToFirst", 3, 1, false, LCRS_FIRST, 1, 0}),
     [](const testing::TestParamInfo<StepCase>& i) { return std::string(i.param.name); });
+
+// The deletion watch replaces the process's operator new and delete: a block
+// of every form goes back to the allocator it came from (the sanitizer
+// checks that), and its deletion is counted.
+TEST(DeleteWatchTest, CountsTheDeletionOfABlockOfEveryForm)
+{
+    constexpr std::size_t kSize = 100;
+    constexpr std::align_val_t kWide{64};
+    struct Form {
+        const char* name;
+        void* (*take)();
+        void (*give)(void*);
+        std::size_t alignment;
+    };
+    const Form forms[] = {
+        {"plain", [] { return ::operator new(kSize); }, [](void* p) { ::operator delete(p); }, 16},
+        {"sized", [] { return ::operator new(kSize); }, [](void* p) { ::operator delete(p, kSize); }, 16},
+        // The standard library's temporary buffers are taken this way.
+        {"nothrow", [] { return ::operator new(kSize, std::nothrow); }, [](void* p) { ::operator delete(p); }, 16},
+        {"array", [] { return ::operator new[](kSize); }, [](void* p) { ::operator delete[](p); }, 16},
+        {"aligned", [] { return ::operator new(kSize, kWide); },
+         [](void* p) { ::operator delete(p, kSize, kWide); }, 64},
+        {"alignedArray", [] { return ::operator new[](kSize, kWide, std::nothrow); },
+         [](void* p) { ::operator delete[](p, kWide); }, 64},
+    };
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.name);
+        DeleteWatch watch;
+        void* p = f.take();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % f.alignment, 0u);
+        std::memset(p, 0xA5, kSize);
+        watch.watch(p);
+        f.give(p);
+        EXPECT_EQ(watch.deletions(p), 1);
+    }
+    std::vector<int> values(5000);
+    std::iota(values.rbegin(), values.rend(), 0);
+    std::stable_sort(values.begin(), values.end());
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+}
 
 } // namespace

@@ -29,27 +29,93 @@ void noteNew(void* p) noexcept
             s_reused[i] = true;
 }
 
-} // namespace
+// Every form of operator new and delete is replaced, so that a block is
+// always given back by the allocator that handed it out: the standard
+// library mixes forms freely (std::stable_sort takes its buffer with the
+// nothrow form), and the address sanitizer reports a block of one allocator
+// freed by another. Array blocks start a lead after the start of their
+// malloc block: a delete of the wrong form frees a pointer malloc never gave
+// out, which the allocator still stops the program for.
+constexpr std::size_t kArrayLead = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
 
-void* operator new(std::size_t size)
+void* take(std::size_t size, std::size_t align, std::size_t lead) noexcept
 {
-    void* p = std::malloc(size ? size : 1);
-    if (!p)
-        throw std::bad_alloc();
+    std::size_t total = (size ? size : 1) + lead;
+    void* block = nullptr;
+    if (align <= __STDCPP_DEFAULT_NEW_ALIGNMENT__)
+        block = std::malloc(total);
+    else if (posix_memalign(&block, align, total) != 0)
+        block = nullptr;
+    if (!block)
+        return nullptr;
+    void* p = static_cast<char*>(block) + lead;
     noteNew(p);
     return p;
 }
 
-void operator delete(void* p) noexcept
+void give(void* p, std::size_t lead) noexcept
 {
+    if (!p)
+        return;
     noteDelete(p);
-    std::free(p);
+    std::free(static_cast<char*>(p) - lead);
 }
 
-void operator delete(void* p, std::size_t) noexcept
+std::size_t arrayLead(std::size_t align)
 {
-    noteDelete(p);
-    std::free(p);
+    return align > kArrayLead ? align : kArrayLead;
+}
+
+void* takeOrThrow(std::size_t size, std::size_t align, std::size_t lead)
+{
+    void* p = take(size, align, lead);
+    if (!p)
+        throw std::bad_alloc();
+    return p;
+}
+
+constexpr std::size_t kPlain = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+
+} // namespace
+
+void* operator new(std::size_t size) { return takeOrThrow(size, kPlain, 0); }
+void* operator new[](std::size_t size) { return takeOrThrow(size, kPlain, kArrayLead); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return take(size, kPlain, 0); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return take(size, kPlain, kArrayLead); }
+void* operator new(std::size_t size, std::align_val_t a)
+{
+    return takeOrThrow(size, static_cast<std::size_t>(a), 0);
+}
+void* operator new[](std::size_t size, std::align_val_t a)
+{
+    return takeOrThrow(size, static_cast<std::size_t>(a), arrayLead(static_cast<std::size_t>(a)));
+}
+void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept
+{
+    return take(size, static_cast<std::size_t>(a), 0);
+}
+void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept
+{
+    return take(size, static_cast<std::size_t>(a), arrayLead(static_cast<std::size_t>(a)));
+}
+
+void operator delete(void* p) noexcept { give(p, 0); }
+void operator delete(void* p, std::size_t) noexcept { give(p, 0); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { give(p, 0); }
+void operator delete(void* p, std::align_val_t) noexcept { give(p, 0); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { give(p, 0); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { give(p, 0); }
+void operator delete[](void* p) noexcept { give(p, kArrayLead); }
+void operator delete[](void* p, std::size_t) noexcept { give(p, kArrayLead); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { give(p, kArrayLead); }
+void operator delete[](void* p, std::align_val_t a) noexcept { give(p, arrayLead(static_cast<std::size_t>(a))); }
+void operator delete[](void* p, std::size_t, std::align_val_t a) noexcept
+{
+    give(p, arrayLead(static_cast<std::size_t>(a)));
+}
+void operator delete[](void* p, std::align_val_t a, const std::nothrow_t&) noexcept
+{
+    give(p, arrayLead(static_cast<std::size_t>(a)));
 }
 
 namespace listtest {
