@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeView>
+#include <deque>
 #include <memory>
 
 #include "../app/AppTestSupport.h"
@@ -33,6 +34,8 @@
 #include "ReqSvrServer.h"
 #include "ReqSvrStore.h"
 #include "ResourceIds.h"
+#include "StgOpen.h"
+#include "subStorage.h"
 #include "SampleModel.h"
 #include "support/UiTestSupport.h"
 
@@ -319,6 +322,74 @@ TEST_F(LobTreeLiveTest, AnAlertTurningRedIsShownCountedAndReportedOnce)
     ASSERT_TRUE(Until([&] { return app->GetMainFrame()->GetStatusText().find("has just turned Red") != std::string::npos; }));
     EXPECT_EQ(app->GetMainFrame()->GetStatusText(),
               "Warning: object '" + Find(kCicsPA1)->fullName() + " (" + kCicsPA1.asString() + ")' has just turned Red.");
+}
+
+TEST_F(LobTreeLiveTest, AWorkspaceBringsThreeExpandedLevelsAndTheSelectionBack)
+{
+    CVeltrixView* v = Open(kPayroll);
+    ASSERT_NE(v, nullptr);
+    CTreeCtrl& tree = v->GetTreeCtrl();
+    // Payroll (expanded on opening), its entry of SYSA, a catalog of SYSA,
+    // and a dataset of that catalog selected.
+    HTREEITEM sysa = Item(v, kPayrollSysa);
+    ASSERT_NE(sysa, nullptr);
+    tree.Expand(sysa, TVE_EXPAND);
+    const ObjID catalog(1, 22);  // MCAT-1, CATALOG.SYSA.MASTER
+    HTREEITEM cat = ChildOf(v, sysa, catalog);
+    ASSERT_NE(cat, nullptr);
+    tree.Expand(cat, TVE_EXPAND);
+    HTREEITEM dataset = tree.GetChildItem(cat);
+    ASSERT_NE(dataset, nullptr);
+    const ObjID chosen = v->GetTreeItemDict().findObjID(dataset);
+    tree.SelectItem(dataset);
+    TempDir dir;
+    IStorage* root = nullptr;
+    ASSERT_EQ(StgCreateDocfile((dir / "views.wsp").c_str(), STGM_CREATE | STGM_READWRITE, &root), 0);
+    IStorage* storage = subStorage(root, "001", 1);
+    ASSERT_NE(storage, nullptr);
+    ASSERT_TRUE(v->StoreWorkspace(storage));
+    const std::deque<QELString> expanded = v->GetExpandedList();
+    EXPECT_EQ(expanded, (std::deque<QELString>{kPayroll.asString(), kPayrollSysa.asString(), catalog.asString()}));
+    app->CloseAllDocuments(TRUE);
+    uitest::ProcessEvents();
+
+    ASSERT_TRUE(app->OpenViewFromStorage(storage));
+    uitest::ProcessEvents();
+    auto* doc = dynamic_cast<CVeltrixDoc*>(app->GetViewTemplate(kViewLOBTree)->GetDocuments().front());
+    ASSERT_NE(doc, nullptr);
+    auto* restored = dynamic_cast<CVeltrixView*>(doc->GetViews().front());
+    CTreeCtrl& again = restored->GetTreeCtrl();
+    for (const ObjID& id : {kPayroll, kPayrollSysa, catalog}) {
+        HTREEITEM item = Item(restored, id);
+        ASSERT_NE(item, nullptr) << id.asString();
+        EXPECT_TRUE(again.GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) << id.asString();
+    }
+    EXPECT_EQ(restored->GetTreeItemDict().findObjID(again.GetSelectedItem()), chosen);
+    EXPECT_EQ(restored->GetExpandedList(), expanded);
+    storage->Release();
+    root->Release();
+}
+
+TEST_F(LobTreeLiveTest, RefreshingTheSelectedItemLoadsItsChildrenAgain)
+{
+    CVeltrixView* v = Open(kPayroll);
+    ASSERT_NE(v, nullptr);
+    CTreeCtrl& tree = v->GetTreeCtrl();
+    HTREEITEM sysa = Item(v, kPayrollSysa);
+    ASSERT_NE(sysa, nullptr);
+    tree.Expand(sysa, TVE_EXPAND);
+    unsigned before = 0;
+    for (HTREEITEM c = tree.GetChildItem(sysa); c; c = tree.GetNextSiblingItem(c)) ++before;
+    ASSERT_GT(before, 0u);
+    HTREEITEM first = tree.GetChildItem(sysa);
+    tree.SelectItem(sysa);
+    const int asked = v->ChildListRequests();
+    v->RefreshCurObj();
+    EXPECT_EQ(v->ChildListRequests(), asked + 1);
+    unsigned after = 0;
+    for (HTREEITEM c = tree.GetChildItem(sysa); c; c = tree.GetNextSiblingItem(c)) ++after;
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(tree.IsItem(first)) << "the children are new items";
 }
 
 TEST_F(LobTreeLiveTest, PictureOfALobTreeWithAlertOverlays)
