@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <QTreeView>
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -313,6 +314,43 @@ TEST_F(LobTreeViewTest, CallbacksAfterTheViewClosedDoNothing)
     Change(cics, LobTestModel::kAlertState, QELVariant(kRed));
     uitest::ProcessEvents();
     EXPECT_EQ(app->AddRedAlertCount(0), red - 1);
+}
+
+TEST_F(LobTreeViewTest, TheEntriesOfAnObjectAreCollectedOnceEvenInACycle)
+{
+    QELLOBAppLock lock;
+    QELLOBObj* first = model->Entry(20, "first", payroll, sysa);
+    QELLOBObj* second = model->Make("LOB", 21, "second", payroll);
+    QELLOBObj* third = model->Make("LOB", 22, "third", payroll);
+    // second stands for first, third for second, and first... for third as well.
+    app->GetModel()->clientApp()->QELApp::createLink("LOBL", second->objID(), first->objID(), 4);
+    app->GetModel()->clientApp()->QELApp::createLink("LOBL", third->objID(), second->objID(), 4);
+    app->GetModel()->clientApp()->QELApp::createLink("LOBL", first->objID(), third->objID(), 4);
+    std::vector<ObjID> ids;
+    ASSERT_TRUE(CVeltrixView::BuildLOBLLinkedObjIDV(sysa, ids, true));
+    std::vector<ObjID> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "each once";
+    for (QELLOBObj* o : {sysa, entry, first, second, third})
+        EXPECT_NE(std::find(ids.begin(), ids.end(), o->objID()), ids.end()) << o->name();
+}
+
+TEST_F(LobTreeViewTest, ANoticeOfAChangeThatCannotBeShownStopsNobody)
+{
+    CVeltrixView* v = Open(payroll);
+    ASSERT_NE(v, nullptr);
+    v->InsertItem(sysa, v->GetTreeCtrl().GetRootItem());
+    // The model reports a child of SYSA that it does not hold.
+    MaintenanceNotifyData created;
+    created.action = OBJA_CREATE;
+    created.obj = ObjID(4711, LobTestModel::kCICS);
+    {
+        QELLOBAppLock lock;
+        sysa->callCallbacks(QELAbstractObj::maintenanceNotify, &created);
+    }
+    uitest::ProcessEvents();
+    EXPECT_TRUE(prompts.boxes.empty()) << "no message box for a background notice";
+    EXPECT_EQ(frame.GetStatusText(), "Operation Failed: Cannot Find the object, objID<" + created.obj.asString() + ">.");
 }
 
 TEST_F(LobTreeViewTest, GoingToAnObjectOutsideTheTreeOpensAtMostOneView)
