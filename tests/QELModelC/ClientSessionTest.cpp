@@ -197,19 +197,22 @@ TEST_F(ClientSession, RequestServerDownFailsInBoundedTime)
 // after a bounded wait, with a log line naming why.
 TEST_F(ClientSession, AMulticasterThatNeverBecomesReadyFailsTheLoginInBoundedTime)
 {
+    // A program that ends at once is given a wait long enough for it to end
+    // even on a loaded machine; the wait itself is timed with a short one.
     struct Case {
         std::string localPath;
+        uint32_t waitMs;
         std::string logged;
     };
     const std::vector<Case> cases = {
-        {"/bin/sleep 30", "did not signal that it is ready within 700 ms"},
-        {"/bin/true", "ended before it was ready"},
-        {env.file("no-such-program"), "cannot start"},
-        {"", "no program to start"},
+        {"/bin/sleep 30", 700, "did not signal that it is ready within 700 ms"},
+        {"/bin/true", 5000, "ended before it was ready"},
+        {env.file("no-such-program"), 5000, "cannot start"},
+        {"", 5000, "no program to start"},
     };
-    TestEnvironment::setNumber(HKEY_LOCAL_MACHINE, kMultiCaster, "StartWaitTime", 700);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.localPath);
+        TestEnvironment::setNumber(HKEY_LOCAL_MACHINE, kMultiCaster, "StartWaitTime", c.waitMs);
         TestEnvironment::setText(HKEY_LOCAL_MACHINE, kMultiCaster, "LocalPath", c.localPath);
         makeApp();
         auto start = std::chrono::steady_clock::now();
