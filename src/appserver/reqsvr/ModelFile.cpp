@@ -1,5 +1,8 @@
 #include "ModelFile.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -367,8 +370,25 @@ void checkValues(ReqSvrStore& store, const std::string& path) {
 
 namespace ModelFile {
 
+std::vector<std::string> filesOf(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files{path};
+    fs::path dir(path);
+    if (dir.extension() != ".sql") return files;
+    dir.replace_extension(".d");
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return files;
+    std::vector<std::string> more;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.path().extension() == ".sql" && e.is_regular_file(ec)) more.push_back(e.path().string());
+    std::sort(more.begin(), more.end());
+    files.insert(files.end(), more.begin(), more.end());
+    return files;
+}
+
 void load(ReqSvrStore& store, const std::string& path) {
-    const std::string text = readFile(path);
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const auto& f : filesOf(path)) texts.emplace_back(f, readFile(f));
     sqlite3* db = store.db().handle();
     SqliteDb::Transaction tx(store.db());
     store.db().exec(kHelpers);
@@ -381,7 +401,7 @@ void load(ReqSvrStore& store, const std::string& path) {
     sqlite3_create_function(db, "systime", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, systime, nullptr, nullptr);
     sqlite3_set_authorizer(db, authorize, nullptr);
     try {
-        runStatements(db, text, path);
+        for (const auto& [file, text] : texts) runStatements(db, text, file);
     } catch (...) {
         sqlite3_set_authorizer(db, nullptr, nullptr);
         throw;

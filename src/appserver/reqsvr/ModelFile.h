@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 class ReqSvrStore;
 
@@ -22,10 +23,17 @@ namespace ModelFile {
 // The most a model file may hold.
 constexpr uint64_t kMaxBytes = 64ull << 20;
 
-// Loads the file; throws ModelFileError naming the file, and the line of
-// the statement, when the file cannot be read, a statement fails or a value
-// does not fit (nothing is kept then).
+// Loads the file, then the files "*.sql" of the directory beside it named
+// like it with ".d" for ".sql" (data/sample-model.d for
+// data/sample-model.sql), in the order of their names, in the same
+// transaction: each area of the sample enterprise keeps its rows in a file
+// of its own. Throws ModelFileError naming the file, and the line of the
+// statement, when a file cannot be read, a statement fails or a value does
+// not fit (nothing is kept then).
 void load(ReqSvrStore& store, const std::string& path);
+
+// The files load() runs for `path`, in order.
+std::vector<std::string> filesOf(const std::string& path);
 
 // Gives every object the attributes of its class that it lacks, with their
 // defaults; answers how many values were added.

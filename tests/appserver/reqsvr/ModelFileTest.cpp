@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -94,6 +95,32 @@ TEST_F(ModelFileTest, AFaultyFileNamesItsLineAndLeavesTheStoreEmpty) {
     // The store stays usable after a failed load: the real file loads.
     ModelFile::load(*store, SampleModel::defaultModelFile());
     EXPECT_TRUE(store->findObjByName("MVSS", "SYSA").has_value());
+}
+
+TEST_F(ModelFileTest, TheFilesBesideTheModelLoadInTheOrderOfTheirNames) {
+    const std::string path = write("");
+    const std::string more = dir.file("model.d");
+    std::filesystem::create_directory(more);
+    // The second file names the object the first adds; a file of another kind is not read.
+    std::ofstream(more + "/20-values.sql") << "INSERT INTO val(obj, attr, value) VALUES ('HOST-2', 'Code', 'b');\n";
+    std::ofstream(more + "/10-hosts.sql")
+        << "INSERT INTO obj(cid, no, name, parent, link) VALUES ('HOST', 2, 'h2', 'ROOT-0', 'PHYC');\n";
+    std::ofstream(more + "/notes.txt") << "this is not SQL";
+    EXPECT_EQ(ModelFile::filesOf(path), (std::vector<std::string>{path, more + "/10-hosts.sql", more + "/20-values.sql"}));
+    auto store = freshStore();
+    ModelFile::load(*store, path);
+    EXPECT_EQ(store->objAttr(StoreObjId{2, 5}, 10)->s, "b");
+
+    // A fault in a later file names that file and its line, and nothing is kept.
+    std::ofstream(more + "/30-bad.sql") << "\nINSERT INTO val(obj, attr, value) VALUES ('HOST-9', 'Code', 'x');\n";
+    auto other = freshStore();
+    try {
+        ModelFile::load(*other, path);
+        ADD_FAILURE() << "loaded";
+    } catch (const ModelFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("30-bad.sql:2: val: no such object"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(other->metaRows(MetaSchema::ObjClass).empty());
 }
 
 TEST_F(ModelFileTest, ScaleRepeatsTheEnterpriseButNotTheVocabulary) {
