@@ -235,9 +235,8 @@ CMainFrame::CMainFrame()
         ui->SetCheck(IsStatusBarVisible() ? 1 : 0);
     });
     AddCommand(ID_VIEW_AUTHORIZATION, [this](UINT) { OnAuthorization(); });
-    // Workspaces and help come with their own windows; until then their
-    // commands stay disabled.
-    for (UINT id : {ID_FILE_MRU_FILE1, ID_HELP_FINDER, ID_CONTEXT_HELP})
+    // Help comes with its own windows; until then its commands stay disabled.
+    for (UINT id : {ID_HELP_FINDER, ID_CONTEXT_HELP})
         AddUpdateHandler(id, [](CCmdUI* ui) { ui->Enable(FALSE); });
 }
 
@@ -334,6 +333,7 @@ void CMainFrame::OnInitMenuPopup(QMenu* popup, int index)
     // The active view builds the popup; then every item it holds is updated.
     if (view) view->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKEWPARAM(static_cast<unsigned>(index), 0));
     MenuTables::UpdateMenu(popup, this);
+    if (CVeltrixApp* app = App()) app->UpdateRecentWorkspaceMenu(popup);
     if (!view && popup == m_pFileMenu) InitFileMenu();
 }
 
@@ -509,22 +509,14 @@ LRESULT CMainFrame::OnRestoreViews()
     CVeltrixApp* app = App();
     if (!app || app->GetAuthorization("object_view") != 0) {
         SetStatusText(static_cast<UINT>(IDS_NO_VIEW_AUTHORIZATION));
+        // The queued views are never opened: the workspace is let go, so
+        // that it no longer counts as being restored.
+        DiscardPendingViews();
+        if (app) app->CloseWorkspaceStorage();
         return 0;
     }
     NextStartupStep(QELM_RESTORE_VIEWS, true);
     return 0;
-}
-
-LRESULT CMainFrame::OnLoadWorkspaceNextView()
-{
-    CWaitCursor wait;
-    // No workspace views are pending: the workspace holds none yet.
-    SetStatusText(static_cast<UINT>(IDS_WORKSPACE_RESTORED));
-    NextStartupStep(QELM_LOADWORKSPACE_NEXTVIEW, false);
-    m_bStartupComplete = true;
-    // Logged in: the buttons follow the operator's rights.
-    if (m_pToolBar) MenuTables::UpdateToolBar(m_pToolBar, this);
-    return 1;
 }
 
 void CMainFrame::OnAuthorization()
@@ -541,7 +533,11 @@ void CMainFrame::InitFileMenu()
     auto allowed = [app](const char* right) { return app && app->GetAuthorization(right) == 0; };
     for (QAction* a : m_pFileMenu->actions()) {
         UINT id = MenuTables::CommandId(a);
-        if (id == ID_FILE_MRU_FILE1) a->setVisible(allowed("recentfile_view"));
+        const bool recent = id == ID_FILE_MRU_FILE1 || (id >= CVeltrixApp::kRecentWorkspaceFirst &&
+                                                       id < CVeltrixApp::kRecentWorkspaceFirst + CVeltrixApp::kRecentWorkspaceCount);
+        if (recent) {
+            if (!allowed("recentfile_view")) a->setVisible(false);
+        }
         else if (id == ID_FILE_OPEN) a->setVisible(allowed("document_open"));
         else if (id == ID_FILE_NEW) a->setVisible(allowed("document_new"));
     }
@@ -765,6 +761,7 @@ void CMainFrame::OnDestroy()
     KillTimer(kFlashTimer);
     KillTimer(kDateTimeTimer);
     m_pAlert.reset();
+    DiscardPendingViews();
     m_pStatusBar = nullptr;
     m_pToolBar = nullptr;
     m_pFileMenu = nullptr;

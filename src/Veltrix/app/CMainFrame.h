@@ -14,6 +14,7 @@
 // posted AlertNotificationData the frame keeps), QELM_ONNOTIFYUSER2_ALERTSTATECHANGE,
 // QELM_SETTOOLBAROBJ, QELM_THREADMESSAGEBOX.
 #include <QPixmap>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -25,7 +26,9 @@ class QMdiArea;
 class QMenu;
 class QStatusBar;
 class QToolBar;
+class IStorage;
 class ObjType;
+class QELRegKey;
 class QELLOBApp;
 class QELLOBObj;
 struct AlertNotificationData;
@@ -96,6 +99,23 @@ public:
         m_dScaleY = y;
     }
 
+    // ---- workspaces (CMainFrameWorkspace.cpp)
+    // Writes the stream "MainWindow": minimised, maximised, the window's
+    // rectangle and its client rectangle (left, top, width, height each).
+    BOOL StoreMainWindow(IStorage* storage);
+    // Places the frame as a workspace saved it and queues the workspace's
+    // views: from the storage, or (storage null) from the registry form
+    // below key. FALSE when there are no views to queue (or showCmd is null).
+    BOOL RestoreWorkspace(IStorage* storage, const QELRegKey* key, int* showCmd);
+    // Views are queued that QELM_LOADWORKSPACE_NEXTVIEW has not opened yet.
+    bool HasPendingViews() const { return !m_pendingStorages.empty() || !m_pendingViewNames.empty(); }
+    size_t PendingViewCount() const { return m_pendingStorages.size() + m_pendingViewNames.size(); }
+    // The last restored workspace held less than it said (views missing,
+    // short streams).
+    bool IsWorkspaceDamaged() const { return m_bWorkspaceDamaged; }
+    // Drops the queued views (their storages are released).
+    void DiscardPendingViews();
+
     // The current object of the active view of the active child, when that
     // view is a LOB tree or a hyper view (their object-view part answers);
     // null for any other view or without one.
@@ -129,6 +149,11 @@ private:
     // without an object.
     void OnAuthorization();
     void NextStartupStep(UINT message, bool post);
+    // Opens the first queued view; FALSE when it could not be opened.
+    BOOL OpenNextPendingView();
+    // The last queued view was opened: the storages go, the temporary copy too.
+    void EndWorkspaceRestore();
+    void PlaceFromWorkspace(const int32_t (&saved)[10], int* showCmd);
     void LookupAttributeIds();
     void InitFileMenu();
     void BuildMenus();
@@ -150,6 +175,16 @@ private:
     bool m_bBusy = false;
     bool m_bStartupComplete = false;
     bool m_bQuitOnDestroy = false;
+
+    // Workspace restore: the registry form or sub-storages of a workspace
+    // file, each holding one reference until its view is opened; the
+    // storages of opened views are kept until the last one is open.
+    bool m_bRestoringFromRegistry = false;
+    bool m_bWorkspaceDamaged = false;
+    bool m_bSaveRestoredRegistryForm = false;
+    std::deque<IStorage*> m_pendingStorages;
+    std::deque<QELString> m_pendingViewNames;
+    std::vector<IStorage*> m_openedStorages;
 
     // Alert notification.
     bool m_bFlashing = false;

@@ -35,6 +35,7 @@
 #include "DispatchGuard.h"
 #include "ObjClipData.h"
 #include "CPasswordDlg.h"
+#include "CQELRecentFileList.h"
 #include "CPendingCreatePrompt.h"
 #include "CSplashWnd.h"
 #include "GraphKit.h"
@@ -251,6 +252,8 @@ CVeltrixApp::CVeltrixApp(int argc, char** argv) : m_argc(argc), m_argv(argv)
     m_pModel = std::make_unique<QELLOBApp>();
     g_theQELAbstractApp = m_pModel.get();
     AddViewCommands();
+    AddWorkspaceCommands();
+    CreateRecentWorkspaces();
     AddCommand(ID_APP_ABOUT, [this](UINT) { OnAppAbout(); });
     m_cfObjectFormat = RegisterClipboardFormat(ObjClipData::kFormatName);
     // The object pictures, found by the control library before its own.
@@ -290,6 +293,9 @@ CVeltrixApp::~CVeltrixApp()
     m_pRegistryUpdater = nullptr;
     // The documents and their frames go before the main frame.
     DeleteDocTemplates();
+    CloseWorkspaceStorage();
+    if (m_pRecentWorkspaces) m_pRecentWorkspaces->WriteList();
+    m_pRecentWorkspaces.reset();
     m_pMainWnd = nullptr;
     delete m_pMainFrame;
     m_pMainFrame = nullptr;
@@ -516,7 +522,9 @@ BOOL CVeltrixApp::InitInstance()
     // object server on this platform, so no workspace and no login.
     if (oleStart) return TRUE;
 
-    m_pMainFrame->ShowWindow(SW_SHOW);
+    // The last workspace: the frame's placement now, its views after the login.
+    RestoreLastWorkspace();
+    m_pMainFrame->ShowWindow(m_showCommand);
     m_hMainWnd = m_pMainFrame->GetSafeHwnd();
     InstallPendingCreatePrompt();
     PostMessage(m_hMainWnd, QELM_UPDATE_STATUSBAR, IDS_BEGIN_INITIALIZATION, 0);

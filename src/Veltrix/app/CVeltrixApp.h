@@ -41,6 +41,8 @@
 class CCmdUI;
 class CDocTemplate;
 class CQELObjectView;
+class CQELRecentFileList;
+class QMenu;
 class COleDataObject;
 class ObjClipData;
 class CMainFrame;
@@ -218,11 +220,76 @@ public:
     // The record the data offers; null when there is none or it is not whole.
     std::unique_ptr<ObjClipData> GetObjectClipData(COleDataObject* pDataObject) const;
 
-    // ---- workspaces
+    // ---- workspaces (CVeltrixAppWorkspace.cpp)
+    // A workspace file is a compound file: "GeneralSettings" (screen size,
+    // print orientation), "MainWindow" (the main frame's placement) and
+    // "Views" with "Count" (documents + 1) and one storage per document
+    // ("001", "002", ...), which its views fill. Opening one restores from
+    // a temporary copy, view by view through the main frame's queue; saving
+    // writes a new file and renames it over the old one.
+    static constexpr UINT kRecentWorkspaceFirst = 32927;
+    static constexpr int kRecentWorkspaceCount = 9;
     // Restored views go where they were saved (1) or are placed through the
     // screen scale factors (0, after a change of screen size).
     int UseSavedWindowPositions() const { return m_useSavedWindowPositions; }
     void SetUseSavedWindowPositions(int use) { m_useSavedWindowPositions = use; }
+    double GetScreenScaleX() const { return m_screenScaleX; }
+    double GetScreenScaleY() const { return m_screenScaleY; }
+    void SetScreenScaleX(double x) { m_screenScaleX = x; }
+    void SetScreenScaleY(double y) { m_screenScaleY = y; }
+    int GetDefaultPrintOrientation() const { return m_defaultPrintOrientation; }
+    // The size of the screen workspaces are saved with and compared to;
+    // tests set one (an empty size goes back to the primary screen's).
+    QSize GetScreenSize() const;
+    void SetScreenSize(QSize size) { m_screenSizeOverride = size; }
+    const QELString& GetWorkspaceFileName() const { return m_workspaceFileName; }
+    // The temporary copy being restored from ("" when none).
+    const QELString& GetWorkspaceTempName() const { return m_workspaceTempName; }
+    CQELRecentFileList* GetRecentWorkspaces() const { return m_pRecentWorkspaces.get(); }
+    // Views of a workspace are still being restored: saving, closing and
+    // opening workspaces wait until they are done.
+    bool IsRestoringWorkspace() const;
+
+    // Writes the workspace into a root storage; FALSE (nothing reported)
+    // when any part of it could not be written.
+    BOOL SaveWorkspace(IStorage* root);
+    // Writes the workspace to a new file beside fileName and renames it
+    // over fileName; on failure the message is shown, the old file stays
+    // as it was, and FALSE is answered.
+    BOOL SaveWorkspaceFile(const QELString& fileName);
+    // Reads the screen settings and lets the main frame read its placement
+    // and queue the views, from the storage or (null) the registry form.
+    BOOL RestoreWorkspace(IStorage* root, const QELRegKey* key);
+    void OpenWorkspace(const QELString& fileName);
+    // At start-up: the newest workspace of the recent list (or the registry
+    // form), its views queued for after the login.
+    void RestoreLastWorkspace();
+    // The open root storage, else the workspace file opened read-write and
+    // exclusive (the caller releases it), else null (a file that does not
+    // open clears the name).
+    IStorage* GetWorkspaceStorage();
+    // Save As: writes the file, makes it the workspace and the newest recent one.
+    BOOL CreateWorkspaceFile(const QELString& fileName);
+    // Releases the root storage and deletes the temporary copy.
+    void CloseWorkspaceStorage();
+    // A private copy of the file in the temporary folder ("~QE" + unique
+    // part), made with mkstemp; "" when it could not be made.
+    static QELString CopyToTempFile(const QELString& fileName);
+    // Where a workspace read from the registry form is saved: "Default.wsp"
+    // in the user's data folder.
+    static QELString DefaultWorkspacePath();
+    // The user's "Workspace" key of the older registry form (not made).
+    QELRegKey UserWorkspaceKey() const;
+    void OnFileSaveWorkspace();
+    void OnFileSaveWorkspaceAs();
+    void OnFileOpenWorkspace();
+    void OnFileCloseWorkspace();
+    void OnRecentWorkspace(UINT id);
+    void OnUpdateFileSave(CCmdUI* pCmdUI);
+    void OnUpdateFileSaveAs(CCmdUI* pCmdUI);
+    void OnUpdateRecentWorkspace(CCmdUI* pCmdUI);
+    // Puts the recent workspaces into a menu that holds the placeholder item.
+    void UpdateRecentWorkspaceMenu(QMenu* menu);
 
     // ---- document templates and opening views (GUI thread)
     // The templates of every view type, in their registration order.
@@ -278,6 +345,16 @@ private:
     static void OnRootContainerMaintenance(unsigned long context, void* data, QELCallbackObj* caller);
     // The commands and update handlers of File New and File Open.
     void AddViewCommands();
+    void AddWorkspaceCommands();
+    void CreateRecentWorkspaces();
+    // Refuses a workspace command while a restore is under way (with a message).
+    bool RefuseWhileRestoring();
+    // Copies the file and opens the copy as the root storage; FALSE (with
+    // the message shown, the name cleared) when that fails.
+    BOOL OpenTempCopy(const QELString& fileName);
+    // Reads "GeneralSettings" or the registry form's values: screen size
+    // and orientation, and sets the scale factors.
+    void ApplyScreenSettings(int32_t savedWidth, int32_t savedHeight);
     BOOL OpenDocument(CDocTemplate* tmpl);
     BOOL OpenViewOfType(const QELString& docType);
     void OnUpdateRight(CCmdUI* pCmdUI, const char* right) const;
@@ -318,6 +395,15 @@ private:
 
     UINT m_cfObjectFormat = 0;
     int m_useSavedWindowPositions = 1;
+    double m_screenScaleX = 1.0;
+    double m_screenScaleY = 1.0;
+    int m_defaultPrintOrientation = 2;
+    QSize m_screenSizeOverride;
+    int m_showCommand = SW_SHOW;
+    QELString m_workspaceFileName;
+    QELString m_workspaceTempName;
+    IStorage* m_pWorkspaceRoot = nullptr;
+    std::unique_ptr<CQELRecentFileList> m_pRecentWorkspaces;
     // Templates by view type; the application owns them (CWinApp).
     std::unordered_map<ViewType, CDocTemplate*> m_viewTemplates;
     RPQELLOBObj m_pendingObj;

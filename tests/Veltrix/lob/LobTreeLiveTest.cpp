@@ -37,6 +37,7 @@
 #include "StgOpen.h"
 #include "subStorage.h"
 #include "SampleModel.h"
+#include "StringTable.h"
 #include "support/UiTestSupport.h"
 
 namespace {
@@ -88,11 +89,7 @@ protected:
         QELRegKey(HKEY_CURRENT_USER, CVeltrixApp::kWorkstationKey, 1).DeleteValue("LastFileOpenObjID");
 
         app = std::make_unique<CVeltrixApp>(args.argc(), args.argv());
-        prompts.dialogDrivers.push_back([](CDialog& d) {
-            d.GetDlgItemAs<QLineEdit>(IDC_USERNAME)->setText("operator");
-            d.GetDlgItemAs<QLineEdit>(IDC_PASSWORD)->setText("operator-demo");
-            d.GetDlgItemAs<QPushButton>(IDOK)->click();
-        });
+        AnswerLogin();
         ASSERT_TRUE(app->InitInstance());
         CMainFrame* frame = app->GetMainFrame();
         ASSERT_TRUE(uitest::ProcessUntil([&] { return frame->IsStartupComplete(); }, 60000));
@@ -118,6 +115,15 @@ protected:
         if (reqsvr) reqsvr->Stop();
     }
 
+    // The login dialog of the next start is answered as the operator.
+    void AnswerLogin()
+    {
+        prompts.dialogDrivers.push_back([](CDialog& d) {
+            d.GetDlgItemAs<QLineEdit>(IDC_USERNAME)->setText("operator");
+            d.GetDlgItemAs<QLineEdit>(IDC_PASSWORD)->setText("operator-demo");
+            d.GetDlgItemAs<QPushButton>(IDOK)->click();
+        });
+    }
     QELLOBObj* Find(const ObjID& id)
     {
         QELLOBAppLock lock;
@@ -368,6 +374,48 @@ TEST_F(LobTreeLiveTest, AWorkspaceBringsThreeExpandedLevelsAndTheSelectionBack)
     EXPECT_EQ(restored->GetExpandedList(), expanded);
     storage->Release();
     root->Release();
+}
+
+TEST_F(LobTreeLiveTest, ASavedWorkspaceComesBackAfterTheNextLogin)
+{
+    QELRegKey product(HKEY_CURRENT_USER, CVeltrixApp::kProductKey, 1);
+    CVeltrixView* payroll = Open(kPayroll);
+    CVeltrixView* banking = Open(kOnlineBanking);
+    ASSERT_TRUE(payroll && banking);
+    payroll->GetParentFrame()->MoveWindow(20, 30, 420, 330);
+    banking->GetParentFrame()->MoveWindow(300, 60, 400, 300);
+    HTREEITEM sysa = Item(payroll, kPayrollSysa);
+    ASSERT_NE(sysa, nullptr);
+    payroll->GetTreeCtrl().Expand(sysa, TVE_EXPAND);
+    const QRect places[] = {payroll->GetParentFrame()->GetWindowRect(), banking->GetParentFrame()->GetWindowRect()};
+    TempDir dir;
+    const std::string path = dir / "operator.wsp";
+    ASSERT_TRUE(app->CreateWorkspaceFile(path));
+
+    // The console ends and starts again: after the login the views come back.
+    app->GetMainFrame()->OnClose();
+    uitest::ProcessEvents();
+    app->ExitInstance();
+    app.reset();
+    app = std::make_unique<CVeltrixApp>(args.argc(), args.argv());
+    AnswerLogin();
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return app->GetMainFrame()->IsStartupComplete(); }, 60000));
+    product.DeleteKey("Workstation\\Workspace");
+    EXPECT_EQ(app->GetMainFrame()->GetStatusText(), LoadString(IDS_WORKSPACE_RESTORED));
+    std::vector<CVeltrixView*> views;
+    for (CDocument* d : app->GetViewTemplate(kViewLOBTree)->GetDocuments())
+        views.push_back(dynamic_cast<CVeltrixView*>(d->GetViews().front()));
+    ASSERT_EQ(views.size(), 2u);
+    EXPECT_EQ(views[0]->GetDocument()->GetRootObjID(), kPayroll);
+    EXPECT_EQ(views[1]->GetDocument()->GetRootObjID(), kOnlineBanking);
+    EXPECT_EQ(views[0]->GetParentFrame()->GetWindowRect(), places[0]);
+    EXPECT_EQ(views[1]->GetParentFrame()->GetWindowRect(), places[1]);
+    HTREEITEM again = Item(views[0], kPayrollSysa);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(views[0]->GetTreeCtrl().GetItemState(again, TVIS_EXPANDED) & TVIS_EXPANDED);
+    EXPECT_EQ(app->GetWorkspaceTempName(), "");
+    EXPECT_TRUE(prompts.boxes.empty()) << prompts.boxes.front().text;
 }
 
 TEST_F(LobTreeLiveTest, RefreshingTheSelectedItemLoadsItsChildrenAgain)

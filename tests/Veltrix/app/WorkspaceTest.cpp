@@ -1,0 +1,508 @@
+// Workspace files with LOB tree views over a model in memory (children of
+// objects cannot be loaded here; LobTreeLiveTest restores expanded trees): the storages
+// and streams a save writes, a save, close and open round trip, a file held
+// open elsewhere, a missing file, the screen scale factors, the commands
+// while a restore is under way, a failing save, damaged files, the older
+// registry form, and the recent-workspace list.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QMenu>
+#include <functional>
+
+#include "CQELDocument.h"
+#include "CQELMDIChildWnd.h"
+#include "CQELMultiDocTemplate.h"
+#include "CQELView.h"
+#include "CTreeCtrl.h"
+#include "MenuTables.h"
+#include "ResourceIds.h"
+#include "StringTable.h"
+#include "subStorage.h"
+#include "subStream.h"
+#include "WorkspaceTestSupport.h"
+
+namespace {
+
+using viewtest::Held;
+using wstest::FileBytes;
+using wstest::FileListing;
+using wstest::Words;
+
+const char* const kRestored = "Successfully restored Application Workspace.";
+const char* const kResolution =
+    "Your screen resolution has changed since you last saved the Veltrix Workspace.  Using default screen positions "
+    "when restoring your Workspace.";
+const char* const kBusy = "The Application Workspace is still being restored.  Please try again when it is complete.";
+
+bool Exists(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+class WorkspaceTest : public wstest::WorkspaceFixture {};
+
+TEST_F(WorkspaceTest, ThreeDocumentsGiveCountFourAndAStoragePerDocument)
+{
+    ASSERT_NE(Open(payroll), nullptr);
+    ASSERT_NE(Open(billing), nullptr);
+    ASSERT_NE(Open(busc), nullptr);
+    const std::string path = dir / "three.wsp";
+    ASSERT_TRUE(app->CreateWorkspaceFile(path));
+
+    const auto files = FileListing(path);
+    EXPECT_EQ(Words(files.at("GeneralSettings")), (std::vector<int32_t>{1280, 1024, 2}));
+    EXPECT_EQ(files.at("MainWindow").size(), 40u);
+    EXPECT_EQ(Words(files.at("Views/Count")), std::vector<int32_t>{4});
+    for (const char* doc : {"Views/001", "Views/002", "Views/003"}) {
+        EXPECT_EQ(files.at(doc), "<storage>") << doc;
+        for (const char* stream : {"DocType", "ViewName", "Position", "CQELTreeView", "CVeltrixView", "Queue", "Font"})
+            EXPECT_TRUE(files.count(std::string(doc) + "/" + stream)) << doc << "/" << stream;
+    }
+    EXPECT_FALSE(files.count("Views/004"));
+    // The type identifier with its length (terminator counted) and terminator.
+    EXPECT_EQ(files.at("Views/001/DocType"), std::string("\x14\0\0\0QELCorvane.Document\0", 24));
+
+    EXPECT_EQ(app->GetWorkspaceFileName(), path);
+    EXPECT_EQ((*app->GetRecentWorkspaces())[0], path);
+    QELString stored;
+    EXPECT_TRUE(QELRegKey(HKEY_CURRENT_USER, QELString(CVeltrixApp::kProductKey) + "\\Workstation\\Workspace\\MRU List")
+                    .GetValue("Workspace 1", stored));
+    EXPECT_EQ(stored, path);
+    EXPECT_EQ(frame.GetStatusText(), "Successfully saved Application Workspace.");
+    EXPECT_TRUE(prompts.boxes.empty());
+}
+
+TEST_F(WorkspaceTest, TheEleventhDocumentsStorageIsNamedInHexadecimal)
+{
+    for (int i = 0; i < 11; ++i) ASSERT_TRUE(app->OpenLOBView(i % 2 ? payroll : billing));
+    uitest::ProcessEvents();
+    const std::string path = dir / "eleven.wsp";
+    ASSERT_TRUE(app->CreateWorkspaceFile(path));
+    const auto files = FileListing(path);
+    EXPECT_EQ(Words(files.at("Views/Count")), std::vector<int32_t>{12});
+    EXPECT_TRUE(files.count("Views/00a"));
+    EXPECT_TRUE(files.count("Views/00b"));
+    EXPECT_FALSE(files.count("Views/011"));
+    EXPECT_FALSE(files.count("Views/010"));
+}
+
+TEST_F(WorkspaceTest, SaveCloseAndOpenBringTheSameViewsPlacesAndTreesBack)
+{
+    CVeltrixView* first = Open(payroll, QRect(30, 40, 420, 310));
+    CVeltrixView* second = Open(busc, QRect(200, 120, 380, 260));
+    ASSERT_TRUE(first && second);
+    // The tree's own state (the expansions come back in the test against
+    // the servers, where children can be loaded): font and selection.
+    QFont font("Courier");
+    font.setPixelSize(17);
+    first->GetTreeCtrl().SetFont(font);
+    const ObjID selected = first->GetTreeItemDict().findObjID(first->GetTreeCtrl().GetSelectedItem());
+    EXPECT_EQ(selected, payroll->objID());
+    const QRect firstPlace = first->GetParentFrame()->GetWindowRect();
+    const QRect secondPlace = second->GetParentFrame()->GetWindowRect();
+
+    const std::string path = dir / "round.wsp";
+    ASSERT_TRUE(app->CreateWorkspaceFile(path));
+    app->OnFileCloseWorkspace();
+    uitest::ProcessEvents();
+    EXPECT_TRUE(LobViews().empty());
+    EXPECT_EQ(app->GetWorkspaceFileName(), "");
+
+    app->OpenWorkspace(path);
+    const std::string copy = app->GetWorkspaceTempName();
+    EXPECT_NE(copy, "");
+    EXPECT_TRUE(Exists(copy));
+    EXPECT_EQ(copy.rfind((std::filesystem::temp_directory_path() / "~QE").string(), 0), 0u) << copy;
+    ASSERT_TRUE(Restored());
+
+    ASSERT_EQ(LobViews().size(), 2u);
+    CVeltrixView* again = ViewOn(payroll->objID());
+    CVeltrixView* other = ViewOn(busc->objID());
+    ASSERT_TRUE(again && other);
+    EXPECT_EQ(again->GetParentFrame()->GetWindowRect(), firstPlace);
+    EXPECT_EQ(other->GetParentFrame()->GetWindowRect(), secondPlace);
+    EXPECT_EQ(again->GetTreeCtrl().GetFont().family(), "Courier");
+    EXPECT_EQ(again->GetTreeCtrl().GetFont().pixelSize(), 17);
+    EXPECT_EQ(again->GetTreeItemDict().findObjID(again->GetTreeCtrl().GetSelectedItem()), selected);
+    // The copy is gone once the last view is open; the name stays.
+    EXPECT_FALSE(Exists(copy));
+    EXPECT_EQ(app->GetWorkspaceTempName(), "");
+    EXPECT_EQ(app->GetWorkspaceFileName(), path);
+    EXPECT_EQ(frame.GetStatusText(), kRestored);
+    EXPECT_TRUE(prompts.boxes.empty()) << prompts.boxes.front().text;
+}
+
+TEST_F(WorkspaceTest, AFileHeldOpenElsewhereIsRestoredThroughTheTemporaryCopy)
+{
+    ASSERT_NE(Open(payroll), nullptr);
+    const std::string path = dir / "held.wsp";
+    ASSERT_TRUE(app->CreateWorkspaceFile(path));
+    app->CloseAllDocuments(FALSE);
+    uitest::ProcessEvents();
+
+    Held<IStorage> holder;
+    ASSERT_EQ(StgOpenStorage(path.c_str(), STGM_READWRITE | STGM_SHARE_EXCLUSIVE, holder.out()), S_OK);
+    app->OpenWorkspace(path);
+    const std::string copy = app->GetWorkspaceTempName();
+    ASSERT_TRUE(Restored());
+    EXPECT_NE(ViewOn(payroll->objID()), nullptr);
+    EXPECT_FALSE(Exists(copy));
+    EXPECT_TRUE(prompts.boxes.empty());
+
+    // Save Workspace does not write a file another program holds: it asks
+    // for a name; without one nothing is written.
+    const auto before = FileBytes(path);
+    app->OnFileSaveWorkspace();
+    ASSERT_EQ(prompts.fileRequests.size(), 1u);
+    EXPECT_FALSE(prompts.fileRequests[0].open);
+    EXPECT_EQ(prompts.fileRequests[0].defaultExt, "wsp");
+    EXPECT_EQ(FileBytes(path), before);
+}
+
+TEST_F(WorkspaceTest, AMissingFileIsReportedAndTheOpenViewsStay)
+{
+    ASSERT_NE(Open(billing), nullptr);
+    const std::string path = dir / "gone.wsp";
+    app->OpenWorkspace(path);
+    EXPECT_EQ(BoxTexts(), std::vector<QELString>{"Could not locate workspace storage file \"" + path +
+                                                 "\". Error=0x80030002"});
+    EXPECT_EQ(app->GetWorkspaceFileName(), "");
+    EXPECT_FALSE(app->IsRestoringWorkspace());
+    EXPECT_EQ(LobViews().size(), 1u);
+    EXPECT_EQ((*app->GetRecentWorkspaces())[0], "");
+}
+
+TEST_F(WorkspaceTest, AChangedScreenSizeScalesOnceAndTheNextSameSizeWorkspaceDoesNot)
+{
+    struct Case {
+        QSize savedAt, openedAt;
+        double scaleX, scaleY;
+        int useSaved;
+        size_t messages;
+    };
+    // In this order: each workspace of an unchanged size follows one that was scaled.
+    const Case cases[] = {
+        {{1024, 768}, {1280, 1024}, 1.25, 1024.0 / 768.0, 0, 1},
+        {{1280, 1024}, {1280, 1024}, 1.0, 1.0, 1, 0},
+        {{1600, 1200}, {800, 600}, 0.5, 0.5, 0, 1},
+        {{800, 600}, {800, 600}, 1.0, 1.0, 1, 0},
+    };
+    ASSERT_NE(Open(payroll, QRect(10, 20, 400, 300)), nullptr);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(++n);
+        app->SetScreenSize(c.savedAt);
+        const std::string path = dir / ("screen" + std::to_string(n) + ".wsp");
+        ASSERT_TRUE(app->CreateWorkspaceFile(path));
+        app->SetScreenSize(c.openedAt);
+        prompts.boxes.clear();
+        app->OpenWorkspace(path);
+        ASSERT_TRUE(Restored());
+        EXPECT_DOUBLE_EQ(app->GetScreenScaleX(), c.scaleX);
+        EXPECT_DOUBLE_EQ(app->GetScreenScaleY(), c.scaleY);
+        EXPECT_EQ(app->UseSavedWindowPositions(), c.useSaved);
+        EXPECT_EQ(BoxTexts(), std::vector<QELString>(c.messages, kResolution));
+        if (c.useSaved) {
+            EXPECT_EQ(frame.GetScaleX(), 1.0);
+            EXPECT_EQ(frame.GetScaleY(), 1.0);
+        }
+        EXPECT_EQ(LobViews().size(), 1u);
+    }
+}
+
+TEST_F(WorkspaceTest, WorkspaceCommandsWaitUntilTheRestoreIsDone)
+{
+    ASSERT_NE(Open(payroll), nullptr);
+    ASSERT_NE(Open(billing), nullptr);
+    const std::string path = dir / "busy.wsp";
+    ASSERT_TRUE(app->CreateWorkspaceFile(path));
+    const auto saved = FileBytes(path);
+
+    app->OpenWorkspace(path);
+    const std::string copy = app->GetWorkspaceTempName();
+    ASSERT_TRUE(app->IsRestoringWorkspace());
+    const auto copyBytes = FileBytes(copy);
+    prompts.fileAnswer = dir / "other.wsp";
+    const std::function<void()> commands[] = {
+        [&] { app->OnFileSaveWorkspace(); },  [&] { app->OnFileSaveWorkspaceAs(); },
+        [&] { app->OnFileCloseWorkspace(); }, [&] { app->OnFileOpenWorkspace(); },
+        [&] { app->OpenWorkspace(path); },
+    };
+    for (const auto& command : commands) {
+        prompts.boxes.clear();
+        command();
+        EXPECT_EQ(BoxTexts(), std::vector<QELString>{kBusy});
+    }
+    EXPECT_TRUE(prompts.fileRequests.empty());
+    EXPECT_FALSE(Exists(dir / "other.wsp"));
+    EXPECT_EQ(FileBytes(copy), copyBytes);
+    EXPECT_EQ(FileBytes(path), saved);
+    EXPECT_EQ(app->GetWorkspaceFileName(), path);
+
+    ASSERT_TRUE(Restored());
+    EXPECT_EQ(LobViews().size(), 2u);
+    prompts.boxes.clear();
+    app->OnFileSaveWorkspace();
+    EXPECT_TRUE(prompts.boxes.empty());
+    EXPECT_EQ(frame.GetStatusText(), "Successfully saved Application Workspace.");
+}
+
+// A view whose workspace streams cannot be written.
+class CUnstorableView : public CQELView {
+    DECLARE_DYNCREATE(CUnstorableView)
+public:
+    BOOL StoreWorkspace(IStorage*) override { return FALSE; }
+};
+IMPLEMENT_DYNCREATE(CUnstorableView, CQELView)
+
+enum : UINT { IDR_UNSTORABLE = 9890, IDS_UNSTORABLE_TITLE = 9891 };
+
+TEST_F(WorkspaceTest, AFailingSaveKeepsTheOldFileByteForByteAndSaysSo)
+{
+    ASSERT_NE(Open(payroll), nullptr);
+    const std::string path = dir / "kept.wsp";
+    ASSERT_TRUE(app->CreateWorkspaceFile(path));
+    const auto before = FileBytes(path);
+    ASSERT_FALSE(before.empty());
+
+    StringTable::Add(IDR_UNSTORABLE, "\nPlain\nPlain\n\n\nQELUnstorable.Document\nPlain Document");
+    StringTable::Add(IDS_UNSTORABLE_TITLE, "%s: %s");
+    auto* tmpl = new CQELMultiDocTemplate(IDS_UNSTORABLE_TITLE, IDR_UNSTORABLE, RUNTIME_CLASS(CQELDocument),
+                                          RUNTIME_CLASS(CQELMDIChildWnd), {RUNTIME_CLASS(CUnstorableView)});
+    app->AddDocTemplate(tmpl);
+    ASSERT_NE(tmpl->OpenDocumentFile(nullptr), nullptr);
+    frame.SetStatusText(QELString("Ready"));
+
+    app->OnFileSaveWorkspace();
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text.rfind("Could not save workspace storage file \"" + path + "\".", 0), 0u)
+        << prompts.boxes[0].text;
+    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_EQ(frame.GetStatusText(), "Ready");
+    // Nothing is left beside it.
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"kept.wsp"});
+
+    // Save As to another name fails the same way and writes nothing there.
+    prompts.fileAnswer = dir / "new.wsp";
+    app->OnFileSaveWorkspaceAs();
+    EXPECT_FALSE(Exists(dir / "new.wsp"));
+    EXPECT_EQ(app->GetWorkspaceFileName(), "");
+    EXPECT_EQ((*app->GetRecentWorkspaces())[0], path);
+}
+
+// Damaged files, each made from a good workspace of two views.
+TEST_F(WorkspaceTest, ADamagedFileRestoresWhatItCanAndSaysSo)
+{
+    ASSERT_NE(Open(payroll), nullptr);
+    ASSERT_NE(Open(billing), nullptr);
+    const std::string good = dir / "good.wsp";
+    ASSERT_TRUE(app->CreateWorkspaceFile(good));
+    app->OnFileCloseWorkspace();
+    uitest::ProcessEvents();
+
+    auto writeWords = [](IStorage* s, const char* name, std::initializer_list<int32_t> words) {
+        IStream* stream = nullptr;
+        ASSERT_EQ(s->CreateStream(name, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, &stream), S_OK);
+        for (int32_t w : words) writeStreamInt32(stream, w);
+        stream->Release();
+    };
+    auto inViews = [&](const std::function<void(IStorage*)>& change) {
+        return [=](IStorage* root) {
+            Held<IStorage> views(subStorage(root, "Views", 0));
+            ASSERT_TRUE(views);
+            change(views.get());
+        };
+    };
+    const QELString damaged = "is damaged.  The views that could be read from it are restored.";
+    const QELString lost = "Warning: Could not locate View ";
+    struct Case {
+        const char* name;
+        std::function<void(IStorage*)> change;  // null: the file is not a compound file
+        size_t views;
+        std::vector<QELString> boxes;  // the start of each message, in order
+    };
+    const std::vector<Case> cases = {
+        {"no views storage", [](IStorage* r) { r->DestroyElement("Views"); }, 0, {damaged}},
+        {"no count", inViews([](IStorage* v) { v->DestroyElement("Count"); }), 0, {damaged}},
+        {"count beyond the storages", inViews([&](IStorage* v) { writeWords(v, "Count", {5}); }), 2, {damaged}},
+        {"count of two billion", inViews([&](IStorage* v) { writeWords(v, "Count", {0x7fffffff}); }), 2, {damaged}},
+        {"negative count", inViews([&](IStorage* v) { writeWords(v, "Count", {-3}); }), 0, {damaged}},
+        {"first view storage missing", inViews([](IStorage* v) { v->DestroyElement("001"); }), 1, {damaged}},
+        {"short general settings", [&](IStorage* r) { writeWords(r, "GeneralSettings", {1280}); }, 2, {damaged}},
+        {"short main window", [&](IStorage* r) { writeWords(r, "MainWindow", {0, 0, 5}); }, 2, {damaged}},
+        {"view name longer than its stream", inViews([&](IStorage* v) {
+             Held<IStorage> doc(subStorage(v, "001", 0));
+             writeWords(doc.get(), "ViewName", {-16, 0x41414141});
+         }), 2, {}},
+        {"view without a type", inViews([](IStorage* v) {
+             Held<IStorage> doc(subStorage(v, "002", 0));
+             doc->DestroyElement("DocType");
+         }), 1, {"Could not find stream for DocType in OnFileOpen.", lost}},
+        {"view of an object the model lacks", inViews([&](IStorage* v) {
+             Held<IStorage> doc(subStorage(v, "001", 0));
+             Held<IStream> s(subStream(doc.get(), "CVeltrixView", 0));
+             s->SetSize(0);
+             writeStreamInt32(s.get(), 0);
+             writeStreamText(s.get(), ObjID(99, lobtest::LobTestModel::kLOB).asString());
+         }), 1, {lost}},
+        {"not a compound file", nullptr, 0, {"Could not open workspace storage file \""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir / "damaged.wsp";
+        if (c.change) {
+            std::filesystem::copy_file(good, path, std::filesystem::copy_options::overwrite_existing);
+            Held<IStorage> root;
+            ASSERT_EQ(StgOpenStorage(path.c_str(), STGM_READWRITE | STGM_SHARE_EXCLUSIVE, root.out()), S_OK);
+            c.change(root.get());
+            root->Commit(STGC_DEFAULT);
+        } else {
+            std::ofstream(path, std::ios::trunc) << "GeneralSettings MainWindow Views Count\n";
+        }
+        prompts.boxes.clear();
+        app->OpenWorkspace(path);
+        const std::string copy = app->GetWorkspaceTempName();
+        ASSERT_TRUE(Restored());
+        EXPECT_EQ(LobViews().size(), c.views);
+        ASSERT_EQ(prompts.boxes.size(), c.boxes.size()) << (prompts.boxes.empty() ? "" : prompts.boxes[0].text);
+        for (size_t i = 0; i < c.boxes.size(); ++i)
+            EXPECT_NE(prompts.boxes[i].text.find(c.boxes[i]), std::string::npos) << prompts.boxes[i].text;
+        EXPECT_FALSE(!copy.empty() && Exists(copy));
+        EXPECT_EQ(app->GetWorkspaceTempName(), "");
+        app->OnFileCloseWorkspace();
+        uitest::ProcessEvents();
+    }
+}
+
+TEST_F(WorkspaceTest, TheRegistryFormIsRestoredAndKeptAsDefaultWspInTheUsersDataFolder)
+{
+    const std::string data = dir / "data";
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string saved = before ? before : "";
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    QELRegKey workspace(HKEY_CURRENT_USER, QELString(CVeltrixApp::kWorkstationKey) + "\\Workspace", 1);
+    workspace.SetValue("ScreenCX", 1280UL);
+    workspace.SetValue("ScreenCY", 1024UL);
+    QELRegKey mainWindow(workspace, "MainWindow", 1);
+    mainWindow.SetValue("IsIconic", 0UL);
+    QELRegKey view(workspace, "Views\\View1", 1);
+    view.SetValue("DocType", "QELCorvane.Document");
+    view.SetValue("ViewName", "Payroll");
+    view.SetValue("ObjID", payroll->objID().asString());
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+
+    app->RestoreLastWorkspace();
+    EXPECT_TRUE(app->IsRestoringWorkspace());
+    frame.PostMessage(QELM_LOADWORKSPACE_NEXTVIEW, 0, 0);
+    ASSERT_TRUE(Restored());
+    uitest::ProcessEvents();
+    EXPECT_NE(ViewOn(payroll->objID()), nullptr);
+    const std::string expected = data + "/veltrix/Default.wsp";
+    EXPECT_TRUE(Exists(expected));
+    EXPECT_FALSE(Exists(std::string(cwd) + "/Default.wsp"));
+    EXPECT_EQ(app->GetWorkspaceFileName(), expected);
+    EXPECT_EQ((*app->GetRecentWorkspaces())[0], expected);
+    EXPECT_EQ(Words(FileListing(expected).at("Views/Count")), std::vector<int32_t>{2});
+    if (before) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+}
+
+// ---- the recent-workspace list
+
+class RecentListTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { apptest::UseTestRegistry(); }
+    void SetUp() override { product.DeleteKey("Test MRU"); }
+    std::unique_ptr<CQELRecentFileList> List(int size = 9)
+    {
+        auto list = std::make_unique<CQELRecentFileList>(0, "Test MRU", "Workspace %d", size, &product, 30);
+        list->ReadList();
+        return list;
+    }
+    static std::vector<QELString> Entries(const CQELRecentFileList& l)
+    {
+        std::vector<QELString> out;
+        for (int i = 0; i < l.GetSize(); ++i) out.push_back(l[i]);
+        return out;
+    }
+    QELRegKey product{HKEY_CURRENT_USER, "SOFTWARE\\Pelmora Works, Inc.\\Veltrix\\1.0", 1};
+};
+
+TEST_F(RecentListTest, NamesAreFullPathsNewestFirstWithoutDuplicates)
+{
+    auto list = List(3);
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    list->Add("bare.wsp");
+    list->Add("/ws/a.wsp");
+    list->Add("");
+    EXPECT_EQ(Entries(*list), (std::vector<QELString>{"/ws/a.wsp", std::string(cwd) + "/bare.wsp", ""}));
+    list->Add(std::string(cwd) + "/bare.wsp");  // moves to the front, no second copy
+    EXPECT_EQ(Entries(*list), (std::vector<QELString>{std::string(cwd) + "/bare.wsp", "/ws/a.wsp", ""}));
+    // Paths compare exactly: another spelling is another entry.
+    list->Add("/ws//a.wsp");
+    EXPECT_EQ(Entries(*list), (std::vector<QELString>{"/ws//a.wsp", std::string(cwd) + "/bare.wsp", "/ws/a.wsp"}));
+}
+
+TEST_F(RecentListTest, TenFilesLeaveTheLastNineAndTheListComesBackFromTheSettings)
+{
+    auto list = List();
+    for (int i = 1; i <= 10; ++i) list->Add("/ws/" + std::to_string(i) + ".wsp");
+    list->WriteList();
+    std::vector<QELString> expected;
+    for (int i = 10; i >= 2; --i) expected.push_back("/ws/" + std::to_string(i) + ".wsp");
+    EXPECT_EQ(Entries(*list), expected);
+    EXPECT_EQ(Entries(*List()), expected);
+    QELString first;
+    EXPECT_TRUE(QELRegKey(product, "Test MRU").GetValue("Workspace 1", first));
+    EXPECT_EQ(first, "/ws/10.wsp");
+}
+
+TEST_F(RecentListTest, ARemovedEntryDoesNotComeBackAtTheNextStart)
+{
+    auto list = List(4);
+    for (const char* name : {"/ws/d.wsp", "/ws/c.wsp", "/ws/b.wsp", "/ws/a.wsp"}) list->Add(name);
+    list->WriteList();
+    list->Remove(2);
+    list->WriteList();
+    EXPECT_EQ(Entries(*List(4)), (std::vector<QELString>{"/ws/a.wsp", "/ws/b.wsp", "/ws/d.wsp", ""}));
+    EXPECT_EQ(QELRegKey(product, "Test MRU").ValueNames().size(), 3u);
+}
+
+TEST_F(RecentListTest, TheMenuShowsShortenedNamesInPlaceOfItsPlaceholder)
+{
+    uitest::EnsureApplication();
+    auto list = List(3);
+    QMenu menu;
+    CCmdTarget target;
+    auto fill = [&] {
+        menu.clear();
+        MenuTables::AppendItem(&menu, ID_FILE_MRU_FILE1, "Recent Workspace", &target);
+        list->UpdateMenu(&menu, ID_FILE_MRU_FILE1, CVeltrixApp::kRecentWorkspaceFirst, &target);
+    };
+    fill();
+    ASSERT_EQ(menu.actions().size(), 1);
+    EXPECT_FALSE(menu.actions()[0]->isEnabled());
+    list->Add("/home/operator/workspaces/nightly/production.wsp");
+    list->Add("/ws/R&D.wsp");
+    fill();
+    const auto items = menu.actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0]->text(), "&1 /ws/R&&D.wsp");
+    EXPECT_EQ(MenuTables::CommandId(items[0]), CVeltrixApp::kRecentWorkspaceFirst);
+    EXPECT_EQ(MenuTables::CommandId(items[1]), CVeltrixApp::kRecentWorkspaceFirst + 1);
+    const QString shown = items[1]->text().mid(3);
+    EXPECT_LE(shown.size(), 30);
+    EXPECT_TRUE(shown.endsWith("/production.wsp")) << shown.toStdString();
+    EXPECT_FALSE(items[2]->isVisible());
+    EXPECT_EQ(list->GetDisplayName(1), shown.toStdString());
+}
+
+}  // namespace
