@@ -232,7 +232,7 @@ INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
   ('PRBA', 'High', 'int', 0, '0', 0),
   ('PRBA', 'Medium', 'int', 0, '0', 0),
   ('PRBA', 'Low', 'int', 0, '0', 0),
-  ('PRBA', 'Ignore', 'int', 0, '0', 0),
+  ('PRBA', 'Ignore', 'ulong', 0, '0', 0),
   -- notes and recipient lists
   ('NOTE', 'Date', 'date', 0, NULL, 0),
   ('NOTE', 'Time', 'time', 0, NULL, 0),
@@ -611,20 +611,23 @@ INSERT INTO type_link(cid, name, link_type, src, dst)
 
 -- ============================================================ property pages
 -- The page objects hang under the root by parent links only. Every managed
--- class shows the general page; a LOB entry its own general page; the MVS
--- systems the exception priorities too.
+-- class shows the general page; a LOB entry its own general page; an address
+-- space the general page with its desired state; the MVS systems the
+-- exception priorities too.
 INSERT INTO obj(cid, no, name, parent, link) VALUES
   ('PAGE', 1, 'General', 'ROOT-0', 'GENC'),
   ('PAGE', 2, 'Line of Business', 'ROOT-0', 'GENC'),
-  ('PAGE', 3, 'Exception Priority', 'ROOT-0', 'GENC');
+  ('PAGE', 3, 'Exception Priority', 'ROOT-0', 'GENC'),
+  ('PAGE', 4, 'Started Task', 'ROOT-0', 'GENC');
 INSERT INTO val(obj, attr, value) VALUES
   ('PAGE-1', 'FnName', 'CreatePgEnterprise'), ('PAGE-1', 'DLLName', 'veltrix.exe'),
   ('PAGE-2', 'FnName', 'CreatePgLineOfBusiness'), ('PAGE-2', 'DLLName', 'veltrix.exe'),
-  ('PAGE-3', 'FnName', 'CreatePgSetEPriority'), ('PAGE-3', 'DLLName', 'veltrix.exe');
+  ('PAGE-3', 'FnName', 'CreatePgSetEPriority'), ('PAGE-3', 'DLLName', 'veltrix.exe'),
+  ('PAGE-4', 'FnName', 'CreatePgSTC'), ('PAGE-4', 'DLLName', 'veltrix.exe');
 INSERT INTO type_value(cid, name, value)
   SELECT cid, 'AttributePages', 'APGS:ROOT:PAGE' FROM meta_isa_chain WHERE base_cid = 'MNO2';
 INSERT INTO type_link(cid, name, link_type, src, dst)
-  SELECT cid, 'AttributePages', 'APGS', 'ROOT-0', CASE cid WHEN 'LOB' THEN 'PAGE-2' ELSE 'PAGE-1' END
+  SELECT cid, 'AttributePages', 'APGS', 'ROOT-0', CASE cid WHEN 'LOB' THEN 'PAGE-2' WHEN 'ASID' THEN 'PAGE-4' ELSE 'PAGE-1' END
   FROM meta_isa_chain WHERE base_cid = 'MNO2' ORDER BY cid;
 INSERT INTO type_link(cid, name, link_type, src, dst) VALUES ('MVSS', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3');
 

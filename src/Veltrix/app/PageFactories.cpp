@@ -7,6 +7,7 @@
 #include "CPgDerivedAttribs.h"
 #include "CPgDerivedMNO2Attribs.h"
 #include "CPgGenericAttribs.h"
+#include "CPgJob.h"
 #include "CPgTNMODerivedAttribs.h"
 #include "CPgVeltrixObject.h"
 #include "CPgDASD.h"
@@ -41,16 +42,16 @@ const PageFactory kFactories[] = {
     {"CreatePgOperatingSystem", &Make<CPgOperatingSystem>},
     {"CreatePgCICS", nullptr},  // CPgCICS: not in this program yet
     {"CreatePgBatch", nullptr},  // CPgBatchJob: not in this program yet
-    {"CreatePgSTC", nullptr},  // CPgJob: not in this program yet
-    {"CreatePgIMS", nullptr},  // CPgJob: not in this program yet
+    {"CreatePgSTC", &Make<CPgJob>},
+    {"CreatePgIMS", &Make<CPgJob>},
     {"CreatePgDASD", &Make<CPgDASD>},
     {"CreatePgDataSet", &Make<CPgDataSet>},
     {"CreatePgLU", &Make<CPgLogicalUnit>},
     {"CreatePgDBConnection", &Make<CPgDBConnection>},
     {"CreatePgTransaction", nullptr},  // CPgTransaction: not in this program yet
     {"CreatePgFiles", nullptr},  // CPgFile: not in this program yet
-    {"CreatePgDB2", nullptr},  // CPgJob: not in this program yet
-    {"CreatePgIDMS", nullptr},  // CPgJob: not in this program yet
+    {"CreatePgDB2", &Make<CPgJob>},
+    {"CreatePgIDMS", &Make<CPgJob>},
     {"CreatePgTape", &Make<CPgDASD>},
     {"CreatePgLineOfBusiness", &Make<CPgLineOfBusiness>},
     {"CreatePgVeltrixObject", &Make<CPgVeltrixObject>},
@@ -74,7 +75,7 @@ const PageFactory kFactories[] = {
     {"CreatePgGenericSMSAttribs", nullptr},  // CPgGenericSMSAttribs: not in this program yet
     {"CreatePgSMSConfiguration", nullptr},  // CPgSMSConfiguration: not in this program yet
     {"CreatePgNTEventViewer", nullptr},  // CPgNTEventViewer: not in this program yet
-    {"CreatePgBusinessObject", nullptr},  // CPgJob: not in this program yet
+    {"CreatePgBusinessObject", &Make<CPgJob>},
     {"CreatePgBatchCycle", nullptr},  // CPgBatchCycle: not in this program yet
     {"CreatePgBatchCycleStatistics", nullptr},  // CPgBatchCycleStatistics: not in this program yet
     {"CreatePgBatchCycleJob", nullptr},  // CPgBatchCycleJob: not in this program yet

@@ -1,16 +1,20 @@
 #pragma once
 // A box of model objects bound to a combo box of a dialog template: the
-// template's combo box shows the box's items.
+// template's combo box shows the box's items. BoundBox binds any kind of
+// object box (the state boxes too); BoundObjCB is the plain one.
 #include <QComboBox>
 
 #include "QELObjBox.h"
 
-class BoundObjCB : public QELObjCB {
+template <class Box>
+class BoundBox : public Box {
 public:
     BOOL Bind(int id, CWnd* parent)
     {
-        if (!SubclassDlgItem(id, parent) || !Combo()) return FALSE;
-        Combo()->setModel(m_model.get());
+        if (!this->SubclassDlgItem(id, parent) || !this->Combo()) return FALSE;
+        this->Combo()->setModel(this->m_model.get());
         return TRUE;
     }
 };
+
+class BoundObjCB : public BoundBox<QELObjCB> {};

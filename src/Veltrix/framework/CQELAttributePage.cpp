@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <cstdlib>
 #include <map>
@@ -14,6 +15,8 @@
 #include "CVeltrixApp.h"
 #include "DialogTemplate.h"
 #include "EventsControl.h"
+#include "QELException.h"
+#include "QELGUIImage.h"
 #include "ObjType.h"
 #include "PromptService.h"
 #include "QELDialogUtil.h"
@@ -65,7 +68,8 @@ CQELAttributePage::CQELAttributePage(UINT nIDTemplate, UINT nIDCaption) : CQELPr
     AddNotifyHandler(IDC_PRIORITY, CBN_SELCHANGE, [this] { m_dirty.GetFlag(FLAG_PRIORITY)->Set(); });
 }
 
-void CQELAttributePage::BuildTemplate(DialogTemplate& t, void (*additional)(DialogTemplate&), bool eventsArea)
+void CQELAttributePage::BuildTemplate(DialogTemplate& t, void (*additional)(DialogTemplate&), bool eventsArea,
+                                      int desiredStateBox)
 {
     t.Caption("Attributes");
     t.BeginColumn();
@@ -78,7 +82,16 @@ void CQELAttributePage::BuildTemplate(DialogTemplate& t, void (*additional)(Dial
     t.Static(IDC_STATIC, "&Description:");
     t.Edit(IDC_DESCRIPTION);
     t.Static(IDC_STATIC, "Desired State:");
-    t.Edit(IDC_DESIRED_STATE, WS_TABSTOP | ES_READONLY);
+    if (desiredStateBox) {
+        t.Combo(desiredStateBox);
+        QLineEdit* kept = t.Edit(IDC_DESIRED_STATE, ES_READONLY | WS_DISABLED);
+        QSizePolicy policy = kept->sizePolicy();
+        policy.setRetainSizeWhenHidden(false);
+        kept->setSizePolicy(policy);
+        kept->hide();
+    } else {
+        t.Edit(IDC_DESIRED_STATE, WS_TABSTOP | ES_READONLY);
+    }
     t.Static(IDC_STATIC, "Current State:");
     t.Edit(IDC_CURRENT_STATE, WS_TABSTOP | ES_READONLY);
     t.Static(IDC_STATIC, "Object &Priority:");
@@ -120,6 +133,7 @@ BOOL CQELAttributePage::OnInitDialog()
     m_dirty.Register(&CQELAttributePage::OnDirtyChanged, this, FLAG_NAME, FLAG_DESCRIPTION, FLAG_PRIORITY, -1);
     m_cbPriority.Bind(IDC_PRIORITY, this);
     CreateEventsControl();
+    ShowObjectPicture();
     if (!GetSheetObj()) {
         // A new object: the name only; everything below the General group goes.
         for (int id : {IDC_DESCRIPTION, IDC_DESIRED_STATE, IDC_CURRENT_STATE})
@@ -149,10 +163,33 @@ BOOL CQELAttributePage::OnInitDialog()
     return TRUE;
 }
 
+void CQELAttributePage::ShowObjectPicture()
+{
+    if (!GetDlgItem(IDC_PICTURE)) return;
+    try {
+        // The object's large picture (its deleted picture once it is gone), else its type's.
+        QELAutoDeleteObj<QImage> picture;
+        if (QELLOBObj* obj = GetSheetObj())
+            picture = ObjectToBitmap(*obj, true, nullptr);
+        else if (ObjType* type = GetSheetObjType())
+            picture = ObjectToBitmap(*type, true, nullptr);
+        if (picture.get()) PlaceTransparentBitmap(*picture.get(), this, IDC_PICTURE, 0);
+        // The whole picture, whatever room the group leaves.
+        if (auto* label = GetDlgItemAs<QLabel>(IDC_PICTURE); label && !label->pixmap().isNull())
+            label->setFixedSize(label->pixmap().size());
+    } catch (const QELException&) {
+        // not even the default picture: the control stays empty
+    }
+}
+
 void CQELAttributePage::CreateEventsControl()
 {
     QWidget* label = GetDlgItem(IDC_EVENTS_LABEL);
-    auto* column = GetWidget() ? qobject_cast<QBoxLayout*>(GetWidget()->layout()) : nullptr;
+    // The column that holds the label, wherever the template nests it.
+    QBoxLayout* column = nullptr;
+    if (label && GetWidget())
+        for (QBoxLayout* box : GetWidget()->findChildren<QBoxLayout*>())
+            if (box->indexOf(label) >= 0) column = box;
     if (!label || !column || !m_events.CreateControl(EventsControl::ProgId(), this, 0)) return;
     column->insertWidget(column->indexOf(label) + 1, m_events.GetWidget(), 1);
     if (m_events.PutObject(GetSheetObj())) {
@@ -183,6 +220,7 @@ BOOL CQELAttributePage::LoadPage()
         m_strName = obj->name();
     }
     UpdateData(FALSE);
+    ShowObjectPicture();
     if (sheet && !sheet->IsCloseOnly()) sheet->EnableDlgItem(IDOK, TRUE);
     BOOL result = Guarded([&]() -> BOOL {
         if (uint32_t id = AttrId("Desc"))

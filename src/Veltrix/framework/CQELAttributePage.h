@@ -29,9 +29,11 @@ public:
 
     // Fills a page template with the "General" group; additional, when
     // given, adds the page's own controls below it; the "Current Events:"
-    // area closes the page unless left out.
+    // area closes the page unless left out. With a desired-state box id the
+    // "Desired State:" row holds a drop-down combo box of that id, and the
+    // read-only edit stays hidden and disabled.
     static void BuildTemplate(DialogTemplate& t, void (*additional)(DialogTemplate&) = nullptr,
-                              bool eventsArea = true);
+                              bool eventsArea = true, int desiredStateBox = 0);
     // The id of an attribute name the page uses, or 0 when the meta data
     // lacks it (its field is then disabled and never written).
     static uint32_t AttrId(const char* name);
@@ -61,6 +63,8 @@ private:
     void OnNameChanged();
     BOOL CreateNewObject();
     void SelectPriority(const QELString& text);
+    // The picture of the sheet's object (or, for a new object, of its type).
+    void ShowObjectPicture();
     // Hosts the events control below its label and hands it the object.
     void CreateEventsControl();
 

@@ -6,6 +6,7 @@
 #include "CPgActiveXControl.h"
 #include "CQELPropertyPage.h"
 #include "CVeltrixApp.h"
+#include "CountedRef.h"
 #include "LinkVectors.h"
 #include "ObjType.h"
 #include "PageFactories.h"
@@ -45,13 +46,6 @@ QELString TypeDisplayName(const ObjType* type)
     QELLOBApp* model = Model();
     const ObjClassRow* row = model ? model->objClass(type->asString().c_str()) : nullptr;
     return row && !row->label.empty() ? row->label : type->descr();
-}
-
-RPQELLOBObj Counted(QELLOBObj* obj)
-{
-    RPQELLOBObj h(obj);
-    if (!!h) h->AddRef();
-    return h;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // server, and the sheet an operator and an administrator get.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -12,7 +13,13 @@
 #include "CMainFrame.h"
 #include "CPsObjProperties.h"
 #include "CPgActiveXControl.h"
+#include "CPgJob.h"
 #include "CPgSetEPriority.h"
+#include "CPsObjTypeProperties.h"
+#include "CPsOptions.h"
+#include "DialogTemplate.h"
+#include "PropgCountsTable.h"
+#include "PropgSettingsRow.h"
 #include "CQELAttributePage.h"
 #include "DemoControl.h"
 #include "EventsControl.h"
@@ -34,7 +41,9 @@ namespace {
 StoreValue T(const std::string& v) { return StoreValue::ofText(v); }
 
 // The attribute ids of data/sample-model.sql.
-enum : int32_t { kDesc = 10, kAttributePages = 200, kFnName = 202, kDllName = 213, kExceptionCategories = 214 };
+enum : int32_t {
+    kDesc = 10, kDesiredState = 14, kExceptionMatrix = 19, kMax = 50, kRed = 52, kYellow = 53, kHigh = 56, kIgnore = 59,
+    kAttributePages = 200, kFnName = 202, kDllName = 213, kExceptionCategories = 214 };
 
 // The sample enterprise, whose MVS systems show the general and the
 // exception priority page (PAGE-1 and PAGE-3) and have the category "Batch"
@@ -45,7 +54,7 @@ enum : int32_t { kDesc = 10, kAttributePages = 200, kFnName = 202, kDllName = 21
 // category without exception types; and the business container naming only
 // pages that cannot be made.
 struct PageModel {
-    StoreObjId sysa, sysb, enterprise;
+    StoreObjId sysa, sysb, enterprise, jes2, vtam;
 
     explicit PageModel(const std::string& path)
     {
@@ -77,6 +86,12 @@ struct PageModel {
         if (found) sysa = found->id;
         if (auto b = store.findObjByName("MVSS", "SYSB")) sysb = b->id;
         if (auto e = store.findObjByName("BUSC", "Enterprise")) enterprise = e->id;
+        // Two address spaces; the desired state of the second refers to the root object, which is no state.
+        if (auto a = store.findObjByName("ASID", "JES2")) jes2 = a->id;
+        if (auto v = store.findObjByName("ASID", "VTAM")) {
+            vtam = v->id;
+            EXPECT_TRUE(store.setObjAttr(vtam, {kDesiredState, StoreValue::ofText("ROOT-0", StoreValue::LinkAttr)}));
+        }
     }
 };
 
@@ -124,12 +139,12 @@ protected:
     }
     QELLOBObj* Sysa() const { return Find(model->sysa); }
     // A modeless sheet on SYSA, as Properties opens it.
-    CPsObjProperties* OpenSheet()
+    CPsObjProperties* OpenSheet() { return OpenSheetOn(Sysa(), "MVSS"); }
+    CPsObjProperties* OpenSheetOn(QELLOBObj* obj, const char* cid)
     {
-        QELLOBObj* obj = Sysa();
         if (!obj) return nullptr;
-        ObjType* type = app->GetModel()->findObjType("MVSS");
-        auto* sheet = new CPsObjProperties(obj, nullptr, type, "Object Properties: SYSA", app->GetMainFrame(), 0);
+        ObjType* type = app->GetModel()->findObjType(cid);
+        auto* sheet = new CPsObjProperties(obj, nullptr, type, "Object Properties: " + obj->name(), app->GetMainFrame(), 0);
         if (!sheet->SetupPropertySheet(FALSE) || !sheet->Create(app->GetMainFrame())) {
             delete sheet;
             return nullptr;
@@ -393,6 +408,353 @@ TEST_F(ObjPropertiesIntegrationTest, InsertCreatesTheObjectOnceAndTurnsToIt)
     ReqSvrStore store(servers.DatabasePath(), ReqSvrStore::OpenMode::Existing);
     EXPECT_TRUE(store.findObjByName("MVSS", "SYSN"));
     EXPECT_TRUE(prompts.boxes.empty());
+}
+
+TEST_F(ObjPropertiesIntegrationTest, TheDesiredStateIsChosenFromTheTypesStatesAndWrittenOnlyWhenChosen)
+{
+    ASSERT_TRUE(Login("admin", "admin-demo"));
+    const StoreObjId jes2 = model->jes2, vtam = model->vtam;
+    CPsObjProperties* sheet = OpenSheetOn(Find(jes2), "ASID");
+    ASSERT_NE(sheet, nullptr);
+    auto* page = dynamic_cast<CPgJob*>(sheet->GetPage(0));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return page->IsLoaded(); }));
+    auto texts = [&] {
+        std::vector<QELString> out;
+        for (int i = 0; i < page->DesiredStateBox().GetCount(); ++i)
+            out.push_back(page->DesiredStateBox().GetDrawText(page->DesiredStateBox().GetItemData(i)));
+        return out;
+    };
+    // Only states a desired state may be (flag 1): not "Unknown", not "<All States>".
+    EXPECT_EQ(texts(), (std::vector<QELString>{"Active", "Inactive"}));
+    QELAbstractObj* shown = nullptr;
+    ASSERT_TRUE(page->DesiredStateBox().GetCurItem(shown));
+    EXPECT_EQ(shown->objID().objNum(), 5u);
+    EXPECT_FALSE(page->GetDlgItem(CQELAttributePage::IDC_DESIRED_STATE)->isVisibleTo(page->GetWidget()));
+    auto* apply = sheet->GetDlgItemAs<QPushButton>(CPropertySheet::ID_APPLY_NOW);
+    EXPECT_FALSE(apply->isEnabled());
+    sheet->GetWidget()->resize(520, 460);
+    uitest::ProcessEvents();
+    uitest::SaveScreenshot(sheet->GetWidget(), "object-properties-desired-state");
+    // The object's picture beside the General group, the current events below it.
+    auto* picture = page->GetDlgItemAs<QLabel>(CQELAttributePage::IDC_PICTURE);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->pixmap().isNull());
+    QWidget* body = page->GetWidget();
+    QWidget* general = page->GetDlgItem(CQELAttributePage::IDC_GENERAL);
+    QWidget* eventList = page->EventsCtl().GetWidget();
+    ASSERT_NE(eventList, nullptr);
+    EXPECT_GT(eventList->mapTo(body, QPoint(0, 0)).y(),
+              general->mapTo(body, QPoint(0, general->height())).y());
+
+    // A description alone leaves the desired state as discovery set it.
+    int64_t before = LastEvent();
+    auto* desc = page->GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_DESCRIPTION);
+    QTest::keyClicks(desc, "Job entry");
+    ASSERT_TRUE(sheet->ApplyChanges());
+    auto events = Journal(before);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].attrId, kDesc);
+
+    // Choosing "Inactive" writes its path, with no separators added.
+    before = LastEvent();
+    page->DesiredStateBox().SetCurSel(1);
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(CPgJob::IDC_DESIRED_STATE_CB, CBN_SELCHANGE), 0);
+    EXPECT_TRUE(apply->isEnabled());
+    ASSERT_TRUE(sheet->ApplyChanges());
+    EXPECT_FALSE(apply->isEnabled());
+    events = Journal(before);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].code, JournalEntry::AttrUpdated);
+    EXPECT_EQ(events[0].attrId, kDesiredState);
+    EXPECT_EQ(events[0].obj, jes2);
+    EXPECT_EQ(events[0].value.s, "ASID/STCR-1/STTP-6/T/State");
+    EXPECT_TRUE(prompts.boxes.empty());
+
+    // Another address space, whose desired state names the root: nothing chosen, nothing written.
+    PostOwnedMessage(sheet->GetSafeHwnd(), WM_QEL_SETNEWOBJECT, std::make_unique<ObjID>(Find(vtam)->objID()));
+    uitest::ProcessEvents();
+    page = dynamic_cast<CPgJob*>(sheet->GetPage(0));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return page->IsLoaded(); }));
+    EXPECT_EQ(page->GetDlgItemText(CQELAttributePage::IDC_NAME), "VTAM");
+    EXPECT_EQ(page->DesiredStateBox().GetCurSel(), -1);
+    before = LastEvent();
+    ASSERT_TRUE(sheet->ApplyChanges());
+    EXPECT_TRUE(Journal(before).empty());
+    sheet->DestroyWindow();
+}
+
+// A red and a yellow row of thresholds on edits, as the threshold pages bind them.
+struct ThresholdRows {
+    CWnd page;
+    CWnd edits[2][PropgSettingsRow::CELLS];
+
+    explicit ThresholdRows(PropgSettingsTable& table)
+    {
+        page.Attach(new QWidget, true);
+        table[0].SetLevel(PropgSettingsRow::LEVEL_RED);
+        table[1].SetLevel(PropgSettingsRow::LEVEL_YELLOW);
+        for (unsigned r = 0; r < 2; ++r)
+            for (unsigned c = 0; c < PropgSettingsRow::CELLS; ++c) {
+                edits[r][c].Attach(new QLineEdit(page.GetWidget()));
+                table[r][c].Initialize(&edits[r][c], 0, nullptr);
+            }
+    }
+    void Type(PropgSettingsTable& table, unsigned row, unsigned cell, const char* text)
+    {
+        edits[row][cell].SetWindowText(text);
+        table[row][cell].SetDirty();
+    }
+};
+
+TEST_F(ObjPropertiesIntegrationTest, ThresholdsMakeTheirChainOnceAndOnlyForChangedRows)
+{
+    ASSERT_TRUE(Login("admin", "admin-demo"));
+    ObjType* mvss = app->GetModel()->findObjType("MVSS");
+    ASSERT_NE(mvss, nullptr);
+    const int64_t start = LastEvent();
+    uint32_t matrixNo = 0, settingsNo = 0, redNo = 0;
+    {
+        PropgSettingsTable table;
+        ThresholdRows rows(table);
+        ASSERT_TRUE(table.SetBinding(mvss, kExceptionMatrix, kMax));
+        ASSERT_TRUE(table.Reset());
+        EXPECT_EQ(table.GetMatrix(), nullptr);
+        // Nothing changed: nothing made.
+        EXPECT_TRUE(table.Apply());
+        EXPECT_TRUE(Journal(start).empty());
+
+        rows.Type(table, 0, PropgSettingsRow::CELL_HIGH, "5");
+        ASSERT_TRUE(table.Apply());
+        ASSERT_NE(table.GetMatrix(), nullptr);
+        ASSERT_NE(table.GetSettings(), nullptr);
+        ASSERT_NE(table[0].GetBucketArray(), nullptr);
+        EXPECT_EQ(table[1].GetBucketArray(), nullptr);
+        matrixNo = table.GetMatrix()->objID().objNum();
+        settingsNo = table.GetSettings()->objID().objNum();
+        redNo = table[0].GetBucketArray()->objID().objNum();
+        const std::string m = std::to_string(matrixNo), st = std::to_string(settingsNo), b = std::to_string(redNo);
+
+        // What the server did, in order: the matrix under STCR-1 and the
+        // type's link to it, the settings and the matrix's link, the red
+        // bucket array and the settings' link, then the one changed cell.
+        std::vector<std::string> done;
+        for (const JournalEntry& e : Journal(start)) {
+            if (e.code == JournalEntry::Created)
+                done.push_back("create " + e.typeCode + " " + e.text + " by " + e.linkType);
+            else if (e.code == JournalEntry::ObjTypeAttrUpdated || e.code == JournalEntry::AttrUpdated)
+                done.push_back("set " + std::to_string(e.attrId) + " " + e.value.asText());
+        }
+        EXPECT_EQ(done, (std::vector<std::string>{
+                            "create PRMX Matrix by MVSS",
+                            "set " + std::to_string(kExceptionMatrix) + " MVSS/STCR-1/PRMX-" + m + "/T",
+                            "create PRST PropagationSetting by ATRC",
+                            "set " + std::to_string(kMax) + " ATRC/PRMX-" + m + "/PRST-" + st + "/T",
+                            "create PRBA PropagationBucketArray by ATRC",
+                            "set " + std::to_string(kRed) + " ATRC/PRST-" + st + "/PRBA-" + b + "/T",
+                            "set " + std::to_string(kHigh) + " 5"}));
+
+        // Applied again without a change: nothing more.
+        const int64_t again = LastEvent();
+        EXPECT_TRUE(table.Apply());
+        EXPECT_TRUE(Journal(again).empty());
+    }
+    ReqSvrStore store(servers.DatabasePath(), ReqSvrStore::OpenMode::Existing);
+    const auto red = store.findObjByName("PRBA", "PropagationBucketArray");
+    ASSERT_TRUE(red);
+    // A new bucket array ignores nothing: every bit of "Ignore" set.
+    const auto ignore = store.objAttr(red->id, kIgnore);
+    ASSERT_TRUE(ignore);
+    EXPECT_EQ(static_cast<uint32_t>(ignore->i), 0xFFFFFFFFu);
+
+    // Another table on the same type finds the chain; a change of the yellow row makes its bucket only.
+    PropgSettingsTable table;
+    ThresholdRows rows(table);
+    table.SetBinding(mvss, kExceptionMatrix, kMax);
+    ASSERT_TRUE(table.Reset());
+    ASSERT_NE(table.GetMatrix(), nullptr);
+    EXPECT_EQ(table.GetMatrix()->objID().objNum(), matrixNo);
+    ASSERT_NE(table[0].GetBucketArray(), nullptr);
+    EXPECT_EQ(table[0].GetBucketArray()->objID().objNum(), redNo);
+    const int64_t before = LastEvent();
+    rows.Type(table, 1, PropgSettingsRow::CELL_LOW, "9");
+    ASSERT_TRUE(table.Apply());
+    int created = 0;
+    for (const JournalEntry& e : Journal(before)) {
+        created += e.code == JournalEntry::Created ? 1 : 0;
+        if (e.code == JournalEntry::AttrUpdated && e.attrId == kYellow) {
+            EXPECT_EQ(e.value.asText(), "ATRC/PRST-" + std::to_string(settingsNo) + "/PRBA-" +
+                                            std::to_string(table[1].GetBucketArray()->objID().objNum()) + "/T");
+        }
+    }
+    EXPECT_EQ(created, 1);
+
+    // A counts table shows the same chain and writes nothing.
+    PropgCountsTable counts;
+    ThresholdRows countRows(counts);
+    counts.SetBinding(mvss, kExceptionMatrix, kMax);
+    ASSERT_TRUE(counts.Reset());
+    const int64_t beforeCounts = LastEvent();
+    countRows.Type(counts, 0, PropgSettingsRow::CELL_HIGH, "1");
+    countRows.Type(counts, 1, PropgSettingsRow::CELL_HIGH, "1");
+    EXPECT_TRUE(counts.Apply());
+    EXPECT_TRUE(Journal(beforeCounts).empty());
+}
+
+TEST_F(ObjPropertiesIntegrationTest, AThresholdMatrixWhoseLinkIsRefusedIsNotLeftBehind)
+{
+    ASSERT_TRUE(Login("admin", "admin-demo"));
+    QELLOBObj* sysa = Sysa();
+    ASSERT_NE(sysa, nullptr);
+    PropgSettingsTable table;
+    ThresholdRows rows(table);
+    table.SetBinding(sysa, kExceptionMatrix, kMax);
+    ASSERT_TRUE(table.Reset());
+    {
+        // The holder goes on the server: the matrix can be made, its link attribute not.
+        ReqSvrStore store(servers.DatabasePath(), ReqSvrStore::OpenMode::Existing);
+        ASSERT_TRUE(store.deleteObj(model->sysa));
+    }
+    rows.Type(table, 0, PropgSettingsRow::CELL_HIGH, "5");
+    EXPECT_FALSE(table.Apply());
+    EXPECT_EQ(table.GetMatrix(), nullptr);
+    ReqSvrStore store(servers.DatabasePath(), ReqSvrStore::OpenMode::Existing);
+    EXPECT_FALSE(store.findObjByName("PRMX", "Matrix"));
+    EXPECT_FALSE(store.findObjByName("PRST", "PropagationSetting"));
+}
+
+TEST_F(ObjPropertiesIntegrationTest, ThresholdsOfARowWithoutALevelOrWithoutTheRootMakeNothing)
+{
+    ASSERT_TRUE(Login("admin", "admin-demo"));
+    ObjType* mvss = app->GetModel()->findObjType("MVSS");
+    ASSERT_NE(mvss, nullptr);
+    {
+        // A row of level 0 binds to nothing and makes nothing; the table's own objects come all the same.
+        PropgSettingsTable table;
+        ThresholdRows rows(table);
+        table[0].SetLevel(0);
+        table.SetBinding(mvss, kExceptionMatrix, kMax);
+        ASSERT_TRUE(table.Reset());
+        rows.Type(table, 0, PropgSettingsRow::CELL_HIGH, "5");
+        const int64_t before = LastEvent();
+        EXPECT_TRUE(table.Apply());
+        EXPECT_EQ(table[0].GetBucketArray(), nullptr);
+        for (const JournalEntry& e : Journal(before)) EXPECT_NE(e.typeCode, "PRBA");
+    }
+    // Without the type-settings root STCR-1 the type keeps its empty matrix attribute.
+    ObjType* asid = app->GetModel()->findObjType("ASID");
+    ASSERT_NE(asid, nullptr);
+    {
+        ReqSvrStore store(servers.DatabasePath(), ReqSvrStore::OpenMode::Existing);
+        auto root = store.findObjByName("STCR", "State Types");
+        ASSERT_TRUE(root);
+        ASSERT_TRUE(store.deleteObj(root->id));
+    }
+    PropgSettingsTable table;
+    ThresholdRows rows(table);
+    table.SetBinding(asid, kExceptionMatrix, kMax);
+    ASSERT_TRUE(table.Reset());
+    rows.Type(table, 0, PropgSettingsRow::CELL_HIGH, "5");
+    const int64_t before = LastEvent();
+    EXPECT_FALSE(table.Apply());
+    EXPECT_TRUE(Journal(before).empty());
+}
+
+// Stand-ins for the alert settings' pages, titled by their templates.
+template <UINT Id>
+class TitledPage : public CQELPropertyPage {
+public:
+    TitledPage() : CQELPropertyPage(Id, 0) {}
+    static CQELPropertyPage* Make() { return new TitledPage; }
+};
+template <UINT Id>
+void BuildTitled(DialogTemplate& t)
+{
+    static const char* const titles[] = {"Priorities", "ChildEvents", "Exceptions", "States", "Alerts"};
+    t.Caption(titles[Id - 9940]);
+    t.Static(IDC_STATIC, "Settings");
+}
+const DialogTemplate::Registrar s_priorities(9940, &BuildTitled<9940>);
+const DialogTemplate::Registrar s_childEvents(9941, &BuildTitled<9941>);
+const DialogTemplate::Registrar s_exceptions(9942, &BuildTitled<9942>);
+const DialogTemplate::Registrar s_states(9943, &BuildTitled<9943>);
+const DialogTemplate::Registrar s_alerts(9944, &BuildTitled<9944>);
+
+struct AlertPages {
+    AlertPages()
+    {
+        CPsObjTypeProperties::SetPageMakers({&TitledPage<9940>::Make, &TitledPage<9942>::Make,
+                                             &TitledPage<9941>::Make, &TitledPage<9943>::Make});
+        CPsOptions::SetAlertsPageMaker(&TitledPage<9944>::Make);
+    }
+    ~AlertPages()
+    {
+        CPsObjTypeProperties::SetPageMakers({});
+        CPsOptions::SetAlertsPageMaker(nullptr);
+    }
+};
+
+TEST_F(ObjPropertiesIntegrationTest, TheTypeSheetShowsItsFourPagesForManagedTypesOnly)
+{
+    ASSERT_TRUE(Login("admin", "admin-demo"));
+    AlertPages pages;
+    QStringList shown;
+    bool closeOnly = true;
+    prompts.dialogDrivers.push_back([&](CDialog& d) {
+        auto& sheet = dynamic_cast<CPropertySheet&>(d);
+        shown = Tabs(sheet);
+        closeOnly = dynamic_cast<CQELPropertySheet&>(d).IsCloseOnly();
+        d.GetDlgItemAs<QPushButton>(IDCANCEL)->click();
+    });
+    CPsObjTypeProperties sheet(app->GetModel()->findObjType("MVSS"), "MVS System: Object Type Properties",
+                               app->GetMainFrame(), 0);
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    // Not the order in which the pages are made.
+    EXPECT_EQ(shown, (QStringList{"Priorities", "States", "Exceptions", "ChildEvents"}));
+    EXPECT_FALSE(closeOnly);
+
+    // Not a kind of MNO2: no pages, nothing shown.
+    CPsObjTypeProperties other(app->GetModel()->findObjType("BUSC"), "Business Container: Object Type Properties",
+                               app->GetMainFrame(), 0);
+    EXPECT_EQ(other.GetPageCount(), 0);
+    EXPECT_EQ(other.DoModal(), 0);
+    EXPECT_EQ(prompts.dialogDrivers.size(), 0u);
+
+    // Options: the alerts page alone.
+    prompts.dialogDrivers.push_back([&](CDialog& d) {
+        shown = Tabs(dynamic_cast<CPropertySheet&>(d));
+        d.GetDlgItemAs<QPushButton>(IDOK)->click();
+    });
+    CPsOptions options("Options", app->GetMainFrame(), 0);
+    EXPECT_EQ(options.DoModal(), IDOK);
+    EXPECT_EQ(shown, QStringList{"Alerts"});
+}
+
+TEST_F(ObjPropertiesIntegrationTest, AnOperatorGetsTheTypeSheetCloseOnlyAndNoPagesMeanNoSheet)
+{
+    ASSERT_TRUE(Login("operator", "operator-demo"));
+    {
+        AlertPages pages;
+        QELString cancelText;
+        prompts.dialogDrivers.push_back([&](CDialog& d) {
+            cancelText = d.GetDlgItemText(IDCANCEL);
+            EXPECT_FALSE(d.GetDlgItem(IDOK)->isVisibleTo(d.GetWidget()));
+            d.GetDlgItemAs<QPushButton>(IDCANCEL)->click();
+        });
+        CPsObjTypeProperties sheet(app->GetModel()->findObjType("MVSS"), "MVS System: Object Type Properties",
+                                   app->GetMainFrame(), 0);
+        EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+        EXPECT_EQ(cancelText, "&Close");
+    }
+    // The alert pages not installed: neither sheet is shown empty.
+    CPsObjTypeProperties sheet(app->GetModel()->findObjType("MVSS"), "MVS System: Object Type Properties",
+                               app->GetMainFrame(), 0);
+    EXPECT_EQ(sheet.GetPageCount(), 0);
+    EXPECT_EQ(sheet.DoModal(), 0);
+    CPsOptions options("Options", app->GetMainFrame(), 0);
+    EXPECT_EQ(options.DoModal(), 0);
+    EXPECT_EQ(prompts.beeps.size(), 2u);
 }
 
 }  // namespace
