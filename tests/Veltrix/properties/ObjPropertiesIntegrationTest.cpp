@@ -10,7 +10,13 @@
 #include <QTest>
 #include <algorithm>
 
+#include "Bstr.h"
+#include "CActiveXDialog.h"
 #include "CMainFrame.h"
+#include "CQELObjectView.h"
+#include "ControlHost.h"
+#include "HostedControlDispatch.h"
+#include "PropertyDispatch.h"
 #include "CPsObjProperties.h"
 #include "CPgActiveXControl.h"
 #include "CPgJob.h"
@@ -755,6 +761,159 @@ TEST_F(ObjPropertiesIntegrationTest, AnOperatorGetsTheTypeSheetCloseOnlyAndNoPag
     CPsOptions options("Options", app->GetMainFrame(), 0);
     EXPECT_EQ(options.DoModal(), 0);
     EXPECT_EQ(prompts.beeps.size(), 2u);
+}
+
+// A stand-in for a hosted note editor: its title, the text it was given as
+// additional information and the object it shows.
+class NoteEditorStandIn : public QLabel, public HostedControlDispatch {
+public:
+    static constexpr const char* kProgId = "Test.NoteEditor";
+    explicit NoteEditorStandIn(QWidget* parent) : QLabel(parent)
+    {
+        m_dispatch = new PropertyDispatch({
+            {"Object", DISPID_VALUE,
+             [this](const VARIANT& v) -> HRESULT {
+                 VARIANT name;
+                 VariantInit(&name);
+                 if (v.vt == VT_DISPATCH && v.pdispVal && GetDefaultProperty(v.pdispVal, &name) == S_OK &&
+                     name.vt == VT_BSTR)
+                     shown = BstrToAnsi(name.bstrVal);
+                 VariantClear(&name);
+                 return S_OK;
+             },
+             nullptr},
+            {"Title", 1, nullptr,
+             [](VARIANT* result) -> HRESULT {
+                 VariantInit(result);
+                 result->vt = VT_BSTR;
+                 result->bstrVal = AnsiToBstr("Note Editor");
+                 return S_OK;
+             }},
+            {"AdditionalInfo", 2,
+             [this](const VARIANT& v) -> HRESULT {
+                 ++infoPuts;
+                 info = v.vt == VT_BSTR && v.bstrVal ? BstrToAnsi(v.bstrVal) : QELString();
+                 return S_OK;
+             },
+             nullptr},
+        });
+    }
+    ~NoteEditorStandIn() override { m_dispatch->Release(); }
+    IDispatch* ControlDispatch() override
+    {
+        m_dispatch->AddRef();
+        return m_dispatch;
+    }
+    QELString shown, info;
+    int infoPuts = 0;
+
+private:
+    IDispatch* m_dispatch;
+};
+const ControlHost::Registrar s_noteEditor(NoteEditorStandIn::kProgId,
+                                          [](QWidget* parent) { return new NoteEditorStandIn(parent); });
+
+// An object view that records the objects it is asked to show.
+class RecordingView : public CWnd, public CQELObjectView {
+public:
+    RecordingView() { Attach(new QWidget, true); }
+    QELLOBObj* GetCurObj(ObjType** = nullptr, LPARAM = 0) override { return nullptr; }
+    ObjType* GetCurObjType(int, const ObjTypeID*) override { return nullptr; }
+    CWnd* GetWnd() override { return this; }
+    void RequestObjChange(const ObjID& id) override { requested.push_back(id); }
+    void RefreshCurObj() override {}
+    std::vector<ObjID> requested;
+};
+
+TEST_F(ObjPropertiesIntegrationTest, AControlDialogShowsItsObjectAndPassesObjectRequestsToItsView)
+{
+    ASSERT_TRUE(Login("admin", "admin-demo"));
+    CActiveXCtl::AllowBuiltIn(NoteEditorStandIn::kProgId);
+    RecordingView view;
+    CQELObjectView::SetActiveXDialogMaker(&CActiveXDialog::MakeModeless);
+    view.OpenActiveXDialog(Sysa(), NoteEditorStandIn::kProgId, "Ownership");
+    CQELObjectView::SetActiveXDialogMaker(nullptr);
+    ASSERT_EQ(view.GetActiveXDialogs().size(), 1u);
+    auto* dlg = dynamic_cast<CActiveXDialog*>(view.GetActiveXDialogs()[0]);
+    ASSERT_NE(dlg, nullptr);
+    auto* editor = dynamic_cast<NoteEditorStandIn*>(dlg->Control().GetWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(dlg->GetWindowText(), "Note Editor - MVSS: SYSA");
+    EXPECT_EQ(editor->shown, "SYSA");
+    EXPECT_EQ(editor->info, "Ownership");
+    dlg->GetWidget()->resize(360, 200);
+    uitest::ProcessEvents();
+    EXPECT_EQ(editor->geometry().width() > 300, true);  // the control fills the dialog
+
+    // "CODE, number" and "CODE,number" both name the whole number.
+    struct Case {
+        const char* text;
+        LRESULT result;
+    };
+    const uint16_t mvss = Sysa()->objID().classNum();
+    for (const Case& c : {Case{"MVSS, 2", 0}, Case{"MVSS,1234", 0}, Case{"MVSS", -1}, Case{"MVSS, ", -1},
+                          Case{"XXXX, 5", -1}, Case{"MVSS, x", -1}}) {
+        SCOPED_TRACE(c.text);
+        const char* text = c.text;
+        EXPECT_EQ(dlg->SendMessage(QELM_OPENVIEW, 0, reinterpret_cast<LPARAM>(&text)), c.result);
+    }
+    EXPECT_EQ(view.requested, (std::vector<ObjID>{ObjID(2, mvss), ObjID(1234, mvss)}));
+
+    // A dialog closed from its caption leaves the view's list (and deletes itself).
+    const HWND first = dlg->GetSafeHwnd();
+    dlg->OnClose();
+    uitest::ProcessEvents();
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_TRUE(view.GetActiveXDialogs().empty());
+    // The view going closes the dialogs it still has.
+    CQELObjectView::SetActiveXDialogMaker(&CActiveXDialog::MakeModeless);
+    view.OpenActiveXDialog(Sysa(), NoteEditorStandIn::kProgId, "");
+    CQELObjectView::SetActiveXDialogMaker(nullptr);
+    ASSERT_EQ(view.GetActiveXDialogs().size(), 1u);
+    const HWND second = view.GetActiveXDialogs()[0]->GetSafeHwnd();
+    view.DestroyOwnedDialogs();
+    uitest::ProcessEvents();
+    EXPECT_FALSE(IsWindow(second));
+}
+
+TEST_F(ObjPropertiesIntegrationTest, AModalControlDialogAnswersOkHoweverItIsClosed)
+{
+    ASSERT_TRUE(Login("admin", "admin-demo"));
+    CActiveXCtl::AllowBuiltIn(NoteEditorStandIn::kProgId);
+    struct Case {
+        QELLOBObj* obj;
+        const char* info;
+        const char* caption;
+        int infoPuts;
+    };
+    for (const Case& c : {Case{Sysa(), nullptr, "Note Editor - MVSS: SYSA", 0},
+                          Case{Sysa(), "", "Note Editor - MVSS: SYSA", 0}, Case{nullptr, "Ownership", "Note Editor - ", 1}}) {
+        SCOPED_TRACE(c.caption);
+        QELString caption;
+        int puts = -1;
+        prompts.dialogDrivers.push_back([&](CDialog& d) {
+            caption = d.GetWindowText();
+            auto& dlg = dynamic_cast<CActiveXDialog&>(d);
+            puts = dynamic_cast<NoteEditorStandIn*>(dlg.Control().GetWidget())->infoPuts;
+            d.GetDlgItemAs<QPushButton>(IDCANCEL)->click();
+        });
+        CActiveXDialog dlg(NoteEditorStandIn::kProgId, c.obj, c.info, nullptr);
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_EQ(puts, c.infoPuts);
+        // Without an owner view no object request goes anywhere.
+        const char* text = "MVSS, 2";
+        EXPECT_EQ(dlg.OnOpenView(0, reinterpret_cast<LPARAM>(&text)), -1);
+    }
+    // A control that may not be hosted leaves an empty dialog whose caption begins with " - ".
+    QELString caption;
+    prompts.dialogDrivers.push_back([&](CDialog& d) {
+        caption = d.GetWindowText();
+        d.OnClose();
+    });
+    CActiveXDialog refused("Test.NotAllowed", Sysa(), "x", nullptr);
+    EXPECT_EQ(refused.DoModal(), IDOK);
+    EXPECT_EQ(caption, " - MVSS: SYSA");
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ TEST_F(SampleModelTest, ManagedClassesNameTheirPropertyPagesGeneralPageFirst) {
         const char* cid;
         std::vector<std::string> fnNames;  // in page object order
     };
-    for (const Case& c : {Case{"MVSS", {"CreatePgEnterprise", "CreatePgSetEPriority"}}, Case{"ASID", {"CreatePgEnterprise"}},
+    for (const Case& c : {Case{"MVSS", {"CreatePgEnterprise", "CreatePgSetEPriority"}}, Case{"ASID", {"CreatePgSTC"}},
                           Case{"SMSM", {"CreatePgEnterprise"}}, Case{"LOB", {"CreatePgLineOfBusiness"}}}) {
         SCOPED_TRACE(c.cid);
         EXPECT_EQ(store->objTypeAttr(c.cid, pages->id), StoreValue::ofText("APGS:ROOT:PAGE", StoreValue::LinkVAttr));

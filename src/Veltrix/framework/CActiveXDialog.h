@@ -1,0 +1,66 @@
+#pragma once
+// A dialog made of one hosted control (template 591): the control fills the
+// dialog, is handed the model object it is about (its default property) and
+// an optional text ("AdditionalInfo"), and names the dialog through its
+// "Title": "<title> - <type>: <object name>". OK and Cancel close it;
+// nothing is saved. A control may ask for another object with QELM_OPENVIEW
+// ("CODE, number"), which goes to the object view that opened the dialog.
+//
+// Modeless, the dialog belongs to its object view, which keeps it in its
+// list and closes it when the view goes; the dialog leaves the list and
+// deletes itself when its window ends. Modal, DoModal answers IDOK however
+// the dialog was closed. The owner view is reached only while its window
+// exists.
+#include "CDialog.h"
+#include "CActiveXCtl.h"
+#include "RPQELLOBObj.h"
+
+class CQELObjectView;
+
+extern const UINT QELM_OPENVIEW;
+
+class CActiveXDialog : public CDialog {
+public:
+    enum : UINT { IDD = 591 };
+
+    CActiveXDialog(const QELString& progId, QELLOBObj* obj, const char* additionalInfo, CQELObjectView* owner);
+    ~CActiveXDialog() override;
+
+    // The modeless window, child of the owner view's window (or of none).
+    virtual BOOL CreateModeless();
+    INT_PTR DoModal() override;
+    virtual BOOL SetAdditionalInfo(const QELString& text);
+    // Nothing without an object.
+    virtual BOOL SetCurrentObject(QELLOBObj* obj);
+    virtual BOOL GetTitle(QELString& title);
+
+    CActiveXCtl& Control() { return m_control; }
+    // The owner's answer to a control's "CODE, number": 0 when passed on, -1 when refused.
+    LRESULT OnOpenView(WPARAM wParam, LPARAM lParam);
+
+    // For CQELObjectView::SetActiveXDialogMaker: a modeless dialog, null when
+    // its window could not be made.
+    static CWnd* MakeModeless(const QELString& progId, QELLOBObj* obj, const QELString& additionalInfo,
+                              CQELObjectView* owner);
+
+    void OnOK() override;
+    void OnCancel() override;
+    void OnDestroy() override;
+    void PostNcDestroy() override;
+
+protected:
+    int OnCreate() override;
+
+private:
+    CQELObjectView* Owner() const;
+    void Close();
+
+    QELString m_strProgId;
+    QELString m_strAdditionalInfo;
+    RPQELLOBObj m_obj;
+    CActiveXCtl m_control;
+    bool m_bInitialized = false;
+    CQELObjectView* m_pOwner;
+    HWND m_hOwnerWnd = 0;
+    bool m_bModalRun = false;
+};
