@@ -748,6 +748,8 @@ void CQELListCtrl::OnHeaderEndDrag()
 
 bool CQELListCtrl::OnRowsMousePress(Qt::MouseButton, Qt::KeyboardModifiers, QPoint) { return false; }
 
+bool CQELListCtrl::OnRowsBeginDrag(int) { return false; }
+
 // ---- width record ----------------------------------------------------------
 
 int CQELListCtrl::SetColWidth(unsigned column, int width)

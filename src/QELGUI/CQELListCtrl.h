@@ -187,6 +187,9 @@ public:
     virtual void OnHeaderEndDrag();
     // A mouse press on the rows; true when handled here.
     virtual bool OnRowsMousePress(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point);
+    // The left button pressed on a selected row moved far enough to start a
+    // drag; true when a drag was started here (the selection stays).
+    virtual bool OnRowsBeginDrag(int row);
 
     // --- width record
     int SetColWidth(unsigned column, int width);

@@ -620,6 +620,15 @@ bool CQELMethodListCtrl::OnRowsMousePress(Qt::MouseButton button, Qt::KeyboardMo
     return true;
 }
 
+bool CQELMethodListCtrl::OnRowsBeginDrag(int row)
+{
+    CWnd* parent = GetParent();
+    if (!parent || row < 0)
+        return false;
+    parent->SendMessage(WM_QEL_BEGINDRAG, static_cast<WPARAM>(row), 0);
+    return true;
+}
+
 CQELMethodListCtrl::BusyScope::BusyScope(CQELMethodListCtrl& c) : m_c(c)
 {
     if (++m_c.m_busy == 1)

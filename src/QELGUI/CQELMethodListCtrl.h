@@ -168,6 +168,8 @@ public:
 
     void OnColumnClick(int column) override;
     bool OnRowsMousePress(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint point) override;
+    // Tells the parent (WM_QEL_BEGINDRAG with the row).
+    bool OnRowsBeginDrag(int row) override;
 
 protected:
     virtual void setMethodResults(tagMETHOD_PARAMS* result);

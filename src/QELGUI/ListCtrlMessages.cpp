@@ -12,4 +12,5 @@ const UINT QELM_LC_PREVROW = RegisterWindowMessage("QELM_LC_PREVROW");
 const UINT QEL_LCN_UPDATEDHEADERWIDTH = RegisterWindowMessage("QEL_LCN_UPDATEDHEADERWIDTH");
 const UINT QELM_DISPLAYNEWDATA = RegisterWindowMessage("QELM_DISPLAYNEWDATA");
 const UINT WM_QEL_RBUTTONDOWN = RegisterWindowMessage("WM_QEL_RBUTTONDOWN");
+const UINT WM_QEL_BEGINDRAG = RegisterWindowMessage("WM_QEL_BEGINDRAG");
 } // namespace ListCtrlMessages

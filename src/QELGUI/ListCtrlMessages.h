@@ -13,6 +13,7 @@ extern const UINT QELM_LC_PREVROW;
 extern const UINT QEL_LCN_UPDATEDHEADERWIDTH;
 extern const UINT QELM_DISPLAYNEWDATA;
 extern const UINT WM_QEL_RBUTTONDOWN;
+extern const UINT WM_QEL_BEGINDRAG;  // wParam: the row dragged
 } // namespace ListCtrlMessages
 
 // Row status written by QELM_LC_GETROWSTATUS, QELM_LC_NEXTROW and QELM_LC_PREVROW.

@@ -1,5 +1,6 @@
 #include "ListCtrlView.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -111,9 +112,31 @@ ListCtrlView::ListCtrlView(CQELListCtrl* control, QWidget* parent) : QTableView(
 
 void ListCtrlView::mousePressEvent(QMouseEvent* event)
 {
-    if (m_control->OnRowsMousePress(event->button(), event->modifiers(), event->position().toPoint())) {
+    m_pressRow = -1;
+    const QPoint at = event->position().toPoint();
+    if (m_control->OnRowsMousePress(event->button(), event->modifiers(), at)) {
         event->accept();
         return;
     }
     QTableView::mousePressEvent(event);
+    const QModelIndex hit = indexAt(at);
+    if (event->button() == Qt::LeftButton && hit.isValid() && selectionModel() &&
+        selectionModel()->isRowSelected(hit.row(), QModelIndex())) {
+        m_pressRow = hit.row();
+        m_pressPoint = at;
+    }
+}
+
+void ListCtrlView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_pressRow >= 0 && event->buttons().testFlag(Qt::LeftButton) &&
+        (event->position().toPoint() - m_pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
+        const int row = m_pressRow;
+        m_pressRow = -1;
+        if (m_control->OnRowsBeginDrag(row)) {
+            event->accept();
+            return;
+        }
+    }
+    QTableView::mouseMoveEvent(event);
 }

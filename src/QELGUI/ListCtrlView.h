@@ -61,7 +61,11 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     CQELListCtrl* m_control;
+    // Where the left button went down on a selected row (-1: no drag can start).
+    int m_pressRow = -1;
+    QPoint m_pressPoint;
 };

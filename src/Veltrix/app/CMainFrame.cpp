@@ -22,6 +22,8 @@
 #include "CDocument.h"
 #include "CMDIChildWnd.h"
 #include "CQELObjectView.h"
+#include "CQELToolBar.h"
+#include "IDispatch.h"
 #include "CView.h"
 #include "CViewAuthorization.h"
 #include "CWinApp.h"
@@ -33,6 +35,7 @@
 #include "QELAbstractObj.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
+#include "QELLOBObj.h"
 #include "QELMetaRows.h"
 #include "QELVField.h"
 #include "QELLog.h"
@@ -203,9 +206,9 @@ CMainFrame::CMainFrame()
     AddMessageHandler(QELM_LOADWORKSPACE_NEXTVIEW, [this](WPARAM, LPARAM) { return OnLoadWorkspaceNextView(); });
     AddMessageHandler(QELM_ONNOTIFYUSER_ALERTSTATECHANGE, [this](WPARAM, LPARAM l) { return OnAlertStateChange(l); });
     AddMessageHandler(QELM_ONNOTIFYUSER2_ALERTSTATECHANGE, [this](WPARAM, LPARAM) { return OnStartAlertProgram(); });
-    AddMessageHandler(QELM_SETTOOLBAROBJ, [](WPARAM w, LPARAM l) -> LRESULT {
-        // No hosted-control toolbars exist: nothing to hand the object to.
-        return (w == 0 && l == 0) ? -1 : 0;
+    AddMessageHandler(QELM_SETTOOLBAROBJ, [this](WPARAM w, LPARAM) -> LRESULT {
+        const std::unique_ptr<ObjID> id(reinterpret_cast<ObjID*>(w));
+        return SetToolBarObject(id.get());
     });
     AddMessageHandler(QELM_THREADMESSAGEBOX, [this](WPARAM w, LPARAM l) { return OnThreadMessageBox(w, l); });
 
@@ -364,6 +367,44 @@ QELLOBObj* CMainFrame::GetCurObj(ObjType** ppType, LPARAM item)
         return nullptr;
     auto* objectView = reinterpret_cast<CQELObjectView*>(view->SendMessage(QELM_SETCURRENTVIEW, 0, 0));
     return objectView ? objectView->GetCurObj(ppType, item) : nullptr;
+}
+
+BOOL CMainFrame::AddHostedToolBar(CQELToolBar* bar)
+{
+    if (!bar) return FALSE;
+    if (!bar->CreateBar()) {
+        delete bar;
+        return FALSE;
+    }
+    m_hostedToolBars.push_back(bar->GetSafeHwnd());
+    bar->GetWidget()->show();
+    return TRUE;
+}
+
+std::vector<CQELToolBar*> CMainFrame::GetHostedToolBars() const
+{
+    std::vector<CQELToolBar*> bars;
+    for (HWND h : m_hostedToolBars)
+        if (auto* bar = dynamic_cast<CQELToolBar*>(CWnd::FromHandle(h))) bars.push_back(bar);
+    return bars;
+}
+
+LRESULT CMainFrame::SetToolBarObject(const ObjID* id)
+{
+    if (!id) return -1;
+    const std::vector<CQELToolBar*> bars = GetHostedToolBars();
+    auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
+    if (bars.empty() || !model) return 0;
+    IDispatch* dispatch = nullptr;
+    {
+        QELLOBAppLock lock;
+        if (auto* obj = dynamic_cast<QELLOBObj*>(model->findObj(*id))) dispatch = obj->toDispatch();
+    }
+    if (!dispatch) return 0;
+    dispatch->AddRef();  // a new wrapper comes without a reference
+    for (CQELToolBar* bar : bars) bar->SetCurrentObject(dispatch);
+    dispatch->Release();
+    return 0;
 }
 
 bool CMainFrame::IsToolBarVisible() const { return m_pToolBar && !m_pToolBar->isHidden(); }

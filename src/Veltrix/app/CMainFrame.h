@@ -31,6 +31,8 @@ class ObjType;
 class QELRegKey;
 class QELLOBApp;
 class QELLOBObj;
+class CQELToolBar;
+class ObjID;
 struct AlertNotificationData;
 struct MenuEntry;
 
@@ -124,6 +126,15 @@ public:
     bool IsToolBarVisible() const;
     bool IsStatusBarVisible() const;
 
+    // Hosted-control toolbars: the frame makes the bar, docks and shows it;
+    // a bar whose making fails is deleted (FALSE). A made bar deletes itself
+    // with its window. No window of the console adds one yet.
+    BOOL AddHostedToolBar(CQELToolBar* bar);
+    std::vector<CQELToolBar*> GetHostedToolBars() const;
+    // Hands an object to every hosted-control toolbar (QELM_SETTOOLBAROBJ,
+    // whose wParam is an ObjID the frame takes over); -1 without an object.
+    LRESULT SetToolBarObject(const ObjID* id);
+
     // Ends the Qt event loop when the window is destroyed (the program).
     void SetQuitOnDestroy(bool quit) { m_bQuitOnDestroy = quit; }
 
@@ -166,6 +177,7 @@ private:
 
     QStatusBar* m_pStatusBar = nullptr;
     QToolBar* m_pToolBar = nullptr;
+    std::vector<HWND> m_hostedToolBars;
     QMenu* m_pFileMenu = nullptr;
     const MenuEntry* m_pMenuEntries = nullptr;
     QLabel* m_pMessagePane = nullptr;

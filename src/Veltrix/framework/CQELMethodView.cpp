@@ -29,7 +29,6 @@
 #include "ClipboardFormats.h"
 #include "CurrentStateCB.h"
 #include "DispatchGuard.h"
-#include "FontColorChooser.h"
 #include "KeyState.h"
 #include "ListCtrlMessages.h"
 #include "LogFont.h"
@@ -139,6 +138,8 @@ void CQELMethodView::AddHandlers()
     AddCommand(ID_OBJ_RENAME, [this](UINT) { OnObjRename(); });
     AddCommand(ID_OBJ_PROPERTIES, [this](UINT) { OnObjProperties(); });
     AddCommand(ID_OBJ_NOTES, [this](UINT) { OnViewNotes(); });
+    AddCommand(ID_OBJ_NOTE, [this](UINT) { OnInsertNote(); });
+    AddCommand(ID_TAKE_OWNERSHIP, [this](UINT) { OnTakeOwnership(); });
     auto rightOfRow = [this](CCmdUI* ui, const char* right) {
         QELLOBObj* obj = GetRowObj(-1);
         auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
@@ -147,22 +148,32 @@ void CQELMethodView::AddHandlers()
     AddUpdateHandler(ID_OBJ_DELETE, [rightOfRow](CCmdUI* ui) { rightOfRow(ui, "object_delete"); });
     AddUpdateHandler(ID_OBJ_RENAME, [rightOfRow](CCmdUI* ui) { rightOfRow(ui, "object_rename"); });
     AddUpdateHandler(ID_OBJ_PROPERTIES, [rightOfRow](CCmdUI* ui) { rightOfRow(ui, "object_view"); });
-    auto notes = [this](CCmdUI* ui) {
+    // The note windows are offered where they exist, for a type that has
+    // notes (a link to "NOTE" from the type or a class it derives from),
+    // with the right to see or write them.
+    auto notes = [this](CCmdUI* ui, bool available, const char* right) {
         QELLOBObj* obj = GetRowObj(-1);
+        auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
         bool linked = false;
-        if (obj && g_theQELAbstractApp && obj->objType()) {
+        if (available && obj && model && obj->objType()) {
             QELLOBAppLock lock;
-            auto links = g_theQELAbstractApp->metaDatabase().objLinkIterator(
-                nullptr, obj->objType()->asString().c_str(), "NOTE");
-            linked = links() != nullptr;
+            const QELMetaDatabase& meta = model->metaDatabase();
+            const QELString cid = obj->objType()->asString();
+            auto links = meta.objLinkIterator(nullptr, nullptr, "NOTE");
+            while (const ObjLinkRow* link = links())
+                if ((linked = meta.isKindOf(cid.c_str(), link->srcCid.c_str()))) break;
         }
-        ui->Enable(linked);
+        ui->Enable(linked && model->getAuthorization(right, nullptr, &obj->objID()) == 0);
     };
-    AddUpdateHandler(ID_OBJ_NOTES, notes);
-    AddUpdateHandler(ID_OBJ_NOTE, notes);
+    AddUpdateHandler(ID_OBJ_NOTES, [notes](CCmdUI* ui) { notes(ui, HasNotesView(), "notes_view"); });
+    AddUpdateHandler(ID_OBJ_NOTE, [notes](CCmdUI* ui) { notes(ui, HasNoteEditor(), "notes_create"); });
     AddUpdateHandler(ID_TAKE_OWNERSHIP, [this](CCmdUI* ui) { UpdateOwnershipCommand(ui); });
 
     AddMessageHandler(ListCtrlMessages::WM_QEL_RBUTTONDOWN, [this](WPARAM w, LPARAM l) { return OnListRButtonDown(w, l); });
+    AddMessageHandler(ListCtrlMessages::WM_QEL_BEGINDRAG, [this](WPARAM, LPARAM) {
+        OnListBeginDrag();
+        return LRESULT(0);
+    });
     AddMessageHandler(WM_QEL_UPDATE_DEPENDENT_VIEWS, [this](WPARAM, LPARAM) { return OnUpdateDependentViews(); });
     AddMessageHandler(WM_QEL_PROPERTYSHEET_CLOSED, [this](WPARAM, LPARAM l) {
         OnPropertySheetClosed(l);
@@ -610,7 +621,7 @@ void CQELMethodView::OnFont()
     if (!list) return;
     QFont font = list->GetListFont();
     COLORREF colour = m_textColor;
-    if (!FontColorChooser::Choose(GetWidget(), font, colour)) return;
+    if (!PromptService::ChooseFontAndColor(GetWidget(), font, colour)) return;
     m_textColor = colour;
     list->SetListFont(font);
     list->SetTextColor(m_textColor);

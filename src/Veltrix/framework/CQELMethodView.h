@@ -26,6 +26,7 @@
 // act on those objects whatever a refresh does to the list meanwhile.
 #include <QPointer>
 #include <QRect>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,7 @@
 #include "RPQELLOBObj.h"
 
 class CListCtrl;
+class COleDataSource;
 class CQELListCtrl;
 class CQELMethodListCtrl;
 class CPsObjProperties;
@@ -107,7 +109,11 @@ public:
     void OnObjRename();
     void OnObjProperties();
     void OnViewNotes();
+    void OnInsertNote();
+    void OnTakeOwnership();
     void OnPropertySheetClosed(LPARAM sheet);
+    // A row dragged out of the list (the focused row's object).
+    virtual void OnListBeginDrag();
     void OpenViewOnSelectedObj(int nViewType, UINT nIDError);
 
     // --- settings
@@ -122,6 +128,16 @@ public:
     static QELString FormatDate(const QELString& systemTime);
     static QELString FormatTime(const QELString& systemTime);
     static QELString FormatDateTime(const QELString& systemTime);
+
+    // The note editor ("Notes.NoteEditor"), run modal on an object with an
+    // additional text ("Ownership" when ownership is taken). The console has
+    // none of its own: until one is installed, "&Note..." and taking
+    // ownership stay disabled. Likewise "&Notes..." needs the note summary
+    // control in an ActiveX view.
+    using NoteEditor = std::function<void(const RPQELLOBObj& obj, const QELString& additionalText, CWnd* parent)>;
+    static void SetNoteEditor(NoteEditor editor);
+    static bool HasNoteEditor();
+    static bool HasNotesView();
 
     // A handle that takes a reference of its own on a borrowed object.
     static RPQELLOBObj HoldObj(QELLOBObj* borrowed);
@@ -144,6 +160,8 @@ public:
     QMenu* GetTrackedMenu() const { return m_pTrackedMenu; }
     UINT GetTrackedMenuId() const { return m_nTrackedMenuId; }
     CListCtrl* GetSummaryList() const { return m_pSummary; }
+    // The modeless property sheet opened from a row (null when none is open).
+    CPsObjProperties* GetPropertySheet() const { return m_pPropertySheet; }
     QELRegKey* GetRegKey() const { return m_pRegKey.get(); }
 
     void DoDataExchange(CDataExchange* pDX) override;
@@ -173,6 +191,9 @@ protected:
     RPQELLOBObj FocusedObjWithRight(const char* right);
     // The objects of the selected rows, in list order, captured now.
     std::vector<RPQELLOBObj> SelectedRowObjects();
+    // Runs the drag of a row's object record (copy, move and scroll); tests
+    // take the data here instead of running a real drag.
+    virtual DROPEFFECT RunDrag(COleDataSource& source);
 
 protected:
     bool FilterEvent(QObject* watched, QEvent* event) override;

@@ -1,10 +1,14 @@
 // The object commands of a method-result view: delete the selected rows'
-// objects, rename, properties, notes, creating a child object, and opening
-// a view on a row's object. Each asks the server's right first. A command
+// objects, rename, properties, notes, taking ownership, creating a child
+// object, dragging a row, and opening a view on a row's object. Each asks the server's right first. A command
 // over several rows takes the rows' objects (counted references) before it
 // does anything, so a refresh between two rows never turns it to another
 // object; the open property sheet's object is held the same way.
+#include <QTableView>
+
 #include "CCmdUI.h"
+#include "COleDataSource.h"
+#include "ControlHost.h"
 #include "CPsObjProperties.h"
 #include "CQELBusyCursor.h"
 #include "CQELMethodListCtrl.h"
@@ -43,6 +47,14 @@ void LogLine(int level, int line, const QELString& text)
     QELLOBAppLock lock;
     CVeltrixApp::Log(level, line, text);
 }
+
+CQELMethodView::NoteEditor& TheNoteEditor()
+{
+    static CQELMethodView::NoteEditor editor;
+    return editor;
+}
+
+constexpr const char* kNoteSummaryControl = "TARQNoteSummary.ctlTARQNoteSummary";
 
 QELString ClassDescription(const QELLOBObj& obj)
 {
@@ -171,15 +183,65 @@ void CQELMethodView::OnPropertySheetClosed(LPARAM sheet)
     m_sheetObj = RPQELLOBObj();
 }
 
+void CQELMethodView::SetNoteEditor(NoteEditor editor) { TheNoteEditor() = std::move(editor); }
+
+bool CQELMethodView::HasNoteEditor() { return static_cast<bool>(TheNoteEditor()); }
+
+bool CQELMethodView::HasNotesView()
+{
+    return CRuntimeClass::FromName("CActiveXView") && ControlHost::IsRegistered(kNoteSummaryControl);
+}
+
 void CQELMethodView::OnViewNotes()
 {
-    RPQELLOBObj obj = HoldObj(GetRowObj(-1));
     CVeltrixApp* app = CVeltrixApp::Instance();
-    if (!obj || !app) return;
-    app->SetPendingViewSource("TARQNoteSummary.ctlTARQNoteSummary");
+    if (!app || !HasNotesView()) return;
+    RPQELLOBObj obj = FocusedObjWithRight("notes_view");
+    if (!obj) return;
+    app->SetPendingViewSource(kNoteSummaryControl);
     if (!app->OpenViewByObjID(kViewActiveX, obj->objID()))
         MessageBox(FormatStringV(IDS_CANNOT_CREATE_ACTIVEX_VIEW, ClassDescription(*obj).c_str(), obj->name().c_str()),
                    QELString(), MB_OK);
+}
+
+void CQELMethodView::OnInsertNote()
+{
+    if (!HasNoteEditor()) return;
+    RPQELLOBObj obj = FocusedObjWithRight("notes_create");
+    if (!obj) return;
+    // The editor gets its own reference: a refresh under it frees the row, not the object.
+    const NoteEditor editor = TheNoteEditor();
+    editor(obj, QELString(), this);
+}
+
+void CQELMethodView::OnTakeOwnership()
+{
+    CQELBusyCursor busy(*this);
+    if (!HasNoteEditor()) return;
+    RPQELLOBObj obj = FocusedObjWithRight("ownershipNotes_create");
+    if (!obj) return;
+    const NoteEditor editor = TheNoteEditor();
+    editor(obj, "Ownership", this);
+}
+
+void CQELMethodView::OnListBeginDrag()
+{
+    CVeltrixApp* app = CVeltrixApp::Instance();
+    RPQELLOBObj obj = HoldObj(GetRowObj(-1));
+    if (!obj || !app) return;
+    const QByteArray record = app->CreateObjectClipData(obj.get());
+    if (record.isEmpty()) return;
+    COleDataSource source;
+    source.CacheGlobalData(m_cfObjectFormat, record);
+    RunDrag(source);
+}
+
+DROPEFFECT CQELMethodView::RunDrag(COleDataSource& source)
+{
+    CQELMethodListCtrl* list = GetListCtrl();
+    QWidget* from = list && list->GetView() ? static_cast<QWidget*>(list->GetView()) : GetWidget();
+    // The list scrolls under a drag by itself: copy and move are what the record offers.
+    return source.DoDragDrop(from, DROPEFFECT_COPY | DROPEFFECT_MOVE);
 }
 
 void CQELMethodView::OpenViewOnSelectedObj(int nViewType, UINT nIDError)
@@ -195,7 +257,7 @@ void CQELMethodView::OpenViewOnSelectedObj(int nViewType, UINT nIDError)
 void CQELMethodView::UpdateOwnershipCommand(CCmdUI* pCmdUI)
 {
     RPQELLOBObj row = HoldObj(GetRowObj(-1));
-    if (!row || !Granted("ownershipNotes_create", *row)) {
+    if (!row || !HasNoteEditor() || !Granted("ownershipNotes_create", *row)) {
         pCmdUI->Enable(FALSE);
         return;
     }

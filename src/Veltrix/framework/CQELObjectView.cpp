@@ -384,8 +384,11 @@ BOOL CQELObjectView::OnDropLOBObj(QELLOBObj* dropped, QELLOBObj* target)
 
 void CQELObjectView::PostToMainFrame(const ObjID* id, QELLOBObj* obj)
 {
-    if (CWnd* main = AfxGetMainWnd())
-        main->PostMessage(QELM_SETTOOLBAROBJ, reinterpret_cast<WPARAM>(id), reinterpret_cast<LPARAM>(obj));
+    // The frame receives a copy of the id, which it frees, never an object
+    // that may be gone by the time the message arrives.
+    CWnd* main = AfxGetMainWnd();
+    if (!main || (!id && !obj)) return;
+    PostOwnedMessage(main->GetSafeHwnd(), QELM_SETTOOLBAROBJ, std::make_unique<ObjID>(id ? *id : obj->objID()));
 }
 
 // ------------------------------------------------------------ menus

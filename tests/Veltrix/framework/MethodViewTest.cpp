@@ -9,9 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QMainWindow>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTableView>
@@ -24,27 +29,39 @@
 #include <set>
 #include <stdexcept>
 
+#include "CCmdUI.h"
 #include "CDialog.h"
 #include "CEditObjTypes.h"
+#include "COleDataSource.h"
+#include "ClipboardFormats.h"
 #include "CListCtrl.h"
+#include "CPsObjProperties.h"
 #include "CMainFrame.h"
 #include "CQELDocument.h"
 #include "CQELMDIChildWnd.h"
 #include "CQELMultiDocTemplate.h"
+#include "CQELToolBar.h"
+#include "CActiveXCtl.h"
+#include "DemoControl.h"
 #include "CQELVMethodListCtrl.h"
 #include "CQELVMethodView.h"
 #include "CVeltrixApp.h"
+#include "CVeltrixView.h"
 #include "DialogTemplate.h"
 #include "DispatchGuard.h"
 #include "IStorage.h"
 #include "ListCtrlMessages.h"
 #include "MenuTables.h"
 #include "MetaSchema.h"
+#include "ObjClipData.h"
 #include "ObjType.h"
 #include "MulticasterServer.h"
 #include "PopupMenu.h"
 #include "PrintService.h"
 #include "QELDBTableBuilder.h"
+#include "QELModelCTypeLib.h"
+#include "TypeLibRegistry.h"
+#include "TypeLibrary.h"
 #include "QELLOBApp.h"
 #include "QELLOBObj.h"
 #include "QELRegKey.h"
@@ -133,6 +150,11 @@ public:
             if (RPQELLOBObj obj = doc->GetViewObj(this)) SetViewObject(obj);
         return InvokeViewMethod("GetStatusRows");
     }
+    DROPEFFECT RunDrag(COleDataSource& source) override
+    {
+        dragged.reset(source.TakeMimeData());
+        return DROPEFFECT_COPY;
+    }
     bool DeleteRowObject(const RPQELLOBObj& obj) override
     {
         deleted.push_back(obj ? obj->objID() : ObjID());
@@ -176,6 +198,7 @@ public:
     int printWidth = 60;
     std::vector<ObjID> deleted;
     std::function<void()> betweenRows;
+    std::unique_ptr<QMimeData> dragged;
 };
 IMPLEMENT_DYNCREATE(CTestRowsView, CQELVMethodView)
 
@@ -334,6 +357,27 @@ protected:
         result->params[0].type = METHOD_PARAM_ROWS;
         result->params[0].table = b.take();
         return result;
+    }
+
+    // Whether a command is offered for the view's focused row.
+    static bool Offered(CQELMethodView* view, UINT id)
+    {
+        QAction action;
+        CCmdUI ui(id, &action);
+        ui.DoUpdate(view);
+        return action.isEnabled();
+    }
+    // Selects and focuses the row of an object alone; its row, or -1.
+    static int Focus(CQELMethodView* view, const RPQELLOBObj& obj)
+    {
+        CQELMethodListCtrl* list = view->GetListCtrl();
+        int found = -1;
+        for (int row = 0; row < list->GetItemCount(); ++row) {
+            const bool it = obj && list->FindObjID(row) == obj->objID();
+            list->SetItemState(row, it ? LVIS_SELECTED | LVIS_FOCUSED : 0, LVIS_SELECTED | LVIS_FOCUSED);
+            if (it) found = row;
+        }
+        return found;
     }
 
     uitest::PromptRecorder prompts;
@@ -813,6 +857,240 @@ TEST_F(MethodViewTest, ObjectTypesListsTheBusinessTypesAndOffersOnlyWhatWorks)
     dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     uitest::ProcessEvents();
     EXPECT_EQ(closed, 2);
+}
+
+TEST_F(MethodViewTest, NoteCommandsStayOffUntilTheirWindowsExistThenActOnTheFocusedRowsObject)
+{
+    auto* view = Open(s_rows, Obj("CIPX", "PLEXPROD"));
+    ASSERT_NE(view, nullptr);
+    const RPQELLOBObj owned = Obj("CICS", "CICSPB1");  // red, with an ownership note
+    const RPQELLOBObj plain = Obj("CICS", "CICSPA1");  // no ownership note
+    ASSERT_GE(Focus(view, owned), 0);
+    ASSERT_GE(Focus(view, plain), 0);
+
+    // This console has neither the note editor nor the note summary view:
+    // the commands are there, disabled, and do nothing when sent.
+    ASSERT_FALSE(CQELMethodView::HasNoteEditor());
+    Focus(view, owned);
+    for (UINT id : {ID_OBJ_NOTE, ID_OBJ_NOTES, ID_TAKE_OWNERSHIP}) {
+        EXPECT_FALSE(Offered(view, id)) << id;
+        view->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    }
+    EXPECT_TRUE(prompts.boxes.empty());
+    EXPECT_TRUE(prompts.beeps.empty());
+
+    // With an editor, each runs on the object of the focused row, which
+    // stays that object though a refresh replaces every row under the editor.
+    struct Run {
+        ObjID id;
+        QELString name, text;
+    };
+    std::vector<Run> runs;
+    CQELMethodView::SetNoteEditor([&](const RPQELLOBObj& obj, const QELString& text, CWnd* parent) {
+        EXPECT_EQ(parent, view);
+        view->OnRefresh();
+        Focus(view, plain);
+        runs.push_back({obj->objID(), obj->name(), text});
+    });
+    Focus(view, owned);
+    EXPECT_TRUE(Offered(view, ID_OBJ_NOTE));
+    EXPECT_FALSE(Offered(view, ID_OBJ_NOTES));
+    // Ownership is taken of yellow and red objects only (the row's alert state).
+    QELVField* alert = owned->findAttribute("AlertStateID");
+    ASSERT_NE(alert, nullptr);
+    const std::pair<int32_t, bool> states[] = {{0, false}, {1, false}, {2, true}, {3, true}, {4, false}};
+    for (auto [state, offered] : states) {
+        alert->setValueSilently(QELVariant(state));
+        EXPECT_EQ(Offered(view, ID_TAKE_OWNERSHIP), offered) << state;
+    }
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_OBJ_NOTE, BN_CLICKED), 0);
+    Focus(view, owned);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_TAKE_OWNERSHIP, BN_CLICKED), 0);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].id, owned->objID());
+    EXPECT_EQ(runs[0].name, "CICSPB1");
+    EXPECT_EQ(runs[0].text, "");
+    EXPECT_EQ(runs[1].id, owned->objID());
+    EXPECT_EQ(runs[1].text, "Ownership");
+    // Taking ownership needs an object that keeps ownership notes.
+    Focus(view, plain);
+    EXPECT_TRUE(Offered(view, ID_OBJ_NOTE));
+    EXPECT_FALSE(Offered(view, ID_TAKE_OWNERSHIP));
+    // Without a focused row nothing is offered and nothing runs.
+    Focus(view, RPQELLOBObj());
+    EXPECT_FALSE(Offered(view, ID_OBJ_NOTE));
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_OBJ_NOTE, BN_CLICKED), 0);
+    EXPECT_EQ(runs.size(), 2u);
+    CQELMethodView::SetNoteEditor(nullptr);
+}
+
+TEST_F(MethodViewTest, PropertiesOfAnotherRowSwitchTheOpenSheetThoughARefreshRunsFirst)
+{
+    auto* view = Open(s_rows, Obj("CIPX", "PLEXPROD"));
+    ASSERT_NE(view, nullptr);
+    const RPQELLOBObj first = Obj("CICS", "CICSPA1"), second = Obj("CICS", "CICSPB1");
+    Focus(view, first);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_OBJ_PROPERTIES, BN_CLICKED), 0);
+    CPsObjProperties* sheet = view->GetPropertySheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(sheet->GetObj(), nullptr);
+    EXPECT_EQ(sheet->GetObj()->objID(), first->objID());
+    // The second row's object reaches the same sheet, though the refresh
+    // that runs before the sheet hears of it replaces every row.
+    Focus(view, second);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_OBJ_PROPERTIES, BN_CLICKED), 0);
+    view->OnRefresh();
+    uitest::ProcessEvents();
+    EXPECT_EQ(view->GetPropertySheet(), sheet);
+    ASSERT_NE(sheet->GetObj(), nullptr);
+    EXPECT_EQ(sheet->GetObj()->objID(), second->objID());
+    // Closed, the sheet is forgotten and the next Properties opens a new one.
+    sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    uitest::ProcessEvents();
+    EXPECT_EQ(view->GetPropertySheet(), nullptr);
+    Focus(view, second);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_OBJ_PROPERTIES, BN_CLICKED), 0);
+    ASSERT_NE(view->GetPropertySheet(), nullptr);
+    EXPECT_EQ(view->GetPropertySheet()->GetObj()->objID(), second->objID());
+    view->GetPropertySheet()->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    uitest::ProcessEvents();
+}
+
+TEST_F(MethodViewTest, InsertAsksForTheNewObjectUnderTheRowsObjectAndNothingForAnUnknownType)
+{
+    auto* view = Open(s_rows, Obj("CIPX", "PLEXPROD"));
+    ASSERT_NE(view, nullptr);
+    Focus(view, RPQELLOBObj());
+    EXPECT_EQ(view->OnInsertObj("TRAN", nullptr), nullptr) << "no row, no parent";
+    const RPQELLOBObj region = Obj("CICS", "CICSPB1");
+    Focus(view, region);
+    EXPECT_EQ(view->OnInsertObj("NOSUCH", nullptr), nullptr);
+    EXPECT_TRUE(prompts.boxes.empty());
+    // A known type: the sheet for a new object comes up; Cancel creates nothing.
+    QString title;
+    QELLOBObj* parent = nullptr;
+    prompts.dialogDrivers.push_back([&](CDialog& d) {
+        title = d.GetWidget()->windowTitle();
+        if (auto* sheet = dynamic_cast<CPsObjProperties*>(&d)) parent = sheet->GetParentObj();
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    const size_t before = Below("CICS", "CICSPB1");
+    EXPECT_EQ(view->OnInsertObj("TRAN", nullptr), nullptr);
+    EXPECT_TRUE(prompts.dialogDrivers.empty()) << "no sheet came up";
+    EXPECT_EQ(title, "Insert CICS Transaction");
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->objID(), region->objID());
+    EXPECT_EQ(Below("CICS", "CICSPB1"), before);
+}
+
+TEST_F(MethodViewTest, ARowDraggedOutCarriesTheRecordOfItsObject)
+{
+    auto* view = Open(s_rows, Obj("CIPX", "PLEXPROD"));
+    ASSERT_NE(view, nullptr);
+    QTableView* table = view->GetListCtrl()->GetView();
+    table->resize(600, 300);
+    const RPQELLOBObj obj = Obj("CICS", "CICSPB1");
+    const int row = Focus(view, obj);
+    ASSERT_GE(row, 0);
+    QWidget* rows = table->viewport();
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(at), QPointF(rows->mapToGlobal(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(rows, &e);
+    };
+    auto drag = [&](QPoint from, int distance) {
+        view->dragged.reset();
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, from + QPoint(distance, distance), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, from + QPoint(distance, distance), Qt::LeftButton, Qt::NoButton);
+    };
+    const QPoint at = table->visualRect(table->model()->index(row, 0)).center();
+    drag(at, 1);  // not far enough: no drag
+    EXPECT_EQ(view->dragged, nullptr);
+    drag(at, QApplication::startDragDistance() + 2);
+    ASSERT_NE(view->dragged, nullptr);
+    const QString type = ClipboardFormatMimeType(RegisterClipboardFormat(ObjClipData::kFormatName));
+    auto record = ObjClipData::Read(view->dragged->data(type));
+    ASSERT_NE(record, nullptr);
+    EXPECT_STREQ(record->name, "CICSPB1");
+    EXPECT_STREQ(record->className, "CICS Region");
+    EXPECT_EQ(record->GetObjID(), obj->objID());
+    // Pressed beside the columns: the press selects nothing and nothing is dragged.
+    ASSERT_LT(table->horizontalHeader()->length(), rows->width() - 20);
+    drag(QPoint(rows->width() - 10, at.y()), QApplication::startDragDistance() + 2);
+    EXPECT_EQ(view->dragged, nullptr);
+}
+
+TEST_F(MethodViewTest, FontTakesTheChosenFontAndColourForTheList)
+{
+    auto* view = Open(s_rows, Obj("CIPX", "PLEXPROD"));
+    ASSERT_NE(view, nullptr);
+    CQELMethodListCtrl* list = view->GetListCtrl();
+    prompts.hasFontAnswer = true;
+    prompts.fontAnswer = QFont("Liberation Serif", 15);
+    prompts.colorAnswer = RGB(128, 0, 0);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FONTS, BN_CLICKED), 0);
+    ASSERT_EQ(prompts.fontColorRequests.size(), 1u);
+    EXPECT_EQ(list->GetListFont().family(), "Liberation Serif");
+    EXPECT_EQ(list->GetListFont().pointSize(), 15);
+    EXPECT_EQ(list->GetTextColor(), RGB(128, 0, 0));
+    // Cancel changes nothing.
+    prompts.hasFontAnswer = false;
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FONTS, BN_CLICKED), 0);
+    EXPECT_EQ(prompts.fontColorRequests.size(), 2u);
+    EXPECT_EQ(list->GetTextColor(), RGB(128, 0, 0));
+}
+
+TEST_F(MethodViewTest, AHostedControlBarDocksInTheFrameAndShowsTheObjectItIsGiven)
+{
+    // The model's automation objects, as the console's installation registers them.
+    ASSERT_EQ(RegisterTypeLib(*QELModelCTypeLibrary().describe(), VELTRIX_BINARY_DIR "/src/QELModelC/libQELModelC.so"),
+              S_OK);
+    auto* bar = new CQELToolBar(s_frame, DemoControl::ProgId());
+    ASSERT_TRUE(s_frame->AddHostedToolBar(bar));
+    auto* dock = qobject_cast<QDockWidget*>(bar->GetWidget());
+    ASSERT_NE(dock, nullptr);
+    uitest::ProcessEvents();
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_EQ(s_frame->GetMainWindow()->dockWidgetArea(dock), Qt::TopDockWidgetArea);
+    EXPECT_EQ(bar->GetDlgCtrlID(), 1798);
+    ASSERT_NE(bar->GetControl(), nullptr);
+    auto* demo = dynamic_cast<DemoControl*>(bar->GetControl()->GetWidget());
+    ASSERT_NE(demo, nullptr);
+    EXPECT_EQ(demo->geometry(), dock->widget()->rect().adjusted(15, 15, -15, -15));
+
+    // The object travels as an id that the frame frees; the bar's control shows it.
+    const RPQELLOBObj obj = Obj("CICS", "CICSPB1");
+    PostOwnedMessage(s_frame->GetSafeHwnd(), QELM_SETTOOLBAROBJ, std::make_unique<ObjID>(obj->objID()));
+    uitest::ProcessEvents();
+    EXPECT_EQ(demo->text(), "CICSPB1");
+    EXPECT_EQ(s_frame->SendMessage(QELM_SETTOOLBAROBJ, 0, 0), -1);
+    // An object view hands its object over the same way, also when it has
+    // only the object: what arrives is the object's id, not the object.
+    {
+        CVeltrixView lobView;
+        lobView.PostToMainFrame(nullptr, Obj("CICS", "CICSPA1").get());
+    }
+    uitest::ProcessEvents();
+    EXPECT_EQ(demo->text(), "CICSPA1");
+
+    // A control that may not be hosted leaves an empty bar that takes no object;
+    // a parent without a main window gets no bar.
+    auto* empty = new CQELToolBar(s_frame, "No.Such.Control");
+    ASSERT_TRUE(s_frame->AddHostedToolBar(empty));
+    EXPECT_EQ(empty->GetControl(), nullptr);
+    EXPECT_FALSE(empty->SetCurrentObject(nullptr));
+    CWnd plain;
+    plain.Attach(new QWidget, true);
+    EXPECT_FALSE(s_frame->AddHostedToolBar(new CQELToolBar(&plain, DemoControl::ProgId())));
+    EXPECT_EQ(s_frame->GetHostedToolBars(), (std::vector<CQELToolBar*>{bar, empty}));
+
+    // A bar whose window goes deletes itself; the frame no longer lists it.
+    empty->DestroyWindow();
+    delete dock;
+    uitest::ProcessEvents();
+    EXPECT_TRUE(s_frame->GetHostedToolBars().empty());
+    PostOwnedMessage(s_frame->GetSafeHwnd(), QELM_SETTOOLBAROBJ, std::make_unique<ObjID>(obj->objID()));
+    uitest::ProcessEvents();
 }
 
 TEST_F(MethodViewTest, PictureOfTheViewWithRowsSummaryAndRefreshControls)
