@@ -1,7 +1,5 @@
 #include "CDiscoverDlg.h"
 
-#include <QDateEdit>
-
 #include "CDiscoverDetailDlg.h"
 #include "DialogTemplate.h"
 #include "QELDialogUtil.h"
@@ -14,9 +12,7 @@ void DateAndTime(DialogTemplate& t, int dateId, int timeId)
 {
     t.BeginForm();
     t.Static(IDC_STATIC, "&Date:");
-    auto* date = new QDateEdit;
-    date->setCalendarPopup(true);
-    t.Control(date, dateId, WS_TABSTOP);
+    DateField(t, dateId);
     t.Static(IDC_STATIC, "&Time:");
     t.Edit(timeId);
     t.End();

@@ -17,6 +17,7 @@
 #include "LOBTreeContexts.h"
 #include "LobLog.h"
 #include "LobNotices.h"
+#include "LobToolsCommands.h"
 #include "MenuTables.h"
 #include "ObjType.h"
 #include "PromptService.h"
@@ -67,6 +68,7 @@ CVeltrixView::CVeltrixView() : m_textColor(RGB(0, 0, 0))
     InstallObjectViewHandlers(*this);
     // Type names change every label: the view's own handler replaces the part's.
     AddCommand(ID_VIEW_OBJTYPE_NAMES, [this](UINT) { ShowTypeNames(!GetShowTypeNames()); });
+    InstallLobToolsCommands(*this);
     AddMessageHandler(WM_NOTIFY, [this](WPARAM, LPARAM l) { return OnNotify(reinterpret_cast<NMHDR*>(l)); });
     AddMessageHandler(WM_LBUTTONDOWN, [this](WPARAM, LPARAM l) { return OnLButtonDown(l); });
     AddMessageHandler(WM_LBUTTONDBLCLK, [this](WPARAM, LPARAM l) { return OnLButtonDblClk(l); });

@@ -9,6 +9,7 @@
 #include "UiDefs.h"
 
 class CQELDialog;
+class CWnd;
 class DialogTemplate;
 
 struct FormButton {
@@ -19,7 +20,15 @@ struct FormButton {
 
 // A column of buttons, top-aligned, in the template's current layout.
 void ButtonColumn(DialogTemplate& t, std::initializer_list<FormButton> buttons);
+// A date field (with a calendar to pick from) in place of the date-time
+// control; it starts empty.
+void DateField(DialogTemplate& t, int id);
+// A row of month check boxes "Jan" to "Dec" (IDC_MONTH_JAN on) and "Check All".
+void MonthChecks(DialogTemplate& t, int checkAllId);
 // The dialog's OK and Cancel column.
 void OkCancelColumn(DialogTemplate& t, const char* okText = "OK", const char* cancelText = "Cancel");
 
 void ShowAsReadOnly(CQELDialog& dlg, std::initializer_list<int> controls, int noteId, const QELString& note);
+// A page of such a form: every control of the window takes no input (labels
+// and group boxes stay as they are) and the note control says why.
+void ShowPageAsReadOnly(CWnd& page, int noteId, const QELString& note);

@@ -1,9 +1,14 @@
 // The calendar and discovery forms of the LOB tree: fixed rows in their
 // order, nothing that takes input it could not keep, no OK that would claim
-// to have saved, and the detail form of New and Modify.
+// to have saved, the detail forms of New and Modify, and the tree's
+// commands that open them.
 #include <gtest/gtest.h>
 
 #include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QTabWidget>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,9 +17,12 @@
 
 #include <vector>
 
+#include "CCalendarDetail.h"
 #include "CCalendars.h"
 #include "CDiscoverDetailDlg.h"
 #include "CDiscoverDlg.h"
+#include "CPropertyPage.h"
+#include "CVeltrixView.h"
 #include "ResourceIds.h"
 #include "support/UiTestSupport.h"
 
@@ -120,7 +128,7 @@ TEST_F(DiscoverCalendarsTest, DiscoverTakesNoInputAndItsDetailFormOnlyShows)
     }
 }
 
-TEST_F(DiscoverCalendarsTest, CalendarsShowEmptyListsAndOfferNoChanges)
+TEST_F(DiscoverCalendarsTest, CalendarsShowEmptyListsAndTheirDetailSheetOnlyShows)
 {
     CCalendars dlg;
     ASSERT_TRUE(dlg.Create(IDD_CALENDARS));
@@ -128,7 +136,97 @@ TEST_F(DiscoverCalendarsTest, CalendarsShowEmptyListsAndOfferNoChanges)
     EXPECT_EQ(dlg.GetDlgItemAs<QListWidget>(IDC_CALENDARS_LIST)->count(), 0);
     EXPECT_EQ(dlg.GetDlgItemAs<QListWidget>(IDC_CALENDARS_SCHEDULES)->count(), 0);
     ExpectCloseOnlyWithNote(dlg);
-    ExpectNoInput(dlg, {IDC_CALENDARS_NEW, IDC_CALENDARS_MODIFY, IDC_CALENDARS_DELETE});
+    ExpectNoInput(dlg, {IDC_CALENDARS_DELETE});
+
+    // Each page and, on it, the controls that could take input.
+    struct Page {
+        QString tab;
+        std::vector<int> controls;
+    };
+    std::vector<int> weekPage{IDC_WEEKDAYS_START, IDC_WEEKDAYS_END, IDC_ORDINAL_ALL, IDC_WEEKDAY_ALL,
+                              IDC_WEEKDAYS_MONTH_ALL};
+    for (int i = 0; i < 5; ++i) weekPage.push_back(IDC_ORDINAL_FIRST + i);
+    for (int i = 0; i < 7; ++i) weekPage.push_back(IDC_WEEKDAY_SUN + i);
+    std::vector<int> monthPage{IDC_MONTHDAYS_START, IDC_MONTHDAYS_END, IDC_MONTHDAYS_MONTH_ALL, IDC_MONTHDAYS_WEEKEND,
+                               IDC_MONTHDAYS_DAY, IDC_MONTHDAYS_DAY_LIST, IDC_MONTHDAYS_LAST, IDC_MONTHDAYS_ALL};
+    for (int i = 0; i < 12; ++i) {
+        weekPage.push_back(IDC_MONTH_JAN + i);
+        monthPage.push_back(IDC_MONTH_JAN + i);
+    }
+    const std::vector<Page> pages{
+        {"Calendar ", {IDC_CALENDAR_CONTROL, IDC_CALENDAR_ENTRIES, IDC_CALENDAR_ADD, IDC_CALENDAR_DELETE_ENTRY}},
+        {"Every", {IDC_EVERY_START, IDC_EVERY_END, IDC_EVERY_COUNT, IDC_EVERY_UNIT, IDC_EVERY_ON, IDC_EVERY_WEEKEND}},
+        {"Day of Week", weekPage},
+        {"Day of Month", monthPage},
+    };
+    for (int button : {IDC_CALENDARS_NEW, IDC_CALENDARS_MODIFY}) {
+        SCOPED_TRACE(button);
+        std::vector<QString> tabs;
+        QString title;
+        bool closeOnly = false;
+        prompts.dialogDrivers.push_back([&](CDialog& d) {
+            auto* sheet = dynamic_cast<CCalendarDetail*>(&d);
+            ASSERT_NE(sheet, nullptr);
+            title = d.GetWidget()->windowTitle();
+            QWidget* ok = d.GetDlgItem(IDOK);
+            QWidget* apply = d.GetDlgItem(CPropertySheet::ID_APPLY_NOW);
+            closeOnly = sheet->IsCloseOnly() && (!ok || ok->isHidden()) && (!apply || apply->isHidden()) &&
+                        d.GetDlgItemText(IDCANCEL) == "&Close";
+            for (int i = 0; i < sheet->GetPageCount(); ++i) {
+                ASSERT_TRUE(sheet->SetActivePage(i));
+                tabs.push_back(QString::fromStdString(sheet->GetTabText(i)));
+                if (static_cast<size_t>(i) >= pages.size()) continue;
+                CPropertyPage* page = sheet->GetPage(i);
+                SCOPED_TRACE(pages[static_cast<size_t>(i)].tab.toStdString());
+                for (int id : pages[static_cast<size_t>(i)].controls) {
+                    SCOPED_TRACE(id);
+                    QWidget* w = page->GetDlgItem(id);
+                    ASSERT_NE(w, nullptr);
+                    if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
+                        EXPECT_TRUE(spin->isReadOnly());
+                        EXPECT_TRUE(spin->text().trimmed().isEmpty()) << "an empty form shows no date";
+                    } else {
+                        EXPECT_FALSE(w->isEnabled());
+                    }
+                }
+                EXPECT_NE(page->GetDlgItemText(IDC_READONLY_NOTE).find("only shown"), std::string::npos);
+            }
+            if (button == IDC_CALENDARS_NEW) {
+                sheet->SetActivePage(2);
+                sheet->GetWidget()->resize(640, 420);
+                EXPECT_FALSE(QImage(uitest::SaveScreenshot(sheet->GetWidget(), "calendar-detail-sheet")).isNull());
+            }
+            d.GetDlgItemAs<QPushButton>(IDCANCEL)->click();
+        });
+        auto* b = dlg.GetDlgItemAs<QPushButton>(button);
+        ASSERT_TRUE(b->isEnabled());
+        b->click();
+        EXPECT_TRUE(prompts.dialogDrivers.empty()) << "no detail sheet came up";
+        EXPECT_EQ(title, "Calendar Detail");
+        EXPECT_TRUE(closeOnly) << "no OK or Apply that would pretend to save";
+        EXPECT_EQ(tabs, (std::vector<QString>{"Calendar ", "Every", "Day of Week", "Day of Month"}));
+        EXPECT_EQ(dlg.GetDlgItemAs<QListWidget>(IDC_CALENDARS_LIST)->count(), 0);
+    }
+}
+
+TEST_F(DiscoverCalendarsTest, TheLobTreeOpensCalendarsAndDiscoverWithoutAParent)
+{
+    CVeltrixView view;
+    const std::pair<UINT, QString> commands[] = {{ID_CALENDARS, "Calendars"}, {ID_DISCOVER, "Discover"}};
+    for (const auto& [id, caption] : commands) {
+        SCOPED_TRACE(id);
+        QString title;
+        CWnd* parent = &view;
+        prompts.dialogDrivers.push_back([&](CDialog& d) {
+            title = d.GetWidget()->windowTitle();
+            parent = d.GetParent();
+            d.GetDlgItemAs<QPushButton>(IDCANCEL)->click();
+        });
+        EXPECT_TRUE(view.OnCmdMsg(id, nullptr));
+        EXPECT_TRUE(prompts.dialogDrivers.empty());
+        EXPECT_EQ(title, caption);
+        EXPECT_EQ(parent, nullptr);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,11 @@
+#pragma once
+// Page 2 of the calendar detail sheet, a repeating rule: a date range, every
+// how many days, weeks or months, and where weekend dates move.
+// It only shows its empty fields (see CCalendarDetail).
+#include "CCalendarDetailPage.h"
+
+class CCalendarDetailPg2 : public CCalendarDetailPage {
+    DECLARE_DYNCREATE(CCalendarDetailPg2)
+public:
+    CCalendarDetailPg2();
+};

@@ -1,0 +1,11 @@
+#pragma once
+// Page 3 of the calendar detail sheet, a day-of-week rule: a date range,
+// which occurrences (1st to Last) of which weekdays in which months.
+// It only shows its empty fields (see CCalendarDetail).
+#include "CCalendarDetailPage.h"
+
+class CCalendarDetailPg3 : public CCalendarDetailPage {
+    DECLARE_DYNCREATE(CCalendarDetailPg3)
+public:
+    CCalendarDetailPg3();
+};
