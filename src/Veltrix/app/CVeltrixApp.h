@@ -265,8 +265,8 @@ public:
     // form), its views queued for after the login.
     void RestoreLastWorkspace();
     // The open root storage, else the workspace file opened read-write and
-    // exclusive (the caller releases it), else null (a file that does not
-    // open clears the name).
+    // exclusive as the root storage (CloseWorkspaceStorage releases it),
+    // else null (a file that does not open clears the name).
     IStorage* GetWorkspaceStorage();
     // Save As: writes the file, makes it the workspace and the newest recent one.
     BOOL CreateWorkspaceFile(const QELString& fileName);

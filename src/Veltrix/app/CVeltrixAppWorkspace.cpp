@@ -253,6 +253,10 @@ BOOL CVeltrixApp::SaveWorkspaceFile(const QELString& fileName)
         ok = ok && SUCCEEDED(committed);
         root->Release();
     }
+    // The new file keeps the old one's permissions (a new workspace stays
+    // private to its owner).
+    struct stat old {};
+    if (ok && stat(fileName.c_str(), &old) == 0 && chmod(temp.c_str(), old.st_mode & 07777) != 0) ok = false;
     if (ok && std::rename(temp.c_str(), fileName.c_str()) != 0) ok = false;
     if (!ok) {
         unlink(temp.c_str());
@@ -440,10 +444,10 @@ void CVeltrixApp::AddWorkspaceCommands()
     AddCommand(ID_FILE_CLOSE_WORKSPACE, [this](UINT) { OnFileCloseWorkspace(); });
     for (int i = 0; i < kRecentWorkspaceCount; ++i)
         AddCommand(kRecentWorkspaceFirst + static_cast<UINT>(i), [this](UINT id) { OnRecentWorkspace(id); });
-    for (UINT id : {kFileSave, static_cast<UINT>(ID_FILE_SAVE_WORKSPACE)})
-        AddUpdateHandler(id, [this](CCmdUI* ui) { OnUpdateFileSave(ui); });
-    for (UINT id : {kFileSaveAs, static_cast<UINT>(ID_FILE_SAVE_WORKSPACE_AS)})
-        AddUpdateHandler(id, [this](CCmdUI* ui) { OnUpdateFileSaveAs(ui); });
+    // The rights "document_save" and "document_saveas" govern the
+    // framework's own Save and Save As; the workspace commands are always offered.
+    AddUpdateHandler(kFileSave, [this](CCmdUI* ui) { OnUpdateFileSave(ui); });
+    AddUpdateHandler(kFileSaveAs, [this](CCmdUI* ui) { OnUpdateFileSaveAs(ui); });
     for (UINT id : {kRecentWorkspaceFirst, static_cast<UINT>(ID_FILE_MRU_FILE1)})
         AddUpdateHandler(id, [this](CCmdUI* ui) { OnUpdateRecentWorkspace(ui); });
 }

@@ -107,6 +107,14 @@ TEST_F(WorkspaceTest, SaveCloseAndOpenBringTheSameViewsPlacesAndTreesBack)
 
     const std::string path = dir / "round.wsp";
     ASSERT_TRUE(app->CreateWorkspaceFile(path));
+    // A new workspace is its owner's alone; one saved again keeps its permissions.
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    app->OnFileSaveWorkspace();
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
     app->OnFileCloseWorkspace();
     uitest::ProcessEvents();
     EXPECT_TRUE(LobViews().empty());
