@@ -126,12 +126,15 @@ BOOL CActiveXCtl::CallMethod(const char* name)
 
 BOOL CActiveXCtl::PutObject(QELLOBObj* obj)
 {
+    // A new automation object has no reference yet: the variant takes the
+    // first and releases it, so the object goes unless the control kept it.
     IDispatch* dispatch = obj ? obj->toDispatch() : nullptr;
     if (!dispatch) return FALSE;
+    dispatch->AddRef();
     VARIANT value;
     VariantInit(&value);
     value.vt = VT_DISPATCH;
-    value.pdispVal = dispatch;  // the variant takes the reference
+    value.pdispVal = dispatch;
     const BOOL put = PutDefault(value);
     VariantClear(&value);
     return put;

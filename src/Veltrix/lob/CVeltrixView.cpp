@@ -307,12 +307,13 @@ HTREEITEM CVeltrixView::InsertItem(QELLOBObj* obj, HTREEITEM parent)
     insert.item.cChildren = I_CHILDRENCALLBACK;
     insert.item.state = 0;
     insert.item.stateMask = TVIS_STATEIMAGEMASK;
+    // The dictionary holds the item's data from here on and releases it
+    // with the item, or with the view.
     auto data = std::make_unique<HTREEITEM_DATA>(id);
     insert.item.lParam = reinterpret_cast<LPARAM>(data.get());
     HTREEITEM item = tree.InsertItem(insert);
     if (!item) return nullptr;
-    data.release();
-    m_treeItemDict.insert(id, item);
+    m_treeItemDict.insert(id, item, data.release());
     LobGuarded("CVeltrixView::SetObjNotifyData", [&]() -> LRESULT {
         Watch(obj);
         tree.SetItemState(item, INDEXTOOVERLAYMASK(static_cast<UINT>(ComputeOverlay(obj))), TVIS_OVERLAYMASK);
@@ -455,15 +456,12 @@ void CVeltrixView::OnItemExpanding(NMHDR* hdr)
 
 void CVeltrixView::OnDeleteItem(NMHDR* hdr)
 {
-    // Every item that goes, however it goes: its data, its dictionary
-    // entry, and with the object's last item the object's watches.
+    // Every item that goes, however it goes: its dictionary entry with its
+    // data, and with the object's last item the object's watches.
     auto* note = reinterpret_cast<NMTREEVIEW*>(hdr);
     HTREEITEM item = note->itemOld.hItem;
-    auto* data = reinterpret_cast<HTREEITEM_DATA*>(note->itemOld.lParam);
     const ObjID id = m_treeItemDict.findObjID(item);
     m_treeItemDict.remove(item);
-    GetTreeCtrl().SetItemData(item, 0);
-    delete data;
     if (!id.isNull() && !m_treeItemDict.contains(id)) Unwatch(id);
 }
 

@@ -2,16 +2,25 @@
 
 #include <algorithm>
 
-#include "HTREEITEM_DATA.h"
 #include "LobLog.h"
 
 GUITreeItemDictionary::~GUITreeItemDictionary() { clear(); }
 
-BOOL GUITreeItemDictionary::insert(const ObjID& id, HTREEITEM item)
+BOOL GUITreeItemDictionary::insert(const ObjID& id, HTREEITEM item, HTREEITEM_DATA* data)
 {
-    if (!item || !m_items.emplace(item, id).second) return FALSE;
+    std::unique_ptr<HTREEITEM_DATA, ReleaseData> held(data);
+    if (!item || m_items.count(item)) return FALSE;
+    m_items.emplace(item, Item{id, std::move(held)});
     m_objects[id].push_back(item);
     return TRUE;
+}
+
+void GUITreeItemDictionary::dropData(HTREEITEM handle, Item& item)
+{
+    if (!item.data) return;
+    if (m_owner && m_owner->GetItemData(handle) == reinterpret_cast<LPARAM>(item.data.get()))
+        m_owner->SetItemData(handle, 0);
+    item.data.reset();
 }
 
 void GUITreeItemDictionary::findItems(const ObjID& id, GUITreeItemIterator& it) const
@@ -41,7 +50,7 @@ size_t GUITreeItemDictionary::itemCount(const ObjID& id) const
 ObjID GUITreeItemDictionary::findObjID(HTREEITEM item) const
 {
     auto found = m_items.find(item);
-    return found == m_items.end() ? ObjID() : found->second;
+    return found == m_items.end() ? ObjID() : found->second.id;
 }
 
 BOOL GUITreeItemDictionary::remove(HTREEITEM item)
@@ -53,7 +62,8 @@ BOOL GUITreeItemDictionary::remove(HTREEITEM item)
         LobLog(0, __LINE__, [&] { return head + ": No item found"; });
         return FALSE;
     }
-    const ObjID id = found->second;
+    const ObjID id = found->second.id;
+    dropData(item, found->second);
     LobLog(0, __LINE__, [&] { return head + ": Found mapping to object id " + id.asString(); });
     auto entry = m_objects.find(id);
     if (entry != m_objects.end()) {
@@ -82,20 +92,19 @@ BOOL GUITreeItemDictionary::removeObjID(const ObjID& id)
 {
     auto entry = m_objects.find(id);
     if (entry == m_objects.end()) return FALSE;
-    for (HTREEITEM item : entry->second) m_items.erase(item);
+    for (HTREEITEM item : entry->second) {
+        auto found = m_items.find(item);
+        if (found == m_items.end()) continue;
+        dropData(item, found->second);
+        m_items.erase(found);
+    }
     m_objects.erase(entry);
     return TRUE;
 }
 
 void GUITreeItemDictionary::clear()
 {
-    if (m_owner) {
-        for (const auto& [item, id] : m_items) {
-            auto* data = reinterpret_cast<HTREEITEM_DATA*>(m_owner->GetItemData(item));
-            m_owner->SetItemData(item, 0);
-            delete data;
-        }
-    }
+    for (auto& [handle, item] : m_items) dropData(handle, item);
     m_items.clear();
     m_objects.clear();
 }

@@ -6,12 +6,19 @@
 // An entry goes with its last item; looking up an object that is not shown
 // finds nothing and makes no entry.
 //
+// The dictionary holds the reference of the view to the data of each item
+// (HTREEITEM_DATA, the item's data word): an item's data goes when the item
+// leaves the dictionary, and all of it with clear(), whether or not the tree
+// control still exists then (its widget may go before the view).
+//
 // GUI thread only. The items of an entry are handed out as a copy, so that
 // the caller may remove items (and whole entries) while it walks them.
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "CTreeCtrl.h"
+#include "HTREEITEM_DATA.h"
 #include "ObjID.h"
 
 class GUITreeItemIterator;
@@ -23,12 +30,15 @@ public:
     GUITreeItemDictionary(const GUITreeItemDictionary&) = delete;
     GUITreeItemDictionary& operator=(const GUITreeItemDictionary&) = delete;
 
-    // The tree whose item data (HTREEITEM_DATA) clear() deletes; null: none.
+    // The tree whose items' data words are set to 0 when their data goes;
+    // null: none.
     void SetOwner(CTreeCtrl* tree) { m_owner = tree; }
 
-    // Adds the item to the ObjID's entry (made when missing). FALSE when the
-    // item is in the dictionary already (under any ObjID).
-    BOOL insert(const ObjID& id, HTREEITEM item);
+    // Adds the item to the ObjID's entry (made when missing), with the data
+    // of the item, whose reference the dictionary takes (none: null). FALSE
+    // when the item is in the dictionary already (under any ObjID); the data
+    // is released then.
+    BOOL insert(const ObjID& id, HTREEITEM item, HTREEITEM_DATA* data = nullptr);
     // Sets the iterator up over the ObjID's items (none when it has no entry).
     void findItems(const ObjID& id, GUITreeItemIterator& it) const;
     // The ObjID's items, in insertion order (a copy).
@@ -40,19 +50,30 @@ public:
     // The ObjID of the item; the null ObjID when the item is not here.
     ObjID findObjID(HTREEITEM item) const;
     // Removes the item from both directions (and the entry that became
-    // empty). FALSE when the item was not here.
+    // empty) and releases its data. FALSE when the item was not here.
     BOOL remove(HTREEITEM item);
-    // Removes the ObjID's entry and its items. FALSE when it had none.
+    // Removes the ObjID's entry and its items, releasing their data. FALSE
+    // when it had none.
     BOOL removeObjID(const ObjID& id);
-    // Empties the dictionary; with an owner tree, the data of every item is
-    // deleted and the item's data word set to 0.
+    // Empties the dictionary, releasing the data of every item.
     void clear();
 
     size_t objectCount() const { return m_objects.size(); }
     size_t size() const { return m_items.size(); }
 
 private:
-    std::unordered_map<HTREEITEM, ObjID> m_items;
+    struct ReleaseData {
+        void operator()(HTREEITEM_DATA* data) const { data->Release(); }
+    };
+    struct Item {
+        ObjID id;
+        std::unique_ptr<HTREEITEM_DATA, ReleaseData> data;
+    };
+    // Releases the item's data; the owner tree's data word of the item, when
+    // it still holds that data, becomes 0.
+    void dropData(HTREEITEM handle, Item& item);
+
+    std::unordered_map<HTREEITEM, Item> m_items;
     std::unordered_map<ObjID, std::vector<HTREEITEM>> m_objects;
     CTreeCtrl* m_owner = nullptr;
 };

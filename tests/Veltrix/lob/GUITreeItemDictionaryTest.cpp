@@ -133,4 +133,32 @@ TEST(GUITreeItemDictionaryTest, RemovingOneOfSeveralItemsLogsHowManyAreLeft)
     EXPECT_NE(text.find("Found mapping to object id " + kA.asString()), std::string::npos);
 }
 
+TEST(GUITreeItemDictionaryTest, TheDataOfAnItemIsReleasedWhenTheItemLeaves)
+{
+    // No owner tree: as when the tree control went before the view.
+    GUITreeItemDictionary dict;
+    std::vector<HTREEITEM_DATA*> data;
+    for (int i = 0; i < 4; ++i) {
+        data.push_back(new HTREEITEM_DATA(kA));
+        data.back()->AddRef();  // the test's own reference
+    }
+    auto counts = [&] {
+        std::vector<unsigned long> n;
+        for (HTREEITEM_DATA* d : data) n.push_back(d->refCount());
+        return n;
+    };
+    EXPECT_TRUE(dict.insert(kA, H(10), data[0]));
+    EXPECT_TRUE(dict.insert(kA, H(11), data[1]));
+    EXPECT_TRUE(dict.insert(kB, H(20), data[2]));
+    EXPECT_FALSE(dict.insert(kB, H(10), data[3]));
+    EXPECT_EQ(counts(), (std::vector<unsigned long>{2, 2, 2, 1})) << "a refused item's data";
+    dict.remove(H(10));
+    EXPECT_EQ(counts(), (std::vector<unsigned long>{1, 2, 2, 1})) << "remove";
+    dict.removeObjID(kA);
+    EXPECT_EQ(counts(), (std::vector<unsigned long>{1, 1, 2, 1})) << "removeObjID";
+    dict.clear();
+    EXPECT_EQ(counts(), (std::vector<unsigned long>{1, 1, 1, 1})) << "clear";
+    for (HTREEITEM_DATA* d : data) d->Release();
+}
+
 }  // namespace

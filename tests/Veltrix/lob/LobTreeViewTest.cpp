@@ -316,6 +316,52 @@ TEST_F(LobTreeViewTest, CallbacksAfterTheViewClosedDoNothing)
     EXPECT_EQ(app->AddRedAlertCount(0), red - 1);
 }
 
+// A view of Payroll with SYSA and CICSPA1 below it and SYSA's entry, and
+// the test's own reference to the data of each item (the root item first):
+// the count shows when the view lets go of it.
+struct HeldItems {
+    CVeltrixView* view = nullptr;
+    std::vector<HTREEITEM_DATA*> data;  // root, SYSA, CICSPA1, the entry
+    ~HeldItems()
+    {
+        for (HTREEITEM_DATA* d : data) d->Release();
+    }
+};
+
+TEST_F(LobTreeViewTest, TheDataOfAnItemGoesWithItsItemAndAllOfItWithTheView)
+{
+    auto hold = [&](HeldItems& h) {
+        h.view = Open(payroll);
+        ASSERT_NE(h.view, nullptr);
+        CTreeCtrl& tree = h.view->GetTreeCtrl();
+        HTREEITEM root = tree.GetRootItem();
+        HTREEITEM sysaItem = h.view->InsertItem(sysa, root);
+        for (HTREEITEM item : {root, sysaItem, h.view->InsertItem(cics, sysaItem), h.view->InsertItem(entry, root)}) {
+            auto* d = reinterpret_cast<HTREEITEM_DATA*>(tree.GetItemData(item));
+            ASSERT_NE(d, nullptr);
+            d->AddRef();
+            h.data.push_back(d);
+        }
+    };
+    {
+        SCOPED_TRACE("the view closes; its tree control goes first");
+        HeldItems h;
+        ASSERT_NO_FATAL_FAILURE(hold(h));
+        app->CloseAllDocuments(TRUE);
+        uitest::ProcessEvents();
+        for (HTREEITEM_DATA* d : h.data) EXPECT_EQ(d->refCount(), 1u) << d->objID.asString();
+    }
+    {
+        SCOPED_TRACE("an item is removed with its subtree");
+        HeldItems h;
+        ASSERT_NO_FATAL_FAILURE(hold(h));
+        h.view->DeleteGUIItem(sysa->objID());
+        EXPECT_EQ(h.data[1]->refCount(), 1u) << "the removed item";
+        EXPECT_EQ(h.data[2]->refCount(), 1u) << "the item below it";
+        EXPECT_EQ(h.data[3]->refCount(), 2u) << "an item elsewhere";
+    }
+}
+
 TEST_F(LobTreeViewTest, TheEntriesOfAnObjectAreCollectedOnceEvenInACycle)
 {
     QELLOBAppLock lock;

@@ -24,7 +24,9 @@
 #include "CPgMachine.h"
 #include "CQELAttributePage.h"
 #include "CQELPropertySheet.h"
+#include "ComModule.h"
 #include "QELAuthorization.h"
+#include "QELModelCTypeLib.h"
 #include "RPQELLOBObj.h"
 #include "../ViewTestSupport.h"
 
@@ -348,6 +350,9 @@ TEST_F(AttributePageTest, ExpertModeShowsTheFullNameAndTheIdOnceInTheCaption)
 
 TEST_F(AttributePageTest, TheGeneralPageHostsTheEventsControl)
 {
+    // Each automation object made for the control holds the model
+    // library's module until it goes.
+    const LONG locks = QELModelCModule().GetLockCount();
     CPgEnterprise page;
     TestSheet* sheet = Open(page, machine);
     auto* events = dynamic_cast<EventsControl*>(page.EventsCtl().GetWidget());
@@ -356,6 +361,8 @@ TEST_F(AttributePageTest, TheGeneralPageHostsTheEventsControl)
     // runs (see the tests against the request server).
     EXPECT_TRUE(events->HideAll());
     sheet->DestroyWindow();
+    uitest::ProcessEvents();
+    EXPECT_EQ(QELModelCModule().GetLockCount(), locks) << "the object handed to the control was not freed";
 
     // A page of a new object: the control is made without an object.
     CPgEnterprise fresh;
