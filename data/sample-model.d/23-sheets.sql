@@ -8,3 +8,16 @@ INSERT INTO static(cid, name, type, length, defval) VALUES
 INSERT INTO type_value(cid, name, value)
   SELECT cid, 'ExceptionMatrix', '' FROM meta_isa_chain WHERE base_cid = 'MNO2'
   UNION ALL SELECT cid, 'ChildEventMatrix', '' FROM meta_isa_chain WHERE base_cid = 'MNO2';
+
+-- What a LOB entry stood for once its object is gone from the system: the
+-- class, number and name the object had and when it went. The payroll line
+-- keeps an entry for a weekly batch cycle deleted in the night the clocks
+-- went forward (a time that did not exist in local time is kept as it is).
+INSERT INTO attr_name(name, id) VALUES ('DeletedName', 2301), ('DeletedTime', 2302);
+INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
+  ('LOB', 'DeletedName', 'varchar', 64, NULL, 0),
+  ('LOB', 'DeletedTime', 'datetime', 0, NULL, 0);
+INSERT INTO obj(cid, no, name, parent, link) VALUES ('LOB', 16, 'PAYROLL WEEKLY', 'LOB-1', 'LOBC');
+INSERT INTO val(obj, attr, value) VALUES
+  ('LOB-16', 'LinkedCID', 'BTCY'), ('LOB-16', 'DeletedCID', 'BTCY'), ('LOB-16', 'DeletedID', 9),
+  ('LOB-16', 'DeletedName', 'PAYROLL WEEKLY'), ('LOB-16', 'DeletedTime', systime('2026-03-29 02:30:00'));

@@ -133,7 +133,7 @@ BOOL CQELAttributePage::OnInitDialog()
     m_dirty.Register(&CQELAttributePage::OnDirtyChanged, this, FLAG_NAME, FLAG_DESCRIPTION, FLAG_PRIORITY, -1);
     m_cbPriority.Bind(IDC_PRIORITY, this);
     CreateEventsControl();
-    ShowObjectPicture();
+    PlacePicture(IDC_PICTURE);
     if (!GetSheetObj()) {
         // A new object: the name only; everything below the General group goes.
         for (int id : {IDC_DESCRIPTION, IDC_DESIRED_STATE, IDC_CURRENT_STATE})
@@ -163,19 +163,19 @@ BOOL CQELAttributePage::OnInitDialog()
     return TRUE;
 }
 
-void CQELAttributePage::ShowObjectPicture()
+void CQELAttributePage::PlacePicture(int id, const ObjType* type)
 {
-    if (!GetDlgItem(IDC_PICTURE)) return;
+    if (!GetDlgItem(id)) return;
     try {
-        // The object's large picture (its deleted picture once it is gone), else its type's.
+        // The object's large picture (its deleted picture once it is gone), else the type's.
         QELAutoDeleteObj<QImage> picture;
-        if (QELLOBObj* obj = GetSheetObj())
+        if (QELLOBObj* obj = type ? nullptr : GetSheetObj())
             picture = ObjectToBitmap(*obj, true, nullptr);
-        else if (ObjType* type = GetSheetObjType())
-            picture = ObjectToBitmap(*type, true, nullptr);
-        if (picture.get()) PlaceTransparentBitmap(*picture.get(), this, IDC_PICTURE, 0);
-        // The whole picture, whatever room the group leaves.
-        if (auto* label = GetDlgItemAs<QLabel>(IDC_PICTURE); label && !label->pixmap().isNull())
+        else if (const ObjType* shown = type ? type : GetSheetObjType())
+            picture = ObjectToBitmap(*shown, true, nullptr);
+        if (picture.get()) PlaceTransparentBitmap(*picture.get(), this, id, 0);
+        // The whole picture, whatever room the layout leaves.
+        if (auto* label = GetDlgItemAs<QLabel>(id); label && !label->pixmap().isNull())
             label->setFixedSize(label->pixmap().size());
     } catch (const QELException&) {
         // not even the default picture: the control stays empty
@@ -220,7 +220,7 @@ BOOL CQELAttributePage::LoadPage()
         m_strName = obj->name();
     }
     UpdateData(FALSE);
-    ShowObjectPicture();
+    PlacePicture(IDC_PICTURE);
     if (sheet && !sheet->IsCloseOnly()) sheet->EnableDlgItem(IDOK, TRUE);
     BOOL result = Guarded([&]() -> BOOL {
         if (uint32_t id = AttrId("Desc"))

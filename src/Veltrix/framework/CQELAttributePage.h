@@ -13,6 +13,7 @@
 #include "QELObjBox.h"
 
 class DialogTemplate;
+class ObjType;
 
 class CQELAttributePage : public CQELPropertyPage {
     DECLARE_DYNAMIC(CQELAttributePage)
@@ -55,6 +56,9 @@ protected:
     // Assigns text to the attribute and checks that the model kept it;
     // false for an attribute the meta data lacks.
     bool WriteText(uint32_t id, const QELString& text);
+    // Puts into the picture control id the large picture of the type when
+    // one is given, else of the sheet's object, else of the sheet's type.
+    void PlacePicture(int id, const ObjType* type = nullptr);
     // Reports a change the server did not take; FALSE.
     BOOL ReportRefused(const QELString& what);
 
@@ -63,8 +67,6 @@ private:
     void OnNameChanged();
     BOOL CreateNewObject();
     void SelectPriority(const QELString& text);
-    // The picture of the sheet's object (or, for a new object, of its type).
-    void ShowObjectPicture();
     // Hosts the events control below its label and hands it the object.
     void CreateEventsControl();
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "DialogTemplate.h"
+#include "ListCellText.h"
 #include "ObjType.h"
 #include "QELLOBApp.h"
 #include "QELLOBObj.h"
@@ -65,6 +66,13 @@ BOOL CPgLineOfBusiness::OnInitDialog()
     SetDlgItemText(IDC_DELETED_ID,
                    cls ? ObjID(static_cast<uint32_t>(value), cls->cno).asString() : std::to_string(value));
     SetDlgItemText(IDC_DELETED_NAME, Text(*obj, "DeletedName"));
-    SetDlgItemText(IDC_DELETED_AT, Text(*obj, "DeletedTime"));
+    // When it went, in the user's own date and time form (a time stamp is never shown raw).
+    if (const uint32_t id = AttrId("DeletedTime"))
+        if (const QELVField* when = obj->findAttribute(id)) {
+            const QELString text = ListCellText::FieldText(*when, QELV_NONE);
+            SetDlgItemText(IDC_DELETED_AT, text == "-" ? QELString() : text);
+        }
+    // The picture of the class the object had.
+    if (ObjType* type = cls && model ? model->findObjType(cid.c_str()) : nullptr) PlacePicture(IDC_DELETED_PICTURE, type);
     return TRUE;
 }

@@ -14,6 +14,8 @@
 #include "ControlHost.h"
 #include "EventsControl.h"
 #include "KeyState.h"
+#include "ListCellText.h"
+#include "QELSystemTime.h"
 #include "QELRegKey.h"
 #include "CPgDerivedMNO2Attribs.h"
 #include "CPgEnterprise.h"
@@ -421,12 +423,15 @@ TEST_F(AttributePageTest, ObjectTextsOfHostedControls)
 
 TEST_F(AttributePageTest, LineOfBusinessPageShowsWhatADeletedEntryStoodFor)
 {
+    const QELSystemTime deletedAt(2026, 12, 1, 10, 0, 0);
+    // The time in the user's forms of date and time, not the stored stamp.
+    const QELString shownAt = ListCellText::ShortDate(deletedAt) + " " + ListCellText::TimeOfDay(deletedAt);
     auto entry = [&](uint32_t number, const char* cid, int32_t id) {
         QELVFieldV fields;
         fields.push_back(QELVField(kDeletedCID, QELVariant(cid)));
         fields.push_back(QELVField(kDeletedID, QELVariant(id)));
         fields.push_back(QELVField(kDeletedName, QELVariant("OLDSYS")));
-        fields.push_back(QELVField(kDeletedTime, QELVariant("2026-12-01 10:00:00")));
+        fields.push_back(QELVField(kDeletedTime, QELVariant(deletedAt)));
         return app->GetModel()->createObjInMemory("Old entry", *app->GetModel()->findObjType("LOB"), fields,
                                                   QELLinkArgV(), ObjID(number, kLOB));
     };
@@ -448,6 +453,7 @@ TEST_F(AttributePageTest, LineOfBusinessPageShowsWhatADeletedEntryStoodFor)
         EXPECT_EQ(page.GetDlgItem(CQELAttributePage::IDC_EVENTS_LABEL)->isVisibleTo(page.GetWidget()), !c.shown);
         EXPECT_EQ(page.GetDlgItemText(CPgLineOfBusiness::IDC_DELETED_ID), c.id);
         EXPECT_EQ(page.GetDlgItemText(CPgLineOfBusiness::IDC_DELETED_NAME), c.shown ? "OLDSYS" : "");
+        EXPECT_EQ(page.GetDlgItemText(CPgLineOfBusiness::IDC_DELETED_AT), c.shown ? shownAt : "");
         sheet->DestroyWindow();
     }
 }

@@ -20,6 +20,9 @@
 #include "CPsObjProperties.h"
 #include "CPgActiveXControl.h"
 #include "CPgJob.h"
+#include "CPgLineOfBusiness.h"
+#include "ListCellText.h"
+#include "QELSystemTime.h"
 #include "CPgSetEPriority.h"
 #include "CPsObjTypeProperties.h"
 #include "CPsOptions.h"
@@ -914,6 +917,43 @@ TEST_F(ObjPropertiesIntegrationTest, AModalControlDialogAnswersOkHoweverItIsClos
     CActiveXDialog refused("Test.NotAllowed", Sysa(), "x", nullptr);
     EXPECT_EQ(refused.DoModal(), IDOK);
     EXPECT_EQ(caption, " - MVSS: SYSA");
+}
+
+TEST_F(ObjPropertiesIntegrationTest, ALobEntryWhoseObjectWentShowsWhatItWasAndWhen)
+{
+    ASSERT_TRUE(Login("admin", "admin-demo"));
+    StoreObjId entryId;
+    {
+        ReqSvrStore store(servers.DatabasePath(), ReqSvrStore::OpenMode::Existing);
+        auto found = store.findObjByName("LOB", "PAYROLL WEEKLY");
+        ASSERT_TRUE(found);
+        entryId = found->id;
+    }
+    QELLOBObj* entry = Find(entryId);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->isInstanceDeleted());
+    CPsObjProperties* sheet = OpenSheetOn(entry, "LOB");
+    ASSERT_NE(sheet, nullptr);
+    auto* page = dynamic_cast<CPgLineOfBusiness*>(sheet->GetPage(0));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return page->IsLoaded(); }));
+    QWidget* body = page->GetWidget();
+    EXPECT_TRUE(page->GetDlgItem(CPgLineOfBusiness::IDC_DELETED_GROUP)->isVisibleTo(body));
+    EXPECT_FALSE(page->GetDlgItem(CQELAttributePage::IDC_EVENTS_LABEL)->isVisibleTo(body));
+    const uint16_t btcy = app->GetModel()->objClass("BTCY")->cno;
+    EXPECT_EQ(page->GetDlgItemText(CPgLineOfBusiness::IDC_DELETED_ID), ObjID(9, btcy).asString());
+    EXPECT_EQ(page->GetDlgItemText(CPgLineOfBusiness::IDC_DELETED_NAME), "PAYROLL WEEKLY");
+    // 02:30 on the night the clocks go forward: kept, in the user's forms.
+    const QELSystemTime went(2026, 3, 29, 2, 30, 0);
+    EXPECT_EQ(page->GetDlgItemText(CPgLineOfBusiness::IDC_DELETED_AT),
+              ListCellText::ShortDate(went) + " " + ListCellText::TimeOfDay(went));
+    auto* picture = page->GetDlgItemAs<QLabel>(CPgLineOfBusiness::IDC_DELETED_PICTURE);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->pixmap().isNull());
+    sheet->GetWidget()->resize(520, 460);
+    uitest::ProcessEvents();
+    uitest::SaveScreenshot(sheet->GetWidget(), "object-properties-deleted-entry");
+    sheet->DestroyWindow();
 }
 
 }  // namespace

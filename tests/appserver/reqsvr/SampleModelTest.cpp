@@ -146,12 +146,20 @@ TEST_F(SampleModelTest, LinesOfBusinessStandForPhysicalObjects) {
     for (const auto& o : lobs) names.push_back(o.name);
     EXPECT_EQ(names, (std::vector<std::string>{"Online Banking", "Payroll", "Trading"}));
     const ModelCatalog catalog(*store);
+    int deletedEntries = 0;
     for (const auto& lob : lobs) {
         std::vector<StoreObject> entries;
         ASSERT_TRUE(store->childList(lob.id, entries, links));
         EXPECT_GE(entries.size(), 4u) << lob.name;
         for (const auto& e : entries) {
             auto physical = store->findLinks("LOBL", e.id, std::nullopt);
+            if (!text("LOB", e.id.no, "DeletedName").empty()) {
+                // An entry whose object went keeps what it was, and stands for nothing.
+                ++deletedEntries;
+                EXPECT_TRUE(physical.empty()) << e.name;
+                EXPECT_EQ(text("LOB", e.id.no, "DeletedName"), e.name);
+                continue;
+            }
             ASSERT_EQ(physical.size(), 1u) << e.name;
             auto target = store->findObj(physical[0].dst);
             ASSERT_TRUE(target.has_value());
@@ -160,6 +168,7 @@ TEST_F(SampleModelTest, LinesOfBusinessStandForPhysicalObjects) {
             EXPECT_TRUE(target->name.starts_with(e.name)) << e.name << " / " << target->name;
         }
     }
+    EXPECT_EQ(deletedEntries, 1);
 }
 
 TEST_F(SampleModelTest, ManagedClassesNameTheirPropertyPagesGeneralPageFirst) {
