@@ -11,6 +11,7 @@
 
 #include <QMenu>
 #include <functional>
+#include <set>
 
 #include "CQELDocument.h"
 #include "CQELMDIChildWnd.h"
@@ -119,6 +120,9 @@ TEST_F(WorkspaceTest, SaveCloseAndOpenBringTheSameViewsPlacesAndTreesBack)
     uitest::ProcessEvents();
     EXPECT_TRUE(LobViews().empty());
     EXPECT_EQ(app->GetWorkspaceFileName(), "");
+    // Without a workspace, Save Workspace asks for a name (none given here).
+    app->OnFileSaveWorkspace();
+    EXPECT_EQ(prompts.fileRequests.size(), 1u);
 
     app->OpenWorkspace(path);
     const std::string copy = app->GetWorkspaceTempName();
@@ -302,6 +306,84 @@ TEST_F(WorkspaceTest, AFailingSaveKeepsTheOldFileByteForByteAndSaysSo)
     EXPECT_FALSE(Exists(dir / "new.wsp"));
     EXPECT_EQ(app->GetWorkspaceFileName(), "");
     EXPECT_EQ((*app->GetRecentWorkspaces())[0], path);
+}
+
+// Panes of one document: each writes a stream named after its class.
+class CPaneView : public CQELView {
+public:
+    static inline std::vector<const CView*> stored;
+    BOOL StoreWorkspace(IStorage* storage) override
+    {
+        stored.push_back(this);
+        if (!CQELView::StoreWorkspace(storage)) return FALSE;
+        Held<IStream> mark(subStream(storage, GetRuntimeClass()->GetName(), 1));
+        return mark ? TRUE : FALSE;
+    }
+};
+class CCycleView : public CPaneView {
+    DECLARE_DYNCREATE(CCycleView)
+};
+IMPLEMENT_DYNCREATE(CCycleView, CQELView)
+class CCycleJobView : public CPaneView {
+    DECLARE_DYNCREATE(CCycleJobView)
+};
+IMPLEMENT_DYNCREATE(CCycleJobView, CQELView)
+class CCycleStepView : public CPaneView {
+    DECLARE_DYNCREATE(CCycleStepView)
+};
+IMPLEMENT_DYNCREATE(CCycleStepView, CQELView)
+
+enum : UINT { IDR_CYCLES = 9892 };
+
+TEST_F(WorkspaceTest, FurtherPanesOfADocumentGetStoragesNamedByTheirClassesAndARepeatedPaneIsStoredOnce)
+{
+    StringTable::Add(IDR_CYCLES, "\nCycles\nCycles\n\n\nQELCycles.Document\nCycles Document");
+    StringTable::Add(IDS_UNSTORABLE_TITLE, "%s: %s");
+    auto* tmpl = new CQELMultiDocTemplate(IDS_UNSTORABLE_TITLE, IDR_CYCLES, RUNTIME_CLASS(CQELDocument),
+                                          RUNTIME_CLASS(CQELMDIChildWnd),
+                                          {RUNTIME_CLASS(CCycleView), RUNTIME_CLASS(CCycleJobView),
+                                           RUNTIME_CLASS(CCycleJobView), RUNTIME_CLASS(CCycleStepView)});
+    app->AddDocTemplate(tmpl);
+    CDocument* doc = tmpl->OpenDocumentFile(nullptr);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->GetViews().size(), 4u);
+    ASSERT_NE(Open(payroll), nullptr);
+    const std::string path = dir / "panes.wsp";
+    CPaneView::stored.clear();
+    ASSERT_TRUE(app->CreateWorkspaceFile(path));
+    const std::vector<CView*>& views = doc->GetViews();
+    EXPECT_EQ(CPaneView::stored, (std::vector<const CView*>{views[0], views[1], views[3]}));
+
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : FileListing(path))
+        if (name.rfind("Views/", 0) == 0) names.insert(name);
+    // The LOB tree's template comes first; then the panes' document.
+    EXPECT_TRUE(names.count("Views/001/CVeltrixView"));
+    const std::set<std::string> panes{
+        "Views/002",
+        "Views/002/CCycleView",
+        "Views/002/CQELView",
+        "Views/002/DocType",
+        "Views/002/Position",
+        "Views/002/ViewName",
+        "Views/002/CycleJobView",
+        "Views/002/CycleJobView/CCycleJobView",
+        "Views/002/CycleJobView/CQELView",
+        "Views/002/CycleJobView/DocType",
+        "Views/002/CycleJobView/Position",
+        "Views/002/CycleJobView/ViewName",
+        "Views/002/CycleStepView",
+        "Views/002/CycleStepView/CCycleStepView",
+        "Views/002/CycleStepView/CQELView",
+        "Views/002/CycleStepView/DocType",
+        "Views/002/CycleStepView/Position",
+        "Views/002/CycleStepView/ViewName",
+    };
+    std::set<std::string> second;
+    for (const std::string& n : names)
+        if (n.rfind("Views/002", 0) == 0) second.insert(n);
+    EXPECT_EQ(second, panes);
+    EXPECT_EQ(Words(FileListing(path).at("Views/Count")), std::vector<int32_t>{3});
 }
 
 // Damaged files, each made from a good workspace of two views.
