@@ -3,6 +3,7 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -68,20 +69,54 @@ MethodColumn column(const char* name, int variantType)
     return c;
 }
 
-// The id of the first attribute of the class named by one of the names.
-std::optional<int32_t> attrOf(const ReqSvrStore& store, const std::string& cid, std::initializer_list<const char*> names)
+// An attribute a class has, itself or through one of its bases.
+struct AttrDef {
+    int32_t id = 0;
+    std::string defaultText;
+};
+
+// How a class's rows read their two states: an integer attribute, or else a
+// link path to a state object ("GENC/STCR-1/ALRS-3/T/Desc" names ALRS-3).
+struct StateAttrs {
+    std::optional<AttrDef> number, path;
+};
+struct ClassStates {
+    StateAttrs alert, current;
+};
+
+// The class and its bases, nearest first (a cycle of "isa" rows ends the walk).
+std::vector<std::string> lineageOf(const std::vector<std::vector<StoreValue>>& isaRows, const std::string& cid)
 {
-    const auto rows = store.metaRows(MetaSchema::ObjAttr);
+    std::vector<std::string> chain{cid};
+    for (size_t i = 0; i < chain.size() && chain.size() < 32; ++i)
+        for (const auto& r : isaRows)
+            if (r.size() >= 2 && r[0].s == chain[i] && r[1].s != chain[i] &&
+                std::find(chain.begin(), chain.end(), r[1].s) == chain.end())
+                chain.push_back(r[1].s);
+    return chain;
+}
+
+// The first of the names that the class or a base of it has.
+std::optional<AttrDef> attrOf(const std::vector<std::vector<StoreValue>>& attrRows,
+                              const std::vector<std::string>& lineage, std::initializer_list<const char*> names)
+{
     for (const char* name : names)
-        for (const auto& r : rows)
-            if (r[0].s == cid && r[2].s == name) return static_cast<int32_t>(r[1].i);
+        for (const std::string& cid : lineage)
+            for (const auto& r : attrRows)
+                if (r.size() >= 9 && r[0].s == cid && r[2].s == name)
+                    return AttrDef{static_cast<int32_t>(r[1].i), r[8].s};
     return std::nullopt;
 }
 
-StoreValue stateOf(const ReqSvrStore& store, const StoreObject& o, std::initializer_list<const char*> names)
+StoreValue stateOf(const ReqSvrStore& store, const StoreObject& o, const StateAttrs& a, const char* stateClass)
 {
-    if (auto attr = attrOf(store, o.cid, names))
-        if (auto v = store.objAttr(o.id, *attr); v && v->isInteger()) return StoreValue::ofLong(v->i);
+    if (a.number)
+        if (auto v = store.objAttr(o.id, a.number->id); v && v->isInteger()) return StoreValue::ofLong(v->i);
+    if (a.path) {
+        auto v = store.objAttr(o.id, a.path->id);
+        const std::string text = v ? (v->isText() ? v->s : std::string()) : a.path->defaultText;
+        return StoreValue::ofLong(stateOfPath(text, stateClass));
+    }
     return StoreValue::ofLong(0);
 }
 
@@ -94,11 +129,22 @@ MethodTable rowsOf(const ReqSvrStore& store, const std::vector<StoreObject>& obj
     // Each column carries the id of the attribute it holds, so that a row
     // reads as an object's attributes.
     for (MethodColumn& c : t.columns) c.id = store.stringToId(c.name).value_or(0);
+    const auto isaRows = store.metaRows(MetaSchema::IsA);
+    const auto attrRows = store.metaRows(MetaSchema::ObjAttr);
+    std::map<std::string, ClassStates> byClass;
     for (size_t i = 0; i < objects.size() && i < limit; ++i) {
         const StoreObject& o = objects[i];
+        auto [it, added] = byClass.try_emplace(o.cid);
+        if (added) {
+            const auto lineage = lineageOf(isaRows, o.cid);
+            it->second.alert = {attrOf(attrRows, lineage, {"AlertStateID", "alert_state"}),
+                                attrOf(attrRows, lineage, {"AlertState"})};
+            it->second.current = {attrOf(attrRows, lineage, {"CurrentStateID", "current_state"}),
+                                  attrOf(attrRows, lineage, {"CurrentState"})};
+        }
+        const ClassStates& states = it->second;
         t.rows.push_back({StoreValue::ofText(o.cid), StoreValue::ofLong(o.id.no), StoreValue::ofText(o.name),
-                          stateOf(store, o, {"AlertStateID", "alert_state"}),
-                          stateOf(store, o, {"CurrentStateID", "current_state"})});
+                          stateOf(store, o, states.alert, "ALRS"), stateOf(store, o, states.current, "STTP")});
     }
     return t;
 }
@@ -138,6 +184,17 @@ int statusRows(const std::shared_ptr<LargeResultHandles>& handles, uint32_t thre
 }
 
 }  // namespace
+
+int64_t stateOfPath(const std::string& path, const std::string& stateClass)
+{
+    const std::string key = "/" + stateClass + "-";
+    const size_t at = path.find(key);
+    if (at == std::string::npos) return 0;
+    int64_t n = 0;
+    size_t i = at + key.size(), digits = 0;
+    for (; i < path.size() && path[i] >= '0' && path[i] <= '9' && digits < 9; ++i, ++digits) n = n * 10 + (path[i] - '0');
+    return digits > 0 && (i == path.size() || path[i] == '/') ? n : 0;
+}
 
 MethodRegistry withRowTableMethods(MethodRegistry registry, uint32_t threshold,
                                    std::shared_ptr<LargeResultHandles> handles)

@@ -60,4 +60,8 @@ enum Param : int { RowLimit = 1, Handle = 2, MatchCount = 3 };
 // handles the method keeps its own.
 MethodRegistry withRowTableMethods(MethodRegistry registry, uint32_t threshold,
                                    std::shared_ptr<LargeResultHandles> handles = nullptr);
+
+// The number of the state object of a class on a link path to it
+// ("GENC/STCR-1/ALRS-3/T/Desc" gives 3 for "ALRS"); 0 for any other text.
+int64_t stateOfPath(const std::string& path, const std::string& stateClass);
 }  // namespace RowTableMethods

@@ -520,18 +520,14 @@ TEST_F(MethodViewTest, ARefreshRunsEveryLaterViewOfTheChainOnce)
 
 TEST_F(MethodViewTest, TheSummaryCountsRowsByAlertState)
 {
-    auto* view = Open(s_rows, Obj("CICS", "CICSPA2"));
+    // Below CICSPB1: its transactions and files, all green by their class's
+    // default but the red transaction TB1D.
+    auto* view = Open(s_rows, Obj("CICS", "CICSPB1"));
     ASSERT_NE(view, nullptr);
-    std::map<int64_t, int> byState;
-    const auto below = s_store->findDescendents(s_store->findObjByName("CICS", "CICSPA2")->id, {}, "");
-    const auto attr = s_store->stringToId("alert_state");
-    for (const auto& o : below) {
-        auto v = attr ? s_store->objAttr(o.id, *attr) : std::nullopt;
-        ++byState[v ? v->i : 0];
-    }
-    EXPECT_EQ(view->Summary(),
-              (std::vector<QELString>{"NumItems=" + std::to_string(below.size()), "Green=" + std::to_string(byState[1]),
-                                      "Yellow=" + std::to_string(byState[2]), "Red=" + std::to_string(byState[3])}));
+    const size_t below = Below("CICS", "CICSPB1");
+    ASSERT_GT(below, 1u);
+    EXPECT_EQ(view->Summary(), (std::vector<QELString>{"NumItems=" + std::to_string(below),
+                                                       "Green=" + std::to_string(below - 1), "Yellow=0", "Red=1"}));
 }
 
 TEST_F(MethodViewTest, SettingsRoundTripThroughTheWorkspaceAndDamagedValuesAreBounded)
@@ -1095,7 +1091,7 @@ TEST_F(MethodViewTest, AHostedControlBarDocksInTheFrameAndShowsTheObjectItIsGive
 
 TEST_F(MethodViewTest, PictureOfTheViewWithRowsSummaryAndRefreshControls)
 {
-    auto* view = Open(s_rows, Obj("CICS", "CICSPA2"));
+    auto* view = Open(s_rows, Obj("CICS", "CICSPB1"));
     ASSERT_NE(view, nullptr);
     view->SetDlgItemText(IDC_REFRESH_INTERVAL, "5");
     view->OnRefresh();

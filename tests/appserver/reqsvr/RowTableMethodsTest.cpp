@@ -4,6 +4,8 @@
 // a handle refused.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "MethodRegistry.h"
 #include "RowTableMethods.h"
 #include "StoreFixture.h"
@@ -72,6 +74,43 @@ TEST_F(StatusRows, ASmallResultComesWholeWithItsColumns)
     EXPECT_EQ(t.rows[0][0].s, "MVSS");
     EXPECT_EQ(t.rows[0][2].s, "SYSX");
     EXPECT_EQ(handles->outstanding(), 0u);
+}
+
+TEST_F(StatusRows, StatesComeFromTheStateObjectsTheObjectsNameOrTheirClassDefault)
+{
+    // The sample's objects keep their states as paths to state objects
+    // ("GENC/STCR-1/ALRS-3/T/Desc"); one without an alert state of its own
+    // takes its base class's default (green).
+    auto plex = store->findObjByName("CIPX", "PLEXPROD");
+    ASSERT_TRUE(plex);
+    MethodCall c = call(plex->id);
+    const MethodRegistry whole = withRowTableMethods(MethodRegistry::withCoreMethods(), 0, handles);
+    ASSERT_EQ(whole.invoke(*store, c), RET_OK) << c.message;
+    ASSERT_EQ(c.out.size(), 1u);
+    std::map<std::string, std::pair<int64_t, int64_t>> states;
+    for (const auto& row : c.out[0].table.rows) states[row[2].s] = {row[3].i, row[4].i};
+    const std::pair<const char*, std::pair<int64_t, int64_t>> expected[] = {
+        {"CICSPB1", {3, 12}},  // red, "CICS/STCR-1/STTP-12/T/State"
+        {"CICSPA1", {1, 9}},   // no alert state of its own; active
+        {"TA2A", {1, 14}},
+    };
+    for (const auto& [name, state] : expected) {
+        ASSERT_TRUE(states.count(name)) << name;
+        EXPECT_EQ(states[name], state) << name;
+    }
+    int red = 0;
+    for (const auto& [name, state] : states) red += state.first == 3;
+    EXPECT_EQ(red, 2) << "CICSPB1 and its transaction TB1D";
+}
+
+TEST(StatePathTest, OnlyANumberedStateObjectOfTheClassCounts)
+{
+    const std::pair<const char*, int64_t> cases[] = {
+        {"GENC/STCR-1/ALRS-3/T/Desc", 3}, {"GENC/STCR-1/ALRS-12", 12}, {"GENC/STCR-1/ALRS-/T/Desc", 0},
+        {"GENC/STCR-1/ALRS-3x/T/Desc", 0}, {"GENC/STCR-1/STTP-3/T/Desc", 0}, {"", 0},
+        {"GENC/STCR-1/ALRS-99999999999/T", 0},
+    };
+    for (const auto& [path, n] : cases) EXPECT_EQ(stateOfPath(path, "ALRS"), n) << path;
 }
 
 TEST_F(StatusRows, ALargeResultIsOfferedFirstAndFetchedWithItsHandleOnce)
