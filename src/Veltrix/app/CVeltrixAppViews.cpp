@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "CChildFrame.h"
+#include "CFileStatusView.h"
 #include "CMainFrame.h"
 #include "CCmdUI.h"
 #include "CMultiDocTemplate.h"
@@ -149,6 +150,8 @@ CRuntimeClass* ClassNamed(const char* name)
 {
     if (std::string_view(name) == "CQELMDIChildWnd") return RUNTIME_CLASS(CQELMDIChildWnd);
     if (std::string_view(name) == "CQELDocument") return RUNTIME_CLASS(CQELDocument);
+    // status views
+    if (std::string_view(name) == "CFileStatusView") return RUNTIME_CLASS(CFileStatusView);
     return CRuntimeClass::FromName(name);
 }
 
@@ -184,7 +187,7 @@ void CVeltrixApp::RegisterDocTemplates()
                                             RUNTIME_CLASS(CVeltrixView)));
     for (const TemplateRow& row : kTemplates) {
         std::vector<CRuntimeClass*> views;
-        for (const char* v : row.views) views.push_back(CRuntimeClass::FromName(v));
+        for (const char* v : row.views) views.push_back(ClassNamed(v));
         add(row.viewType, new CQELMultiDocTemplate(row.titleFormat, row.resource, ClassNamed(row.doc),
                                                    ClassNamed(row.frame), std::move(views)));
     }

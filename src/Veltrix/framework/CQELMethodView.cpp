@@ -658,6 +658,7 @@ LRESULT CQELMethodView::OnListRButtonDown(WPARAM, LPARAM point)
     PopupMenu::Track(menuId, 0, view->viewport()->mapToGlobal(at), owner, [this, menuId](QMenu* menu) {
         m_pTrackedMenu = menu;
         m_nTrackedMenuId = menu ? menuId : 0;
+        if (menu) DispatchGuard::Run([&] { OnContextMenuShown(menu, menuId); });
     });
     return 0;
 }

@@ -82,6 +82,9 @@ public:
     virtual BOOL GetPrintColumnWidth(int nCol, QELString& sample, int& nChars);
     virtual QELString GetViewTitle();
     virtual void OnListRClick() {}
+    // A context menu (of the three menu ids) is up and about to be chosen
+    // from: a derived view may remove items or fill submenus.
+    virtual void OnContextMenuShown(QMenu*, UINT) {}
     // Properties of the row under the cursor.
     virtual void OnListDblClk(int row);
     virtual void OnListClick(int row);

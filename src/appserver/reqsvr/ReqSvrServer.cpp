@@ -8,6 +8,7 @@
 #include "ReqSvrInterface.h"
 #include "RpcBindingString.h"
 #include "RpcStatus.h"
+#include "StatusViewMethods.h"
 
 namespace {
 // A multicaster binding as the log shows it: without its publishing object,
@@ -23,9 +24,9 @@ std::string shown(const std::string& binding) {
 ReqSvrServer::ReqSvrServer(ReqSvrStore& store, Options options)
     : m_store(store),
       m_options(std::move(options)),
-      m_service(store, RowTableMethods::withRowTableMethods(MethodRegistry::withCoreMethods(),
-                                                            m_options.largeResultThreshold,
-                                                            m_options.largeResultHandles)),
+      m_service(store, StatusViewMethods::withStatusViewMethods(RowTableMethods::withRowTableMethods(
+                           MethodRegistry::withCoreMethods(), m_options.largeResultThreshold,
+                           m_options.largeResultHandles))),
       m_server("qelreqsvr", this) {}
 
 ReqSvrServer::~ReqSvrServer() { Stop(); }

@@ -75,6 +75,7 @@
 #include "TimerService.h"
 #include "subStorage.h"
 #include "subStream.h"
+#include "../InProcessConsole.h"
 #include "../ViewTestSupport.h"
 #include "../app/AppTestSupport.h"
 #include "QELLog.h"
@@ -230,49 +231,19 @@ class MethodViewTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        apptest::UseTestRegistry();
-        uitest::EnsureApplication();
-        s_dir = new apptest::TempDir;
-        setenv("XDG_RUNTIME_DIR", s_dir->path().c_str(), 1);
         StringTable::Add(IDR_TEST_ROWS, "\nRows\nRows\n\n\nQELTestRows.Document\nRows Document");
         StringTable::Add(IDR_TEST_CHAIN, "\nChain\nChain\n\n\nQELTestChain.Document\nChain Document");
         StringTable::Add(IDS_TEST_TITLE, "Rows of %s: %s");
-        // The meta-data cache goes to the test's folder, never the working directory.
-        QELRegKey(HKEY_CURRENT_USER, CVeltrixApp::kProductKey, 1).SetValue("InstallDirectory", s_dir->path());
-        QELRegKey settings(HKEY_LOCAL_MACHINE, CVeltrixApp::kWorkstationKey, 1);
-        settings.SetValue("RPCMaxRetries", 1UL);
-        settings.SetValue("RPCWaitTime", 300UL);
-
-        s_store = new ReqSvrStore(*s_dir / "model.db", ReqSvrStore::OpenMode::CreateIfMissing);
-        SampleModel::populate(*s_store);
-        AddHiddenKind(*s_store);
-        SampleModel::addUsers(*s_store, {{"admin", 2, "admin-pw"}}, 1000);
         s_handles = std::make_shared<LargeResultHandles>();
-        ReqSvrServer::Options o;
-        o.localEndpoint = "veltrix-reqsvr";
-        o.probeInterval = std::chrono::milliseconds(0);
-        o.largeResultThreshold = 100;
-        o.largeResultHandles = s_handles;
-        s_server = new ReqSvrServer(*s_store, o);
-        ASSERT_TRUE(s_server->Start());
-
-        // The console finds its multicaster running in this process.
-        s_multicaster = new MulticasterServer(MulticasterServer::Options{});
-        ASSERT_TRUE(s_multicaster->Start());
-        QELLog::SetLevel(3);
-        s_args = new apptest::Argv{"Veltrix", "-n", "S"};
-        s_app = new CVeltrixApp(s_args->argc(), s_args->argv());
-        s_frame = new CMainFrame;
-        ASSERT_TRUE(s_frame->Create());
-        s_frame->GetWidget()->resize(1000, 760);
-        s_frame->ShowWindow(SW_SHOW);
-        s_app->m_pMainWnd = s_frame;
-        QELLOBApp* model = s_app->GetModel();
-        ASSERT_TRUE(model->initialize(CVeltrixApp::kWorkstationKey, s_args->argc(), s_args->argv(),
-                                      QELRegKey(HKEY_LOCAL_MACHINE)));
-        int32_t level = 0;
-        QELString message;
-        ASSERT_TRUE(model->login(nullptr, "admin", "admin-pw", level, message)) << message;
+        viewtest::InProcessConsole::Setup setup;
+        setup.users = {{"admin", 2, "admin-pw"}};
+        setup.addToStore = &AddHiddenKind;
+        setup.server.largeResultThreshold = 100;
+        setup.server.largeResultHandles = s_handles;
+        ASSERT_TRUE(s_console.Start(setup));
+        s_store = s_console.store.get();
+        s_app = s_console.app.get();
+        s_frame = s_console.frame;
         auto add = [](UINT id, std::vector<CRuntimeClass*> classes) {
             auto* t = new CQELMultiDocTemplate(IDS_TEST_TITLE, id, RUNTIME_CLASS(CQELDocument),
                                                RUNTIME_CLASS(CQELMDIChildWnd), std::move(classes));
@@ -283,26 +254,7 @@ protected:
         s_chain = add(IDR_TEST_CHAIN,
                       {RUNTIME_CLASS(CTestRowsView), RUNTIME_CLASS(CTestDetailView), RUNTIME_CLASS(CTestDetail2View)});
     }
-    static void TearDownTestSuite()
-    {
-        if (s_app) {
-            s_app->CloseAllDocuments(TRUE);
-            uitest::ProcessEvents();
-            s_app->GetModel()->logout();
-            s_app->m_pMainWnd = nullptr;
-        }
-        if (s_frame) s_frame->DestroyWindow();
-        uitest::ProcessEvents();
-        delete s_frame;
-        delete s_app;
-        if (s_server) s_server->Stop();
-        delete s_server;
-        if (s_multicaster) s_multicaster->Stop();
-        delete s_multicaster;
-        delete s_store;
-        delete s_args;
-        delete s_dir;
-    }
+    static void TearDownTestSuite() { s_console.Stop(); }
     void SetUp() override
     {
         ASSERT_NE(s_app, nullptr);
@@ -318,13 +270,7 @@ protected:
     }
 
     // The model object of a sample object, by class and name.
-    static RPQELLOBObj Obj(const char* cid, const char* name)
-    {
-        auto s = s_store->findObjByName(cid, name);
-        if (!s) return RPQELLOBObj();
-        return CQELMethodView::HoldObj(dynamic_cast<QELLOBObj*>(
-            s_app->GetModel()->findObj(ObjID(static_cast<uint32_t>(s->id.no), static_cast<uint16_t>(s->id.cls)))));
-    }
+    static RPQELLOBObj Obj(const char* cid, const char* name) { return s_console.Obj(cid, name); }
     template <class View = CTestRowsView>
     View* Open(CQELMultiDocTemplate* tmpl, const RPQELLOBObj& obj, int index = 0)
     {
@@ -382,23 +328,17 @@ protected:
 
     uitest::PromptRecorder prompts;
 
-    static apptest::TempDir* s_dir;
+    static viewtest::InProcessConsole s_console;
     static ReqSvrStore* s_store;
-    static ReqSvrServer* s_server;
     static std::shared_ptr<LargeResultHandles> s_handles;
-    static apptest::Argv* s_args;
-    static MulticasterServer* s_multicaster;
     static CVeltrixApp* s_app;
     static CMainFrame* s_frame;
     static CQELMultiDocTemplate* s_rows;
     static CQELMultiDocTemplate* s_chain;
 };
-apptest::TempDir* MethodViewTest::s_dir = nullptr;
+viewtest::InProcessConsole MethodViewTest::s_console;
 ReqSvrStore* MethodViewTest::s_store = nullptr;
-ReqSvrServer* MethodViewTest::s_server = nullptr;
 std::shared_ptr<LargeResultHandles> MethodViewTest::s_handles;
-apptest::Argv* MethodViewTest::s_args = nullptr;
-MulticasterServer* MethodViewTest::s_multicaster = nullptr;
 CVeltrixApp* MethodViewTest::s_app = nullptr;
 CMainFrame* MethodViewTest::s_frame = nullptr;
 CQELMultiDocTemplate* MethodViewTest::s_rows = nullptr;

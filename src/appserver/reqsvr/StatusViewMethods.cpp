@@ -1,0 +1,223 @@
+#include "StatusViewMethods.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FilterText.h"
+#include "ReqSvrStore.h"
+#include "SqliteDb.h"
+
+namespace StatusViewMethods {
+namespace {
+
+MethodColumn column(const ReqSvrStore& store, const char* name, int variantType)
+{
+    MethodColumn c;
+    c.name = name;
+    c.variantType = variantType;
+    c.dbType = variantType == StoreValue::String ? 39 : variantType == StoreValue::SystemTime ? 61 : 56;
+    c.length = variantType == StoreValue::String ? 255 : variantType == StoreValue::SystemTime ? 16 : 4;
+    c.id = store.stringToId(name).value_or(0);
+    return c;
+}
+
+// Which rows a where clause keeps. Each row offers its values under the
+// names of the filter's fields; the clause, turned into our own SQL by the
+// filter parser, is asked of each row with its values bound.
+class RowFilter {
+public:
+    // Names as the clause writes them ("f._Open"), with their kinds.
+    explicit RowFilter(std::vector<FilterField> fields) : m_fields(std::move(fields))
+    {
+        for (size_t i = 0; i < m_fields.size(); ++i) m_fields[i].sql = "v" + std::to_string(i);
+    }
+
+    // False (and why) for a clause the parser refuses. An empty clause keeps every row.
+    bool parse(const std::string& clause, std::string& why)
+    {
+        if (clause.empty()) return true;
+        auto parsed = FilterText::parse(FilterText::Form::Where, clause, m_fields, why);
+        if (!parsed) return false;
+        m_filter = std::move(parsed);
+        m_db = std::make_unique<SqliteDb>(":memory:", true);
+        std::string sql = "SELECT 1 FROM (SELECT ";
+        for (size_t i = 0; i < m_fields.size(); ++i)
+            sql += (i ? ", ?" : "?") + std::to_string(i + 1) + " AS " + m_fields[i].sql;
+        sql += ") WHERE " + m_filter->sql();
+        m_statement = std::make_unique<SqliteStatement>(m_db->handle(), sql);
+        return true;
+    }
+
+    // `values` in the order of the fields.
+    bool keeps(const std::vector<StoreValue>& values)
+    {
+        if (!m_statement) return true;
+        m_statement->reset();
+        for (size_t i = 0; i < values.size(); ++i) {
+            const int at = static_cast<int>(i + 1);
+            if (values[i].type == StoreValue::String) m_statement->bind(at, std::string_view(values[i].s));
+            else if (values[i].isNone()) m_statement->bindNull(at);
+            else m_statement->bind(at, values[i].i);
+        }
+        m_filter->bind(*m_statement, static_cast<int>(m_fields.size() + 1));
+        return m_statement->step();
+    }
+
+private:
+    std::vector<FilterField> m_fields;
+    std::optional<FilterText> m_filter;
+    std::unique_ptr<SqliteDb> m_db;
+    std::unique_ptr<SqliteStatement> m_statement;
+};
+
+// The attribute values of an object by name.
+class ObjValues {
+public:
+    ObjValues(const ReqSvrStore& store, const StoreObject& o)
+    {
+        for (const StoreField& f : store.objAttrs(o.id))
+            if (auto name = store.idToString(f.attrId)) m_values[*name] = f.value;
+    }
+    StoreValue value(const std::string& name) const
+    {
+        auto it = m_values.find(name);
+        return it == m_values.end() ? StoreValue() : it->second;
+    }
+    std::string text(const std::string& name) const
+    {
+        const StoreValue v = value(name);
+        return v.isText() ? v.s : std::string();
+    }
+
+private:
+    std::map<std::string, StoreValue> m_values;
+};
+
+// The number of a priority link ("GENC/STCR-1/OPRI-2/T/Priority" is 2); 0 for none.
+int64_t priorityNumber(const std::string& link)
+{
+    const auto at = link.find("/OPRI-");
+    if (at == std::string::npos) return 0;
+    return std::strtoll(link.c_str() + at + 6, nullptr, 10);
+}
+
+// The description of a priority object, read through its link.
+std::string priorityText(const ReqSvrStore& store, int64_t number)
+{
+    if (number <= 0) return std::string();
+    auto cls = store.classNumber("OPRI");
+    auto desc = store.stringToId("Desc");
+    if (!cls || !desc) return std::string();
+    auto v = store.objAttr(StoreObjId{static_cast<int32_t>(number), *cls}, *desc);
+    return v && v->isText() ? v->s : std::string();
+}
+
+// "Open/Enabled", "Closed/Disabled" ... from the CICS codes.
+std::string fileStatus(const std::string& open, const std::string& enabled)
+{
+    auto word = [](const std::string& code, const char* yes, const char* yesText, const char* noText) {
+        if (code.empty()) return std::string("Unknown");
+        return std::string(code == yes ? yesText : noText);
+    };
+    return word(open, "OPE", "Open", "Closed") + "/" + word(enabled, "ENA", "Enabled", "Disabled");
+}
+
+// The path of an object: the names of its parents from the top, joined by "/".
+std::string pathOf(const ReqSvrStore& store, StoreObjId id)
+{
+    std::vector<std::string> names;
+    for (auto at = store.parentOf(id); at && names.size() < 32; at = store.parentOf(*at)) {
+        auto o = store.findObj(*at);
+        if (!o || o->cid == "ROOT") break;
+        names.push_back(o->name);
+    }
+    std::string path;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) path += "/" + *it;
+    return path;
+}
+
+// The files of a region (by its "FILC" links), or of every region a system
+// holds or runs.
+std::vector<StoreObject> filesOf(const ReqSvrStore& store, StoreObjId obj)
+{
+    std::vector<StoreObject> regions;
+    if (auto self = store.findObj(obj); self && self->cid == "CICS") regions.push_back(*self);
+    else regions = store.findDescendents(obj, {"CICS"}, "");
+    // A system runs its regions by "RUNC" links, wherever they are contained.
+    for (const StoreLink& l : store.findLinks("RUNC", obj, std::nullopt))
+        if (auto r = store.findObj(l.dst); r && r->cid == "CICS" &&
+                                           std::none_of(regions.begin(), regions.end(),
+                                                        [&](const StoreObject& o) { return o.id == r->id; }))
+            regions.push_back(*r);
+    std::vector<StoreObject> files;
+    for (const StoreObject& region : regions)
+        for (const StoreLink& l : store.findLinks("FILC", region.id, std::nullopt))
+            if (auto f = store.findObj(l.dst); f && f->cid == "FILE") files.push_back(*f);
+    return files;
+}
+
+// Request: (1) "where", a clause over f._Open, f._Enabled, f._PriorityID,
+// f._DISCOVERY_IND and f.name (not sent: every file). Reply: (1) one row
+// per file: its class, number, name, DD name, dataset, "Open/Enabled" status, last
+// update, priority text, registration, staleness and path.
+int findFiles(ReqSvrStore& store, MethodCall& call)
+{
+    RowFilter filter({{"f._Open", "", FilterField::Text},
+                      {"f._Enabled", "", FilterField::Text},
+                      {"f._PriorityID", "", FilterField::Number},
+                      {"f._DISCOVERY_IND", "", FilterField::Text},
+                      {"f.name", "", FilterField::Text}});
+    std::string clause;
+    auto where = findParamValue(call.in, 1);
+    if (where) clause = where->s;
+    std::string why;
+    // A "where" that is sent holds a clause: every file is asked for by sending none.
+    if ((where && clause.empty()) || !filter.parse(clause, why)) {
+        if (why.empty()) why = "an empty clause";
+        call.message = "FindFiles: the where clause is refused: " + why;
+        return RET_REFUSED;
+    }
+    MethodTable t;
+    t.columns = {column(store, "cid", StoreValue::String),       column(store, "id", StoreValue::ULong),
+                 column(store, "name", StoreValue::String),      column(store, "DDName", StoreValue::String),
+                 column(store, "Dataset", StoreValue::String),
+                 column(store, "Status", StoreValue::String),    column(store, "LastUpdateTime", StoreValue::SystemTime),
+                 column(store, "Priority", StoreValue::String),  column(store, "DISCOVERY_IND", StoreValue::String),
+                 column(store, "Stale", StoreValue::Byte),       column(store, "Path", StoreValue::String)};
+    // The priority travels as its text; the reader gives the column its own name.
+    t.columns[7].id = 0;
+    for (const StoreObject& o : filesOf(store, call.obj)) {
+        const ObjValues v(store, o);
+        const std::string open = v.text("OpenStatus"), enabled = v.text("EnableStatus");
+        const int64_t priority = priorityNumber(v.text("Priority"));
+        const std::string registration = v.text("DISCOVERY_IND");
+        if (!filter.keeps({StoreValue::ofText(open), StoreValue::ofText(enabled), StoreValue::ofLong(priority),
+                           StoreValue::ofText(registration), StoreValue::ofText(o.name)}))
+            continue;
+        StoreValue stale = v.value("Stale");
+        t.rows.push_back({StoreValue::ofText(o.cid), StoreValue::ofLong(o.id.no, StoreValue::ULong),
+                          StoreValue::ofText(o.name), StoreValue::ofText(v.text("DDName")),
+                          StoreValue::ofText(v.text("DSName")),
+                          StoreValue::ofText(fileStatus(open, enabled)), v.value("LastUpdateTime"),
+                          StoreValue::ofText(priorityText(store, priority)), StoreValue::ofText(registration),
+                          StoreValue::ofLong(stale.isInteger() ? stale.i : 0, StoreValue::Byte),
+                          StoreValue::ofText(pathOf(store, o.id) + "/" + o.name)});
+    }
+    call.out.push_back(MethodParamValue::ofTable(1, std::move(t)));
+    return RET_OK;
+}
+
+}  // namespace
+
+MethodRegistry withStatusViewMethods(MethodRegistry registry)
+{
+    registry.add("FindFiles", findFiles);
+    return registry;
+}
+
+}  // namespace StatusViewMethods

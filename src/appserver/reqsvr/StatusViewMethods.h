@@ -1,0 +1,12 @@
+#pragma once
+// The methods of the console's status views: "FindFiles" lists the CICS
+// files of a region, or of every region of a system, with the fields the
+// file status list shows, filtered by a where clause over the file's open
+// and enable states, its priority number and its registration. The clause
+// goes through the strict filter parser; its values are bound. A clause the
+// parser refuses refuses the call.
+#include "MethodRegistry.h"
+
+namespace StatusViewMethods {
+MethodRegistry withStatusViewMethods(MethodRegistry registry);
+}  // namespace StatusViewMethods

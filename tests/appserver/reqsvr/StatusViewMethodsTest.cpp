@@ -1,0 +1,132 @@
+// The status views' methods against the sample enterprise: the files of a
+// region and of a system, filtered by where clauses the console writes, and
+// clauses the strict parser refuses.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "MethodRegistry.h"
+#include "StatusViewMethods.h"
+#include "StoreFixture.h"
+
+namespace {
+
+class StatusViewMethodsTest : public StoreFixture {
+protected:
+    // Runs "FindFiles" on an object; the names of the files listed.
+    int findFiles(const char* cid, const char* name, const std::optional<std::string>& where,
+                  std::vector<std::string>& names, std::vector<std::vector<StoreValue>>* rows = nullptr)
+    {
+        MethodCall c;
+        c.user = "operator";
+        c.authority = 1;
+        c.obj = store->findObjByName(cid, name)->id;
+        c.methodId = store->methodId("FindFiles").value_or(0);
+        if (where) c.in.push_back(MethodParamValue::ofValue(1, StoreValue::ofText(*where)));
+        const int r = registry.invoke(*store, c);
+        message = c.message;
+        names.clear();
+        if (r != RET_OK) return r;
+        const MethodTable& t = c.out.at(0).table;
+        for (const auto& row : t.rows) names.push_back(row.at(2).s);
+        if (rows) *rows = t.rows;
+        columns.clear();
+        for (const auto& col : t.columns) columns.push_back(col.name);
+        return r;
+    }
+    // The files of a region in the store, with a value test.
+    std::vector<std::string> filesWhere(const char* region, const std::function<bool(StoreObjId)>& keep)
+    {
+        std::vector<std::string> out;
+        for (const auto& l : store->findLinks("FILC", store->findObjByName("CICS", region)->id, std::nullopt))
+            if (keep(l.dst)) out.push_back(store->findObj(l.dst)->name);
+        return out;
+    }
+    std::string text(StoreObjId id, const char* attr)
+    {
+        auto v = store->objAttr(id, attrId(attr));
+        return v ? v->s : std::string();
+    }
+
+    MethodRegistry registry = StatusViewMethods::withStatusViewMethods(MethodRegistry::withCoreMethods());
+    std::string message;
+    std::vector<std::string> columns;
+};
+
+TEST_F(StatusViewMethodsTest, FilesOfARegionAndOfASystemWithTheColumnsTheListReads)
+{
+    std::vector<std::string> names;
+    std::vector<std::vector<StoreValue>> rows;
+    ASSERT_EQ(findFiles("CICS", "CICSPA1", std::nullopt, names, &rows), RET_OK) << message;
+    EXPECT_EQ(names, filesWhere("CICSPA1", [](StoreObjId) { return true; }));
+    EXPECT_EQ(names.size(), 4u);
+    EXPECT_EQ(columns, (std::vector<std::string>{"cid", "id", "name", "DDName", "Dataset", "Status", "LastUpdateTime",
+                                                 "Priority", "DISCOVERY_IND", "Stale", "Path"}));
+    std::set<std::string> statuses, priorities, registrations;
+    ASSERT_EQ(findFiles("MVSS", "SYSA", std::nullopt, names, &rows), RET_OK) << message;
+    EXPECT_EQ(names.size(), 8u);  // the files of the two regions it runs
+    for (const auto& r : rows) {
+        statuses.insert(r[5].s);
+        priorities.insert(r[7].s);
+        registrations.insert(r[8].s);
+        EXPECT_EQ(r[6].type, StoreValue::SystemTime);
+        EXPECT_EQ(r[3].s, r[2].s);
+        EXPECT_EQ(r[4].s, "CICS.VSAM." + r[2].s);
+        EXPECT_TRUE(r[10].s.starts_with("/") && r[10].s.ends_with("/" + r[2].s)) << r[10].s;
+    }
+    // The sample holds files in several states for the views to show.
+    EXPECT_TRUE(statuses.count("Open/Enabled") && statuses.size() >= 2) << statuses.size();
+    EXPECT_GE(priorities.size(), 3u);
+    EXPECT_EQ(registrations, (std::set<std::string>{"AUTO", "MON"}));
+}
+
+TEST_F(StatusViewMethodsTest, WhereClausesOfTheConsoleSelectTheFilesTheySay)
+{
+    auto openEnabled = [&](StoreObjId id) { return text(id, "OpenStatus") == "OPE" && text(id, "EnableStatus") == "ENA"; };
+    auto priority = [&](StoreObjId id) {
+        const std::string link = text(id, "Priority");
+        return std::stoi(link.substr(link.find("OPRI-") + 5));
+    };
+    auto monitored = [&](StoreObjId id) { return text(id, "DISCOVERY_IND") == "MON"; };
+    struct Case {
+        const char* where;
+        std::function<bool(StoreObjId)> keep;
+    } cases[] = {
+        {"(((f._Open<>'OPE' or f._Enabled<>'ENA') and f._PriorityID>=1 and f._PriorityID<=4) and "
+         "f._DISCOVERY_IND='MON')",
+         [&](StoreObjId id) { return !openEnabled(id) && priority(id) <= 4 && monitored(id); }},
+        {"(f._PriorityID>=2 and f._PriorityID<=5 and f._PriorityID<>4 and f._PriorityID<>3)",
+         [&](StoreObjId id) { return priority(id) == 2 || priority(id) == 5; }},
+        {"(f._DISCOVERY_IND in ('MON', 'AUTO'))", [](StoreObjId) { return true; }},
+        {"(f._DISCOVERY_IND='AUTO')", [&](StoreObjId id) { return !monitored(id); }},
+    };
+    size_t nonEmpty = 0;
+    for (const Case& c : cases) {
+        std::vector<std::string> names, want;
+        for (const char* region : {"CICSPA1", "CICSPA2", "CICSPB1"}) {
+            ASSERT_EQ(findFiles("CICS", region, std::string(c.where), names), RET_OK) << c.where << ": " << message;
+            const auto expected = filesWhere(region, c.keep);
+            EXPECT_EQ(names, expected) << c.where << " on " << region;
+            nonEmpty += !expected.empty();
+        }
+    }
+    EXPECT_GT(nonEmpty, 6u);  // the clauses are not all vacuous on the sample
+}
+
+TEST_F(StatusViewMethodsTest, AClauseTheParserRefusesOrAnEmptyOneRefusesTheCall)
+{
+    std::vector<std::string> names;
+    for (const char* where : {"", "f._Open='OPE'; DROP TABLE objects", "f.Desc='x'", "f._PriorityID='High'",
+                              "f._Open=f._Enabled", "(f._Open='OPE'", "1=1 --"}) {
+        EXPECT_EQ(findFiles("CICS", "CICSPA1", std::string(where), names), RET_REFUSED) << where;
+        EXPECT_TRUE(names.empty()) << where;
+    }
+    // A quote inside a value stays a value.
+    ASSERT_EQ(findFiles("CICS", "CICSPA1", std::string("f.name='A'' OR ''1''=''1'"), names), RET_OK) << message;
+    EXPECT_TRUE(names.empty());
+    ASSERT_EQ(findFiles("CICS", "CICSPA1", std::string("f.name='ACCTMST'"), names), RET_OK) << message;
+    EXPECT_EQ(names, std::vector<std::string>{"ACCTMST"});
+}
+
+}  // namespace
