@@ -47,3 +47,85 @@ INSERT INTO val(obj, attr, value)
                    systime('2026-03-' || printf('%02d', 1 + obj_no % 28) || ' ' || printf('%02d', obj_no % 24)
                            || ':15:30')
     FROM objects WHERE cid = 'FILE';
+
+-- ---------------------------------------------------------------- datasets, catalogues, volumes
+-- The state search of the views: "<All>" (no filter) before the alert states.
+INSERT INTO meta_enumeration(enum_id, name, descr, value_type, format, flags) VALUES
+  (2600, 'MethodParamAllValue', 'Any value of a method parameter', 'int', '', 0),
+  (2601, 'AlertState', 'Alert states of a search', 'ulong', '', 0);
+INSERT INTO meta_enum_value(enum_id, name, value, descr, seq, display, icon, color, flags) VALUES
+  (2600, 'All', -1, '<All>', 0, '<All>', '', '', 0),
+  (2601, 'Green', 1, 'Green', 1, 'Green', '', '00FF00', 0),
+  (2601, 'Yellow', 2, 'Yellow', 2, 'Yellow', '', 'FFFF00', 0),
+  (2601, 'Red', 3, 'Red', 3, 'Red', '', 'FF0000', 0);
+
+-- DB2 subsystems, which depend on datasets as CICS regions and batch systems do.
+INSERT INTO class(cid, cno, label, isa, flags) VALUES ('DB2', 2601, 'DB2 Subsystem', 'MNO2', 0);
+INSERT INTO link_type(code, descr, flags) VALUES ('DSDP', 'Object depends on a dataset', 0);
+INSERT INTO permit(link_type, src, dst) VALUES
+  ('RUNC', 'MVSS', 'DB2'), ('DSDP', 'DSN', 'CICS'), ('DSDP', 'DSN', 'DB2'), ('DSDP', 'DSN', 'BATC');
+INSERT INTO obj(cid, no, name, parent, link) VALUES
+  ('DB2', 1, 'DB2A', 'MVSS-1', 'RUNC'), ('DB2', 2, 'DB2B', 'MVSS-2', 'RUNC');
+INSERT INTO link(type, src, dst, flags) VALUES
+  ('DSDP', 'DSN-3', 'CICS-1', 0), ('DSDP', 'DSN-3', 'CICS-2', 0), ('DSDP', 'DSN-3', 'DB2-1', 0),
+  ('DSDP', 'DSN-3', 'BATC-1', 0), ('DSDP', 'DSN-11', 'CICS-3', 0), ('DSDP', 'DSN-11', 'DB2-2', 0);
+
+INSERT INTO method(id, name, descr) VALUES
+  (2602, 'GetDatasets', 'The datasets of a catalogue, a volume or a system'),
+  (2603, 'GetCatalogDatasets', 'The datasets of a catalogue'),
+  (2604, 'GetMVSCatalogs', 'The catalogues of a system'),
+  (2605, 'GetLogicalVolumes', 'The logical volumes of a system'),
+  (2606, 'GetDatasetDependencies', 'The objects that depend on a dataset');
+-- The state expressions are "=n" (the state object's number); the name
+-- pattern is a LIKE pattern ("%" any text, "_" one character).
+INSERT INTO param(method, no, name, type, descr, defval) VALUES
+  ('GetDatasets', 1, 'desiredStateExpr', 'varchar', 'Desired state', ''),
+  ('GetDatasets', 2, 'currentStateExpr', 'varchar', 'Current state', ''),
+  ('GetDatasets', 3, 'alertStateExpr', 'varchar', 'Alert state', ''),
+  ('GetDatasets', 4, 'namePattern', 'varchar', 'Name pattern', ''),
+  ('GetCatalogDatasets', 1, 'desiredStateExpr', 'varchar', 'Desired state', ''),
+  ('GetCatalogDatasets', 2, 'currentStateExpr', 'varchar', 'Current state', ''),
+  ('GetCatalogDatasets', 3, 'alertStateExpr', 'varchar', 'Alert state', ''),
+  ('GetCatalogDatasets', 4, 'namePattern', 'varchar', 'Name pattern', ''),
+  ('GetMVSCatalogs', 1, 'namePattern', 'varchar', 'Name pattern', ''),
+  ('GetLogicalVolumes', 1, 'desiredStateExpr', 'varchar', 'Desired state', ''),
+  ('GetLogicalVolumes', 2, 'currentStateExpr', 'varchar', 'Current state', ''),
+  ('GetLogicalVolumes', 3, 'alertStateExpr', 'varchar', 'Alert state', '');
+INSERT INTO bind(cid, method) VALUES
+  ('MCAT', 'GetDatasets'), ('SYLV', 'GetDatasets'), ('MVSS', 'GetDatasets'), ('MCAT', 'GetCatalogDatasets'),
+  ('MVSS', 'GetMVSCatalogs'), ('MVSS', 'GetLogicalVolumes'), ('DSN', 'GetDatasetDependencies');
+
+-- Datasets in every state, on the volumes of their system; alert states
+-- (below SYSB, which is red, so that no container is greener than what it
+-- holds), priorities and owners of every kind.
+INSERT INTO val(obj, attr, value)
+  SELECT 'DSN-' || obj_no, 'VolumeSerial',
+         'PRD' || substr('AABBCC', (obj_no - 1) / 8 + 1, 1) || printf('%02d', 1 + obj_no % 6)
+    FROM objects WHERE cid = 'DSN'
+  UNION ALL SELECT 'DSN-' || obj_no, 'CurrentState',
+                   'DSN/STCR-1/STTP-' || CASE WHEN obj_no % 8 = 0 THEN 26 WHEN obj_no % 5 = 0 THEN 25 ELSE 24 END
+                   || '/T/State'
+    FROM objects WHERE cid = 'DSN'
+  UNION ALL SELECT 'DSN-' || obj_no, 'DesiredState',
+                   'DSN/STCR-1/STTP-' || CASE WHEN obj_no % 8 = 0 THEN 26 ELSE 24 END || '/T/State'
+    FROM objects WHERE cid = 'DSN'
+  UNION ALL SELECT 'DSN-' || obj_no, 'AlertState',
+                   'GENC/STCR-1/ALRS-' || CASE WHEN obj_no % 5 = 0 THEN 3 WHEN obj_no % 3 = 1 THEN 2 ELSE 1 END
+                   || '/T/Desc'
+    FROM objects WHERE cid = 'DSN' AND obj_no BETWEEN 17 AND 32
+  UNION ALL SELECT 'DSN-' || obj_no, 'Priority', 'GENC/STCR-1/OPRI-' || (1 + obj_no % 5) || '/T/Priority'
+    FROM objects WHERE cid = 'DSN'
+  UNION ALL SELECT 'DSN-' || obj_no, 'HasOwnershipNote', CASE WHEN obj_no % 7 = 2 THEN 1 ELSE 0 END
+    FROM objects WHERE cid = 'DSN'
+  UNION ALL SELECT 'SYLV-' || obj_no, 'CurrentState',
+                   'SYLV/STCR-1/STTP-' || CASE WHEN obj_no % 4 = 0 THEN 32 WHEN obj_no % 6 = 5 THEN 33 ELSE 31 END
+                   || '/T/State'
+    FROM objects WHERE cid = 'SYLV'
+  UNION ALL SELECT 'SYLV-' || obj_no, 'AlertState',
+                   'GENC/STCR-1/ALRS-' || CASE WHEN obj_no % 4 = 0 THEN 3 ELSE 1 END || '/T/Desc'
+    FROM objects WHERE cid = 'SYLV' AND obj_no BETWEEN 7 AND 12
+  UNION ALL SELECT 'MCAT-' || obj_no, 'AlertState', 'GENC/STCR-1/ALRS-3/T/Desc'
+    FROM objects WHERE cid = 'MCAT' AND obj_no IN (3, 4)
+  UNION ALL SELECT 'MCAT-' || obj_no, 'CurrentState',
+                   'MCAT/STCR-1/STTP-' || CASE WHEN obj_no = 4 THEN 29 ELSE 28 END || '/T/State'
+    FROM objects WHERE cid = 'MCAT';

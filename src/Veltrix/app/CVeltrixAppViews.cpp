@@ -5,7 +5,12 @@
 #include <strings.h>
 
 #include "CChildFrame.h"
+#include "CCatalogueDatasetsStatusView.h"
+#include "CCatalogueStatusView.h"
+#include "CDatasetDependenciesView.h"
 #include "CFileStatusView.h"
+#include "CLogVolDatasetsStatusView.h"
+#include "CLogicalVolumeStatusView.h"
 #include "CMainFrame.h"
 #include "CCmdUI.h"
 #include "CMultiDocTemplate.h"
@@ -151,7 +156,16 @@ CRuntimeClass* ClassNamed(const char* name)
     if (std::string_view(name) == "CQELMDIChildWnd") return RUNTIME_CLASS(CQELMDIChildWnd);
     if (std::string_view(name) == "CQELDocument") return RUNTIME_CLASS(CQELDocument);
     // status views
-    if (std::string_view(name) == "CFileStatusView") return RUNTIME_CLASS(CFileStatusView);
+    static const std::pair<const char*, CRuntimeClass*> kStatusViews[] = {
+        {"CFileStatusView", RUNTIME_CLASS(CFileStatusView)},
+        {"CDatasetStatusView", RUNTIME_CLASS(CDatasetStatusView)},
+        {"CCatalogueStatusView", RUNTIME_CLASS(CCatalogueStatusView)},
+        {"CCatalogueDatasetsStatusView", RUNTIME_CLASS(CCatalogueDatasetsStatusView)},
+        {"CLogicalVolumeStatusView", RUNTIME_CLASS(CLogicalVolumeStatusView)},
+        {"CLogVolDatasetsStatusView", RUNTIME_CLASS(CLogVolDatasetsStatusView)},
+        {"CDatasetDependenciesView", RUNTIME_CLASS(CDatasetDependenciesView)}};
+    for (const auto& [viewName, cls] : kStatusViews)
+        if (std::string_view(name) == viewName) return cls;
     return CRuntimeClass::FromName(name);
 }
 

@@ -26,16 +26,15 @@
 #include "PopupMenu.h"
 #include "PromptService.h"
 #include "QELException.h"
-#include "QELInvokeMethodException.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
 #include "QELLinkAttribute.h"
 #include "QELLinkV.h"
 #include "QELMethodParam.h"
-#include "QELMethodParamV.h"
 #include "QELRegKey.h"
 #include "ResourceIds.h"
+#include "StatusMethodCall.h"
 #include "StatusViewIds.h"
 #include "StreamIO.h"
 #include "StringTable.h"
@@ -319,48 +318,17 @@ BOOL CFileStatusView::RunMethod(const ObjID&)
     if (auto* doc = dynamic_cast<CQELDocument*>(GetDocument()))
         if (RPQELLOBObj obj = doc->GetViewObj(this)) SetViewObject(obj);
     QELLOBObj* obj = GetViewObject();
-    if (!obj || !g_theQELAbstractApp) return FALSE;
+    if (!obj) return FALSE;
     UpdateData(TRUE);
     const QELString where = BuildWhereClause();
     m_dwItemCount = 0;
-    const MethodRow* method = nullptr;
-    uint32_t whereId = 0;
-    {
-        QELLOBAppLock lock;
-        method = g_theQELAbstractApp->metaDatabase().method(kMethodName);
-        if (method) whereId = g_theQELAbstractApp->methodAndParamNameToID(kMethodName, "where");
-    }
-    if (!method) {
-        AfxMessageBox(AfxFormatString1(IDS_METHOD_NOT_DEFINED, kMethodName), MB_OK);
-        return FALSE;
-    }
-    const int32_t methodId = method->id;
-    QELMethodParamV in;
     // No clause, no parameter: every file.
-    if (!where.empty()) in.append(static_cast<uint16_t>(whereId), QELVariant(where.c_str()));
-    tagMETHOD_PARAMS* params = nullptr;
-    tagMETHOD_PARAMS* out = nullptr;
-    try {
-        params = in.toXmit();
-        obj->invokeMethod(static_cast<uint32_t>(methodId), params, &out);
-    } catch (const QELInvokeMethodException& e) {
-        XCMETHOD_PARAMS::release(params);
-        XCMETHOD_PARAMS::release(out);
-        if (CVeltrixApp* app = CVeltrixApp::Instance()) app->ReportMethodException(e, &in);
-        return FALSE;
-    } catch (const QELException& e) {
-        XCMETHOD_PARAMS::release(params);
-        XCMETHOD_PARAMS::release(out);
-        if (CVeltrixApp* app = CVeltrixApp::Instance()) app->ReportException(e);
-        return FALSE;
-    } catch (...) {
-        XCMETHOD_PARAMS::release(params);
-        XCMETHOD_PARAMS::release(out);
-        if (CVeltrixApp* app = CVeltrixApp::Instance()) app->ReportUnknownException();
-        return FALSE;
-    }
-    XCMETHOD_PARAMS::release(params);
-    SetMethodResult(methodId, out);
+    StatusMethodCall::Parameters params;
+    if (!where.empty()) params.emplace_back("where", where);
+    long methodId = 0;
+    tagMETHOD_PARAMS* result = nullptr;
+    if (!StatusMethodCall::Run(*obj, kMethodName, params, methodId, result)) return FALSE;
+    SetMethodResult(methodId, result);
     return TRUE;
 }
 

@@ -6,6 +6,18 @@
 enum : UINT {
     // form templates
     IDD_FILE_STATUS = 349,
+    IDD_DATASET_STATUS = 426,
+    IDD_LOGICAL_VOLUME_STATUS = 428,
+    IDD_CATALOGUE_STATUS = 429,
+    IDD_DATASET_DEPENDENCIES = 436,
+
+    // controls of the state status forms
+    IDC_DESIRED_STATE = 2357,
+    IDC_CURRENT_STATE = 2358,
+    IDC_ALERT_STATE = 2360,
+    IDC_AGGREGATES = 2381,
+    IDC_STATE_LIST = 2399,
+    IDC_NAME_PATTERN = 2403,
 
     // controls of the file status form
     IDC_FILE_STATUS_COMBO = 2199,
@@ -23,6 +35,10 @@ enum : UINT {
     IDR_FILE_STATUS_ROW = 339,
     IDR_FILE_STATUS_BACKGROUND = 337,
     IDR_FILE_STATUS_MULTI = 342,
+    IDR_STATE_BACKGROUND = 354,
+    IDR_DATASET_ROW = 355,
+    IDR_LOGICAL_VOLUME_ROW = 442,
+    IDR_CATALOGUE_ROW = 443,
 
     // commands
     ID_INSERT_FILE = 32855,
@@ -35,21 +51,35 @@ enum : UINT {
     ID_PRIORITY_PLACEHOLDER = 32872,
     ID_SET_PRIORITY_FIRST = 43505,
     ID_SET_PRIORITY_LAST = 44005,
+    ID_VIEW_DATASET_STATUS = 32905,
 
     // pictures
     IDB_FILE_SMALL = 330,        // 16 x 16, the file icon
     IDB_MARK_STRIP = 332,        // four 14 x 14 marks: marked, unmarked, and both selected
     IDB_PRINT_MARK = 334,        // the mark of a printed row
     IDB_FILE_LARGE = 336,        // 45 x 45
+    IDB_CLASS_CICS = 347,        // 16 x 16 class icons in front of a name
+    IDB_CLASS_DB2 = 440,
+    IDB_CLASS_BATC = 441,
+    IDB_OWNERSHIP_MARK = 364,    // 24 x 16
+    IDB_DATASET_SMALL = 365,     // 16 x 16
+    IDB_DATASET_LARGE = 366,     // 45 x 45
 
     // strings
     IDS_CONFIRM_REGISTER = 61481,
     IDS_CONFIRM_UNREGISTER = 61482,
     IDS_CONFIRM_TOGGLE_REGISTRATION = 61483,
     IDS_METHOD_NOT_DEFINED = 61489,
+    IDS_CANNOT_OPEN_DATASETS = 61500,
     IDS_UNKNOWN_STATUS_TYPE = 62601,
     IDS_WRITE_REFUSED = 62602,
 };
 
 // True once the file status view's form, menus, texts and pictures are registered.
 bool FileStatusResourcesLinked();
+// The same for the views over objects with states (datasets, catalogues, volumes, dependants).
+bool StateStatusResourcesLinked();
+
+class DialogTemplate;
+// The refresh group of a status form: interval, last refresh and the Refresh button.
+void BuildRefreshGroup(DialogTemplate& t);

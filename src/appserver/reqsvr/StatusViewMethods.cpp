@@ -31,8 +31,10 @@ MethodColumn column(const ReqSvrStore& store, const char* name, int variantType)
 // filter parser, is asked of each row with its values bound.
 class RowFilter {
 public:
-    // Names as the clause writes them ("f._Open"), with their kinds.
-    explicit RowFilter(std::vector<FilterField> fields) : m_fields(std::move(fields))
+    // Names as the clause writes them ("f._Open"), with their kinds; the
+    // forms of one field (a LIKE pattern, "=n") filter the first.
+    explicit RowFilter(std::vector<FilterField> fields, FilterText::Form form = FilterText::Form::Where)
+        : m_fields(std::move(fields)), m_form(form)
     {
         for (size_t i = 0; i < m_fields.size(); ++i) m_fields[i].sql = "v" + std::to_string(i);
     }
@@ -41,7 +43,9 @@ public:
     bool parse(const std::string& clause, std::string& why)
     {
         if (clause.empty()) return true;
-        auto parsed = FilterText::parse(FilterText::Form::Where, clause, m_fields, why);
+        std::vector<FilterField> filtered = m_fields;
+        if (m_form != FilterText::Form::Where) filtered.resize(1);
+        auto parsed = FilterText::parse(m_form, clause, filtered, why);
         if (!parsed) return false;
         m_filter = std::move(parsed);
         m_db = std::make_unique<SqliteDb>(":memory:", true);
@@ -70,6 +74,7 @@ public:
 
 private:
     std::vector<FilterField> m_fields;
+    FilterText::Form m_form;
     std::optional<FilterText> m_filter;
     std::unique_ptr<SqliteDb> m_db;
     std::unique_ptr<SqliteStatement> m_statement;
@@ -212,11 +217,163 @@ int findFiles(ReqSvrStore& store, MethodCall& call)
     return RET_OK;
 }
 
+// The number of the object a link path names ("GENC/STCR-1/OPRI-2/T/Priority" is 2); 0 for none.
+int64_t linkedNumber(const std::string& link)
+{
+    const auto end = link.find("/T/");
+    const auto dash = link.rfind('-', end);
+    if (end == std::string::npos || dash == std::string::npos) return 0;
+    return std::strtoll(link.c_str() + dash + 1, nullptr, 10);
+}
+
+// The filters of a state list: each parameter the method declares, read
+// by the strict parser over its one field.
+struct StateFilters {
+    std::vector<std::pair<int, RowFilter>> filters;  // the field index each one reads
+
+    // False (and the call's message) for a text the parser refuses.
+    bool add(MethodCall& call, int param, const char* name, int field, FilterText::Form form, FilterField::Kind kind)
+    {
+        auto v = findParamValue(call.in, param);
+        if (!v) return true;
+        std::string text = v->s;
+        if (form == FilterText::Form::Like) {
+            // The pattern as typed is a value: quoted here, read back by the parser.
+            std::string quoted;
+            for (char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+            text = "LIKE '" + quoted + "'";
+        }
+        RowFilter f({{name, "", kind}}, form);
+        std::string why;
+        if (v->s.empty() || !f.parse(text, why)) {
+            call.message = std::string(name) + ": refused: " + (why.empty() ? "an empty text" : why);
+            return false;
+        }
+        filters.emplace_back(field, std::move(f));
+        return true;
+    }
+    bool keeps(const std::vector<StoreValue>& row)
+    {
+        for (auto& [field, f] : filters)
+            if (!f.keeps({row[static_cast<size_t>(field)]})) return false;
+        return true;
+    }
+};
+
+// The rows of objects with states: class, number, name, alert state,
+// ownership, priority, current and desired state (numbers of the objects
+// their links name), and the extra attributes asked for.
+enum StateColumn { SCid, SId, SName, SAlert, SOwned, SPriority, SCurrent, SDesired, SExtra };
+
+MethodTable stateRows(ReqSvrStore& store, const std::vector<StoreObject>& objects, StateFilters& filters,
+                      const std::vector<std::pair<const char*, int>>& extra)
+{
+    MethodTable t;
+    t.columns = {column(store, "cid", StoreValue::String),          column(store, "id", StoreValue::ULong),
+                 column(store, "name", StoreValue::String),         column(store, "AlertStateID", StoreValue::Long),
+                 column(store, "HasOwnershipNote", StoreValue::Byte), column(store, "PriorityID", StoreValue::Long),
+                 column(store, "CurrentStateID", StoreValue::Long), column(store, "DesiredStateID", StoreValue::Long)};
+    for (const auto& [name, type] : extra) t.columns.push_back(column(store, name, type));
+    for (const StoreObject& o : objects) {
+        const ObjValues v(store, o);
+        const StoreValue owned = v.value("HasOwnershipNote");
+        std::vector<StoreValue> row = {
+            StoreValue::ofText(o.cid),
+            StoreValue::ofLong(o.id.no, StoreValue::ULong),
+            StoreValue::ofText(o.name),
+            StoreValue::ofLong(linkedNumber(v.text("AlertState"))),
+            StoreValue::ofLong(owned.isInteger() ? owned.i : 0, StoreValue::Byte),
+            StoreValue::ofLong(linkedNumber(v.text("Priority"))),
+            StoreValue::ofLong(linkedNumber(v.text("CurrentState"))),
+            StoreValue::ofLong(linkedNumber(v.text("DesiredState")))};
+        for (const auto& [name, type] : extra) row.push_back(v.value(name));
+        if (filters.keeps(row)) t.rows.push_back(std::move(row));
+    }
+    return t;
+}
+
+// Reads the parameters of a state list: (desired, current, alert state
+// "=n") and a name pattern, each at its number when the method has it (0: not).
+bool stateFilters(MethodCall& call, StateFilters& f, int desired, int current, int alert, int pattern)
+{
+    using Form = FilterText::Form;
+    return (!desired || f.add(call, desired, "DesiredStateID", SDesired, Form::States, FilterField::Number)) &&
+           (!current || f.add(call, current, "CurrentStateID", SCurrent, Form::States, FilterField::Number)) &&
+           (!alert || f.add(call, alert, "AlertStateID", SAlert, Form::States, FilterField::Number)) &&
+           (!pattern || f.add(call, pattern, "name", SName, Form::Like, FilterField::Text));
+}
+
+int answer(MethodCall& call, MethodTable t)
+{
+    call.out.push_back(MethodParamValue::ofTable(1, std::move(t)));
+    return RET_OK;
+}
+
+// The datasets of a volume (by its serial), of a catalogue or of a system.
+std::vector<StoreObject> datasetsOf(const ReqSvrStore& store, StoreObjId obj)
+{
+    auto self = store.findObj(obj);
+    if (self && self->cid == "SYLV") {
+        const std::string serial = ObjValues(store, *self).text("VolumeSerial");
+        std::vector<StoreObject> out;
+        auto system = store.parentOf(obj);
+        for (const StoreObject& d : store.findDescendents(system, {"DSN"}, ""))
+            if (!serial.empty() && ObjValues(store, d).text("VolumeSerial") == serial) out.push_back(d);
+        return out;
+    }
+    return store.findDescendents(obj, {"DSN"}, "");
+}
+
+// Request: (1) desiredStateExpr, (2) currentStateExpr, (3) alertStateExpr,
+// each "=n"; (4) namePattern, a LIKE pattern. Reply: (1) the datasets.
+int getDatasets(ReqSvrStore& store, MethodCall& call)
+{
+    StateFilters f;
+    if (!stateFilters(call, f, 1, 2, 3, 4)) return RET_REFUSED;
+    return answer(call, stateRows(store, datasetsOf(store, call.obj), f, {}));
+}
+
+// Request: (1) namePattern. Reply: (1) the catalogues of the system.
+int getCatalogs(ReqSvrStore& store, MethodCall& call)
+{
+    StateFilters f;
+    if (!stateFilters(call, f, 0, 0, 0, 1)) return RET_REFUSED;
+    return answer(call, stateRows(store, store.findDescendents(call.obj, {"MCAT"}, ""), f, {}));
+}
+
+// Request: (1) desiredStateExpr, (2) currentStateExpr, (3) alertStateExpr.
+// Reply: (1) the logical volumes of the system, with their device address,
+// protect mode and its last change.
+int getLogicalVolumes(ReqSvrStore& store, MethodCall& call)
+{
+    StateFilters f;
+    if (!stateFilters(call, f, 1, 2, 3, 0)) return RET_REFUSED;
+    return answer(call, stateRows(store, store.findDescendents(call.obj, {"SYLV"}, ""), f,
+                                  {{"DeviceAddress", StoreValue::String},
+                                   {"ProtectMode", StoreValue::String},
+                                   {"ModeLastUpdate", StoreValue::SystemTime}}));
+}
+
+// No request. Reply: (1) the objects that depend on the dataset ("DSDP" links).
+int getDependencies(ReqSvrStore& store, MethodCall& call)
+{
+    std::vector<StoreObject> dependants;
+    for (const StoreLink& l : store.findLinks("DSDP", call.obj, std::nullopt))
+        if (auto o = store.findObj(l.dst)) dependants.push_back(*o);
+    StateFilters none;
+    return answer(call, stateRows(store, dependants, none, {}));
+}
+
 }  // namespace
 
 MethodRegistry withStatusViewMethods(MethodRegistry registry)
 {
     registry.add("FindFiles", findFiles);
+    registry.add("GetDatasets", getDatasets);
+    registry.add("GetCatalogDatasets", getDatasets);
+    registry.add("GetMVSCatalogs", getCatalogs);
+    registry.add("GetLogicalVolumes", getLogicalVolumes);
+    registry.add("GetDatasetDependencies", getDependencies);
     return registry;
 }
 

@@ -5,6 +5,11 @@
 // and enable states, its priority number and its registration. The clause
 // goes through the strict filter parser; its values are bound. A clause the
 // parser refuses refuses the call.
+//
+// "GetDatasets", "GetCatalogDatasets", "GetMVSCatalogs", "GetLogicalVolumes"
+// and "GetDatasetDependencies" list objects with their alert state,
+// ownership, priority and states, filtered by "=n" state expressions and a
+// LIKE name pattern, each read by the same parser over its one field.
 #include "MethodRegistry.h"
 
 namespace StatusViewMethods {

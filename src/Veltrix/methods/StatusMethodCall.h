@@ -1,0 +1,19 @@
+#pragma once
+// Runs a status view's server method on the view's object: the parameters
+// go by name, each as a text value of its own, in the order given. A method
+// the meta database does not define is reported with string 61489; an
+// exception of the call is reported through the application. False then,
+// with no result.
+#include <utility>
+#include <vector>
+
+#include "QELString.h"
+
+class QELLOBObj;
+struct tagMETHOD_PARAMS;
+
+namespace StatusMethodCall {
+using Parameters = std::vector<std::pair<QELString, QELString>>;
+
+bool Run(QELLOBObj& obj, const char* method, const Parameters& params, long& methodId, tagMETHOD_PARAMS*& result);
+}  // namespace StatusMethodCall
