@@ -204,6 +204,7 @@ TEST_F(WorkspaceTest, AChangedScreenSizeScalesOnceAndTheNextSameSizeWorkspaceDoe
         {{800, 600}, {800, 600}, 1.0, 1.0, 1, 0},
     };
     ASSERT_NE(Open(payroll, QRect(10, 20, 400, 300)), nullptr);
+    frame.MoveWindow(100, 60, 800, 600);
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(++n);
@@ -222,7 +223,21 @@ TEST_F(WorkspaceTest, AChangedScreenSizeScalesOnceAndTheNextSameSizeWorkspaceDoe
             EXPECT_EQ(frame.GetScaleX(), 1.0);
             EXPECT_EQ(frame.GetScaleY(), 1.0);
         }
-        EXPECT_EQ(LobViews().size(), 1u);
+        // The main frame is placed by the screen's factors, the view by the
+        // frame's (its client area's share of the saved one), each product
+        // truncated; or both where they were saved.
+        const QRect saved(100, 60, 800, 600), view(10, 20, 400, 300);
+        const auto scaled = [](const QRect& r, double x, double y) {
+            return QRect(int(r.x() * x), int(r.y() * y), int(r.width() * x), int(r.height() * y));
+        };
+        EXPECT_EQ(frame.GetWindowRect(), c.useSaved ? saved : scaled(saved, c.scaleX, c.scaleY));
+        EXPECT_NEAR(frame.GetScaleX(), c.scaleX, 0.02);
+        EXPECT_NEAR(frame.GetScaleY(), c.scaleY, 0.02);
+        ASSERT_EQ(LobViews().size(), 1u);
+        EXPECT_EQ(LobViews()[0]->GetParentFrame()->GetWindowRect(),
+                  c.useSaved ? view : scaled(view, frame.GetScaleX(), frame.GetScaleY()));
+        frame.MoveWindow(saved.x(), saved.y(), saved.width(), saved.height());
+        LobViews()[0]->GetParentFrame()->MoveWindow(10, 20, 400, 300);
     }
 }
 
