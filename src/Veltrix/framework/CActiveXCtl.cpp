@@ -11,12 +11,14 @@
 #include "CVeltrixApp.h"
 #include "ControlHost.h"
 #include "HostedControlDispatch.h"
+#include "HostedControlEvents.h"
 #include "QELAbstractApp.h"
 #include "QELClientApp.h"
 #include "QELLOBApp.h"
 #include "QELLOBObj.h"
 #include "QELMetaRows.h"
 #include "QELRegKey.h"
+#include "WindowMessages.h"
 
 IMPLEMENT_DYNCREATE(CActiveXCtl, CWnd)
 
@@ -52,6 +54,65 @@ DISPID IdOf(IDispatch* d, const char* name)
     DISPID id = DISPID_UNKNOWN;
     return d->GetIDsOfNames(IID_NULL, names, 1, 9, &id) == S_OK ? id : DISPID_UNKNOWN;
 }
+
+const UINT QELM_ATTRSCHANGED = RegisterWindowMessage("QELM_ATTRSCHANGED");
+const UINT QELM_OPENVIEW_MSG = RegisterWindowMessage("QELM_OPENVIEW");
+
+// The host's end of a control's events: each event becomes a message to the
+// window that holds the control, known by its handle (a window that is gone
+// gets nothing).
+class EventSink final : public IDispatch {
+public:
+    explicit EventSink(HWND target) : m_target(target) {}
+    HRESULT QueryInterface(REFIID riid, void** object) override
+    {
+        if (!object) return E_POINTER;
+        if (riid == IID_IUnknown || riid == IDispatch::iid || riid == HostedControlEvents::iid) {
+            *object = static_cast<IDispatch*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++m_refs; }
+    ULONG Release() override
+    {
+        const ULONG n = --m_refs;
+        if (n == 0) delete this;
+        return n;
+    }
+    HRESULT GetTypeInfoCount(UINT* count) override
+    {
+        if (!count) return E_POINTER;
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+    HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        switch (id) {
+        case HostedControlEvents::DISPID_ATTRSCHANGED:
+            ::SendMessage(m_target, QELM_ATTRSCHANGED, 0, 1);
+            return S_OK;
+        case HostedControlEvents::DISPID_OPENVIEW: {
+            if (!params || params->cArgs != 1 || params->rgvarg[0].vt != VT_BSTR) return DISP_E_BADPARAMCOUNT;
+            const QELString text = params->rgvarg[0].bstrVal ? BstrToAnsi(params->rgvarg[0].bstrVal) : QELString();
+            const char* chars = text.c_str();
+            ::SendMessage(m_target, QELM_OPENVIEW_MSG, 0, reinterpret_cast<LPARAM>(&chars));
+            return S_OK;
+        }
+        default:
+            return DISP_E_MEMBERNOTFOUND;
+        }
+    }
+
+private:
+    ~EventSink() = default;
+    HWND m_target;
+    ULONG m_refs = 1;
+};
 
 }  // namespace
 
@@ -92,7 +153,38 @@ BOOL CActiveXCtl::CreateControl(const QELString& progId, CWnd* parent, UINT id)
     }
     SetDlgCtrlID(static_cast<int>(id));
     widget->show();
+    ConnectEvents(parent);
     return TRUE;
+}
+
+void CActiveXCtl::ConnectEvents(CWnd* parent)
+{
+    auto* source = dynamic_cast<HostedControlDispatch*>(GetWidget());
+    ComPtr<IConnectionPointContainer> container =
+        source ? ComPtr<IConnectionPointContainer>::Adopt(source->ControlEvents()) : ComPtr<IConnectionPointContainer>();
+    if (!container || !parent) return;
+    IConnectionPoint* point = nullptr;
+    if (container->FindConnectionPoint(HostedControlEvents::iid, &point) != S_OK || !point) return;
+    m_events = ComPtr<IConnectionPoint>::Adopt(point);
+    auto* sink = new EventSink(parent->GetSafeHwnd());
+    if (m_events->Advise(sink, &m_cookie) != S_OK) {
+        m_events = nullptr;
+        m_cookie = 0;
+    }
+    sink->Release();  // the connection point holds it now
+}
+
+void CActiveXCtl::DisconnectEvents()
+{
+    if (m_events && m_cookie) m_events->Unadvise(m_cookie);
+    m_events = nullptr;
+    m_cookie = 0;
+}
+
+void CActiveXCtl::OnDestroy()
+{
+    DisconnectEvents();
+    CWnd::OnDestroy();
 }
 
 ComPtr<IDispatch> CActiveXCtl::GetControlDispatch() const

@@ -5,9 +5,12 @@
 // a non-zero number), may be hosted: an id that a page object, a server menu
 // or a workspace names is data, and never picks any class it likes.
 // The control's automation interface gives its properties by name and its
-// default property (dispatch id 0).
+// default property (dispatch id 0). The control's events (HostedControlEvents)
+// reach the parent window as QELM_ATTRSCHANGED and QELM_OPENVIEW (lParam: a
+// pointer to the "CODE, number" text), sent while the control exists.
 #include "CWnd.h"
 #include "ComPtr.h"
+#include "IConnectionPoint.h"
 #include "IDispatch.h"
 #include "ObjID.h"
 
@@ -43,4 +46,13 @@ public:
     // The object a control names as "CODE, number" (the blank optional):
     // the null ObjID for anything else or an unknown class.
     static ObjID ParseObjectText(const QELString& text);
+
+    void OnDestroy() override;
+
+private:
+    void ConnectEvents(CWnd* parent);
+    void DisconnectEvents();
+
+    ComPtr<IConnectionPoint> m_events;
+    DWORD m_cookie = 0;
 };

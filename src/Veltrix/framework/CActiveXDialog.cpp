@@ -60,9 +60,7 @@ BOOL CActiveXDialog::CreateModeless()
 INT_PTR CActiveXDialog::DoModal()
 {
     m_bModalRun = true;
-    CDialog::DoModal();
-    // However it was closed: nothing was saved or refused.
-    return IDOK;
+    return CDialog::DoModal();
 }
 
 int CActiveXDialog::OnCreate()
@@ -134,18 +132,19 @@ CWnd* CActiveXDialog::MakeModeless(const QELString& progId, QELLOBObj* obj, cons
     return nullptr;
 }
 
-void CActiveXDialog::Close()
+void CActiveXDialog::Close(int result)
 {
-    // Nothing to save or apply: the modal loop ends with IDOK, a modeless window goes.
+    // Nothing to save or apply. The modal loop tells OK from Cancel; a
+    // modeless window goes.
     if (IsModal())
-        EndDialog(IDOK);
+        EndDialog(result);
     else
         DestroyWindow();
 }
 
-void CActiveXDialog::OnOK() { Close(); }
+void CActiveXDialog::OnOK() { Close(IDOK); }
 
-void CActiveXDialog::OnCancel() { Close(); }
+void CActiveXDialog::OnCancel() { Close(IDCANCEL); }
 
 void CActiveXDialog::OnDestroy()
 {

@@ -8,9 +8,9 @@
 //
 // Modeless, the dialog belongs to its object view, which keeps it in its
 // list and closes it when the view goes; the dialog leaves the list and
-// deletes itself when its window ends. Modal, DoModal answers IDOK however
-// the dialog was closed. The owner view is reached only while its window
-// exists.
+// deletes itself when its window ends. Modal, DoModal answers IDOK for OK
+// and IDCANCEL for Cancel or the window's closing. The owner view is reached
+// only while its window exists.
 #include "CDialog.h"
 #include "CActiveXCtl.h"
 #include "RPQELLOBObj.h"
@@ -53,7 +53,7 @@ protected:
 
 private:
     CQELObjectView* Owner() const;
-    void Close();
+    void Close(int result);
 
     QELString m_strProgId;
     QELString m_strAdditionalInfo;

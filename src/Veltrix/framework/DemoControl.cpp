@@ -2,14 +2,11 @@
 
 #include "Bstr.h"
 #include "CActiveXCtl.h"
-#include "CWnd.h"
 #include "ControlHost.h"
 #include "PropertyDispatch.h"
-#include "WindowMessages.h"
 
 namespace {
 constexpr const char* kProgId = "Veltrix.DemoPage";
-const UINT QELM_ATTRSCHANGED = RegisterWindowMessage("QELM_ATTRSCHANGED");
 const ControlHost::Registrar s_control(kProgId, [](QWidget* parent) { return new DemoControl(parent); });
 const bool s_allowed = (CActiveXCtl::AllowBuiltIn(kProgId), true);
 }  // namespace
@@ -42,17 +39,21 @@ DemoControl::DemoControl(QWidget* parent) : QLineEdit(parent)
              return S_OK;
          }},
     });
-    connect(this, &QLineEdit::textEdited, this, [this] {
-        // The page that holds the control hears of the change.
-        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-            if (CWnd* page = CWnd::FromWidget(w)) {
-                page->SendMessage(QELM_ATTRSCHANGED, 0, 1);
-                break;
-            }
-    });
+    // The page that hosts the control hears of each change.
+    connect(this, &QLineEdit::textEdited, this, [this] { m_events->FireAttrsChanged(); });
 }
 
-DemoControl::~DemoControl() { m_dispatch->Release(); }
+DemoControl::~DemoControl()
+{
+    m_events->Release();
+    m_dispatch->Release();
+}
+
+IConnectionPointContainer* DemoControl::ControlEvents()
+{
+    m_events->AddRef();
+    return m_events;
+}
 
 IDispatch* DemoControl::ControlDispatch()
 {

@@ -1,11 +1,12 @@
 #pragma once
 // A small control of the console's own for pages made of a hosted control:
 // it shows the object it is given (default property), names its tab
-// ("TabTitle"), takes text edits and reports them to its page with
-// "QELM_ATTRSCHANGED", and counts "ApplyChanges" calls.
+// ("TabTitle"), takes text edits and reports them to its page through its
+// events (AttrsChanged), and counts "ApplyChanges" calls.
 #include <QLineEdit>
 
 #include "HostedControlDispatch.h"
+#include "HostedControlEvents.h"
 #include "IDispatch.h"
 
 class DemoControl : public QLineEdit, public HostedControlDispatch {
@@ -16,9 +17,11 @@ public:
     explicit DemoControl(QWidget* parent);
     ~DemoControl() override;
     IDispatch* ControlDispatch() override;
+    IConnectionPointContainer* ControlEvents() override;
     int Applies() const { return m_applies; }
 
 private:
     IDispatch* m_dispatch;
+    HostedControlEventSource* m_events = new HostedControlEventSource;
     int m_applies = 0;
 };

@@ -1,7 +1,11 @@
 // The general attribute page and the machine page on a sheet of an object
 // held in memory: what loads, which attributes a save writes, refusals,
 // rights and the name field's hold on OK.
+#include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
+#include <QTableView>
+#include <QToolTip>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -480,7 +484,28 @@ TEST_F(AttributePageTest, GenericListingShowsEveryAttributeMasksSecretsAndGoesOn
     EXPECT_EQ(page.List().GetItemText(0, 2), "What the node does");  // the hidden description
     EXPECT_EQ(Edit(page, CQELAttributePage::IDC_DESCRIPTION)->text(), "Edge node");
     sheet->GetWidget()->resize(560, 520);
+    uitest::ProcessEvents();
     uitest::SaveScreenshot(sheet->GetWidget(), "object-properties-listing");
+
+    // The description is not a column one sees; hovering a row shows it.
+    QTableView* view = page.List().GetView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->columnWidth(2), 0);
+    auto hover = [&](QPoint at) {
+        QHelpEvent request(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &request);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(hover(view->visualRect(view->model()->index(0, 0)).center()), "What the node does");
+    // A row without a description, and the empty space below the rows, show none.
+    int owner = -1;
+    for (int i = 0; i < page.List().GetItemCount(); ++i)
+        if (page.List().GetItemText(i, 0) == "Owner") owner = i;
+    ASSERT_GE(owner, 0);
+    for (QPoint none : {view->visualRect(view->model()->index(owner, 1)).center(), QPoint(5, view->viewport()->height() - 2)}) {
+        hover(none);
+        EXPECT_TRUE(uitest::ProcessUntil([] { return !QToolTip::isVisible(); }, 2000));
+    }
     sheet->DestroyWindow();
 }
 

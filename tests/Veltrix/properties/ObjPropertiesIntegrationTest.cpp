@@ -16,6 +16,7 @@
 #include "CQELObjectView.h"
 #include "ControlHost.h"
 #include "HostedControlDispatch.h"
+#include "HostedControlEvents.h"
 #include "PropertyDispatch.h"
 #include "CPsObjProperties.h"
 #include "CPgActiveXControl.h"
@@ -801,12 +802,22 @@ public:
              nullptr},
         });
     }
-    ~NoteEditorStandIn() override { m_dispatch->Release(); }
+    ~NoteEditorStandIn() override
+    {
+        events->Release();
+        m_dispatch->Release();
+    }
     IDispatch* ControlDispatch() override
     {
         m_dispatch->AddRef();
         return m_dispatch;
     }
+    IConnectionPointContainer* ControlEvents() override
+    {
+        events->AddRef();
+        return events;
+    }
+    HostedControlEventSource* events = new HostedControlEventSource;
     QELString shown, info;
     int infoPuts = 0;
 
@@ -861,6 +872,10 @@ TEST_F(ObjPropertiesIntegrationTest, AControlDialogShowsItsObjectAndPassesObject
         EXPECT_EQ(dlg->SendMessage(QELM_OPENVIEW, 0, reinterpret_cast<LPARAM>(&text)), c.result);
     }
     EXPECT_EQ(view.requested, (std::vector<ObjID>{ObjID(2, mvss), ObjID(1234, mvss)}));
+    // The same request raised as the control's event reaches the view too.
+    ASSERT_EQ(editor->events->Connections(), 1u);
+    editor->events->FireOpenView("MVSS, 3");
+    EXPECT_EQ(view.requested.back(), ObjID(3, mvss));
 
     // A dialog closed from its caption leaves the view's list (and deletes itself).
     const HWND first = dlg->GetSafeHwnd();
@@ -879,7 +894,7 @@ TEST_F(ObjPropertiesIntegrationTest, AControlDialogShowsItsObjectAndPassesObject
     EXPECT_FALSE(IsWindow(second));
 }
 
-TEST_F(ObjPropertiesIntegrationTest, AModalControlDialogAnswersOkHoweverItIsClosed)
+TEST_F(ObjPropertiesIntegrationTest, AModalControlDialogTellsOkFromCancel)
 {
     ASSERT_TRUE(Login("admin", "admin-demo"));
     CActiveXCtl::AllowBuiltIn(NoteEditorStandIn::kProgId);
@@ -901,7 +916,7 @@ TEST_F(ObjPropertiesIntegrationTest, AModalControlDialogAnswersOkHoweverItIsClos
             d.GetDlgItemAs<QPushButton>(IDCANCEL)->click();
         });
         CActiveXDialog dlg(NoteEditorStandIn::kProgId, c.obj, c.info, nullptr);
-        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
         EXPECT_EQ(caption, c.caption);
         EXPECT_EQ(puts, c.infoPuts);
         // Without an owner view no object request goes anywhere.
@@ -915,8 +930,11 @@ TEST_F(ObjPropertiesIntegrationTest, AModalControlDialogAnswersOkHoweverItIsClos
         d.OnClose();
     });
     CActiveXDialog refused("Test.NotAllowed", Sysa(), "x", nullptr);
-    EXPECT_EQ(refused.DoModal(), IDOK);
+    EXPECT_EQ(refused.DoModal(), IDCANCEL);  // closed from the caption
     EXPECT_EQ(caption, " - MVSS: SYSA");
+    prompts.dialogDrivers.push_back([&](CDialog& d) { d.GetDlgItemAs<QPushButton>(IDOK)->click(); });
+    CActiveXDialog accepted(NoteEditorStandIn::kProgId, Sysa(), nullptr, nullptr);
+    EXPECT_EQ(accepted.DoModal(), IDOK);
 }
 
 TEST_F(ObjPropertiesIntegrationTest, ALobEntryWhoseObjectWentShowsWhatItWasAndWhen)
