@@ -132,11 +132,12 @@ public:
     static QELString FormatTime(const QELString& systemTime);
     static QELString FormatDateTime(const QELString& systemTime);
 
-    // The note editor ("Notes.NoteEditor"), run modal on an object with an
-    // additional text ("Ownership" when ownership is taken). The console has
-    // none of its own: until one is installed, "&Note..." and taking
-    // ownership stay disabled. Likewise "&Notes..." needs the note summary
-    // control in an ActiveX view.
+    // The note editor, run modal on an object with an additional text
+    // ("Ownership" when ownership is taken): the one installed here, else the
+    // control dialog of the "Notes.NoteEditor" control. The console has no
+    // such control of its own: until one is registered (and allowed) or an
+    // editor installed, "&Note..." and taking ownership stay disabled.
+    // Likewise "&Notes..." needs the note summary control in an ActiveX view.
     using NoteEditor = std::function<void(const RPQELLOBObj& obj, const QELString& additionalText, CWnd* parent)>;
     static void SetNoteEditor(NoteEditor editor);
     static bool HasNoteEditor();

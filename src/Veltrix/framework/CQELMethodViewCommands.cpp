@@ -6,6 +6,8 @@
 // object; the open property sheet's object is held the same way.
 #include <QTableView>
 
+#include "CActiveXCtl.h"
+#include "CActiveXDialog.h"
 #include "CCmdUI.h"
 #include "COleDataSource.h"
 #include "ControlHost.h"
@@ -55,6 +57,19 @@ CQELMethodView::NoteEditor& TheNoteEditor()
 }
 
 constexpr const char* kNoteSummaryControl = "TARQNoteSummary.ctlTARQNoteSummary";
+constexpr const char* kNoteEditorControl = "Notes.NoteEditor";
+
+// The note editor installed, else the control dialog of the note editor
+// control, modal and without an owning view.
+void RunNoteEditor(const RPQELLOBObj& obj, const char* additionalText, CWnd* parent)
+{
+    if (const CQELMethodView::NoteEditor editor = TheNoteEditor()) {
+        editor(obj, additionalText ? additionalText : "", parent);
+        return;
+    }
+    CActiveXDialog dlg(kNoteEditorControl, obj.get(), additionalText, nullptr);
+    dlg.DoModal();
+}
 
 QELString ClassDescription(const QELLOBObj& obj)
 {
@@ -185,7 +200,10 @@ void CQELMethodView::OnPropertySheetClosed(LPARAM sheet)
 
 void CQELMethodView::SetNoteEditor(NoteEditor editor) { TheNoteEditor() = std::move(editor); }
 
-bool CQELMethodView::HasNoteEditor() { return static_cast<bool>(TheNoteEditor()); }
+bool CQELMethodView::HasNoteEditor()
+{
+    return TheNoteEditor() || (ControlHost::IsRegistered(kNoteEditorControl) && CActiveXCtl::IsAllowed(kNoteEditorControl));
+}
 
 bool CQELMethodView::HasNotesView()
 {
@@ -208,10 +226,8 @@ void CQELMethodView::OnInsertNote()
 {
     if (!HasNoteEditor()) return;
     RPQELLOBObj obj = FocusedObjWithRight("notes_create");
-    if (!obj) return;
     // The editor gets its own reference: a refresh under it frees the row, not the object.
-    const NoteEditor editor = TheNoteEditor();
-    editor(obj, QELString(), this);
+    if (obj) RunNoteEditor(obj, nullptr, this);
 }
 
 void CQELMethodView::OnTakeOwnership()
@@ -219,9 +235,7 @@ void CQELMethodView::OnTakeOwnership()
     CQELBusyCursor busy(*this);
     if (!HasNoteEditor()) return;
     RPQELLOBObj obj = FocusedObjWithRight("ownershipNotes_create");
-    if (!obj) return;
-    const NoteEditor editor = TheNoteEditor();
-    editor(obj, "Ownership", this);
+    if (obj) RunNoteEditor(obj, "Ownership", this);
 }
 
 void CQELMethodView::OnListBeginDrag()

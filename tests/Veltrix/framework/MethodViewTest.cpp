@@ -42,6 +42,8 @@
 #include "CQELMultiDocTemplate.h"
 #include "CQELToolBar.h"
 #include "CActiveXCtl.h"
+#include "CActiveXDialog.h"
+#include "ControlHost.h"
 #include "DemoControl.h"
 #include "CQELVMethodListCtrl.h"
 #include "CQELVMethodView.h"
@@ -858,6 +860,25 @@ TEST_F(MethodViewTest, NoteCommandsStayOffUntilTheirWindowsExistThenActOnTheFocu
     view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_OBJ_NOTE, BN_CLICKED), 0);
     EXPECT_EQ(runs.size(), 2u);
     CQELMethodView::SetNoteEditor(nullptr);
+
+    // Once a note editor control is there, the note runs in its control
+    // dialog, modal, on the row's object.
+    ASSERT_EQ(RegisterTypeLib(*QELModelCTypeLibrary().describe(), VELTRIX_BINARY_DIR "/src/QELModelC/libQELModelC.so"),
+              S_OK);
+    ControlHost::Register("Notes.NoteEditor", [](QWidget* parent) { return new DemoControl(parent); });
+    Focus(view, owned);
+    EXPECT_FALSE(Offered(view, ID_OBJ_NOTE)) << "a control that is not allowed is not offered";
+    CActiveXCtl::AllowBuiltIn("Notes.NoteEditor");
+    EXPECT_TRUE(Offered(view, ID_OBJ_NOTE));
+    QString shown;
+    prompts.dialogDrivers.push_back([&](CDialog& d) {
+        if (auto* dlg = dynamic_cast<CActiveXDialog*>(&d))
+            if (auto* demo = dynamic_cast<DemoControl*>(dlg->Control().GetWidget())) shown = demo->text();
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_OBJ_NOTE, BN_CLICKED), 0);
+    EXPECT_TRUE(prompts.dialogDrivers.empty()) << "no note dialog came up";
+    EXPECT_EQ(shown, "CICSPB1");
 }
 
 TEST_F(MethodViewTest, PropertiesOfAnotherRowSwitchTheOpenSheetThoughARefreshRunsFirst)
