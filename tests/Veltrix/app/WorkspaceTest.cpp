@@ -175,6 +175,31 @@ TEST_F(WorkspaceTest, AFileHeldOpenElsewhereIsRestoredThroughTheTemporaryCopy)
     EXPECT_EQ(FileBytes(path), before);
 }
 
+TEST_F(WorkspaceTest, WithoutTheRightToViewObjectsTheQueuedViewsAreLetGo)
+{
+    ASSERT_NE(Open(payroll), nullptr);
+    const std::string path = dir / "start.wsp";
+    ASSERT_TRUE(app->CreateWorkspaceFile(path));
+    app->CloseAllDocuments(FALSE);
+    uitest::ProcessEvents();
+
+    // As at start-up: the newest workspace is opened and its views wait for
+    // the login; here the right "object_view" is refused (not logged in).
+    app->RestoreLastWorkspace();
+    const std::string copy = app->GetWorkspaceTempName();
+    ASSERT_TRUE(Exists(copy));
+    ASSERT_TRUE(frame.HasPendingViews());
+    frame.SendMessage(QELM_RESTORE_VIEWS, 0, 0);
+    uitest::ProcessEvents();
+    EXPECT_EQ(frame.GetStatusText(), LoadString(IDS_NO_VIEW_AUTHORIZATION));
+    EXPECT_TRUE(LobViews().empty());
+    EXPECT_FALSE(app->IsRestoringWorkspace());
+    EXPECT_FALSE(Exists(copy));
+    // The workspace can be saved again.
+    app->OnFileSaveWorkspace();
+    EXPECT_TRUE(prompts.boxes.empty());
+}
+
 TEST_F(WorkspaceTest, AMissingFileIsReportedAndTheOpenViewsStay)
 {
     ASSERT_NE(Open(billing), nullptr);
