@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "CQELListCtrl.h"
 #include "PromptService.h"
 #include "WindowMessages.h"
 
@@ -27,7 +28,7 @@ void CQELDetailDlg::Wire()
 {
     AddNotifyHandler(IDC_NEXT, BN_CLICKED, [this] { OnNext(); });
     AddNotifyHandler(IDC_PREVIOUS, BN_CLICKED, [this] { OnPrevious(); });
-    AddMessageHandler(QELM_DISPLAYNEWDATA, [this](WPARAM w, LPARAM l) { return OnDisplayNewData(w, l); });
+    AddMessageHandler(QELM_DISPLAYNEWDATA, [this](WPARAM w, LPARAM l) { return OnDisplayNewData(w, CurrentRow(w, l)); });
 }
 
 BOOL CQELDetailDlg::Create() { return CDialog::Create(m_nIDTemplate, m_pParentWnd); }
@@ -54,6 +55,19 @@ BOOL CQELDetailDlg::OnInitDialog()
     ::SendMessage(list, QELM_LC_GETROWSTATUS, reinterpret_cast<WPARAM>(&status), 0);
     EnableNavButtons(static_cast<UINT>(status));
     return TRUE;
+}
+
+LPARAM CQELDetailDlg::CurrentRow(WPARAM newOwner, LPARAM posted) const
+{
+    // The row a list posted may have gone with a refresh before the message
+    // arrived: the row is the list's current one as it is now.
+    const HWND owner = newOwner ? static_cast<HWND>(newOwner) : m_hOwner;
+    if (!owner) return posted;
+    const auto list = static_cast<HWND>(
+        ::SendMessage(owner, QELM_GETOWNER_LISTCTRL, reinterpret_cast<WPARAM>(this), 0));
+    if (auto* control = dynamic_cast<CQELListCtrl*>(CWnd::FromHandle(list)))
+        return reinterpret_cast<LPARAM>(control->AttributeContainer(-1));
+    return posted;
 }
 
 LRESULT CQELDetailDlg::Step(UINT message)

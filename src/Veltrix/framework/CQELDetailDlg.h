@@ -9,7 +9,9 @@
 // its pointer: the dialog deletes itself.
 //
 // The owner is kept as a window handle, so that a message to an owner that
-// is gone goes nowhere. An owner that takes the open dialog over for its own
+// is gone goes nowhere. The row handed to OnDisplayNewData is the one the
+// owner's report list holds as current when the message is handled, not the
+// pointer the list posted, which a refresh in between may have freed. An owner that takes the open dialog over for its own
 // list posts QELM_DISPLAYNEWDATA with itself as wParam; the owner it replaces
 // is told that the dialog is closed to it (QELM_DETAIL_CLOSED).
 #include "CQELDialog.h"
@@ -51,6 +53,7 @@ private:
     void Wire();
     // The owner's list control, 0 when there is none.
     HWND OwnerList();
+    LPARAM CurrentRow(WPARAM newOwner, LPARAM posted) const;
     LRESULT Step(UINT message);
     void Finish(UINT message);
 

@@ -6,10 +6,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CQELDetailDlg.h"
+#include "CQELListCtrl.h"
+#include "QELAttributeContainer.h"
 #include "DialogTemplate.h"
 #include "WindowMessages.h"
 #include "support/UiTestSupport.h"
@@ -76,7 +79,7 @@ public:
 // The owner: hands out its list (when it has one) and records what it is told.
 class Owner : public CWnd {
 public:
-    explicit Owner(FakeList* list) : list(list)
+    explicit Owner(CWnd* list) : list(list)
     {
         Attach(new QWidget, true);
         AddMessageHandler(QELM_GETOWNER_LISTCTRL,
@@ -90,7 +93,7 @@ public:
             });
         }
     }
-    FakeList* list;
+    CWnd* list;
     std::vector<std::string> told;
 };
 
@@ -101,10 +104,10 @@ public:
     ~RowDetail() override { *deleted = true; }
     LRESULT OnDisplayNewData(WPARAM w, LPARAM l) override
     {
-        rows.push_back(static_cast<int>(l));
+        rows.push_back(l);
         return CQELDetailDlg::OnDisplayNewData(w, l);
     }
-    std::vector<int> rows;
+    std::vector<LPARAM> rows;
     bool* deleted;
 };
 
@@ -160,7 +163,7 @@ TEST_F(DetailDlgTest, StepsSetTheButtonsAtOnceAndTheRowArrivesAfterwards)
     EXPECT_EQ(Buttons(), std::pair(true, false));
     EXPECT_TRUE(dlg->rows.empty());
     uitest::ProcessEvents();
-    EXPECT_EQ(dlg->rows, (std::vector<int>{2, 3}));
+    EXPECT_EQ(dlg->rows, (std::vector<LPARAM>{2, 3}));
     // A step the list refuses leaves the row and the buttons.
     EXPECT_EQ(dlg->OnNext(), 0);
     EXPECT_EQ(list.current, 2);
@@ -215,6 +218,32 @@ TEST_F(DetailDlgTest, ClosingFromTheCaptionCountsAsCancel)
     uitest::ProcessEvents();
     EXPECT_TRUE(deleted);
     EXPECT_EQ(owner.told, (std::vector<std::string>{"cancel:77", "closed:0"}));
+}
+
+TEST_F(DetailDlgTest, TheRowShownIsTheListsCurrentOneWhenItArrivesNotTheOnePosted)
+{
+    CQELListCtrl list;
+    ASSERT_TRUE(list.Create(0, nullptr, 100));
+    list.Init(0, {{"Name", 80, CQELListCtrl::kNoAttr, 0}});
+    std::vector<std::unique_ptr<QELAttributeContainer>> before, after;
+    auto fill = [&](std::vector<std::unique_ptr<QELAttributeContainer>>& rows, int current) {
+        list.DeleteAllItems();
+        for (int i = 0; i < 3; ++i) {
+            rows.push_back(std::make_unique<QELAttributeContainer>());
+            list.AddCell(i, 0, "row", rows.back().get(), -1, 0);
+        }
+        list.SetItemState(current, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+    };
+    fill(before, 0);
+    Owner owner(&list);
+    Open(owner);
+    ASSERT_EQ(dlg->OnNext(), 1);  // the list posts its second row
+    // A refresh replaces the rows before the posted row arrives.
+    fill(after, 2);
+    uitest::ProcessEvents();
+    ASSERT_EQ(dlg->rows.size(), 1u);
+    EXPECT_NE(dlg->rows[0], reinterpret_cast<LPARAM>(before[1].get()));
+    EXPECT_EQ(dlg->rows[0], reinterpret_cast<LPARAM>(after[2].get()));
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ StoreValue T(const std::string& v) { return StoreValue::ofText(v); }
 
 // The attribute ids of data/sample-model.sql.
 enum : int32_t {
-    kDesc = 10, kDesiredState = 14, kExceptionMatrix = 19, kMax = 50, kRed = 52, kYellow = 53, kHigh = 56, kIgnore = 59,
+    kDesc = 10, kPriority = 12, kDesiredState = 14, kExceptionMatrix = 19, kMax = 50, kRed = 52, kYellow = 53, kHigh = 56, kIgnore = 59,
     kAttributePages = 200, kFnName = 202, kDllName = 213, kExceptionCategories = 214 };
 
 // The sample enterprise, whose MVS systems show the general and the
@@ -971,6 +971,31 @@ TEST_F(ObjPropertiesIntegrationTest, ALobEntryWhoseObjectWentShowsWhatItWasAndWh
     sheet->GetWidget()->resize(520, 460);
     uitest::ProcessEvents();
     uitest::SaveScreenshot(sheet->GetWidget(), "object-properties-deleted-entry");
+    sheet->DestroyWindow();
+}
+
+TEST_F(ObjPropertiesIntegrationTest, AChosenPriorityIsWrittenAsThePathOfItsObject)
+{
+    ASSERT_TRUE(Login("admin", "admin-demo"));
+    CPsObjProperties* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    auto* page = dynamic_cast<CQELAttributePage*>(sheet->GetPage(0));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return page->IsLoaded(); }));
+    QELObjCB& box = page->PriorityBox();
+    int inherit = -1;
+    for (int i = 0; i < box.GetCount(); ++i)
+        if (box.GetDrawText(box.GetItemData(i)) == "Inherit") inherit = i;
+    ASSERT_GE(inherit, 0);
+    const int64_t before = LastEvent();
+    box.SetCurSel(inherit);
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(CQELAttributePage::IDC_PRIORITY, CBN_SELCHANGE), 0);
+    ASSERT_TRUE(sheet->ApplyChanges());
+    const auto events = Journal(before);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].attrId, kPriority);
+    EXPECT_EQ(events[0].value.s, "GENC/STCR-1/OPRI-6/T/Priority");
+    EXPECT_TRUE(prompts.boxes.empty());
     sheet->DestroyWindow();
 }
 
