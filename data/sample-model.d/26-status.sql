@@ -129,3 +129,71 @@ INSERT INTO val(obj, attr, value)
   UNION ALL SELECT 'MCAT-' || obj_no, 'CurrentState',
                    'MCAT/STCR-1/STTP-' || CASE WHEN obj_no = 4 THEN 29 ELSE 28 END || '/T/State'
     FROM objects WHERE cid = 'MCAT';
+
+-- ---------------------------------------------------------------- address spaces
+INSERT INTO attr_name(name, id) VALUES
+  ('FirstDiscoveryDate', 2620), ('LatestDiscoveryDate', 2621), ('ReportingSystem', 2622), ('parent_id', 2623),
+  ('parent_cid', 2624), ('Location', 2625);
+INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
+  ('ASID', 'FirstDiscoveryDate', 'datetime', 0, NULL, 0),
+  ('ASID', 'LatestDiscoveryDate', 'datetime', 0, NULL, 0);
+INSERT INTO static(cid, name, type, length, defval) VALUES
+  ('ASID', 'ReportingSystem', 'varchar', 64, NULL),
+  ('ASID', 'parent_id', 'ulong', 0, NULL),
+  ('ASID', 'parent_cid', 'varchar', 4, NULL),
+  -- a system's location as the reclassify dialog lists it: its description
+  ('MVSS', 'Location', 'varchar', 255, NULL);
+
+-- The kinds an address space can be given (those with a flag other than
+-- 0x100), the complexes that hold the systems, and the types of managed objects.
+INSERT INTO class(cid, cno, label, isa, flags) VALUES
+  ('MJOB', 2602, 'MVS Job', 'MNO2', 0),
+  ('MSTC', 2603, 'Started Task', 'MJOB', 1),
+  ('MTSU', 2604, 'TSO User', 'MJOB', 1),
+  ('MBJB', 2605, 'MVS Batch Job', 'MJOB', 1),
+  ('MJHD', 2606, 'Hidden Job Kind', 'MJOB', 256),
+  ('MJZR', 2607, 'Unflagged Job Kind', 'MJOB', 0),
+  ('COMP', 2608, 'Complex', 'MNO2', 0);
+INSERT INTO link_type(code, descr, flags) VALUES ('CMPX', 'Complex holds a system', 0);
+INSERT INTO permit(link_type, src, dst) VALUES
+  ('RUNC', 'MVSS', 'MSTC'), ('RUNC', 'MVSS', 'MTSU'), ('RUNC', 'MVSS', 'MBJB'),
+  ('CMPX', 'BUSC', 'COMP'), ('CMPX', 'COMP', 'MVSS');
+INSERT INTO obj(cid, no, name, parent, link) VALUES
+  ('COMP', 1, 'PLEXP1', 'BUSC-1', 'CMPX'), ('COMP', 2, 'PLEXT1', 'BUSC-1', 'CMPX');
+INSERT INTO link(type, src, dst, flags) VALUES
+  ('CMPX', 'COMP-1', 'MVSS-1', 0), ('CMPX', 'COMP-1', 'MVSS-2', 0), ('CMPX', 'COMP-2', 'MVSS-3', 0);
+INSERT INTO meta_enumeration(enum_id, name, descr, value_type, format, flags) VALUES
+  (2602, 'ManagedObjectTypes', 'Types of managed objects', 'int', '', 0);
+INSERT INTO meta_enum_value(enum_id, name, value, descr, seq, display, icon, color, flags) VALUES
+  (2602, 'OS', 1, 'Operating system', 1, 'OS', '', '', 0),
+  (2602, 'DB', 2, 'Database', 2, 'DB', '', '', 0);
+
+INSERT INTO method(id, name, descr) VALUES
+  (2607, 'GetMVSAddressSpaces', 'The address spaces of a system that have no class yet'),
+  (2608, 'SetObjectClass', 'Give an address space a class and a host system'),
+  (2609, 'FindParentLinks', 'The links to an object and to its parents'),
+  (2610, 'GetManagedObjects', 'The objects of a type that a complex holds');
+-- The patterns are conditions "LIKE 'pattern'".
+INSERT INTO param(method, no, name, type, descr, defval) VALUES
+  ('GetMVSAddressSpaces', 1, 'NamePattern', 'varchar', 'Name', ''),
+  ('GetMVSAddressSpaces', 2, 'ResourceTypePattern', 'varchar', 'Resource type', ''),
+  ('GetMVSAddressSpaces', 3, 'SMFIDPattern', 'varchar', 'SMF id', ''),
+  ('GetMVSAddressSpaces', 4, 'StatePattern', 'varchar', 'State', ''),
+  ('SetObjectClass', 1, 'ObjectClassID', 'varchar', 'The new class', ''),
+  ('SetObjectClass', 2, 'AltParentClassID', 'varchar', 'Class of the host system', ''),
+  ('SetObjectClass', 3, 'AltParentInstanceID', 'int', 'Number of the host system', ''),
+  ('FindParentLinks', 1, 'MaxGenerations', 'int', 'Generations to go up', '1'),
+  ('GetManagedObjects', 1, 'ObjectType', 'int', 'Managed object type', '');
+INSERT INTO bind(cid, method) VALUES
+  ('MVSS', 'GetMVSAddressSpaces'), ('ASID', 'SetObjectClass'), ('MNO2', 'FindParentLinks'),
+  ('COMP', 'GetManagedObjects');
+
+INSERT INTO val(obj, attr, value)
+  SELECT 'ASID-' || obj_no, 'FirstDiscoveryDate', systime('2026-02-' || printf('%02d', 1 + obj_no % 27) || ' 04:00:00')
+    FROM objects WHERE cid = 'ASID'
+  UNION ALL SELECT 'ASID-' || obj_no, 'LatestDiscoveryDate', systime('2026-03-' || printf('%02d', 1 + obj_no % 27) || ' 05:30:00')
+    FROM objects WHERE cid = 'ASID'
+  UNION ALL SELECT 'ASID-' || obj_no, 'CurrentState',
+                   'ASID/STCR-1/STTP-' || CASE WHEN obj_no % 6 = 0 THEN 6 WHEN obj_no % 11 = 0 THEN 7 ELSE 5 END
+                   || '/T/State'
+    FROM objects WHERE cid = 'ASID';

@@ -11,6 +11,7 @@
 #include "CFileStatusView.h"
 #include "CLogVolDatasetsStatusView.h"
 #include "CLogicalVolumeStatusView.h"
+#include "CMVSAddressSpacesView.h"
 #include "CMainFrame.h"
 #include "CCmdUI.h"
 #include "CMultiDocTemplate.h"
@@ -163,7 +164,8 @@ CRuntimeClass* ClassNamed(const char* name)
         {"CCatalogueDatasetsStatusView", RUNTIME_CLASS(CCatalogueDatasetsStatusView)},
         {"CLogicalVolumeStatusView", RUNTIME_CLASS(CLogicalVolumeStatusView)},
         {"CLogVolDatasetsStatusView", RUNTIME_CLASS(CLogVolDatasetsStatusView)},
-        {"CDatasetDependenciesView", RUNTIME_CLASS(CDatasetDependenciesView)}};
+        {"CDatasetDependenciesView", RUNTIME_CLASS(CDatasetDependenciesView)},
+        {"CMVSAddressSpacesView", RUNTIME_CLASS(CMVSAddressSpacesView)}};
     for (const auto& [viewName, cls] : kStatusViews)
         if (std::string_view(name) == viewName) return cls;
     return CRuntimeClass::FromName(name);

@@ -23,7 +23,7 @@ int CFileStatusListCtrl::OnSortCompare(void* const a, void* const b, const QELMe
 {
     const auto* data = static_cast<const QELListCtrlSortData*>(key.data);
     if (!data || data->col() != CFileStatusView::kPriorityColumn)
-        return CQELVMethodListCtrl::OnSortCompare(a, b, key);
+        return CMarkedStatusListCtrl::OnSortCompare(a, b, key);
     // A missing value sorts after any value.
     if (!a || !b) return (a ? 0 : 1) - (b ? 0 : 1);
     QELVariant va, vb;
@@ -37,19 +37,13 @@ int CFileStatusListCtrl::OnSortCompare(void* const a, void* const b, const QELMe
 void CFileStatusListCtrl::DrawListViewSubItem(QPainter& dc, unsigned item, unsigned column, const QRect& rect,
                                               const QELAttributeContainer* container)
 {
-    if (!container || column > 1) {
-        CQELVMethodListCtrl::DrawListViewSubItem(dc, item, column, rect, container);
-        return;
-    }
-    const bool selected = GetItemState(static_cast<int>(item), LVIS_SELECTED) & LVIS_SELECTED;
-    if (column == 0) {
-        const int image = (m_view.IsRowMarked(static_cast<int>(item)) ? 0 : 1) + (selected ? 2 : 0);
-        CVeltrixApp::DrawResourceStripImage(dc, IDB_MARK_STRIP, rect.topLeft(), image, 4, RGB(255, 0, 255));
+    if (!container || column != 1) {
+        CMarkedStatusListCtrl::DrawListViewSubItem(dc, item, column, rect, container);
         return;
     }
     const QSize icon =
         CVeltrixApp::DrawResourceStripImage(dc, IDB_FILE_SMALL, rect.topLeft(), 0, 1, RGB(255, 0, 255));
     QRect rest = rect;
     rest.setLeft(rect.left() + icon.width() + 1);
-    CQELVMethodListCtrl::DrawListViewSubItem(dc, item, column, static_cast<const QRect&>(rest), container);
+    CMarkedStatusListCtrl::DrawListViewSubItem(dc, item, column, static_cast<const QRect&>(rest), container);
 }

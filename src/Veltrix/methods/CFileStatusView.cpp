@@ -6,10 +6,7 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateTime>
-#include <QLocale>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QTableView>
 #include <algorithm>
 
@@ -20,7 +17,6 @@
 #include "CVeltrixApp.h"
 #include "DispatchGuard.h"
 #include "IStorage.h"
-#include "KeyState.h"
 #include "MenuTables.h"
 #include "ObjType.h"
 #include "PopupMenu.h"
@@ -35,6 +31,7 @@
 #include "QELRegKey.h"
 #include "ResourceIds.h"
 #include "StatusMethodCall.h"
+#include "StatusTimeText.h"
 #include "StatusViewIds.h"
 #include "StreamIO.h"
 #include "StringTable.h"
@@ -108,10 +105,11 @@ QELString LinkDisplayText(const QELString& text)
 CFileStatusView::CFileStatusView()
     : CQELVMethodView(IDD_FILE_STATUS, kRegKey, IDR_FILE_STATUS_ROW, IDR_FILE_STATUS_BACKGROUND,
                       IDR_FILE_STATUS_MULTI),
-      m_list(*this)
+      m_marks(m_list)
 {
     m_statusNames.reserve(64);
     FileStatusResourcesLinked();
+    m_list.SetMarks(&m_marks);
     AddHandlers();
 }
 
@@ -125,13 +123,7 @@ BOOL CFileStatusView::OpenFor(const RPQELLOBObj& obj)
 
 void CFileStatusView::AddHandlers()
 {
-    AddCommand(ID_MARK, [this](UINT) { MarkSelectedRows(1); });
-    AddCommand(ID_UNMARK, [this](UINT) { MarkSelectedRows(0); });
-    AddCommand(ID_TOGGLE_MARK, [this](UINT) { MarkSelectedRows(3); });
-    AddUpdateHandler(ID_MARK, [this](CCmdUI* ui) { ui->SetCheck(GetSelectionMarkState() == 1); });
-    AddUpdateHandler(ID_UNMARK, [this](CCmdUI* ui) { ui->SetCheck(GetSelectionMarkState() == 0); });
-    AddUpdateHandler(ID_TOGGLE_MARK,
-                     [this](CCmdUI* ui) { ui->SetText(GetSelectionMarkState() == 1 ? "&Unmark" : "&Mark"); });
+    m_marks.AddCommands(*this);
     AddCommand(ID_REGISTER, [this](UINT) { OnRegisterCommand(1); });
     AddCommand(ID_UNREGISTER, [this](UINT) { OnRegisterCommand(0); });
     AddCommand(ID_TOGGLE_REGISTRATION, [this](UINT) { OnRegisterCommand(3); });
@@ -173,7 +165,7 @@ void CFileStatusView::OnInitialUpdate()
     m_statusCombo = qobject_cast<QComboBox*>(GetDlgItem(IDC_FILE_STATUS_COMBO));
     if (QTableView* table = m_list.GetView())
         QObject::connect(table, &QTableView::clicked, table, [this](const QModelIndex& i) {
-            DispatchGuard::Run([&] { OnListClickAt(i.row(), i.column()); });
+            DispatchGuard::Run([&] { m_marks.OnClick(i.row(), i.column()); });
         });
     auto* doc = dynamic_cast<CQELDocument*>(GetDocument());
     if (doc) {
@@ -378,18 +370,8 @@ void CFileStatusView::OnLoadRowFields(int, QELVFieldV& fields)
 void CFileStatusView::OnLoadRowObject(int, RPQELLOBObj& obj)
 {
     if (!obj) return;
-    PutDisplayField(*obj, "checked", QELVariant(static_cast<uint8_t>(IsMarked(obj->objID()) ? 1 : 0)));
-    PutDisplayField(*obj, "RegistrationStatus", QELVariant(RegistrationText(FieldText(*obj, "DISCOVERY_IND")).c_str()));
-}
-
-void CFileStatusView::PutDisplayField(QELAttributeContainer& row, const char* name, const QELVariant& value)
-{
-    const uint32_t id = AttrId(name);
-    if (id == QELAttributeContainer::kNoID) return;
-    auto* field = new QELVField(id, value);
-    field->setName(name);
-    // Inserted, not assigned: no callback of the object sees it.
-    row.insertAttribute(field);
+    m_marks.PutChecked(*obj, obj->objID());
+    StatusRowMarks::PutDisplayField(*obj, "RegistrationStatus", QELVariant(RegistrationText(FieldText(*obj, "DISCOVERY_IND")).c_str()));
 }
 
 QELString CFileStatusView::RegistrationText(const QELString& discoveryInd)
@@ -399,54 +381,23 @@ QELString CFileStatusView::RegistrationText(const QELString& discoveryInd)
     return discoveryInd.empty() ? QELString("Unknown") : discoveryInd;
 }
 
-void CFileStatusView::FormatLastUpdate(int row, int, QELString& text, const QELAttributeContainer* c,
-                                       const QELVField* f)
+void CFileStatusView::FormatLastUpdate(int, int, QELString& text, const QELAttributeContainer* c, const QELVField* f)
 {
     text = "-";
     if (!c) return;
     try {
         const QELVField* field = f ? f : c->findAttribute(AttrId("LastUpdateTime"));
-        if (field && !field->value().isNull()) {
-            const QELVariant& v = field->value();
-            QDateTime when;
-            if (v.type() == QELV_QELSystemTime) {
-                const tagQELSYSTEMTIME st = v.asSystemTime();
-                when = QDateTime(QDate(st.year, st.month, st.day), QTime(st.hour, st.minute, st.second));
-            } else if (v.type() == QELV_QELDate) {
-                when = QDateTime(QDate::fromJulianDay(v.asDate()), QTime(0, 0));
-            } else if (v.type() == QELV_QELTime) {
-                when = QDateTime::fromSecsSinceEpoch(v.asTime());
-            }
-            // Formatted once, from the value, in the user's locale.
-            // (A naive server time: shown without a time zone.)
-            if (when.isValid()) {
-                QString timeFormat = QLocale().timeFormat(QLocale::LongFormat);
-                timeFormat.remove(QRegularExpression("\\s*t+"));
-                text = QLocale().toString(when.date(), QLocale::ShortFormat).toStdString() + " " +
-                       QLocale().toString(when.time(), timeFormat).toStdString();
-            }
-        }
+        if (field) text = StatusTimeText(field->value());
         const QELVField* stale = c->findAttribute(AttrId("Stale"));
         if (stale && !stale->value().isNull() && stale->value().asLong() != 0) text += " (Stale)";
     } catch (...) {
         // the text as far as it got
     }
-    (void)row;
 }
 
 // ---------------------------------------------------------------- rows
 
 int CFileStatusView::RowOf(const ObjID& id) { return m_list.FindItem(id); }
-
-std::vector<ObjID> CFileStatusView::SelectedIds()
-{
-    std::vector<ObjID> ids;
-    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED)) {
-        const ObjID id = m_list.FindObjID(row);
-        if (!id.isNull()) ids.push_back(id);
-    }
-    return ids;
-}
 
 void CFileStatusView::RefreshRow(int nRow)
 {
@@ -461,70 +412,16 @@ void CFileStatusView::RefreshRow(int nRow)
             } else if (const QELVField* shown = obj->findAttribute(AttrId("priority"))) {
                 priority = shown->value().isNull() ? priority : shown->value().asString();
             }
-            PutDisplayField(*obj, "priority", QELVariant(priority.c_str()));
+            StatusRowMarks::PutDisplayField(*obj, "priority", QELVariant(priority.c_str()));
         } catch (...) {
         }
         try {
-            PutDisplayField(*obj, "RegistrationStatus",
+            StatusRowMarks::PutDisplayField(*obj, "RegistrationStatus",
                             QELVariant(RegistrationText(FieldText(*obj, "DISCOVERY_IND")).c_str()));
         } catch (...) {
         }
     }
     CQELVMethodView::RefreshRow(nRow);
-}
-
-// ---------------------------------------------------------------- marks
-
-int CFileStatusView::IsRowMarked(int row)
-{
-    const ObjID id = m_list.FindObjID(row);
-    return !id.isNull() && IsMarked(id) ? 1 : 0;
-}
-
-int CFileStatusView::GetSelectionMarkState()
-{
-    int marked = 0, count = 0;
-    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED)) {
-        ++count;
-        marked += IsRowMarked(row);
-    }
-    if (count == 0) return 2;
-    return marked == count ? 1 : marked == 0 ? 0 : 2;
-}
-
-int CFileStatusView::SetRowMark(int row, int mode)
-{
-    if (mode == 3) mode = IsRowMarked(row) ? 0 : 1;
-    const ObjID id = m_list.FindObjID(row);
-    if (QELAttributeContainer* obj = m_list.AttributeContainer(row))
-        PutDisplayField(*obj, "checked", QELVariant(static_cast<uint8_t>(mode ? 1 : 0)));
-    if (!id.isNull() && mode != 0) m_marked.insert(id.asString());
-    else if (!id.isNull()) m_marked.erase(id.asString());
-    m_list.RedrawItems(row, row);
-    return mode;
-}
-
-void CFileStatusView::MarkSelectedRows(int mode)
-{
-    CQELBusyCursor busy(*this);
-    // Marks live in the view: nothing reaches the server.
-    for (const ObjID& id : SelectedIds()) {
-        const int row = RowOf(id);
-        if (row >= 0) SetRowMark(row, mode);
-    }
-}
-
-void CFileStatusView::OnListClickAt(int row, int column)
-{
-    if (row < 0 || column != kMarkColumn) return;
-    const ObjID clicked = m_list.FindObjID(row);
-    const int state = SetRowMark(row, 3);
-    if (!KeyState::IsDown(KeyState::Shift) || !(m_list.GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED)) return;
-    for (const ObjID& id : SelectedIds()) {
-        if (id == clicked) continue;
-        const int at = RowOf(id);
-        if (at >= 0) SetRowMark(at, state);
-    }
 }
 
 // ---------------------------------------------------------------- registration and priority
@@ -583,7 +480,7 @@ bool CFileStatusView::RegisterSelectedRows(int mode)
         int mode;
     };
     std::vector<Target> targets;
-    for (const ObjID& id : SelectedIds()) {
+    for (const ObjID& id : m_marks.SelectedIds()) {
         int m = mode;
         if (m == 3) {
             const int r = RowOf(id) >= 0 ? GetRowRegistration(RowOf(id)) : 2;
@@ -596,7 +493,7 @@ bool CFileStatusView::RegisterSelectedRows(int mode)
         if (t.mode != 0 && t.mode != 1) {
             if (int row = RowOf(t.id); row >= 0)
                 if (QELAttributeContainer* c = m_list.AttributeContainer(row))
-                    PutDisplayField(*c, "RegistrationStatus", QELVariant("Unknown"));
+                    StatusRowMarks::PutDisplayField(*c, "RegistrationStatus", QELVariant("Unknown"));
             continue;
         }
         if (model->getAuthorization("object_modify", nullptr, &t.id) != 0) {
@@ -616,8 +513,8 @@ bool CFileStatusView::RegisterSelectedRows(int mode)
         done = true;
         if (int row = RowOf(t.id); row >= 0) {
             if (QELAttributeContainer* c = m_list.AttributeContainer(row)) {
-                if (c != obj.get()) PutDisplayField(*c, "DISCOVERY_IND", QELVariant(value));
-                PutDisplayField(*c, "RegistrationStatus", QELVariant(RegistrationText(value).c_str()));
+                if (c != obj.get()) StatusRowMarks::PutDisplayField(*c, "DISCOVERY_IND", QELVariant(value));
+                StatusRowMarks::PutDisplayField(*c, "RegistrationStatus", QELVariant(RegistrationText(value).c_str()));
             }
             m_list.RedrawItems(row, row);
         }
@@ -661,7 +558,7 @@ bool CFileStatusView::SetSelectedPriority(uint32_t priorityNo)
     snprintf(link, sizeof link, kPriorityLink, priorityNo);
     const QELString shown = LinkDisplayText(link);
     bool refused = false, done = false;
-    for (const ObjID& id : SelectedIds()) {
+    for (const ObjID& id : m_marks.SelectedIds()) {
         if (model->getAuthorization("object_modify", nullptr, &id) != 0) {
             refused = true;
             continue;
@@ -678,7 +575,7 @@ bool CFileStatusView::SetSelectedPriority(uint32_t priorityNo)
         }
         done = true;
         if (int row = RowOf(id); row >= 0) {
-            if (QELAttributeContainer* c = m_list.AttributeContainer(row)) PutDisplayField(*c, "priority", QELVariant(shown.c_str()));
+            if (QELAttributeContainer* c = m_list.AttributeContainer(row)) StatusRowMarks::PutDisplayField(*c, "priority", QELVariant(shown.c_str()));
             m_list.RedrawItems(row, row);
         }
     }

@@ -13,11 +13,11 @@
 // the row objects, never written to the server.
 #include <QPointer>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "CFileStatusListCtrl.h"
 #include "CQELVMethodView.h"
+#include "StatusRowMarks.h"
 #include "ObjID.h"
 #include "QELVariant.h"
 
@@ -46,11 +46,11 @@ public:
     QELString StatusClause(const QELString& name) const;
 
     // --- marks (mode 0 unmarks, 1 marks, 3 toggles)
-    int IsRowMarked(int row);
-    int GetSelectionMarkState();
-    int SetRowMark(int row, int mode);
-    void MarkSelectedRows(int mode);
-    bool IsMarked(const ObjID& id) const { return m_marked.count(id.asString()) != 0; }
+    int IsRowMarked(int row) const { return m_marks.IsRowMarked(row); }
+    int GetSelectionMarkState() const { return m_marks.GetSelectionMarkState(); }
+    int SetRowMark(int row, int mode) { return m_marks.SetRowMark(row, mode); }
+    void MarkSelectedRows(int mode) { m_marks.MarkSelectedRows(mode); }
+    bool IsMarked(const ObjID& id) const { return m_marks.IsMarked(id); }
 
     // --- registration: 1 registered, 0 not, 2 unknown
     int GetRowRegistration(int row);
@@ -99,19 +99,14 @@ private:
     void AddHandlers();
     void LoadStatusTypes();
     void SelectStatus();
-    void OnListClickAt(int row, int column);
     void OnRegisterCommand(int mode);
     void OnSetPriority(UINT id);
-    // The selected rows' object ids, in list order.
-    std::vector<ObjID> SelectedIds();
     // The row of an object, -1 when it is not listed now.
     int RowOf(const ObjID& id);
-    // Puts a display field into a row object without writing it anywhere.
-    static void PutDisplayField(QELAttributeContainer& row, const char* name, const QELVariant& value);
     static QELString RegistrationText(const QELString& discoveryInd);
 
     CFileStatusListCtrl m_list;
-    std::unordered_set<std::string> m_marked;  // ObjID texts
+    StatusRowMarks m_marks;
     std::vector<QELString> m_statusNames;
     std::vector<std::pair<QELString, QELString>> m_statusClauses;
     std::vector<uint32_t> m_priorityMenu;  // priority numbers by command offset, as last shown

@@ -10,6 +10,17 @@ enum : UINT {
     IDD_LOGICAL_VOLUME_STATUS = 428,
     IDD_CATALOGUE_STATUS = 429,
     IDD_DATASET_DEPENDENCIES = 436,
+    IDD_ADDRESS_SPACES = 626,
+    IDD_RECLASSIFY = 633,
+
+    // controls of the address spaces form and the reclassify dialog
+    IDC_AS_NAME_PATTERN = 2279,
+    IDC_AS_RESOURCE_TYPE_PATTERN = 2281,
+    IDC_AS_SMFID_PATTERN = 2282,
+    IDC_AS_STATE_PATTERN = 2283,
+    IDC_ADDRESS_SPACE_LIST = 2662,
+    IDC_RECLASSIFY_CLASS = 2355,
+    IDC_RECLASSIFY_HOST = 2686,
 
     // controls of the state status forms
     IDC_DESIRED_STATE = 2357,
@@ -39,6 +50,9 @@ enum : UINT {
     IDR_DATASET_ROW = 355,
     IDR_LOGICAL_VOLUME_ROW = 442,
     IDR_CATALOGUE_ROW = 443,
+    IDR_ADDRESS_SPACES_BACKGROUND = 627,
+    IDR_ADDRESS_SPACES_ROW = 628,
+    IDR_ADDRESS_SPACES_MULTI = 629,
 
     // commands
     ID_INSERT_FILE = 32855,
@@ -52,6 +66,7 @@ enum : UINT {
     ID_SET_PRIORITY_FIRST = 43505,
     ID_SET_PRIORITY_LAST = 44005,
     ID_VIEW_DATASET_STATUS = 32905,
+    ID_RECLASSIFY = 40001,
 
     // pictures
     IDB_FILE_SMALL = 330,        // 16 x 16, the file icon
@@ -71,6 +86,14 @@ enum : UINT {
     IDS_CONFIRM_TOGGLE_REGISTRATION = 61483,
     IDS_METHOD_NOT_DEFINED = 61489,
     IDS_CANNOT_OPEN_DATASETS = 61500,
+    IDS_PARENT_LINKS_FAILED = 61544,
+    IDS_PARENT_LINKS_CAPTION = 61545,
+    IDS_RECLASSIFY_FAILED = 61579,
+    IDS_HOSTS_FAILED = 61585,
+    IDS_INVALID_CLASS_NUMBER = 61586,
+    IDS_NO_HOST_SYSTEM = 61587,
+    IDS_NO_COMPLEX = 61588,
+    IDS_NO_HOST_CHOSEN = 62603,
     IDS_UNKNOWN_STATUS_TYPE = 62601,
     IDS_WRITE_REFUSED = 62602,
 };
@@ -83,3 +106,5 @@ bool StateStatusResourcesLinked();
 class DialogTemplate;
 // The refresh group of a status form: interval, last refresh and the Refresh button.
 void BuildRefreshGroup(DialogTemplate& t);
+// The same for the address spaces view and its reclassify dialog.
+bool AddressSpacesResourcesLinked();

@@ -5,10 +5,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "FilterText.h"
+#include "MetaSchema.h"
 #include "ReqSvrStore.h"
 #include "SqliteDb.h"
 
@@ -364,6 +366,186 @@ int getDependencies(ReqSvrStore& store, MethodCall& call)
     return answer(call, stateRows(store, dependants, none, {}));
 }
 
+// ---------------------------------------------------------------- address spaces
+
+// The text of the attribute of the object a link path names ("ASID/STCR-1/STTP-5/T/State" is that state's "State").
+std::string linkedText(const ReqSvrStore& store, const std::string& link, const char* cid, const char* attr)
+{
+    const int64_t no = linkedNumber(link);
+    auto cls = store.classNumber(cid);
+    auto id = store.stringToId(attr);
+    if (no <= 0 || !cls || !id) return std::string();
+    auto v = store.objAttr(StoreObjId{static_cast<int32_t>(no), *cls}, *id);
+    return v && v->isText() ? v->s : std::string();
+}
+
+// Request: (1) NamePattern, (2) ResourceTypePattern, (3) SMFIDPattern,
+// (4) StatePattern, each "LIKE 'pattern'". Reply: (1) the address spaces of
+// the system (or of every system of a complex) that no class was given yet.
+int getAddressSpaces(ReqSvrStore& store, MethodCall& call)
+{
+    using Form = FilterText::Form;
+    struct Pattern {
+        int param;
+        const char* field;
+        int column;
+    } patterns[] = {{1, "name", 2}, {2, "ResourceType", 4}, {3, "SMFID", 5}, {4, "State", 6}};
+    std::vector<std::pair<int, RowFilter>> filters;
+    for (const Pattern& p : patterns) {
+        auto v = findParamValue(call.in, p.param);
+        if (!v) continue;
+        RowFilter f({{p.field, "", FilterField::Text}}, Form::Like);
+        std::string why;
+        if (v->s.empty() || !f.parse(v->s, why)) {
+            call.message = std::string(p.field) + " pattern refused: " + (why.empty() ? "an empty text" : why);
+            return RET_REFUSED;
+        }
+        filters.emplace_back(p.column, std::move(f));
+    }
+    MethodTable t;
+    t.columns = {column(store, "cid", StoreValue::String),          column(store, "id", StoreValue::ULong),
+                 column(store, "name", StoreValue::String),         column(store, "ReportingSystem", StoreValue::String),
+                 column(store, "ResourceType", StoreValue::String), column(store, "SMFID", StoreValue::String),
+                 column(store, "State", StoreValue::String),
+                 column(store, "FirstDiscoveryDate", StoreValue::SystemTime),
+                 column(store, "LatestDiscoveryDate", StoreValue::SystemTime),
+                 column(store, "parent_id", StoreValue::ULong),     column(store, "parent_cid", StoreValue::String)};
+    for (const StoreObject& o : store.findDescendents(call.obj, {"ASID"}, "")) {
+        const ObjValues v(store, o);
+        auto parent = store.parentOf(o.id);
+        auto host = parent ? store.findObj(*parent) : std::nullopt;
+        const std::string smfid = host ? ObjValues(store, *host).text("SMFID") : std::string();
+        std::vector<StoreValue> row = {
+            StoreValue::ofText(o.cid),
+            StoreValue::ofLong(o.id.no, StoreValue::ULong),
+            StoreValue::ofText(o.name),
+            StoreValue::ofText(host ? host->name + " (" + host->cid + ")" : std::string()),
+            StoreValue::ofText(v.text("ResourceType")),
+            StoreValue::ofText(smfid),
+            StoreValue::ofText(linkedText(store, v.text("CurrentState"), "STTP", "State")),
+            v.value("FirstDiscoveryDate"),
+            v.value("LatestDiscoveryDate"),
+            host ? StoreValue::ofLong(host->id.no, StoreValue::ULong) : StoreValue(),
+            host ? StoreValue::ofText(host->cid) : StoreValue()};
+        bool keep = true;
+        for (auto& [col, f] : filters) keep = keep && f.keeps({row[static_cast<size_t>(col)]});
+        if (keep) t.rows.push_back(std::move(row));
+    }
+    call.out.push_back(MethodParamValue::ofTable(1, std::move(t)));
+    return RET_OK;
+}
+
+// The flags of a class (0 when unknown).
+int64_t classFlags(const ReqSvrStore& store, const std::string& cid)
+{
+    for (const auto& r : store.metaRows(MetaSchema::ObjClass))
+        if (r.size() > 7 && r[0].s == cid) return r[7].i;
+    return 0;
+}
+
+// Request: (1) ObjectClassID, the new class (a kind of "MJOB" with a flag
+// other than 0x100), (2) AltParentClassID and (3) AltParentInstanceID, the
+// host system. The address space becomes an object of that class run by
+// the host ("RUNC"), with its name and the attributes both classes have;
+// the old object goes.
+int setObjectClass(ReqSvrStore& store, MethodCall& call)
+{
+    auto cls = findParamValue(call.in, 1);
+    auto parentCls = findParamValue(call.in, 2);
+    auto parentNo = findParamValue(call.in, 3);
+    auto obj = store.findObj(call.obj);
+    if (!cls || !parentCls || !parentNo || !obj) {
+        call.message = "SetObjectClass needs a class and a host system";
+        return RET_REFUSED;
+    }
+    const int64_t flags = classFlags(store, cls->s);
+    if (!call.catalog->hasClass(cls->s) || !call.catalog->isKindOf(cls->s, "MJOB") || cls->s == "MJOB" ||
+        (flags & ~int64_t(0x100)) == 0) {
+        call.message = "SetObjectClass: \"" + cls->s + "\" is not a class an address space can be given";
+        return RET_REFUSED;
+    }
+    auto parentClass = store.classNumber(parentCls->s);
+    auto host = parentClass && parentNo->isInteger()
+                    ? store.findObj(StoreObjId{static_cast<int32_t>(parentNo->i), *parentClass})
+                    : std::nullopt;
+    if (!host || host->cid != parentCls->s) {
+        call.message = "SetObjectClass: no such host system";
+        return RET_NOTFOUND;
+    }
+    std::vector<StoreField> fields;
+    for (const StoreField& f : store.objAttrs(obj->id))
+        if (const CatalogAttr* a = call.catalog->attr(cls->s, f.attrId); a && !a->heldByObject()) fields.push_back(f);
+    auto made = store.createObj(obj->name, cls->s, fields,
+                                {StoreLinkArg{"RUNC", host->id, StoreLinkArg::NewIsDestination, 0}});
+    if (!made) {
+        call.message = "SetObjectClass: the object could not be made";
+        return RET_FAILED;
+    }
+    store.deleteObj(obj->id);
+    return RET_OK;
+}
+
+// Request: (1) MaxGenerations. Reply: (1) one row per link that ends at the
+// object or at one of its parents, up to that many generations: link type,
+// the parent's class code, class number and object number, its name, the
+// generation, the child's class code and number, and the link's flags.
+int findParentLinks(ReqSvrStore& store, MethodCall& call)
+{
+    auto max = findParamValue(call.in, 1);
+    const int64_t generations = max && max->isInteger() ? std::clamp<int64_t>(max->i, 0, 16) : 1;
+    MethodTable t;
+    t.columns = {column(store, "LinkType", StoreValue::String), column(store, "cid", StoreValue::String),
+                 column(store, "cno", StoreValue::Long),        column(store, "id", StoreValue::ULong),
+                 column(store, "name", StoreValue::String),     column(store, "Generation", StoreValue::Long),
+                 column(store, "ChildCID", StoreValue::String), column(store, "ChildID", StoreValue::ULong),
+                 column(store, "Flags", StoreValue::Long)};
+    std::vector<StoreObjId> level{call.obj};
+    std::set<StoreObjId> seen{call.obj};
+    for (int64_t g = 1; g <= generations && !level.empty(); ++g) {
+        std::vector<StoreObjId> next;
+        for (const StoreObjId& child : level) {
+            auto c = store.findObj(child);
+            for (const StoreLink& l : store.findLinks("", std::nullopt, child)) {
+                auto p = store.findObj(l.src);
+                if (!p || !c) continue;
+                t.rows.push_back({StoreValue::ofText(l.type), StoreValue::ofText(p->cid), StoreValue::ofLong(p->id.cls),
+                                  StoreValue::ofLong(p->id.no, StoreValue::ULong), StoreValue::ofText(p->name),
+                                  StoreValue::ofLong(g), StoreValue::ofText(c->cid),
+                                  StoreValue::ofLong(c->id.no, StoreValue::ULong), StoreValue::ofLong(l.flags)});
+                if (seen.insert(p->id).second) next.push_back(p->id);
+            }
+        }
+        level = std::move(next);
+    }
+    call.out.push_back(MethodParamValue::ofTable(1, std::move(t)));
+    return RET_OK;
+}
+
+// Request: (1) ObjectType, a value of the enumeration "ManagedObjectTypes"
+// (1, "OS": operating systems). Reply: (1) the objects of that type the
+// complex holds ("CMPX" links): class, number, name and "Location" (the
+// object's description).
+int getManagedObjects(ReqSvrStore& store, MethodCall& call)
+{
+    auto type = findParamValue(call.in, 1);
+    if (!type || !type->isInteger()) {
+        call.message = "GetManagedObjects needs an object type";
+        return RET_REFUSED;
+    }
+    static const std::set<std::string> kOperatingSystems{"MVSS", "UNXH", "WNTH"};
+    MethodTable t;
+    t.columns = {column(store, "cid", StoreValue::String), column(store, "id", StoreValue::ULong),
+                 column(store, "name", StoreValue::String), column(store, "Location", StoreValue::String)};
+    for (const StoreLink& l : store.findLinks("CMPX", call.obj, std::nullopt)) {
+        auto o = store.findObj(l.dst);
+        if (!o || type->i != 1 || !kOperatingSystems.count(o->cid)) continue;
+        t.rows.push_back({StoreValue::ofText(o->cid), StoreValue::ofLong(o->id.no, StoreValue::ULong),
+                          StoreValue::ofText(o->name), StoreValue::ofText(ObjValues(store, *o).text("Desc"))});
+    }
+    call.out.push_back(MethodParamValue::ofTable(1, std::move(t)));
+    return RET_OK;
+}
+
 }  // namespace
 
 MethodRegistry withStatusViewMethods(MethodRegistry registry)
@@ -374,6 +556,10 @@ MethodRegistry withStatusViewMethods(MethodRegistry registry)
     registry.add("GetMVSCatalogs", getCatalogs);
     registry.add("GetLogicalVolumes", getLogicalVolumes);
     registry.add("GetDatasetDependencies", getDependencies);
+    registry.add("GetMVSAddressSpaces", getAddressSpaces);
+    registry.add("SetObjectClass", setObjectClass, "object_modify");
+    registry.add("FindParentLinks", findParentLinks);
+    registry.add("GetManagedObjects", getManagedObjects);
     return registry;
 }
 

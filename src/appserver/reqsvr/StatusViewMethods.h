@@ -10,6 +10,11 @@
 // and "GetDatasetDependencies" list objects with their alert state,
 // ownership, priority and states, filtered by "=n" state expressions and a
 // LIKE name pattern, each read by the same parser over its one field.
+//
+// "GetMVSAddressSpaces" lists the address spaces not classified yet by four
+// LIKE patterns; "SetObjectClass" (a modify right) gives one a class and a
+// host system; "FindParentLinks" and "GetManagedObjects" answer the
+// reclassify dialog's questions for the complex of a host and its systems.
 #include "MethodRegistry.h"
 
 namespace StatusViewMethods {

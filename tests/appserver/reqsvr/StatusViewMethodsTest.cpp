@@ -129,4 +129,86 @@ TEST_F(StatusViewMethodsTest, AClauseTheParserRefusesOrAnEmptyOneRefusesTheCall)
     EXPECT_EQ(names, std::vector<std::string>{"ACCTMST"});
 }
 
+
+// Runs a method of the state lists on an object; the names listed, in order.
+class StateListMethodsTest : public StatusViewMethodsTest {
+protected:
+    int run(const char* method, const char* cid, const char* name, std::vector<std::pair<int, std::string>> params,
+            std::vector<std::string>& names)
+    {
+        MethodCall c;
+        c.user = "operator";
+        c.authority = 1;
+        c.obj = store->findObjByName(cid, name)->id;
+        c.methodId = store->methodId(method).value_or(0);
+        for (auto& [n, v] : params) c.in.push_back(MethodParamValue::ofValue(n, StoreValue::ofText(v)));
+        const int r = registry.invoke(*store, c);
+        message = c.message;
+        names.clear();
+        if (r == RET_OK)
+            for (const auto& row : c.out.at(0).table.rows) names.push_back(row.at(2).s);
+        return r;
+    }
+    std::vector<std::string> datasetsWhere(const char* catalogue, const std::function<bool(StoreObjId)>& keep)
+    {
+        std::vector<std::string> out;
+        for (const auto& d : store->findDescendents(store->findObjByName("MCAT", catalogue)->id, {"DSN"}, ""))
+            if (keep(d.id)) out.push_back(d.name);
+        return out;
+    }
+};
+
+TEST_F(StateListMethodsTest, StateExpressionsAndPatternsSelectWhatTheySay)
+{
+    auto is = [&](const char* attr, std::string link) {
+        return [=, this](StoreObjId id) { return text(id, attr) == link; };
+    };
+    struct Case {
+        std::vector<std::pair<int, std::string>> params;
+        std::function<bool(StoreObjId)> keep;
+    } cases[] = {
+        {{}, [](StoreObjId) { return true; }},
+        {{{2, "=25"}}, is("CurrentState", "DSN/STCR-1/STTP-25/T/State")},
+        {{{1, "=26"}}, is("DesiredState", "DSN/STCR-1/STTP-26/T/State")},
+        {{{3, "=3"}}, is("AlertState", "GENC/STCR-1/ALRS-3/T/Desc")},
+        {{{4, "TRD.SYSB.%LIB"}}, [&](StoreObjId id) { return store->findObj(id)->name.ends_with("LIB"); }},
+        {{{4, "%.SYSB.P%"}, {3, "=1"}},
+         [&](StoreObjId id) {
+             return store->findObj(id)->name.find(".SYSB.P") != std::string::npos &&
+                    text(id, "AlertState") == "GENC/STCR-1/ALRS-1/T/Desc";
+         }},
+    };
+    std::vector<std::string> names;
+    for (const Case& c : cases) {
+        ASSERT_EQ(run("GetDatasets", "MCAT", "CATALOG.SYSB.USER", c.params, names), RET_OK) << message;
+        EXPECT_EQ(names, datasetsWhere("CATALOG.SYSB.USER", c.keep)) << c.params.size();
+    }
+    // A volume lists the datasets on it; a system its catalogues and volumes.
+    ASSERT_EQ(run("GetDatasets", "SYLV", "PRDB02", {}, names), RET_OK) << message;
+    EXPECT_FALSE(names.empty());
+    for (const auto& n : names) EXPECT_EQ(text(store->findObjByName("DSN", n)->id, "VolumeSerial"), "PRDB02") << n;
+    ASSERT_EQ(run("GetMVSCatalogs", "MVSS", "SYSB", {{1, "%USER"}}, names), RET_OK) << message;
+    EXPECT_EQ(names, std::vector<std::string>{"CATALOG.SYSB.USER"});
+    ASSERT_EQ(run("GetLogicalVolumes", "MVSS", "SYSB", {{2, "=32"}}, names), RET_OK) << message;
+    EXPECT_EQ(names, (std::vector<std::string>{"PRDB02", "PRDB06"}));
+    ASSERT_EQ(run("GetDatasetDependencies", "DSN", "SYS1.SYSA.MASTER.FILE", {}, names), RET_OK) << message;
+    const auto batch = store->findObj(StoreObjId{1, *store->classNumber("BATC")});
+    ASSERT_TRUE(batch);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
+              (std::set<std::string>{"CICSPA1", "CICSPA2", "DB2A", batch->name}));
+}
+
+TEST_F(StateListMethodsTest, AnythingButAStateNumberOrAPatternIsRefused)
+{
+    std::vector<std::string> names;
+    for (auto [param, value] : std::vector<std::pair<int, std::string>>{
+             {2, ""}, {2, "=x"}, {2, "25; DROP TABLE objects"}, {3, "=1 or 1=1"}, {1, "name='x'"}}) {
+        EXPECT_EQ(run("GetDatasets", "MCAT", "CATALOG.SYSB.USER", {{param, value}}, names), RET_REFUSED) << value;
+        EXPECT_TRUE(names.empty());
+    }
+    // A quote in a pattern is a character of the name, never the end of a text.
+    ASSERT_EQ(run("GetDatasets", "MCAT", "CATALOG.SYSB.USER", {{4, "%' OR '1'='1"}}, names), RET_OK) << message;
+    EXPECT_TRUE(names.empty());
+}
+
 }  // namespace
