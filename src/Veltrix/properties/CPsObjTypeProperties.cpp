@@ -1,5 +1,6 @@
 #include "CPsObjTypeProperties.h"
 
+#include "CEditObjTypes.h"
 #include "CQELPropertyPage.h"
 #include "ObjType.h"
 #include "PromptService.h"
@@ -17,7 +18,13 @@ std::unique_ptr<CQELPropertyPage> Make(CPsObjTypeProperties::PageMaker maker)
 }
 }  // namespace
 
-void CPsObjTypeProperties::SetPageMakers(const PageMakers& makers) { g_makers = makers; }
+void CPsObjTypeProperties::SetPageMakers(const PageMakers& makers)
+{
+    g_makers = makers;
+    // The object-types dialog offers Properties once there is a page to show.
+    const bool any = makers.priorities || makers.exceptions || makers.childEvents || makers.states;
+    CEditObjTypes::SetTypeSheetOpener(any ? CEditObjTypes::TypeSheetOpener(&CPsObjTypeProperties::Open) : nullptr);
+}
 
 bool CPsObjTypeProperties::IsManaged(const ObjType& type)
 {

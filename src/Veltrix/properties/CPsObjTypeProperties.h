@@ -7,7 +7,8 @@
 //
 // The four pages belong to the alert settings; they are made through the
 // makers installed with SetPageMakers, and a page without a maker is left
-// out. A sheet without pages is not shown.
+// out. A sheet without pages is not shown; the object-types dialog offers
+// the sheet while at least one maker is installed.
 #include <memory>
 
 #include "CQELPropertySheet.h"

@@ -27,6 +27,7 @@
 #include "CPgSetEPriority.h"
 #include "CPsObjTypeProperties.h"
 #include "CPsOptions.h"
+#include "CEditObjTypes.h"
 #include "DialogTemplate.h"
 #include "PropgCountsTable.h"
 #include "PropgSettingsRow.h"
@@ -723,6 +724,31 @@ TEST_F(ObjPropertiesIntegrationTest, TheTypeSheetShowsItsFourPagesForManagedType
     // Not the order in which the pages are made.
     EXPECT_EQ(shown, (QStringList{"Priorities", "States", "Exceptions", "ChildEvents"}));
     EXPECT_FALSE(closeOnly);
+
+    // The object-types dialog opens the same sheet for the selected type.
+    {
+        auto* types = new CEditObjTypes(app->GetMainFrame());
+        ASSERT_TRUE(types->Create());
+        int mvssRow = -1;
+        for (int i = 0; i < types->TypeList().GetCount(); ++i) {
+            const ObjType* t = nullptr;
+            if (types->TypeList().GetItem(i, t) && t && t->asString() == "MVSS") mvssRow = i;
+        }
+        ASSERT_GE(mvssRow, 0);
+        types->TypeList().SetCurSel(mvssRow);
+        EXPECT_TRUE(types->GetDlgItem(IDC_OBJTYPES_PROPERTIES)->isEnabled());
+        QELString caption;
+        shown.clear();
+        prompts.dialogDrivers.push_back([&](CDialog& d) {
+            caption = d.GetWindowText();
+            shown = Tabs(dynamic_cast<CPropertySheet&>(d));
+            d.GetDlgItemAs<QPushButton>(IDCANCEL)->click();
+        });
+        types->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_OBJTYPES_PROPERTIES, BN_CLICKED), 0);
+        EXPECT_EQ(shown, (QStringList{"Priorities", "States", "Exceptions", "ChildEvents"}));
+        EXPECT_EQ(caption, "MVS System: Object Type Properties");
+        types->DestroyWindow();
+    }
 
     // Not a kind of MNO2: no pages, nothing shown.
     CPsObjTypeProperties other(app->GetModel()->findObjType("BUSC"), "Business Container: Object Type Properties",
