@@ -38,7 +38,17 @@ void CStateStatusListCtrl::DrawListViewSubItem(QPainter& dc, unsigned item, unsi
                                                 : nullptr;
     };
     if (col == m_layout.alert) {
-        if (const QELVField* f = field("AlertStateID")) DrawSubItem_AlertStateColor(dc, rest, *f);
+        const QELVField* f = field("AlertStateID");
+        long state = 0;
+        try {
+            if (f && !f->value().isNull() && (f->value().type() == QELV_LONG || f->value().type() == QELV_ULONG))
+                state = f->value().asLong();
+        } catch (...) {
+            state = 0;
+        }
+        // Only a known alert state has a colour: an unknown one is never drawn green.
+        if (state >= 1 && state <= 3) DrawSubItem_AlertStateColor(dc, rest, *f);
+        else DrawSubItem_ColorBlock(dc, rest, 0, 1);
     } else if (col == m_layout.ownership) {
         dc.fillRect(rest, dc.background());
         const QELVField* owned = field("HasOwnershipNote");

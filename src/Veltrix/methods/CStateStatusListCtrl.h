@@ -1,7 +1,8 @@
 #pragma once
 // The list of the status views whose rows carry an object's alert state,
 // priority and current and desired states (datasets, catalogues, logical
-// volumes, dataset dependants): the alert state as a coloured block, the
+// volumes, dataset dependants): a known alert state as a coloured block (an
+// unknown one, 0 included, as none), the
 // ownership mark, class icons in front of the name where the view asks for
 // them; the priority sorted from the highest down and the states by their
 // names.

@@ -19,6 +19,8 @@
 #include "CLogVolDatasetsStatusView.h"
 #include "CLogicalVolumeStatusView.h"
 #include "CMDIChildWnd.h"
+#include "QELAttributeContainer.h"
+#include "QELVField.h"
 #include "CQELDocument.h"
 #include "IStorage.h"
 #include "ObjType.h"
@@ -331,6 +333,53 @@ TEST_F(StateStatusViewTest, PictureOfTheDatasetStatusViewWithDatasetsInSeveralSt
     uitest::ProcessEvents();
     const QString path = uitest::SaveScreenshot(s_console.frame->GetWidget(), "dataset-status-view");
     EXPECT_TRUE(QFile::exists(path));
+}
+
+
+TEST_F(StateStatusViewTest, OnlyAKnownAlertStateIsDrawnInItsColourAndAnUnknownOneNeverGreen)
+{
+    auto views = Open(&CDatasetStatusView::OpenFor, "MCAT", "CATALOG.SYSB.MASTER");
+    ASSERT_EQ(views.size(), 1u);
+    auto* list = static_cast<CStateStatusListCtrl*>(views[0]->GetListCtrl());
+    const uint32_t alert = s_console.app->GetModel()->stringToId("AlertStateID");
+    struct Case {
+        QELVariant value;
+        QColor colour;  // invalid: no block at all
+    } cases[] = {{QELVariant(int32_t(1)), QColor(0, 255, 0)}, {QELVariant(int32_t(3)), QColor(255, 0, 0)},
+                 {QELVariant(int32_t(0)), QColor()},          {QELVariant(int32_t(9)), QColor()},
+                 {QELVariant("Green"), QColor()},             {QELVariant(QELV_LONG), QColor()}};
+    for (const Case& c : cases) {
+        QELAttributeContainer row;
+        row.insertAttribute(new QELVField(alert, c.value));
+        QImage image(21, 16, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        p.setBackground(QColor(255, 255, 255));
+        list->DrawListViewSubItem(p, 0, 0, QRect(0, 0, 21, 16), &row);
+        p.end();
+        const QColor at = image.pixelColor(5, 8);
+        if (c.colour.isValid()) EXPECT_EQ(at, c.colour) << c.value.asString();
+        else EXPECT_EQ(at, QColor(255, 255, 255)) << (c.value.isNull() ? "null" : c.value.asString());
+    }
+}
+
+
+TEST_F(StateStatusViewTest, DatasetStatusOnACatalogueRowOpensTheDatasetsOfThatCatalogue)
+{
+    auto views = Open(&CCatalogueStatusView::OpenFor, "MVSS", "SYSA");
+    ASSERT_EQ(views.size(), 2u);
+    CQELMethodListCtrl* list = views[0]->GetListCtrl();
+    ASSERT_EQ(list->GetItemCount(), 2);
+    list->SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    const ObjID catalogue = list->FindObjID(1);
+    views[0]->SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_DATASET_STATUS, BN_CLICKED), 0);
+    CMDIChildWnd* child = s_console.frame->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    auto* datasets = dynamic_cast<CDatasetStatusView*>(child->GetActiveView());
+    ASSERT_NE(datasets, nullptr);
+    EXPECT_STREQ(datasets->GetRuntimeClass()->GetName(), "CDatasetStatusView");
+    EXPECT_EQ(datasets->GetViewObjID(), catalogue);
+    EXPECT_EQ(datasets->GetRowCount(), 8u);
 }
 
 }  // namespace
