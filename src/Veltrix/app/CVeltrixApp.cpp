@@ -38,6 +38,7 @@
 #include "CQELRecentFileList.h"
 #include "CPendingCreatePrompt.h"
 #include "CSplashWnd.h"
+#include "DynamicMenuCache.h"
 #include "GraphKit.h"
 #include "GraphViewFactories.h"
 #include "ImageResources.h"
@@ -254,6 +255,7 @@ CVeltrixApp::CVeltrixApp(int argc, char** argv) : m_argc(argc), m_argv(argv)
     AddViewCommands();
     AddWorkspaceCommands();
     CreateRecentWorkspaces();
+    AddObjectCommands();
     AddCommand(ID_APP_ABOUT, [this](UINT) { OnAppAbout(); });
     m_cfObjectFormat = RegisterClipboardFormat(ObjClipData::kFormatName);
     // The object pictures, found by the control library before its own.

@@ -40,6 +40,13 @@
 
 class CCmdUI;
 class CDocTemplate;
+class DynamicMenu;
+class DynamicMenuCache;
+class DynamicMenuItem;
+class ObjType;
+class QMenu;
+struct MethodParamRow;
+struct tagMETHOD_PARAMS;
 class CQELObjectView;
 class CQELRecentFileList;
 class QMenu;
@@ -80,6 +87,19 @@ extern const UINT QELM_THREADMESSAGEBOX;
 struct ThreadMessageBoxText {
     QELString text;
     QELString caption;  // "" the application's title
+};
+
+// An entry of the application's named-command table, through which the
+// server-supplied menus call into the console by name. A builder fills the
+// popup of the menu item it is called with while the menu is built; the
+// other entries run when their item is chosen.
+struct NamedCommand {
+    QELString name;
+    bool builder = false;
+    std::function<void(DynamicMenuItem* item)> run;
+    // Null: always; else whether the command can act in this console (its
+    // window exists).
+    std::function<bool()> available;
 };
 
 class CVeltrixApp : public CWinApp {
@@ -334,6 +354,79 @@ public:
     void OnUpdateFileNew(CCmdUI* pCmdUI);
     void OnUpdateFileOpen(CCmdUI* pCmdUI);
 
+    // ---- server-supplied object menus (CVeltrixAppMenus.cpp)
+    // The object's menu from the cache (a new one for an object not held),
+    // refreshed from the server; null for a null object. The model's
+    // exceptions pass to the caller.
+    std::shared_ptr<DynamicMenu> GetDynamicMenu(QELLOBObj* obj);
+    DynamicMenuCache& GetDynamicMenuCache() { return *m_pMenuCache; }
+    // Fills target from the menu's items for the view's current object: the
+    // whole menu (itemName null) or the children of the named submenu.
+    // Items whose right is refused are left out, or greyed with flag 0x40;
+    // a start-program item whose program is not found is left out, or
+    // greyed with flag 0x2000. A row that cannot be added is logged and
+    // left out. What the build learns stays on the items for the update
+    // handlers.
+    BOOL BuildDynamicMenu(CQELObjectView* view, DynamicMenu* menu, QMenu* target, const char* itemName, BOOL recurse,
+                          BOOL skipMarked);
+    // Carries out a chosen item on the view's current object.
+    void OnDynamicMenuCommand(CQELObjectView* view, DynamicMenuItem* item);
+    // Update handler of the server-menu commands: from what the last build
+    // of the view's (null: the active view's) menu learned, without asking
+    // the server.
+    void OnUpdateDynamicMenuItem(CCmdUI* pCmdUI, CQELObjectView* view = nullptr);
+    // Opens a view of the type on the view's (null: the active view's)
+    // current object; a failure shows the string formatted with the
+    // object's type code and name.
+    BOOL OpenViewOfCurrentObject(ViewType viewType, UINT failureId, CQELObjectView* view);
+    // The entry of that exact name, or null.
+    const NamedCommand* FindNamedCommand(const QELString& name) const;
+    const std::vector<NamedCommand>& GetNamedCommands() const { return m_namedCommands; }
+    // Starts the command line of a template for the object: split into its
+    // argument vector, each argument expanded on its own, the program on the
+    // machine's allow-list (else refused with a message).
+    BOOL StartObjectProgram(QELLOBObj* obj, const QELString& templ);
+
+    // ---- application commands (CVeltrixAppCommands.cpp)
+    // Each acts on the active object view and does nothing without one.
+    void OnProperties();
+    void OnRenameObject();
+    void OnDeleteObject();
+    void OnRefresh();
+    void OnViewNotes();
+    void OnInsertNote();
+    void OnTakeOwnership();
+    void OnEditObjectTypes();
+    void OnUpdateEditObjectTypes(CCmdUI* pCmdUI);
+    // Commands 41000 + type index: a new object of that type under the
+    // current object.
+    void OnObjInsert(UINT id);
+    // Builders: the types that may be created under the current object, the
+    // types its parent may have, the recent workspaces.
+    void AddChildObjTypes(DynamicMenuItem* item);
+    void AddParentObjTypes(DynamicMenuItem* item);
+    void AddRecentWorkspaces(DynamicMenuItem* item);
+    void OnFileClose();
+    void OnFileExit();
+    // TRUE when the meta data binds the method to the object's type.
+    BOOL ObjHasMethod(QELLOBObj* obj, const char* methodName) const;
+    // The display name of the type's class, else its description.
+    static QELString GetObjTypeDisplayName(const ObjType* type);
+
+    // ---- method texts (CVeltrixAppMethods.cpp)
+    // Calls the method a text names on the object. The text is split into
+    // its values first; with expandFrom each value is then expanded from
+    // that object on its own. Outputs the text does not give go along
+    // empty. The result belongs to the caller (XCMETHOD_PARAMS::release).
+    // An unknown method or an ill-formed text shows its message and sends
+    // nothing; a failed call is reported. FALSE then.
+    BOOL InvokeMethod(QELLOBObj* obj, const QELString& text, tagMETHOD_PARAMS** result,
+                      std::vector<const MethodParamRow*>* inputs = nullptr,
+                      std::vector<const MethodParamRow*>* outputs = nullptr, QELLOBObj* expandFrom = nullptr);
+    // On the active view's current object; on success with showStatus the
+    // status bar says "Method '<label>' executed successfully.".
+    BOOL ExecuteMethod(const QELString& text, const QELString& label, BOOL showStatus, BOOL expand = FALSE);
+
     // Tests: how long ExitInstance waits for the thread.
     void SetThreadStopWait(int ms) { m_threadStopWaitMs = ms; }
 
@@ -342,6 +435,10 @@ public:
 
 private:
     static int AddCount(int& count, int delta);
+    void AddObjectCommands();
+    void BuildNamedCommands();
+    // Adds the object types of the builders (command base + type index).
+    void AddObjTypeItems(DynamicMenuItem* item, bool children);
     static void OnRootContainerMaintenance(unsigned long context, void* data, QELCallbackObj* caller);
     // The commands and update handlers of File New and File Open.
     void AddViewCommands();
@@ -416,6 +513,9 @@ private:
     // Cleared by a model thread when the container is deleted.
     std::mutex m_rootContainerMutex;
     RPQELLOBObj m_rootLOBContainer;
+
+    std::unique_ptr<DynamicMenuCache> m_pMenuCache;
+    std::vector<NamedCommand> m_namedCommands;
 
     std::atomic<bool> m_bLoggedIn{false};
     std::atomic<bool> m_stop{false};

@@ -13,6 +13,8 @@
 #include "CRenameObjDlg.h"
 #include "CVeltrixApp.h"
 #include "CWinApp.h"
+#include "DynamicMenu.h"
+#include "PopupMenu.h"
 #include "MenuTables.h"
 #include "ObjType.h"
 #include "PromptService.h"
@@ -123,6 +125,11 @@ void CQELObjectView::SetNoteDialogMaker(NoteDialogMaker maker) { TheMakers().not
 void CQELObjectView::SetObjTypesDialogMaker(ObjTypesDialogMaker maker) { TheMakers().objTypes = std::move(maker); }
 void CQELObjectView::SetActiveXDialogMaker(ActiveXDialogMaker maker) { TheMakers().activeX = std::move(maker); }
 
+bool CQELObjectView::HasNotesDialogMaker() { return static_cast<bool>(TheMakers().notes); }
+bool CQELObjectView::HasNoteDialogMaker() { return static_cast<bool>(TheMakers().note); }
+bool CQELObjectView::HasObjTypesDialogMaker() { return static_cast<bool>(TheMakers().objTypes); }
+bool CQELObjectView::HasActiveXDialogMaker() { return static_cast<bool>(TheMakers().activeX); }
+
 CQELObjectView::CQELObjectView() = default;
 
 CQELObjectView::~CQELObjectView() = default;
@@ -152,6 +159,11 @@ void CQELObjectView::InstallObjectViewHandlers(CWnd& view)
         return 0;
     });
     view.AddCommand(ID_VIEW_OBJTYPE_NAMES, [this](UINT) { ToggleShowTypeNames(); });
+    view.AddCommandRange(DynamicMenuItem::kFirstCommand, DynamicMenuItem::kLastCommand,
+                         [this](UINT id) { OnDynamicMenuCommand(id); });
+    view.AddUpdateHandlerRange(DynamicMenuItem::kFirstCommand, DynamicMenuItem::kLastCommand, [this](CCmdUI* ui) {
+        if (CVeltrixApp* app = CVeltrixApp::Instance()) app->OnUpdateDynamicMenuItem(ui, this);
+    });
     view.AddUpdateHandler(ID_VIEW_OBJTYPE_NAMES, [this](CCmdUI* ui) {
         ui->Enable(TRUE);
         ui->SetCheck(m_bShowTypeNames ? 1 : 0);
@@ -395,6 +407,70 @@ void CQELObjectView::PostToMainFrame(const ObjID* id, QELLOBObj* obj)
 
 void CQELObjectView::InitContextMenu(QMenu*, UINT, BOOL) {}
 
+BOOL CQELObjectView::LoadDynamicMenu()
+{
+    QELLOBObj* obj = GetCurObj(nullptr, 0);
+    m_pLoadedMenu.reset();
+    CVeltrixApp* app = CVeltrixApp::Instance();
+    if (!obj || !app) return FALSE;
+    ObjID id;
+    {
+        QELLOBAppLock lock;
+        id = obj->objID();
+    }
+    const QELString prefix =
+        "Please report the following error to the system administrator:\nObject: " + id.asString() +
+        " Function: GetMenuItems";
+    try {
+        m_pLoadedMenu = app->GetDynamicMenu(obj);
+        if (!m_pLoadedMenu) return FALSE;
+        m_pLoadedMenu->ResetPopups();
+        return TRUE;
+    } catch (const QELException& e) {
+        PromptService::MessageBox(nullptr, prefix + "\n" + (e.messages().empty() ? QELString() : e.messages().front().text), QELString(), MB_ICONERROR);
+    } catch (...) {
+        PromptService::MessageBox(nullptr, prefix, QELString(), MB_ICONERROR);
+    }
+    m_pLoadedMenu.reset();
+    return FALSE;
+}
+
+void CQELObjectView::AppendDynamicMenu(QMenu* menu, const char* itemName, BOOL recurse, BOOL skipMarked)
+{
+    if (CVeltrixApp* app = CVeltrixApp::Instance())
+        app->BuildDynamicMenu(this, m_pLoadedMenu.get(), menu, itemName, recurse, skipMarked);
+}
+
+void CQELObjectView::AddChildObjTypes(DynamicMenuItem* item)
+{
+    if (CVeltrixApp* app = CVeltrixApp::Instance()) app->AddChildObjTypes(item);
+}
+
+void CQELObjectView::AddParentObjTypes(DynamicMenuItem* item)
+{
+    if (CVeltrixApp* app = CVeltrixApp::Instance()) app->AddParentObjTypes(item);
+}
+
+void CQELObjectView::ShowObjectMenu(QPoint screenPos)
+{
+    if (!LoadDynamicMenu() || m_pLoadedMenu->GetItemCount() == 0) return;
+    // The menu stays alive while its command runs, whatever the cache does.
+    std::shared_ptr<DynamicMenu> menu = m_pLoadedMenu;
+    QMenu popup;
+    AppendDynamicMenu(&popup, nullptr, TRUE, TRUE);
+    if (popup.actions().isEmpty()) return;
+    PopupMenu::TrackMenu(popup, screenPos, AfxGetMainWnd(), [this](QMenu* shown) { m_pContextPopup = shown; });
+}
+
+void CQELObjectView::OnDynamicMenuCommand(UINT id)
+{
+    // The menu the command was chosen from, kept alive for the command.
+    std::shared_ptr<DynamicMenu> menu = m_pLoadedMenu;
+    DynamicMenuItem* item = menu ? menu->FindItemByCommand(id) : nullptr;
+    CVeltrixApp* app = CVeltrixApp::Instance();
+    if (item && app) app->OnDynamicMenuCommand(this, item);
+}
+
 void CQELObjectView::InitMenuPopup(QMenu* popup, UINT index, BOOL bSysMenu)
 {
     if (!popup) return;
@@ -402,6 +478,7 @@ void CQELObjectView::InitMenuPopup(QMenu* popup, UINT index, BOOL bSysMenu)
         InitContextMenu(popup, index, bSysMenu);
         return;
     }
+    LoadDynamicMenu();
     CMainFrame* main = MainFrame();
     QMenuBar* bar = main && main->GetMainWindow() ? main->GetMainWindow()->menuBar() : nullptr;
     if (bar) {
@@ -425,15 +502,24 @@ void CQELObjectView::InitMenuPopup(QMenu* popup, UINT index, BOOL bSysMenu)
     TrimSeparators(popup);
 }
 
-void CQELObjectView::BuildFileMenu(QMenu*, UINT, BOOL)
+void CQELObjectView::BuildFileMenu(QMenu* popup, UINT, BOOL)
 {
-    // The File popup keeps its items: no server-supplied File menu replaces them.
+    // A server-supplied File menu replaces the popup's items.
+    DynamicMenuItem* file = m_pLoadedMenu ? m_pLoadedMenu->FindItemByName("File") : nullptr;
+    if (!file) return;
+    RemoveAll(popup);
+    file->popup = popup;
+    AppendDynamicMenu(popup, "File", TRUE, FALSE);
 }
 
 void CQELObjectView::BuildInsertMenu(QMenu* popup, UINT, BOOL)
 {
     RemoveAll(popup);
     if (CMainFrame* main = MainFrame(); main && main->GetMainWindow()) main->GetMainWindow()->menuBar()->update();
+    if (DynamicMenuItem* insert = m_pLoadedMenu ? m_pLoadedMenu->FindItemByName("Insert") : nullptr) {
+        insert->popup = popup;
+        AppendDynamicMenu(popup, "Insert", TRUE, FALSE);
+    }
 }
 
 void CQELObjectView::BuildViewMenu(QMenu* popup, UINT, BOOL)
@@ -449,8 +535,15 @@ void CQELObjectView::BuildViewMenu(QMenu* popup, UINT, BOOL)
     add(ID_VIEW_STATUS_BAR, "&Status Bar", main && main->IsStatusBarVisible());
     popup->addSeparator();
     add(ID_VIEW_OBJTYPE_NAMES, "&Object Type Names", m_bShowTypeNames);
-    if (!GetCurObj(nullptr, 0) && !Refused("security_view"))
-        MenuTables::AppendItem(popup, ID_VIEW_AUTHORIZATION, "&Authorization...", main);
+    if (!GetCurObj(nullptr, 0)) {
+        if (!Refused("security_view")) MenuTables::AppendItem(popup, ID_VIEW_AUTHORIZATION, "&Authorization...", main);
+        return;
+    }
+    DynamicMenuItem* view = m_pLoadedMenu ? m_pLoadedMenu->FindItemByName("View") : nullptr;
+    if (!view) return;
+    popup->addSeparator();
+    view->popup = popup;
+    AppendDynamicMenu(popup, "View", TRUE, FALSE);
 }
 
 void CQELObjectView::BuildEditMenu(QMenu* popup, UINT, BOOL)

@@ -16,18 +16,28 @@
 //   };
 // InstallObjectViewHandlers answers QELM_SETCURRENTVIEW with this part,
 // hands WM_INITMENUPOPUP to InitMenuPopup, routes "&Object Type Names"
-// (32813) to ToggleShowTypeNames, and forgets a dialog that reports its end.
+// (32813) to ToggleShowTypeNames, routes the server-menu commands (0x9000 to
+// 0x9FFF) to the application with the item of the loaded menu, and forgets a
+// dialog that reports its end.
+//
+// The loaded menu is the current object's server-supplied menu, loaded at
+// every menu popup and context menu; the view shares it with the
+// application's menu cache, so it stays while the view holds it.
 //
 // The dialogs of other parts of the console (the notes list, the note
 // editor, the object-types list, ActiveX dialogs) are made through makers
 // that those parts install; without a maker the request beeps.
+#include <QPoint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "QELString.h"
 #include "UiDefs.h"
 
 class CWnd;
+class DynamicMenu;
+class DynamicMenuItem;
 class ObjID;
 class ObjType;
 class ObjTypeID;
@@ -47,6 +57,11 @@ public:
     static void SetNoteDialogMaker(NoteDialogMaker maker);
     static void SetObjTypesDialogMaker(ObjTypesDialogMaker maker);
     static void SetActiveXDialogMaker(ActiveXDialogMaker maker);
+    // Whether the dialogs can be made (their part has installed its maker).
+    static bool HasNotesDialogMaker();
+    static bool HasNoteDialogMaker();
+    static bool HasObjTypesDialogMaker();
+    static bool HasActiveXDialogMaker();
 
     // Note kinds of OpenNoteDlg.
     enum : int { kOwnershipNote = 2, kInsertNote = 3 };
@@ -86,6 +101,19 @@ public:
     virtual void OnEditObjTypes();
     // Called by an ActiveX dialog when its window goes.
     virtual void RemoveActiveXDialog(CWnd* dialog);
+    // The server-supplied object menu of the current object at the screen
+    // point (nothing when it has no items).
+    virtual void ShowObjectMenu(QPoint screenPos);
+    // Loads the current object's server menu; FALSE (and no menu) without a
+    // current object or when it could not be loaded (reported).
+    virtual BOOL LoadDynamicMenu();
+    // Fills the menu from the loaded menu (CVeltrixApp::BuildDynamicMenu).
+    virtual void AppendDynamicMenu(QMenu* menu, const char* itemName, BOOL recurse, BOOL skipMarked);
+    virtual void AddChildObjTypes(DynamicMenuItem* item);
+    virtual void AddParentObjTypes(DynamicMenuItem* item);
+    DynamicMenu* GetLoadedMenu() const { return m_pLoadedMenu.get(); }
+    // The context popup while it is up, else null.
+    QMenu* GetContextPopup() const { return m_pContextPopup; }
     // The view's own context popup; nothing here.
     virtual void InitContextMenu(QMenu* popup, UINT index, BOOL bSysMenu);
     virtual void BuildFileMenu(QMenu* popup, UINT index, BOOL bSysMenu);
@@ -118,6 +146,8 @@ public:
 protected:
     // Installs the handlers that every object view needs on its window.
     void InstallObjectViewHandlers(CWnd& view);
+    // A server-menu command chosen in one of the view's menus.
+    void OnDynamicMenuCommand(UINT id);
 
 private:
     // Right refused: a beep and the message; FALSE.
@@ -133,6 +163,7 @@ private:
     HWND m_hPropertySheet = 0;
     HWND m_hObjTypesDlg = 0;
     QMenu* m_pContextPopup = nullptr;
+    std::shared_ptr<DynamicMenu> m_pLoadedMenu;
     bool m_bShowTypeNames = true;
     std::vector<HWND> m_activeXDialogs;
 };

@@ -66,6 +66,7 @@ QImage StateStrip()
 CVeltrixView::CVeltrixView() : m_textColor(RGB(0, 0, 0))
 {
     InstallObjectViewHandlers(*this);
+    AddViewCommands();
     // Type names change every label: the view's own handler replaces the part's.
     AddCommand(ID_VIEW_OBJTYPE_NAMES, [this](UINT) { ShowTypeNames(!GetShowTypeNames()); });
     InstallLobToolsCommands(*this);
@@ -375,6 +376,11 @@ LRESULT CVeltrixView::OnNotify(NMHDR* hdr)
     case TVN_DELETEITEM:
         OnDeleteItem(hdr);
         return 0;
+    case NM_RETURN:
+        // Return toggles the selected item of the view's own tree.
+        if (hdr->hwndFrom != GetTreeCtrl().GetSafeHwnd()) return 0;
+        if (HTREEITEM item = GetTreeCtrl().GetSelectedItem()) GetTreeCtrl().Expand(item, TVE_TOGGLE);
+        return 1;
     default:
         return 0;
     }
@@ -632,6 +638,10 @@ LRESULT CVeltrixView::OnRButtonDown(LPARAM point)
     HTREEITEM item = GetTreeCtrl().HitTest(PointFromLParam(point), &flags);
     if (item && (flags & TVHT_ONITEM)) {
         SelectTreeItem(item);
+        LobGuarded("CVeltrixView::OnRButtonDown", [&]() -> LRESULT {
+            ShowObjectMenu(QCursor::pos());
+            return 0;
+        });
         return 1;
     }
     // Empty space: the small menu, its commands to the main frame.

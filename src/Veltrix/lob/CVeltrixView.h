@@ -43,6 +43,7 @@
 #include "RPQELLOBObj.h"
 #include "TreeImageIndexes.h"
 #include "TreeItemLabels.h"
+#include "ViewType.h"
 
 class CVeltrixDoc;
 class QELCallbackObj;
@@ -101,6 +102,16 @@ public:
     void RequestObjChange(const ObjID& id) override;
     void RefreshCurObj() override;
     void OnObjProperties();
+
+    // ---- commands (CVeltrixViewCommands.cpp)
+    // The font command: the right "wkspcFont_modify", then the font and
+    // colour dialog; OK sets both.
+    void OnFont();
+    // "Take Ownership..." applies to an object whose alert state is red, or
+    // yellow while the yellow-ownership setting is on.
+    BOOL CanTakeOwnership(QELLOBObj* obj) const;
+    int GetYellowOwnership() const { return m_yellowOwnership; }
+    void SetYellowOwnership(int on) { m_yellowOwnership = on; }
 
     // ---- live updates
     // Overlay 0 to 6 of the object (alert state and ownership note).
@@ -199,6 +210,10 @@ private:
     int InsertChildren(QELLOBObj* obj, HTREEITEM item);
     void RelabelAll();
     void ShowTypeNames(bool show);
+    void AddViewCommands();
+    // Opens a status view of the current object (update: the type has the
+    // method and the view kind has a window).
+    void AddStatusViewCommand(UINT id, ViewType type, UINT failureId, const char* method);
     void InvalidateItemsOf(const ObjID& id);
 
     // ---- live updates (CVeltrixViewUpdates.cpp)

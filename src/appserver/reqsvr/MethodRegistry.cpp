@@ -46,6 +46,8 @@ int MethodRegistry::checkParams(const ReqSvrStore& store, MethodCall& call) {
         if (d->type == "int") fits = v.isInteger();
         else if (d->type == "ulong") fits = v.isInteger() && v.i >= 0 && v.i <= UINT32_MAX;
         else if (d->type == "varchar") fits = v.type == StoreValue::String;
+        else if (d->type == "float" || d->type == "money")
+            fits = v.isInteger() || v.type == StoreValue::Float || v.type == StoreValue::Double;
         else if (d->type == "ObjID") {
             auto o = parseObjId(*call.catalog, v);
             fits = o && (o->wholeClass() || store.findObj(o->id).has_value());

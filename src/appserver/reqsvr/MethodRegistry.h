@@ -6,8 +6,9 @@
 // only on objects of a class that the meta data binds it to (obj_method,
 // along the is-a chain), and only with the parameters the meta data
 // declares for it, each value of its declared type: "int" and "ulong" whole
-// numbers, "varchar" texts, "ObjID" the text form of an object id (object
-// number 0 with a class number stands for the class).
+// numbers, "float" and "money" numbers, "varchar" texts, "ObjID" the text
+// form of an object id (object number 0 with a class number stands for the
+// class).
 #include <cstdint>
 #include <functional>
 #include <map>

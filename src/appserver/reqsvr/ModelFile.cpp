@@ -217,7 +217,7 @@ bool writable(std::string_view table) {
     static const std::set<std::string_view> kTables = {
         "objects", "links", "attr_values", "objtype_attrs", "objtype_links", "state_history", "attr_name",
         "class", "attribute", "static", "type_value", "type_link", "link_type", "permit", "method", "param", "bind",
-        "obj", "val", "link", "state", "history"};
+        "obj", "val", "link", "state", "history", "menu_item", "menu_version"};
     return kTables.count(table) || table.starts_with("meta_");
 }
 

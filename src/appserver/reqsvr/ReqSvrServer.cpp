@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "MenuMethods.h"
 #include "NotificationCalls.h"
 #include "QELLog.h"
 #include "QELNotifyClient.h"
@@ -24,9 +25,10 @@ std::string shown(const std::string& binding) {
 ReqSvrServer::ReqSvrServer(ReqSvrStore& store, Options options)
     : m_store(store),
       m_options(std::move(options)),
-      m_service(store, StatusViewMethods::withStatusViewMethods(RowTableMethods::withRowTableMethods(
-                           MethodRegistry::withCoreMethods(), m_options.largeResultThreshold,
-                           m_options.largeResultHandles))),
+      m_service(store, MenuMethods::withMenuMethods(StatusViewMethods::withStatusViewMethods(
+                           RowTableMethods::withRowTableMethods(MethodRegistry::withCoreMethods(),
+                                                                m_options.largeResultThreshold,
+                                                                m_options.largeResultHandles)))),
       m_server("qelreqsvr", this) {}
 
 ReqSvrServer::~ReqSvrServer() { Stop(); }

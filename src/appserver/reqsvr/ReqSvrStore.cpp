@@ -52,6 +52,12 @@ CREATE TABLE state_history(
   obj_no INTEGER NOT NULL, cls_no INTEGER NOT NULL, src_time TEXT NOT NULL,
   current_state INTEGER NOT NULL, desired_state INTEGER NOT NULL, alert_state INTEGER NOT NULL);
 CREATE INDEX state_history_by_obj ON state_history(obj_no, cls_no, src_time);
+-- The object menus of "GetMenuItems" (MenuMethods.h), by class; a store
+-- made before them has none, and its objects have empty menus.
+CREATE TABLE menu_item(
+  seq INTEGER PRIMARY KEY, cid TEXT NOT NULL, text0 TEXT, num1 INTEGER, name TEXT, item_id INTEGER,
+  num4 INTEGER, label TEXT, parent TEXT, action TEXT, permission TEXT, num9 INTEGER, flags INTEGER NOT NULL);
+CREATE TABLE menu_version(cid TEXT PRIMARY KEY, version INTEGER NOT NULL);
 )SQL";
 
 std::string metaTableName(const MetaTableDef& t) { return std::string("meta_") + t.name; }

@@ -50,6 +50,17 @@ UINT PopupMenu::Track(UINT menuId, int popupIndex, QPoint screenPos, CCmdTarget*
     if (!entries) return 0;
     QMenu menu;
     MenuTables::BuildMenu(&menu, entries, owner);
+    return Track(menu, menuId, screenPos, owner, onShown);
+}
+
+UINT PopupMenu::TrackMenu(QMenu& menu, QPoint screenPos, CCmdTarget* owner, const std::function<void(QMenu*)>& onShown)
+{
+    return Track(menu, 0, screenPos, owner, onShown);
+}
+
+UINT PopupMenu::Track(QMenu& menu, UINT menuId, QPoint screenPos, CCmdTarget* owner,
+                      const std::function<void(QMenu*)>& onShown)
+{
     if (onShown) onShown(&menu);
     UINT chosen = 0;
     if (g_picker) {
