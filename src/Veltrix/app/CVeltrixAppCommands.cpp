@@ -11,6 +11,7 @@
 #include "CDocument.h"
 #include "CPsObjProperties.h"
 #include "CQELObjectView.h"
+#include "CQELRecentFileList.h"
 #include "CVeltrixApp.h"
 #include "DynamicMenu.h"
 #include "DynamicMenuCache.h"
@@ -286,10 +287,14 @@ void CVeltrixApp::AddChildObjTypes(DynamicMenuItem* item) { AddObjTypeItems(item
 
 void CVeltrixApp::AddParentObjTypes(DynamicMenuItem* item) { AddObjTypeItems(item, false); }
 
-void CVeltrixApp::AddRecentWorkspaces(DynamicMenuItem*)
+void CVeltrixApp::AddRecentWorkspaces(DynamicMenuItem* item)
 {
-    // The console keeps no list of recent workspaces yet: the submenu stays
-    // empty (its commands 32927 to 32935 come with that list).
+    if (!item || !item->popup || !m_pRecentWorkspaces) return;
+    CWnd* main = AfxGetMainWnd();
+    const CQELRecentFileList& list = *m_pRecentWorkspaces;
+    for (int i = 0; i < list.GetSize() && i < kRecentWorkspaceCount && !list[i].empty(); ++i)
+        MenuTables::AppendItem(item->popup, kRecentWorkspaceFirst + static_cast<UINT>(i),
+                               QString::fromStdString(list[i]), main);
 }
 
 BOOL CVeltrixApp::ObjHasMethod(QELLOBObj* obj, const char* methodName) const

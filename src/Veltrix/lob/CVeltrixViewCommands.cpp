@@ -1,14 +1,10 @@
 // The LOB tree's commands: the object commands it shares with the other
-// object views (through the application), its font, the tools dialogs that
-// exist in this console, the status views of the current object, and their
-// enabling rules. Commands whose windows this console does not have yet get
+// object views (through the application), its font, printing, the status
+// views of the current object, and their enabling rules. Commands whose windows this console does not have yet get
 // no handler, so that their menu items stay disabled.
-#include "CCalendars.h"
 #include "CCmdUI.h"
-#include "CDiscoverDlg.h"
 #include "CVeltrixApp.h"
 #include "CVeltrixView.h"
-#include "FontColorChooser.h"
 #include "LobLog.h"
 #include "PrintService.h"
 #include "PromptService.h"
@@ -78,14 +74,6 @@ void CVeltrixView::AddViewCommands()
         if (CVeltrixApp* a = app()) a->OnObjInsert(id);
     });
     AddCommand(ID_FONTS, [this](UINT) { OnFont(); });
-    AddCommand(ID_DISCOVER, [this](UINT) {
-        CDiscoverDlg dlg(this);
-        dlg.DoModal();
-    });
-    AddCommand(ID_CALENDARS, [this](UINT) {
-        CCalendars dlg(this);
-        dlg.DoModal();
-    });
     AddCommand(ID_FILE_PRINT, [this](UINT) { PrintService::PrintView(*this, false); });
     AddUpdateHandler(ID_FILE_PRINT, [](CCmdUI* ui) { ui->Enable(Granted("document_print")); });
 
@@ -156,7 +144,7 @@ void CVeltrixView::OnFont()
     }
     QFont font = GetTreeCtrl().GetFont();
     COLORREF colour = m_textColor;
-    if (!FontColorChooser::Choose(GetWidget(), font, colour)) return;
+    if (!PromptService::ChooseFontAndColor(GetWidget(), font, colour)) return;
     m_textColor = colour;
     GetTreeCtrl().SetFont(font);
     Invalidate();
