@@ -92,7 +92,14 @@ QELString AttributeListing::ValueText(QELLOBObj& obj, const ObjAttrRow& row, con
 {
     if (IsSecret(row.name)) return kMasked;
     QELVField* field = obj.findAttribute(row.name.c_str());
-    if (!field) return kMissing;
+    if (!field) {
+        // The name, class and number are the object's own, not values it holds.
+        if (row.name == "name") return obj.name();
+        if (row.name == "cid")
+            if (const ObjClassRow* cls = ClassOf(obj)) return cls->cid;
+        if (row.name == "id") return std::to_string(obj.objID().objNum());
+        return kMissing;
+    }
     const QELVariant& value = *field;
     QELString text = value.asString();
     if (rule) rule(row, value, text);
