@@ -9,7 +9,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFile>
+#include <QLocale>
 #include <QMenu>
 #include <QTableView>
 #include <algorithm>
@@ -496,6 +498,32 @@ TEST_F(FileStatusViewTest, PictureOfTheFileStatusViewWithFilesInSeveralStates)
     EXPECT_TRUE(stale);
     const QString path = uitest::SaveScreenshot(s_frame->GetWidget(), "file-status-view");
     EXPECT_TRUE(QFile::exists(path));
+}
+
+
+TEST_F(FileStatusViewTest, LastUpdateIsFormattedOnceFromTheValueInTheUsersLocale)
+{
+    struct Locale {
+        Locale() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+        ~Locale() { QLocale::setDefault(QLocale::c()); }
+    } german;
+    auto* view = Open(Obj("CICS", "CICSPA2"));
+    ASSERT_NE(view, nullptr);
+    ShowAll(view);
+    Send(view, ID_REFRESH);
+    CQELMethodListCtrl* list = view->GetListCtrl();
+    ASSERT_GT(list->GetItemCount(), 0);
+    for (int r = 0; r < list->GetItemCount(); ++r) {
+        // The sample's files were last updated on day 1 + number % 28 of March 2026, at number % 24 h 15 min 30 s.
+        const ObjID id = list->FindObjID(r);
+        const QDateTime when(QDate(2026, 3, 1 + static_cast<int>(id.objNum() % 28)),
+                             QTime(static_cast<int>(id.objNum() % 24), 15, 30));
+        const QString date = QLocale().toString(when.date(), QLocale::ShortFormat);
+        const QString text = QString::fromStdString(list->DisplayText(r, 4));
+        EXPECT_TRUE(text.startsWith(date + " ")) << text.toStdString() << " / " << date.toStdString();
+        EXPECT_TRUE(text.contains(when.time().toString("HH:mm:ss"))) << text.toStdString();
+        EXPECT_EQ(text.endsWith(" (Stale)"), id.objNum() % 4 == 1) << text.toStdString();
+    }
 }
 
 }  // namespace
