@@ -337,4 +337,44 @@ TEST_F(LobTreeMenuTest, AViewsMenuOutlivesTheCachesEviction)
     EXPECT_EQ(Status(), "Method 'Ping Server' executed successfully.");
 }
 
+TEST_F(LobTreeMenuTest, BuildsLeaveOutWhatHasNoPlace)
+{
+    AddRow(1000, "Orphan", 300, "&Orphan", "_DemoPing", 0x1000);
+    store->db().exec("UPDATE menu_item SET parent = 'Nowhere' WHERE name = 'Orphan'");
+    MenuMethods::raiseMenuVersion(*store, "ROOT");
+    ASSERT_TRUE(view->LoadDynamicMenu());
+    DynamicMenu* menu = view->GetLoadedMenu();
+    ASSERT_NE(menu, nullptr);
+    auto texts = [](QMenu& m) {
+        std::vector<QString> t;
+        for (QAction* a : m.actions())
+            if (!a->isSeparator()) t.push_back(a->menu() ? a->menu()->title() + "/" : a->text());
+        return t;
+    };
+    auto has = [](const std::vector<QString>& t, const char* text) { return std::count(t.begin(), t.end(), text) > 0; };
+
+    // Without submenus their children have no place either; an item whose
+    // parent is no submenu never has one.
+    QMenu flat;
+    app->BuildDynamicMenu(view, menu, &flat, nullptr, FALSE, TRUE);
+    const auto top = texts(flat);
+    EXPECT_TRUE(has(top, "&Properties...\tAlt+Enter"));
+    EXPECT_FALSE(has(top, "&Methods/"));
+    EXPECT_FALSE(has(top, "&Ping Server"));
+    EXPECT_FALSE(has(top, "&Orphan"));
+
+    // A named submenu for the frame: its children only; not for a context
+    // menu when it is marked so.
+    DynamicMenuItem* methods = menu->FindItemByName("Methods");
+    ASSERT_NE(methods, nullptr);
+    QMenu popup;
+    methods->popup = &popup;
+    app->BuildDynamicMenu(view, menu, &popup, "Methods", TRUE, FALSE);
+    EXPECT_EQ(texts(popup), (std::vector<QString>{"&Ping Server", "&Echo Name...", "&Failing Method"}));
+    QMenu file;
+    menu->FindItemByName("File")->popup = &file;
+    app->BuildDynamicMenu(view, menu, &file, "File", TRUE, TRUE);
+    EXPECT_TRUE(file.actions().isEmpty());
+}
+
 }  // namespace
