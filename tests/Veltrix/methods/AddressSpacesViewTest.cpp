@@ -55,7 +55,7 @@ protected:
         StringTable::Add(IDR_TEST_SPACES, "\nTestSpaces\nTestSpaces\n\n\nQELTestSpaces.Document\nTest Spaces Document");
         StringTable::Add(IDS_TEST_SPACES_TITLE, "Spaces of %s: %s");
         viewtest::InProcessConsole::Setup setup;
-        setup.users = {{"admin", 2, "admin-pw"}};
+        setup.users = {{"admin", 2, "admin-pw"}, {"operator", 1, "operator-pw"}};
         ASSERT_TRUE(s_console.Start(setup));
         s_console.app->RegisterDocTemplates();
         s_template = new CQELMultiDocTemplate(IDS_TEST_SPACES_TITLE, IDR_TEST_SPACES, RUNTIME_CLASS(CQELDocument),
@@ -260,6 +260,36 @@ TEST_F(AddressSpacesViewTest, WithoutAHostSystemNothingIsReclassified)
     EXPECT_NE(prompts.boxes[0].text.find("Could not find OS"), QELString::npos) << prompts.boxes[0].text;
     EXPECT_EQ(prompts.boxes[1].text, "Choose the host system the object(s) are to run on.");
     for (const ObjID& id : chosen) EXPECT_TRUE(Stored(id)) << id.asString();
+}
+
+
+TEST_F(AddressSpacesViewTest, AnOperatorIsRefusedBeforeTheDialogAndNothingChanges)
+{
+    s_console.app->GetModel()->logout();
+    ASSERT_TRUE(s_console.Login("operator", "operator-pw"));
+    struct Relogin {
+        ~Relogin()
+        {
+            s_console.app->CloseAllDocuments(TRUE);
+            s_console.app->GetModel()->logout();
+            EXPECT_TRUE(s_console.Login("admin", "admin-pw"));
+        }
+    } relogin;
+    auto* view = Open("SYSC");
+    ASSERT_NE(view, nullptr);
+    const std::vector<ObjID> chosen = Select(view->GetListCtrl(), {0, 1});
+    bool dialogShown = false;
+    prompts.dialogDrivers.push_back([&](CDialog& d) {
+        dialogShown = true;
+        d.EndDialog(IDCANCEL);
+    });
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_RECLASSIFY, BN_CLICKED), 0);
+    EXPECT_FALSE(dialogShown);
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, "Insufficient Privilege to perform operation.");
+    EXPECT_FALSE(prompts.beeps.empty());
+    for (const ObjID& id : chosen) EXPECT_TRUE(Stored(id)) << id.asString();
+    prompts.dialogDrivers.clear();
 }
 
 }  // namespace
