@@ -22,6 +22,10 @@
 #include "CPgSetEPriority.h"
 #include "CQELPropertyPage.h"
 #include "DemoControl.h"
+// the pages of files, logical volumes and transactions
+#include "CPgFile.h"
+#include "CPgLogicalVolume.h"
+#include "CPgTransaction.h"
 #include "EventsControl.h"
 
 namespace {
@@ -48,8 +52,8 @@ const PageFactory kFactories[] = {
     {"CreatePgDataSet", &Make<CPgDataSet>},
     {"CreatePgLU", &Make<CPgLogicalUnit>},
     {"CreatePgDBConnection", &Make<CPgDBConnection>},
-    {"CreatePgTransaction", nullptr},  // CPgTransaction: not in this program yet
-    {"CreatePgFiles", nullptr},  // CPgFile: not in this program yet
+    {"CreatePgTransaction", &Make<CPgTransaction>},
+    {"CreatePgFiles", &Make<CPgFile>},
     {"CreatePgDB2", &Make<CPgJob>},
     {"CreatePgIDMS", &Make<CPgJob>},
     {"CreatePgTape", &Make<CPgDASD>},
@@ -57,7 +61,7 @@ const PageFactory kFactories[] = {
     {"CreatePgVeltrixObject", &Make<CPgVeltrixObject>},
     {"CreatePgVMLogicalVolume", nullptr},  // CPgVMLogicalVolume: not in this program yet
     {"CreatePgVMPhysicalDrive", nullptr},  // CPgVMPhysicalDrive: not in this program yet
-    {"CreatePgLogicalVolume", nullptr},  // CPgLogicalVolume: not in this program yet
+    {"CreatePgLogicalVolume", &Make<CPgLogicalVolume>},
     {"CreatePgVeritasDiskGroup", nullptr},  // CPgVeritasDiskGroup: not in this program yet
     {"CreatePgVeritasFileSystem", nullptr},  // CPgVeritasFileSystem: not in this program yet
     {"CreatePgVeritasVolumeManager", nullptr},  // CPgVeritasVolumeManager: not in this program yet

@@ -1,5 +1,7 @@
 #include "StatusMethodCall.h"
 
+#include <functional>
+
 #include "CVeltrixApp.h"
 #include "PromptService.h"
 #include "QELAbstractApp.h"
@@ -14,7 +16,10 @@
 
 namespace StatusMethodCall {
 
-bool Run(QELLOBObj& obj, const char* method, const Parameters& params, long& methodId, tagMETHOD_PARAMS*& result)
+namespace {
+// Runs the method with the parameters fill builds for its id.
+bool Invoke(QELLOBObj& obj, const char* method, const std::function<void(QELMethodParamV&)>& fill, long& methodId,
+            tagMETHOD_PARAMS*& result)
 {
     result = nullptr;
     if (!g_theQELAbstractApp || !method) return false;
@@ -29,9 +34,7 @@ bool Run(QELLOBObj& obj, const char* method, const Parameters& params, long& met
     }
     methodId = row->id;
     QELMethodParamV in;
-    for (const auto& [name, value] : params)
-        in.append(static_cast<uint16_t>(g_theQELAbstractApp->methodAndParamNameToID(method, name.c_str())),
-                  QELVariant(value.c_str()));
+    fill(in);
     tagMETHOD_PARAMS* sent = nullptr;
     struct Free {
         tagMETHOD_PARAMS*& p;
@@ -51,6 +54,39 @@ bool Run(QELLOBObj& obj, const char* method, const Parameters& params, long& met
     }
     XCMETHOD_PARAMS::release(result);
     result = nullptr;
+    return false;
+}
+}  // namespace
+
+bool Run(QELLOBObj& obj, const char* method, const Parameters& params, long& methodId, tagMETHOD_PARAMS*& result)
+{
+    return Invoke(
+        obj, method,
+        [&](QELMethodParamV& in) {
+            for (const auto& [name, value] : params)
+                in.append(static_cast<uint16_t>(g_theQELAbstractApp->methodAndParamNameToID(method, name.c_str())),
+                          QELVariant(value.c_str()));
+        },
+        methodId, result);
+}
+
+bool Run(QELLOBObj& obj, const char* method, const std::vector<QELVariant>& values, tagMETHOD_PARAMS*& result)
+{
+    long methodId = 0;
+    return Invoke(
+        obj, method,
+        [&](QELMethodParamV& in) {
+            for (size_t i = 0; i < values.size(); ++i) in.append(static_cast<uint16_t>(i + 1), values[i]);
+        },
+        methodId, result);
+}
+
+bool ResultValue(const tagMETHOD_PARAMS* result, uint16_t id, QELVariant& value)
+{
+    if (!result || !result->params) return false;
+    for (uint32_t i = 0; i < result->count; ++i)
+        if (result->params[i].id == id && result->params[i].type == METHOD_PARAM_VALUE)
+            return value.fromXmitToTarget(&result->params[i].value);
     return false;
 }
 

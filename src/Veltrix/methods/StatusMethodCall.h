@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "QELString.h"
+#include "QELVariant.h"
 
 class QELLOBObj;
 struct tagMETHOD_PARAMS;
@@ -16,4 +17,8 @@ namespace StatusMethodCall {
 using Parameters = std::vector<std::pair<QELString, QELString>>;
 
 bool Run(QELLOBObj& obj, const char* method, const Parameters& params, long& methodId, tagMETHOD_PARAMS*& result);
+// The same with the values by position (parameters 1, 2, ...), each of its own type.
+bool Run(QELLOBObj& obj, const char* method, const std::vector<QELVariant>& values, tagMETHOD_PARAMS*& result);
+// The value of result parameter `id`, when the result holds it.
+bool ResultValue(const tagMETHOD_PARAMS* result, uint16_t id, QELVariant& value);
 }  // namespace StatusMethodCall

@@ -10,6 +10,7 @@
 #include "RpcBindingString.h"
 #include "RpcStatus.h"
 #include "StatusViewMethods.h"
+#include "AttributePageMethods.h"
 
 namespace {
 // A multicaster binding as the log shows it: without its publishing object,
@@ -25,10 +26,10 @@ std::string shown(const std::string& binding) {
 ReqSvrServer::ReqSvrServer(ReqSvrStore& store, Options options)
     : m_store(store),
       m_options(std::move(options)),
-      m_service(store, MenuMethods::withMenuMethods(StatusViewMethods::withStatusViewMethods(
-                           RowTableMethods::withRowTableMethods(MethodRegistry::withCoreMethods(),
-                                                                m_options.largeResultThreshold,
-                                                                m_options.largeResultHandles)))),
+      m_service(store, AttributePageMethods::withAttributePageMethods(MenuMethods::withMenuMethods(
+                           StatusViewMethods::withStatusViewMethods(RowTableMethods::withRowTableMethods(
+                               MethodRegistry::withCoreMethods(), m_options.largeResultThreshold,
+                               m_options.largeResultHandles))))),
       m_server("qelreqsvr", this) {}
 
 ReqSvrServer::~ReqSvrServer() { Stop(); }

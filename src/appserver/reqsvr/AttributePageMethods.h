@@ -1,0 +1,10 @@
+#pragma once
+// The methods the console's attribute pages run: "LookupDASD" answers the
+// number of the disk volume of a volume serial (result 2), "LookupVMPD" the
+// number of the VM drive of a name (result 1); 0 when there is none. The
+// names are looked up as bound values.
+#include "MethodRegistry.h"
+
+namespace AttributePageMethods {
+MethodRegistry withAttributePageMethods(MethodRegistry registry);
+}  // namespace AttributePageMethods

@@ -1,0 +1,294 @@
+// The general pages of CICS files, logical volumes and CICS transactions
+// against the stand-in request server (in this process) with the sample
+// enterprise: what each page shows of its object, what a save writes on the
+// server and what it leaves alone, and the host lookup of a logical volume
+// with the server calls each host text makes.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "CPgFile.h"
+#include "CPgLogicalVolume.h"
+#include "CPgTransaction.h"
+#include "CQELPropertySheet.h"
+#include "QELTime.h"
+#include "XCMETHOD_PARAMS.h"
+#include "../InProcessConsole.h"
+
+namespace {
+
+// A sheet on one object that keeps the objects its pages ask to be shown.
+class PageSheet : public CQELPropertySheet {
+public:
+    explicit PageSheet(const RPQELLOBObj& obj) : CQELPropertySheet("Properties", nullptr), m_obj(obj)
+    {
+        AddMessageHandler(RegisterWindowMessage("QELM_REQUESTOBJCHANGE"), [this](WPARAM w, LPARAM) -> LRESULT {
+            std::unique_ptr<ObjID> id(reinterpret_cast<ObjID*>(w));
+            if (id) requested.push_back(*id);
+            return 0;
+        });
+    }
+    QELLOBObj* GetObj() override { return m_obj.get(); }
+    ObjType* GetObjType() override { return m_obj ? const_cast<ObjType*>(m_obj->objType()) : nullptr; }
+    std::vector<ObjID> requested;
+
+private:
+    RPQELLOBObj m_obj;
+};
+
+// The logical volume page, counting the lookups it sends to the server.
+class CountingVolumePage : public CPgLogicalVolume {
+public:
+    std::vector<QELString> calls;
+
+protected:
+    bool RunLookup(const HostLookup& lookup, tagMETHOD_PARAMS*& result) override
+    {
+        calls.push_back(QELString(lookup.method) + "(" + lookup.volume + "," + lookup.host + ")");
+        return CPgLogicalVolume::RunLookup(lookup, result);
+    }
+};
+
+class ObjectPagesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        viewtest::InProcessConsole::Setup setup;
+        setup.users = {{"admin", 2, "admin-pw"}, {"operator", 1, "operator-pw"}};
+        // Registrations in other letter case and one the console does not know.
+        setup.addToStore = [](ReqSvrStore& store) {
+            const int32_t id = store.stringToId("DISCOVERY_IND").value_or(0);
+            for (auto [no, value] : {std::pair{1, "mon"}, {2, "AUTO"}, {3, "PENDING"}})
+                EXPECT_TRUE(store.setObjAttr(StoreObjId{no, 33}, {id, StoreValue::ofText(value)}));
+        };
+        ASSERT_TRUE(s_console.Start(setup));
+    }
+    static void TearDownTestSuite() { s_console.Stop(); }
+    // A modeless sheet deletes itself when its window goes; it goes before the page.
+    struct CloseSheet {
+        void operator()(PageSheet* sheet) const
+        {
+            sheet->DestroyWindow();
+            uitest::ProcessEvents();
+        }
+    };
+    using Sheet = std::unique_ptr<PageSheet, CloseSheet>;
+
+    // The object of class cid with number no, as the console holds it.
+    static RPQELLOBObj Obj(const char* cid, int no)
+    {
+        QELLOBApp* model = s_console.app->GetModel();
+        const ObjClassRow* cls = model->metaDatabase().objClass(cid);
+        auto* obj = cls ? dynamic_cast<QELLOBObj*>(model->findObj(ObjID(uint32_t(no), cls->cno))) : nullptr;
+        if (obj) obj->AddRef();
+        return RPQELLOBObj(obj);
+    }
+    // A shown sheet with the page loaded.
+    static Sheet Open(CQELPropertyPage& page, const RPQELLOBObj& obj)
+    {
+        Sheet sheet(new PageSheet(obj));
+        sheet->AddPage(&page);
+        EXPECT_TRUE(sheet->Create(nullptr));
+        EXPECT_TRUE(uitest::ProcessUntil([&] { return page.IsLoaded(); }));
+        return sheet;
+    }
+    static std::optional<StoreValue> Stored(const char* cid, int no, const char* attr)
+    {
+        const ObjClassRow* cls = s_console.app->GetModel()->metaDatabase().objClass(cid);
+        return s_console.store->objAttr(StoreObjId{no, cls ? int16_t(cls->cno) : int16_t(0)},
+                                        s_console.store->stringToId(attr).value_or(0));
+    }
+    // As the operator picks an item.
+    static void Choose(QComboBox* box, int index)
+    {
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    static QString Text(CWnd& w, int id) { return w.GetDlgItemAs<QLineEdit>(id)->text(); }
+
+    static inline viewtest::InProcessConsole s_console;
+    uitest::PromptRecorder prompts;
+};
+
+TEST_F(ObjectPagesTest, TheFilePageShowsTheRegistrationByTheTableAndLeavesAnUnknownOneAlone)
+{
+    struct Case {
+        int file;
+        const char* shown;  // "" for none
+    };
+    for (const Case& c : {Case{1, "Registered"}, Case{2, "Unregistered"}, Case{3, ""}}) {
+        SCOPED_TRACE(c.file);
+        CPgFile page;
+        Sheet sheet = Open(page, Obj("FILE", c.file));
+        QComboBox* box = page.RegistrationBox();
+        ASSERT_EQ(box->count(), 2);
+        EXPECT_EQ(box->itemText(0), "Registered");
+        EXPECT_EQ(box->itemText(1), "Unregistered");
+        EXPECT_EQ(box->currentText(), c.shown);
+        EXPECT_EQ(box->currentIndex() < 0, *c.shown == '\0');
+        EXPECT_FALSE(page.IsModified());
+        // A change of the description alone writes the description alone.
+        auto* desc = page.GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_DESCRIPTION);
+        desc->setText("checked " + QString::number(c.file));
+        EXPECT_TRUE(sheet->ApplyChanges());
+        EXPECT_TRUE(prompts.boxes.empty());
+        EXPECT_EQ(Stored("FILE", c.file, "Desc")->s, "checked " + std::to_string(c.file));
+    }
+    EXPECT_EQ(Stored("FILE", 1, "DISCOVERY_IND")->s, "mon");
+    EXPECT_EQ(Stored("FILE", 3, "DISCOVERY_IND")->s, "PENDING");
+}
+
+TEST_F(ObjectPagesTest, ChoosingARegistrationMarksTheFilePageAndWritesItsCode)
+{
+    CPgFile page;
+    Sheet sheet = Open(page, Obj("FILE", 1));
+    QComboBox* box = page.RegistrationBox();
+    Choose(box, box->findText("Unregistered"));
+    EXPECT_TRUE(page.IsModified());
+    EXPECT_TRUE(sheet->ApplyChanges());
+    EXPECT_EQ(Stored("FILE", 1, "DISCOVERY_IND")->s, "AUTO");
+    EXPECT_FALSE(page.IsModified());
+}
+
+TEST_F(ObjectPagesTest, TheFilePageMarksAStaleLastUpdate)
+{
+    // The sample's files 1 and 5 are stale, 2 is not.
+    for (auto [file, stale] : {std::pair{5, true}, {2, false}}) {
+        SCOPED_TRACE(file);
+        CPgFile page;
+        Sheet sheet = Open(page, Obj("FILE", file));
+        const QString shown = Text(page, CPgFile::IDC_LAST_UPDATE);
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.endsWith(" (Stale)"), stale);
+    }
+}
+
+TEST_F(ObjectPagesTest, RegistrationTextsAndCodesGoBothWaysInAnyCase)
+{
+    struct Case {
+        const char* code;
+        const char* text;
+    };
+    for (const Case& c : {Case{"MON", "Registered"}, Case{"mon", "Registered"}, Case{"Auto", "Unregistered"},
+                          Case{"PENDING", ""}, Case{"", ""}})
+        EXPECT_EQ(CPgFile::RegistrationText(c.code), c.text) << c.code;
+    EXPECT_EQ(CPgFile::RegistrationCode("registered"), "MON");
+    EXPECT_EQ(CPgFile::RegistrationCode("Unregistered"), "AUTO");
+    EXPECT_EQ(CPgFile::RegistrationCode(""), "");
+}
+
+TEST_F(ObjectPagesTest, HostTextsGiveTheirLookupOrNoCall)
+{
+    struct Case {
+        const char* text;
+        const char* call;  // "" for no server call
+    };
+    const Case cases[] = {
+        {"A/B/C", "LookupVMPD(C,A)"}, {"//A/B/C", "LookupVMPD(C,A)"}, {"A/B", "LookupVMPD(B,A)"},
+        {"ABC", "LookupDASD(ABC,)"},  {"A/", ""},                      {"/A", ""},
+        {"//", ""},                   {"", "LookupDASD(,)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CountingVolumePage page;
+        Sheet sheet = Open(page, Obj("SYLV", 1));
+        page.SetDlgItemText(CPgLogicalVolume::IDC_HOST_NAME, c.text);
+        EXPECT_TRUE(page.FindHost().isNull());
+        ASSERT_EQ(page.calls.size(), *c.call ? 1u : 0u);
+        if (*c.call) {
+            EXPECT_EQ(page.calls[0], c.call);
+        }
+    }
+}
+
+TEST_F(ObjectPagesTest, GotoHostAsksForTheHostOfTheVolumeOrSaysItIsNotFound)
+{
+    struct Case {
+        int volume;
+        const char* host;   // class of the host asked for; null for none
+        const char* text;   // the host text put in, "" to keep the volume's own
+    };
+    const Case cases[] = {{1, "DASD", ""}, {2, "VMPD", ""}, {1, nullptr, "NOSUCH"}, {1, nullptr, "SYSB/VM01/"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.volume);
+        CountingVolumePage page;
+        Sheet sheet = Open(page, Obj("SYLV", c.volume));
+        if (*c.text) page.SetDlgItemText(CPgLogicalVolume::IDC_HOST_NAME, c.text);
+        prompts.boxes.clear();
+        QTest::mouseClick(page.GetDlgItemAs<QPushButton>(CPgLogicalVolume::IDC_GOTO_HOST), Qt::LeftButton);
+        uitest::ProcessEvents();
+        if (c.host) {
+            ASSERT_EQ(sheet->requested.size(), 1u);
+            EXPECT_EQ(sheet->requested[0], Obj(c.host, 1)->objID());
+            EXPECT_TRUE(prompts.boxes.empty());
+        } else {
+            EXPECT_TRUE(sheet->requested.empty());
+            ASSERT_EQ(prompts.boxes.size(), 1u);
+            EXPECT_EQ(prompts.boxes[0].text, "Unable to locate the host.");
+        }
+    }
+}
+
+TEST_F(ObjectPagesTest, TheVolumePageShowsItsHostAndTheDesiredStateReadBackAfterApply)
+{
+    CPgLogicalVolume page;
+    Sheet sheet = Open(page, Obj("SYLV", 2));
+    EXPECT_EQ(Text(page, CPgLogicalVolume::IDC_HOST_NAME), "SYSB/VM01/DRIVE7");
+    auto& states = page.DesiredStateBox();
+    ASSERT_GT(states.GetCount(), 1);
+    Choose(states.Combo(), 1);
+    EXPECT_TRUE(page.IsModified());
+    QELAbstractObj* chosen = nullptr;
+    ASSERT_TRUE(states.GetCurItem(chosen));
+    const uint32_t number = chosen->objID().objNum();
+    EXPECT_TRUE(sheet->ApplyChanges());
+    EXPECT_EQ(Stored("SYLV", 2, "DesiredState")->s, CPgJob::DesiredStatePath("SYLV", number));
+    QELAbstractObj* shown = nullptr;
+    ASSERT_TRUE(states.GetCurItem(shown));
+    EXPECT_EQ(shown->objID().objNum(), number);
+}
+
+TEST_F(ObjectPagesTest, TheTransactionPageShowsTheDiscoveredValuesAndWritesOnlyTheRegistration)
+{
+    CPgTransaction page;
+    Sheet sheet = Open(page, Obj("TRAN", 1));
+    struct Shown {
+        int control;
+        const char* text;
+    };
+    for (const Shown& s : {Shown{CPgTransaction::IDC_TNAME, "TA1A"}, Shown{CPgTransaction::IDC_TPRIORITY, "250"},
+                           Shown{CPgTransaction::IDC_TWASIZE, "0"}, Shown{CPgTransaction::IDC_PROGRAM, "PGMTA1A"},
+                           Shown{CPgTransaction::IDC_TCLASS, "DFHTCL1"}})
+        EXPECT_EQ(Text(page, s.control), s.text) << s.control;
+    auto& reg = page.RegStatusBox();
+    ASSERT_EQ(reg.GetCount(), 3);
+    const EnumValueRow* value = nullptr;
+    ASSERT_TRUE(reg.GetCurItem(value));
+    EXPECT_EQ(value->value, 1);
+    EXPECT_FALSE(page.IsModified());
+
+    // Choosing "Excluded" marks the page; Apply stores its number, nothing else.
+    for (int i = 0; i < reg.GetCount(); ++i)
+        if (reg.GetItem(i, value) && value->value == 2) Choose(reg.Combo(), i);
+    EXPECT_TRUE(page.IsModified());
+    const auto nameBefore = Stored("TRAN", 1, "TName");
+    EXPECT_TRUE(sheet->ApplyChanges());
+    EXPECT_EQ(Stored("TRAN", 1, "RegStatus")->i, 2);
+    EXPECT_EQ(Stored("TRAN", 1, "TName")->s, nameBefore->s);
+}
+
+TEST_F(ObjectPagesTest, ARegistrationNumberTheEnumerationLacksSelectsNothingAndIsKept)
+{
+    // The sample's transaction 2 holds 9.
+    CPgTransaction page;
+    Sheet sheet = Open(page, Obj("TRAN", 2));
+    EXPECT_EQ(page.RegStatusBox().GetCurSel(), -1);
+    page.GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_DESCRIPTION)->setText("kept");
+    EXPECT_TRUE(sheet->ApplyChanges());
+    EXPECT_EQ(Stored("TRAN", 2, "RegStatus")->i, 9);
+}
+
+}  // namespace
