@@ -22,7 +22,8 @@
 #include "CPgSetEPriority.h"
 #include "CQELPropertyPage.h"
 #include "DemoControl.h"
-// the pages of files, logical volumes and transactions
+// the pages of files, logical volumes, transactions and CICS regions
+#include "CPgCICS.h"
 #include "CPgFile.h"
 #include "CPgLogicalVolume.h"
 #include "CPgTransaction.h"
@@ -44,7 +45,7 @@ const PageFactory kFactories[] = {
     {"CreatePgMachine", &Make<CPgMachine>},
     {"CreatePgLogicalPartition", &Make<CPgLogicalPartition>},
     {"CreatePgOperatingSystem", &Make<CPgOperatingSystem>},
-    {"CreatePgCICS", nullptr},  // CPgCICS: not in this program yet
+    {"CreatePgCICS", &Make<CPgCICS>},
     {"CreatePgBatch", nullptr},  // CPgBatchJob: not in this program yet
     {"CreatePgSTC", &Make<CPgJob>},
     {"CreatePgIMS", &Make<CPgJob>},

@@ -5,6 +5,7 @@
 #include "QELAbstractApp.h"
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
+#include "PageValues.h"
 
 namespace {
 constexpr const char* kRegStatus = "TranRegStatus";
@@ -101,11 +102,8 @@ BOOL CPgTransaction::SavePage()
     if (!obj || !flag->IsSet()) return TRUE;
     const EnumValueRow* value = nullptr;
     if (m_cbRegStatus.GetCurItem(value) && value) {
-        const uint32_t id = AttrId("RegStatus");
-        if (!id) return ReportRefused("the registration status");
-        QELVField& field = (*obj)[id];
-        field = QELVariant(value->value);
-        if (field.asLong() != value->value) return ReportRefused("the registration status");
+        if (!WriteKept(*obj, AttrId("RegStatus"), QELVariant(value->value)))
+            return ReportRefused("the registration status");
     }
     flag->Clear();
     return TRUE;

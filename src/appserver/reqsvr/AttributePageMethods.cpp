@@ -1,5 +1,7 @@
 #include "AttributePageMethods.h"
 
+#include <algorithm>
+#include <set>
 #include <string>
 
 #include "ReqSvrStore.h"
@@ -31,12 +33,52 @@ int lookupVmpd(ReqSvrStore& store, MethodCall& call)
     return RET_OK;
 }
 
+MethodColumn column(const char* name, int type) { return valueColumn(name, type); }
+
+// Request: (1) MaxGenerations (1 when less). Reply: (1) one row per link
+// that ends at the object or, up to the generations asked, at one of its
+// parents: link type, parent class code, class number and object number,
+// flags, child class number and object number, parent name, child name.
+int findParentLinks(ReqSvrStore& store, MethodCall& call)
+{
+    const auto asked = findParamValue(call.in, 1);
+    const int64_t generations = std::clamp<int64_t>(asked && !asked->isText() ? asked->i : 1, 1, 8);
+    MethodTable table;
+    table.columns = {column("LinkType", StoreValue::String), column("ParentCID", StoreValue::String),
+                     column("ParentClass", StoreValue::Short), column("ParentID", StoreValue::Long),
+                     column("Flags", StoreValue::Long),       column("ChildClass", StoreValue::Short),
+                     column("ChildID", StoreValue::Long),      column("ParentName", StoreValue::String),
+                     column("ChildName", StoreValue::String)};
+    std::vector<StoreObject> children;
+    if (auto self = store.findObj(call.obj)) children.push_back(*self);
+    std::set<StoreObjId> seen{call.obj};
+    for (int64_t g = 0; g < generations && !children.empty(); ++g) {
+        std::vector<StoreObject> parents;
+        for (const StoreObject& child : children)
+            for (const StoreLink& l : store.findLinks("", std::nullopt, child.id)) {
+                const auto parent = store.findObj(l.src);
+                if (!parent) continue;
+                table.rows.push_back({StoreValue::ofText(l.type), StoreValue::ofText(parent->cid),
+                                      StoreValue::ofLong(parent->id.cls, StoreValue::Short),
+                                      StoreValue::ofLong(parent->id.no), StoreValue::ofLong(l.flags),
+                                      StoreValue::ofLong(child.id.cls, StoreValue::Short),
+                                      StoreValue::ofLong(child.id.no), StoreValue::ofText(parent->name),
+                                      StoreValue::ofText(child.name)});
+                if (seen.insert(parent->id).second) parents.push_back(*parent);
+            }
+        children = std::move(parents);
+    }
+    call.out.push_back(MethodParamValue::ofTable(1, std::move(table)));
+    return RET_OK;
+}
+
 }  // namespace
 
 MethodRegistry withAttributePageMethods(MethodRegistry registry)
 {
     registry.add("LookupDASD", lookupDasd);
     registry.add("LookupVMPD", lookupVmpd);
+    registry.add("FindParentLinks", findParentLinks);
     return registry;
 }
 

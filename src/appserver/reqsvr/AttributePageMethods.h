@@ -2,7 +2,8 @@
 // The methods the console's attribute pages run: "LookupDASD" answers the
 // number of the disk volume of a volume serial (result 2), "LookupVMPD" the
 // number of the VM drive of a name (result 1); 0 when there is none. The
-// names are looked up as bound values.
+// names are looked up as bound values. "FindParentLinks" lists the links
+// that end at the object and at its parents, up to the generations asked.
 #include "MethodRegistry.h"
 
 namespace AttributePageMethods {

@@ -11,14 +11,7 @@ namespace {
 constexpr size_t kMaxEventsPerCall = 1000;
 constexpr const char* kNativeTypesQuery = "qelsp_methodparamnativetypes";
 
-MethodColumn column(const char* name, int variantType) {
-    MethodColumn c;
-    c.name = name;
-    c.variantType = variantType;
-    c.dbType = variantType == StoreValue::String ? 39 : variantType == StoreValue::Short ? 52 : 56;
-    c.length = variantType == StoreValue::String ? 255 : variantType == StoreValue::Short ? 2 : 4;
-    return c;
-}
+MethodColumn column(const char* name, int variantType) { return valueColumn(name, variantType); }
 
 std::string idText(StoreObjId id) { return std::to_string(id.no) + ":" + std::to_string(id.cls); }
 

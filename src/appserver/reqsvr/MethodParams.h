@@ -20,6 +20,16 @@ struct MethodColumn {
     int32_t id = -1;
 };
 
+// A column of values of the type: texts, short numbers or long numbers.
+inline MethodColumn valueColumn(const char* name, int variantType) {
+    MethodColumn c;
+    c.name = name;
+    c.variantType = variantType;
+    c.dbType = variantType == StoreValue::String ? 39 : variantType == StoreValue::Short ? 52 : 56;
+    c.length = variantType == StoreValue::String ? 255 : variantType == StoreValue::Short ? 2 : 4;
+    return c;
+}
+
 struct MethodTable {
     std::vector<MethodColumn> columns;
     std::vector<std::vector<StoreValue>> rows;  // a cell of type None is empty

@@ -1,15 +1,17 @@
-// The general pages of CICS files, logical volumes and CICS transactions
-// against the stand-in request server (in this process) with the sample
+// The general pages of CICS files, logical volumes, CICS transactions and
+// CICS regions against the stand-in request server (in this process) with the sample
 // enterprise: what each page shows of its object, what a save writes on the
-// server and what it leaves alone, and the host lookup of a logical volume
-// with the server calls each host text makes.
+// server and what it leaves alone, the host lookup of a logical volume
+// with the server calls each host text makes, and a region's parents.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWidget>
 #include <QTest>
 
+#include "CPgCICS.h"
 #include "CPgFile.h"
 #include "CPgLogicalVolume.h"
 #include "CPgTransaction.h"
@@ -100,6 +102,11 @@ protected:
         const ObjClassRow* cls = s_console.app->GetModel()->metaDatabase().objClass(cid);
         return s_console.store->objAttr(StoreObjId{no, cls ? int16_t(cls->cno) : int16_t(0)},
                                         s_console.store->stringToId(attr).value_or(0));
+    }
+    static void SignIn(const char* user, const char* password)
+    {
+        s_console.app->GetModel()->logout();
+        EXPECT_TRUE(s_console.Login(user, password));
     }
     // As the operator picks an item.
     static void Choose(QComboBox* box, int index)
@@ -289,6 +296,107 @@ TEST_F(ObjectPagesTest, ARegistrationNumberTheEnumerationLacksSelectsNothingAndI
     page.GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_DESCRIPTION)->setText("kept");
     EXPECT_TRUE(sheet->ApplyChanges());
     EXPECT_EQ(Stored("TRAN", 2, "RegStatus")->i, 9);
+}
+
+TEST_F(ObjectPagesTest, TheRegionPageShowsItsFilesAndItsParentsAndGoesToThem)
+{
+    struct Case {
+        int region;
+        const char* plex;
+        const char* folder;  // class of the CICSPlex button's target; null: disabled
+        const char* host;
+        int hostNo;
+        const char* unavailable;
+        const char* registered;
+        const char* unregistered;
+    };
+    // Region 1 also has a dataset that it depends on and a host whose own
+    // parent is the enterprise: neither is its host.
+    const Case cases[] = {{1, "PLEXPROD", "CICF", "SYSA", 1, "1", "2", "2"},
+                          {5, "PLEXTEST", nullptr, "SYSC", 3, "1", "1", "3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.region);
+        CPgCICS page;
+        Sheet sheet = Open(page, Obj("CICS", c.region));
+        EXPECT_TRUE(prompts.boxes.empty());
+        EXPECT_EQ(Text(page, CPgCICS::IDC_CICSPLEX), c.plex);
+        EXPECT_EQ(Text(page, CPgCICS::IDC_HOST_SYSTEM), c.host);
+        for (auto [id, text] : {std::pair{CPgCICS::IDC_UNAVAILABLE, c.unavailable},
+                                {CPgCICS::IDC_REGISTERED, c.registered}, {CPgCICS::IDC_UNREGISTERED, c.unregistered}})
+            EXPECT_EQ(Text(page, id), text) << id;
+        auto* gotoPlex = page.GetDlgItemAs<QPushButton>(CPgCICS::IDC_GOTO_CICSPLEX);
+        auto* gotoHost = page.GetDlgItemAs<QPushButton>(CPgCICS::IDC_GOTO_HOST);
+        EXPECT_EQ(gotoPlex->isEnabled(), c.folder != nullptr);
+        ASSERT_TRUE(gotoHost->isEnabled());
+        QTest::mouseClick(gotoHost, Qt::LeftButton);
+        if (c.folder) QTest::mouseClick(gotoPlex, Qt::LeftButton);
+        uitest::ProcessEvents();
+        std::vector<ObjID> expected{Obj("MVSS", c.hostNo)->objID()};
+        if (c.folder) expected.push_back(Obj(c.folder, 1)->objID());
+        EXPECT_EQ(sheet->requested, expected);
+        if (c.region == 1) {
+            sheet->GetWidget()->resize(560, 620);
+            uitest::ProcessEvents();
+            uitest::SaveScreenshot(sheet->GetWidget(), "cics-region-page");
+        }
+    }
+}
+
+TEST_F(ObjectPagesTest, RegionDelaysAreWrittenWhenChangedAndRefusedOutOfRange)
+{
+    struct Case {
+        const char* startup;
+        const char* shutdown;
+        bool accepted;
+        int64_t storedStartup, storedShutdown;
+    };
+    // The sample region 2 starts with 10 and 10.
+    const Case cases[] = {{"15", "", true, 15, 0},
+                          {"720", "0", true, 720, 0},
+                          {"721", "5", false, 720, 0},
+                          {"-1", "5", false, 720, 0},
+                          {"12x", "5", false, 720, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startup);
+        CPgCICS page;
+        Sheet sheet = Open(page, Obj("CICS", 2));
+        auto* startup = page.GetDlgItemAs<QLineEdit>(CPgCICS::IDC_STARTUP_DELAY);
+        auto* shutdown = page.GetDlgItemAs<QLineEdit>(CPgCICS::IDC_SHUTDOWN_DELAY);
+        ASSERT_FALSE(startup->isReadOnly());
+        startup->setText(c.startup);
+        shutdown->setText(c.shutdown);
+        EXPECT_TRUE(page.IsModified());
+        prompts.boxes.clear();
+        EXPECT_EQ(sheet->ApplyChanges(), c.accepted);
+        EXPECT_EQ(prompts.boxes.size(), c.accepted ? 0u : 1u);
+        EXPECT_EQ(Stored("CICS", 2, "StartupDelay")->i, c.storedStartup);
+        EXPECT_EQ(Stored("CICS", 2, "ShutdownDelay")->i, c.storedShutdown);
+    }
+}
+
+TEST_F(ObjectPagesTest, WithoutTheRightToModifyTheRegionsDelaysAndMasTypeStayReadOnly)
+{
+    struct Case {
+        const char* user;
+        const char* password;
+        bool editable;
+    };
+    struct Relogin {
+        ~Relogin() { SignIn("admin", "admin-pw"); }
+    } relogin;
+    for (const Case& c : {Case{"operator", "operator-pw", false}, Case{"admin", "admin-pw", true}}) {
+        SCOPED_TRACE(c.user);
+        SignIn(c.user, c.password);
+        CPgCICS page;
+        Sheet sheet = Open(page, Obj("CICS", 3));
+        for (int id : {CPgCICS::IDC_STARTUP_DELAY, CPgCICS::IDC_SHUTDOWN_DELAY})
+            EXPECT_EQ(page.GetDlgItemAs<QLineEdit>(id)->isReadOnly(), !c.editable) << id;
+        for (int id : {CPgCICS::IDC_STARTUP_SPIN, CPgCICS::IDC_SHUTDOWN_SPIN, CPgCICS::IDC_MAS_TYPE})
+            EXPECT_EQ(page.GetDlgItem(id)->isEnabled(), c.editable) << id;
+        const EnumValueRow* mas = nullptr;
+        ASSERT_TRUE(page.MasTypeBox().GetCurItem(mas));
+        EXPECT_EQ(mas->name, "Local");
+    }
 }
 
 }  // namespace
