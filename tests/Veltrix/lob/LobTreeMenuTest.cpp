@@ -16,6 +16,7 @@
 #include "LobLiveFixture.h"
 #include "CVeltrixApp.h"
 #include "CVeltrixView.h"
+#include "CCmdUI.h"
 #include "DynamicMenu.h"
 #include "DynamicMenuCache.h"
 #include "MenuMethods.h"
@@ -375,6 +376,27 @@ TEST_F(LobTreeMenuTest, BuildsLeaveOutWhatHasNoPlace)
     menu->FindItemByName("File")->popup = &file;
     app->BuildDynamicMenu(view, menu, &file, "File", TRUE, TRUE);
     EXPECT_TRUE(file.actions().isEmpty());
+}
+
+TEST_F(LobTreeMenuTest, ItemsAreEnabledFromWhatTheBuildLearnedWithoutAskingTheServer)
+{
+    RightClick();
+    DynamicMenu* menu = view->GetLoadedMenu();
+    ASSERT_NE(menu, nullptr);
+    reqsvr->Stop();  // a question to the server now would fail
+    const struct {
+        const char* name;
+        bool enabled;
+    } cases[] = {{"Properties", true}, {"Delete", false}, {"Ping", true}, {"AbsentToolKept", false}};
+    for (const auto& c : cases) {
+        DynamicMenuItem* item = menu->FindItemByName(c.name);
+        ASSERT_NE(item, nullptr) << c.name;
+        QAction action;
+        action.setEnabled(!c.enabled);
+        CCmdUI ui(item->CommandId(), &action);
+        app->OnUpdateDynamicMenuItem(&ui, view);
+        EXPECT_EQ(action.isEnabled(), c.enabled) << c.name;
+    }
 }
 
 }  // namespace
