@@ -1,8 +1,10 @@
 -- The attribute pages of CICS files, logical volumes, CICS transactions
--- and CICS regions: the page objects the classes name, the discovered
--- values of the transactions with their registration, the disk volumes and
--- VM drives a logical volume's host text leads to, and the regions' files,
--- delays, MAS types and aggregation folder.
+-- and CICS regions, aggregation folders, managed products and RODM
+-- resources: the page objects the classes name, the discovered values of
+-- the transactions with their registration, the disk volumes and VM drives
+-- a logical volume's host text leads to, the regions' files, delays, MAS
+-- types and aggregation folder, and the RODM resources' registration and
+-- management state.
 --
 -- Attribute ids, class numbers, enumeration ids and method ids 2800-2899,
 -- and page objects from PAGE-2801 are this file's.
@@ -148,3 +150,140 @@ INSERT INTO method(id, name, descr) VALUES (2803, 'FindParentLinks', 'The links 
 INSERT INTO param(method, no, name, type, descr, defval) VALUES
   ('FindParentLinks', 1, 'MaxGenerations', 'int', 'Generations of parents', '1');
 INSERT INTO bind(cid, method) VALUES ('MNO2', 'FindParentLinks');
+
+-- ---------------------------------------------------------------- managed products
+INSERT INTO attr_name(name, id) VALUES
+  ('Product', 2830), ('Manufacturer', 2831), ('Version', 2832), ('EEhost', 2833), ('TCPHost', 2834);
+INSERT INTO class(cid, cno, label, isa, flags) VALUES ('GMSC', 2803, 'Managed Product', 'MNO2', 0);
+INSERT INTO type_value(cid, name, value) VALUES
+  ('GMSC', 'LargeIconName', '#410'), ('GMSC', 'SmallIconName', '#410'),
+  ('GMSC', 'LargeDeletedIconName', '#510'), ('GMSC', 'SmallDeletedIconName', '#510');
+INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
+  ('GMSC', 'Product', 'varchar', 64, NULL, 0),
+  ('GMSC', 'Manufacturer', 'varchar', 64, NULL, 0),
+  ('GMSC', 'Version', 'varchar', 16, NULL, 0),
+  ('GMSC', 'EEhost', 'varchar', 64, NULL, 0),
+  ('GMSC', 'TCPHost', 'varchar', 64, NULL, 0);
+INSERT INTO permit(link_type, src, dst) VALUES ('RUNC', 'MVSS', 'GMSC');
+INSERT INTO obj(cid, no, name, parent, link) VALUES
+  ('GMSC', 1, 'SCHEDULER', 'MVSS-1', 'RUNC'),
+  ('GMSC', 2, 'MONITOR', 'MVSS-2', 'RUNC');
+-- The monitor has no event-enablement host.
+INSERT INTO val(obj, attr, value) VALUES
+  ('GMSC-1', 'Product', 'Job Scheduler'), ('GMSC-1', 'Manufacturer', 'Orbis Data'), ('GMSC-1', 'Version', '4.2'),
+  ('GMSC-1', 'EEhost', 'ee1.prod.example'), ('GMSC-1', 'TCPHost', 'sysa.prod.example'),
+  ('GMSC-2', 'Product', 'Performance Monitor'), ('GMSC-2', 'Manufacturer', 'Orbis Data'), ('GMSC-2', 'Version', '1.0'),
+  ('GMSC-2', 'TCPHost', 'sysb.prod.example');
+
+-- ---------------------------------------------------------------- RODM resources
+-- Resources of the RODM data cache (RDMO), and the status-bearing kind of
+-- them (RDSO) that also shows the management state.
+INSERT INTO attr_name(name, id) VALUES
+  ('NetworkID', 2841), ('RODMClass', 2842), ('RODMMyName', 2843),
+  ('DisplayResourceName', 2844), ('RegistrationScope', 2845), ('RegistrationResponse', 2846),
+  ('RegisterAction', 2847), ('operationalState', 2848), ('usageState', 2849), ('administrativeState', 2850),
+  ('availabilityStatus', 2851), ('proceduralStatus', 2852), ('unknownStatus', 2853), ('nativeStatus', 2854);
+INSERT INTO class(cid, cno, label, isa, flags) VALUES
+  ('RDMO', 2804, 'RODM Resource', 'MNO2', 0),
+  ('RDSO', 2805, 'RODM Status Resource', 'RDMO', 0);
+INSERT INTO type_value(cid, name, value) VALUES
+  ('RDMO', 'LargeIconName', '#410'), ('RDMO', 'SmallIconName', '#410'),
+  ('RDMO', 'LargeDeletedIconName', '#510'), ('RDMO', 'SmallDeletedIconName', '#510'),
+  ('RDSO', 'LargeIconName', '#410'), ('RDSO', 'SmallIconName', '#410'),
+  ('RDSO', 'LargeDeletedIconName', '#510'), ('RDSO', 'SmallDeletedIconName', '#510');
+INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
+  ('RDMO', 'LatestDiscoveryDate', 'datetime', 0, NULL, 0),
+  ('RDMO', 'NetworkID', 'varchar', 8, NULL, 0),
+  ('RDMO', 'RODMClass', 'varchar', 32, NULL, 0),
+  ('RDMO', 'RODMMyName', 'varchar', 64, NULL, 0),
+  ('RDMO', 'DisplayResourceName', 'varchar', 64, NULL, 0),
+  ('RDMO', 'RegistrationStatus', 'int', 0, '0', 0),
+  ('RDMO', 'RegistrationScope', 'int', 0, '0', 0),
+  ('RDMO', 'RegistrationResponse', 'int', 0, '0', 0),
+  ('RDMO', 'RegisterAction', 'int', 0, '0', 0),
+  ('RDMO', 'operationalState', 'int', 0, '0', 0),
+  ('RDMO', 'usageState', 'int', 0, '0', 0),
+  ('RDMO', 'administrativeState', 'int', 0, '0', 0),
+  ('RDMO', 'availabilityStatus', 'int', 0, '0', 0),
+  ('RDMO', 'proceduralStatus', 'int', 0, '0', 0),
+  ('RDMO', 'unknownStatus', 'int', 0, '0', 0),
+  ('RDMO', 'nativeStatus', 'int', 0, '0', 0);
+INSERT INTO meta_enumeration(enum_id, name, descr, value_type, format, flags) VALUES
+  (2810, 'RODMRegistrationStatus', 'Registration of a RODM resource', 'int', '', 0),
+  (2811, 'RODMRegistrationSelection', 'What to do with the registration', 'int', '', 0),
+  (2812, 'RODMRegistrationScope', 'Which resources an action takes', 'int', '', 0),
+  (2813, 'RODMResponseType', 'How the data cache answers', 'int', '', 0),
+  (2814, 'RODMOperationalState', 'Operational states', 'int', '', 0),
+  (2815, 'RODMUsageState', 'Usage states', 'int', '', 0),
+  (2816, 'RODMAdministrativeState', 'Administrative states', 'int', '', 0),
+  (2817, 'TrueFalse', 'Yes or no', 'int', '', 0),
+  (2818, 'RODMNativeStatus', 'Native status of a resource', 'int', '', 0);
+INSERT INTO meta_enum_value(enum_id, name, value, descr, seq, display, icon, color, flags) VALUES
+  (2810, 'NotRegistered', 0, 'Not registered', 0, 'Not Registered', '', '', 0),
+  (2810, 'Registered', 1, 'Registered', 1, 'Registered', '', '', 0),
+  (2810, 'Pending', 3, 'Registration pending', 2, 'Pending', '', '', 0),
+  (2811, 'Deregister', 0, 'Deregister the resource', 0, 'Deregister', '', '', 0),
+  (2811, 'Register', 1, 'Register the resource', 1, 'Register', '', '', 0),
+  (2812, 'Resource', 0, 'This resource only', 0, 'Resource', '', '', 0),
+  (2812, 'Children', 1, 'The resource and its children', 1, 'Children', '', '', 0),
+  (2812, 'Subtree', 2, 'The whole subtree', 2, 'Subtree', '', '', 0),
+  (2813, 'NO', 0, 'No response', 0, 'None', '', '', 0),
+  (2813, 'EX', 1, 'Exception responses only', 1, 'Exceptions', '', '', 0),
+  (2813, 'ALL', 2, 'Every response', 2, 'All', '', '', 0),
+  (2814, 'Disabled', 0, 'Disabled', 0, 'Disabled', '', '', 0),
+  (2814, 'Enabled', 1, 'Enabled', 1, 'Enabled', '', '', 0),
+  (2815, 'Idle', 0, 'Idle', 0, 'Idle', '', '', 0),
+  (2815, 'Active', 1, 'Active', 1, 'Active', '', '', 0),
+  (2815, 'Busy', 2, 'Busy', 2, 'Busy', '', '', 0),
+  (2816, 'Locked', 0, 'Locked', 0, 'Locked', '', '', 0),
+  (2816, 'Unlocked', 1, 'Unlocked', 1, 'Unlocked', '', '', 0),
+  (2816, 'ShuttingDown', 2, 'Shutting down', 2, 'Shutting Down', '', '', 0),
+  (2817, 'False', 0, 'False', 0, 'False', '', '', 0),
+  (2817, 'True', 1, 'True', 1, 'True', '', '', 0),
+  (2818, 'Satisfactory', 0, 'Satisfactory', 0, 'Satisfactory', '', '', 0),
+  (2818, 'Degraded', 1, 'Degraded', 1, 'Degraded', '', '', 0),
+  (2818, 'Unsatisfactory', 2, 'Unsatisfactory', 2, 'Unsatisfactory', '', '', 0);
+INSERT INTO permit(link_type, src, dst) VALUES ('RUNC', 'MVSS', 'RDMO'), ('RUNC', 'MVSS', 'RDSO');
+INSERT INTO obj(cid, no, name, parent, link) VALUES
+  ('RDSO', 1, 'NETA.LU0001', 'MVSS-1', 'RUNC'),
+  ('RDSO', 2, 'NETA.LU0002', 'MVSS-1', 'RUNC'),
+  ('RDSO', 3, 'NETA.LU0003', 'MVSS-2', 'RUNC'),
+  ('RDMO', 1, 'NETA.PU01', 'MVSS-1', 'RUNC');
+INSERT INTO val(obj, attr, value) VALUES
+  ('RDSO-1', 'LatestDiscoveryDate', systime('2026-03-14 02:10:00')), ('RDSO-1', 'NetworkID', 'NETA'),
+  ('RDSO-1', 'RODMClass', 'GMFHS_Managed_Real_Objects_Class'), ('RDSO-1', 'RODMMyName', 'NETA.LU0001'),
+  ('RDSO-1', 'DisplayResourceName', 'LU0001'), ('RDSO-1', 'RegistrationStatus', 0),
+  ('RDSO-1', 'operationalState', 1), ('RDSO-1', 'usageState', 2), ('RDSO-1', 'administrativeState', 1),
+  ('RDSO-1', 'availabilityStatus', 132), ('RDSO-1', 'proceduralStatus', 24),
+  ('RDSO-1', 'unknownStatus', 0), ('RDSO-1', 'nativeStatus', 1),
+  ('RDSO-2', 'NetworkID', 'NETA'), ('RDSO-2', 'RegistrationStatus', 3), ('RDSO-2', 'availabilityStatus', 0),
+  ('RDSO-3', 'NetworkID', 'NETA'), ('RDSO-3', 'RegistrationStatus', 0),
+  ('RDMO-1', 'NetworkID', 'NETA'), ('RDMO-1', 'RegistrationStatus', 1);
+
+INSERT INTO method(id, name, descr) VALUES (2804, 'RODMRegister', 'Register or deregister a RODM resource');
+INSERT INTO param(method, no, name, type, descr, defval) VALUES
+  ('RODMRegister', 1, 'RegistrationStatus', 'int', '1 register, 0 deregister', '1'),
+  ('RODMRegister', 2, 'RegistrationScope', 'int', 'Which resources', '0'),
+  ('RODMRegister', 3, 'ResponseType', 'int', 'How the data cache answers', '1');
+INSERT INTO bind(cid, method) VALUES ('RDMO', 'RODMRegister');
+
+-- ---------------------------------------------------------------- pages of the folders, products and RODM resources
+INSERT INTO obj(cid, no, name, parent, link) VALUES
+  ('PAGE', 2805, 'CICS Folder', 'ROOT-0', 'GENC'),
+  ('PAGE', 2806, 'Managed Product', 'ROOT-0', 'GENC'),
+  ('PAGE', 2807, 'RODM', 'ROOT-0', 'GENC');
+INSERT INTO val(obj, attr, value) VALUES
+  ('PAGE-2805', 'FnName', 'CreatePgCICSFolder'), ('PAGE-2805', 'DLLName', 'veltrix.exe'),
+  ('PAGE-2806', 'FnName', 'CreatePgGMSC'), ('PAGE-2806', 'DLLName', 'veltrix.exe'),
+  ('PAGE-2807', 'FnName', 'CreatePgRODM'), ('PAGE-2807', 'DLLName', 'veltrix.exe');
+INSERT INTO type_value(cid, name, value) VALUES
+  ('CICF', 'AttributePages', 'APGS:ROOT:PAGE'), ('GMSC', 'AttributePages', 'APGS:ROOT:PAGE'),
+  ('RDMO', 'AttributePages', 'APGS:ROOT:PAGE'), ('RDSO', 'AttributePages', 'APGS:ROOT:PAGE');
+-- A RODM resource shows the general page, then its RODM page.
+INSERT INTO type_link(cid, name, link_type, src, dst) VALUES
+  ('CICF', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-2805'),
+  ('GMSC', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-2806'),
+  ('RDMO', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-1'),
+  ('RDMO', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-2807'),
+  ('RDSO', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-1'),
+  ('RDSO', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-2807');

@@ -22,8 +22,11 @@
 #include "CPgSetEPriority.h"
 #include "CQELPropertyPage.h"
 #include "DemoControl.h"
-// the pages of files, logical volumes, transactions and CICS regions
+// the pages of files, volumes, transactions, CICS regions and folders, products and RODM resources
 #include "CPgCICS.h"
+#include "CPgCICSFolder.h"
+#include "CPgGMSC.h"
+#include "CPgRODM.h"
 #include "CPgFile.h"
 #include "CPgLogicalVolume.h"
 #include "CPgTransaction.h"
@@ -67,10 +70,10 @@ const PageFactory kFactories[] = {
     {"CreatePgVeritasFileSystem", nullptr},  // CPgVeritasFileSystem: not in this program yet
     {"CreatePgVeritasVolumeManager", nullptr},  // CPgVeritasVolumeManager: not in this program yet
     {"CreatePgDerivedAttribs", &Make<CPgDerivedAttribs>},
-    {"CreatePgCICSFolder", nullptr},  // CPgCICSFolder: not in this program yet
+    {"CreatePgCICSFolder", &Make<CPgCICSFolder>},
     {"CreatePgCMAS", nullptr},  // CPgCMAS: not in this program yet
     {"CreatePgCICSPlexAggregationRules", nullptr},  // CPgCICSPlexAggregationRules: not in this program yet
-    {"CreatePgGMSC", nullptr},  // CPgGMSC: not in this program yet
+    {"CreatePgGMSC", &Make<CPgGMSC>},
     {"CreatePgChildEvents", nullptr},  // CPgChildEvents: not in this program yet
     {"CreatePgSchedule", nullptr},  // CPgSchedule: not in this program yet
     {"CreatePgExceptions", nullptr},  // CPgExceptions: not in this program yet
@@ -116,7 +119,7 @@ const PageFactory kFactories[] = {
     {"CreatePgFCTTimes", nullptr},  // CPgFCTTimes: not in this program yet
     {"CreatePgDerivedMNO2Attribs", &Make<CPgDerivedMNO2Attribs>},
     {"CreatePgTNMODerivedAttribs", &Make<CPgTNMODerivedAttribs>},
-    {"CreatePgRODM", nullptr},  // CPgRODM: not in this program yet
+    {"CreatePgRODM", &Make<CPgRODM>},
     {"CreatePgSNNT", nullptr},  // CPgSNNT: not in this program yet
 };
 

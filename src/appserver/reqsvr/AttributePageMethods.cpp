@@ -72,6 +72,18 @@ int findParentLinks(ReqSvrStore& store, MethodCall& call)
     return RET_OK;
 }
 
+// Request: (1) RegistrationStatus, the action (1 register, 0 deregister),
+// (2) RegistrationScope, (3) ResponseType. The object's registration status
+// becomes 1 or 0; no reply parameters.
+int rodmRegister(ReqSvrStore& store, MethodCall& call)
+{
+    const auto action = findParamValue(call.in, 1);
+    const auto id = store.stringToId("RegistrationStatus");
+    if (!action || action->isText() || !id) return RET_REFUSED;
+    const int64_t status = action->i == 1 ? 1 : 0;
+    return store.setObjAttr(call.obj, {*id, StoreValue::ofLong(status)}) ? RET_OK : RET_FAILED;
+}
+
 }  // namespace
 
 MethodRegistry withAttributePageMethods(MethodRegistry registry)
@@ -79,6 +91,7 @@ MethodRegistry withAttributePageMethods(MethodRegistry registry)
     registry.add("LookupDASD", lookupDasd);
     registry.add("LookupVMPD", lookupVmpd);
     registry.add("FindParentLinks", findParentLinks);
+    registry.add("RODMRegister", rodmRegister, "object_modify");
     return registry;
 }
 

@@ -4,6 +4,8 @@
 // number of the VM drive of a name (result 1); 0 when there is none. The
 // names are looked up as bound values. "FindParentLinks" lists the links
 // that end at the object and at its parents, up to the generations asked.
+// "RODMRegister" registers or deregisters a RODM resource; it needs the
+// right to modify objects.
 #include "MethodRegistry.h"
 
 namespace AttributePageMethods {

@@ -2,9 +2,12 @@
 // CICS regions against the stand-in request server (in this process) with the sample
 // enterprise: what each page shows of its object, what a save writes on the
 // server and what it leaves alone, the host lookup of a logical volume
-// with the server calls each host text makes, and a region's parents.
+// with the server calls each host text makes, a region's parents, a
+// folder's MAS types, a product's values, and the RODM page's marks and its
+// registration action on the sheet's own object.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +15,9 @@
 #include <QTest>
 
 #include "CPgCICS.h"
+#include "CPgCICSFolder.h"
+#include "CPgGMSC.h"
+#include "CPgRODM.h"
 #include "CPgFile.h"
 #include "CPgLogicalVolume.h"
 #include "CPgTransaction.h"
@@ -397,6 +403,169 @@ TEST_F(ObjectPagesTest, WithoutTheRightToModifyTheRegionsDelaysAndMasTypeStayRea
         ASSERT_TRUE(page.MasTypeBox().GetCurItem(mas));
         EXPECT_EQ(mas->name, "Local");
     }
+}
+
+TEST_F(ObjectPagesTest, AFolderChoosesTheMasTypesOfItsMaskAndWritesTheirOr)
+{
+    CPgCICSFolder page;
+    Sheet sheet = Open(page, Obj("CICF", 1));
+    CQELEnumListCtrl& types = page.MasTypes();
+    ASSERT_EQ(types.GetItemCount(), 3);
+    auto chosen = [&] {
+        std::vector<QELString> names;
+        for (int i = 0; i < types.GetItemCount(); ++i)
+            if (types.GetItemState(i, LVIS_SELECTED)) names.push_back(types.GetItemText(i, 0));
+        return names;
+    };
+    auto choose = [&](std::initializer_list<int> items) {
+        for (int i = 0; i < types.GetItemCount(); ++i)
+            types.SetItemState(i, std::find(items.begin(), items.end(), i) != items.end() ? UINT(LVIS_SELECTED) : 0u,
+                               LVIS_SELECTED);
+    };
+    // The stored mask 5 is the local MAS (1) and the CMAS (4).
+    EXPECT_EQ(chosen(), (std::vector<QELString>{"Local", "CMAS"}));
+    EXPECT_FALSE(page.IsModified());
+    EXPECT_EQ(Text(page, CPgCICSFolder::IDC_NAME_PATTERN), "CICSP*");
+    EXPECT_EQ(Text(page, CPgCICSFolder::IDC_AGGR_PRIORITY), "3");
+    EXPECT_EQ(Text(page, CPgCICSFolder::IDC_LAST_REORG), "Never");
+    // Shown only, so not offered for editing.
+    EXPECT_TRUE(page.GetDlgItemAs<QLineEdit>(CPgCICSFolder::IDC_AGGR_PRIORITY)->isReadOnly());
+    EXPECT_FALSE(page.GetDlgItem(CPgCICSFolder::IDC_REORGANIZE)->isEnabled());
+
+    // A choice not applied is gone after a reload.
+    choose({1});
+    EXPECT_TRUE(page.IsModified());
+    page.RunLoad();
+    EXPECT_EQ(chosen(), (std::vector<QELString>{"Local", "CMAS"}));
+
+    struct Case {
+        std::initializer_list<int> items;
+        int64_t stored;
+    };
+    // No type chosen keeps the mask that was stored.
+    for (const Case& c : {Case{{1}, 2}, Case{{0, 2}, 5}, Case{{}, 5}}) {
+        choose(c.items);
+        EXPECT_TRUE(sheet->ApplyChanges());
+        EXPECT_EQ(Stored("CICF", 1, "TypeMask")->i, c.stored);
+    }
+}
+
+TEST_F(ObjectPagesTest, AProductPageShowsItsValuesAndWritesNoneOfThem)
+{
+    struct Case {
+        int product;
+        const char* shown[5];  // product, version, manufacturer, event host, TCP/IP host
+    };
+    const Case cases[] = {
+        {1, {"Job Scheduler", "4.2", "Orbis Data", "ee1.prod.example", "sysa.prod.example"}},
+        {2, {"Performance Monitor", "1.0", "Orbis Data", "", "sysb.prod.example"}}};
+    const int controls[] = {CPgGMSC::IDC_PRODUCT, CPgGMSC::IDC_VERSION, CPgGMSC::IDC_MANUFACTURER,
+                            CPgGMSC::IDC_EE_HOST, CPgGMSC::IDC_TCP_HOST};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.product);
+        CPgGMSC page;
+        Sheet sheet = Open(page, Obj("GMSC", c.product));
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(Text(page, controls[i]), c.shown[i]) << controls[i];
+            EXPECT_TRUE(page.GetDlgItemAs<QLineEdit>(controls[i])->isReadOnly());
+        }
+        EXPECT_FALSE(page.IsModified());
+        page.GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_DESCRIPTION)->setText("looked at");
+        EXPECT_TRUE(sheet->ApplyChanges());
+    }
+    // The monitor still has no event-enablement host.
+    EXPECT_FALSE(Stored("GMSC", 2, "EEhost").has_value() && !Stored("GMSC", 2, "EEhost")->s.empty());
+    EXPECT_EQ(Stored("GMSC", 2, "Desc")->s, "looked at");
+}
+
+TEST_F(ObjectPagesTest, TheRodmPageShowsStatesAndExactlyTheMarksOfTheValuesHeld)
+{
+    auto marks = [](CPgRODM& page) {
+        std::vector<QString> set;
+        for (int i = 0; i < CPgRODM::kMarks; ++i)
+            if (page.IsDlgButtonChecked(CPgRODM::IDC_FIRST_MARK + i))
+                set.push_back(page.GetDlgItemAs<QCheckBox>(CPgRODM::IDC_FIRST_MARK + i)->text());
+        return set;
+    };
+    {
+        CPgRODM page;
+        Sheet sheet = Open(page, Obj("RDSO", 1));
+        EXPECT_TRUE(page.ShowsStatus());
+        // 0x84 and 0x18.
+        EXPECT_EQ(marks(page), (std::vector<QString>{"In Test", "Dependency", "Reporting", "Terminating"}));
+        for (auto [id, text] : {std::pair{CPgRODM::IDC_REG_STATUS, "Not Registered"},
+                                {CPgRODM::IDC_OPERATIONAL, "Enabled"}, {CPgRODM::IDC_USAGE, "Busy"},
+                                {CPgRODM::IDC_UNKNOWN, "False"}, {CPgRODM::IDC_NATIVE, "Degraded"},
+                                {CPgRODM::IDC_NETWORK, "NETA"}})
+            EXPECT_EQ(Text(page, id), text) << id;
+        sheet->GetWidget()->resize(560, 760);
+        uitest::ProcessEvents();
+        uitest::SaveScreenshot(sheet->GetWidget(), "rodm-page");
+    }
+    CPgRODM page;
+    RPQELLOBObj obj = Obj("RDSO", 2);
+    Sheet sheet = Open(page, obj);
+    // Both statuses 0: the first mark of each group.
+    EXPECT_EQ(marks(page), (std::vector<QString>{"Is Not Currently Set", "Is Not Currently Set"}));
+    // The availability changes on the server: the reload shows its new bit alone.
+    (*obj)[CQELAttributePage::AttrId("availabilityStatus")] = QELVariant(int32_t(0x40));
+    page.RunLoad();
+    EXPECT_EQ(marks(page), (std::vector<QString>{"Failed", "Is Not Currently Set"}));
+}
+
+TEST_F(ObjectPagesTest, TheRodmActionsStartFromTheStatusAndAResourceOutsideTheChainShowsNoStatus)
+{
+    struct Case {
+        const char* cid;
+        int no;
+        int action;  // preselected action value, -1 for none
+        bool status;
+    };
+    for (const Case& c : {Case{"RDSO", 1, 1, true}, Case{"RDSO", 2, 0, true}, Case{"RDMO", 1, 0, true},
+                          Case{"MVSS", 1, -1, false}}) {
+        SCOPED_TRACE(std::string(c.cid) + std::to_string(c.no));
+        CPgRODM page;
+        Sheet sheet = Open(page, Obj(c.cid, c.no));
+        const EnumValueRow* v = nullptr;
+        EXPECT_EQ(page.ActionBox().GetCurItem(v) ? v->value : -1, c.action);
+        ASSERT_TRUE(page.ScopeBox().GetCurItem(v));
+        EXPECT_EQ(v->name, "Resource");
+        ASSERT_TRUE(page.ResponseBox().GetCurItem(v));
+        EXPECT_EQ(v->name, "EX");
+        EXPECT_EQ(page.ShowsStatus(), c.status);
+        EXPECT_EQ(page.GetDlgItem(CPgRODM::IDC_STATUS_GROUP)->isVisibleTo(page.GetWidget()), c.status);
+    }
+    EXPECT_EQ(CPgRODM::ActionText(1, 2, 0),
+              "_RODMRegister @RegistrationStatus=1,@RegistrationScope=2,@ResponseType=0");
+}
+
+TEST_F(ObjectPagesTest, SendActionRegistersTheSheetsOwnObjectAndNeedsTheRightToModify)
+{
+    struct Relogin {
+        ~Relogin() { SignIn("admin", "admin-pw"); }
+    } relogin;
+    // The operator is refused by the server; the administrator registers
+    // the resource of the sheet, and no other.
+    struct Case {
+        const char* user;
+        const char* password;
+        bool sent;
+        int64_t stored;
+    };
+    for (const Case& c : {Case{"operator", "operator-pw", false, 0}, Case{"admin", "admin-pw", true, 1}}) {
+        SCOPED_TRACE(c.user);
+        SignIn(c.user, c.password);
+        CPgRODM page;
+        Sheet sheet = Open(page, Obj("RDSO", 3));
+        prompts.boxes.clear();
+        EXPECT_EQ(page.SendAction(), c.sent);
+        EXPECT_EQ(prompts.boxes.empty(), c.sent);
+        EXPECT_EQ(Stored("RDSO", 3, "RegistrationStatus")->i, c.stored);
+        EXPECT_EQ(Text(page, CPgRODM::IDC_REG_STATUS), c.sent ? "Registered" : "Not Registered");
+    }
+    EXPECT_EQ(Stored("RDSO", 1, "RegistrationStatus")->i, 0);
+    EXPECT_EQ(Stored("RDSO", 2, "RegistrationStatus")->i, 3);
+    EXPECT_EQ(Stored("RDMO", 1, "RegistrationStatus")->i, 1);
 }
 
 }  // namespace
