@@ -348,23 +348,7 @@ void CFileStatusView::SetMethodResult(long methodId, tagMETHOD_PARAMS* result)
 
 void CFileStatusView::OnLoadRowFields(int, QELVFieldV& fields)
 {
-    const uint32_t cid = AttrId("cid"), name = AttrId("name"), dd = AttrId("DDName");
-    if (!fields.find(cid)) fields.emplace_back(cid, QELVariant("FILE"));
-    if (QELVField* n = fields.find(name)) {
-        if (!fields.find(dd)) {
-            QELVField copy(*n);
-            copy.setId(dd);
-            copy.setName("DDName");
-            fields.push_back(copy);
-            n = fields.find(name);
-        }
-        if (!n->isNull()) {
-            const QELString text = n->asString();
-            const size_t slash = text.rfind('/');
-            if (slash != QELString::npos && slash + 1 < text.size())
-                n->setValueSilently(QELVariant(text.substr(slash + 1).c_str()));
-        }
-    }
+    StatusMethodCall::PrepareRowFields(fields, "FILE", "DDName");
 }
 
 void CFileStatusView::OnLoadRowObject(int, RPQELLOBObj& obj)

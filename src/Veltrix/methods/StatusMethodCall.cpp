@@ -10,6 +10,7 @@
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
 #include "QELMethodParamV.h"
+#include "QELVFieldV.h"
 #include "StatusViewIds.h"
 #include "StringTable.h"
 #include "XCMETHOD_PARAMS.h"
@@ -88,6 +89,29 @@ bool ResultValue(const tagMETHOD_PARAMS* result, uint16_t id, QELVariant& value)
         if (result->params[i].id == id && result->params[i].type == METHOD_PARAM_VALUE)
             return value.fromXmitToTarget(&result->params[i].value);
     return false;
+}
+
+void PrepareRowFields(QELVFieldV& fields, const char* cid, const char* fullName)
+{
+    auto id = [](const char* name) {
+        return g_theQELAbstractApp ? g_theQELAbstractApp->stringToId(name) : QELAttributeContainer::kNoID;
+    };
+    const uint32_t cidId = id("cid"), nameId = id("name"), fullId = id(fullName);
+    if (!fields.find(cidId)) fields.emplace_back(cidId, QELVariant(cid));
+    QELVField* n = fields.find(nameId);
+    if (!n) return;
+    if (!fields.find(fullId)) {
+        QELVField copy(*n);
+        copy.setId(fullId);
+        copy.setName(fullName);
+        fields.push_back(copy);
+        n = fields.find(nameId);
+    }
+    if (n->isNull()) return;
+    const QELString text = n->asString();
+    const size_t slash = text.rfind('/');
+    if (slash != QELString::npos && slash + 1 < text.size())
+        n->setValueSilently(QELVariant(text.substr(slash + 1).c_str()));
 }
 
 }  // namespace StatusMethodCall

@@ -11,6 +11,7 @@
 #include "QELVariant.h"
 
 class QELLOBObj;
+class QELVFieldV;
 struct tagMETHOD_PARAMS;
 
 namespace StatusMethodCall {
@@ -21,4 +22,10 @@ bool Run(QELLOBObj& obj, const char* method, const Parameters& params, long& met
 bool Run(QELLOBObj& obj, const char* method, const std::vector<QELVariant>& values, tagMETHOD_PARAMS*& result);
 // The value of result parameter `id`, when the result holds it.
 bool ResultValue(const tagMETHOD_PARAMS* result, uint16_t id, QELVariant& value);
+
+// Prepares a result row before its object is made: adds the class code
+// `cid` when the row has none, keeps the name as sent under the field
+// `fullName` and names the object after the last element of a path
+// ("PLEX1/REGION7" becomes "REGION7"; a name ending in '/' stays).
+void PrepareRowFields(QELVFieldV& fields, const char* cid, const char* fullName);
 }  // namespace StatusMethodCall

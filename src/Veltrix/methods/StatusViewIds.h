@@ -13,6 +13,16 @@ enum : UINT {
     IDD_ADDRESS_SPACES = 626,
     IDD_RECLASSIFY = 633,
 
+    IDD_CICS_STATUS = 335,
+
+    // controls of the CICS region status form
+    IDC_CICS_CHANGE = 2282,
+    IDC_CICS_REGION_COUNT = 2306,
+    IDC_CICS_UNAVAILABLE = 2307,
+    IDC_CICS_TOTAL_REGISTERED = 2308,
+    IDC_CICS_REGION_LIST = 2309,
+    IDC_CICS_TOTAL_UNREGISTERED = 2311,
+
     // controls of the address spaces form and the reclassify dialog
     IDC_AS_NAME_PATTERN = 2279,
     IDC_AS_RESOURCE_TYPE_PATTERN = 2281,
@@ -50,6 +60,7 @@ enum : UINT {
     IDR_DATASET_ROW = 355,
     IDR_LOGICAL_VOLUME_ROW = 442,
     IDR_CATALOGUE_ROW = 443,
+    IDR_CICS_STATUS_ROW = 351,
     IDR_ADDRESS_SPACES_BACKGROUND = 627,
     IDR_ADDRESS_SPACES_ROW = 628,
     IDR_ADDRESS_SPACES_MULTI = 629,
@@ -66,6 +77,7 @@ enum : UINT {
     ID_SET_PRIORITY_FIRST = 43505,
     ID_SET_PRIORITY_LAST = 44005,
     ID_VIEW_DATASET_STATUS = 32905,
+    ID_VIEW_FILE_STATUS = 32845,
     ID_RECLASSIFY = 40001,
 
     // pictures
@@ -84,6 +96,7 @@ enum : UINT {
     IDS_CONFIRM_REGISTER = 61481,
     IDS_CONFIRM_UNREGISTER = 61482,
     IDS_CONFIRM_TOGGLE_REGISTRATION = 61483,
+    IDS_CANNOT_OPEN_FILE_STATUS = 61477,
     IDS_METHOD_NOT_DEFINED = 61489,
     IDS_CANNOT_OPEN_DATASETS = 61500,
     IDS_PARENT_LINKS_FAILED = 61544,
@@ -106,5 +119,7 @@ bool StateStatusResourcesLinked();
 class DialogTemplate;
 // The refresh group of a status form: interval, last refresh and the Refresh button.
 void BuildRefreshGroup(DialogTemplate& t);
+// The same for the CICS region status view.
+bool CICSStatusResourcesLinked();
 // The same for the address spaces view and its reclassify dialog.
 bool AddressSpacesResourcesLinked();

@@ -9,6 +9,7 @@
 #include "ReqSvrInterface.h"
 #include "RpcBindingString.h"
 #include "RpcStatus.h"
+#include "CICSStatusMethods.h"
 #include "StatusViewMethods.h"
 #include "AttributePageMethods.h"
 
@@ -26,10 +27,11 @@ std::string shown(const std::string& binding) {
 ReqSvrServer::ReqSvrServer(ReqSvrStore& store, Options options)
     : m_store(store),
       m_options(std::move(options)),
-      m_service(store, AttributePageMethods::withAttributePageMethods(MenuMethods::withMenuMethods(
-                           StatusViewMethods::withStatusViewMethods(RowTableMethods::withRowTableMethods(
-                               MethodRegistry::withCoreMethods(), m_options.largeResultThreshold,
-                               m_options.largeResultHandles))))),
+      m_service(store, CICSStatusMethods::withCICSStatusMethods(AttributePageMethods::withAttributePageMethods(
+                           MenuMethods::withMenuMethods(StatusViewMethods::withStatusViewMethods(
+                               RowTableMethods::withRowTableMethods(MethodRegistry::withCoreMethods(),
+                                                                    m_options.largeResultThreshold,
+                                                                    m_options.largeResultHandles)))))),
       m_server("qelreqsvr", this) {}
 
 ReqSvrServer::~ReqSvrServer() { Stop(); }

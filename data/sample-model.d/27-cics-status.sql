@@ -1,0 +1,26 @@
+-- CICS region status: the summary of the files of each region below a
+-- CICSPlex or a system, and the texts the region status list shows.
+--
+-- Attribute ids 2700-2799 and method ids 2700-2799 are this file's.
+
+INSERT INTO attr_name(name, id) VALUES
+  ('UnavailableFiles', 2700), ('RegisteredFiles', 2701), ('UnregisteredFiles', 2702),
+  -- the region list's own display fields: state names as texts, the full name
+  ('alertState', 2703), ('currentState', 2704), ('desiredState', 2705), ('region', 2706);
+
+INSERT INTO static(cid, name, type, length, defval) VALUES
+  ('CICS', 'UnavailableFiles', 'int', 0, NULL),
+  ('CICS', 'RegisteredFiles', 'int', 0, NULL),
+  ('CICS', 'UnregisteredFiles', 'int', 0, NULL),
+  ('CICS', 'alertState', 'varchar', 16, NULL),
+  ('CICS', 'currentState', 'varchar', 32, NULL),
+  ('CICS', 'desiredState', 'varchar', 32, NULL),
+  ('CICS', 'region', 'varchar', 255, NULL);
+
+INSERT INTO method(id, name, descr) VALUES
+  (2701, 'CICSStatusSummary', 'The CICS regions below an object with the counts of their files');
+INSERT INTO bind(cid, method) VALUES ('CIPX', 'CICSStatusSummary'), ('MVSS', 'CICSStatusSummary');
+
+INSERT INTO val(obj, attr, value) VALUES
+  -- a yellow region beside the red one
+  ('CICS-2', 'AlertState', 'GENC/STCR-1/ALRS-2/T/Desc');

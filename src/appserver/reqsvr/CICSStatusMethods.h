@@ -1,0 +1,11 @@
+#pragma once
+// The methods of the console's CICS status lists: "CICSStatusSummary"
+// lists the CICS regions below a CICSPlex (or run by a system) with their
+// alert, current and desired states as names and the counts of their
+// files: registered for monitoring, not registered, and unavailable (not
+// open or not enabled).
+#include "MethodRegistry.h"
+
+namespace CICSStatusMethods {
+MethodRegistry withCICSStatusMethods(MethodRegistry registry);
+}  // namespace CICSStatusMethods

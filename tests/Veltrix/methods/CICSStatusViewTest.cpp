@@ -1,0 +1,249 @@
+// The CICS region status view against the stand-in request server in this
+// process: the change of each region's unavailable files between runs and
+// its totals, the region name as sent beside the object's own, bold rows,
+// the alert state's order, the row commands, and a picture of the view.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <algorithm>
+#include <QPainter>
+
+#include "CCICSStatusView.h"
+#include "CCmdUI.h"
+#include "CMDIChildWnd.h"
+#include "CQELDocument.h"
+#include "QELAuthorization.h"
+#include "QELLOBApp.h"
+#include "QELAttributeContainer.h"
+#include "QELLOBObj.h"
+#include "QELRegKey.h"
+#include "QELVField.h"
+#include "ResourceIds.h"
+#include "StatusViewIds.h"
+#include "../InProcessConsole.h"
+#include "../ViewTestSupport.h"
+
+namespace {
+
+class CICSStatusViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        viewtest::InProcessConsole::Setup setup;
+        setup.users = {{"admin", 2, "admin-pw"}};
+        ASSERT_TRUE(s_console.Start(setup));
+        s_console.app->RegisterDocTemplates();
+    }
+    static void TearDownTestSuite() { s_console.Stop(); }
+    void SetUp() override
+    {
+        QELRegKey workstation(HKEY_CURRENT_USER, "SOFTWARE\\Pelmora Works, Inc.\\Veltrix\\1.0\\Workstation", 1);
+        workstation.DeleteKey("CICSStatusViews");
+    }
+    void TearDown() override
+    {
+        s_console.app->CloseAllDocuments(TRUE);
+        uitest::ProcessEvents();
+    }
+    static CCICSStatusView* Open(const char* cid, const char* name)
+    {
+        if (!CCICSStatusView::OpenFor(s_console.Obj(cid, name))) return nullptr;
+        CMDIChildWnd* child = s_console.frame->MDIGetActive();
+        if (!child) return nullptr;
+        child->MoveWindow(10, 10, 1100, 600);
+        return dynamic_cast<CCICSStatusView*>(child->GetActiveView());
+    }
+    static void Refresh(CWnd* view) { view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0); }
+    // The row of the region whose object has that name; -1 when not listed.
+    static int RowOf(CCICSStatusView* view, const char* name)
+    {
+        CQELMethodListCtrl* list = view->GetListCtrl();
+        for (int r = 0; r < list->GetItemCount(); ++r)
+            if (QELLOBObj* o = view->GetRowObj(r); o && o->name() == name) return r;
+        return -1;
+    }
+    static QELString Cell(CCICSStatusView* view, const char* region, int col)
+    {
+        const int r = RowOf(view, region);
+        return r < 0 ? QELString("(missing)") : view->GetListCtrl()->DisplayText(r, col);
+    }
+    static void SetOpen(const char* region, const char* dd, const char* status)
+    {
+        auto& store = *s_console.store;
+        for (const auto& l : store.findLinks("FILC", store.findObjByName("CICS", region)->id, std::nullopt))
+            if (store.findObj(l.dst)->name == dd)
+                store.setObjAttr(l.dst, {store.stringToId("OpenStatus").value(), StoreValue::ofText(status)});
+    }
+    static bool Enabled(CCICSStatusView* view, UINT id)
+    {
+        QAction action;
+        CCmdUI ui(id, &action);
+        ui.DoUpdate(view);
+        return action.isEnabled();
+    }
+    static void Select(CCICSStatusView* view, int row)
+    {
+        view->GetListCtrl()->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+
+    uitest::PromptRecorder prompts;
+    static viewtest::InProcessConsole s_console;
+};
+viewtest::InProcessConsole CICSStatusViewTest::s_console;
+
+TEST_F(CICSStatusViewTest, ChangeIsTheDifferenceToTheRunBeforePerRegionAndInTheTotal)
+{
+    auto& store = *s_console.store;
+    // CICSPA1: TRANLOG closed beside its disabled CUSTMST and closed ACCTMST: three unavailable files.
+    SetOpen("CICSPA1", "ACCTMST", "CLO");
+    SetOpen("CICSPA1", "TRANLOG", "CLO");
+    CCICSStatusView* view = Open("CIPX", "PLEXPROD");
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetListCtrl()->GetItemCount(), 4);
+    EXPECT_EQ(view->m_lRegions, 4);
+    EXPECT_EQ(Cell(view, "CICSPA1", 4), "3");
+    for (const char* region : {"CICSPA1", "CICSPA2", "CICSPB1", "CICSPB2"})
+        EXPECT_EQ(Cell(view, region, CCICSStatusView::kChangeColumn), "0") << region;
+    EXPECT_EQ(view->m_lChange, 0);
+    const long unavailableBefore = view->m_lUnavailable;
+
+    // Two more: RATETAB closed and a new closed file: five.
+    SetOpen("CICSPA1", "RATETAB", "CLO");
+    const auto pa1 = store.findObjByName("CICS", "CICSPA1")->id;
+    auto file = store.createObj("NEWFILE", "FILE",
+                                {{store.stringToId("OpenStatus").value(), StoreValue::ofText("CLO")},
+                                 {store.stringToId("EnableStatus").value(), StoreValue::ofText("ENA")}},
+                                {{"FILC", pa1, StoreLinkArg::NewIsDestination, 0}});
+    ASSERT_TRUE(file);
+    // A region new in this run, with no files.
+    auto added = store.createObj("CICSNEW", "CICS", {},
+                                 {{"PHYC", store.findObjByName("CIPX", "PLEXPROD")->id, StoreLinkArg::NewIsDestination, LinkContainment}});
+    ASSERT_TRUE(added);
+    Refresh(view);
+    ASSERT_EQ(view->GetListCtrl()->GetItemCount(), 5);
+    EXPECT_EQ(Cell(view, "CICSPA1", 4), "5");
+    EXPECT_EQ(Cell(view, "CICSPA1", CCICSStatusView::kChangeColumn), "2");
+    EXPECT_EQ(Cell(view, "CICSPA2", CCICSStatusView::kChangeColumn), "0");
+    EXPECT_EQ(Cell(view, "CICSNEW", CCICSStatusView::kChangeColumn), "0");
+    EXPECT_EQ(view->m_lChange, 2);
+    EXPECT_EQ(view->m_lUnavailable, unavailableBefore + 2);
+    EXPECT_EQ(view->m_lRegions, 5);
+    // The totals stand in the form's edits.
+    EXPECT_EQ(view->GetDlgItemAs<QLineEdit>(IDC_CICS_CHANGE)->text(), "2");
+    EXPECT_EQ(view->GetDlgItemAs<QLineEdit>(IDC_CICS_REGION_COUNT)->text(), "5");
+
+    // Rows with unavailable files are bold, a row without none.
+    CQELMethodListCtrl* list = view->GetListCtrl();
+    auto bold = [&](const char* region) {
+        QImage image(10, 10, QImage::Format_RGB32);
+        QPainter p(&image);
+        CQELMethodListCtrl::RowStyle style{0, 0, false};
+        static_cast<CCICSStatusListCtrl*>(list)->OnItemPrePaint(p, QRect(0, 0, 10, 10),
+                                                                static_cast<unsigned>(RowOf(view, region)), false, style);
+        return style.bold;
+    };
+    EXPECT_TRUE(bold("CICSPA1"));
+    EXPECT_FALSE(bold("CICSNEW"));
+
+    // A third run with nothing changed: 0 again.
+    Refresh(view);
+    EXPECT_EQ(Cell(view, "CICSPA1", CCICSStatusView::kChangeColumn), "0");
+    EXPECT_EQ(view->m_lChange, 0);
+
+    store.deleteObj(*added);
+    store.deleteObj(*file);
+    for (const char* dd : {"ACCTMST", "TRANLOG", "RATETAB"}) SetOpen("CICSPA1", dd, "OPE");
+}
+
+TEST_F(CICSStatusViewTest, RegionColumnShowsTheNameAsSentAndTheObjectItsLastElement)
+{
+    CCICSStatusView* view = Open("CIPX", "PLEXPROD");
+    ASSERT_NE(view, nullptr);
+    const int row = RowOf(view, "CICSPB1");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(view->GetListCtrl()->DisplayText(row, 1), "PLEXPROD/CICSPB1");
+    EXPECT_EQ(view->GetListCtrl()->DisplayText(row, 2), "Stopping");
+    EXPECT_EQ(view->GetListCtrl()->DisplayText(row, 3), "Active");
+    // The states arrive as names; red and yellow as the sample says, green else.
+    EXPECT_EQ(Cell(view, "CICSPB1", 0), "Red");
+    EXPECT_EQ(Cell(view, "CICSPA2", 0), "Yellow");
+    EXPECT_EQ(Cell(view, "CICSPA1", 0), "Green");
+
+    // A name ending in '/' stays as it is.
+    QELVFieldV fields;
+    const uint32_t name = g_theQELAbstractApp->stringToId("name");
+    fields.emplace_back(name, QELVariant("PLEX1/"));
+    view->OnLoadRowFields(0, fields);
+    EXPECT_EQ(fields.find(name)->asString(), "PLEX1/");
+    fields.clear();
+    fields.emplace_back(name, QELVariant("PLEX1/REGION7"));
+    view->OnLoadRowFields(0, fields);
+    EXPECT_EQ(fields.find(name)->asString(), "REGION7");
+    EXPECT_EQ(fields.find(g_theQELAbstractApp->stringToId("region"))->asString(), "PLEX1/REGION7");
+    EXPECT_EQ(fields.find(g_theQELAbstractApp->stringToId("cid"))->asString(), "CICS");
+}
+
+TEST_F(CICSStatusViewTest, AlertStateSortsByRankNotByName)
+{
+    CCICSStatusView* view = Open("CIPX", "PLEXPROD");
+    ASSERT_NE(view, nullptr);
+    CQELMethodListCtrl* list = view->GetListCtrl();
+    list->SortByColumn(0);
+    std::vector<long> codes;
+    for (int r = 0; r < list->GetItemCount(); ++r) codes.push_back(CCICSStatusListCtrl::AlertCode(list->DisplayText(r, 0)));
+    EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end())) << list->DisplayText(0, 0);
+    EXPECT_EQ(codes.front(), 1);
+    EXPECT_EQ(codes.back(), 3);
+    // Names in any case; anything else is unknown.
+    const std::pair<const char*, long> cases[] = {{"GREEN", 1}, {"yellow", 2}, {"Red", 3}, {"Blue", 0}, {"", 0}};
+    for (const auto& [text, code] : cases) EXPECT_EQ(CCICSStatusListCtrl::AlertCode(text), code) << text;
+}
+
+TEST_F(CICSStatusViewTest, FileStatusAndTakeOwnershipFollowTheSelectedRow)
+{
+    CCICSStatusView* view = Open("CIPX", "PLEXPROD");
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(Enabled(view, ID_VIEW_FILE_STATUS));
+    EXPECT_FALSE(Enabled(view, ID_TAKE_OWNERSHIP));
+    const std::pair<const char*, bool> rows[] = {{"CICSPA1", false}, {"CICSPA2", true}, {"CICSPB1", true}};
+    for (const auto& [region, owned] : rows) {
+        Select(view, RowOf(view, region));
+        EXPECT_TRUE(Enabled(view, ID_VIEW_FILE_STATUS)) << region;
+        EXPECT_EQ(Enabled(view, ID_TAKE_OWNERSHIP), owned) << region;
+    }
+    // Without the right a red row offers no ownership either.
+    Select(view, RowOf(view, "CICSPB1"));
+    s_console.app->GetModel()->authorization()->unAuthorize();
+    const bool refused = Enabled(view, ID_TAKE_OWNERSHIP);
+    s_console.app->GetModel()->authorization()->authorize(2);
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(Enabled(view, ID_TAKE_OWNERSHIP));
+    // File Status opens the files of the region chosen.
+    Select(view, RowOf(view, "CICSPA1"));
+    view->SendMessage(WM_COMMAND, ID_VIEW_FILE_STATUS, 0);
+    uitest::ProcessEvents();
+    CMDIChildWnd* child = s_console.frame->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    auto* doc = dynamic_cast<CQELDocument*>(child->GetActiveView()->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    RPQELLOBObj obj = doc->GetViewObj(child->GetActiveView());
+    ASSERT_TRUE(obj);
+    EXPECT_EQ(obj->name(), "CICSPA1");
+}
+
+TEST_F(CICSStatusViewTest, PictureOfTheCICSRegionStatusView)
+{
+    SetOpen("CICSPA1", "ACCTMST", "CLO");
+    CCICSStatusView* view = Open("CIPX", "PLEXPROD");
+    ASSERT_NE(view, nullptr);
+    Select(view, 1);
+    s_console.frame->MDIGetActive()->ShowWindow(SW_SHOWMAXIMIZED);
+    uitest::ProcessEvents();
+    const QString path = uitest::SaveScreenshot(s_console.frame->GetWidget(), "cics-region-status-view");
+    EXPECT_TRUE(QFile::exists(path));
+    SetOpen("CICSPA1", "ACCTMST", "OPE");
+}
+
+}  // namespace
