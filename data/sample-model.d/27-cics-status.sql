@@ -3,15 +3,13 @@
 --
 -- Attribute ids 2700-2799 and method ids 2700-2799 are this file's.
 
+-- The file counts are the region's attributes (UnavailableFiles,
+-- RegisteredFiles, UnregisteredFiles); the summary computes them afresh.
 INSERT INTO attr_name(name, id) VALUES
-  ('UnavailableFiles', 2700), ('RegisteredFiles', 2701), ('UnregisteredFiles', 2702),
   -- the region list's own display fields: state names as texts, the full name
   ('alertState', 2703), ('currentState', 2704), ('desiredState', 2705), ('region', 2706);
 
 INSERT INTO static(cid, name, type, length, defval) VALUES
-  ('CICS', 'UnavailableFiles', 'int', 0, NULL),
-  ('CICS', 'RegisteredFiles', 'int', 0, NULL),
-  ('CICS', 'UnregisteredFiles', 'int', 0, NULL),
   ('CICS', 'alertState', 'varchar', 16, NULL),
   ('CICS', 'currentState', 'varchar', 32, NULL),
   ('CICS', 'desiredState', 'varchar', 32, NULL),

@@ -47,7 +47,7 @@ std::string linkedText(const ReqSvrStore& store, const std::string& link, const 
     return v && v->isText() ? v->s : std::string();
 }
 
-// The regions below the object, and those it runs.
+// The regions below the object, and those it runs (a system).
 std::vector<StoreObject> regionsOf(const ReqSvrStore& store, StoreObjId obj)
 {
     std::vector<StoreObject> regions = store.findDescendents(obj, {"CICS"}, "");

@@ -54,6 +54,7 @@ TEST_F(CICSStatusMethodsTest, RegionsOfAPlexAndOfASystemWithStatesAndFileCounts)
     auto sysa = summary("MVSS", "SYSA");
     EXPECT_EQ(sysa.size(), 2u);
     EXPECT_TRUE(sysa.count("PLEXPROD/CICSPA1") && sysa.count("PLEXPROD/CICSPA2"));
+
 }
 
 }  // namespace
