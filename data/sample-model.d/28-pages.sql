@@ -3,8 +3,8 @@
 -- resources: the page objects the classes name, the discovered values of
 -- the transactions with their registration, the disk volumes and VM drives
 -- a logical volume's host text leads to, the regions' files, delays, MAS
--- types and aggregation folder, and the RODM resources' registration and
--- management state.
+-- types and aggregation folder, the RODM resources' registration and
+-- management state, and what the SNMP hosts tell of themselves.
 --
 -- Attribute ids, class numbers, enumeration ids and method ids 2800-2899,
 -- and page objects from PAGE-2801 are this file's.
@@ -287,3 +287,35 @@ INSERT INTO type_link(cid, name, link_type, src, dst) VALUES
   ('RDMO', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-2807'),
   ('RDSO', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-1'),
   ('RDSO', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-2807');
+
+-- ---------------------------------------------------------------- network pages
+-- Segments, subnets and SNMP hosts show their network attributes on a page
+-- after the general one; a new subnet has no network name yet.
+INSERT INTO attr_name(name, id) VALUES
+  ('SNMPsysdescr', 2860), ('SNMPsyslocation', 2861), ('SNMPsysObjectID', 2862), ('SNMPsyscontact', 2863);
+INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
+  ('SNHO', 'SNMPsysdescr', 'varchar', 254, NULL, 0),
+  ('SNHO', 'SNMPsyslocation', 'varchar', 64, NULL, 0),
+  ('SNHO', 'SNMPsysObjectID', 'varchar', 64, NULL, 0),
+  ('SNHO', 'SNMPsyscontact', 'varchar', 64, NULL, 0);
+INSERT INTO val(obj, attr, value)
+  SELECT 'SNHO-' || obj_no, 'SNMPsysdescr', 'Edge ' || name || ' software 12.4' FROM objects WHERE cid = 'SNHO'
+  UNION ALL SELECT 'SNHO-' || obj_no, 'SNMPsyslocation', 'Rack ' || obj_no FROM objects WHERE cid = 'SNHO'
+  UNION ALL SELECT 'SNHO-' || obj_no, 'SNMPsysObjectID', '1.3.6.1.4.1.9.1.' || (100 + obj_no) FROM objects WHERE cid = 'SNHO'
+  UNION ALL SELECT 'SNHO-' || obj_no, 'SNMPsyscontact', 'netops@example.net' FROM objects WHERE cid = 'SNHO';
+INSERT INTO obj(cid, no, name, parent, link) VALUES ('IPSN', 3, '10.3.60.0', 'BUSC-1', 'PHYC');
+INSERT INTO val(obj, attr, value) VALUES
+  ('IPSN-3', 'IPAddress', '10.3.60.0'), ('IPSN-3', 'IPSubnet', '255.255.252.0'), ('IPSN-3', 'IPStatus', 'Unmanaged'),
+  ('IPSN-3', 'TopMSegmentCount', 0), ('IPSN-3', 'TopMInterfaceCount', 0);
+INSERT INTO obj(cid, no, name, parent, link) VALUES
+  ('PAGE', 2808, 'IP Segment', 'ROOT-0', 'GENC'),
+  ('PAGE', 2809, 'IP Subnet', 'ROOT-0', 'GENC'),
+  ('PAGE', 2810, 'SNMP Host', 'ROOT-0', 'GENC');
+INSERT INTO val(obj, attr, value) VALUES
+  ('PAGE-2808', 'FnName', 'CreatePgSegment'), ('PAGE-2808', 'DLLName', 'veltrix.exe'),
+  ('PAGE-2809', 'FnName', 'CreatePgSubnet'), ('PAGE-2809', 'DLLName', 'veltrix.exe'),
+  ('PAGE-2810', 'FnName', 'CreatePgSNMPHost'), ('PAGE-2810', 'DLLName', 'veltrix.exe');
+INSERT INTO type_link(cid, name, link_type, src, dst) VALUES
+  ('IPSG', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-2808'),
+  ('IPSN', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-2809'),
+  ('SNHO', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-2810');

@@ -22,7 +22,9 @@
 #include "CPgSetEPriority.h"
 #include "CQELPropertyPage.h"
 #include "DemoControl.h"
-// the pages of files, volumes, transactions, CICS regions and folders, products and RODM resources
+// the pages of files, volumes, transactions, CICS regions and folders, products, RODM resources
+// and networks
+#include "CPgNetworkAttribs.h"
 #include "CPgCICS.h"
 #include "CPgCICSFolder.h"
 #include "CPgGMSC.h"
@@ -91,9 +93,9 @@ const PageFactory kFactories[] = {
     {"CreatePgScheduledTasks", nullptr},  // CPgScheduledTasks: not in this program yet
     {"CreatePgBatchCycleSet", nullptr},  // CPgBatchCycleSet: not in this program yet
     {"CreatePgJobtrac", nullptr},  // CPgJobtrac: not in this program yet
-    {"CreatePgSNMPHost", nullptr},  // CPgSNMPHost: not in this program yet
-    {"CreatePgSegment", nullptr},  // CPgSegment: not in this program yet
-    {"CreatePgSubnet", nullptr},  // CPgSubnet: not in this program yet
+    {"CreatePgSNMPHost", &Make<CPgSNMPHost>},
+    {"CreatePgSegment", &Make<CPgSegment>},
+    {"CreatePgSubnet", &Make<CPgSubnet>},
     {"CreatePgSNMPHostInterfaces", nullptr},  // CPgSNMPHostInterfaces: not in this program yet
     {"CreatePgSegmentInterfaces", nullptr},  // CPgSegmentInterfaces: not in this program yet
     {"CreatePgSubnetInterfaces", nullptr},  // CPgSubnetInterfaces: not in this program yet

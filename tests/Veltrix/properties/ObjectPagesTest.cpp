@@ -4,19 +4,22 @@
 // server and what it leaves alone, the host lookup of a logical volume
 // with the server calls each host text makes, a region's parents, a
 // folder's MAS types, a product's values, and the RODM page's marks and its
-// registration action on the sheet's own object.
+// registration action on the sheet's own object, and the network pages.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
 #include <QTest>
+#include <functional>
 
 #include "CPgCICS.h"
 #include "CPgCICSFolder.h"
 #include "CPgGMSC.h"
+#include "CPgNetworkAttribs.h"
 #include "CPgRODM.h"
 #include "CPgFile.h"
 #include "CPgLogicalVolume.h"
@@ -566,6 +569,46 @@ TEST_F(ObjectPagesTest, SendActionRegistersTheSheetsOwnObjectAndNeedsTheRightToM
     EXPECT_EQ(Stored("RDSO", 1, "RegistrationStatus")->i, 0);
     EXPECT_EQ(Stored("RDSO", 2, "RegistrationStatus")->i, 3);
     EXPECT_EQ(Stored("RDMO", 1, "RegistrationStatus")->i, 1);
+}
+
+TEST_F(ObjectPagesTest, NetworkPagesShowTheirAttributesAsTextAndWriteNothing)
+{
+    struct Case {
+        std::function<CPgNetworkAttribs*()> make;
+        const char* cid;
+        int no;
+        std::vector<std::pair<int, const char*>> shown;
+    };
+    const Case cases[] = {
+        {[] { return new CPgSegment; }, "IPSG", 5,
+         {{CPgSegment::IDC_IP_STATUS, "Normal"}, {CPgSegment::IDC_SEGMENT_TYPE, "Serial"},
+          {CPgSegment::IDC_INTERFACE_COUNT, "8"}}},
+        // A subnet without a network name shows the other five values.
+        {[] { return new CPgSubnet; }, "IPSN", 3,
+         {{CPgSubnet::IDC_IP_ADDRESS, "10.3.60.0"}, {CPgSubnet::IDC_SUBNET_MASK, "255.255.252.0"},
+          {CPgSubnet::IDC_IP_STATUS, "Unmanaged"}, {CPgSubnet::IDC_NETWORK_NAME, ""},
+          {CPgSubnet::IDC_SEGMENT_COUNT, "0"}, {CPgSubnet::IDC_INTERFACE_COUNT, "0"}}},
+        {[] { return new CPgSNMPHost; }, "SNHO", 2,
+         {{CPgSNMPHost::IDC_LOCATION, "Rack 2"}, {CPgSNMPHost::IDC_OBJECT_ID, "1.3.6.1.4.1.9.1.102"},
+          {CPgSNMPHost::IDC_CONTACT, "netops@example.net"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cid);
+        std::unique_ptr<CPgNetworkAttribs> page(c.make());
+        Sheet sheet = Open(*page, Obj(c.cid, c.no));
+        for (auto [id, text] : c.shown) {
+            EXPECT_EQ(Text(*page, id), text) << id;
+            EXPECT_TRUE(page->GetDlgItemAs<QLineEdit>(id)->isReadOnly());
+        }
+        EXPECT_TRUE(sheet->ApplyChanges());
+    }
+    // Nothing was written: the subnet still has no network name.
+    const auto name = Stored("IPSN", 3, "IPNetworkName");
+    EXPECT_TRUE(!name || name->s.empty());
+    CPgSNMPHost host;
+    Sheet sheet = Open(host, Obj("SNHO", 2));
+    EXPECT_EQ(host.GetDlgItemAs<QPlainTextEdit>(CPgSNMPHost::IDC_DESCRIPTION)->toPlainText(),
+              "Edge router2 software 12.4");
 }
 
 }  // namespace
