@@ -319,3 +319,42 @@ INSERT INTO type_link(cid, name, link_type, src, dst) VALUES
   ('IPSG', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-2808'),
   ('IPSN', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-2809'),
   ('SNHO', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-2810');
+
+-- ---------------------------------------------------------------- interfaces
+-- The interfaces of the segments, subnets and SNMP hosts are listed by
+-- server methods as rows of the interface class; they are not objects of
+-- the model of their own.
+INSERT INTO class(cid, cno, label, isa, flags) VALUES ('IPIF', 2806, 'IP Interface', 'MNO2', 0);
+INSERT INTO attr_name(name, id) VALUES
+  ('HostID', 2870), ('HostCIDNum', 2871), ('IPSubnetMask', 2872), ('SNMPiftype', 2873), ('SNMPifPhysAddr', 2874),
+  ('SNMPifdescr', 2875), ('SegmentID', 2876), ('SegmentCID', 2877), ('SegmentName', 2878);
+INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
+  ('IPIF', 'HostID', 'int', 0, NULL, 0),
+  ('IPIF', 'HostCIDNum', 'int', 0, NULL, 0),
+  ('IPIF', 'IPHostName', 'varchar', 64, NULL, 0),
+  ('IPIF', 'IPAddress', 'varchar', 15, NULL, 0),
+  ('IPIF', 'IPSubnetMask', 'varchar', 15, NULL, 0),
+  ('IPIF', 'SNMPiftype', 'varchar', 32, NULL, 0),
+  ('IPIF', 'SNMPifPhysAddr', 'varchar', 17, NULL, 0),
+  ('IPIF', 'SNMPifdescr', 'varchar', 64, NULL, 0),
+  ('IPIF', 'SegmentID', 'int', 0, NULL, 0),
+  ('IPIF', 'SegmentCID', 'varchar', 4, NULL, 0),
+  ('IPIF', 'SegmentName', 'varchar', 64, NULL, 0);
+INSERT INTO method(id, name, descr) VALUES
+  (2805, 'GetSegmentInterfaces', 'The interfaces of a segment with their hosts'),
+  (2806, 'GetSubnetInterfaces', 'The interfaces of the segments of a subnet with their hosts'),
+  (2807, 'GetInterfaces', 'The interfaces of an SNMP host with their segments');
+INSERT INTO bind(cid, method) VALUES
+  ('IPSG', 'GetSegmentInterfaces'), ('IPSN', 'GetSubnetInterfaces'), ('SNHO', 'GetInterfaces');
+INSERT INTO obj(cid, no, name, parent, link) VALUES
+  ('PAGE', 2811, 'Associated Hosts (segment)', 'ROOT-0', 'GENC'),
+  ('PAGE', 2812, 'Associated Hosts (subnet)', 'ROOT-0', 'GENC'),
+  ('PAGE', 2813, 'Interfaces', 'ROOT-0', 'GENC');
+INSERT INTO val(obj, attr, value) VALUES
+  ('PAGE-2811', 'FnName', 'CreatePgSegmentInterfaces'), ('PAGE-2811', 'DLLName', 'veltrix.exe'),
+  ('PAGE-2812', 'FnName', 'CreatePgSubnetInterfaces'), ('PAGE-2812', 'DLLName', 'veltrix.exe'),
+  ('PAGE-2813', 'FnName', 'CreatePgSNMPHostInterfaces'), ('PAGE-2813', 'DLLName', 'veltrix.exe');
+INSERT INTO type_link(cid, name, link_type, src, dst) VALUES
+  ('IPSG', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-2811'),
+  ('IPSN', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-2812'),
+  ('SNHO', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-2813');

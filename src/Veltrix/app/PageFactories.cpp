@@ -24,6 +24,7 @@
 #include "DemoControl.h"
 // the pages of files, volumes, transactions, CICS regions and folders, products, RODM resources
 // and networks
+#include "CPgInterfaces.h"
 #include "CPgNetworkAttribs.h"
 #include "CPgCICS.h"
 #include "CPgCICSFolder.h"
@@ -96,9 +97,9 @@ const PageFactory kFactories[] = {
     {"CreatePgSNMPHost", &Make<CPgSNMPHost>},
     {"CreatePgSegment", &Make<CPgSegment>},
     {"CreatePgSubnet", &Make<CPgSubnet>},
-    {"CreatePgSNMPHostInterfaces", nullptr},  // CPgSNMPHostInterfaces: not in this program yet
-    {"CreatePgSegmentInterfaces", nullptr},  // CPgSegmentInterfaces: not in this program yet
-    {"CreatePgSubnetInterfaces", nullptr},  // CPgSubnetInterfaces: not in this program yet
+    {"CreatePgSNMPHostInterfaces", &Make<CPgSNMPHostInterfaces>},
+    {"CreatePgSegmentInterfaces", &Make<CPgSegmentInterfaces>},
+    {"CreatePgSubnetInterfaces", &Make<CPgSubnetInterfaces>},
     {"CreatePgVeritasPlex", nullptr},  // CPgVeritasPlex: not in this program yet
     {"CreatePgVSDStatistics", nullptr},  // CPgVSDStatistics: not in this program yet
     {"CreatePgVVOLStatistics", nullptr},  // CPgVVOLStatistics: not in this program yet

@@ -1,6 +1,7 @@
 #include "AttributePageMethods.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <string>
 
@@ -84,6 +85,102 @@ int rodmRegister(ReqSvrStore& store, MethodCall& call)
     return store.setObjAttr(call.obj, {*id, StoreValue::ofLong(status)}) ? RET_OK : RET_FAILED;
 }
 
+// A column holding the attribute of that name.
+MethodColumn attrColumn(const ReqSvrStore& store, const char* name, int type)
+{
+    MethodColumn c = valueColumn(name, type);
+    c.id = store.stringToId(name).value_or(0);
+    return c;
+}
+
+StoreValue text(const ReqSvrStore& store, StoreObjId obj, const char* attr)
+{
+    const auto id = store.stringToId(attr);
+    const auto v = id ? store.objAttr(obj, *id) : std::nullopt;
+    return v && v->isText() ? *v : StoreValue::ofText("");
+}
+
+// The objects of a class that the object holds by physical containment.
+std::vector<StoreObject> children(const ReqSvrStore& store, StoreObjId parent, const char* cid)
+{
+    std::vector<StoreObject> out;
+    for (const StoreLink& l : store.findLinks("PHYC", parent, std::nullopt))
+        if (auto o = store.findObj(l.dst); o && o->cid == cid) out.push_back(*o);
+    return out;
+}
+
+// One interface row per SNMP host of the segments, and one of a device no
+// host stands for on each segment. Columns: cid, id, HostCIDNum, HostID,
+// IPHostName, IPAddress, IPSubnetMask, SNMPiftype, SNMPifPhysAddr, SNMPifdescr.
+int hostRows(ReqSvrStore& store, MethodCall& call, const std::vector<StoreObject>& segments)
+{
+    MethodTable table;
+    table.columns = {attrColumn(store, "cid", StoreValue::String),      attrColumn(store, "id", StoreValue::ULong),
+                     attrColumn(store, "HostCIDNum", StoreValue::Long), attrColumn(store, "HostID", StoreValue::Long),
+                     attrColumn(store, "IPHostName", StoreValue::String), attrColumn(store, "IPAddress", StoreValue::String),
+                     attrColumn(store, "IPSubnetMask", StoreValue::String), attrColumn(store, "SNMPiftype", StoreValue::String),
+                     attrColumn(store, "SNMPifPhysAddr", StoreValue::String),
+                     attrColumn(store, "SNMPifdescr", StoreValue::String)};
+    for (const StoreObject& segment : segments) {
+        for (const StoreObject& host : children(store, segment.id, "SNHO")) {
+            char mac[18];
+            std::snprintf(mac, sizeof mac, "00:1a:2b:%02x:%02x:01", segment.id.no & 0xff, host.id.no & 0xff);
+            table.rows.push_back({StoreValue::ofText("IPIF"), StoreValue::ofLong(host.id.no, StoreValue::ULong),
+                                  StoreValue::ofLong(host.id.cls), StoreValue::ofLong(host.id.no),
+                                  text(store, host.id, "IPHostName"), text(store, host.id, "IPAddress"),
+                                  StoreValue::ofText("255.255.255.0"), StoreValue::ofText("ethernetCsmacd"),
+                                  StoreValue::ofText(mac), StoreValue::ofText("eth0")});
+        }
+        // A device on the segment that no host stands for.
+        table.rows.push_back({StoreValue::ofText("IPIF"), StoreValue::ofLong(1000 + segment.id.no, StoreValue::ULong),
+                              StoreValue{}, StoreValue{}, StoreValue::ofText(""), StoreValue::ofText(""),
+                              StoreValue::ofText("255.255.255.0"), StoreValue::ofText("other"), StoreValue::ofText(""),
+                              StoreValue::ofText("unknown device")});
+    }
+    call.out.push_back(MethodParamValue::ofTable(1, std::move(table)));
+    return RET_OK;
+}
+
+int getSegmentInterfaces(ReqSvrStore& store, MethodCall& call)
+{
+    const auto self = store.findObj(call.obj);
+    return self ? hostRows(store, call, {*self}) : RET_NOTFOUND;
+}
+
+int getSubnetInterfaces(ReqSvrStore& store, MethodCall& call)
+{
+    return hostRows(store, call, children(store, call.obj, "IPSG"));
+}
+
+// The host's interface on each segment that holds it, and one whose segment
+// is of a class the model does not know. Columns: cid, id, SegmentID,
+// SegmentCID, IPAddress, SegmentName, IPSubnetMask, SNMPiftype,
+// SNMPifPhysAddr, SNMPifdescr.
+int getInterfaces(ReqSvrStore& store, MethodCall& call)
+{
+    MethodTable table;
+    table.columns = {attrColumn(store, "cid", StoreValue::String),        attrColumn(store, "id", StoreValue::ULong),
+                     attrColumn(store, "SegmentID", StoreValue::Long),     attrColumn(store, "SegmentCID", StoreValue::String),
+                     attrColumn(store, "IPAddress", StoreValue::String),   attrColumn(store, "SegmentName", StoreValue::String),
+                     attrColumn(store, "IPSubnetMask", StoreValue::String), attrColumn(store, "SNMPiftype", StoreValue::String),
+                     attrColumn(store, "SNMPifPhysAddr", StoreValue::String),
+                     attrColumn(store, "SNMPifdescr", StoreValue::String)};
+    const StoreValue address = text(store, call.obj, "IPAddress");
+    for (const StoreLink& l : store.findLinks("PHYC", std::nullopt, call.obj))
+        if (auto segment = store.findObj(l.src); segment && segment->cid == "IPSG")
+            table.rows.push_back({StoreValue::ofText("IPIF"), StoreValue::ofLong(call.obj.no, StoreValue::ULong),
+                                  StoreValue::ofLong(segment->id.no), StoreValue::ofText(segment->cid), address,
+                                  StoreValue::ofText(segment->name), StoreValue::ofText("255.255.255.0"),
+                                  StoreValue::ofText("ethernetCsmacd"), StoreValue::ofText("00:1a:2b:00:00:01"),
+                                  StoreValue::ofText("eth0")});
+    table.rows.push_back({StoreValue::ofText("IPIF"), StoreValue::ofLong(2000 + call.obj.no, StoreValue::ULong),
+                          StoreValue::ofLong(1), StoreValue::ofText("ZZZZ"), StoreValue::ofText(""),
+                          StoreValue::ofText("tunnel"), StoreValue::ofText(""), StoreValue::ofText("tunnel"),
+                          StoreValue::ofText(""), StoreValue::ofText("tun0")});
+    call.out.push_back(MethodParamValue::ofTable(1, std::move(table)));
+    return RET_OK;
+}
+
 }  // namespace
 
 MethodRegistry withAttributePageMethods(MethodRegistry registry)
@@ -92,6 +189,9 @@ MethodRegistry withAttributePageMethods(MethodRegistry registry)
     registry.add("LookupVMPD", lookupVmpd);
     registry.add("FindParentLinks", findParentLinks);
     registry.add("RODMRegister", rodmRegister, "object_modify");
+    registry.add("GetSegmentInterfaces", getSegmentInterfaces);
+    registry.add("GetSubnetInterfaces", getSubnetInterfaces);
+    registry.add("GetInterfaces", getInterfaces);
     return registry;
 }
 

@@ -5,7 +5,8 @@
 // names are looked up as bound values. "FindParentLinks" lists the links
 // that end at the object and at its parents, up to the generations asked.
 // "RODMRegister" registers or deregisters a RODM resource; it needs the
-// right to modify objects.
+// right to modify objects. "GetSegmentInterfaces", "GetSubnetInterfaces"
+// and "GetInterfaces" list interface rows with their hosts or segments.
 #include "MethodRegistry.h"
 
 namespace AttributePageMethods {

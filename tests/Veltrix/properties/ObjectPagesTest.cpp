@@ -4,7 +4,8 @@
 // server and what it leaves alone, the host lookup of a logical volume
 // with the server calls each host text makes, a region's parents, a
 // folder's MAS types, a product's values, and the RODM page's marks and its
-// registration action on the sheet's own object, and the network pages.
+// registration action on the sheet's own object, and the network pages with
+// their interface lists.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QWidget>
 #include <QTest>
 #include <functional>
@@ -19,6 +21,7 @@
 #include "CPgCICS.h"
 #include "CPgCICSFolder.h"
 #include "CPgGMSC.h"
+#include "CPgInterfaces.h"
 #include "CPgNetworkAttribs.h"
 #include "CPgRODM.h"
 #include "CPgFile.h"
@@ -609,6 +612,45 @@ TEST_F(ObjectPagesTest, NetworkPagesShowTheirAttributesAsTextAndWriteNothing)
     Sheet sheet = Open(host, Obj("SNHO", 2));
     EXPECT_EQ(host.GetDlgItemAs<QPlainTextEdit>(CPgSNMPHost::IDC_DESCRIPTION)->toPlainText(),
               "Edge router2 software 12.4");
+}
+
+TEST_F(ObjectPagesTest, ADoubleClickedInterfaceAsksForItsHostOrSegmentAndARowWithoutOnePostsNothing)
+{
+    auto doubleClick = [](CPgInterfaces& page, int row) {
+        QTableView* view = page.List().GetView();
+        emit view->doubleClicked(view->model()->index(row, 0));
+        uitest::ProcessEvents();
+    };
+    struct Case {
+        std::function<CPgInterfaces*()> make;
+        const char* cid;
+        int no;
+        int rows;
+        const char* target;  // class of the first row's target
+        int targetNo;
+    };
+    // Segment 1 holds the SNMP hosts 1 and 6 and an unknown device;
+    // subnet 2 the segments 4 and 5 with two hosts each and a device each;
+    // host 2 sits on segment 2, and has a tunnel of an unknown kind.
+    const Case cases[] = {{[] { return new CPgSegmentInterfaces; }, "IPSG", 1, 3, "SNHO", 1},
+                          {[] { return new CPgSubnetInterfaces; }, "IPSN", 2, 6, "SNHO", 4},
+                          {[] { return new CPgSNMPHostInterfaces; }, "SNHO", 2, 2, "IPSG", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cid) + std::to_string(c.no));
+        std::unique_ptr<CPgInterfaces> page(c.make());
+        Sheet sheet = Open(*page, Obj(c.cid, c.no));
+        ASSERT_EQ(page->List().GetItemCount(), c.rows);
+        doubleClick(*page, 0);
+        ASSERT_EQ(sheet->requested.size(), 1u);
+        EXPECT_EQ(sheet->requested[0], Obj(c.target, c.targetNo)->objID());
+        // The last row names no object of the model.
+        doubleClick(*page, c.rows - 1);
+        EXPECT_EQ(sheet->requested.size(), 1u);
+        // A reload keeps the rows it has.
+        page->RunLoad();
+        EXPECT_EQ(page->List().GetItemCount(), c.rows);
+    }
+    EXPECT_TRUE(prompts.boxes.empty());
 }
 
 }  // namespace
