@@ -333,7 +333,7 @@ int CQELListCtrl::AddRow(const QELAttributeContainer& container, int row, ListCt
             text = CellText(*field, d->vType);
         }
         if (d->hasFormatter())
-            (d->target->*(d->formatter))(row, c, text, &container, field);
+            d->Format(row, c, text, &container, field);
         // The cell edits the object's own field; the list is its window.
         if (tableRow && field)
             (*tableRow)[unsigned(c)].Initialize(this, 0, const_cast<QELVField*>(field));
@@ -709,7 +709,7 @@ void CQELListCtrl::DrawListViewSubItem(QPainter& dc, int item, unsigned column, 
         text = GetItemText(item, static_cast<int>(column));
     }
     if (d->hasFormatter())
-        (d->target->*(d->formatter))(item, static_cast<int>(column), text, container, field);
+        d->Format(item, static_cast<int>(column), text, container, field);
     DrawItemColumn(dc, text.c_str(), rect, column);
 }
 

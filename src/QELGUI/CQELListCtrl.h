@@ -64,6 +64,17 @@ public:
         Formatter formatter;
         CCmdTarget* target;
         bool hasFormatter() const { return formatter && target; }
+        // Runs the formatter on its target (hasFormatter() first). Through
+        // locals: GCC's undefined-behaviour sanitizer builds a wrong call of
+        // `(d->target->*(d->formatter))(...)` (it reads temporaries it never
+        // set), so the sanitizer build would call through garbage.
+        void Format(int row, int column, QELString& text, const QELAttributeContainer* container,
+                    const QELVField* field) const
+        {
+            CCmdTarget* const object = target;
+            const Formatter call = formatter;
+            (object->*call)(row, column, text, container, field);
+        }
     };
 
     // One record of Init: a null caption or a width of -1 ends the list.

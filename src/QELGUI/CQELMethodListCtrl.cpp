@@ -433,7 +433,7 @@ const QELString CQELMethodListCtrl::GetSubItemText(unsigned item, unsigned colum
             text = CellText(*field, type);
     }
     if (d->hasFormatter())
-        (d->target->*(d->formatter))(static_cast<int>(item), static_cast<int>(column), text, container, field);
+        d->Format(static_cast<int>(item), static_cast<int>(column), text, container, field);
     else if (d->attrId == kNoAttr)
         text = CQELListCtrl::GetItemText(static_cast<int>(item), static_cast<int>(column));
     return text;
