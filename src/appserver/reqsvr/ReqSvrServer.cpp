@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "FindObjectsMethods.h"
 #include "MenuMethods.h"
 #include "NotificationCalls.h"
 #include "QELLog.h"
@@ -29,7 +30,7 @@ ReqSvrServer::ReqSvrServer(ReqSvrStore& store, Options options)
       m_options(std::move(options)),
       m_service(store, CICSStatusMethods::withCICSStatusMethods(AttributePageMethods::withAttributePageMethods(
                            MenuMethods::withMenuMethods(StatusViewMethods::withStatusViewMethods(
-                               RowTableMethods::withRowTableMethods(MethodRegistry::withCoreMethods(),
+                               RowTableMethods::withRowTableMethods(FindObjectsMethods::withFindObjects(MethodRegistry::withCoreMethods()),
                                                                     m_options.largeResultThreshold,
                                                                     m_options.largeResultHandles)))))),
       m_server("qelreqsvr", this) {}

@@ -452,6 +452,18 @@ std::optional<StoreObject> ReqSvrStore::findObjByName(const std::string& cid, co
     return objectFrom(st, 0);
 }
 
+std::vector<StoreObject> ReqSvrStore::findObjsLike(const std::string& cid, const std::string& pattern,
+                                                  size_t limit) const {
+    Lock lock(m_mutex);
+    std::vector<StoreObject> found;
+    auto& st = m_db.cached(
+        "SELECT obj_no, cls_no, cid, name FROM objects WHERE cid = ? AND name LIKE ? ORDER BY name, obj_no LIMIT ?");
+    st.bind(1, std::string_view(cid)).bind(2, std::string_view(pattern)).bind(3, static_cast<int64_t>(limit));
+    while (st.step()) found.push_back(objectFrom(st, 0));
+    st.reset();
+    return found;
+}
+
 std::optional<StoreObjId> ReqSvrStore::createObj(const std::string& name, const std::string& cid,
                                                  const std::vector<StoreField>& fields,
                                                  const std::vector<StoreLinkArg>& links) {

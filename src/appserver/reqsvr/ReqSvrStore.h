@@ -78,6 +78,9 @@ public:
     // ---- objects
     std::optional<StoreObject> findObj(StoreObjId id) const;
     std::optional<StoreObject> findObjByName(const std::string& cid, const std::string& name) const;
+    // The objects of class `cid` whose names match the LIKE pattern (bound,
+    // never part of the statement), by name, at most `limit`.
+    std::vector<StoreObject> findObjsLike(const std::string& cid, const std::string& pattern, size_t limit) const;
     // Creates an object of class `cid` with its fields and links. Answers the
     // new id, or nullopt when the class is unknown, a link has no type or a
     // linked object is missing (nothing is changed then).
