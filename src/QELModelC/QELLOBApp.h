@@ -172,6 +172,10 @@ public:
     bool isBusinessObj(const ObjType& type) const;
     // The business types in the order the login found them.
     const ObjTypeV& businessObjTypeIterator() const { return m_businessTypes; }
+    // Appends the business types: the classes at either end of a permitted
+    // "PHYC" link, then "LOBC", "LOB", "TRAN", "DSN" and "FILE". The login
+    // does it; a model whose meta data came another way calls it itself.
+    void fillBusinessTypes();
 
     const AttrTypeRow* attrType(int32_t id, const char* name) const;
     const LinkTypeRow* linkType(const char* code) const;
@@ -238,7 +242,6 @@ private:
     // The facade whose child list may hold this one: the cached parent, else
     // the dictionary's facade of the tree object's parent in memory.
     QELLOBObj* listingParent(QELLOBObj* facade) const;
-    void fillBusinessTypes();
 
     std::unique_ptr<QELClientApp> m_clientApp;
     QELTreeObjDictionary m_dictionary;

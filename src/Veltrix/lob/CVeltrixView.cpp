@@ -10,6 +10,7 @@
 #include <QTreeView>
 
 #include "CMainFrame.h"
+#include "CQELDragDropTarget.h"
 #include "CTreeCtrl.h"
 #include "CVeltrixApp.h"
 #include "CVeltrixDoc.h"
@@ -74,6 +75,8 @@ CVeltrixView::CVeltrixView() : m_textColor(RGB(0, 0, 0))
     AddMessageHandler(WM_LBUTTONDOWN, [this](WPARAM, LPARAM l) { return OnLButtonDown(l); });
     AddMessageHandler(WM_LBUTTONDBLCLK, [this](WPARAM, LPARAM l) { return OnLButtonDblClk(l); });
     AddMessageHandler(WM_RBUTTONDOWN, [this](WPARAM, LPARAM l) { return OnRButtonDown(l); });
+    InstallDragDrop();
+    InstallDialogCommands();
     AddMessageHandler(QELM_FIELDUPDATEDCALLBACK, [this](WPARAM w, LPARAM) {
         return OnFieldUpdatedCallback(std::unique_ptr<LobFieldNotice>(reinterpret_cast<LobFieldNotice*>(w)));
     });
@@ -198,6 +201,7 @@ void CVeltrixView::OnInitialUpdate()
 {
     LobLog(0, __LINE__, [] { return QELString("CVeltrixView::OnInitialUpdate: begin."); });
     CQELTreeView::OnInitialUpdate();
+    if (m_dropTarget) m_dropTarget->Register(this);
     ModifyStyle(0, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS);
     CTreeCtrl& tree = GetTreeCtrl();
     m_ids = ResolveAttributeIds();
@@ -381,6 +385,9 @@ LRESULT CVeltrixView::OnNotify(NMHDR* hdr)
         if (hdr->hwndFrom != GetTreeCtrl().GetSafeHwnd()) return 0;
         if (HTREEITEM item = GetTreeCtrl().GetSelectedItem()) GetTreeCtrl().Expand(item, TVE_TOGGLE);
         return 1;
+    case TVN_BEGINDRAG:
+        OnBeginDrag(hdr);
+        return 0;
     default:
         return 0;
     }

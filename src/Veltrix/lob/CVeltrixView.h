@@ -45,7 +45,9 @@
 #include "TreeItemLabels.h"
 #include "ViewType.h"
 
+class CQELDragDropTarget;
 class CVeltrixDoc;
+class ObjClipData;
 class QELCallbackObj;
 class QELRegKey;
 struct NMHDR;
@@ -58,6 +60,7 @@ extern const UINT QELM_FIELDUPDATEDCALLBACK;
 extern const UINT QELM_MAINTENANCECALLBACK;
 extern const UINT QELM_LINKCALLBACK;
 extern const UINT QELM_REQUESTOBJCHANGE;
+extern const UINT QELM_SMSJOBDONE;
 
 class CVeltrixView : public CQELTreeView, public CQELObjectView {
     DECLARE_DYNCREATE(CVeltrixView)
@@ -176,6 +179,32 @@ public:
     // another), whatever its frame gives its other controls.
     BOOL OnCtlColor(ControlColors& colors) override;
 
+    // ---- drag and drop (CVeltrixViewDragDrop.cpp)
+    // The record a drag of the item's object offers; null for no object
+    // and for the containers ("LOBC", "BUSC"), which are never dragged.
+    QByteArray CreateDragData(HTREEITEM item);
+    DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, QPoint point) override;
+    DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, QPoint point) override;
+    void OnDragLeave() override;
+    BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, QPoint point) override;
+    // The dragged object (by the record's ObjID) and the item's object.
+    BOOL GetDropObjects(const ObjClipData& record, HTREEITEM item, RPQELLOBObj& source, RPQELLOBObj& target);
+    HTREEITEM GetDropHighlight() const { return m_dropHighlight; }
+    // Starts the SMS job tool for a package dropped on an SMS target; its
+    // outcome is shown when the tool ends, the GUI goes on meanwhile. FALSE
+    // when no tool was started (the reason was shown).
+    BOOL CreateSmsJob(QELLOBObj* package, QELLOBObj* target);
+    // SMS jobs whose tool has not ended yet.
+    int SmsJobsRunning() const { return m_smsJobsRunning; }
+
+    // ---- the filter, query, destination and note-list commands (CVeltrixViewDialogs.cpp)
+    void OnFilter();
+    void OnQuery();
+    void OnMoveTo(UINT id);
+    void OnCopyTo(UINT id);
+    void OnNoteList();
+    void BuildEditMenu(QMenu* popup, UINT index, BOOL bSysMenu) override;
+
 protected:
     void OnDestroy() override;
 
@@ -240,6 +269,15 @@ private:
     // shown in the status bar.
     void Notice(const QELString& text);
 
+    // ---- drag and drop, dialogs
+    void InstallDragDrop();
+    void InstallDialogCommands();
+    void OnBeginDrag(NMHDR* hdr);
+    void SetDropHighlight(HTREEITEM item);
+    // The parent type of the current object's type for a command of a
+    // destination submenu; null when none.
+    const ObjType* DestinationTypeOf(UINT id, UINT first);
+
     // ---- workspace, removal (CVeltrixViewWorkspace.cpp)
     void RemoveItem(HTREEITEM item);
     void ClosePosted();
@@ -266,4 +304,7 @@ private:
     int m_childListRequests = 0;
     uint64_t m_noticesApplied = 0;
     bool m_closing = false;
+    std::unique_ptr<CQELDragDropTarget> m_dropTarget;
+    HTREEITEM m_dropHighlight = nullptr;
+    int m_smsJobsRunning = 0;
 };

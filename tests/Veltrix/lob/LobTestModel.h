@@ -10,12 +10,17 @@
 // ("#311") as their own.
 #include <gtest/gtest.h>
 
+#include "CDocTemplate.h"
+#include "CVeltrixApp.h"
+#include "CVeltrixDoc.h"
+#include "CVeltrixView.h"
 #include "ObjType.h"
 #include "QELClientApp.h"
 #include "QELLOBApp.h"
 #include "QELLOBObj.h"
 #include "QELLinkArgV.h"
 #include "QELVFieldV.h"
+#include "support/UiTestSupport.h"
 #include "../../fixtures/MetaTables.h"
 
 namespace lobtest {
@@ -105,5 +110,16 @@ private:
     bool m_pictures;
     bool m_ready = false;
 };
+
+// The LOB tree view that the application opens on the root; null when none.
+inline CVeltrixView* OpenLOBView(CVeltrixApp& app, QELLOBObj* root)
+{
+    if (!app.OpenLOBView(root)) return nullptr;
+    uitest::ProcessEvents();
+    for (CDocument* d : app.GetViewTemplate(kViewLOBTree)->GetDocuments())
+        if (auto* doc = dynamic_cast<CVeltrixDoc*>(d); doc && doc->GetRootObj() == root)
+            return dynamic_cast<CVeltrixView*>(doc->GetViews().front());
+    return nullptr;
+}
 
 }  // namespace lobtest

@@ -1,0 +1,82 @@
+#pragma once
+// The destination dialogs of moving and copying an object: the operator
+// picks a destination type among the source type's parent types, searches
+// the server for objects of that type whose names match a mask
+// ("FindObjects"), and picks one of them. OK needs a destination that the
+// model can find; the caller acts on it (CVeltrixView moves or reports).
+//
+// Each entry of the sorted destination list keeps the row of the search
+// result it was made from, so the destination is the row the operator
+// picked, whatever the order shown.
+#include <functional>
+#include <vector>
+
+#include "CQELDialog.h"
+#include "ObjID.h"
+#include "RPQELLOBObj.h"
+
+struct tagMETHOD_PARAMS;
+
+class CMoveCopyToDlg : public CQELDialog {
+public:
+    CMoveCopyToDlg(UINT templateId, QELLOBObj* source, const ObjType* destType, CWnd* pParent = nullptr);
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+    void OnFind();
+    // Empties the list and the selection and makes Find the default button.
+    void ResetSearch();
+    // FALSE (with a message when nothing is selected) unless a destination
+    // is selected and found.
+    BOOL CheckDestination();
+    // The object of the selected entry; null when none or not found.
+    RPQELLOBObj GetDestination() const;
+    // The destination that OK accepted, kept after the window has gone.
+    RPQELLOBObj GetChosenDestination() const { return m_chosen; }
+    const ObjType* GetDestType() const { return m_destType; }
+    QELLOBObj* GetSource() const { return m_source.get(); }
+
+    // A found object: number, class code and name, as the search gave them.
+    struct Found {
+        uint32_t number = 0;
+        QELString cid;
+        QELString name;
+    };
+    // The rows of a "FindObjects" result: a table (of rows or values) of at
+    // least three columns, the first a number (type 56 or 38), the second
+    // and third texts (type 47 or 39); false for any other shape. Rows
+    // without a name text are skipped.
+    static bool ReadFound(const tagMETHOD_PARAMS* result, std::vector<Found>& rows);
+
+    // The server search, replaceable by tests: the result list (the caller
+    // releases it), or null with a message.
+    using Search = std::function<tagMETHOD_PARAMS*(QELLOBObj& source, const QELString& cid, const QELString& mask,
+                                                  QELString& message)>;
+    static void SetSearch(Search search);
+
+    const tagHELPTOPIC_MAP* GetHelpTopicMap() const override { return &m_HelpTopicMap; }
+    static const tagHELPTOPIC_MAP m_HelpTopicMap;
+    static const tagHELPTOPIC_ENTRY m_HelpTopicEntries[];
+
+protected:
+    void OnSelChangeType();
+    void OnSelChangeList();
+
+    RPQELLOBObj m_source;
+    const ObjType* m_destType;
+    std::vector<Found> m_found;
+    RPQELLOBObj m_chosen;
+    bool m_filling = false;
+};
+
+class CMoveToDlg : public CMoveCopyToDlg {
+public:
+    CMoveToDlg(QELLOBObj* source, const ObjType* destType, CWnd* pParent = nullptr);
+    BOOL OnInitDialog() override;
+};
+
+class CCopyToDlg : public CMoveCopyToDlg {
+public:
+    CCopyToDlg(QELLOBObj* source, const ObjType* destType, CWnd* pParent = nullptr);
+};

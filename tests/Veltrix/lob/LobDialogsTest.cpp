@@ -1,0 +1,403 @@
+// The LOB tree's filter, query, destination and note-list dialogs over a
+// model in memory: the types offered, what all picked types have in common
+// (a state listed twice in one type counts once), the destination search
+// and the row an entry of the sorted list stands for, the refusals that are
+// shown, and commands that say what was picked and change nothing.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <map>
+
+#include "CDocTemplate.h"
+#include "CFilterDlg.h"
+#include "CMoveCopyToDlg.h"
+#include "CNoteDlg.h"
+#include "CQueryDlg.h"
+#include "CVeltrixDoc.h"
+#include "CVeltrixView.h"
+#include "ObjType.h"
+#include "QELAuthorization.h"
+#include "QELClientApp.h"
+#include "QELCountedSet.h"
+#include "QELDBTableBuilder.h"
+#include "QELLOBAppLock.h"
+#include "QELXmitRecords.h"
+#include "ResourceIds.h"
+#include "LobTestModel.h"
+#include "../../fixtures/MetaTables.h"
+#include "../ViewTestSupport.h"
+
+namespace {
+
+using lobtest::LobTestModel;
+
+std::vector<QELString> Texts(const QListWidget* list)
+{
+    std::vector<QELString> texts;
+    for (int i = 0; list && i < list->count(); ++i) texts.push_back(list->item(i)->text().toStdString());
+    return texts;
+}
+
+// Selects the entries whose text ends with one of the codes.
+void Pick(QListWidget* list, std::initializer_list<const char*> codes)
+{
+    list->clearSelection();
+    for (int i = 0; i < list->count(); ++i)
+        for (const char* code : codes)
+            if (list->item(i)->text().endsWith(QString("\t") + code)) list->item(i)->setSelected(true);
+}
+
+// A "FindObjects" result: the columns given, then rows of number, class and name.
+tagMETHOD_PARAMS* Result(std::vector<std::tuple<int32_t, const char*, const char*>> rows, int32_t firstType = 56)
+{
+    QELDBTableBuilder b;
+    b.column("id", firstType).column("cid", 39).column("name", 39);
+    for (const auto& [no, cid, name] : rows) b.row({QELVariant(no), QELVariant(cid), QELVariant(name)});
+    auto* result = new tagMETHOD_PARAMS{};
+    result->count = 1;
+    result->params = QELXmit::alloc<tagMETHOD_PARAM>(1);
+    result->params[0].id = 1;
+    result->params[0].type = METHOD_PARAM_ROWS;
+    result->params[0].table = b.take();
+    return result;
+}
+
+TEST(CommonTexts, EachListCountsATextOnce)
+{
+    struct Case {
+        std::vector<std::vector<QELString>> lists;
+        std::vector<QELString> common;
+    };
+    const Case cases[] = {
+        {{{"Up", "Down", "Up"}}, {"Up", "Down"}},
+        {{{"Up", "Down", "Unknown"}, {"Active", "Unknown"}}, {"Unknown"}},
+        // listed twice by one type, never by the other
+        {{{"Up", "Up", "Down"}, {"Down", "Inactive"}}, {"Down"}},
+        {{{"Up"}, {}}, {}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TextsInEvery(c.lists), c.common);
+
+    QELCountedSet<QELString> set;
+    EXPECT_EQ(set.insert("a"), 1u);
+    EXPECT_EQ(set.insert("a"), 2u);
+    EXPECT_EQ(set.count("a"), 2u);
+    set.clearAndDestroy();
+    EXPECT_EQ(set.count("a"), 0u);
+    EXPECT_EQ(set.entries(), 0u);
+}
+
+class LobDialogsTest : public viewtest::ConsoleFixture {
+protected:
+    void SetUp() override
+    {
+        ConsoleFixture::SetUp();
+        model = std::make_unique<LobTestModel>(*app->GetModel(), true);
+        ASSERT_TRUE(model->ready());
+        app->GetModel()->authorization()->authorize(2);
+        app->GetModel()->fillBusinessTypes();
+        QELLOBAppLock lock;
+        lobc = model->Make("LOBC", 1, "Lines of Business");
+        payroll = model->Make("LOB", 1, "Payroll", lobc);
+        busc = model->Make("BUSC", 1, "Enterprise");
+        sysa = model->Make("MVSS", 1, "SYSA", busc);
+        sysb = model->Make("MVSS", 2, "SYSB", busc);
+        aaa = model->Make("MVSS", 3, "AAA", busc);
+        cics = model->Make("CICS", 1, "CICSPA1", sysa);
+        CFilterDlg::SetStateReader([this](ObjType& type) { return states[type.asString()]; });
+    }
+    void TearDown() override
+    {
+        CFilterDlg::SetStateReader(nullptr);
+        CMoveCopyToDlg::SetSearch(nullptr);
+        ConsoleFixture::TearDown();
+    }
+    CVeltrixView* Open(QELLOBObj* root) { return lobtest::OpenLOBView(*app, root); }
+    // The search answers the rows given and notes what it was asked.
+    void Answer(std::vector<std::tuple<int32_t, const char*, const char*>> rows, int32_t firstType = 56)
+    {
+        CMoveCopyToDlg::SetSearch([this, rows, firstType](QELLOBObj&, const QELString& cid, const QELString& mask,
+                                                          QELString&) {
+            asked.emplace_back(cid, mask);
+            return Result(rows, firstType);
+        });
+    }
+    static QPushButton* Button(CDialog& d, int id) { return d.GetDlgItemAs<QPushButton>(id); }
+
+    std::unique_ptr<LobTestModel> model;
+    QELLOBObj *lobc = nullptr, *payroll = nullptr, *busc = nullptr, *sysa = nullptr, *sysb = nullptr, *aaa = nullptr,
+              *cics = nullptr;
+    std::map<QELString, std::vector<QELString>> states{{"MVSS", {"Up", "Down", "Unknown", "Up"}},
+                                                       {"CICS", {"Active", "Inactive", "Unknown"}}};
+    std::vector<std::pair<QELString, QELString>> asked;
+};
+
+TEST_F(LobDialogsTest, FilterListsTheStatesThatEveryPickedTypeHas)
+{
+    CFilterDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_FILTER));
+    EXPECT_EQ(dlg.GetWidget()->windowTitle(), "Filter");
+    auto* types = dlg.GetDlgItemAs<QListWidget>(IDC_FILTER_TYPES);
+    auto* list = dlg.GetDlgItemAs<QListWidget>(IDC_FILTER_STATES);
+    ASSERT_TRUE(types && list);
+    const std::vector<QELString> offered = Texts(types);
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "MVS System\tMVSS"), offered.end());
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "CICS Region\tCICS"), offered.end());
+    for (const QELString& t : offered) EXPECT_TRUE(t.find("\tLOBC") == QELString::npos && t.find("\tBUSC") == QELString::npos) << t;
+
+    struct Case {
+        std::initializer_list<const char*> picked;
+        std::vector<QELString> shown;
+        bool enabled;
+    };
+    // "Up" stands twice in the systems' states: once it is theirs alone, it
+    // is not common to systems and regions.
+    const Case cases[] = {{{"MVSS"}, {"Up", "Down", "Unknown"}, true},
+                          {{"MVSS", "CICS"}, {"Unknown"}, true},
+                          {{"LOB", "CICS"}, {"<No States in Common>"}, false},
+                          {{"CICS"}, {"Active", "Inactive", "Unknown"}, true}};
+    states["LOB"] = {};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(*c.picked.begin());
+        Pick(types, c.picked);
+        EXPECT_EQ(Texts(list), c.shown);
+        EXPECT_EQ(list->isEnabled(), c.enabled);
+    }
+    dlg.GetWidget()->resize(520, 420);
+    Pick(types, {"MVSS", "CICS"});
+    EXPECT_FALSE(QImage(uitest::SaveScreenshot(dlg.GetWidget(), "lob-filter-dialog")).isNull());
+}
+
+TEST_F(LobDialogsTest, FilterAndQueryCommandsSayWhatWasPickedAndChangeNothing)
+{
+    CVeltrixView* v = Open(busc);
+    ASSERT_NE(v, nullptr);
+    const UINT before = v->GetTreeCtrl().GetCount();
+    prompts.dialogDrivers.push_back([](CDialog& d) {
+        Pick(d.GetDlgItemAs<QListWidget>(IDC_FILTER_TYPES), {"MVSS", "CICS"});
+        Button(d, IDOK)->click();
+    });
+    v->OnFilter();
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, "Object types picked: MVSS, CICS.\nStates they have in common: Unknown.\n"
+                                     "The view is not filtered: it shows all of its objects.");
+    prompts.dialogDrivers.push_back([](CDialog& d) {
+        Pick(d.GetDlgItemAs<QListWidget>(IDC_QUERY_TYPES), {"MVSS"});
+        auto* attrs = d.GetDlgItemAs<QListWidget>(IDC_QUERY_ATTRIBUTES);
+        const auto found = attrs->findItems("name\t2", Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty());
+        attrs->setCurrentItem(found[0]);
+        d.GetDlgItemAs<QComboBox>(IDC_QUERY_OPERATORS)->setCurrentIndex(5);
+        d.GetDlgItemAs<QLineEdit>(IDC_QUERY_VALUE)->setText("SYS%");
+        Button(d, IDOK)->click();
+    });
+    v->OnQuery();
+    ASSERT_EQ(prompts.boxes.size(), 2u);
+    EXPECT_EQ(prompts.boxes[1].text,
+              "Object types picked: MVSS.\nCondition: name like SYS%.\nNo query was run: the view is unchanged.");
+    EXPECT_EQ(v->GetTreeCtrl().GetCount(), before);
+    // Cancel says nothing.
+    v->OnFilter();
+    EXPECT_EQ(prompts.boxes.size(), 2u);
+}
+
+// Meta data in which systems and regions share some attributes by name and
+// type, and one by name only.
+bool LoadQueryMeta(QELLOBApp& app)
+{
+    using MD = QELMetaDatabase;
+    using namespace metatables;
+    auto t = Empty();
+    t[MD::AttrType] = BasicAttrTypes();
+    t[MD::LinkType] = {{QELVariant("PHYC"), QELVariant("physical"), QELVariant(uint16_t(3)), QELVariant(int32_t(3))}};
+    t[MD::ObjClass] = {ClassRow("ROOT", 0, "Root"), ClassRow("LOBC", 11, "LOB Views"),
+                       ClassRow("BUSC", 13, "Business Container"), ClassRow("MVSS", 20, "MVS System"),
+                       ClassRow("CICS", 31, "CICS Region"), ClassRow("TRAN", 32, "CICS Transaction")};
+    t[MD::ObjLink] = {LinkRow("PHYC", "ROOT", "LOBC", 3), LinkRow("PHYC", "ROOT", "BUSC", 3),
+                      LinkRow("PHYC", "BUSC", "MVSS", 3), LinkRow("PHYC", "MVSS", "CICS", 3),
+                      LinkRow("PHYC", "CICS", "TRAN", 3)};
+    t[MD::ObjAttr] = {AttrRow("MVSS", 1, "name", 2),     AttrRow("MVSS", 5, "SMFID", 2),
+                      AttrRow("MVSS", 6, "MaxTasks", 1), AttrRow("CICS", 1, "name", 2),
+                      AttrRow("CICS", 5, "SMFID", 2),    AttrRow("CICS", 6, "MaxTasks", 2),
+                      AttrRow("CICS", 7, "APPLID", 2),   AttrRow("TRAN", 8, "TranID", 2)};
+    if (!Load(app.clientApp()->metaDatabase(), t)) return false;
+    app.clientApp()->initializeObjTypes();
+    app.fillBusinessTypes();
+    return true;
+}
+
+TEST_F(LobDialogsTest, QueryListsTheAttributesThatEveryPickedTypeHas)
+{
+    ASSERT_TRUE(LoadQueryMeta(*app->GetModel()));
+    CQueryDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_QUERY));
+    EXPECT_EQ(dlg.GetWidget()->windowTitle(), "Query");
+    auto* types = dlg.GetDlgItemAs<QListWidget>(IDC_QUERY_TYPES);
+    auto* attrs = dlg.GetDlgItemAs<QListWidget>(IDC_QUERY_ATTRIBUTES);
+    auto* ops = dlg.GetDlgItemAs<QComboBox>(IDC_QUERY_OPERATORS);
+    auto* value = dlg.GetDlgItemAs<QLineEdit>(IDC_QUERY_VALUE);
+    ASSERT_TRUE(types && attrs && ops && value);
+    std::vector<QELString> operators;
+    for (int i = 0; i < ops->count(); ++i) operators.push_back(ops->itemText(i).toStdString());
+    EXPECT_EQ(operators, (std::vector<QELString>{"=", "<", ">", "<=", ">=", "like", "in"}));
+    EXPECT_EQ(Texts(types), (std::vector<QELString>{"CICS Region\tCICS", "CICS Transaction\tTRAN", "MVS System\tMVSS"}));
+
+    struct Case {
+        std::initializer_list<const char*> picked;
+        std::vector<QELString> shown;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {{"CICS"}, {"APPLID\t2", "MaxTasks\t2", "SMFID\t2", "name\t2"}, true},
+        // "MaxTasks" is a number of systems and a text of regions
+        {{"CICS", "MVSS"}, {"SMFID\t2", "name\t2"}, true},
+        {{"CICS", "TRAN"}, {"<No Attributes in Common>"}, false},
+        {{"TRAN"}, {"TranID\t2"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(*c.picked.begin());
+        Pick(types, c.picked);
+        EXPECT_EQ(Texts(attrs), c.shown);
+        EXPECT_EQ(attrs->isEnabled(), c.enabled);
+    }
+    // Picking an attribute starts the condition again.
+    ops->setCurrentIndex(3);
+    value->setText("x");
+    attrs->setCurrentRow(0);
+    EXPECT_EQ(ops->currentIndex(), 0);
+    EXPECT_TRUE(value->text().isEmpty());
+    types->clearSelection();
+    EXPECT_EQ(attrs->count(), 0);
+    Pick(types, {"CICS", "MVSS"});
+    dlg.GetWidget()->resize(520, 460);
+    EXPECT_FALSE(QImage(uitest::SaveScreenshot(dlg.GetWidget(), "lob-query-dialog")).isNull());
+}
+
+TEST_F(LobDialogsTest, DestinationSearchListsByNameAndPicksTheRowOfTheEntryChosen)
+{
+    Answer({{1, "MVSS", "SYSA"}, {2, "MVSS", "SYSB"}, {3, "MVSS", "AAA"}});
+    CMoveToDlg dlg(cics, app->GetModel()->findObjType("MVSS"));
+    ASSERT_TRUE(dlg.Create(IDD_MOVE_TO));
+    EXPECT_EQ(dlg.GetWidget()->windowTitle(), "Move CICS Region: CICSPA1");
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_TARGET_SOURCE_NAME), "CICSPA1");
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_TARGET_MASK), "%");
+    EXPECT_FALSE(Button(dlg, IDOK)->isEnabled());
+    EXPECT_TRUE(Button(dlg, IDC_TARGET_FIND)->isDefault());
+    auto* type = dlg.GetDlgItemAs<QComboBox>(IDC_TARGET_TYPE);
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->currentData().toString(), "MVSS");
+
+    dlg.GetDlgItemAs<QLineEdit>(IDC_TARGET_MASK)->setText("SY\"S%");
+    Button(dlg, IDC_TARGET_FIND)->click();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], (std::pair<QELString, QELString>{"MVSS", "SY\"S%"})) << "the mask is one value, as typed";
+    auto* list = dlg.GetDlgItemAs<QListWidget>(IDC_TARGET_LIST);
+    EXPECT_EQ(Texts(list), (std::vector<QELString>{"AAA", "SYSA", "SYSB"}));
+    EXPECT_TRUE(Button(dlg, IDOK)->isDefault());
+    list->setCurrentRow(1);
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_TARGET_SELECTED), "SYSA");
+    EXPECT_TRUE(Button(dlg, IDOK)->isEnabled());
+    RPQELLOBObj dest = dlg.GetDestination();
+    EXPECT_EQ(dest.get(), sysa) << "the entry's own row, not the row at its place in the sorted list";
+    list->setCurrentRow(0);
+    EXPECT_EQ(dlg.GetDestination().get(), aaa);
+    dlg.GetWidget()->resize(560, 520);
+    EXPECT_FALSE(QImage(uitest::SaveScreenshot(dlg.GetWidget(), "lob-move-to-dialog")).isNull());
+
+    // Typing in the mask starts the search again.
+    dlg.GetDlgItemAs<QLineEdit>(IDC_TARGET_MASK)->setText("SYS%");
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_FALSE(Button(dlg, IDOK)->isEnabled());
+    EXPECT_TRUE(dlg.GetDlgItemText(IDC_TARGET_SELECTED).empty());
+    EXPECT_FALSE(dlg.CheckDestination());
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, "A destination object must be selected to complete the operation.");
+}
+
+TEST_F(LobDialogsTest, AResultOfAnotherShapeOrAnUnknownDestinationListsOrPicksNothing)
+{
+    Answer({{1, "MVSS", "SYSA"}}, 47);
+    CMoveToDlg dlg(cics, app->GetModel()->findObjType("MVSS"));
+    ASSERT_TRUE(dlg.Create(IDD_MOVE_TO));
+    Button(dlg, IDC_TARGET_FIND)->click();
+    EXPECT_EQ(dlg.GetDlgItemAs<QListWidget>(IDC_TARGET_LIST)->count(), 0);
+    // A row of a class or object the model does not have: no destination, no message.
+    Answer({{9, "MVSS", "GONE"}, {1, "NONE", "ODD"}});
+    Button(dlg, IDC_TARGET_FIND)->click();
+    auto* list = dlg.GetDlgItemAs<QListWidget>(IDC_TARGET_LIST);
+    ASSERT_EQ(list->count(), 2);
+    for (int row = 0; row < 2; ++row) {
+        list->setCurrentRow(row);
+        EXPECT_FALSE(dlg.CheckDestination());
+    }
+    EXPECT_TRUE(prompts.boxes.empty());
+}
+
+TEST_F(LobDialogsTest, MoveAsksTheRightFirstAndReportsARefusedMove)
+{
+    CVeltrixView* v = Open(busc);
+    ASSERT_NE(v, nullptr);
+    v->SelectTreeItem(v->InsertItem(cics, v->GetTreeCtrl().GetRootItem()));
+    ASSERT_EQ(v->GetCurObj(), cics);
+    Answer({{2, "MVSS", "SYSB"}});
+    // The regions' parent types: systems first.
+    ASSERT_FALSE(cics->objType()->parentTypes().empty());
+    const UINT first = ID_MOVE_TO_FIRST;
+    app->GetModel()->authorization()->unAuthorize();
+    v->OnMoveTo(first);
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].caption, "Access Denied");
+    EXPECT_TRUE(asked.empty()) << "no dialog without the right";
+
+    app->GetModel()->authorization()->authorize(2);
+    QELString picked;
+    prompts.dialogDrivers.push_back([&picked](CDialog& d) {
+        Button(d, IDC_TARGET_FIND)->click();
+        d.GetDlgItemAs<QListWidget>(IDC_TARGET_LIST)->setCurrentRow(0);
+        picked = d.GetDlgItemText(IDC_TARGET_SELECTED);
+        Button(d, IDOK)->click();
+    });
+    v->OnMoveTo(first);
+    EXPECT_EQ(picked, "SYSB");
+    // The model in memory has no server to move it: the refusal is shown
+    // and the region stays where it was.
+    ASSERT_EQ(prompts.boxes.size(), 2u);
+    EXPECT_EQ(prompts.boxes[1].text, "CICSPA1 could not be moved under SYSB: the server refused the move.");
+    QELLOBAppLock lock;
+    EXPECT_EQ(cics->parent(), sysa);
+}
+
+TEST_F(LobDialogsTest, NoteListShowsItsSampleHistoryAndTakesNoInput)
+{
+    CNoteDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_NOTE_LIST));
+    EXPECT_EQ(dlg.GetWidget()->windowTitle(), "Note");
+    CQELListCtrl& history = dlg.GetHistoryList();
+    ASSERT_EQ(history.GetItemCount(), 3);
+    ASSERT_EQ(history.GetColDescCount(), 4);
+    // Each entry goes to the top: the latest note stands first.
+    EXPECT_EQ(history.GetItemText(2, 2), "XUSER12");
+    EXPECT_EQ(history.GetItemText(2, 0), "01/30/96");
+    EXPECT_EQ(history.GetItemText(0, 1), "12:47p");
+    EXPECT_EQ(history.GetItemText(0, 3), "Test job X12345 was cancelled.  Performance improved.  Problem closed.");
+    QWidget* ok = dlg.GetDlgItem(IDOK);
+    EXPECT_TRUE(!ok || ok->isHidden());
+    EXPECT_TRUE(dlg.GetDlgItemAs<QLineEdit>(IDC_NOTE_PROBLEM_ID)->isReadOnly());
+    EXPECT_FALSE(dlg.GetDlgItem(IDC_NOTE_PROBLEM)->isEnabled());
+    dlg.GetWidget()->resize(640, 560);
+    EXPECT_FALSE(QImage(uitest::SaveScreenshot(dlg.GetWidget(), "lob-note-list-dialog")).isNull());
+
+    CVeltrixView* v = Open(busc);
+    ASSERT_NE(v, nullptr);
+    app->GetModel()->authorization()->unAuthorize();
+    v->OnNoteList();
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, "Your user id does not have permission to view notes.");
+}
+
+}  // namespace
