@@ -17,8 +17,8 @@ INSERT INTO param(method, no, name, type, descr, defval) VALUES
 INSERT INTO bind(cid, method) VALUES ('ROOT', 'FindObjects');
 
 INSERT INTO class(cid, cno, label, isa, flags) VALUES
-  ('PKGF', 72, 'SMS Package', 'MNO2', 0),
-  ('SITF', 73, 'SMS Site Folder', 'MNO2', 0);
+  ('PKGF', 2901, 'SMS Package', 'MNO2', 0),
+  ('SITF', 2902, 'SMS Site Folder', 'MNO2', 0);
 INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
   ('PKGF', 'FolderID', 'varchar', 64, NULL, 0),
   ('SITF', 'FolderID', 'varchar', 64, NULL, 0);
