@@ -10,26 +10,33 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeView>
+#include <algorithm>
 #include <deque>
 #include <memory>
 
 #include "../app/AppTestSupport.h"
 #include "CDialog.h"
 #include "CDocTemplate.h"
+#include "CFilterDlg.h"
 #include "CFrameWnd.h"
 #include "CMainFrame.h"
+#include "CMoveCopyToDlg.h"
+#include "COleDataObject.h"
 #include "COpenLob.h"
 #include "CVeltrixApp.h"
 #include "CVeltrixDoc.h"
 #include "CVeltrixView.h"
+#include "ClipboardFormats.h"
 #include "MulticasterServer.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
 #include "QELRegKey.h"
+#include "QELTreeObjV.h"
 #include "ReqSvrClient.h"
 #include "ReqSvrServer.h"
 #include "ReqSvrStore.h"
@@ -56,6 +63,7 @@ const ObjID kCicsEntry(31, 12);       // LOB-31, the entry of CICSPA2 in Online 
 const ObjID kSysa(1, 20);             // MVSS-1
 const ObjID kCicsPA1(1, 31);          // CICS-1
 const ObjID kCicsPA2(2, 31);          // CICS-2
+const ObjID kSysb(2, 20);             // MVSS-2
 constexpr uint32_t kAlertState = 11;
 
 tagSTRUCT_OBJID X(const ObjID& id)
@@ -118,9 +126,9 @@ protected:
     // The login dialog of the next start is answered as the operator.
     void AnswerLogin()
     {
-        prompts.dialogDrivers.push_back([](CDialog& d) {
-            d.GetDlgItemAs<QLineEdit>(IDC_USERNAME)->setText("operator");
-            d.GetDlgItemAs<QLineEdit>(IDC_PASSWORD)->setText("operator-demo");
+        prompts.dialogDrivers.push_back([this](CDialog& d) {
+            d.GetDlgItemAs<QLineEdit>(IDC_USERNAME)->setText(QString::fromStdString(user));
+            d.GetDlgItemAs<QLineEdit>(IDC_PASSWORD)->setText(QString::fromStdString(user + "-demo"));
             d.GetDlgItemAs<QPushButton>(IDOK)->click();
         });
     }
@@ -175,6 +183,7 @@ protected:
     std::unique_ptr<MulticasterServer> multicaster;
     uitest::PromptRecorder prompts;
     Argv args{"Veltrix", "-n", "S"};
+    std::string user = "operator";  // who logs in
     std::unique_ptr<CVeltrixApp> app;
     ReqSvrClient other{nullptr, nullptr, "ncalrpc", 0, 2000, 2};
 };
@@ -462,6 +471,102 @@ TEST_F(LobTreeLiveTest, PictureOfALobTreeWithAlertOverlays)
     uitest::ProcessEvents();
     const QString shot = uitest::SaveScreenshot(frame->GetWidget(), "lob-tree");
     EXPECT_FALSE(QImage(shot).isNull());
+}
+
+TEST_F(LobTreeLiveTest, FilterReadsEachTypesStatesFromTheServer)
+{
+    CFilterDlg::SetStateReader(nullptr);
+    CFilterDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_FILTER));
+    auto* types = dlg.GetDlgItemAs<QListWidget>(IDC_FILTER_TYPES);
+    auto* states = dlg.GetDlgItemAs<QListWidget>(IDC_FILTER_STATES);
+    auto pick = [&](std::initializer_list<const char*> codes) {
+        types->clearSelection();
+        for (int i = 0; i < types->count(); ++i)
+            for (const char* code : codes)
+                if (types->item(i)->text().endsWith(QString("\t") + code)) types->item(i)->setSelected(true);
+    };
+    pick({"MVSS"});
+    EXPECT_EQ(Texts(states), (std::vector<QELString>{"Up", "Down", "Unknown", "<All States>"}));
+    pick({"MVSS", "CICS"});
+    EXPECT_EQ(Texts(states), (std::vector<QELString>{"<All States>"}));
+    // Each type once, though the model lists some business types twice.
+    const std::vector<QELString> offered = Texts(types);
+    for (const QELString& t : offered) EXPECT_EQ(std::count(offered.begin(), offered.end(), t), 1) << t;
+}
+
+TEST_F(LobTreeLiveTest, DestinationsAreSearchedOnTheServerAndFoundInTheModel)
+{
+    QELLOBObj* region = Find(kCicsPA1);
+    ASSERT_NE(region, nullptr);
+    CMoveToDlg dlg(region, app->GetModel()->findObjType("MVSS"));
+    ASSERT_TRUE(dlg.Create(IDD_MOVE_TO));
+    auto* mask = dlg.GetDlgItemAs<QLineEdit>(IDC_TARGET_MASK);
+    auto* list = dlg.GetDlgItemAs<QListWidget>(IDC_TARGET_LIST);
+    mask->setText("SYS_");
+    dlg.GetDlgItemAs<QPushButton>(IDC_TARGET_FIND)->click();
+    EXPECT_EQ(Texts(list), (std::vector<QELString>{"SYSA", "SYSB", "SYSC"}));
+    list->setCurrentRow(1);
+    EXPECT_EQ(dlg.GetDestination().get(), Find(kSysb));
+    // A mask with quotes is a pattern like any other: nothing matches.
+    mask->setText("SY\"S%\" OR name LIKE \"%");
+    dlg.GetDlgItemAs<QPushButton>(IDC_TARGET_FIND)->click();
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_TRUE(prompts.boxes.empty());
+}
+
+// Logged in with the right to create objects.
+class LobTreeLiveAdminTest : public LobTreeLiveTest {
+protected:
+    LobTreeLiveAdminTest() { user = "admin"; }
+};
+
+TEST_F(LobTreeLiveTest, AnOperatorWithoutTheRightToCreateCannotDropOnALineOfBusiness)
+{
+    CVeltrixView* v = Open(kPayroll);
+    ASSERT_NE(v, nullptr);
+    HTREEITEM root = v->GetTreeCtrl().GetRootItem();
+    QRect r;
+    ASSERT_TRUE(root && v->GetTreeCtrl().GetItemRect(root, r, TRUE));
+    QMimeData mime;
+    mime.setData(ClipboardFormatMimeType(app->GetObjectClipFormat()), app->CreateObjectClipData(Find(kSysb)));
+    COleDataObject data(&mime);
+    EXPECT_EQ(v->OnDragOver(&data, 0, r.center()), DROPEFFECT_NONE);
+    EXPECT_FALSE(v->OnDrop(&data, DROPEFFECT_MOVE, r.center()));
+    EXPECT_TRUE(prompts.boxes.empty());
+}
+
+TEST_F(LobTreeLiveAdminTest, AnObjectDroppedOnALineOfBusinessAppearsThere)
+{
+    CVeltrixView* v = Open(kPayroll);
+    ASSERT_NE(v, nullptr);
+    CTreeCtrl& tree = v->GetTreeCtrl();
+    HTREEITEM root = tree.GetRootItem();
+    ASSERT_NE(root, nullptr);
+    QRect r;
+    ASSERT_TRUE(tree.GetItemRect(root, r, TRUE));
+    QMimeData mime;
+    mime.setData(ClipboardFormatMimeType(app->GetObjectClipFormat()), app->CreateObjectClipData(Find(kSysb)));
+    COleDataObject data(&mime);
+    ASSERT_EQ(v->OnDragOver(&data, 0, r.center()), DROPEFFECT_MOVE);
+    EXPECT_EQ(tree.GetDropHilightItem(), root);
+    const int before = [&] {
+        int n = 0;
+        for (HTREEITEM c = tree.GetChildItem(root); c; c = tree.GetNextSiblingItem(c)) ++n;
+        return n;
+    }();
+    ASSERT_TRUE(v->OnDrop(&data, DROPEFFECT_MOVE, r.center()));
+    EXPECT_EQ(tree.GetDropHilightItem(), nullptr);
+    // The new entry of SYSB comes back from the server as a creation.
+    ASSERT_TRUE(Until([&] {
+        for (HTREEITEM c = tree.GetChildItem(root); c; c = tree.GetNextSiblingItem(c))
+            if (tree.GetItemText(c).find("SYSB") != QELString::npos) return true;
+        return false;
+    }));
+    int after = 0;
+    for (HTREEITEM c = tree.GetChildItem(root); c; c = tree.GetNextSiblingItem(c)) ++after;
+    EXPECT_EQ(after, before + 1);
+    EXPECT_TRUE(prompts.boxes.empty());
 }
 
 }  // namespace
