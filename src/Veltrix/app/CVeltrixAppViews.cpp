@@ -133,7 +133,7 @@ const TemplateRow kTemplates[] = {
      {"CLogicalVolumeStatusView", "CLogVolDatasetsStatusView"}},
     {kViewCatalogDatasets, 61522, 433, "CQELDocument", "CQELMDIChildWnd",
      {"CCatalogueStatusView", "CCatalogueDatasetsStatusView"}},
-    {kViewCICSTranStatus, 61523, 432, "CQELDocument", "CQELMDIChildWnd", {"CCICSTranStatusView", "CTransactionStatusView"}},
+    {kViewCICSTranStatus, 61523, 432, "CQELDocument", "CQELMDIChildWnd", {"CCICSTranStatusView"}},
     {kViewTransactionStatus, 61524, 438, "CQELDocument", "CQELMDIChildWnd", {"CTransactionStatusView"}},
     {kViewCICSFileStatus, 61513, 462, "CQELDocument", "CQELMDIChildWnd", {"CCICSStatusView", "CFileStatusView"}},
     {kViewDatasetDependencies, 61525, 437, "CQELDocument", "CQELMDIChildWnd", {"CDatasetDependenciesView"}},

@@ -1,4 +1,5 @@
-// The form and row menu of the CICS region status view.
+// The form and row menu of the CICS region status view, and the row menu
+// of the CICS transaction summary view.
 #include <QLineEdit>
 
 #include "DialogTemplate.h"
@@ -48,7 +49,20 @@ const MenuEntry kRow[] = {{MenuEntry::Popup, 0, "Row"},
                           {MenuEntry::Item, ID_OBJ_PROPERTIES, "&Properties...\tAlt+Enter"},
                           {MenuEntry::EndPopup, 0, nullptr},
                           {MenuEntry::End, 0, nullptr}};
-const MenuTables::Registrar s_menu{IDR_CICS_STATUS_ROW, kRow};
+const MenuEntry kTranRow[] = {{MenuEntry::Popup, 0, "Row"},
+                              {MenuEntry::Popup, 0, "&View"},
+                              {MenuEntry::Item, ID_OBJ_NOTES, "&Notes..."},
+                              {MenuEntry::Item, ID_VIEW_TRANSACTION_STATUS, "&Transaction Status..."},
+                              {MenuEntry::EndPopup, 0, nullptr},
+                              {MenuEntry::Separator, 0, nullptr},
+                              {MenuEntry::Popup, 0, "&Insert"},
+                              {MenuEntry::Item, ID_OBJ_NOTE, "&Note..."},
+                              {MenuEntry::EndPopup, 0, nullptr},
+                              {MenuEntry::Separator, 0, nullptr},
+                              {MenuEntry::Item, ID_OBJ_PROPERTIES, "&Properties...\tAlt+Enter"},
+                              {MenuEntry::EndPopup, 0, nullptr},
+                              {MenuEntry::End, 0, nullptr}};
+const MenuTables::Registrar s_menus[] = {{IDR_CICS_STATUS_ROW, kRow}, {IDR_CICS_TRAN_ROW, kTranRow}};
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ReqSvrStore.h"
+#include "StatusViewMethods.h"
 
 namespace CICSStatusMethods {
 namespace {
@@ -99,11 +100,40 @@ int cicsStatusSummary(ReqSvrStore& store, MethodCall& call)
     return RET_OK;
 }
 
+// Request: (1) desiredStateExpr, (2) currentStateExpr, (3) alertStateExpr,
+// each "=n". Reply: (1) the regions with their states, ownership and
+// priority, and their transactions counted: a red one as abended, else
+// by its state (enabled, disabled, unknown without one), and in all.
+int cicsTranSummary(ReqSvrStore& store, MethodCall& call)
+{
+    const int r = StatusViewMethods::answerStateList(store, call, regionsOf(store, call.obj));
+    if (r != RET_OK) return r;
+    MethodTable& t = call.out.back().table;
+    for (const char* name : {"NumEnabled", "NumDisabled", "NumAbended", "NumUnknown", "NumTrans"})
+        t.columns.push_back(column(store, name, StoreValue::Long));
+    for (auto& row : t.rows) {
+        long enabled = 0, disabled = 0, abended = 0, unknown = 0, all = 0;
+        const StoreObjId region{static_cast<int32_t>(row.at(1).i), store.classNumber("CICS").value_or(0)};
+        for (const StoreObject& tran : store.findDescendents(region, {"TRAN"}, "")) {
+            auto texts = textsOf(store, tran.id);
+            const std::string state = linkedText(store, texts["CurrentState"], "STTP", "State");
+            ++all;
+            if (linkedText(store, texts["AlertState"], "ALRS", "Desc") == "Red") ++abended;
+            else if (state == "Enabled") ++enabled;
+            else if (state == "Disabled") ++disabled;
+            else ++unknown;
+        }
+        for (long n : {enabled, disabled, abended, unknown, all}) row.push_back(StoreValue::ofLong(n));
+    }
+    return RET_OK;
+}
+
 }  // namespace
 
 MethodRegistry withCICSStatusMethods(MethodRegistry registry)
 {
     registry.add("CICSStatusSummary", cicsStatusSummary);
+    registry.add("CICSTranSummary", cicsTranSummary);
     return registry;
 }
 

@@ -4,6 +4,11 @@
 // alert, current and desired states as names and the counts of their
 // files: registered for monitoring, not registered, and unavailable (not
 // open or not enabled).
+//
+// "CICSTranSummary" lists the same regions with their alert state,
+// ownership, priority and states, filtered by "=n" state expressions, and
+// the counts of their transactions: enabled, disabled, abended (red),
+// unknown and in all.
 #include "MethodRegistry.h"
 
 namespace CICSStatusMethods {

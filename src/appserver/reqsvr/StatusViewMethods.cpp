@@ -548,6 +548,13 @@ int getManagedObjects(ReqSvrStore& store, MethodCall& call)
 
 }  // namespace
 
+int answerStateList(ReqSvrStore& store, MethodCall& call, const std::vector<StoreObject>& objects)
+{
+    StateFilters f;
+    if (!stateFilters(call, f, 1, 2, 3, 0)) return RET_REFUSED;
+    return answer(call, stateRows(store, objects, f, {}));
+}
+
 MethodRegistry withStatusViewMethods(MethodRegistry registry)
 {
     registry.add("FindFiles", findFiles);

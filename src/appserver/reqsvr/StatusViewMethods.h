@@ -17,6 +17,15 @@
 // reclassify dialog's questions for the complex of a host and its systems.
 #include "MethodRegistry.h"
 
+#include <vector>
+
 namespace StatusViewMethods {
 MethodRegistry withStatusViewMethods(MethodRegistry registry);
+
+// Answers a call with (1) desiredStateExpr, (2) currentStateExpr and (3)
+// alertStateExpr ("=n", each read by the strict parser): the rows of the
+// objects that pass, with their class, number, name, alert state,
+// ownership, priority and current and desired state, as the reply's
+// table (1); RET_REFUSED for an expression the parser refuses.
+int answerStateList(ReqSvrStore& store, MethodCall& call, const std::vector<StoreObject>& objects);
 }  // namespace StatusViewMethods

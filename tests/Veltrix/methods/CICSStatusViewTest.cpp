@@ -11,6 +11,8 @@
 #include <QPainter>
 
 #include "CCICSStatusView.h"
+#include "CCICSTranStatusView.h"
+#include "CListCtrl.h"
 #include "CCmdUI.h"
 #include "CMDIChildWnd.h"
 #include "CQELDocument.h"
@@ -76,7 +78,7 @@ protected:
             if (store.findObj(l.dst)->name == dd)
                 store.setObjAttr(l.dst, {store.stringToId("OpenStatus").value(), StoreValue::ofText(status)});
     }
-    static bool Enabled(CCICSStatusView* view, UINT id)
+    static bool Enabled(CWnd* view, UINT id)
     {
         QAction action;
         CCmdUI ui(id, &action);
@@ -231,6 +233,37 @@ TEST_F(CICSStatusViewTest, FileStatusAndTakeOwnershipFollowTheSelectedRow)
     RPQELLOBObj obj = doc->GetViewObj(child->GetActiveView());
     ASSERT_TRUE(obj);
     EXPECT_EQ(obj->name(), "CICSPA1");
+}
+
+TEST_F(CICSStatusViewTest, TransactionSummaryAddsTheFiveTotalsAfterTheCountsOfTheRows)
+{
+    ASSERT_TRUE(CCICSTranStatusView::OpenFor(s_console.Obj("CIPX", "PLEXPROD")));
+    CMDIChildWnd* child = s_console.frame->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    auto* view = dynamic_cast<CCICSTranStatusView*>(child->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    CQELMethodListCtrl* list = view->GetListCtrl();
+    ASSERT_EQ(list->GetItemCount(), 4);
+    // No state chosen, "<All>" alerts: no parameter.
+    EXPECT_EQ(view->BuildParameters(), CStateStatusView::Parameters{});
+    // The sums of the rows' counts (columns 6 to 10), after the base's rows.
+    CListCtrl* summary = view->GetSummaryList();
+    ASSERT_NE(summary, nullptr);
+    const int n = summary->GetItemCount();
+    ASSERT_GT(n, 5);
+    EXPECT_EQ(summary->GetItemText(0, 0), "NumItems");
+    for (int i = 0; i < 5; ++i) {
+        unsigned long sum = 0;
+        for (int r = 0; r < list->GetItemCount(); ++r) sum += std::stoul(list->DisplayText(r, 6 + i));
+        EXPECT_EQ(summary->GetItemText(n - 5 + i, 0), CCICSTranStatusView::kTotals[i]);
+        EXPECT_EQ(summary->GetItemText(n - 5 + i, 1), std::to_string(sum)) << CCICSTranStatusView::kTotals[i];
+    }
+    EXPECT_EQ(summary->GetItemText(n - 1, 1), "40");  // ten transactions per region
+    // Transaction Status needs a row whose type has "GetTransactions".
+    EXPECT_FALSE(Enabled(view, ID_VIEW_TRANSACTION_STATUS));
+    list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_EQ(Enabled(view, ID_VIEW_TRANSACTION_STATUS),
+              s_console.app->ObjHasMethod(view->GetRowObj(0), "GetTransactions") != FALSE);
 }
 
 TEST_F(CICSStatusViewTest, PictureOfTheCICSRegionStatusView)
