@@ -1,7 +1,8 @@
 // The CICS region status view against the stand-in request server in this
 // process: the change of each region's unavailable files between runs and
 // its totals, the region name as sent beside the object's own, bold rows,
-// the alert state's order, the row commands, and a picture of the view.
+// the alert state's order, the row commands, the transaction summary's
+// totals, and pictures of both views.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -264,6 +265,9 @@ TEST_F(CICSStatusViewTest, TransactionSummaryAddsTheFiveTotalsAfterTheCountsOfTh
     list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     EXPECT_EQ(Enabled(view, ID_VIEW_TRANSACTION_STATUS),
               s_console.app->ObjHasMethod(view->GetRowObj(0), "GetTransactions") != FALSE);
+    child->ShowWindow(SW_SHOWMAXIMIZED);
+    uitest::ProcessEvents();
+    EXPECT_TRUE(QFile::exists(uitest::SaveScreenshot(s_console.frame->GetWidget(), "cics-transaction-summary-view")));
 }
 
 TEST_F(CICSStatusViewTest, PictureOfTheCICSRegionStatusView)
