@@ -24,7 +24,8 @@ namespace {
 
 const StringTable::Entries s_strings{
     {IDS_NO_DESTINATION, "A destination object must be selected to complete the operation."},
-    {IDS_MOVE_CAPTION, "Move %1!s!: %2!s!"}};
+    {IDS_MOVE_CAPTION, "Move %1!s!: %2!s!"},
+    {IDS_COPY_CAPTION, "Copy %1!s!: %2!s!"}};
 
 void BuildTargets(DialogTemplate& t, const char* caption)
 {
@@ -321,9 +322,8 @@ CMoveToDlg::CMoveToDlg(QELLOBObj* source, const ObjType* destType, CWnd* pParent
 {
 }
 
-BOOL CMoveToDlg::OnInitDialog()
+void CMoveCopyToDlg::SetSourceCaption(UINT formatId)
 {
-    const BOOL result = CMoveCopyToDlg::OnInitDialog();
     QELString description;
     QELString name;
     if (QELLOBApp* model = Model(); model && m_source) {
@@ -332,11 +332,25 @@ BOOL CMoveToDlg::OnInitDialog()
         if (const ObjType* type = m_source->objType())
             if (const ObjClassRow* cls = model->objClass(type->asString().c_str())) description = cls->descr;
     }
-    SetWindowText(FormatString(IDS_MOVE_CAPTION, {description, name}));
+    SetWindowText(FormatString(formatId, {description, name}));
+}
+
+BOOL CMoveToDlg::OnInitDialog()
+{
+    const BOOL result = CMoveCopyToDlg::OnInitDialog();
+    SetSourceCaption(IDS_MOVE_CAPTION);
     return result;
 }
 
 CCopyToDlg::CCopyToDlg(QELLOBObj* source, const ObjType* destType, CWnd* pParent)
     : CMoveCopyToDlg(IDD_COPY_TO, source, destType, pParent)
 {
+}
+
+BOOL CCopyToDlg::OnInitDialog()
+{
+    const BOOL result = CMoveCopyToDlg::OnInitDialog();
+    SetSourceCaption(IDS_COPY_CAPTION);
+    SetDlgItemText(IDOK, "&Select");
+    return result;
 }

@@ -60,6 +60,8 @@ public:
     static const tagHELPTOPIC_ENTRY m_HelpTopicEntries[];
 
 protected:
+    // The caption from a format of the source's class description and name.
+    void SetSourceCaption(UINT formatId);
     void OnSelChangeType();
     void OnSelChangeList();
 
@@ -76,7 +78,10 @@ public:
     BOOL OnInitDialog() override;
 };
 
+// Nothing is copied on OK (the command only reports the choice), so OK is
+// offered as "&Select", not as a copy.
 class CCopyToDlg : public CMoveCopyToDlg {
 public:
     CCopyToDlg(QELLOBObj* source, const ObjType* destType, CWnd* pParent = nullptr);
+    BOOL OnInitDialog() override;
 };

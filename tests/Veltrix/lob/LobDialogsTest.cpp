@@ -319,6 +319,25 @@ TEST_F(LobDialogsTest, DestinationSearchListsByNameAndPicksTheRowOfTheEntryChose
     EXPECT_EQ(prompts.boxes[0].text, "A destination object must be selected to complete the operation.");
 }
 
+TEST_F(LobDialogsTest, CopyToNamesItsObjectAndOffersItsOkAsAChoiceNotACopy)
+{
+    Answer({{1, "MVSS", "SYSA"}});
+    CCopyToDlg dlg(cics, app->GetModel()->findObjType("MVSS"));
+    ASSERT_TRUE(dlg.Create(IDD_COPY_TO));
+    EXPECT_EQ(dlg.GetWidget()->windowTitle(), "Copy CICS Region: CICSPA1");
+    EXPECT_EQ(Button(dlg, IDOK)->text(), "&Select");
+    // OK without a destination: the message, and the dialog stays.
+    dlg.OnOK();
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, "A destination object must be selected to complete the operation.");
+    EXPECT_NE(dlg.GetWidget(), nullptr);
+    EXPECT_FALSE(dlg.GetChosenDestination());
+    Button(dlg, IDC_TARGET_FIND)->click();
+    dlg.GetDlgItemAs<QListWidget>(IDC_TARGET_LIST)->setCurrentRow(0);
+    dlg.OnOK();
+    EXPECT_EQ(dlg.GetChosenDestination().get(), sysa);
+}
+
 TEST_F(LobDialogsTest, AResultOfAnotherShapeOrAnUnknownDestinationListsOrPicksNothing)
 {
     Answer({{1, "MVSS", "SYSA"}}, 47);
