@@ -42,8 +42,18 @@ int MethodRegistry::checkParams(const ReqSvrStore& store, MethodCall& call) {
         }
         if (p.kind != MethodParamValue::Value || p.value.isNone()) continue;  // an output the caller passes along
         const StoreValue& v = p.value;
+        // An output only comes as an empty text: a place for the answer.
+        if (!(d->flags & 1) && v.type == StoreValue::String && v.s.empty()) continue;
+        const auto within = [&v](int64_t lo, int64_t hi) { return v.isInteger() && v.i >= lo && v.i <= hi; };
         bool fits = true;
         if (d->type == "int") fits = v.isInteger();
+        else if (d->type == "tinyint") fits = within(0, 255);
+        else if (d->type == "bit") fits = within(0, 1);
+        else if (d->type == "smallint") fits = within(INT16_MIN, INT16_MAX);
+        else if (d->type == "real" || d->type == "float" || d->type == "money" || d->type == "smallmoney")
+            fits = v.isInteger() || v.type == StoreValue::Float || v.type == StoreValue::Double;
+        else if (d->type == "char" || d->type == "datetime" || d->type == "smalldatetime")
+            fits = v.type == StoreValue::String;
         else if (d->type == "ulong") fits = v.isInteger() && v.i >= 0 && v.i <= UINT32_MAX;
         else if (d->type == "varchar") fits = v.type == StoreValue::String;
         else if (d->type == "float" || d->type == "money")

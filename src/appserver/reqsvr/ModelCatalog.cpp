@@ -98,7 +98,8 @@ ModelCatalog::ModelCatalog(const ReqSvrStore& store) : m_stamp(store.metaStamp()
     for (const auto& r : store.metaRows(LinkType)) m_linkTypes[r[0].s] = static_cast<int32_t>(r[2].i);
     for (const auto& r : store.metaRows(ObjMethod)) m_bindings.emplace(r[0].s, static_cast<int32_t>(r[1].i));
     for (const auto& r : store.metaRows(MethodParam))
-        m_params[static_cast<int32_t>(r[0].i)].push_back({static_cast<int>(r[1].i), r[2].s, r[3].s});
+        m_params[static_cast<int32_t>(r[0].i)].push_back(
+            {static_cast<int>(r[1].i), r[2].s, r[3].s, static_cast<int>(r[5].i)});
     for (const auto& [cid, cno] : m_classNumbers) {
         ClassAttrs& c = m_classes[cid];
         c.lineage = computeLineage(cid);

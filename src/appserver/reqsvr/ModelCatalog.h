@@ -39,7 +39,8 @@ struct CatalogAttr {
 struct CatalogParam {
     int number = 0;
     std::string name;
-    std::string type;  // a method parameter type: "int", "ulong", "varchar", "ObjID"
+    std::string type;  // a method parameter type: "int", "ulong", "varchar", "ObjID", ...
+    int flags = 1;     // 1 an input, 2 an output
 };
 
 class ModelCatalog {

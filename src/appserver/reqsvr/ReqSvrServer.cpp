@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "DemoMethods.h"
 #include "FindObjectsMethods.h"
 #include "MenuMethods.h"
 #include "NotificationCalls.h"
@@ -28,11 +29,12 @@ std::string shown(const std::string& binding) {
 ReqSvrServer::ReqSvrServer(ReqSvrStore& store, Options options)
     : m_store(store),
       m_options(std::move(options)),
-      m_service(store, CICSStatusMethods::withCICSStatusMethods(AttributePageMethods::withAttributePageMethods(
+      m_service(store, DemoMethods::withDemoMethods(
+                           CICSStatusMethods::withCICSStatusMethods(AttributePageMethods::withAttributePageMethods(
                            MenuMethods::withMenuMethods(StatusViewMethods::withStatusViewMethods(
                                RowTableMethods::withRowTableMethods(FindObjectsMethods::withFindObjects(MethodRegistry::withCoreMethods()),
                                                                     m_options.largeResultThreshold,
-                                                                    m_options.largeResultHandles)))))),
+                                                                    m_options.largeResultHandles))))))),
       m_server("qelreqsvr", this) {}
 
 ReqSvrServer::~ReqSvrServer() { Stop(); }

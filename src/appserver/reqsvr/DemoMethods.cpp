@@ -1,0 +1,141 @@
+#include "DemoMethods.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "ReqSvrStore.h"
+
+namespace DemoMethods {
+namespace {
+
+std::atomic<int> s_slowCalls{0};
+
+MethodColumn column(const char* name, int variantType, int dbType, int length) {
+    MethodColumn c;
+    c.name = name;
+    c.variantType = variantType;
+    c.dbType = dbType;
+    c.length = length;
+    return c;
+}
+
+const char* kindOf(const StoreValue& v) {
+    if (v.isInteger()) return "integer";
+    if (v.type == StoreValue::Float || v.type == StoreValue::Double) return "decimal";
+    if (v.type == StoreValue::String) return "text";
+    return "other";
+}
+
+double numberOf(const std::optional<StoreValue>& v) {
+    if (!v) return 0;
+    if (v->isInteger()) return static_cast<double>(v->i);
+    if (v->type == StoreValue::Float || v->type == StoreValue::Double) return v->d;
+    return 0;
+}
+
+int parameterTypes(ReqSvrStore&, MethodCall& call) {
+    const std::vector<CatalogParam>* declared = call.catalog ? call.catalog->methodParams(call.methodId) : nullptr;
+    MethodTable received;
+    received.columns = {column("Parameter", StoreValue::String, 39, 64), column("Value", StoreValue::String, 39, 255),
+                        column("Kind", StoreValue::String, 39, 16)};
+    for (const auto& p : call.in) {
+        if (p.kind != MethodParamValue::Value || p.value.isNone()) continue;
+        std::string name = std::to_string(p.number);
+        bool input = true;
+        if (declared)
+            for (const auto& d : *declared)
+                if (d.number == p.number) {
+                    name = d.name;
+                    input = (d.flags & 1) != 0;
+                }
+        if (!input) continue;
+        std::string text = p.value.asText();
+        received.rows.push_back({StoreValue::ofText(name), StoreValue::ofText(text), StoreValue::ofText(kindOf(p.value))});
+    }
+    auto name = findParamValue(call.in, 3);
+    call.out.push_back(MethodParamValue::ofValue(10, StoreValue::ofText(name ? name->asText() : std::string())));
+    call.out.push_back(MethodParamValue::ofValue(
+        11, StoreValue::ofDouble(numberOf(findParamValue(call.in, 1)) * numberOf(findParamValue(call.in, 6)))));
+    call.out.push_back(MethodParamValue::ofTable(12, std::move(received)));
+    return RET_OK;
+}
+
+StoreValue systemTime(int y, int mo, int d, int h, int mi, int s) {
+    std::string bytes;
+    for (int v : {y, mo, 0, d, h, mi, s, 0}) {
+        bytes.push_back(static_cast<char>(v & 0xFF));
+        bytes.push_back(static_cast<char>((v >> 8) & 0xFF));
+    }
+    return StoreValue::ofText(bytes, StoreValue::SystemTime);
+}
+
+int twoTables(ReqSvrStore&, MethodCall& call) {
+    MethodTable first;
+    first.columns = {column("Name", StoreValue::String, 39, 32),   column("Count", StoreValue::Long, 56, 4),
+                     column("Small", StoreValue::Short, 52, 2),    column("Flag", StoreValue::Byte, 50, 1),
+                     column("Amount", StoreValue::Double, 60, 8),  column("When", StoreValue::SystemTime, 61, 8),
+                     column("Ratio", StoreValue::Double, 62, 8)};
+    first.rows.push_back({StoreValue::ofText("alpha"), StoreValue::ofLong(1), StoreValue::ofLong(-2, StoreValue::Short),
+                          StoreValue::ofLong(1, StoreValue::Byte), StoreValue::ofDouble(12.5),
+                          systemTime(2026, 12, 14, 9, 30, 5), StoreValue::ofDouble(0.25)});
+    first.rows.push_back({StoreValue::ofText("beta"), StoreValue::ofLong(2), StoreValue(),
+                          StoreValue::ofLong(0, StoreValue::Byte), StoreValue::ofDouble(-3.75),
+                          systemTime(2027, 1, 2, 23, 0, 0), StoreValue::ofDouble(1e6)});
+    MethodTable second;
+    second.columns = {column("Item", StoreValue::String, 39, 32), column("Quantity", StoreValue::Long, 56, 4),
+                      column("Weight", StoreValue::Double, 62, 8)};
+    for (int i = 1; i <= 3; ++i)
+        second.rows.push_back({StoreValue::ofText("item " + std::to_string(i)), StoreValue::ofLong(i * 10),
+                               StoreValue::ofDouble(i * 1.5)});
+    call.out.push_back(MethodParamValue::ofTable(1, std::move(first)));
+    call.out.push_back(MethodParamValue::ofTable(2, std::move(second)));
+    return RET_OK;
+}
+
+StoreValue attrOf(const ReqSvrStore& store, const StoreObject& o, const char* name) {
+    if (auto id = store.stringToId(name))
+        if (auto v = store.objAttr(o.id, *id); v && v->isInteger()) return StoreValue::ofLong(v->i);
+    return StoreValue::ofLong(0);
+}
+
+int objectRows(ReqSvrStore& store, MethodCall& call) {
+    MethodTable t;
+    t.columns = {column("cid", StoreValue::String, 39, 4),        column("id", StoreValue::Long, 56, 4),
+                 column("name", StoreValue::String, 39, 64),      column("AlertStateID", StoreValue::Long, 56, 4),
+                 column("PriorityID", StoreValue::Long, 56, 4),   column("HasOwnershipNote", StoreValue::Long, 56, 4)};
+    for (MethodColumn& c : t.columns) c.id = store.stringToId(c.name).value_or(0);
+    for (const StoreObject& o : store.findDescendents(call.obj, {}, ""))
+        t.rows.push_back({StoreValue::ofText(o.cid), StoreValue::ofLong(o.id.no), StoreValue::ofText(o.name),
+                          attrOf(store, o, "AlertStateID"), attrOf(store, o, "PriorityID"),
+                          attrOf(store, o, "HasOwnershipNote")});
+    call.out.push_back(MethodParamValue::ofTable(1, std::move(t)));
+    return RET_OK;
+}
+
+int slow(ReqSvrStore&, MethodCall& call) {
+    ++s_slowCalls;
+    auto seconds = findParamValue(call.in, 1);
+    const int64_t n = seconds && seconds->isInteger() ? std::clamp<int64_t>(seconds->i, 0, 30) : 2;
+    std::this_thread::sleep_for(std::chrono::seconds(n));
+    MethodTable t;
+    t.columns = {column("Seconds", StoreValue::Long, 56, 4)};
+    t.rows.push_back({StoreValue::ofLong(n)});
+    call.out.push_back(MethodParamValue::ofTable(2, std::move(t)));
+    return RET_OK;
+}
+
+}  // namespace
+
+MethodRegistry withDemoMethods(MethodRegistry registry) {
+    registry.add("DemoParameterTypes", parameterTypes);
+    registry.add("DemoTwoTables", twoTables);
+    registry.add("DemoObjectRows", objectRows);
+    registry.add("DemoSlow", slow);
+    return registry;
+}
+
+int slowCalls() { return s_slowCalls.load(); }
+
+}  // namespace DemoMethods
