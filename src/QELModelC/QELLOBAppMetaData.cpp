@@ -121,7 +121,7 @@ int32_t QELLOBApp::methodParamNativeType(uint32_t methodID, uint32_t paramID)
                     uint32_t m = static_cast<uint32_t>(table.cell(row, 0).asLong());
                     uint32_t p = static_cast<uint16_t>(table.cell(row, 1).asShort());
                     QELVariant nativeCell = table.cell(row, 2);
-                    int32_t native = nativeCell.isNull() ? 0 : nativeCell.asLong();
+                    int32_t native = nativeCell.isNull() ? -1 : nativeCell.asLong();
                     m_nativeTypes.emplace(ParamKey{m, p}, native);
                 }
             }

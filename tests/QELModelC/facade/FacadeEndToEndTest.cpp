@@ -468,6 +468,10 @@ TEST_F(FacadeEndToEnd, LoginFillsTheSessionFaceAndLogoutEmptiesTheRights)
     EXPECT_EQ(app->methodParamNativeType(1002, 1), 39);
     const size_t once = asked();
     EXPECT_EQ(app->methodParamNativeType(1001, 9), -1);
+    // A parameter the server lists without a type has none either (the
+    // demo method's "Hint"), and a money parameter keeps its own type.
+    EXPECT_EQ(app->methodParamNativeType(2501, 9), -1);
+    EXPECT_EQ(app->methodParamNativeType(2501, 6), 60);
     EXPECT_EQ(asked(), once);
 
     EXPECT_EQ(app->GetUsername(), "admin");
