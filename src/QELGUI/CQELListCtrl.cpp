@@ -557,6 +557,11 @@ BOOL CQELListCtrl::DeleteColumn(int column)
 
 int CQELListCtrl::GetHeaderItemCount() const { return static_cast<int>(m_columnCaptions.size()); }
 
+QELString CQELListCtrl::GetHeaderCaption(int column) const
+{
+    return column >= 0 && column < GetHeaderItemCount() ? m_columnCaptions[static_cast<size_t>(column)] : QELString();
+}
+
 int CQELListCtrl::GetColumnWidth(int column) const
 {
     QTableView* v = GetView();

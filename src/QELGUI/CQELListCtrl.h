@@ -158,6 +158,8 @@ public:
     int InsertColumn(int index, const char* caption, int width);
     BOOL DeleteColumn(int column);
     int GetHeaderItemCount() const;
+    // The caption a header column was inserted with ("" beyond the columns).
+    QELString GetHeaderCaption(int column) const;
     int GetColumnWidth(int column) const;
     BOOL SetColumnWidth(int column, int width);
     // For each display position, the column shown there.

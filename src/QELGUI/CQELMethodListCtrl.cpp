@@ -177,7 +177,7 @@ void CQELMethodListCtrl::setMethodResults(tagMETHOD_PARAMS* result)
         delete m_result;
     }
     m_result = result;
-    m_table = result ? QELMethodParam(result, 0) : QELMethodParam();
+    m_table = result ? QELMethodParam(result, m_tableIndex) : QELMethodParam();
     QELMethodParam* view = result ? &m_table : nullptr;
     m_sorter->setMethodResult(view);
     setMethodResult(view);

@@ -82,6 +82,10 @@ public:
     virtual int LoadMethod(tagMETHOD_PARAMS* result, CCmdTarget* target = nullptr, PreRowHook pre = nullptr,
                            PostRowHook post = nullptr);
     const tagMETHOD_PARAMS* GetMethodResult() const { return m_result; }
+    // Which parameter of a result the list shows (0, the first, unless
+    // set); a result without that parameter shows no rows.
+    void SetResultTableIndex(uint32_t index) { m_tableIndex = index; }
+    uint32_t GetResultTableIndex() const { return m_tableIndex; }
     const MethodResultRowSorter& RowSorter() const { return *m_sorter; }
 
     // --- rows (positions are display positions; -1 is the focused row where said)
@@ -134,6 +138,9 @@ public:
     // After the cell is painted; nothing in the base. Whatever either hook
     // did to the painter ends with the cell.
     virtual void OnItemPostPaint(QPainter& dc, const QRect& rect, unsigned item, const RowStyle& style);
+    // True when the cells of a column are drawn from the result itself, so
+    // that rows without an object still show them (none in the base).
+    virtual bool DrawsCellsFromResult(int column) const;
     void PaintCell(QPainter& dc, const QRect& rect, int item, int column, bool selected, bool focused) override;
     using CQELListCtrl::DrawListViewSubItem;
     virtual void DrawListViewSubItem(QPainter& dc, unsigned item, unsigned column, const QRect& rect,
@@ -185,6 +192,11 @@ protected:
     virtual void CreateSortKeysFromStrings(unsigned count, QELString& columns, QELString& resultSetColumns,
                                            QELString& directions);
     int AddObjIDItemMap(const ObjID& id, int row);
+    // The result column a list column shows (by the name of its attribute),
+    // -1 when none; a list whose columns are not attributes may say otherwise.
+    virtual int resultSetColumnOf(const ColDesc& d) const;
+    // The table of the result being shown.
+    const QELMethodParam& ShownTable() const { return m_table; }
     void OnDestroy() override;
 
     // A scope during which the list is busy: the wait cursor shows.
@@ -209,12 +221,12 @@ private:
     QELAttributeContainer* makeRowObject(unsigned row, CCmdTarget* target, PreRowHook pre, PostRowHook post) const;
     void ensureColumnKeys(bool reset);
     void setColumnKey(int column, QELMethodResultRowSet::SortKey* key);
-    int resultSetColumnOf(const ColDesc& d) const;
     void dropOtherKeyOf(unsigned long resultSetCol, QELListCtrlSortData* data);
     void buildObjectIndex() const;
     void applyFontAndColours(const LogFont& lf, const COLORREF* text, const COLORREF* bk);
 
     tagMETHOD_PARAMS* m_result = nullptr;
+    uint32_t m_tableIndex = 0;
     QELMethodParam m_table;
     // Per result row: the object (one reference held), once made.
     mutable std::vector<QELAttributeContainer*> m_rowObjects;

@@ -95,8 +95,9 @@ void CQELMethodListCtrl::PaintCell(QPainter& dc, const QRect& rect, int item, in
     std::optional<QELLOBAppLock> lock;
     lock.emplace();
     try {
-        const QELAttributeContainer* container = AttributeContainer(item);
-        if (container && rect.right() >= 0)
+        const bool fromResult = DrawsCellsFromResult(column);
+        const QELAttributeContainer* container = fromResult ? nullptr : AttributeContainer(item);
+        if ((container || fromResult) && rect.right() >= 0)
             DrawListViewSubItem(dc, static_cast<unsigned>(item), static_cast<unsigned>(column), rect, container);
     } catch (...) {
         // one bad cell never stops the others
@@ -114,6 +115,8 @@ void CQELMethodListCtrl::PaintCell(QPainter& dc, const QRect& rect, int item, in
     m_hasSavedFont = false;
     dc.restore();
 }
+
+bool CQELMethodListCtrl::DrawsCellsFromResult(int) const { return false; }
 
 void CQELMethodListCtrl::DrawListViewSubItem(QPainter& dc, unsigned item, unsigned column, const QRect& rect,
                                              const QELAttributeContainer* container)

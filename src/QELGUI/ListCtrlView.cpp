@@ -35,6 +35,9 @@ QVariant ListCtrlModel::headerData(int section, Qt::Orientation orientation, int
         return QVariant();
     if (const CQELListCtrl::ColDesc* d = m_control->GetColDesc(section))
         return QString::fromStdString(d->caption);
+    // A column inserted without a descriptor shows the caption it was given.
+    if (section < m_control->GetHeaderItemCount())
+        return QString::fromStdString(m_control->GetHeaderCaption(section));
     return QVariant();
 }
 

@@ -19,6 +19,10 @@ enum : unsigned {
     IDD_NEW_LOB = 196,
     IDD_EDIT_OBJTYPES = 239,
     IDD_LARGE_RESULT_SET = 434,
+    // running methods
+    IDD_METHOD_RESULTS_FORM = 548,
+    IDD_METHOD_RESULTS_TEXT = 4001,
+    IDD_METHOD_INFO = 4002,
 };
 
 // Menus, toolbars, icons and pictures.
@@ -39,6 +43,9 @@ enum : unsigned {
     IDB_STATE_YELLOW_OWNED = 644,
     IDB_STATE_RED_OWNED = 643,
     IDB_DEFAULT_OBJECT = 311,     // 45 x 45: an object whose own image cannot be had
+    // the method-result form view's menus: a right click on a row, on the background
+    IDR_METHOD_RESULTS_BACKGROUND = 354,
+    IDR_METHOD_RESULTS_ROW = 355,
 };
 
 // Commands and status-bar panes.
@@ -194,6 +201,20 @@ enum : int {
     IDC_OBJTYPES_ADD = 2215,
     IDC_OBJTYPES_REMOVE = 2216,
     IDC_OBJTYPES_PROPERTIES = 2217,
+    // the method views and the method information dialog
+    IDC_METHOD_GRID = 2598,
+    IDC_METHOD_RESULT_LIST = 2566,
+    IDC_METHOD_SCALAR_LIST = 2567,
+    IDC_METHOD_ROW_COUNT = 2281,
+    IDC_METHOD_TASK_NAME = 2423,
+    IDC_METHOD_HELP = 2241,
+    IDC_METHOD_SAVE_TO_FILE = 2242,
+    IDC_METHOD_TASK_STATUS = 2249,
+    IDC_METHOD_RESULT_TEXT = 2279,
+    IDC_METHOD_SHRINK = 2404,
+    IDC_METHOD_EXECUTE2 = 2405,
+    IDC_METHOD_INFO_DESCRIPTION = 2001,
+    IDC_METHOD_INFO_PARAMS = 2399,
 };
 
 // Strings.
@@ -205,6 +226,19 @@ enum : unsigned {
     IDS_METHODGRID_VALUE = 61540,
     IDS_INVALID_METHOD_PARAM = 61541,
     IDS_INVALID_METHOD_PARAM_CAPTION = 61542,
+    // running methods and their views
+    IDS_METHOD_NOT_DEFINED = 61600,
+    IDS_METHOD_PARAMS_INCORRECT = 61601,
+    IDS_METHOD_RUNNING = 61590,
+    IDS_METHOD_DONE = 61591,
+    IDS_METHOD_TEXT_FILTER = 61592,
+    IDS_METHOD_INFO_DESCRIPTION = 61593,
+    IDS_CICSPLEX_CAPTION = 61555,
+    IDS_CICSPLEX_GOTO = 61556,
+    IDS_CICSPLEX_NAME_TIP = 61558,
+    IDS_CICSPLEX_GOTO_TIP = 61559,
+    IDS_METHOD_VIEW_NO_STATE_CLASS = 61602,
+    IDS_METHOD_VIEW_INVALID_OBJECT = 61603,
     IDS_OLE_INIT_FAILED = 100,
     IDS_DISK_SPACE = 107,
     IDS_DISK_UNAVAILABLE = 108,

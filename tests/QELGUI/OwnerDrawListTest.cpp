@@ -66,6 +66,18 @@ TEST_F(OwnerDrawListTest, RolesFollowDeletedColumns)
     EXPECT_EQ(list.GetColumnCount(), 2);
 }
 
+TEST_F(OwnerDrawListTest, TheHeaderShowsTheInsertedCaptions)
+{
+    COwnerDrawLC list;
+    list.Create(LVS_REPORT, parent.get(), 10, 0);
+    fill(list, {"Name", "Value"}, {{"Echo", "x"}});
+    QAbstractItemModel* model = list.GetView()->model();
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Name");
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Value");
+    list.DeleteColumn(0);
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Value");
+}
+
 struct ObjCase {
     const char* name;
     std::vector<const char*> captions;

@@ -102,6 +102,19 @@ private:
     T* m_p = nullptr;
 };
 
+// A method result whose one parameter (number 1) is the builder's table;
+// the caller releases it (XCMETHOD_PARAMS::release) or hands it on.
+inline tagMETHOD_PARAMS* TableResult(QELDBTableBuilder& b)
+{
+    auto* result = new tagMETHOD_PARAMS{};
+    result->count = 1;
+    result->params = QELXmit::alloc<tagMETHOD_PARAM>(1);
+    result->params[0].id = 1;
+    result->params[0].type = METHOD_PARAM_ROWS;
+    result->params[0].table = b.take();
+    return result;
+}
+
 // A new compound file in a temporary folder, open as a root storage.
 class Workspace {
 public:

@@ -24,6 +24,9 @@
 #include "COpenLob.h"
 #include "CQELDocument.h"
 #include "CQELMDIChildWnd.h"
+#include "CMethodResultsFormView.h"
+#include "CMethodResultsTextDoc.h"
+#include "CMethodResultsTextView.h"
 #include "CQELMultiDocTemplate.h"
 #include "IStorage.h"
 #include "MaintenanceNotifyData.h"
@@ -168,6 +171,10 @@ CRuntimeClass* ClassNamed(const char* name)
         {"CMVSAddressSpacesView", RUNTIME_CLASS(CMVSAddressSpacesView)}};
     for (const auto& [viewName, cls] : kStatusViews)
         if (std::string_view(name) == viewName) return cls;
+    // the method views
+    if (std::string_view(name) == "CMethodResultsFormView") return RUNTIME_CLASS(CMethodResultsFormView);
+    if (std::string_view(name) == "CMethodResultsTextDoc") return RUNTIME_CLASS(CMethodResultsTextDoc);
+    if (std::string_view(name) == "CMethodResultsTextView") return RUNTIME_CLASS(CMethodResultsTextView);
     return CRuntimeClass::FromName(name);
 }
 

@@ -186,6 +186,8 @@ protected:
     // Binds the summary list (a report list control of the template).
     void SetSummaryList(CListCtrl* list) { m_pSummary = list; }
     void SetCurrentStateCombo(CurrentStateCB* combo) { m_pCurrentStateCB = combo; }
+    // The row count of a result a derived view loaded itself.
+    void SetLoadedRowCount(DWORD rows) { m_dwRowCount = rows; }
     // Runs the view's method by name on the view object and loads the result.
     BOOL InvokeViewMethod(const char* methodName, tagMETHOD_PARAMS* in = nullptr);
     // Deletes one object of a deletion; derived views and tests may watch.

@@ -7,6 +7,7 @@
 #include "ObjID.h"
 #include "QELException.h"
 #include "QELInvokeMethodException.h"
+#include "ReportedCall.h"
 #include "WindowMessages.h"
 
 const UINT WM_QEL_ONINITDIALOG = RegisterWindowMessage("WM_QEL_ONINITDIALOG");
@@ -42,20 +43,7 @@ QELLOBObj* CQELPropertyPage::GetSheetParentObj() const
     return m_pQELSheet ? m_pQELSheet->GetParentObj() : nullptr;
 }
 
-BOOL CQELPropertyPage::Guarded(const std::function<BOOL()>& fn)
-{
-    CVeltrixApp* app = CVeltrixApp::Instance();
-    try {
-        return fn();
-    } catch (const QELInvokeMethodException& e) {
-        if (app) app->ReportMethodException(e, nullptr);
-    } catch (const QELException& e) {
-        if (app) app->ReportException(e);
-    } catch (...) {
-        if (app) app->ReportUnknownException();
-    }
-    return FALSE;
-}
+BOOL CQELPropertyPage::Guarded(const std::function<BOOL()>& fn) { return ReportedCall(fn); }
 
 void CQELPropertyPage::SetPageModified(BOOL bModified)
 {

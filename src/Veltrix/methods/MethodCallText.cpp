@@ -132,21 +132,16 @@ bool MethodCallText::ParseArgs(const QELString& text, size_t i, std::vector<Meth
     }
 }
 
-QELString MethodCallText::CommandTextToCallText(const QELString& commandText, const QELString& typeCode,
-                                                uint32_t objNum) {
-    if (commandText.find_first_not_of(' ') == QELString::npos) return commandText;
-    const size_t blank = commandText.find(' ');
-    QELString text = commandText.substr(0, blank) + " '" + typeCode + "', " + std::to_string(objNum);
-    if (blank == QELString::npos) return text;
-
-    // Words at blanks outside double quotes (a doubled quote toggles twice).
+bool MethodCallText::ParseCommandArgs(const QELString& text, size_t from, std::vector<MethodCallArg>& args) {
+    // Words at blanks and commas outside double quotes (a doubled quote
+    // toggles twice).
     std::vector<QELString> words;
     QELString word;
     bool inQuotes = false;
-    for (size_t i = blank + 1; i <= commandText.size(); ++i) {
-        const char c = i < commandText.size() ? commandText[i] : ' ';
+    for (size_t i = std::min(from, text.size()); i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : ' ';
         if (c == '"') inQuotes = !inQuotes;
-        if (c == ' ' && !inQuotes) {
+        if ((c == ' ' || c == ',') && !inQuotes) {
             if (!word.empty()) words.push_back(word);
             word.clear();
         } else {
@@ -155,21 +150,46 @@ QELString MethodCallText::CommandTextToCallText(const QELString& commandText, co
     }
     if (!word.empty()) words.push_back(word);
 
+    bool whole = true;
     for (const QELString& w : words) {
         const size_t eq = w.find('=');
-        if (eq == QELString::npos) continue;
+        const size_t nameStart = !w.empty() && w[0] == '@' ? 1 : 0;
+        if (eq == QELString::npos || eq == nameStart) {
+            whole = false;
+            continue;
+        }
         MethodCallArg arg;
-        arg.name = w.substr(0, eq);
+        arg.name = w.substr(nameStart, eq - nameStart);
         const QELString raw = w.substr(eq + 1);
         size_t at = 0;
-        if (!raw.empty() && raw[0] == '"' && ReadQuoted(raw, at, arg.value) && at == raw.size()) {
+        if (!raw.empty() && raw[0] == '"') {
+            if (!ReadQuoted(raw, at, arg.value) || at != raw.size()) {
+                whole = false;
+                continue;
+            }
             arg.quoted = true;
         } else {
+            if (raw.empty()) {
+                whole = false;
+                continue;
+            }
             arg.value = raw;
             arg.quoted = !IsNumber(raw);
         }
-        text += ", @" + arg.name + "=" + ArgValueText(arg, '\'');
+        args.push_back(std::move(arg));
     }
+    return whole;
+}
+
+QELString MethodCallText::CommandTextToCallText(const QELString& commandText, const QELString& typeCode,
+                                                uint32_t objNum) {
+    if (commandText.find_first_not_of(' ') == QELString::npos) return commandText;
+    const size_t blank = commandText.find(' ');
+    QELString text = commandText.substr(0, blank) + " '" + typeCode + "', " + std::to_string(objNum);
+    if (blank == QELString::npos) return text;
+    std::vector<MethodCallArg> args;
+    ParseCommandArgs(commandText, blank + 1, args);
+    for (const MethodCallArg& arg : args) text += ", @" + arg.name + "=" + ArgValueText(arg, '\'');
     return text;
 }
 

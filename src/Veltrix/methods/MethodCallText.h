@@ -52,6 +52,14 @@ public:
     // after a whole argument. Values keep fractions, quotes and commas.
     static bool ParseArgs(const QELString& text, size_t from, std::vector<MethodCallArg>& args);
 
+    // Reads the words of a command text from position from on: name=value,
+    // separated by blanks or commas outside double quotes, a leading "@" of
+    // a name dropped; a value in double quotes is a text (doubled quotes
+    // stand for one), any other is a number or, when it is none, a text.
+    // The words read are appended to args; false when a word is not of that
+    // form (no "=", no name, no value, an unclosed or trailing quote).
+    static bool ParseCommandArgs(const QELString& text, size_t from, std::vector<MethodCallArg>& args);
+
     static QELString CommandTextToCallText(const QELString& commandText, const QELString& typeCode,
                                            uint32_t objNum);
     static QELString CallTextToCommandText(const QELString& callText);

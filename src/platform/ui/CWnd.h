@@ -159,6 +159,8 @@ public:
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     void AddMessageHandler(UINT message, MessageHandler handler);
+    // A handler of the window takes the message (and a payload posted with it).
+    bool HandlesMessage(UINT message) const { return m_handlers.count(message) != 0; }
     // Control notifications (WM_COMMAND with a code other than 0).
     void AddNotifyHandler(int id, UINT code, std::function<void()> handler);
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);

@@ -298,13 +298,7 @@ protected:
         for (int i = 0; i < n; ++i)
             b.row({QELVariant("DSN"), QELVariant(int32_t(i + 1)), QELVariant(("ROW" + std::to_string(i)).c_str()),
                    QELVariant(int32_t(1))});
-        auto* result = new tagMETHOD_PARAMS{};
-        result->count = 1;
-        result->params = QELXmit::alloc<tagMETHOD_PARAM>(1);
-        result->params[0].id = 1;
-        result->params[0].type = METHOD_PARAM_ROWS;
-        result->params[0].table = b.take();
-        return result;
+        return viewtest::TableResult(b);
     }
 
     // Whether a command is offered for the view's focused row.

@@ -1,8 +1,12 @@
 // Call texts and command texts: numbers, quoting, reading back, and the
-// conversions between the two forms.
+// conversions between the two forms; the values of a method text as the
+// server gets them.
 #include <gtest/gtest.h>
 
 #include "MethodCallText.h"
+#include "MethodInvocation.h"
+#include "QELMetaRows.h"
+#include "QELMethodParamV.h"
 
 namespace {
 
@@ -129,3 +133,63 @@ TEST(MethodCallText, CommandAndCallTextsConvertBothWays) {
 }
 
 }  // namespace
+
+TEST(MethodCallText, CommandWordsAreReadStrictly) {
+    struct Case {
+        const char* text;
+        bool whole;
+        std::vector<MethodCallArg> args;
+    } cases[] = {
+        {"Run", true, {}},
+        {"Run Count=3 @Amount=12.5", true, {{"Count", "3", false}, {"Amount", "12.5", false}}},
+        {"Run Name=\"O'Brien, \"\"Jr\"\"\",Code=abc", true, {{"Name", "O'Brien, \"Jr\"", true}, {"Code", "abc", true}}},
+        {"Run Blank=\"a  b\"", true, {{"Blank", "a  b", true}}},
+        {"Run Count", false, {}},
+        {"Run =3 Count=4", false, {{"Count", "4", false}}},
+        {"Run Count=", false, {}},
+        {"Run Name=\"open", false, {}},
+        {"Run Name=\"a\"b", false, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<MethodCallArg> args;
+        const QELString text = c.text;
+        const size_t blank = text.find(' ');
+        EXPECT_EQ(MethodCallText::ParseCommandArgs(text, blank == QELString::npos ? text.size() : blank + 1, args),
+                  c.whole)
+            << c.text;
+        ASSERT_EQ(args.size(), c.args.size()) << c.text;
+        for (size_t i = 0; i < args.size(); ++i) {
+            EXPECT_EQ(args[i].name, c.args[i].name) << c.text;
+            EXPECT_EQ(args[i].value, c.args[i].value) << c.text;
+            EXPECT_EQ(args[i].quoted, c.args[i].quoted) << c.text;
+        }
+    }
+}
+
+TEST(MethodInvocation, MethodTextValuesKeepTheirForm) {
+    std::vector<MethodParamRow> rows(3);
+    rows[0].position = 1, rows[0].name = "Count";
+    rows[1].position = 2, rows[1].name = "Name";
+    rows[2].position = 3, rows[2].name = "Amount";
+    const std::vector<const MethodParamRow*> params{&rows[0], &rows[1], &rows[2]};
+
+    QELMethodParamV values(7);
+    ASSERT_TRUE(MethodInvocation::ParseParams("Run Count=-3 Name=\"O'Brien, \"\"Jr\"\"\" Amount=12.5", params, values));
+    ASSERT_EQ(values.entries(), 3u);
+    EXPECT_EQ(values.id(0), 1);
+    EXPECT_EQ(values.value(0).type(), QELV_LONG);
+    EXPECT_EQ(values.value(0).asLong(), -3);
+    EXPECT_EQ(values.value(1).asString(), "O'Brien, \"Jr\"");
+    EXPECT_EQ(values.value(2).type(), QELV_DOUBLE);
+    EXPECT_DOUBLE_EQ(values.value(2).asDouble(), 12.5);
+
+    for (const char* bad : {"Run Other=1", "Run Count", "Run Name=\"x"}) {
+        QELMethodParamV none(7);
+        EXPECT_FALSE(MethodInvocation::ParseParams(bad, params, none)) << bad;
+    }
+    struct Name {
+        const char* text;
+        const char* name;
+    } names[] = {{"_Run A=1", "Run"}, {"Run", "Run"}, {" Run", ""}, {"", ""}};
+    for (const Name& n : names) EXPECT_EQ(MethodInvocation::MethodName(n.text), n.name) << n.text;
+}

@@ -1,0 +1,19 @@
+#include "ReportedCall.h"
+
+#include "CVeltrixApp.h"
+#include "QELInvokeMethodException.h"
+
+BOOL ReportedCall(const std::function<BOOL()>& fn)
+{
+    CVeltrixApp* app = CVeltrixApp::Instance();
+    try {
+        return fn();
+    } catch (const QELInvokeMethodException& e) {
+        if (app) app->ReportMethodException(e, nullptr);
+    } catch (const QELException& e) {
+        if (app) app->ReportException(e);
+    } catch (...) {
+        if (app) app->ReportUnknownException();
+    }
+    return FALSE;
+}

@@ -1,0 +1,8 @@
+#include "CMethodResultsTextDoc.h"
+
+IMPLEMENT_DYNCREATE(CMethodResultsTextDoc, CQELDocument)
+
+void CMethodResultsTextDoc::OnCloseDocument() {
+    if (m_bRunning) return;
+    CQELDocument::OnCloseDocument();
+}

@@ -1,0 +1,519 @@
+// The method views against the stand-in request server (in this process)
+// with a console logged in to it: the form view with the demo methods of
+// an MVS system (values reaching the server as typed, scalars in declared
+// order, the last of two tables, rows with and without objects), the text
+// view's worker (one run at a time, a close during a run), restoring a
+// stored view, the method information dialog, the CICSPlex grid's Go To,
+// and a picture of a results form.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <map>
+
+#include "CCICSPlexGridWnd.h"
+#include "CDialog.h"
+#include "CDocTemplate.h"
+#include "CGenericObjListCtrl.h"
+#include "CMainFrame.h"
+#include "CMethodInfoDlg.h"
+#include "CMethodResultsFormView.h"
+#include "CMethodResultsTextDoc.h"
+#include "CMethodResultsTextView.h"
+#include "CQELDocument.h"
+#include "CVeltrixApp.h"
+#include "CVeltrixView.h"
+#include "DemoMethods.h"
+#include "DialogTemplate.h"
+#include "IStorage.h"
+#include "MethodViews.h"
+#include "QELLOBApp.h"
+#include "QELLOBAppLock.h"
+#include "QELLOBObj.h"
+#include "QELMetaDatabase.h"
+#include "ReqSvrStore.h"
+#include "ResourceIds.h"
+#include "StreamIO.h"
+#include "WindowMessages.h"
+#include "XCMETHOD_PARAMS.h"
+#include "subStorage.h"
+#include "subStream.h"
+#include "../InProcessConsole.h"
+#include "../ViewTestSupport.h"
+#include "../app/AppTestSupport.h"
+
+namespace {
+
+using viewtest::Held;
+
+class MethodViewsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        viewtest::InProcessConsole::Setup setup;
+        setup.users = {{"admin", 2, "admin-pw"}};
+        ASSERT_TRUE(s_console.Start(setup));
+        s_store = s_console.store.get();
+        s_app = s_console.app.get();
+        s_app->RegisterDocTemplates();
+    }
+    static void TearDownTestSuite() { s_console.Stop(); }
+    void SetUp() override { ASSERT_NE(s_app, nullptr); }
+    void TearDown() override
+    {
+        s_app->CloseAllDocuments(TRUE);
+        uitest::ProcessEvents();
+    }
+
+    static RPQELLOBObj Obj(const char* cid, const char* name)
+    {
+        auto s = s_store->findObjByName(cid, name);
+        if (!s) return RPQELLOBObj();
+        QELLOBAppLock lock;
+        return CQELMethodView::HoldObj(dynamic_cast<QELLOBObj*>(
+            s_app->GetModel()->findObj(ObjID(static_cast<uint32_t>(s->id.no), static_cast<uint16_t>(s->id.cls)))));
+    }
+    template <class View>
+    static View* Opened(const RPQELLOBObj& obj, const QELString& commandText, bool asText)
+    {
+        const size_t before = s_app->GetViewTemplate(asText ? kViewMethodResultsText : kViewMethodResultsForm)
+                                  ->GetDocuments().size();
+        if (!MethodViews::Open(obj, commandText, asText)) return nullptr;
+        auto docs = s_app->GetViewTemplate(asText ? kViewMethodResultsText : kViewMethodResultsForm)->GetDocuments();
+        if (docs.size() != before + 1) return nullptr;
+        auto views = docs.back()->GetViews();
+        auto* view = views.empty() ? nullptr : dynamic_cast<View*>(views.front());
+        if (view) view->GetParentFrame()->MoveWindow(10, 10, 820, 560);
+        return view;
+    }
+    static CMethodResultsFormView* Form(const char* commandText, const char* system = "SYSA")
+    {
+        return Opened<CMethodResultsFormView>(Obj("MVSS", system), commandText, false);
+    }
+    // The texts of a list's rows, "a|b|c" each, in display order.
+    static std::vector<QELString> Rows(CGenericObjListCtrl& list)
+    {
+        std::vector<QELString> rows;
+        for (int r = 0; r < list.GetItemCount(); ++r) {
+            QELString row;
+            for (int c = 0; c < list.GetColDescCount(); ++c) row += (c ? "|" : "") + list.DisplayText(r, c);
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    static std::vector<QELString> Columns(CGenericObjListCtrl& list)
+    {
+        std::vector<QELString> names;
+        for (int c = 0; c < list.GetColDescCount(); ++c) names.push_back(list.GetColDesc(c)->caption);
+        return names;
+    }
+    static std::vector<QELString> Scalars(COwnerDrawLC& list)
+    {
+        std::vector<QELString> rows;
+        for (int r = 0; r < list.GetItemCount(); ++r) rows.push_back(list.GetItemText(r, 0) + "=" + list.GetItemText(r, 1));
+        return rows;
+    }
+
+    uitest::PromptRecorder prompts;
+
+    static viewtest::InProcessConsole s_console;
+    static ReqSvrStore* s_store;
+    static CVeltrixApp* s_app;
+};
+viewtest::InProcessConsole MethodViewsTest::s_console;
+ReqSvrStore* MethodViewsTest::s_store = nullptr;
+CVeltrixApp* MethodViewsTest::s_app = nullptr;
+
+TEST_F(MethodViewsTest, TheParameterGridGivesEachNativeTypeItsEditor)
+{
+    auto* view = Form("MVSS_DemoParameterTypes");
+    ASSERT_NE(view, nullptr);
+    CMethodGridWnd& grid = view->Grid();
+    // Inputs only (the outputs Echo, Total and Received are not offered);
+    // the parameter of no native type was reported once.
+    struct Row {
+        const char* label;
+        GridCellKind kind;
+    } expected[] = {{"Count", GridCellKind::Edit},    {"Size", GridCellKind::Edit},
+                    {"Name", GridCellKind::Edit},     {"Code", GridCellKind::Edit},
+                    {"Start", GridCellKind::DateTime}, {"Amount", GridCellKind::Currency},
+                    {"Ratio", GridCellKind::Edit},    {"Level", GridCellKind::ComboList},
+                    {"Hint", GridCellKind::Default}};
+    ASSERT_EQ(grid.GetRowCount(), static_cast<int>(std::size(expected)));
+    for (int r = 0; r < grid.GetRowCount(); ++r) {
+        EXPECT_EQ(grid.GetRowLabel(r + 1), expected[r].label);
+        EXPECT_EQ(grid.GetCellKind(r + 1, 1), expected[r].kind) << expected[r].label;
+    }
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, "Invalid method parameter: DemoParameterTypes.Hint");
+}
+
+TEST_F(MethodViewsTest, ValuesReachTheServerAsTypedAndScalarsComeInDeclaredOrder)
+{
+    auto* view = Form("MVSS_DemoParameterTypes Count=2");
+    ASSERT_NE(view, nullptr);
+    CMethodGridWnd& grid = view->Grid();
+    ASSERT_TRUE(grid.EditCell(3, 1, "O'Brien, \"Jr\"  x"));
+    ASSERT_TRUE(grid.EditCell(6, 1, "12.5"));
+    ASSERT_TRUE(grid.EditCell(7, 1, "0.125"));
+    ASSERT_TRUE(grid.EditCell(8, 1, "High"));
+    ASSERT_TRUE(grid.EditCell(5, 1, "2026-03-01 08:15:00"));
+    view->OnRefresh();
+
+    CGenericObjListCtrl& list = view->ResultList();
+    EXPECT_EQ(Columns(list), (std::vector<QELString>{"Parameter", "Value", "Kind"}));
+    EXPECT_EQ(Rows(list), (std::vector<QELString>{"Count|2|integer", "Name|O'Brien, \"Jr\"  x|text",
+                                                  "Start|2026-03-01 08:15:00|text", "Amount|12.5|decimal",
+                                                  "Ratio|0.125|decimal", "Level|3|integer"}));
+    EXPECT_EQ(view->GetDlgItemText(IDC_METHOD_ROW_COUNT), "6");
+    EXPECT_EQ(view->GetRowCount(), 6u);
+    EXPECT_EQ(Scalars(view->ScalarList()), (std::vector<QELString>{"Echo=O'Brien, \"Jr\"  x", "Total=25"}));
+    // Their cells are drawn though the rows have no object.
+    QImage cell(200, 20, QImage::Format_RGB32);
+    cell.fill(Qt::white);
+    {
+        QPainter p(&cell);
+        list.PaintCell(p, cell.rect(), 1, 1, false, false);
+    }
+    int dark = 0;
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x) dark += qGray(cell.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 20);
+    // Rows of a table without object ids have no object.
+    list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_EQ(view->GetCurObj(), nullptr);
+    EXPECT_EQ(list.FindObjID(0), ObjID());
+    EXPECT_TRUE(prompts.boxes.size() <= 1u);  // the untyped parameter's notice only
+}
+
+TEST_F(MethodViewsTest, TheLastOfTwoTablesIsShownAndTheResultFreedOnce)
+{
+    auto* view = Form("MVSS_DemoTwoTables");
+    ASSERT_NE(view, nullptr);
+    for (int run = 0; run < 2; ++run) {
+        view->OnRefresh();
+        EXPECT_EQ(view->GetShownTable(), 1);
+        EXPECT_EQ(Columns(view->ResultList()), (std::vector<QELString>{"Item", "Quantity", "Weight"}));
+        EXPECT_EQ(Rows(view->ResultList()),
+                  (std::vector<QELString>{"item 1|10|1.5", "item 2|20|3", "item 3|30|4.5"}));
+        EXPECT_EQ(view->GetRowCount(), 3u);
+    }
+    EXPECT_EQ(view->ScalarList().GetItemCount(), 0);
+}
+
+TEST_F(MethodViewsTest, RowsWithObjectIdsAreTheModelsObjectsWithTheirStateTexts)
+{
+    auto* view = Form("MVSS_DemoObjectRows");
+    ASSERT_NE(view, nullptr);
+    view->OnRefresh();
+    CGenericObjListCtrl& list = view->ResultList();
+    ASSERT_GT(list.GetItemCount(), 0);
+    EXPECT_EQ(Columns(list), (std::vector<QELString>{"name", "AlertStateID", "PriorityID", "Ownership"}));
+    EXPECT_EQ(list.GetSpecialColumn(CGenericObjListCtrl::AlertStateID), 1);
+    EXPECT_EQ(list.GetSpecialColumn(CGenericObjListCtrl::HasOwnershipNote), 3);
+    list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    QELLOBObj* obj = view->GetCurObj();
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(obj->name(), list.DisplayText(0, 0));
+}
+
+TEST_F(MethodViewsTest, ColumnWeightsFollowTheDataTypes)
+{
+    auto* view = Form("MVSS_DemoTwoTables");
+    ASSERT_NE(view, nullptr);
+    view->OnRefresh();
+    CGenericObjListCtrl& list = view->ResultList();
+    // Item: text at least 10 wide (its longest value has 6 characters),
+    // Quantity an int (8), Weight a float (10).
+    EXPECT_EQ(list.GetTextWidths(), (std::vector<int>{10, 0, 0}));
+    const double w = list.GetView()->viewport()->width();
+    EXPECT_EQ(list.GetColumnWidth(0), static_cast<int>(10 * w / 28));
+    EXPECT_EQ(list.GetColumnWidth(1), static_cast<int>(8 * w / 28));
+    EXPECT_EQ(list.GetColumnWidth(2), static_cast<int>(10 * w / 28));
+
+    struct Case {
+        int type, textWidth, size, weight;
+    } cases[] = {{0x26, 0, 4, 8},  {0x38, 0, 4, 8},   {0x27, 23, 255, 23}, {0x2F, 0, 4, 4}, {0x30, 0, 1, 4},
+                 {0x34, 0, 2, 6},  {0x3B, 0, 4, 10},  {0x3E, 0, 8, 10},    {0x6D, 0, 8, 10}, {0x3C, 0, 8, 30}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CGenericObjListCtrl::WeightOfNativeType(c.type, c.textWidth, c.size), c.weight) << c.type;
+}
+
+TEST_F(MethodViewsTest, AlertStateTextsSortByRankAsAStrictOrder)
+{
+    struct Case {
+        const char* text;
+        int rank;
+    } ranks[] = {{"Green", 1}, {"yellow", 2}, {"RED", 3}, {"Blue", 0}, {"", 0}};
+    for (const Case& c : ranks) EXPECT_EQ(CGenericObjListCtrl::AlertStateRank(c.text), c.rank) << c.text;
+
+    auto* view = Form("MVSS_DemoTwoTables");
+    ASSERT_NE(view, nullptr);
+    CGenericObjListCtrl& list = view->ResultList();
+    QELString green, unknown, red;
+    list.GetAlertStateText(1, green);
+    list.GetAlertStateText(99, unknown);
+    list.GetAlertStateText(3, red);
+    EXPECT_EQ(green, "Green");
+    EXPECT_EQ(unknown, "Green");
+    EXPECT_EQ(red, "Red");
+    QELString priority, none;
+    list.GetPriorityText(2, priority);
+    list.GetPriorityText(42, none);
+    EXPECT_EQ(priority, "High");
+    EXPECT_EQ(none, "Unknown");
+}
+
+TEST_F(MethodViewsTest, TheTextViewRunsOnceAtATimeAndReportsDone)
+{
+    auto* view = Opened<CMethodResultsTextView>(Obj("MVSS", "SYSB"), "MVSS_DemoSlow Seconds=1", true);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetDlgItemText(IDC_METHOD_TASK_NAME), "DemoSlow");
+    const int before = DemoMethods::slowCalls();
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
+    EXPECT_EQ(view->GetStatusText(), "Running");
+    EXPECT_FALSE(view->GetDlgItem(ID_REFRESH)->isEnabled());
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
+    EXPECT_FALSE(view->Execute());
+    // Done while running keeps the window.
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return !view->IsRunning(); }, 20000));
+    EXPECT_EQ(DemoMethods::slowCalls(), before + 1);
+    EXPECT_EQ(view->GetStatusText(), "Done");
+    EXPECT_EQ(view->GetResultText(), "1\n");
+    EXPECT_TRUE(view->GetDlgItem(ID_REFRESH)->isEnabled());
+
+    // Save to File writes the text; a file that cannot be written is reported.
+    QTemporaryDir dir;
+    prompts.fileAnswer = (dir.path() + "/result.txt").toStdString();
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_METHOD_SAVE_TO_FILE, BN_CLICKED), 0);
+    QFile saved(dir.path() + "/result.txt");
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), "1\n");
+    EXPECT_TRUE(prompts.boxes.empty());
+    prompts.fileAnswer = (dir.path() + "/missing/result.txt").toStdString();
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_METHOD_SAVE_TO_FILE, BN_CLICKED), 0);
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_NE(prompts.boxes[0].text.find("could not be written"), QELString::npos);
+}
+
+TEST_F(MethodViewsTest, ClosingTheViewDuringARunWaitsForTheWorker)
+{
+    auto* view = Opened<CMethodResultsTextView>(Obj("MVSS", "SYSC"), "MVSS_DemoSlow Seconds=1", true);
+    ASSERT_NE(view, nullptr);
+    const int before = DemoMethods::slowCalls();
+    ASSERT_TRUE(view->Execute());
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return DemoMethods::slowCalls() == before + 1; }, 5000));
+    // The document refuses to close; the console going away destroys the
+    // window, which waits for the worker.
+    s_app->CloseAllDocuments(TRUE);
+    EXPECT_TRUE(view->IsRunning());
+    view->GetParentFrame()->DestroyWindow();
+    uitest::ProcessEvents();
+}
+
+TEST_F(MethodViewsTest, ResultTextWritesEveryTypeAndEmptyNulls)
+{
+    QELDBTableBuilder b;
+    b.column("Name", 0x27).column("Count", 0x38).column("Empty", 0x27).column("Flag", 0x32).column("Amount", 0x3C)
+        .column("Ratio", 0x3E).column("When", 0x3D);
+    const tagQELSYSTEMTIME when{2026, 12, 1, 14, 9, 30, 5, 0};
+    b.row({QELVariant("a"), QELVariant(int32_t(7)), QELVariant(), QELVariant(uint8_t(1)), QELVariant(12.5),
+           QELVariant(0.25), QELVariant::systemTime(when)});
+    tagMETHOD_PARAMS* result = viewtest::TableResult(b);
+    EXPECT_EQ(CMethodResultsTextView::ResultText(result), "a\t7\t\t1\t12.5000\t0.250000\t2026-12-14 09:30:05\r\n");
+    XCMETHOD_PARAMS::release(result);
+
+    QELDBTableBuilder one;
+    one.column("Only", 0x27);
+    one.row({QELVariant("x")}).row({QELVariant("y")});
+    result = viewtest::TableResult(one);
+    EXPECT_EQ(CMethodResultsTextView::ResultText(result), "x\r\ny\r\n");
+    XCMETHOD_PARAMS::release(result);
+    EXPECT_EQ(CMethodResultsTextView::ResultText(nullptr), "");
+}
+
+TEST_F(MethodViewsTest, ARestoredViewRunsAgainOnlyAMethodItsClassBinds)
+{
+    // A workspace (perhaps another operator's) that says the view had run
+    // "DemoSlow", bound to MVS systems only.
+    struct Case {
+        const char* cid;
+        const char* name;
+        bool runs;
+    } cases[] = {{"MVSS", "SYSA", true}, {"CIPX", "PLEXPROD", false}};
+    for (const Case& c : cases) {
+        viewtest::Workspace ws;
+        Held<IStorage> storage(subStorage(ws.root(), "001", 1));
+        {
+            auto* view = Opened<CMethodResultsFormView>(Obj(c.cid, c.name), "MVSS_DemoSlow Seconds=0", false);
+            ASSERT_NE(view, nullptr) << c.cid;
+            ASSERT_TRUE(view->StoreWorkspace(storage.get()));
+            s_app->CloseAllDocuments(TRUE);
+            uitest::ProcessEvents();
+            Held<IStream> type(subStream(storage.get(), "DocType", 1));
+            ASSERT_TRUE(writeStreamText(type.get(), "Method.Document"));
+            Held<IStream> mine(subStream(storage.get(), "CMethodResultsFormView", 1));
+            ASSERT_TRUE(writeStreamText(mine.get(), "MVSS_DemoSlow Seconds=0"));
+            const uint8_t executed = 1;
+            ASSERT_EQ(mine->Write(&executed, 1, nullptr), 0);
+        }
+        const int before = DemoMethods::slowCalls();
+        ASSERT_TRUE(s_app->OpenViewFromStorage(storage.get())) << c.cid;
+        auto docs = s_app->GetViewTemplate(kViewMethodResultsForm)->GetDocuments();
+        ASSERT_FALSE(docs.empty());
+        auto* view = dynamic_cast<CMethodResultsFormView*>(docs.back()->GetViews().front());
+        ASSERT_NE(view, nullptr);
+        // The stored parameters are shown either way.
+        EXPECT_EQ(view->Grid().GetRowLabel(1), "Seconds") << c.cid;
+        EXPECT_EQ(view->Grid().GetValue(1, 1), "0") << c.cid;
+        EXPECT_EQ(view->IsExecuted(), c.runs) << c.cid;
+        EXPECT_EQ(DemoMethods::slowCalls(), before + (c.runs ? 1 : 0)) << c.cid;
+        s_app->CloseAllDocuments(TRUE);
+        uitest::ProcessEvents();
+    }
+}
+
+TEST_F(MethodViewsTest, AStoredColumnOrderIsAppliedOnlyWhenItIsAnOrderOfTheColumns)
+{
+    struct Case {
+        const char* what;
+        uint32_t count;
+        const char* positions;
+        std::vector<int> order;
+    } cases[] = {
+        {"an order of the three columns", 3, "2, 0, 1", {2, 0, 1}},
+        {"a column twice", 3, "0, 0, 1", {0, 1, 2}},
+        {"a column that is not there", 3, "0, 1, 7", {0, 1, 2}},
+        {"a negative column", 3, "-1, 0, 1", {0, 1, 2}},
+        {"fewer columns", 2, "1, 0", {0, 1, 2}},
+        {"a count beyond any list", 0xFFFFFFFFu, "2, 0, 1", {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        viewtest::Workspace ws;
+        Held<IStorage> storage(subStorage(ws.root(), "001", 1));
+        {
+            Held<IStream> s(subStream(storage.get(), "CQELMethodListCtrlColumns", 1));
+            ASSERT_TRUE(writeStreamUInt32(s.get(), c.count));
+            ASSERT_TRUE(writeStreamText(s.get(), c.positions));
+            ASSERT_TRUE(writeStreamText(s.get(), ""));
+            ASSERT_TRUE(writeStreamUInt32(s.get(), 0));
+            for (int i = 0; i < 3; ++i) ASSERT_TRUE(writeStreamText(s.get(), ""));
+        }
+        auto* view = Form("MVSS_DemoTwoTables");
+        ASSERT_NE(view, nullptr);
+        view->ResultList().RestoreWorkspace(storage.get());
+        view->OnRefresh();
+        EXPECT_EQ(view->ResultList().GetColumnOrder(), c.order) << c.what;
+        s_app->CloseAllDocuments(TRUE);
+    }
+}
+
+TEST_F(MethodViewsTest, MethodInformationListsEveryParameter)
+{
+    const QELMetaDatabase& db = s_app->GetModel()->metaDatabase();
+    struct Case {
+        const char* method;
+        std::vector<QELString> params;
+    } cases[] = {{"DemoTwoTables", {"First", "Second"}},
+                 {"DemoSlow", {"Seconds", "Waited"}},
+                 {"GetStatusRows", {"rowLimit", "handle", "matchCount"}}};
+    for (const Case& c : cases) {
+        const MethodRow* method = db.method(c.method);
+        ASSERT_NE(method, nullptr);
+        CMethodInfoDlg dlg(method);
+        std::vector<QELString> shown;
+        QELString caption, description;
+        prompts.dialogDrivers.push_back([&](CDialog& d) {
+            auto& info = dynamic_cast<CMethodInfoDlg&>(d);
+            caption = d.GetWindowText();
+            description = d.GetDlgItemText(IDC_METHOD_INFO_DESCRIPTION);
+            for (int r = 0; r < info.ParamList().GetItemCount(); ++r) shown.push_back(info.ParamList().GetItemText(r, 0));
+            d.EndDialog(IDOK);
+        });
+        dlg.DoModal();
+        EXPECT_EQ(caption, c.method);
+        EXPECT_EQ(description, method->descr);
+        EXPECT_EQ(shown, c.params) << c.method;
+    }
+}
+
+// A window that keeps the object ids its Go To messages bring.
+class GotoHost : public CDialog {
+public:
+    GotoHost() { AddMessageHandler(QELM_REQUESTOBJCHANGE, [this](WPARAM w, LPARAM) { return Take(w); }); }
+    LRESULT Take(WPARAM w)
+    {
+        std::unique_ptr<ObjID> id(reinterpret_cast<ObjID*>(w));
+        ids.push_back(*id);
+        return 0;
+    }
+    std::vector<ObjID> ids;
+};
+constexpr UINT IDD_GOTO_HOST = 9970, IDC_GOTO_GRID = 9971;
+void BuildGotoHost(DialogTemplate& t)
+{
+    t.Caption("CICSPlexes");
+    t.Frame(IDC_GOTO_GRID, QSize(300, 160));
+}
+const DialogTemplate::Registrar s_gotoHost(IDD_GOTO_HOST, &BuildGotoHost);
+
+TEST_F(MethodViewsTest, TheCICSPlexGridListsEachObjectOnceInOrderAndGoesToTheRowsObject)
+{
+    GotoHost host;
+    ASSERT_TRUE(host.Create(IDD_GOTO_HOST));
+    CCICSPlexGridWnd grid;
+    ASSERT_TRUE(grid.InitFromDlgItem(IDC_GOTO_GRID, &host));
+    const RPQELLOBObj a = Obj("MVSS", "SYSC"), b = Obj("MVSS", "SYSA"), c = Obj("MVSS", "SYSB");
+    ASSERT_TRUE(a && b && c);
+    EXPECT_FALSE(grid.AddCICSPlex(a));
+    EXPECT_FALSE(grid.AddCICSPlex(b));
+    EXPECT_TRUE(grid.AddCICSPlex(Obj("MVSS", "SYSC")));
+    EXPECT_FALSE(grid.AddCICSPlex(c));
+    ASSERT_EQ(grid.GetRowCount(), 3);
+    EXPECT_EQ(grid.GetRowLabel(1), "SYSA");
+    EXPECT_EQ(grid.GetRowLabel(2), "SYSB");
+    EXPECT_EQ(grid.GetRowLabel(3), "SYSC");
+    EXPECT_EQ(grid.GetCellKind(3, 1), GridCellKind::PictureButton);
+    EXPECT_EQ(grid.GetHeaderText(0), "CICSPlex");
+    EXPECT_EQ(grid.GetHeaderText(1), "Go To");
+
+    host.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(grid.ClickCell(3, 1));
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return !host.ids.empty(); }));
+    EXPECT_EQ(host.ids, (std::vector<ObjID>{a->objID()}));
+    host.DestroyWindow();
+}
+
+TEST_F(MethodViewsTest, AGoToIsPostedOnlyToAParentThatTakesIt)
+{
+    // A parent without a handler would leave the id behind: under the address
+    // sanitizer a leak.
+    CDialog plain(IDD_GOTO_HOST);
+    ASSERT_TRUE(plain.Create(IDD_GOTO_HOST));
+    CCICSPlexGridWnd grid;
+    ASSERT_TRUE(grid.InitFromDlgItem(IDC_GOTO_GRID, &plain));
+    grid.AddCICSPlex(Obj("MVSS", "SYSA"));
+    grid.OnGoTo(1);
+    uitest::ProcessEvents();
+    plain.DestroyWindow();
+}
+
+TEST_F(MethodViewsTest, Screenshot)
+{
+    auto* view = Form("MVSS_DemoParameterTypes Count=3 Name=\"O'Brien\" Amount=12.5 Ratio=0.5 Level=2");
+    ASSERT_NE(view, nullptr);
+    view->OnRefresh();
+    uitest::ProcessEvents();
+    const QString path = uitest::SaveScreenshot(view->GetParentFrame()->GetWidget(), "method_results_form");
+    EXPECT_FALSE(path.isEmpty());
+}
+
+}  // namespace
