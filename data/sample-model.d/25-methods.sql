@@ -1,19 +1,16 @@
 -- Demo methods of the console's method views on MVS systems, the native
--- types of the server's parameter types, and the enumerations the generic
--- object list names its alert-state and priority texts by.
+-- types of the server's parameter types, and the enumeration the generic
+-- object list names its priority texts by (its alert-state texts come from
+-- the "AlertState" enumeration of the status views' file).
 
 INSERT INTO meta_method_param_type(name, native_type) VALUES
   ('char', 47), ('tinyint', 48), ('bit', 50), ('smallint', 52), ('smalldatetime', 58), ('real', 59),
   ('money', 60), ('datetime', 61), ('float', 62), ('smallmoney', 122);
 
 INSERT INTO meta_enumeration(enum_id, name, descr, value_type, format, flags) VALUES
-  (2501, 'AlertState', 'Alert states by code', 'ulong', '', 0),
   (2502, 'ObjectPriority', 'Object priorities by code', 'ulong', '', 0),
   (2503, 'DemoLevel', 'Levels of the demo method', 'ulong', '', 0);
 INSERT INTO meta_enum_value(enum_id, name, value, descr, seq, display, icon, color, flags) VALUES
-  (2501, 'Green', 1, 'Green', 1, 'Green', '', '00FF00', 0),
-  (2501, 'Yellow', 2, 'Yellow', 2, 'Yellow', '', 'FFFF00', 0),
-  (2501, 'Red', 3, 'Red', 3, 'Red', '', 'FF0000', 0),
   (2502, 'Critical', 1, 'Critical', 1, 'Critical', '', '', 0),
   (2502, 'High', 2, 'High', 2, 'High', '', '', 0),
   (2502, 'Medium', 3, 'Medium', 3, 'Medium', '', '', 0),

@@ -43,9 +43,6 @@ enum : unsigned {
     IDB_STATE_YELLOW_OWNED = 644,
     IDB_STATE_RED_OWNED = 643,
     IDB_DEFAULT_OBJECT = 311,     // 45 x 45: an object whose own image cannot be had
-    // the method-result form view's menus: a right click on a row, on the background
-    IDR_METHOD_RESULTS_BACKGROUND = 354,
-    IDR_METHOD_RESULTS_ROW = 355,
 };
 
 // Commands and status-bar panes.
@@ -227,8 +224,8 @@ enum : unsigned {
     IDS_INVALID_METHOD_PARAM = 61541,
     IDS_INVALID_METHOD_PARAM_CAPTION = 61542,
     // running methods and their views
-    IDS_METHOD_NOT_DEFINED = 61600,
-    IDS_METHOD_PARAMS_INCORRECT = 61601,
+    IDS_METHODTEXT_NOT_DEFINED = 61600,
+    IDS_METHODTEXT_PARAMS_INCORRECT = 61601,
     IDS_METHOD_RUNNING = 61590,
     IDS_METHOD_DONE = 61591,
     IDS_METHOD_TEXT_FILTER = 61592,

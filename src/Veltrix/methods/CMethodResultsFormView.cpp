@@ -8,7 +8,6 @@
 #include "CQELDocument.h"
 #include "CVeltrixApp.h"
 #include "DialogTemplate.h"
-#include "MenuTables.h"
 #include "MethodInvocation.h"
 #include "ObjType.h"
 #include "PromptService.h"
@@ -18,6 +17,7 @@
 #include "QELMetaDatabase.h"
 #include "QELMethodParam.h"
 #include "ResourceIds.h"
+#include "StatusViewIds.h"
 #include "StreamIO.h"
 #include "StringTable.h"
 #include "ViewWorkspace.h"
@@ -33,25 +33,6 @@ const StringTable::Entries kStrings{
     {IDS_METHOD_VIEW_INVALID_OBJECT, "Error: Invalid Object"},
     {IDS_METHOD_VIEW_NO_STATE_CLASS, "Could not find object class STTP"},
 };
-
-const MenuEntry kRowMenu[] = {{MenuEntry::Popup, 0, "Row"},
-                              {MenuEntry::Item, ID_OBJ_NOTES, "&Notes..."},
-                              {MenuEntry::Item, ID_OBJ_NOTE, "&Note..."},
-                              {MenuEntry::Item, ID_OBJ_PROPERTIES, "&Properties...\tAlt+Enter"},
-                              {MenuEntry::EndPopup, 0, nullptr},
-                              {MenuEntry::End, 0, nullptr}};
-const MenuEntry kBackgroundMenu[] = {{MenuEntry::Popup, 0, "View"},
-                                     {MenuEntry::Item, ID_VIEW_LARGEICON, "Lar&ge Icons"},
-                                     {MenuEntry::Item, ID_VIEW_SMALLICON, "S&mall Icons"},
-                                     {MenuEntry::Item, ID_VIEW_LIST, "&List"},
-                                     {MenuEntry::Item, ID_VIEW_DETAILS, "&Details"},
-                                     {MenuEntry::Separator, 0, nullptr},
-                                     {MenuEntry::Item, ID_REFRESH, "&Refresh\tF5"},
-                                     {MenuEntry::Item, ID_FONTS, "&Font..."},
-                                     {MenuEntry::EndPopup, 0, nullptr},
-                                     {MenuEntry::End, 0, nullptr}};
-const MenuTables::Registrar s_menus[] = {{IDR_METHOD_RESULTS_ROW, kRowMenu},
-                                         {IDR_METHOD_RESULTS_BACKGROUND, kBackgroundMenu}};
 
 void BuildForm(DialogTemplate& t) {
     t.SetChild();
@@ -97,7 +78,7 @@ QELString ScalarText(const tagQELVARIANT& v) {
 }  // namespace
 
 CMethodResultsFormView::CMethodResultsFormView()
-    : CQELVMethodView(IDD_METHOD_RESULTS_FORM, nullptr, IDR_METHOD_RESULTS_ROW, IDR_METHOD_RESULTS_BACKGROUND, 0) {
+    : CQELVMethodView(IDD_METHOD_RESULTS_FORM, nullptr, IDR_DATASET_ROW, IDR_STATE_BACKGROUND, 0) {
     InstallObjectViewHandlers(*this);
 }
 

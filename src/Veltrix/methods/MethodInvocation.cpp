@@ -20,8 +20,8 @@
 namespace {
 
 const StringTable::Entries kStrings{
-    {IDS_METHOD_NOT_DEFINED, "Method Not Defined"},
-    {IDS_METHOD_PARAMS_INCORRECT, "Method parameters formatted incorrectly."},
+    {IDS_METHODTEXT_NOT_DEFINED, "Method Not Defined"},
+    {IDS_METHODTEXT_PARAMS_INCORRECT, "Method parameters formatted incorrectly."},
 };
 
 // A number of the text as the server should get it: whole numbers that fit
@@ -111,12 +111,12 @@ bool MethodInvocation::Run(QELLOBObj* obj, const QELString& methodText) {
         }
     }
     if (!method) {
-        Report(IDS_METHOD_NOT_DEFINED);
+        Report(IDS_METHODTEXT_NOT_DEFINED);
         return false;
     }
     QELMethodParamV values(static_cast<uint32_t>(method->id));
     if (!ParseParams(methodText, params, values)) {
-        Report(IDS_METHOD_PARAMS_INCORRECT);
+        Report(IDS_METHODTEXT_PARAMS_INCORRECT);
         return false;
     }
     for (const MethodParamRow* p : params) {
