@@ -358,3 +358,30 @@ INSERT INTO type_link(cid, name, link_type, src, dst) VALUES
   ('IPSG', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-2811'),
   ('IPSN', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-2812'),
   ('SNHO', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-2813');
+
+-- ---------------------------------------------------------------- CMAS regions
+-- The production CMAS runs on SYSA and serves both CICSPlexes; the test
+-- CMAS has no physical parent and serves none.
+INSERT INTO class(cid, cno, label, isa, flags) VALUES ('CMAS', 2807, 'CMAS Region', 'MNO2', 0);
+INSERT INTO type_value(cid, name, value) VALUES
+  ('CMAS', 'LargeIconName', '#410'), ('CMAS', 'SmallIconName', '#410'),
+  ('CMAS', 'LargeDeletedIconName', '#510'), ('CMAS', 'SmallDeletedIconName', '#510'),
+  ('CMAS', 'AttributePages', 'APGS:ROOT:PAGE');
+INSERT INTO attr_name(name, id) VALUES ('SystemName', 2880), ('JOBNAME', 2881);
+INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
+  ('CMAS', 'SystemName', 'varchar', 8, NULL, 0),
+  ('CMAS', 'APPLID', 'varchar', 8, NULL, 0),
+  ('CMAS', 'JOBNAME', 'varchar', 8, NULL, 0);
+INSERT INTO link_type(code, descr, flags) VALUES ('USEC', 'CICSPlex managed by a CMAS', 0);
+INSERT INTO permit(link_type, src, dst) VALUES ('PHYC', 'MVSS', 'CMAS'), ('USEC', 'CIPX', 'CMAS'), ('RUNC', 'BUSC', 'CMAS');
+INSERT INTO obj(cid, no, name, parent, link) VALUES
+  ('CMAS', 1, 'CMASP1', 'MVSS-1', 'PHYC'),
+  ('CMAS', 2, 'CMAST1', 'BUSC-1', 'RUNC');
+INSERT INTO link(type, src, dst) VALUES ('USEC', 'CIPX-1', 'CMAS-1'), ('USEC', 'CIPX-2', 'CMAS-1');
+INSERT INTO val(obj, attr, value) VALUES
+  ('CMAS-1', 'APPLID', 'CMASP1'), ('CMAS-1', 'JOBNAME', 'CMASP1J'),
+  ('CMAS-2', 'APPLID', 'CMAST1'), ('CMAS-2', 'JOBNAME', 'CMAST1J');
+INSERT INTO obj(cid, no, name, parent, link) VALUES ('PAGE', 2814, 'CMAS', 'ROOT-0', 'GENC');
+INSERT INTO val(obj, attr, value) VALUES
+  ('PAGE-2814', 'FnName', 'CreatePgCMAS'), ('PAGE-2814', 'DLLName', 'veltrix.exe');
+INSERT INTO type_link(cid, name, link_type, src, dst) VALUES ('CMAS', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-2814');

@@ -28,6 +28,7 @@
 #include "CPgNetworkAttribs.h"
 #include "CPgCICS.h"
 #include "CPgCICSFolder.h"
+#include "CPgCMAS.h"
 #include "CPgGMSC.h"
 #include "CPgRODM.h"
 #include "CPgFile.h"
@@ -74,7 +75,7 @@ const PageFactory kFactories[] = {
     {"CreatePgVeritasVolumeManager", nullptr},  // CPgVeritasVolumeManager: not in this program yet
     {"CreatePgDerivedAttribs", &Make<CPgDerivedAttribs>},
     {"CreatePgCICSFolder", &Make<CPgCICSFolder>},
-    {"CreatePgCMAS", nullptr},  // CPgCMAS: not in this program yet
+    {"CreatePgCMAS", &Make<CPgCMAS>},
     {"CreatePgCICSPlexAggregationRules", nullptr},  // CPgCICSPlexAggregationRules: not in this program yet
     {"CreatePgGMSC", &Make<CPgGMSC>},
     {"CreatePgChildEvents", nullptr},  // CPgChildEvents: not in this program yet

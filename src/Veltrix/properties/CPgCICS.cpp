@@ -133,9 +133,8 @@ CPgCICS::Parents CPgCICS::ReadParents(const QELMethodParam& rows, const ObjID& r
     return p;
 }
 
-void CPgCICS::LoadParents(QELLOBObj& obj)
+void CPgCICS::ReadParentLinks(QELLOBObj& obj, const std::function<void(const QELMethodParam&)>& read)
 {
-    m_parents = Parents();
     const QELString self = obj.objID().asString();
     auto warn = [&](const QELString& text) {
         PromptService::MessageBox(nullptr, text, LoadString(IDS_PARENT_LINKS_CAPTION), MB_ICONWARNING);
@@ -164,7 +163,13 @@ void CPgCICS::LoadParents(QELLOBObj& obj)
         warn(AfxFormatString1(IDS_PARENT_LINKS_UNEXPECTED, self));
         return;
     }
-    m_parents = ReadParents(rows, obj.objID());
+    read(rows);
+}
+
+void CPgCICS::LoadParents(QELLOBObj& obj)
+{
+    m_parents = Parents();
+    ReadParentLinks(obj, [&](const QELMethodParam& rows) { m_parents = ReadParents(rows, obj.objID()); });
 }
 
 BOOL CPgCICS::LoadPage()

@@ -7,6 +7,8 @@
 // parents come from the server's "FindParentLinks"; a failure there is
 // shown once and the rest of the page stays. Only what the operator changed
 // is written, and a delay out of range is refused before anything is written.
+#include <functional>
+
 #include "CPgJob.h"
 #include "CQELMetaDataCB.h"
 #include "CSpinButtonCtrl.h"
@@ -36,6 +38,9 @@ public:
     // class number, object number, -, child class number, object number,
     // parent name); later rows overwrite earlier ones.
     static Parents ReadParents(const QELMethodParam& rows, const ObjID& region);
+    // Asks the server for the parent links of the object (two generations)
+    // and hands the rows to read; a failure is shown once as a warning.
+    static void ReadParentLinks(QELLOBObj& obj, const std::function<void(const QELMethodParam&)>& read);
 
     CPgCICS();
 

@@ -759,9 +759,9 @@ TEST_F(MethodViewTest, ObjectTypesListsTheBusinessTypesAndOffersOnlyWhatWorks)
         std::vector<std::string> listed = codes(*dlg);
         std::sort(listed.begin(), listed.end());
         EXPECT_EQ(listed, (std::vector<std::string>{"ASID", "BATC", "BCJ",  "BCYS", "BTCY", "CICS", "CIPX",
-                                                    "DSN",  "FILE", "IPSG", "IPSN", "LOB",  "MCAT", "MVSS",
-                                                    "PKGF", "SITF", "SMSM", "SMSS", "SNHO", "SYLV", "TRAN",
-                                                    "UNXH", "VDG",  "VPLX", "VVOL", "WNTH"}));
+                                                    "CMAS", "DSN",  "FILE", "IPSG", "IPSN", "LOB",  "MCAT",
+                                                    "MVSS", "PKGF", "SITF", "SMSM", "SMSS", "SNHO", "SYLV",
+                                                    "TRAN", "UNXH", "VDG",  "VPLX", "VVOL", "WNTH"}));
         // Add and Remove do nothing and are not offered; without the type
         // sheet Properties stays off even with a selection.
         EXPECT_FALSE(dlg->GetDlgItem(IDC_OBJTYPES_ADD)->isVisible());

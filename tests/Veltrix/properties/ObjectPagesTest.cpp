@@ -4,13 +4,14 @@
 // server and what it leaves alone, the host lookup of a logical volume
 // with the server calls each host text makes, a region's parents, a
 // folder's MAS types, a product's values, and the RODM page's marks and its
-// registration action on the sheet's own object, and the network pages with
-// their interface lists.
+// registration action on the sheet's own object, the network pages with
+// their interface lists, and a CMAS with its system and CICSPlexes.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -20,6 +21,7 @@
 
 #include "CPgCICS.h"
 #include "CPgCICSFolder.h"
+#include "CPgCMAS.h"
 #include "CPgGMSC.h"
 #include "CPgInterfaces.h"
 #include "CPgNetworkAttribs.h"
@@ -651,6 +653,41 @@ TEST_F(ObjectPagesTest, ADoubleClickedInterfaceAsksForItsHostOrSegmentAndARowWit
         EXPECT_EQ(page->List().GetItemCount(), c.rows);
     }
     EXPECT_TRUE(prompts.boxes.empty());
+}
+
+TEST_F(ObjectPagesTest, ACmasShowsItsSystemAndTheCICSPlexesThatUseItAndWritesNeitherBack)
+{
+    {
+        CPgCMAS page;
+        Sheet sheet = Open(page, Obj("CMAS", 1));
+        EXPECT_EQ(Text(page, CPgCMAS::IDC_SYSTEM_NAME), "SYSA");
+        EXPECT_EQ(Text(page, CPgCMAS::IDC_JOB_NAME), "CMASP1J");
+        // A reload lists each CICSPlex once.
+        page.RunLoad();
+        auto* list = page.GetDlgItemAs<QListWidget>(CPgCMAS::IDC_CICSPLEXES);
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->item(0)->text(), "PLEXPROD");
+        EXPECT_EQ(list->item(1)->text(), "PLEXTEST");
+        auto* gotoSystem = page.GetDlgItemAs<QPushButton>(CPgCMAS::IDC_GOTO);
+        ASSERT_TRUE(gotoSystem->isEnabled());
+        QTest::mouseClick(gotoSystem, Qt::LeftButton);
+        emit list->itemDoubleClicked(list->item(1));
+        uitest::ProcessEvents();
+        EXPECT_EQ(sheet->requested, (std::vector<ObjID>{Obj("MVSS", 1)->objID(), Obj("CIPX", 2)->objID()}));
+    }
+    // Without a physical parent (its parent's parent is one): no system, and none is written.
+    CPgCMAS page;
+    Sheet sheet = Open(page, Obj("CMAS", 2));
+    EXPECT_EQ(Text(page, CPgCMAS::IDC_SYSTEM_NAME), "");
+    EXPECT_FALSE(page.GetDlgItem(CPgCMAS::IDC_GOTO)->isEnabled());
+    EXPECT_EQ(page.GetDlgItemAs<QListWidget>(CPgCMAS::IDC_CICSPLEXES)->count(), 0);
+    EXPECT_TRUE(prompts.boxes.empty());
+    const int64_t before = s_console.store->lastEventNo();
+    page.GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_DESCRIPTION)->setText("test CMAS");
+    EXPECT_TRUE(sheet->ApplyChanges());
+    const auto written = s_console.store->journalSince(before, 10);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].attrId, s_console.store->stringToId("Desc").value_or(-1));
 }
 
 }  // namespace

@@ -1,0 +1,120 @@
+#include "CPgCMAS.h"
+
+#include <QListWidget>
+#include <algorithm>
+
+#include "CPgCICS.h"
+#include "DialogTemplate.h"
+#include "QELAbstractApp.h"
+#include "QELLOBApp.h"
+#include "QELLOBObj.h"
+#include "QELMethodParam.h"
+#include "StatusMethodCall.h"
+#include "XCMETHOD_PARAMS.h"
+
+namespace {
+void BuildAdditional(DialogTemplate& t)
+{
+    t.BeginGroup(IDC_STATIC, "Additional");
+    t.BeginForm();
+    t.Static(IDC_STATIC, "System Name:");
+    t.BeginRow();
+    t.Edit(CPgCMAS::IDC_SYSTEM_NAME, WS_TABSTOP | ES_READONLY);
+    t.Button(CPgCMAS::IDC_GOTO, "GOTO", WS_TABSTOP | BS_PUSHBUTTON | WS_DISABLED);
+    t.End();
+    t.Static(IDC_STATIC, "APPLID:");
+    t.Edit(CPgCMAS::IDC_APPLID, WS_TABSTOP | ES_READONLY);
+    t.Static(IDC_STATIC, "Job Name:");
+    t.Edit(CPgCMAS::IDC_JOB_NAME, WS_TABSTOP | ES_READONLY);
+    t.Static(IDC_STATIC, "CICSPlexes:");
+    t.ListBox(CPgCMAS::IDC_CICSPLEXES);
+    t.End();
+    t.End();
+}
+void Build(DialogTemplate& t)
+{
+    CQELAttributePage::BuildTemplate(t, &BuildAdditional, true, CPgJob::IDC_DESIRED_STATE_CB);
+}
+const DialogTemplate::Registrar s_template(CPgCMAS::IDD, &Build);
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CPgCMAS, CPgJob)
+
+CPgCMAS::CPgCMAS() : CPgJob(IDD)
+{
+    for (const char* name : {"CurrentState", "SystemName", "APPLID", "JOBNAME"}) AttrId(name);
+    AddNotifyHandler(IDC_GOTO, BN_CLICKED, [this] {
+        if (!m_system.isNull()) RequestObjChange(m_system);
+    });
+}
+
+BOOL CPgCMAS::LoadPage()
+{
+    if (!CPgJob::LoadPage()) return FALSE;
+    QELLOBObj* obj = GetSheetObj();
+    // The system is the first physical parent of the CMAS itself (not one of its parents' parents).
+    m_system = ObjID();
+    QELString systemName;
+    CPgCICS::ReadParentLinks(*obj, [&](const QELMethodParam& rows) {
+        for (uint32_t r = 0; r < rows.entries(); ++r)
+            if (rows.cell(r, 0).asString() == "PHYC" &&
+                ObjID(rows.cell(r, 6).asULong(), static_cast<uint16_t>(rows.cell(r, 5).asULong())) == obj->objID()) {
+                systemName = rows.cell(r, 7).asString();
+                m_system = ObjID(rows.cell(r, 3).asULong(), static_cast<uint16_t>(rows.cell(r, 2).asULong()));
+                return;
+            }
+    });
+    SetDlgItemText(IDC_SYSTEM_NAME, systemName);
+    EnableDlgItem(IDC_GOTO, m_system.isNull() ? FALSE : TRUE);
+    const BOOL result = Guarded([&]() -> BOOL {
+        for (auto [name, control] : {std::pair{"APPLID", IDC_APPLID}, {"JOBNAME", IDC_JOB_NAME}}) {
+            const uint32_t id = AttrId(name);
+            if (const QELVField* f = id ? obj->findAttribute(id) : nullptr) SetDlgItemText(control, f->asString());
+        }
+        return TRUE;
+    });
+    LoadCICSPlexes(*obj);
+    return result;
+}
+
+void CPgCMAS::LoadCICSPlexes(QELLOBObj& obj)
+{
+    auto* list = GetDlgItemAs<QListWidget>(IDC_CICSPLEXES);
+    auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
+    if (!list || !model) return;
+    // A reload lists each CICSPlex once.
+    list->clear();
+    m_plexes.clear();
+    if (!list->property("wired").toBool()) {
+        QObject::connect(list, &QListWidget::itemDoubleClicked, list,
+                         [this, list](QListWidgetItem* item) { GoToCICSPlex(list->row(item)); });
+        list->setProperty("wired", true);
+    }
+    const ObjClassRow* plexClass = model->metaDatabase().objClass("CIPX");
+    if (!plexClass) return;
+    tagMETHOD_PARAMS* result = nullptr;
+    // The CICSPlexes are the sources of the "USEC" links that end at the CMAS.
+    if (!StatusMethodCall::Run(obj, "GetLinks",
+                               {QELVariant("USEC"), QELVariant(ObjID(0, plexClass->cno).asString().c_str()),
+                                QELVariant(obj.objID().asString().c_str())},
+                               result))
+        return;
+    Guarded([&]() -> BOOL {
+        const QELMethodParam rows(result, 0);
+        for (uint32_t r = 0; rows.isTable() && r < rows.entries(); ++r) {
+            const ObjClassRow* cls = model->metaDatabase().objClass(rows.cell(r, 1).asString().c_str());
+            const ObjID id = cls ? ObjID(rows.cell(r, 0).asULong(), cls->cno) : ObjID();
+            QELAbstractObj* plex = cls ? model->findObj(id) : nullptr;
+            if (!plex || std::find(m_plexes.begin(), m_plexes.end(), id) != m_plexes.end()) continue;
+            m_plexes.push_back(id);
+            list->addItem(QString::fromStdString(plex->name()));
+        }
+        return TRUE;
+    });
+    XCMETHOD_PARAMS::release(result);
+}
+
+void CPgCMAS::GoToCICSPlex(int row)
+{
+    if (row >= 0 && static_cast<size_t>(row) < m_plexes.size()) RequestObjChange(m_plexes[static_cast<size_t>(row)]);
+}
