@@ -360,7 +360,7 @@ INSERT INTO type_link(cid, name, link_type, src, dst) VALUES
   ('SNHO', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-2813');
 
 -- ---------------------------------------------------------------- CMAS regions
--- The production CMAS runs on SYSA and serves both CICSPlexes; the test
+-- The production CMAS runs on SYSC and serves both CICSPlexes; the test
 -- CMAS has no physical parent and serves none.
 INSERT INTO class(cid, cno, label, isa, flags) VALUES ('CMAS', 2807, 'CMAS Region', 'MNO2', 0);
 INSERT INTO type_value(cid, name, value) VALUES
@@ -375,7 +375,7 @@ INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
 INSERT INTO link_type(code, descr, flags) VALUES ('USEC', 'CICSPlex managed by a CMAS', 0);
 INSERT INTO permit(link_type, src, dst) VALUES ('PHYC', 'MVSS', 'CMAS'), ('USEC', 'CIPX', 'CMAS'), ('RUNC', 'BUSC', 'CMAS');
 INSERT INTO obj(cid, no, name, parent, link) VALUES
-  ('CMAS', 1, 'CMASP1', 'MVSS-1', 'PHYC'),
+  ('CMAS', 1, 'CMASP1', 'MVSS-3', 'PHYC'),
   ('CMAS', 2, 'CMAST1', 'BUSC-1', 'RUNC');
 INSERT INTO link(type, src, dst) VALUES ('USEC', 'CIPX-1', 'CMAS-1'), ('USEC', 'CIPX-2', 'CMAS-1');
 INSERT INTO val(obj, attr, value) VALUES

@@ -660,7 +660,7 @@ TEST_F(ObjectPagesTest, ACmasShowsItsSystemAndTheCICSPlexesThatUseItAndWritesNei
     {
         CPgCMAS page;
         Sheet sheet = Open(page, Obj("CMAS", 1));
-        EXPECT_EQ(Text(page, CPgCMAS::IDC_SYSTEM_NAME), "SYSA");
+        EXPECT_EQ(Text(page, CPgCMAS::IDC_SYSTEM_NAME), "SYSC");
         EXPECT_EQ(Text(page, CPgCMAS::IDC_JOB_NAME), "CMASP1J");
         // A reload lists each CICSPlex once.
         page.RunLoad();
@@ -673,7 +673,7 @@ TEST_F(ObjectPagesTest, ACmasShowsItsSystemAndTheCICSPlexesThatUseItAndWritesNei
         QTest::mouseClick(gotoSystem, Qt::LeftButton);
         emit list->itemDoubleClicked(list->item(1));
         uitest::ProcessEvents();
-        EXPECT_EQ(sheet->requested, (std::vector<ObjID>{Obj("MVSS", 1)->objID(), Obj("CIPX", 2)->objID()}));
+        EXPECT_EQ(sheet->requested, (std::vector<ObjID>{Obj("MVSS", 3)->objID(), Obj("CIPX", 2)->objID()}));
     }
     // Without a physical parent (its parent's parent is one): no system, and none is written.
     CPgCMAS page;
