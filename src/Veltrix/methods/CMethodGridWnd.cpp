@@ -166,7 +166,7 @@ void CMethodGridWnd::SetMethod(const MethodRow* method, const char* defaultText)
 }
 
 void CMethodGridWnd::ApplyDefaultText(const QELString& text) {
-    MethodCall call;
+    MethodCallParts call;
     MethodCallText::Parse(text, call);
     for (const auto& arg : call.args)
         if (!SetParamValue(arg.name, arg.value)) break;

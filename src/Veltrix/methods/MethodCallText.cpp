@@ -75,8 +75,8 @@ QELString MethodCallText::Build(const QELString& head, const QELString& typeCode
     return text;
 }
 
-bool MethodCallText::Parse(const QELString& text, MethodCall& call) {
-    call = MethodCall();
+bool MethodCallText::Parse(const QELString& text, MethodCallParts& call) {
+    call = MethodCallParts();
     const size_t n = text.size();
     const size_t blank = text.find(' ');
     call.head = text.substr(0, blank);
@@ -194,7 +194,7 @@ QELString MethodCallText::CommandTextToCallText(const QELString& commandText, co
 }
 
 QELString MethodCallText::CallTextToCommandText(const QELString& callText) {
-    MethodCall call;
+    MethodCallParts call;
     Parse(callText, call);
     QELString text = call.head;
     for (const auto& a : call.args) text += " " + a.name + "=" + ArgValueText(a, '"');

@@ -24,7 +24,10 @@ struct MethodCallArg {
     bool quoted = false;
 };
 
-struct MethodCall {
+// The parts of a call text. Not "MethodCall": the stand-in request server,
+// linked into the same test programs, has a struct of that name, and two
+// classes of one name make one of them use the other's members.
+struct MethodCallParts {
     QELString head;    // "[T]_Name"
     QELString typeName;
     QELString objectNumber;
@@ -46,7 +49,7 @@ public:
     // Reads a call text. The named arguments are read up to the first thing
     // that does not fit; those read before stay in call.args. True when the
     // whole text was read.
-    static bool Parse(const QELString& callText, MethodCall& call);
+    static bool Parse(const QELString& callText, MethodCallParts& call);
     // Reads the named arguments ("@name=value", separated by commas) from
     // position from on, appending them to args; true when the text ended
     // after a whole argument. Values keep fractions, quotes and commas.

@@ -47,7 +47,7 @@ TEST(MethodCallText, ParseReadsWhatBuildWrote) {
     const std::vector<MethodCallArg> args = {
         {"Name", "O'Brien, \"Jr\" ", true}, {"Amount", "12.5", false}, {"Empty", "", true}, {"Digits", "007", true}};
     const QELString text = MethodCallText::Build("MVSY_Reset", "MVSY", 42, args);
-    MethodCall call;
+    MethodCallParts call;
     ASSERT_TRUE(MethodCallText::Parse(text, call));
     EXPECT_EQ(call.head, "MVSY_Reset");
     EXPECT_EQ(call.typeName, "MVSY");
@@ -82,7 +82,7 @@ TEST(MethodCallText, ParseStopsAtTheFirstThingThatDoesNotFit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        MethodCall call;
+        MethodCallParts call;
         EXPECT_EQ(MethodCallText::Parse(c.text, call), c.whole);
         ASSERT_EQ(call.args.size(), c.args.size());
         for (size_t i = 0; i < c.args.size(); ++i) {
