@@ -19,10 +19,17 @@ function(veltrix_library name)
   veltrix_warnings(${name})
 endfunction()
 
-# veltrix_test(NAME LABEL unit|gui|integration|peer SOURCES ... LIBS ... [TIMEOUT s])
-# One GoogleTest program; every test in it carries the label.
+# Further compile options of the test programs' own sources. The sanitizer
+# preset builds them without optimisation: its checks are the same, and the
+# large test sources compile in half the time.
+set(VELTRIX_TEST_COMPILE_OPTIONS "" CACHE STRING "Further compile options of the test programs")
+
+# veltrix_test(NAME LABEL unit|gui|integration|peer SOURCES ... LIBS ... [TIMEOUT s]
+#              [TEST_PROPERTIES name value ...])
+# One GoogleTest program; every test in it carries the label and the
+# further test properties given.
 function(veltrix_test name)
-  cmake_parse_arguments(A "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "LABEL;TIMEOUT" "SOURCES;LIBS;TEST_PROPERTIES" ${ARGN})
   if(NOT A_LABEL)
     set(A_LABEL unit)
   endif()
@@ -36,9 +43,10 @@ function(veltrix_test name)
     VELTRIX_BINARY_DIR="${CMAKE_BINARY_DIR}"
     VELTRIX_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
   veltrix_warnings(${name})
+  target_compile_options(${name} PRIVATE ${VELTRIX_TEST_COMPILE_OPTIONS})
   set(env "QT_QPA_PLATFORM=offscreen")
   gtest_discover_tests(${name}
-    PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT} ENVIRONMENT "${env}"
+    PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT} ENVIRONMENT "${env}" ${A_TEST_PROPERTIES}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
