@@ -1,8 +1,12 @@
 #include "ReqSvrStore.h"
 
+#include <fcntl.h>
 #include <fnmatch.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <set>
 #include <type_traits>
@@ -12,7 +16,6 @@
 #include "QELLog.h"
 
 namespace {
-using Lock = std::lock_guard<std::recursive_mutex>;
 
 const char* const kSchema = R"SQL(
 CREATE TABLE schema_info(name TEXT PRIMARY KEY, value INTEGER NOT NULL);
@@ -93,7 +96,7 @@ StoreLink linkFrom(const SqliteStatement& st, int first) {
 
 ReqSvrStore::ReqSvrStore(const std::string& path, OpenMode mode)
     : m_db(path, mode == OpenMode::CreateIfMissing) {
-    Lock lock(m_mutex);
+    StoreLock lock(*this);
     int tables = 0, hasInfo = 0;
     {
         auto& st = m_db.cached("SELECT count(*), sum(name = 'schema_info') FROM sqlite_master WHERE type = 'table'");
@@ -119,7 +122,9 @@ ReqSvrStore::ReqSvrStore(const std::string& path, OpenMode mode)
     createMetaViews();
 }
 
-ReqSvrStore::~ReqSvrStore() = default;
+ReqSvrStore::~ReqSvrStore() {
+    if (m_walFd >= 0) ::close(m_walFd);
+}
 
 void ReqSvrStore::createSchema() {
     SqliteDb::Transaction tx(m_db);
@@ -172,11 +177,12 @@ void ReqSvrStore::createMetaViews() {
 }
 
 void ReqSvrStore::setChangeListener(ChangeListener l) {
-    Lock lock(m_mutex);
+    std::lock_guard lock(m_publishMutex);
     m_listener = std::move(l);
 }
 
 void ReqSvrStore::publish(const std::vector<JournalEntry>& entries) {
+    std::lock_guard lock(m_publishMutex);
     if (!m_listener) return;
     for (const auto& e : entries) m_listener(e);
 }
@@ -184,9 +190,31 @@ void ReqSvrStore::publish(const std::vector<JournalEntry>& entries) {
 // ---------------------------------------------------------------- group commit
 
 namespace {
-// The store whose group this thread is committing, if any.
+// The store whose group this thread is committing, and the one whose
+// changes it is publishing, if any.
 thread_local const ReqSvrStore* t_committing = nullptr;
+thread_local const ReqSvrStore* t_publishing = nullptr;
+
+struct ThisThread {
+    const ReqSvrStore*& slot;
+    const ReqSvrStore* before;
+    ThisThread(const ReqSvrStore*& slot, const ReqSvrStore* s) : slot(slot), before(slot) { slot = s; }
+    ~ThisThread() { slot = before; }
+    ThisThread(const ThisThread&) = delete;
+    ThisThread& operator=(const ThisThread&) = delete;
+};
 }  // namespace
+
+ReqSvrStore::StoreLock::StoreLock(const ReqSvrStore& store) : m_lock(store.m_mutex) {
+    // Within a change the group's own transaction is read.
+    if (t_committing == &store) return;
+    // The next group holds the connection until this one is published.
+    if (t_publishing == &store) throw StoreError("the store cannot be read while its changes are published");
+    // No group commits while the connection is held, so this ends once the
+    // groups syncing now are durable.
+    std::unique_lock lock(store.m_syncMutex);
+    store.m_syncCv.wait(lock, [&] { return store.m_synced == store.m_committed; });
+}
 
 // A change waiting for its group. Its own lock and condition let the thread
 // that commits a group tell each change of it without holding the group lock
@@ -216,7 +244,8 @@ struct ReqSvrStore::PendingChange {
 };
 
 bool ReqSvrStore::change(ChangeRef c) {
-    if (t_committing == this) throw StoreError("a change cannot be made while a group of changes is committed");
+    if (t_committing == this || t_publishing == this)
+        throw StoreError("a change cannot be made while a group of changes is committed");
     PendingChange me(c);
     bool commit = false;
     {
@@ -226,19 +255,20 @@ bool ReqSvrStore::change(ChangeRef c) {
         commit = !m_committing;
         m_committing = true;
     }
+    // The group being committed takes this change while the log is busy.
+    if (!commit) m_groupCv.notify_one();
     if (!commit && me.await() == PendingChange::Done) {
         if (me.error) std::rethrow_exception(me.error);
         return me.kept;
     }
-    // This thread commits every change waiting, its own among them, and
-    // hands the turn to the first change made meanwhile.
+    // This thread commits every change waiting, its own among them, and those
+    // made until the log is free to sync its group. It hands the turn to the
+    // first change made after that once the group's transaction is committed,
+    // so that the next group gathers and runs while this one is synced.
     std::vector<PendingChange*> group;
-    {
-        std::lock_guard lock(m_groupMutex);
-        group.swap(m_waiting);
-    }
+    Committed committed;
     try {
-        commitGroup(group);
+        committed = commitGroup(group);
     } catch (...) {
         for (PendingChange* p : group)
             if (!p->error) {
@@ -253,6 +283,7 @@ bool ReqSvrStore::change(ChangeRef c) {
         else next = m_waiting.front();
     }
     if (next) next->tell(PendingChange::Commit);
+    if (committed.seq) finishGroup(group, committed);
     for (PendingChange* p : group)
         if (p != &me) p->tell(PendingChange::Done);
     if (me.error) std::rethrow_exception(me.error);
@@ -261,17 +292,13 @@ bool ReqSvrStore::change(ChangeRef c) {
 
 size_t ReqSvrStore::changesWaiting() const {
     std::lock_guard lock(m_groupMutex);
-    return m_waiting.size();
+    return m_waiting.size() + m_gathered;
 }
 
-void ReqSvrStore::commitGroup(const std::vector<PendingChange*>& group) {
-    Lock lock(m_mutex);
-    struct Committing {
-        const ReqSvrStore* before;
-        explicit Committing(const ReqSvrStore* s) : before(t_committing) { t_committing = s; }
-        ~Committing() { t_committing = before; }
-    } committing(this);
-    Events events;
+ReqSvrStore::Committed ReqSvrStore::commitGroup(std::vector<PendingChange*>& group) {
+    std::lock_guard lock(m_mutex);
+    ThisThread committing(t_committing, this);
+    Committed out;
     // The changes kept in the transaction that is open.
     std::vector<PendingChange*> kept;
     auto failKept = [&](std::exception_ptr why) {
@@ -280,17 +307,37 @@ void ReqSvrStore::commitGroup(const std::vector<PendingChange*>& group) {
             p->error = why;
         }
         kept.clear();
-        events.clear();
+        out.events.clear();
+    };
+    // Takes the changes made meanwhile into the group; true once the log is
+    // free for this group's sync (and then taken for it).
+    auto gather = [&] {
+        std::unique_lock lock(m_groupMutex);
+        m_groupCv.wait(lock, [&] { return !m_waiting.empty() || !m_logBusy; });
+        group.insert(group.end(), m_waiting.begin(), m_waiting.end());
+        m_waiting.clear();
+        if (m_logBusy) {
+            m_gathered = group.size();
+            return false;
+        }
+        m_gathered = 0;
+        m_logBusy = out.holdsLog = true;
+        return true;
     };
     size_t next = 0;  // the first change not yet run
     try {
         m_db.cached("BEGIN IMMEDIATE").run();
-        for (; next < group.size(); ++next) {
-            PendingChange* p = group[next];
-            size_t mark = events.size();
+        bool last = false;
+        while (!last || next < group.size()) {
+            if (next == group.size()) {
+                last = gather();
+                continue;
+            }
+            PendingChange* p = group[next++];
+            size_t mark = out.events.size();
             m_db.cached("SAVEPOINT change").run();
             try {
-                p->kept = p->change(events);
+                p->kept = p->change(out.events);
             } catch (...) {
                 p->kept = false;
                 p->error = std::current_exception();
@@ -300,7 +347,7 @@ void ReqSvrStore::commitGroup(const std::vector<PendingChange*>& group) {
                 kept.push_back(p);
                 continue;
             }
-            events.resize(mark);
+            out.events.resize(mark);
             if (!sqlite3_get_autocommit(m_db.handle())) {
                 m_db.cached("ROLLBACK TO change").run();
                 m_db.cached("RELEASE change").run();
@@ -313,7 +360,7 @@ void ReqSvrStore::commitGroup(const std::vector<PendingChange*>& group) {
             m_db.cached("BEGIN IMMEDIATE").run();
         }
         m_db.cached("COMMIT").run();
-        if (m_bulkLoads == 0) syncLog();
+        out.walFd = m_bulkLoads == 0 ? logForSync() : -1;
     } catch (...) {
         if (!sqlite3_get_autocommit(m_db.handle())) {
             try {
@@ -324,14 +371,76 @@ void ReqSvrStore::commitGroup(const std::vector<PendingChange*>& group) {
         failKept(std::current_exception());
         for (; next < group.size(); ++next)
             if (!group[next]->error) group[next]->error = std::current_exception();
-        return;
+        out.events.clear();
+        out.walFd = -1;
     }
-    try {
-        publish(events);
-    } catch (const std::exception& e) {
-        // The changes are made; what the listener could not take is in the journal.
-        QELLog::Write(4, __FILE__, __LINE__, std::string("ReqSvrStore: change listener failed: ") + e.what());
+    // Even a group that kept nothing takes its turn, so that readers and
+    // the groups after it wait only for groups that exist.
+    std::lock_guard syncLock(m_syncMutex);
+    out.seq = ++m_committed;
+    return out;
+}
+
+void ReqSvrStore::finishGroup(const std::vector<PendingChange*>& group, const Committed& committed) {
+    std::exception_ptr failed;
+    if (committed.walFd >= 0 && fdatasync(committed.walFd) != 0)
+        failed = std::make_exception_ptr(StoreError(std::string("changes not made durable: ") + std::strerror(errno)));
+    {
+        std::unique_lock lock(m_syncMutex);
+        m_syncCv.wait(lock, [&] { return m_synced == committed.seq - 1; });
+        m_synced = committed.seq;
+        m_syncCv.notify_all();
     }
+    if (failed) {
+        for (PendingChange* p : group)
+            if (p->kept) {
+                p->kept = false;
+                p->error = failed;
+            }
+    }
+    // Published in commit order, each group once it is durable.
+    std::unique_lock lock(m_syncMutex);
+    m_syncCv.wait(lock, [&] { return m_published == committed.seq - 1; });
+    lock.unlock();
+    if (!failed) {
+        ThisThread publishing(t_publishing, this);
+        try {
+            publish(committed.events);
+        } catch (const std::exception& e) {
+            // The changes are made; what the listener could not take is in the journal.
+            QELLog::Write(4, __FILE__, __LINE__, std::string("ReqSvrStore: change listener failed: ") + e.what());
+        }
+    }
+    lock.lock();
+    m_published = committed.seq;
+    m_syncCv.notify_all();
+    lock.unlock();
+    // The next group commits once this one is published: the listener hears
+    // of the groups one at a time.
+    if (committed.holdsLog) {
+        {
+            std::lock_guard groupLock(m_groupMutex);
+            m_logBusy = false;
+        }
+        m_groupCv.notify_one();
+    }
+}
+
+int ReqSvrStore::logForSync() {
+    if (m_walFd >= 0) return m_walFd;
+    sqlite3_file* log = nullptr;
+    int rc = sqlite3_file_control(m_db.handle(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &log);
+    // No log open: not in WAL mode, where the commit itself was synced.
+    if (rc != SQLITE_OK || !log || !log->pMethods) return -1;
+    // The first sync of the log through the database, which makes its
+    // directory entry durable too; later ones through a descriptor of our own,
+    // outside the connection lock.
+    syncLog();
+    const char* db = sqlite3_db_filename(m_db.handle(), "main");
+    if (!db || !*db) return -1;
+    m_walFd = ::open((std::string(db) + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_walFd < 0) throw StoreError(std::string("write-ahead log not opened: ") + std::strerror(errno));
+    return m_walFd;
 }
 
 void ReqSvrStore::syncLog() {
@@ -344,12 +453,12 @@ void ReqSvrStore::syncLog() {
 }
 
 ReqSvrStore::BulkLoad::BulkLoad(ReqSvrStore& store) : m_store(store) {
-    Lock lock(m_store.m_mutex);
+    std::lock_guard lock(m_store.m_mutex);
     ++m_store.m_bulkLoads;
 }
 
 ReqSvrStore::BulkLoad::~BulkLoad() {
-    Lock lock(m_store.m_mutex);
+    std::lock_guard lock(m_store.m_mutex);
     if (--m_store.m_bulkLoads > 0) return;
     try {
         m_store.syncLog();
@@ -436,7 +545,7 @@ void ReqSvrStore::insertLink(const StoreLink& l) {
 // ---------------------------------------------------------------- objects
 
 std::optional<StoreObject> ReqSvrStore::findObj(StoreObjId id) const {
-    Lock lock(m_mutex);
+    StoreLock lock(*this);
     auto& st = m_db.cached("SELECT obj_no, cls_no, cid, name FROM objects WHERE obj_no = ? AND cls_no = ?");
     st.bind(1, id.no).bind(2, id.cls);
     if (!st.step()) return std::nullopt;
@@ -444,7 +553,7 @@ std::optional<StoreObject> ReqSvrStore::findObj(StoreObjId id) const {
 }
 
 std::optional<StoreObject> ReqSvrStore::findObjByName(const std::string& cid, const std::string& name) const {
-    Lock lock(m_mutex);
+    StoreLock lock(*this);
     auto& st = m_db.cached(
         "SELECT obj_no, cls_no, cid, name FROM objects WHERE cid = ? AND name = ? ORDER BY obj_no LIMIT 1");
     st.bind(1, std::string_view(cid)).bind(2, std::string_view(name));
@@ -605,7 +714,7 @@ bool ReqSvrStore::deleteObj(StoreObjId id) {
 }
 
 bool ReqSvrStore::childList(StoreObjId id, std::vector<StoreObject>& objects, std::vector<StoreLink>& links) const {
-    Lock lock(m_mutex);
+    StoreLock lock(*this);
     if (!objExists(id)) return false;
     auto& st = m_db.cached(
         "SELECT l.link_type, l.src_no, l.src_cls, l.dst_no, l.dst_cls, l.flags, o.obj_no, o.cls_no, o.cid, o.name"
@@ -638,7 +747,7 @@ bool ReqSvrStore::childList(StoreObjId id, std::vector<StoreObject>& objects, st
 std::vector<StoreObject> ReqSvrStore::findDescendents(std::optional<StoreObjId> start,
                                                       const std::vector<std::string>& cids,
                                                       const std::string& namePattern) const {
-    Lock lock(m_mutex);
+    StoreLock lock(*this);
     std::vector<StoreObject> out;
     std::set<StoreObjId> visited;
     std::deque<StoreObjId> queue{start.value_or(kRootId)};
@@ -666,7 +775,7 @@ std::vector<StoreObject> ReqSvrStore::findDescendents(std::optional<StoreObjId> 
 }
 
 std::optional<StoreObjId> ReqSvrStore::parentOf(StoreObjId id) const {
-    Lock lock(m_mutex);
+    StoreLock lock(*this);
     auto& st = m_db.cached(
         "SELECT src_no, src_cls FROM links WHERE dst_no = ? AND dst_cls = ? AND (flags & 1) != 0 LIMIT 1");
     st.bind(1, id.no).bind(2, id.cls);
@@ -677,7 +786,7 @@ std::optional<StoreObjId> ReqSvrStore::parentOf(StoreObjId id) const {
 // ---------------------------------------------------------------- attributes
 
 std::vector<StoreField> ReqSvrStore::objAttrs(StoreObjId id) const {
-    Lock lock(m_mutex);
+    StoreLock lock(*this);
     auto& st = m_db.cached("SELECT attr_id, vtype, value FROM attr_values WHERE obj_no = ? AND cls_no = ? ORDER BY attr_id");
     st.bind(1, id.no).bind(2, id.cls);
     std::vector<StoreField> out;
@@ -686,7 +795,7 @@ std::vector<StoreField> ReqSvrStore::objAttrs(StoreObjId id) const {
 }
 
 std::optional<StoreValue> ReqSvrStore::objAttr(StoreObjId id, int32_t attrId) const {
-    Lock lock(m_mutex);
+    StoreLock lock(*this);
     auto& st = m_db.cached("SELECT vtype, value FROM attr_values WHERE obj_no = ? AND cls_no = ? AND attr_id = ?");
     st.bind(1, id.no).bind(2, id.cls).bind(3, attrId);
     if (!st.step()) return std::nullopt;
@@ -717,7 +826,7 @@ bool ReqSvrStore::setObjAttr(StoreObjId id, const StoreField& field) {
 }
 
 std::optional<StoreValue> ReqSvrStore::objTypeAttr(const std::string& cid, int32_t attrId) const {
-    Lock lock(m_mutex);
+    StoreLock lock(*this);
     auto& st = m_db.cached("SELECT vtype, value FROM objtype_attrs WHERE cid = ? AND attr_id = ?");
     st.bind(1, std::string_view(cid)).bind(2, attrId);
     if (!st.step()) return std::nullopt;
@@ -742,7 +851,7 @@ bool ReqSvrStore::setObjTypeAttr(const std::string& cid, const StoreField& field
 }
 
 std::vector<StoreLink> ReqSvrStore::objTypeAttrLinks(const std::string& cid, int32_t attrId) const {
-    Lock lock(m_mutex);
+    StoreLock lock(*this);
     auto& st = m_db.cached(
         "SELECT link_type, src_no, src_cls, dst_no, dst_cls, flags FROM objtype_links"
         " WHERE cid = ? AND attr_id = ? ORDER BY rowid");
@@ -753,7 +862,7 @@ std::vector<StoreLink> ReqSvrStore::objTypeAttrLinks(const std::string& cid, int
 }
 
 void ReqSvrStore::addObjTypeAttrLink(const std::string& cid, int32_t attrId, const StoreLink& l) {
-    Lock lock(m_mutex);
+    StoreLock lock(*this);
     auto& st = m_db.cached(
         "INSERT INTO objtype_links(cid, attr_id, link_type, src_no, src_cls, dst_no, dst_cls, flags)"
         " VALUES(?,?,?,?,?,?,?,?)");
@@ -785,7 +894,7 @@ bool ReqSvrStore::deleteLink(const StoreLink& link) {
 }
 
 std::optional<StoreLink> ReqSvrStore::findLink(const std::string& type, StoreObjId src, StoreObjId dst) const {
-    Lock lock(m_mutex);
+    StoreLock lock(*this);
     auto& st = m_db.cached(
         "SELECT link_type, src_no, src_cls, dst_no, dst_cls, flags FROM links"
         " WHERE link_type = ? AND src_no = ? AND src_cls = ? AND dst_no = ? AND dst_cls = ?");
@@ -796,7 +905,7 @@ std::optional<StoreLink> ReqSvrStore::findLink(const std::string& type, StoreObj
 
 std::vector<StoreLink> ReqSvrStore::findLinks(const std::string& type, std::optional<StoreObjId> src,
                                               std::optional<StoreObjId> dst) const {
-    Lock lock(m_mutex);
+    StoreLock lock(*this);
     auto& st = m_db.cached(
         "SELECT link_type, src_no, src_cls, dst_no, dst_cls, flags FROM links"
         " WHERE (?1 = '' OR link_type = ?1)"
@@ -814,7 +923,7 @@ std::vector<StoreLink> ReqSvrStore::findLinks(const std::string& type, std::opti
 // ---------------------------------------------------------------- meta tables
 
 void ReqSvrStore::insertMetaRow(int tableClass, const std::vector<StoreValue>& row) {
-    Lock lock(m_mutex);
+    StoreLock lock(*this);
     const MetaTableDef* t = MetaSchema::byClass(tableClass);
     if (!t) throw StoreError("unknown meta table class " + std::to_string(tableClass));
     if (row.size() != t->columns.size())
@@ -838,7 +947,7 @@ void ReqSvrStore::insertMetaRow(int tableClass, const std::vector<StoreValue>& r
 }
 
 std::vector<std::vector<StoreValue>> ReqSvrStore::metaRows(int tableClass) const {
-    Lock lock(m_mutex);
+    StoreLock lock(*this);
     const MetaTableDef* t = MetaSchema::byClass(tableClass);
     if (!t) throw StoreError("unknown meta table class " + std::to_string(tableClass));
     std::string sql = "SELECT ";
@@ -861,14 +970,14 @@ std::vector<std::vector<StoreValue>> ReqSvrStore::metaRows(int tableClass) const
 }
 
 int32_t ReqSvrStore::metaStamp() const {
-    Lock lock(m_mutex);
+    StoreLock lock(*this);
     auto& st = m_db.cached("SELECT value FROM schema_info WHERE name = 'meta_stamp'");
     return st.step() ? static_cast<int32_t>(st.int64(0)) : 1;
 }
 
 template <typename T, typename... Args>
 std::optional<T> ReqSvrStore::scalar(const char* sql, const Args&... args) const {
-    Lock lock(m_mutex);
+    StoreLock lock(*this);
     auto& st = m_db.cached(sql);
     int i = 0;
     (st.bind(++i, args), ...);
@@ -917,7 +1026,7 @@ void ReqSvrStore::setUser(const std::string& name, const std::string& password, 
                           unsigned iterations) {
     if (name.empty()) throw StoreError("a user needs a name");
     std::string hash = PasswordHasher::hash(password, iterations ? iterations : PasswordHasher::kDefaultIterations);
-    Lock lock(m_mutex);
+    StoreLock lock(*this);
     auto& st = m_db.cached("INSERT OR REPLACE INTO users(name, pw_hash, authority) VALUES(?,?,?)");
     st.bind(1, std::string_view(name)).bind(2, std::string_view(hash)).bind(3, authority).run();
 }
@@ -926,7 +1035,7 @@ std::optional<int> ReqSvrStore::checkLogin(const std::string& name, const std::s
     std::string hash;
     int authority = 0;
     {
-        Lock lock(m_mutex);
+        StoreLock lock(*this);
         auto& st = m_db.cached("SELECT pw_hash, authority FROM users WHERE name = ?");
         st.bind(1, std::string_view(name));
         if (!st.step()) return std::nullopt;
@@ -940,7 +1049,7 @@ std::optional<int> ReqSvrStore::checkLogin(const std::string& name, const std::s
 
 int64_t ReqSvrStore::openSession(const std::string& user, int authority, const std::string& notifyBinding,
                                  const std::string& multicasterBinding, int64_t now) {
-    Lock lock(m_mutex);
+    StoreLock lock(*this);
     SqliteDb::Transaction tx(m_db);
     // A console that logs in again with the same endpoint replaces its old session.
     auto& del = m_db.cached("DELETE FROM sessions WHERE user = ? AND notify_binding = ?");
@@ -955,20 +1064,20 @@ int64_t ReqSvrStore::openSession(const std::string& user, int authority, const s
 }
 
 int ReqSvrStore::closeSession(const std::string& user, const std::string& notifyBinding) {
-    Lock lock(m_mutex);
+    StoreLock lock(*this);
     auto& st = m_db.cached("DELETE FROM sessions WHERE user = ? AND notify_binding = ?");
     st.bind(1, std::string_view(user)).bind(2, std::string_view(notifyBinding)).run();
     return m_db.changes();
 }
 
 void ReqSvrStore::touchSession(int64_t id, int64_t now) {
-    Lock lock(m_mutex);
+    StoreLock lock(*this);
     auto& st = m_db.cached("UPDATE sessions SET last_seen = ? WHERE id = ? AND last_seen < ?");
     st.bind(1, now).bind(2, id).bind(3, now).run();
 }
 
 std::vector<StoreSession> ReqSvrStore::expireSessions(int64_t before) {
-    Lock lock(m_mutex);
+    StoreLock lock(*this);
     std::vector<StoreSession> gone;
     for (auto& s : sessions())
         if (s.lastSeen < before) gone.push_back(s);
@@ -978,7 +1087,7 @@ std::vector<StoreSession> ReqSvrStore::expireSessions(int64_t before) {
 }
 
 std::vector<StoreSession> ReqSvrStore::sessions() const {
-    Lock lock(m_mutex);
+    StoreLock lock(*this);
     auto& st = m_db.cached(
         "SELECT id, user, authority, notify_binding, multicaster_binding, last_seen FROM sessions ORDER BY id");
     std::vector<StoreSession> out;
@@ -998,13 +1107,13 @@ std::vector<StoreSession> ReqSvrStore::sessions() const {
 // ---------------------------------------------------------------- journal
 
 int64_t ReqSvrStore::lastEventNo() const {
-    Lock lock(m_mutex);
+    StoreLock lock(*this);
     auto& st = m_db.cached("SELECT coalesce(max(event_no), 0) FROM journal");
     return st.step() ? st.int64(0) : 0;
 }
 
 std::vector<JournalEntry> ReqSvrStore::journalSince(int64_t eventNo, size_t maxEntries) const {
-    Lock lock(m_mutex);
+    StoreLock lock(*this);
     auto& st = m_db.cached(
         "SELECT event_no, code, obj_no, obj_cls, other_no, other_cls, attr_id, flags, link_type,"
         " type_code, text, vtype, value FROM journal WHERE event_no > ? ORDER BY event_no LIMIT ?");

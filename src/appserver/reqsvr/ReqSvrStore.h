@@ -11,8 +11,12 @@
 // a savepoint of its own, so that a change that fails (or throws) is rolled
 // back alone and its caller alone learns of it. A change returns once it is
 // on disk; the listener gets each group's journal entries after the sync,
-// groups in commit order. Readers never see a change before it is durable
-// (but during a bulk load, see BulkLoad).
+// groups in commit order. While one group is synced the next one runs the
+// changes made meanwhile in its open transaction and commits once the group
+// before it is published. The log is synced outside the connection lock;
+// readers wait for the syncs under way, so that they never see a change
+// before it is durable (but during a bulk load, see BulkLoad).
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -54,7 +58,7 @@ public:
 
     using ChangeListener = std::function<void(const JournalEntry&)>;
     // Called after each durable change, once per journal entry, in order.
-    // It must not change the store.
+    // It must not change the store nor read it (either throws StoreError).
     void setChangeListener(ChangeListener l);
 
     // Loading many changes at once (a model made at start): while one is
@@ -72,7 +76,8 @@ public:
         ReqSvrStore& m_store;
     };
 
-    // Changes waiting for the next group (made while one is committed).
+    // Changes waiting for the next group to commit (made while one is
+    // committed).
     size_t changesWaiting() const;
 
     // ---- objects
@@ -181,9 +186,34 @@ private:
     bool change(ChangeRef c);
     template <class F>
     bool change(F&& f) { return change(ChangeRef(f)); }
-    void commitGroup(const std::vector<PendingChange*>& group);
+    // A group's transaction once committed: its number in commit order, its
+    // journal entries and the log to sync (-1: none to wait for).
+    struct Committed {
+        uint64_t seq = 0;
+        Events events;
+        int walFd = -1;
+        bool holdsLog = false;  // the log is this group's until it is synced
+    };
+    // Runs the group in one transaction and commits it, with the connection
+    // locked; the changes that failed carry their errors.
+    // Changes made meanwhile join it until the group before it is synced.
+    Committed commitGroup(std::vector<PendingChange*>& group);
+    // Outside the connection lock: syncs the group's log, then publishes its
+    // entries after those of every group committed before it.
+    void finishGroup(const std::vector<PendingChange*>& group, const Committed& committed);
+    // The write-ahead log's descriptor to sync, -1 when not in WAL mode.
+    int logForSync();
     // Forces the write-ahead log to disk.
     void syncLog();
+    // The connection, held once every group committed so far is durable, so
+    // that nothing read under it can be lost in a crash.
+    class StoreLock {
+    public:
+        explicit StoreLock(const ReqSvrStore& store);
+
+    private:
+        std::lock_guard<std::recursive_mutex> m_lock;
+    };
 
     std::optional<StoreObjId> doCreateObj(const std::string& name, const std::string& cid,
                                           const std::vector<StoreField>& fields,
@@ -206,12 +236,26 @@ private:
 
     mutable std::recursive_mutex m_mutex;  // the connection
     SqliteDb m_db;
-    ChangeListener m_listener;
     int m_bulkLoads = 0;  // under m_mutex
+    int m_walFd = -1;     // under m_mutex
+
+    std::mutex m_publishMutex;
+    ChangeListener m_listener;  // under m_publishMutex
+
+    // Groups committed, made durable and published, counted in commit
+    // order; m_committed changes under m_mutex and m_syncMutex.
+    mutable std::mutex m_syncMutex;
+    mutable std::condition_variable m_syncCv;
+    uint64_t m_committed = 0;
+    uint64_t m_synced = 0;
+    uint64_t m_published = 0;
 
     // Changes waiting for a group, and whether one is being committed (by
     // the thread of one of its changes).
     mutable std::mutex m_groupMutex;
+    std::condition_variable m_groupCv;  // a change waits, or the log is free
     std::vector<PendingChange*> m_waiting;
     bool m_committing = false;
+    bool m_logBusy = false;  // a group is synced and published
+    size_t m_gathered = 0;   // changes run in the next group, which waits for the log
 };

@@ -470,4 +470,25 @@ TEST_F(ReqSvrStoreObjects, AListenerThatChangesTheStoreIsRefusedInsteadOfWaiting
     EXPECT_EQ(store->findObj(id)->name, "renamed");
 }
 
+// The next group holds the connection while a group is published: a
+// listener that reads would wait for itself.
+TEST_F(ReqSvrStoreObjects, AListenerThatReadsTheStoreIsRefusedAndTheNextChangesGoOn) {
+    StoreObjId id = makeObj("x");
+    int refused = 0;
+    store->setChangeListener([&](const JournalEntry&) {
+        try {
+            store->findObj(id);
+        } catch (const StoreError&) {
+            ++refused;
+        }
+    });
+    std::vector<std::thread> changers;
+    for (int i = 0; i < 4; ++i)
+        changers.emplace_back([&, i] { EXPECT_TRUE(store->renameObj(id, "r" + std::to_string(i))); });
+    for (auto& t : changers) t.join();
+    EXPECT_EQ(refused, 4);
+    store->setChangeListener(nullptr);
+    EXPECT_TRUE(store->findObj(id).has_value());
+}
+
 }  // namespace
