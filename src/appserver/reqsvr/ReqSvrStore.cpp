@@ -205,11 +205,17 @@ struct ThisThread {
 };
 }  // namespace
 
-ReqSvrStore::StoreLock::StoreLock(const ReqSvrStore& store) : m_lock(store.m_mutex) {
+namespace {
+// The next group holds the connection until the one being published is.
+const ReqSvrStore& notPublishing(const ReqSvrStore& store) {
+    if (t_publishing == &store) throw StoreError("the store cannot be read while its changes are published");
+    return store;
+}
+}  // namespace
+
+ReqSvrStore::StoreLock::StoreLock(const ReqSvrStore& store) : m_lock(notPublishing(store).m_mutex) {
     // Within a change the group's own transaction is read.
     if (t_committing == &store) return;
-    // The next group holds the connection until this one is published.
-    if (t_publishing == &store) throw StoreError("the store cannot be read while its changes are published");
     // No group commits while the connection is held, so this ends once the
     // groups syncing now are durable.
     std::unique_lock lock(store.m_syncMutex);
@@ -563,7 +569,7 @@ std::optional<StoreObject> ReqSvrStore::findObjByName(const std::string& cid, co
 
 std::vector<StoreObject> ReqSvrStore::findObjsLike(const std::string& cid, const std::string& pattern,
                                                   size_t limit) const {
-    Lock lock(m_mutex);
+    StoreLock lock(*this);
     std::vector<StoreObject> found;
     auto& st = m_db.cached(
         "SELECT obj_no, cls_no, cid, name FROM objects WHERE cid = ? AND name LIKE ? ORDER BY name, obj_no LIMIT ?");
