@@ -9,7 +9,7 @@ public:
     // A run is going on (GUI thread only).
     bool IsRunning() const { return m_bRunning; }
     void SetRunning(bool running) { m_bRunning = running; }
-    // Ignored while a run is going on.
+    // Ignored while a run is going on and a view still shows it.
     void OnCloseDocument() override;
 
 private:

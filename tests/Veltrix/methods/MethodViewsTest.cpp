@@ -315,8 +315,11 @@ TEST_F(MethodViewsTest, ClosingTheViewDuringARunWaitsForTheWorker)
     // window, which waits for the worker.
     s_app->CloseAllDocuments(TRUE);
     EXPECT_TRUE(view->IsRunning());
+    EXPECT_EQ(s_app->GetViewTemplate(kViewMethodResultsText)->GetDocuments().size(), 1u);
     view->GetParentFrame()->DestroyWindow();
     uitest::ProcessEvents();
+    // The document went with its last view.
+    EXPECT_TRUE(s_app->GetViewTemplate(kViewMethodResultsText)->GetDocuments().empty());
 }
 
 TEST_F(MethodViewsTest, ResultTextWritesEveryTypeAndEmptyNulls)
