@@ -197,3 +197,8 @@ INSERT INTO val(obj, attr, value)
                    'ASID/STCR-1/STTP-' || CASE WHEN obj_no % 6 = 0 THEN 6 WHEN obj_no % 11 = 0 THEN 7 ELSE 5 END
                    || '/T/State'
     FROM objects WHERE cid = 'ASID';
+
+-- Pictures of the DB2 subsystems and the complexes.
+INSERT INTO type_value(cid, name, value) VALUES
+  ('DB2', 'LargeIconName', '#428'), ('DB2', 'SmallIconName', '#428'),
+  ('COMP', 'LargeIconName', '#429'), ('COMP', 'SmallIconName', '#429');

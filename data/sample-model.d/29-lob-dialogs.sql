@@ -39,3 +39,8 @@ INSERT INTO val(obj, attr, value) VALUES
   ('PKGF-2', 'FolderID', 'PKG 0042'),
   ('SITF-1', 'FolderID', 'A01-WKS'),
   ('SITF-2', 'FolderID', 'B02 "DESKS"');
+
+-- Their pictures.
+INSERT INTO type_value(cid, name, value) VALUES
+  ('PKGF', 'LargeIconName', '#430'), ('PKGF', 'SmallIconName', '#430'),
+  ('SITF', 'LargeIconName', '#431'), ('SITF', 'SmallIconName', '#431');

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "LinkPathResolver.h"
@@ -65,6 +66,23 @@ TEST_F(SampleModelTest, HoldsAnEnterpriseOfEveryKindBelowTheRoot) {
     for (const auto& o : children) under[o.cid] = o.id.no;
     EXPECT_EQ(under, (std::map<std::string, int32_t>{{"BUSC", 1}, {"LOBC", 1}}));
     EXPECT_THROW(SampleModel::populate(*store), std::runtime_error);
+}
+
+// A tree shows an object only with its class's picture: every class with
+// objects below the root has both of its icon names.
+TEST_F(SampleModelTest, EveryClassBelowTheRootHasItsPictures) {
+    const ModelCatalog catalog(*store);
+    std::set<std::string> classes;
+    for (const auto& o : store->findDescendents(std::nullopt, {}, "")) classes.insert(o.cid);
+    // Shown below their systems and the business container too.
+    classes.insert({"DB2", "COMP"});
+    for (const std::string& cid : classes)
+        for (const char* name : {"LargeIconName", "SmallIconName"}) {
+            const CatalogAttr* a = catalog.classAttr(cid, name);
+            ASSERT_NE(a, nullptr) << cid;
+            const auto v = store->objTypeAttr(cid, a->id);
+            EXPECT_TRUE(v && v->s.size() > 1 && v->s[0] == '#') << cid << " has no " << name;
+        }
 }
 
 TEST_F(SampleModelTest, TheStateVocabularyHangsUnderTheStateTypesRoot) {
