@@ -39,8 +39,23 @@ INSERT INTO menu_item(seq, cid, name, item_id, label, parent, action, permission
   (140, 'ROOT', 'Web', 14, '&Web Page', NULL, 'https://example.invalid/objects?name=%name%', NULL, 256),
   (150, 'ROOT', 'Insert', 15, '&New', NULL, NULL, NULL, 8),
   (160, 'ROOT', 'NewChild', 16, NULL, 'Insert', 'AddChildObjTypes', NULL, 32),
+  -- the File menu of the frame while an object view is active: it replaces
+  -- the frame's own, so it carries every file command
   (170, 'ROOT', 'File', 17, '&File', NULL, NULL, NULL, 8 + 32768),
+  (171, 'ROOT', 'FileNew', 22, '&New...\tCtrl+N', 'File', 'OnFileNew', NULL, 16),
+  (172, 'ROOT', 'FileOpen', 23, '&Open...\tCtrl+O', 'File', 'OnFileOpen', NULL, 16),
+  (173, 'ROOT', 'FileClose', 24, '&Close', 'File', 'OnFileClose', NULL, 16),
+  (174, 'ROOT', 'FileSep1', 25, NULL, 'File', NULL, NULL, 1),
+  (175, 'ROOT', 'OpenWorkspace', 26, 'Open &Workspace...', 'File', 'OnFileOpenWorkspace', NULL, 16),
+  (176, 'ROOT', 'CloseWorkspace', 27, 'Close Wor&kspace', 'File', 'OnFileCloseWorkspace', NULL, 16),
+  (177, 'ROOT', 'SaveWorkspace', 28, '&Save Workspace', 'File', 'OnFileSaveWorkspace', NULL, 16),
+  (178, 'ROOT', 'SaveWorkspaceAs', 29, 'Save Workspace &As...', 'File', 'OnFileSaveWorkspaceAs', NULL, 16),
+  (179, 'ROOT', 'FileSep2', 30, NULL, 'File', NULL, NULL, 1),
   (180, 'ROOT', 'Recent', 18, NULL, 'File', 'AddRecentWorkspaces', NULL, 32),
+  (181, 'ROOT', 'FileSep3', 31, NULL, 'File', NULL, NULL, 1),
+  (182, 'ROOT', 'PrintSetup', 32, 'P&rint Setup...', 'File', 'OnFilePrintSetup', NULL, 16),
+  (183, 'ROOT', 'FileSep4', 33, NULL, 'File', NULL, NULL, 1),
+  (184, 'ROOT', 'FileExit', 34, 'E&xit', 'File', 'OnFileExit', NULL, 16),
   (190, 'ROOT', 'View', 19, '&View', NULL, NULL, NULL, 8 + 32768),
   (200, 'ROOT', 'Refresh', 20, '&Refresh', 'View', 'OnRefresh', NULL, 16),
   -- an item for the tree's LOB entries only

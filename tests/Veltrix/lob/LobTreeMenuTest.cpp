@@ -8,6 +8,11 @@
 // survives the cache's eviction.
 #include <gtest/gtest.h>
 
+#include <QMainWindow>
+#include <QMenuBar>
+
+#include <algorithm>
+
 #include <QAction>
 #include <QMenu>
 #include <fstream>
@@ -217,6 +222,22 @@ TEST_F(LobTreeMenuTest, ARightClickShowsTheServersItemsByTheOperatorsRights)
     ASSERT_NE(child, nullptr);
     view->SelectTreeItem(child);
     EXPECT_FALSE(RightClick().Has("LOB &Entry Name"));
+}
+
+// The server's File menu replaces the frame's while an object view is
+// active: the operator still finds every file command there, Exit included.
+TEST_F(LobTreeMenuTest, TheFramesFileMenuFromTheServerKeepsTheFileCommands)
+{
+    std::vector<QString> texts;
+    for (QAction* a : app->GetMainFrame()->GetMainWindow()->menuBar()->actions()) {
+        if (!a->menu() || a->text() != "&File") continue;
+        emit a->menu()->aboutToShow();
+        for (QAction* item : a->menu()->actions())
+            if (!item->isSeparator()) texts.push_back(item->text());
+    }
+    for (const char* text : {"&New...\tCtrl+N", "&Open...\tCtrl+O", "&Close", "Open &Workspace...",
+                             "&Save Workspace", "Save Workspace &As...", "E&xit"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), QString(text)), texts.end()) << text;
 }
 
 TEST_F(LobTreeMenuTest, MethodItemsRunTheMethodAndSaySo)
