@@ -63,9 +63,10 @@ UINT PopupMenu::Track(QMenu& menu, UINT menuId, QPoint screenPos, CCmdTarget* ow
 {
     if (onShown) onShown(&menu);
     UINT chosen = 0;
+    // The operator and the picker see the menu updated by the owner's
+    // handlers, also a menu built in code, which has no table behind it.
+    DispatchGuard::Run([&] { MenuTables::UpdateMenu(&menu, owner); });
     if (g_picker) {
-        // The picker sees the menu as the user would: updated.
-        DispatchGuard::Run([&] { MenuTables::UpdateMenu(&menu, owner); });
         const UINT id = g_picker(menu, menuId);
         QAction* a = id ? FindItem(menu, id) : nullptr;
         if (a && a->isEnabled()) {

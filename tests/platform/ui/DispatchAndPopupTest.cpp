@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 #include <QWidget>
 #include <stdexcept>
 
@@ -136,6 +137,31 @@ TEST_F(PopupMenuTest, ThePickedItemRunsOnTheOwnersRouteUnlessItsUpdateHandlerDis
     EXPECT_EQ(PopupMenu::Track(IDR_TEST_POPUPS, 2, QPoint(), &owner), 0u);
     EXPECT_EQ(PopupMenu::Track(9199, 0, QPoint(), &owner), 0u);
     EXPECT_EQ(seen.size(), 3u);
+}
+
+// A menu built in code and shown to the operator (no picker) comes up with
+// its items updated by the owner's handlers, as a picked one does.
+TEST_F(PopupMenuTest, AMenuBuiltInCodeComesUpUpdatedForTheOperator)
+{
+    CCmdTarget owner;
+    owner.AddCommandRange(ID_A, ID_B, [](UINT) {});
+    owner.AddUpdateHandler(ID_B, [](CCmdUI* ui) { ui->Enable(FALSE); });
+    QMenu menu;
+    QAction* a = MenuTables::AppendItem(&menu, ID_A, "&A", &owner);
+    QAction* b = MenuTables::AppendItem(&menu, ID_B, "&B", &owner);
+    bool aEnabled = false, bEnabled = true, shown = false;
+    QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&] {
+        shown = true;
+        QTimer::singleShot(0, &menu, [&] {
+            aEnabled = a->isEnabled();
+            bEnabled = b->isEnabled();
+            menu.close();
+        });
+    });
+    EXPECT_EQ(PopupMenu::TrackMenu(menu, QPoint(10, 10), &owner), 0u);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(aEnabled);
+    EXPECT_FALSE(bEnabled) << "the owner's update handler disables it";
 }
 
 TEST(SpinButtonTest, StepsStayInTheRangeAndBringTypedNumbersBackIntoIt)
