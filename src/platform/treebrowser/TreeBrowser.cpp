@@ -1,0 +1,756 @@
+#include "TreeBrowser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include "COleDataObject.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Box of a node at the centre of the disk and in the tree layouts.
+constexpr double kBoxWidth = 150.0;
+constexpr double kBoxHeight = 50.0;
+// Below this scale a node at the rim is not drawn.
+constexpr double kMinScale = 0.03;
+// The widest wedge a child sees its subtree in.
+constexpr double kWedgeCap = kPi * 0.9;
+constexpr int kAnimationFrames = 20;
+constexpr int kAnimationIntervalMs = 16;
+constexpr double kMargin = 8.0;
+
+QColor ToColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+}  // namespace
+
+TreeBrowser::TreeBrowser(QWidget* parent) : QWidget(parent), m_timer(std::make_unique<QTimer>()) {
+    m_root = m_nextId++;
+    m_nodes[m_root];
+    setAcceptDrops(true);
+    setMouseTracking(false);
+    setAutoFillBackground(false);
+    m_timer->setInterval(kAnimationIntervalMs);
+    QObject::connect(m_timer.get(), &QTimer::timeout, this, [this] {
+        SetAnimationFraction(std::min(1.0, m_animT + 1.0 / kAnimationFrames));
+    });
+}
+
+TreeBrowser::~TreeBrowser() = default;
+
+TreeBrowser::Node* TreeBrowser::Find(NodeId node) {
+    auto it = m_nodes.find(node);
+    return it == m_nodes.end() ? nullptr : &it->second;
+}
+
+const TreeBrowser::Node* TreeBrowser::Find(NodeId node) const {
+    auto it = m_nodes.find(node);
+    return it == m_nodes.end() ? nullptr : &it->second;
+}
+
+void TreeBrowser::Touch() {
+    m_layoutDirty = true;
+    update();
+}
+
+// ---------------------------------------------------------------- structure
+
+TreeBrowser::NodeId TreeBrowser::AddChild(NodeId parent) {
+    Node* p = Find(parent);
+    if (!p || m_nextId == INT32_MAX)
+        return 0;
+    NodeId id = m_nextId++;
+    p->children.push_back(id);
+    Node& n = m_nodes[id];
+    n.parent = parent;
+    Touch();
+    return id;
+}
+
+bool TreeBrowser::RemoveNode(NodeId node) {
+    Node* n = Find(node);
+    if (!n)
+        return false;
+    std::vector<NodeId> stack(n->children.begin(), n->children.end());
+    n->children.clear();
+    while (!stack.empty()) {
+        NodeId id = stack.back();
+        stack.pop_back();
+        auto it = m_nodes.find(id);
+        if (it == m_nodes.end())
+            continue;
+        stack.insert(stack.end(), it->second.children.begin(), it->second.children.end());
+        if (m_focus == id)
+            m_focus = 0;
+        if (m_pressNode == id)
+            m_pressNode = 0;
+        m_nodes.erase(it);
+    }
+    if (node != m_root) {
+        Node* p = Find(n->parent);
+        if (p)
+            p->children.erase(std::remove(p->children.begin(), p->children.end(), node), p->children.end());
+        if (m_focus == node)
+            m_focus = 0;
+        if (m_pressNode == node)
+            m_pressNode = 0;
+        m_nodes.erase(node);
+    }
+    Touch();
+    return true;
+}
+
+void TreeBrowser::RemoveAllButRoot() { RemoveNode(m_root); }
+
+std::vector<TreeBrowser::NodeId> TreeBrowser::Nodes() const {
+    std::vector<NodeId> out;
+    out.reserve(m_nodes.size());
+    std::vector<NodeId> stack{m_root};
+    while (!stack.empty()) {
+        NodeId id = stack.back();
+        stack.pop_back();
+        out.push_back(id);
+        const Node* n = Find(id);
+        stack.insert(stack.end(), n->children.rbegin(), n->children.rend());
+    }
+    return out;
+}
+
+TreeBrowser::NodeId TreeBrowser::Parent(NodeId node) const {
+    const Node* n = Find(node);
+    return n ? n->parent : 0;
+}
+
+std::vector<TreeBrowser::NodeId> TreeBrowser::Children(NodeId node) const {
+    const Node* n = Find(node);
+    return n ? n->children : std::vector<NodeId>{};
+}
+
+// --------------------------------------------------------------- properties
+
+#define TB_PROPERTY(Setter, Getter, ArgType, Type, field, Default, relayout) \
+    void TreeBrowser::Setter(NodeId node, ArgType value) {             \
+        if (Node* n = Find(node)) {                                 \
+            n->field = value;                                       \
+            if (relayout)                                           \
+                m_layoutDirty = true;                               \
+            update();                                               \
+        }                                                           \
+    }                                                               \
+    Type TreeBrowser::Getter(NodeId node) const {                   \
+        const Node* n = Find(node);                                 \
+        return n ? n->field : Default;                              \
+    }
+
+TB_PROPERTY(SetKey, Key, const QString&, QString, key, QString(), false)
+TB_PROPERTY(SetLabel, Label, const QString&, QString, label, QString(), false)
+TB_PROPERTY(SetTypeLabel, TypeLabel, const QString&, QString, typeLabel, QString(), false)
+TB_PROPERTY(SetSecondText, SecondText, const QString&, QString, secondText, QString(), false)
+TB_PROPERTY(SetFillColor, FillColor, COLORREF, COLORREF, fill, 0, false)
+TB_PROPERTY(SetTextColor, TextColor, COLORREF, COLORREF, text, 0, false)
+TB_PROPERTY(SetBorderColor, BorderColor, COLORREF, COLORREF, border, 0, false)
+TB_PROPERTY(SetImageIndex, ImageIndex, int, int, image, -1, false)
+TB_PROPERTY(SetSizeValue, SizeValue, double, double, size, 0.0, false)
+#undef TB_PROPERTY
+
+QString TreeBrowser::ShownText(NodeId node) const {
+    const Node* n = Find(node);
+    if (!n)
+        return {};
+    return m_showTypeLabels ? n->typeLabel : n->label;
+}
+
+void TreeBrowser::SetShowTypeLabels(bool on) {
+    m_showTypeLabels = on;
+    update();
+}
+
+int TreeBrowser::AddImage(const QImage& image) {
+    QImage img = image.convertToFormat(QImage::Format_ARGB32);
+    // Magenta is the transparency key of every picture.
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if ((line[x] & 0xFFFFFF) == 0xFF00FF)
+                line[x] = 0;
+    }
+    if (img.width() != kImageSize || img.height() != kImageSize)
+        img = img.scaled(kImageSize, kImageSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_images.push_back(img);
+    update();
+    return static_cast<int>(m_images.size()) - 1;
+}
+
+void TreeBrowser::ClearImages() {
+    m_images.clear();
+    update();
+}
+
+// ---------------------------------------------------------------- expansion
+
+bool TreeBrowser::IsExpanded(NodeId node) const {
+    const Node* n = Find(node);
+    return n && n->expanded;
+}
+
+void TreeBrowser::SetExpanded(NodeId node, bool expanded) {
+    Node* n = Find(node);
+    if (!n || n->expanded == expanded)
+        return;
+    if (expanded && onExpanding)
+        onExpanding(node);
+    // The handler may have changed the tree; look the node up again.
+    n = Find(node);
+    if (!n)
+        return;
+    n->expanded = expanded;
+    Touch();
+}
+
+bool TreeBrowser::IsVisible(NodeId node) const {
+    const Node* n = Find(node);
+    if (!n)
+        return false;
+    while (n->parent) {
+        const Node* p = Find(n->parent);
+        if (!p || !p->expanded)
+            return false;
+        n = p;
+    }
+    return true;
+}
+
+void TreeBrowser::ToggleByUser(NodeId node) {
+    Node* n = Find(node);
+    if (!n)
+        return;
+    if (n->expanded) {
+        n->expanded = false;
+        Touch();
+        if (onCollapsed)
+            onCollapsed(node);
+    } else {
+        SetExpanded(node, true);
+    }
+}
+
+// ------------------------------------------------------------------- found
+
+void TreeBrowser::SetFound(NodeId node, bool found) {
+    if (Node* n = Find(node)) {
+        n->found = found;
+        update();
+    }
+}
+
+bool TreeBrowser::IsFound(NodeId node) const {
+    const Node* n = Find(node);
+    return n && n->found;
+}
+
+void TreeBrowser::ClearFound() {
+    for (auto& [id, n] : m_nodes)
+        n.found = false;
+    update();
+}
+
+// ------------------------------------------------------- layout and focus
+
+void TreeBrowser::SetLayout(int layout) {
+    if (layout < kHyperbolic || layout > kBottomUp || layout == m_layout)
+        return;
+    m_layout = layout;
+    m_animating = false;
+    m_timer->stop();
+    Touch();
+}
+
+bool TreeBrowser::SetSpacing(double factor) {
+    if (!std::isfinite(factor) || factor <= 0.0)
+        return false;
+    m_spacing = factor;
+    Touch();
+    return true;
+}
+
+void TreeBrowser::Refresh() { update(); }
+
+void TreeBrowser::FocusNode(NodeId node) {
+    if (!Find(node))
+        return;
+    EnsureLayout();
+    if (!m_animated) {
+        m_animating = false;
+        m_timer->stop();
+        m_focus = node;
+        m_placeDirty = true;
+        update();
+        return;
+    }
+    StartAnimation(node);
+}
+
+void TreeBrowser::StartAnimation(NodeId node) {
+    Node* n = Find(node);
+    // Start from what is shown now, an animation under way included.
+    if (m_layout == kHyperbolic) {
+        m_animFrom = m_view;
+        m_animQ = m_view(n->place);
+    } else {
+        m_panFrom = m_pan;
+        m_panTo = n->place;
+    }
+    m_focus = node;
+    m_animating = true;
+    m_animT = 0.0;
+    m_timer->start();
+}
+
+bool TreeBrowser::IsAnimating() const { return m_animating; }
+
+void TreeBrowser::SetAnimationFraction(double t) {
+    if (!m_animating)
+        return;
+    t = std::clamp(t, 0.0, 1.0);
+    m_animT = t;
+    if (m_layout == kHyperbolic)
+        m_view = (Mobius::Translation(-HyperbolicFraction(m_animQ, t)) * m_animFrom).Normalized();
+    else
+        m_pan = m_panFrom + (m_panTo - m_panFrom) * t;
+    if (t >= 1.0) {
+        m_animating = false;
+        m_timer->stop();
+    }
+    m_placeDirty = true;
+    update();
+}
+
+void TreeBrowser::EnsureLayout() {
+    if (m_layoutDirty) {
+        if (m_layout == kHyperbolic)
+            LayoutHyperbolic();
+        else
+            LayoutLayered();
+        m_layoutDirty = false;
+        m_placeDirty = true;
+    }
+    if (m_placeDirty) {
+        PlaceShown();
+        m_placeDirty = false;
+    }
+}
+
+// Each node is placed in the disk from its own point of view: its parent
+// lies toward angle pi, and its subtree within a wedge around angle 0. A
+// child takes a share of the wedge by the leaves below it and sits at a
+// fixed hyperbolic distance along the middle of its share; the share's
+// edges, seen from the child, bound the child's own wedge, so subtrees never
+// overlap.
+void TreeBrowser::LayoutHyperbolic() {
+    std::vector<NodeId> order = Nodes();
+    std::unordered_map<NodeId, double> weight;
+    weight.reserve(order.size());
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const Node& n = m_nodes[*it];
+        double w = 0.0;
+        if (n.expanded)
+            for (NodeId c : n.children)
+                w += weight[c];
+        weight[*it] = std::max(1.0, w);
+    }
+    struct Frame {
+        NodeId id;
+        Mobius local;
+        double lo, hi;
+    };
+    std::vector<Frame> stack{{m_root, Mobius::Identity(), -kPi, kPi}};
+    for (auto& [id, n] : m_nodes)
+        n.drawn = false;
+    while (!stack.empty()) {
+        Frame f = stack.back();
+        stack.pop_back();
+        Node& n = m_nodes[f.id];
+        n.place = f.local(0.0);
+        if (!n.expanded || n.children.empty())
+            continue;
+        double total = 0.0;
+        for (NodeId c : n.children)
+            total += weight[c];
+        double m = static_cast<double>(n.children.size());
+        double d = m_spacing * (1.0 + 0.3 * std::log1p(m));
+        double r = std::tanh(d / 2.0);
+        double acc = f.lo;
+        for (NodeId c : n.children) {
+            double share = (f.hi - f.lo) * weight[c] / total;
+            double a1 = acc, a2 = acc + share;
+            acc = a2;
+            double theta = (a1 + a2) / 2.0;
+            std::complex<double> at = std::polar(r, theta);
+            Mobius step = Mobius::Translation(at) * Mobius::Rotation(theta);
+            Mobius back = step.Inverse();
+            double lo = std::arg(back(std::polar(1.0, a1)));
+            double hi = std::arg(back(std::polar(1.0, a2)));
+            if (lo > 0.0)
+                lo -= 2.0 * kPi;
+            if (hi < 0.0)
+                hi += 2.0 * kPi;
+            lo = std::max(lo, -kWedgeCap);
+            hi = std::min(hi, kWedgeCap);
+            if (!(lo < hi))
+                lo = -kWedgeCap, hi = kWedgeCap;
+            stack.push_back({c, (f.local * step).Normalized(), lo, hi});
+        }
+    }
+}
+
+// Leaves take successive slots along the tree; a parent stands over the
+// middle of its children, each level one step further out.
+void TreeBrowser::LayoutLayered() {
+    double along = (m_layout == kTopDown || m_layout == kBottomUp) ? kBoxWidth + 20.0 : kBoxHeight + 12.0;
+    double across = (m_layout == kTopDown || m_layout == kBottomUp) ? kBoxHeight + 40.0 : kBoxWidth + 50.0;
+    along *= m_spacing;
+    across *= m_spacing;
+    std::vector<NodeId> order = Nodes();
+    std::unordered_map<NodeId, int> depth;
+    std::unordered_map<NodeId, double> slot;
+    depth[m_root] = 0;
+    for (NodeId id : order) {
+        const Node& n = m_nodes[id];
+        for (NodeId c : n.children)
+            depth[c] = depth[id] + 1;
+    }
+    double next = 0.0;
+    for (auto& [id, n] : m_nodes)
+        n.drawn = false;
+    // Leaves in pre-order get slots; parents after their children.
+    for (NodeId id : order) {
+        const Node& n = m_nodes[id];
+        if (!IsVisible(id))
+            continue;
+        if (!n.expanded || n.children.empty())
+            slot[id] = next++;
+    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        Node& n = m_nodes[*it];
+        if (slot.count(*it) == 0) {
+            if (!IsVisible(*it))
+                continue;
+            slot[*it] = (slot[n.children.front()] + slot[n.children.back()]) / 2.0;
+        }
+        double a = slot[*it] * along, c = depth[*it] * across;
+        switch (m_layout) {
+        case kTopDown: n.place = {a, c}; break;
+        case kBottomUp: n.place = {a, -c}; break;
+        case kLeftRight: n.place = {c, a}; break;
+        default: n.place = {-c, a}; break;
+        }
+    }
+}
+
+void TreeBrowser::PlaceShown() {
+    m_drawOrder.clear();
+    const double w = width(), h = height();
+    const QPointF centre(w / 2.0, h / 2.0);
+    std::vector<NodeId> order = Nodes();
+    for (auto& [id, n] : m_nodes)
+        n.drawn = false;
+    if (m_layout == kHyperbolic) {
+        // The focused node stays at the centre when the tree changes; the
+        // disk keeps its turn.
+        if (!m_animating && m_focus && IsVisible(m_focus)) {
+            std::complex<double> q = m_view(m_nodes[m_focus].place);
+            if (std::abs(q) > 1e-12)
+                m_view = (Mobius::Translation(-q) * m_view).Normalized();
+        }
+        const double radius = std::max(1.0, std::min(w, h) / 2.0 - kMargin);
+        for (NodeId id : order) {
+            Node& n = m_nodes[id];
+            if (!IsVisible(id))
+                continue;
+            n.shown = m_view(n.place);
+            n.scale = std::max(0.0, 1.0 - std::norm(n.shown));
+            if (n.scale < kMinScale)
+                continue;
+            QPointF at(centre.x() + radius * n.shown.real(), centre.y() + radius * n.shown.imag());
+            double bw = kBoxWidth * n.scale, bh = kBoxHeight * n.scale;
+            n.rect = QRectF(at.x() - bw / 2.0, at.y() - bh / 2.0, bw, bh);
+            n.drawn = true;
+            m_drawOrder.push_back(id);
+        }
+        std::stable_sort(m_drawOrder.begin(), m_drawOrder.end(),
+                         [this](NodeId a, NodeId b) { return m_nodes[a].scale < m_nodes[b].scale; });
+        return;
+    }
+    // Tree layouts: the focused node at the centre, else the root near the
+    // edge the tree grows from.
+    std::complex<double> pan;
+    if (m_animating) {
+        pan = m_pan;
+    } else if (m_focus && IsVisible(m_focus)) {
+        pan = m_nodes[m_focus].place;
+    } else {
+        const std::complex<double> root = m_nodes[m_root].place;
+        switch (m_layout) {
+        case kTopDown: pan = root + std::complex<double>(0.0, h / 2.0 - kBoxHeight); break;
+        case kBottomUp: pan = root - std::complex<double>(0.0, h / 2.0 - kBoxHeight); break;
+        case kLeftRight: pan = root + std::complex<double>(w / 2.0 - kBoxWidth * 0.6, 0.0); break;
+        default: pan = root - std::complex<double>(w / 2.0 - kBoxWidth * 0.6, 0.0); break;
+        }
+    }
+    m_pan = pan;
+    for (NodeId id : order) {
+        Node& n = m_nodes[id];
+        if (!IsVisible(id))
+            continue;
+        n.shown = n.place;
+        n.scale = 1.0;
+        QPointF at(centre.x() + n.place.real() - pan.real(), centre.y() + n.place.imag() - pan.imag());
+        n.rect = QRectF(at.x() - kBoxWidth / 2.0, at.y() - kBoxHeight / 2.0, kBoxWidth, kBoxHeight);
+        n.drawn = true;
+        m_drawOrder.push_back(id);
+    }
+}
+
+// ----------------------------------------------------------------- geometry
+
+QRectF TreeBrowser::NodeRect(NodeId node) {
+    EnsureLayout();
+    const Node* n = Find(node);
+    return n && n->drawn ? n->rect : QRectF();
+}
+
+QRectF TreeBrowser::ExpanderRect(NodeId node) {
+    EnsureLayout();
+    const Node* n = Find(node);
+    if (!n || !n->drawn || n->children.empty() || n->scale < 0.15)
+        return {};
+    double s = std::max(8.0, 14.0 * n->scale);
+    return QRectF(n->rect.right() - s, n->rect.bottom() - s, s, s);
+}
+
+std::complex<double> TreeBrowser::DiskPosition(NodeId node) {
+    EnsureLayout();
+    const Node* n = Find(node);
+    return n ? n->shown : std::complex<double>();
+}
+
+TreeBrowser::NodeId TreeBrowser::HitTest(QPointF point) {
+    EnsureLayout();
+    for (auto it = m_drawOrder.rbegin(); it != m_drawOrder.rend(); ++it)
+        if (m_nodes[*it].rect.contains(point))
+            return *it;
+    return 0;
+}
+
+TreeBrowser::NodeId TreeBrowser::ExpanderAt(QPointF point) {
+    NodeId hit = HitTest(point);
+    if (!hit)
+        return 0;
+    return ExpanderRect(hit).contains(point) ? hit : 0;
+}
+
+int TreeBrowser::DrawnCount() {
+    EnsureLayout();
+    return static_cast<int>(m_drawOrder.size());
+}
+
+// ------------------------------------------------------------------ drawing
+
+QImage TreeBrowser::Render() {
+    QImage img(std::max(1, width()), std::max(1, height()), QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&img);
+    Paint(p);
+    return img;
+}
+
+void TreeBrowser::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    Paint(p);
+}
+
+void TreeBrowser::resizeEvent(QResizeEvent* event) {
+    m_placeDirty = true;
+    QWidget::resizeEvent(event);
+}
+
+void TreeBrowser::Paint(QPainter& p) {
+    EnsureLayout();
+    p.fillRect(QRectF(0, 0, width(), height()), Qt::white);
+    if (m_layout == kHyperbolic) {
+        const double radius = std::max(1.0, std::min<double>(width(), height()) / 2.0 - kMargin);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(QColor(225, 225, 225), 1.0));
+        p.drawEllipse(QPointF(width() / 2.0, height() / 2.0), radius, radius);
+    }
+    p.setPen(QPen(QColor(128, 128, 128), 1.0));
+    for (NodeId id : m_drawOrder) {
+        const Node& n = m_nodes[id];
+        if (!n.parent)
+            continue;
+        const Node& parent = m_nodes[n.parent];
+        if (parent.drawn)
+            p.drawLine(parent.rect.center(), n.rect.center());
+    }
+    QFont font = p.font();
+    for (NodeId id : m_drawOrder) {
+        const Node& n = m_nodes[id];
+        const QRectF r = n.rect;
+        if (n.found) {
+            p.setPen(QPen(QColor(255, 140, 0), std::max(1.5, 4.0 * n.scale)));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r.adjusted(-3 * n.scale, -3 * n.scale, 3 * n.scale, 3 * n.scale));
+        }
+        p.setPen(QPen(ToColor(n.border), 1.0));
+        p.setBrush(ToColor(n.fill));
+        p.drawRect(r);
+        if (n.scale < 0.15)
+            continue;
+        double textLeft = r.left() + 3.0 * n.scale;
+        if (n.image >= 0 && n.image < static_cast<int>(m_images.size())) {
+            double side = std::min(r.height() - 2.0, kImageSize * n.scale);
+            QRectF ir(r.left() + 2.0, r.center().y() - side / 2.0, side, side);
+            p.drawImage(ir, m_images[static_cast<size_t>(n.image)]);
+            textLeft = ir.right() + 3.0;
+        }
+        if (n.scale >= 0.3) {
+            font.setPixelSize(std::max(7, static_cast<int>(std::lround(12.0 * n.scale))));
+            p.setFont(font);
+            p.setPen(ToColor(n.text));
+            QRectF tr(textLeft, r.top(), r.right() - textLeft - 2.0, r.height());
+            QString text = p.fontMetrics().elidedText(m_showTypeLabels ? n.typeLabel : n.label, Qt::ElideRight,
+                                                      static_cast<int>(tr.width()));
+            p.drawText(tr, Qt::AlignVCenter | Qt::AlignLeft, text);
+        }
+        if (!n.children.empty()) {
+            // The expander: plus on a collapsed node, minus on an expanded one.
+            double s = std::max(8.0, 14.0 * n.scale);
+            QRectF er(r.right() - s, r.bottom() - s, s, s);
+            p.setPen(QPen(Qt::black, 1.0));
+            p.setBrush(Qt::white);
+            p.drawRect(er);
+            p.drawLine(QPointF(er.left() + 2, er.center().y()), QPointF(er.right() - 2, er.center().y()));
+            if (!n.expanded)
+                p.drawLine(QPointF(er.center().x(), er.top() + 2), QPointF(er.center().x(), er.bottom() - 2));
+        }
+    }
+}
+
+// -------------------------------------------------------------------- mouse
+
+int TreeBrowser::ButtonOf(Qt::MouseButtons buttons) {
+    int b = 0;
+    if (buttons & Qt::LeftButton)
+        b |= kLeftButton;
+    if (buttons & Qt::RightButton)
+        b |= kRightButton;
+    if (buttons & Qt::MiddleButton)
+        b |= kMiddleButton;
+    return b;
+}
+
+int TreeBrowser::ShiftOf(Qt::KeyboardModifiers mods) {
+    int s = 0;
+    if (mods & Qt::ShiftModifier)
+        s |= kShiftKey;
+    if (mods & Qt::ControlModifier)
+        s |= kCtrlKey;
+    if (mods & Qt::AltModifier)
+        s |= kAltKey;
+    return s;
+}
+
+void TreeBrowser::mousePressEvent(QMouseEvent* event) {
+    const QPointF at = event->position();
+    m_dragging = false;
+    m_pressNode = 0;
+    if (event->button() == Qt::LeftButton) {
+        if (NodeId e = ExpanderAt(at)) {
+            ToggleByUser(e);
+            return;
+        }
+        m_pressNode = HitTest(at);
+        m_pressPoint = at;
+    }
+    if (onMouseDown)
+        onMouseDown(ButtonOf(event->button()), ShiftOf(event->modifiers()), static_cast<float>(at.x()),
+                    static_cast<float>(at.y()));
+}
+
+void TreeBrowser::mouseReleaseEvent(QMouseEvent* event) {
+    m_pressNode = 0;
+    const QPointF at = event->position();
+    if (onMouseUp)
+        onMouseUp(ButtonOf(event->button()), ShiftOf(event->modifiers()), static_cast<float>(at.x()),
+                  static_cast<float>(at.y()));
+}
+
+void TreeBrowser::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && ExpanderAt(event->position()))
+        return;
+    if (onDblClick)
+        onDblClick();
+}
+
+void TreeBrowser::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton) || !m_pressNode || m_dragging)
+        return;
+    if ((event->position() - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_dragging = true;
+    m_pressNode = 0;
+    DROPEFFECT effect = DROPEFFECT_NONE;
+    if (onStartDrag && onStartDrag(effect) && onCompleteDrag)
+        onCompleteDrag(effect);
+    m_dragging = false;
+}
+
+// ------------------------------------------------------------ drag and drop
+
+void TreeBrowser::dragEnterEvent(QDragEnterEvent* event) {
+    // Entering is always taken so that the moves are heard; each move asks
+    // the handler.
+    dragMoveEvent(event);
+    event->accept();
+}
+
+void TreeBrowser::dragMoveEvent(QDragMoveEvent* event) {
+    DROPEFFECT effect = DROPEFFECT_NONE;
+    const QPointF at = event->position();
+    COleDataObject data(event->mimeData());
+    if (onDragOver)
+        onDragOver(data, effect, ButtonOf(event->buttons()), ShiftOf(event->modifiers()), static_cast<float>(at.x()),
+                   static_cast<float>(at.y()));
+    if (effect & DROPEFFECT_COPY) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else if (effect & DROPEFFECT_MOVE) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TreeBrowser::dropEvent(QDropEvent* event) {
+    DROPEFFECT effect = DROPEFFECT_NONE;
+    const QPointF at = event->position();
+    COleDataObject data(event->mimeData());
+    // A drop comes with the button already up; the handler hears the left
+    // button that carried the drag.
+    if (onDragDrop)
+        onDragDrop(data, effect, kLeftButton, ShiftOf(event->modifiers()), static_cast<float>(at.x()),
+                   static_cast<float>(at.y()));
+    if (effect != DROPEFFECT_NONE) {
+        event->setDropAction(effect & DROPEFFECT_COPY ? Qt::CopyAction : Qt::MoveAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
