@@ -2,6 +2,7 @@
 #include "QELStreamBuf.h"
 
 #include "CVeltrixApp.h"
+#include "PageFactories.h"
 
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -529,6 +530,7 @@ BOOL CVeltrixApp::InitInstance()
     m_pMainFrame->ShowWindow(m_showCommand);
     m_hMainWnd = m_pMainFrame->GetSafeHwnd();
     InstallPendingCreatePrompt();
+    InstallTypeSheetPages();
     PostMessage(m_hMainWnd, QELM_UPDATE_STATUSBAR, IDS_BEGIN_INITIALIZATION, 0);
 
     Log(1, __LINE__, "Starting Initialization Thread...");

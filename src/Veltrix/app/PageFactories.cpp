@@ -35,6 +35,10 @@
 #include "CPgLogicalVolume.h"
 #include "CPgTransaction.h"
 #include "EventsControl.h"
+// the alert settings of object types
+#include "CPgObjTypeChildEventThreshholds.h"
+#include "CPgObjTypeExceptionThreshholds.h"
+#include "CPsObjTypeProperties.h"
 
 namespace {
 
@@ -128,6 +132,14 @@ const PageFactory kFactories[] = {
 };
 
 }  // namespace
+
+void InstallTypeSheetPages()
+{
+    CPsObjTypeProperties::PageMakers makers;
+    makers.exceptions = &Make<CPgObjTypeExceptionThreshholds>;
+    makers.childEvents = &Make<CPgObjTypeChildEventThreshholds>;
+    CPsObjTypeProperties::SetPageMakers(makers);
+}
 
 CQELPropertyPage* PageFactory::Create() const { return make ? make() : nullptr; }
 

@@ -19,3 +19,5 @@ const PageFactory* FindPageFactory(const char* name);
 const char* const* ConsoleControlIds();
 // The name of a factory's row, or null.
 const char* FindPageName(const PageFactory* factory);
+// Installs the pages of the object-type sheet (the alert settings).
+void InstallTypeSheetPages();

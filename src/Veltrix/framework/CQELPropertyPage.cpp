@@ -61,9 +61,16 @@ BOOL CQELPropertyPage::SavePage() { return UpdateData(TRUE); }
 
 BOOL CQELPropertyPage::RunLoad()
 {
+    const bool wasLoaded = m_bLoaded, wasGood = m_bLoadGood;
     m_bLoaded = true;
-    m_bLoadGood = Guarded([this] { return LoadPage(); }) != FALSE;
-    return m_bLoadGood ? TRUE : FALSE;
+    m_bKeepLoad = false;
+    const bool good = Guarded([this] { return LoadPage(); }) != FALSE;
+    if (m_bKeepLoad && wasLoaded)
+        m_bLoadGood = wasGood;
+    else
+        m_bLoadGood = good;
+    m_bKeepLoad = false;
+    return good ? TRUE : FALSE;
 }
 
 BOOL CQELPropertyPage::RunSave()

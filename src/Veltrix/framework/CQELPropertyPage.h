@@ -52,6 +52,10 @@ public:
 
 protected:
     void SetPageModified(BOOL bModified = TRUE);
+    // A LoadPage that stops before it changes anything (the operator keeps
+    // the edits, or saving them first failed) calls this before answering
+    // FALSE: the page keeps what it loaded last, and can still be saved.
+    void KeepLastLoad() { m_bKeepLoad = true; }
 
     BOOL m_bModified = FALSE;
 
@@ -59,4 +63,5 @@ private:
     CQELPropertySheet* m_pQELSheet = nullptr;
     bool m_bLoaded = false;
     bool m_bLoadGood = false;
+    bool m_bKeepLoad = false;
 };

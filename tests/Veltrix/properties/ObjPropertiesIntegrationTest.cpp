@@ -628,11 +628,16 @@ TEST_F(ObjPropertiesIntegrationTest, AThresholdMatrixWhoseLinkIsRefusedIsNotLeft
         ASSERT_TRUE(store.deleteObj(model->sysa));
     }
     rows.Type(table, 0, PropgSettingsRow::CELL_HIGH, "5");
+    const int64_t before = LastEvent();
     EXPECT_FALSE(table.Apply());
     EXPECT_EQ(table.GetMatrix(), nullptr);
+    // Whatever was made went again (the sample's own matrices are not the test's).
     ReqSvrStore store(servers.DatabasePath(), ReqSvrStore::OpenMode::Existing);
-    EXPECT_FALSE(store.findObjByName("PRMX", "Matrix"));
-    EXPECT_FALSE(store.findObjByName("PRST", "PropagationSetting"));
+    for (const JournalEntry& e : Journal(before)) {
+        if (e.code == JournalEntry::Created) {
+            EXPECT_FALSE(store.findObj(e.obj)) << e.typeCode;
+        }
+    }
 }
 
 TEST_F(ObjPropertiesIntegrationTest, ThresholdsOfARowWithoutALevelOrWithoutTheRootMakeNothing)

@@ -1,0 +1,5 @@
+#include "ChildEventSettingsTable.h"
+
+ChildEventSettingsTable::ChildEventSettingsTable() = default;
+
+ChildEventSettingsTable::~ChildEventSettingsTable() = default;

@@ -1,0 +1,5 @@
+#include "ExceptionSettingsTable.h"
+
+ExceptionSettingsTable::ExceptionSettingsTable() = default;
+
+ExceptionSettingsTable::~ExceptionSettingsTable() = default;

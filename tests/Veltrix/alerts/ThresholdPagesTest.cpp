@@ -1,0 +1,235 @@
+// The threshold pages of the object-type sheet against the stand-in request
+// server (in this process) with the sample enterprise: where the thresholds
+// land, what a save makes and writes, what a reload asks, and the rights.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include "CPgObjTypeChildEventThreshholds.h"
+#include "CPgObjTypeExceptionThreshholds.h"
+#include "CQELPropertySheet.h"
+#include "ObjType.h"
+#include "../InProcessConsole.h"
+
+namespace {
+
+// A sheet on one object type (or none).
+class TypeSheet : public CQELPropertySheet {
+public:
+    explicit TypeSheet(ObjType* type) : CQELPropertySheet("Object Type Properties", nullptr), m_type(type) {}
+    ObjType* GetObjType() override { return m_type; }
+
+private:
+    ObjType* m_type;
+};
+
+using Page = CPgPropgThreshholds;
+
+class ThresholdPagesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        viewtest::InProcessConsole::Setup setup;
+        setup.users = {{"admin", 2, "admin-pw"}, {"operator", 1, "operator-pw"}};
+        ASSERT_TRUE(s_console.Start(setup));
+    }
+    static void TearDownTestSuite() { s_console.Stop(); }
+    // A modeless sheet deletes itself when its window goes; it goes before the page.
+    struct CloseSheet {
+        void operator()(TypeSheet* sheet) const
+        {
+            sheet->DestroyWindow();
+            uitest::ProcessEvents();
+        }
+    };
+    using Sheet = std::unique_ptr<TypeSheet, CloseSheet>;
+
+    static ObjType* Type(const char* cid) { return s_console.app->GetModel()->findObjType(cid); }
+    // Shows the page on a sheet of the type and waits for its first load.
+    static Sheet Open(Page& page, ObjType* type)
+    {
+        Sheet sheet(new TypeSheet(type));
+        sheet->AddPage(&page);
+        EXPECT_TRUE(sheet->Create(nullptr));
+        EXPECT_TRUE(uitest::ProcessUntil([&] { return page.IsLoaded(); }));
+        uitest::ProcessEvents();  // the values the cells posted
+        return sheet;
+    }
+    static QString Text(Page& page, int id) { return page.GetDlgItemAs<QLineEdit>(id)->text(); }
+    static void Type(Page& page, int id, const char* text)
+    {
+        page.GetDlgItemAs<QLineEdit>(id)->setText(text);
+        uitest::ProcessEvents();
+    }
+    static void SignIn(const char* user, const char* password)
+    {
+        s_console.app->GetModel()->logout();
+        ASSERT_TRUE(s_console.Login(user, password));
+    }
+    static std::optional<StoreValue> TypeAttr(const char* cid, const char* attr)
+    {
+        return s_console.store->objTypeAttr(cid, s_console.store->stringToId(attr).value_or(0));
+    }
+    static int Created(int64_t since, const char* typeCode)
+    {
+        int n = 0;
+        for (const JournalEntry& e : s_console.store->journalSince(since, 100))
+            n += e.code == JournalEntry::Created && e.typeCode == typeCode ? 1 : 0;
+        return n;
+    }
+
+    static inline viewtest::InProcessConsole s_console;
+    uitest::PromptRecorder prompts;
+};
+
+TEST_F(ThresholdPagesTest, TheTypesThresholdsLandInTheirCellsAndALoadMarksNothing)
+{
+    struct Case {
+        int id;
+        const char* shown;
+    };
+    CPgObjTypeExceptionThreshholds page;
+    Sheet sheet = Open(page, Type("CICS"));
+    for (const Case& c : {Case{Page::IDC_RED_HIGH, "5"}, {Page::IDC_RED_MEDIUM, "10"}, {Page::IDC_RED_LOW, "20"},
+                          {Page::IDC_YELLOW_HIGH, "2"}, {Page::IDC_YELLOW_MEDIUM, "4"}, {Page::IDC_YELLOW_LOW, "8"},
+                          // shown never, though the model has them
+                          {Page::IDC_RED_CRITICAL, "* * *"}, {Page::IDC_RED_IGNORE, "* * *"},
+                          {Page::IDC_YELLOW_CRITICAL, "* * *"}, {Page::IDC_YELLOW_IGNORE, "* * *"}}) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(Text(page, c.id), c.shown);
+    }
+    for (int id : {Page::IDC_RED_CRITICAL, Page::IDC_RED_IGNORE, Page::IDC_YELLOW_CRITICAL, Page::IDC_YELLOW_IGNORE})
+        EXPECT_FALSE(page.GetDlgItem(id)->isEnabled());
+    // Filled from the model: nothing to apply, nothing to ask, nothing written.
+    EXPECT_FALSE(page.IsModified());
+    EXPECT_FALSE(page.IsPageModified());
+    const int64_t before = s_console.store->lastEventNo();
+    EXPECT_TRUE(page.RunLoad());
+    EXPECT_TRUE(sheet->ApplyChanges());
+    EXPECT_TRUE(prompts.boxes.empty());
+    EXPECT_TRUE(s_console.store->journalSince(before, 10).empty());
+
+    // A changed threshold goes to its bucket array only.
+    Type(page, Page::IDC_YELLOW_HIGH, "6");
+    EXPECT_TRUE(page.IsModified());
+    EXPECT_TRUE(page.IsPageModified());
+    EXPECT_TRUE(sheet->ApplyChanges());
+    const auto written = s_console.store->journalSince(before, 10);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].attrId, s_console.store->stringToId("High").value_or(-1));
+    EXPECT_EQ(written[0].value.i, 6);
+    EXPECT_FALSE(page.IsPageModified());
+}
+
+TEST_F(ThresholdPagesTest, OkOnATypeWithoutAMatrixMakesTheChainOnce)
+{
+    CPgObjTypeChildEventThreshholds page;
+    Sheet sheet = Open(page, Type("ASID"));
+    EXPECT_EQ(Text(page, Page::IDC_RED_HIGH), "* * *");
+    auto* ratio = page.GetDlgItemAs<QCheckBox>(Page::IDC_RATIO);
+    ASSERT_NE(ratio, nullptr);
+    EXPECT_FALSE(ratio->isEnabled());
+
+    const int64_t before = s_console.store->lastEventNo();
+    Type(page, Page::IDC_RED_HIGH, "7");
+    ASSERT_TRUE(sheet->ApplyChanges());
+    EXPECT_EQ(Created(before, "PRMX"), 1);
+    EXPECT_EQ(Created(before, "PRST"), 1);
+    EXPECT_EQ(Created(before, "PRBA"), 1);  // the red row's only
+    const auto matrix = TypeAttr("ASID", "ChildEventMatrix");
+    ASSERT_TRUE(matrix);
+    EXPECT_EQ(matrix->s.rfind("ASID/STCR-1/PRMX-", 0), 0u);
+    const PropgSettingsRow& row = (*page.GetTable())[0];
+    ASSERT_NE(row.GetBucketArray(), nullptr);
+    const StoreObjId bucket{int32_t(row.GetBucketArray()->objID().objNum()),
+                            int16_t(row.GetBucketArray()->objID().classNum())};
+    EXPECT_EQ(s_console.store->objAttr(bucket, s_console.store->stringToId("High").value_or(0))->i, 7);
+    EXPECT_EQ(uint32_t(s_console.store->objAttr(bucket, s_console.store->stringToId("Ignore").value_or(0))->i),
+              0xFFFFFFFFu);
+
+    // Again, with or without a change: nothing more is made.
+    const int64_t again = s_console.store->lastEventNo();
+    EXPECT_TRUE(sheet->ApplyChanges());
+    Type(page, Page::IDC_RED_LOW, "9");
+    EXPECT_TRUE(sheet->ApplyChanges());
+    for (const char* code : {"PRMX", "PRST", "PRBA"}) EXPECT_EQ(Created(again, code), 0) << code;
+}
+
+TEST_F(ThresholdPagesTest, AReloadOfChangedThresholdsAsksFirst)
+{
+    CPgObjTypeExceptionThreshholds page;
+    Sheet sheet = Open(page, Type("CICS"));
+
+    // Cancel: the edits stay, and OK still writes them.
+    Type(page, Page::IDC_RED_LOW, "21");
+    prompts.answers = {IDCANCEL};
+    EXPECT_FALSE(page.RunLoad());
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, "Do you want to save your data before continuing?");
+    EXPECT_EQ(prompts.boxes[0].type, UINT(MB_YESNOCANCEL | MB_ICONWARNING));
+    EXPECT_EQ(Text(page, Page::IDC_RED_LOW), "21");
+    EXPECT_TRUE(page.IsModified());
+    EXPECT_TRUE(sheet->ApplyChanges());
+    auto low = [] {
+        return s_console.store->objAttr(StoreObjId{3100, 8}, s_console.store->stringToId("Low").value_or(0))->i;
+    };
+    EXPECT_EQ(low(), 21);
+
+    // No: the edits go and the model's value comes back.
+    Type(page, Page::IDC_RED_LOW, "22");
+    prompts.answers = {IDNO};
+    EXPECT_TRUE(page.RunLoad());
+    uitest::ProcessEvents();
+    EXPECT_EQ(Text(page, Page::IDC_RED_LOW), "21");
+    EXPECT_FALSE(page.IsModified());
+    EXPECT_EQ(low(), 21);
+
+    // Yes: saved first, then reloaded.
+    Type(page, Page::IDC_RED_LOW, "23");
+    prompts.answers = {IDYES};
+    EXPECT_TRUE(page.RunLoad());
+    EXPECT_EQ(low(), 23);
+    EXPECT_FALSE(page.IsModified());
+
+    // Yes, and the save is refused (the operator may not change settings): no reload, the edits stay.
+    Type(page, Page::IDC_RED_LOW, "24");
+    SignIn("operator", "operator-pw");
+    prompts.boxes.clear();
+    prompts.answers = {IDYES, IDOK};
+    EXPECT_FALSE(page.RunLoad());
+    ASSERT_EQ(prompts.boxes.size(), 2u);
+    EXPECT_EQ(prompts.boxes[1].text, "You are not allowed to change propagation settings.");
+    EXPECT_EQ(Text(page, Page::IDC_RED_LOW), "24");
+    EXPECT_TRUE(page.IsModified());
+    EXPECT_EQ(low(), 23);
+    SignIn("admin", "admin-pw");
+    EXPECT_TRUE(sheet->ApplyChanges());
+    EXPECT_EQ(low(), 24);
+}
+
+TEST_F(ThresholdPagesTest, ThresholdsWithoutAnOwnerAreRefusedNotDropped)
+{
+    CPgObjTypeExceptionThreshholds page;
+    Sheet sheet = Open(page, nullptr);
+    Type(page, Page::IDC_RED_HIGH, "4");
+    EXPECT_TRUE(page.IsModified());
+    prompts.answers = {IDOK};
+    EXPECT_FALSE(sheet->ApplyChanges());
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, "The thresholds belong to no object type or object; they cannot be saved.");
+    EXPECT_TRUE(page.IsModified());
+}
+
+TEST_F(ThresholdPagesTest, AnOperatorSeesTheThresholdsAndCannotChangeThem)
+{
+    SignIn("operator", "operator-pw");
+    CPgObjTypeExceptionThreshholds page;
+    Sheet sheet = Open(page, Type("CICS"));
+    EXPECT_EQ(Text(page, Page::IDC_RED_HIGH), "5");
+    EXPECT_TRUE(page.GetDlgItemAs<QLineEdit>(Page::IDC_RED_HIGH)->isReadOnly());
+    EXPECT_FALSE(page.GetDlgItem(Page::IDC_RED_HIGH_SPIN)->isEnabled());
+    SignIn("admin", "admin-pw");
+}
+
+}  // namespace
