@@ -385,3 +385,51 @@ INSERT INTO obj(cid, no, name, parent, link) VALUES ('PAGE', 2814, 'CMAS', 'ROOT
 INSERT INTO val(obj, attr, value) VALUES
   ('PAGE-2814', 'FnName', 'CreatePgCMAS'), ('PAGE-2814', 'DLLName', 'veltrix.exe');
 INSERT INTO type_link(cid, name, link_type, src, dst) VALUES ('CMAS', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-2814');
+
+-- ---------------------------------------------------------------- network nodes and their monitoring systems
+-- A network node (SNNT) is monitored by an operating system (class OS) that
+-- a complex holds. The complex PLEXN1 holds two such systems and the node
+-- NETNODE1, monitored by the second; NETNODE2 runs on the first system
+-- itself; NETNODE3 hangs under the business container, where no complex
+-- offers a system.
+INSERT INTO class(cid, cno, label, isa, flags) VALUES
+  ('OS', 2890, 'Operating System', 'MNO2', 0),
+  ('SNNT', 2891, 'Network Node', 'MNO2', 0);
+INSERT INTO type_value(cid, name, value) VALUES
+  ('OS', 'LargeIconName', '#402'), ('OS', 'SmallIconName', '#402'),
+  ('OS', 'LargeDeletedIconName', '#502'), ('OS', 'SmallDeletedIconName', '#502'),
+  ('SNNT', 'LargeIconName', '#410'), ('SNNT', 'SmallIconName', '#410'),
+  ('SNNT', 'LargeDeletedIconName', '#510'), ('SNNT', 'SmallDeletedIconName', '#510'),
+  ('SNNT', 'AttributePages', 'APGS:ROOT:PAGE');
+INSERT INTO attr_name(name, id) VALUES ('MonitoringOSID', 2890);
+INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES ('SNNT', 'MonitoringOSID', 'ulong', 0, '0', 0);
+INSERT INTO link_type(code, descr, flags) VALUES ('SNNT', 'States of network nodes', 1);
+INSERT INTO permit(link_type, src, dst) VALUES
+  ('SNNT', 'STCR', 'STTP'), ('CMPX', 'COMP', 'OS'),
+  ('PHYC', 'COMP', 'SNNT'), ('PHYC', 'OS', 'SNNT'), ('PHYC', 'BUSC', 'SNNT');
+INSERT INTO state(cls, no, state, descr, flags) VALUES
+  ('SNNT', 2890, 'Running', 'Node is running', 3),
+  ('SNNT', 2891, 'Stopped', 'Node is stopped', 3),
+  ('SNNT', 2892, '<All States>', 'Any state', 4);
+INSERT INTO obj(cid, no, name, parent, link) VALUES
+  ('COMP', 3, 'PLEXN1', 'BUSC-1', 'CMPX'),
+  ('OS', 1, 'NODEHOST1', 'COMP-3', 'CMPX'),
+  ('OS', 2, 'NODEHOST2', 'COMP-3', 'CMPX'),
+  ('SNNT', 1, 'NETNODE1', 'COMP-3', 'PHYC'),
+  ('SNNT', 2, 'NETNODE2', 'OS-1', 'PHYC'),
+  ('SNNT', 3, 'NETNODE3', 'BUSC-1', 'PHYC');
+INSERT INTO val(obj, attr, value) VALUES
+  ('OS-1', 'Desc', 'Building 4, rack 12'), ('OS-2', 'Desc', 'Building 7, rack 3'),
+  ('SNNT-1', 'MonitoringOSID', 2), ('SNNT-1', 'DesiredState', 'SNNT/STCR-1/STTP-2890/T/State'),
+  ('SNNT-2', 'MonitoringOSID', 1), ('SNNT-3', 'MonitoringOSID', 0);
+
+-- Which classes may hold a class, for the network node page: the one
+-- clause "WHERE cid = '<class>'" on the root.
+INSERT INTO method(id, name, descr) VALUES (2808, 'QueryLinkChain', 'The link types and classes that may hold a class');
+INSERT INTO param(method, no, name, type, descr, defval) VALUES
+  ('QueryLinkChain', 1, 'WhereClause', 'varchar', 'WHERE cid = ''<class>''', '');
+INSERT INTO bind(cid, method) VALUES ('ROOT', 'QueryLinkChain');
+INSERT INTO obj(cid, no, name, parent, link) VALUES ('PAGE', 2815, 'Network Node', 'ROOT-0', 'GENC');
+INSERT INTO val(obj, attr, value) VALUES
+  ('PAGE-2815', 'FnName', 'CreatePgSNNT'), ('PAGE-2815', 'DLLName', 'veltrix.exe');
+INSERT INTO type_link(cid, name, link_type, src, dst) VALUES ('SNNT', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-2815');

@@ -29,6 +29,7 @@
 #include "CPgCICS.h"
 #include "CPgCICSFolder.h"
 #include "CPgCMAS.h"
+#include "CPgSNNT.h"
 #include "CPgGMSC.h"
 #include "CPgRODM.h"
 #include "CPgFile.h"
@@ -128,7 +129,7 @@ const PageFactory kFactories[] = {
     {"CreatePgDerivedMNO2Attribs", &Make<CPgDerivedMNO2Attribs>},
     {"CreatePgTNMODerivedAttribs", &Make<CPgTNMODerivedAttribs>},
     {"CreatePgRODM", &Make<CPgRODM>},
-    {"CreatePgSNNT", nullptr},  // CPgSNNT: not in this program yet
+    {"CreatePgSNNT", &Make<CPgSNNT>},
 };
 
 }  // namespace

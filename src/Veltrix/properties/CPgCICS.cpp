@@ -133,22 +133,20 @@ CPgCICS::Parents CPgCICS::ReadParents(const QELMethodParam& rows, const ObjID& r
     return p;
 }
 
-void CPgCICS::ReadParentLinks(QELLOBObj& obj, const std::function<void(const QELMethodParam&)>& read)
+void CPgCICS::ReadParentLinks(QELLOBObj& obj, const std::function<void(const QELMethodParam&)>& read,
+                              int32_t generations)
 {
     const QELString self = obj.objID().asString();
     auto warn = [&](const QELString& text) {
         PromptService::MessageBox(nullptr, text, LoadString(IDS_PARENT_LINKS_CAPTION), MB_ICONWARNING);
     };
     tagMETHOD_PARAMS* result = nullptr;
-    struct Free {
-        tagMETHOD_PARAMS*& p;
-        ~Free() { XCMETHOD_PARAMS::release(p); }
-    } freeResult{result};
+    const ReleasedOnExit freeResult{result};
     try {
         unsigned long status = 0;
         QELString message;
-        const QELVariant generations(int32_t(2));
-        obj.invokeMethod("FindParentLinks", &result, &status, &message, 1u, &generations, 0u);
+        const QELVariant asked(generations);
+        obj.invokeMethod("FindParentLinks", &result, &status, &message, 1u, &asked, 0u);
         if (static_cast<long>(static_cast<int32_t>(status)) < 0) {
             warn(AfxFormatString2(IDS_PARENT_LINKS_FAILED, self, message));
             return;

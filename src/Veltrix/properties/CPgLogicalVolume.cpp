@@ -2,6 +2,7 @@
 
 #include "CDataExchange.h"
 #include "DialogTemplate.h"
+#include "PageValues.h"
 #include "PromptService.h"
 #include "QELLOBApp.h"
 #include "QELLOBObj.h"
@@ -88,10 +89,7 @@ ObjID CPgLogicalVolume::FindHost()
     const HostLookup lookup = ParseHost(GetDlgItemText(IDC_HOST_NAME));
     if (!lookup.valid) return ObjID();
     tagMETHOD_PARAMS* result = nullptr;
-    struct Free {
-        tagMETHOD_PARAMS*& p;
-        ~Free() { XCMETHOD_PARAMS::release(p); }
-    } freeResult{result};
+    const ReleasedOnExit freeResult{result};
     if (!RunLookup(lookup, result)) return ObjID();
     // A disk volume's number is the second result, a drive's the first; a
     // result without it finds nothing.

@@ -3,6 +3,7 @@
 // assigned and read back, since the model puts back a value the server
 // refused. False for an attribute the meta data lacks (id 0) or a refusal.
 #include "QELLOBObj.h"
+#include "XCMETHOD_PARAMS.h"
 #include "QELVariant.h"
 
 inline bool WriteKept(QELLOBObj& obj, uint32_t id, const QELVariant& value)
@@ -12,3 +13,12 @@ inline bool WriteKept(QELLOBObj& obj, uint32_t id, const QELVariant& value)
     field = value;
     return field.asString() == value.asString();
 }
+
+// Releases a method's parameter list when the scope ends, on every path.
+struct ReleasedOnExit {
+    explicit ReleasedOnExit(tagMETHOD_PARAMS*& p) : params(p) {}
+    ReleasedOnExit(const ReleasedOnExit&) = delete;
+    ReleasedOnExit& operator=(const ReleasedOnExit&) = delete;
+    ~ReleasedOnExit() { XCMETHOD_PARAMS::release(params); }
+    tagMETHOD_PARAMS*& params;
+};

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <regex>
 #include <set>
 #include <string>
 
+#include "MetaSchema.h"
 #include "ReqSvrStore.h"
 
 namespace AttributePageMethods {
@@ -181,6 +183,37 @@ int getInterfaces(ReqSvrStore& store, MethodCall& call)
     return RET_OK;
 }
 
+// The class code of the one clause QueryLinkChain takes, "WHERE cid = '<code>'";
+// the code is read as a value and never goes into a statement.
+std::optional<std::string> chainClass(const std::string& clause)
+{
+    static const std::regex form(R"(^\s*WHERE\s+cid\s*=\s*'([A-Za-z0-9]{1,4})'\s*$)", std::regex::icase);
+    std::smatch m;
+    if (!std::regex_match(clause, m, form)) return std::nullopt;
+    return m[1].str();
+}
+
+// Request: (1) WhereClause, "WHERE cid = '<class code>'" and nothing else.
+// Reply: (1) one row per permitted link that ends at that class: the link
+// type, the class and the class that may hold it.
+int queryLinkChain(ReqSvrStore& store, MethodCall& call)
+{
+    const auto clause = findParamValue(call.in, 1);
+    const auto cid = clause && clause->isText() ? chainClass(clause->s) : std::nullopt;
+    if (!cid) {
+        call.message = "QueryLinkChain takes only the clause WHERE cid = '<class>'";
+        return RET_REFUSED;
+    }
+    MethodTable table;
+    table.columns = {column("LinkType", StoreValue::String), column("cid", StoreValue::String),
+                     column("ParentCID", StoreValue::String)};
+    for (const auto& row : store.metaRows(MetaSchema::ObjLink))
+        if (row.size() > 2 && row[2].isText() && row[2].s == *cid)
+            table.rows.push_back({row[0], row[2], row[1]});
+    call.out.push_back(MethodParamValue::ofTable(1, std::move(table)));
+    return RET_OK;
+}
+
 }  // namespace
 
 MethodRegistry withAttributePageMethods(MethodRegistry registry)
@@ -192,6 +225,7 @@ MethodRegistry withAttributePageMethods(MethodRegistry registry)
     registry.add("GetSegmentInterfaces", getSegmentInterfaces);
     registry.add("GetSubnetInterfaces", getSubnetInterfaces);
     registry.add("GetInterfaces", getInterfaces);
+    registry.add("QueryLinkChain", queryLinkChain);
     return registry;
 }
 

@@ -522,9 +522,9 @@ int findParentLinks(ReqSvrStore& store, MethodCall& call)
 }
 
 // Request: (1) ObjectType, a value of the enumeration "ManagedObjectTypes"
-// (1, "OS": operating systems). Reply: (1) the objects of that type the
-// complex holds ("CMPX" links): class, number, name and "Location" (the
-// object's description).
+// (1, "OS": operating systems, the host systems and the class "OS").
+// Reply: (1) the objects of that type the complex holds ("CMPX" links):
+// class, number, name and "Location" (the object's description).
 int getManagedObjects(ReqSvrStore& store, MethodCall& call)
 {
     auto type = findParamValue(call.in, 1);
@@ -532,7 +532,7 @@ int getManagedObjects(ReqSvrStore& store, MethodCall& call)
         call.message = "GetManagedObjects needs an object type";
         return RET_REFUSED;
     }
-    static const std::set<std::string> kOperatingSystems{"MVSS", "UNXH", "WNTH"};
+    static const std::set<std::string> kOperatingSystems{"MVSS", "UNXH", "WNTH", "OS"};
     MethodTable t;
     t.columns = {column(store, "cid", StoreValue::String), column(store, "id", StoreValue::ULong),
                  column(store, "name", StoreValue::String), column(store, "Location", StoreValue::String)};

@@ -5,7 +5,8 @@
 // with the server calls each host text makes, a region's parents, a
 // folder's MAS types, a product's values, and the RODM page's marks and its
 // registration action on the sheet's own object, the network pages with
-// their interface lists, and a CMAS with its system and CICSPlexes.
+// their interface lists, a CMAS with its system and CICSPlexes, and a
+// network node with the operating systems that may monitor it.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QWidget>
 #include <QTest>
 #include <functional>
+#include <set>
 
 #include "CPgCICS.h"
 #include "CPgCICSFolder.h"
@@ -26,10 +28,13 @@
 #include "CPgInterfaces.h"
 #include "CPgNetworkAttribs.h"
 #include "CPgRODM.h"
+#include "CPgSNNT.h"
 #include "CPgFile.h"
 #include "CPgLogicalVolume.h"
 #include "CPgTransaction.h"
 #include "CQELPropertySheet.h"
+#include "QELException.h"
+#include "QELMethodParam.h"
 #include "QELTime.h"
 #include "XCMETHOD_PARAMS.h"
 #include "../InProcessConsole.h"
@@ -688,6 +693,134 @@ TEST_F(ObjectPagesTest, ACmasShowsItsSystemAndTheCICSPlexesThatUseItAndWritesNei
     const auto written = s_console.store->journalSince(before, 10);
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(written[0].attrId, s_console.store->stringToId("Desc").value_or(-1));
+}
+
+// The texts of a combo box, in order.
+std::vector<QString> Items(QComboBox* box)
+{
+    std::vector<QString> items;
+    for (int i = 0; i < box->count(); ++i) items.push_back(box->itemText(i));
+    return items;
+}
+
+// A network node page on meta data without the operating-system type.
+class SNNTPageWithoutOsType : public CPgSNNT {
+protected:
+    uint32_t OsTypeBit() const override { return 0; }
+};
+
+TEST_F(ObjectPagesTest, ANetworkNodeOffersTheSystemsOfItsComplexOrItsOwnSystemOrNone)
+{
+    struct Case {
+        int node;
+        std::vector<QString> items;
+        const char* selected;
+    };
+    const Case cases[] = {
+        // Under the complex: its systems by their location, the monitoring one chosen.
+        {1, {"<Reset>", "Building 4, rack 12", "Building 7, rack 3"}, "Building 7, rack 3"},
+        // Directly on a system: that system by its name.
+        {2, {"<Reset>", "NODEHOST1"}, "NODEHOST1"},
+        // No ancestor may hold a system: nothing to choose.
+        {3, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        CPgSNNT page;
+        Sheet sheet = Open(page, Obj("SNNT", c.node));
+        EXPECT_TRUE(page.ChainTypes().count("COMP"));
+        QComboBox* box = page.MonitoringOsBox().Combo();
+        EXPECT_EQ(Items(box), c.items);
+        EXPECT_EQ(box->currentText(), c.selected);
+        EXPECT_FALSE(page.IsModified());
+        EXPECT_TRUE(prompts.boxes.empty()) << prompts.boxes[0].text;
+        if (c.node == 1) {
+            EXPECT_EQ(page.DesiredStateBox().Combo()->currentText(), "Running");
+            // The tooltip is the attribute's description in the meta data.
+            EXPECT_EQ(box->toolTip(), "MonitoringOSID");
+            uitest::SaveScreenshot(sheet->GetWidget(), "snnt-page");
+        }
+    }
+}
+
+TEST_F(ObjectPagesTest, ChoosingAMonitoringSystemMarksThePageAndResetStoresZero)
+{
+    struct Case {
+        const char* choice;
+        int64_t stored;
+    };
+    for (const Case& c : {Case{"Building 4, rack 12", 1}, Case{"<Reset>", 0}}) {
+        SCOPED_TRACE(c.choice);
+        CPgSNNT page;
+        Sheet sheet = Open(page, Obj("SNNT", 1));
+        QComboBox* box = page.MonitoringOsBox().Combo();
+        Choose(box, box->findText(c.choice));
+        EXPECT_TRUE(page.IsModified());
+        EXPECT_TRUE(sheet->ApplyChanges());
+        EXPECT_TRUE(prompts.boxes.empty());
+        EXPECT_EQ(Stored("SNNT", 1, "MonitoringOSID")->i, c.stored);
+        EXPECT_FALSE(page.IsModified());
+    }
+    // Put back for the other tests.
+    CPgSNNT page;
+    Sheet sheet = Open(page, Obj("SNNT", 1));
+    QComboBox* box = page.MonitoringOsBox().Combo();
+    Choose(box, box->findText("Building 7, rack 3"));
+    EXPECT_TRUE(sheet->ApplyChanges());
+    EXPECT_EQ(Stored("SNNT", 1, "MonitoringOSID")->i, 2);
+}
+
+TEST_F(ObjectPagesTest, ANodePageOnMetaDataWithoutTheOsTypeStaysEmptyAndSaysSo)
+{
+    SNNTPageWithoutOsType page;
+    Sheet sheet = Open(page, Obj("SNNT", 1));
+    EXPECT_EQ(page.MonitoringOsBox().Combo()->count(), 0);
+    EXPECT_FALSE(page.MonitoringOsBox().Combo()->isEnabled());
+    EXPECT_TRUE(page.ChainTypes().empty());
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_NE(prompts.boxes[0].text.find("ManagedObjectTypes"), QELString::npos);
+    // The rest of the page still saves.
+    page.GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_DESCRIPTION)->setText("node one");
+    EXPECT_TRUE(sheet->ApplyChanges());
+    EXPECT_EQ(Stored("SNNT", 1, "Desc")->s, "node one");
+    EXPECT_EQ(Stored("SNNT", 1, "MonitoringOSID")->i, 2);
+}
+
+TEST_F(ObjectPagesTest, TheLinkChainTakesOnlyItsOneClause)
+{
+    QELLOBApp* model = s_console.app->GetModel();
+    QELTreeObj* root = model->rootObj();
+    ASSERT_NE(root, nullptr);
+    const auto param = static_cast<unsigned>(model->methodAndParamNameToID("QueryLinkChain", "WhereClause"));
+    struct Case {
+        const char* clause;
+        bool accepted;
+    };
+    for (const Case& c : {Case{"WHERE cid = 'OS'", true}, Case{"  where CID='OS' ", true},
+                          Case{"WHERE cid = 'OS' OR 1=1", false}, Case{"WHERE cid = 'OS'; DELETE FROM objects", false},
+                          Case{"WHERE name = 'OS'", false}, Case{"", false}}) {
+        SCOPED_TRACE(c.clause);
+        tagMETHOD_PARAMS* result = nullptr;
+        unsigned long status = 0;
+        QELString message;
+        const QELVariant clause(c.clause);
+        bool ok = true;
+        try {
+            root->invokeMethod("QueryLinkChain", &result, &status, &message, param, &clause, 0u);
+            ok = static_cast<int32_t>(status) >= 0;
+        } catch (const QELException&) {
+            ok = false;
+        }
+        EXPECT_EQ(ok, c.accepted);
+        if (ok) {
+            const QELMethodParam rows(result, 0);
+            ASSERT_TRUE(rows.isTable());
+            std::set<QELString> holders;
+            for (uint32_t r = 0; r < rows.entries(); ++r) holders.insert(rows.cell(r, 2).asString());
+            EXPECT_EQ(holders, (std::set<QELString>{"COMP"}));
+        }
+        XCMETHOD_PARAMS::release(result);
+    }
 }
 
 }  // namespace
