@@ -391,7 +391,8 @@ INSERT INTO type_link(cid, name, link_type, src, dst) VALUES ('CMAS', 'Attribute
 -- a complex holds. The complex PLEXN1 holds two such systems and the node
 -- NETNODE1, monitored by the second; NETNODE2 runs on the first system
 -- itself; NETNODE3 hangs under the business container, where no complex
--- offers a system.
+-- offers a system. The nodes hang by "RUNC" links: they are no business
+-- types, and neither are the systems and complexes that hold them.
 INSERT INTO class(cid, cno, label, isa, flags) VALUES
   ('OS', 2890, 'Operating System', 'MNO2', 0),
   ('SNNT', 2891, 'Network Node', 'MNO2', 0);
@@ -406,7 +407,7 @@ INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES ('SNNT', 'M
 INSERT INTO link_type(code, descr, flags) VALUES ('SNNT', 'States of network nodes', 1);
 INSERT INTO permit(link_type, src, dst) VALUES
   ('SNNT', 'STCR', 'STTP'), ('CMPX', 'COMP', 'OS'),
-  ('PHYC', 'COMP', 'SNNT'), ('PHYC', 'OS', 'SNNT'), ('PHYC', 'BUSC', 'SNNT');
+  ('RUNC', 'COMP', 'SNNT'), ('RUNC', 'OS', 'SNNT'), ('RUNC', 'BUSC', 'SNNT');
 INSERT INTO state(cls, no, state, descr, flags) VALUES
   ('SNNT', 2890, 'Running', 'Node is running', 3),
   ('SNNT', 2891, 'Stopped', 'Node is stopped', 3),
@@ -415,9 +416,9 @@ INSERT INTO obj(cid, no, name, parent, link) VALUES
   ('COMP', 3, 'PLEXN1', 'BUSC-1', 'CMPX'),
   ('OS', 1, 'NODEHOST1', 'COMP-3', 'CMPX'),
   ('OS', 2, 'NODEHOST2', 'COMP-3', 'CMPX'),
-  ('SNNT', 1, 'NETNODE1', 'COMP-3', 'PHYC'),
-  ('SNNT', 2, 'NETNODE2', 'OS-1', 'PHYC'),
-  ('SNNT', 3, 'NETNODE3', 'BUSC-1', 'PHYC');
+  ('SNNT', 1, 'NETNODE1', 'COMP-3', 'RUNC'),
+  ('SNNT', 2, 'NETNODE2', 'OS-1', 'RUNC'),
+  ('SNNT', 3, 'NETNODE3', 'BUSC-1', 'RUNC');
 INSERT INTO val(obj, attr, value) VALUES
   ('OS-1', 'Desc', 'Building 4, rack 12'), ('OS-2', 'Desc', 'Building 7, rack 3'),
   ('SNNT-1', 'MonitoringOSID', 2), ('SNNT-1', 'DesiredState', 'SNNT/STCR-1/STTP-2890/T/State'),
