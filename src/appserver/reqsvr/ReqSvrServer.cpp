@@ -11,6 +11,7 @@
 #include "ReqSvrInterface.h"
 #include "RpcBindingString.h"
 #include "RpcStatus.h"
+#include "BatchMethods.h"
 #include "CICSStatusMethods.h"
 #include "StatusViewMethods.h"
 #include "AttributePageMethods.h"
@@ -29,12 +30,12 @@ std::string shown(const std::string& binding) {
 ReqSvrServer::ReqSvrServer(ReqSvrStore& store, Options options)
     : m_store(store),
       m_options(std::move(options)),
-      m_service(store, DemoMethods::withDemoMethods(
+      m_service(store, BatchMethods::withBatchMethods(DemoMethods::withDemoMethods(
                            CICSStatusMethods::withCICSStatusMethods(AttributePageMethods::withAttributePageMethods(
                            MenuMethods::withMenuMethods(StatusViewMethods::withStatusViewMethods(
                                RowTableMethods::withRowTableMethods(FindObjectsMethods::withFindObjects(MethodRegistry::withCoreMethods()),
                                                                     m_options.largeResultThreshold,
-                                                                    m_options.largeResultHandles))))))),
+                                                                    m_options.largeResultHandles)))))))),
       m_server("qelreqsvr", this) {}
 
 ReqSvrServer::~ReqSvrServer() { Stop(); }

@@ -555,6 +555,14 @@ int answerStateList(ReqSvrStore& store, MethodCall& call, const std::vector<Stor
     return answer(call, stateRows(store, objects, f, {}));
 }
 
+int answerStateRows(ReqSvrStore& store, MethodCall& call, const std::vector<StoreObject>& objects, int desired,
+                    int current, int alert, int pattern, const std::vector<std::pair<const char*, int>>& extra)
+{
+    StateFilters f;
+    if (!stateFilters(call, f, desired, current, alert, pattern)) return RET_REFUSED;
+    return answer(call, stateRows(store, objects, f, extra));
+}
+
 MethodRegistry withStatusViewMethods(MethodRegistry registry)
 {
     registry.add("FindFiles", findFiles);

@@ -17,6 +17,7 @@
 // reclassify dialog's questions for the complex of a host and its systems.
 #include "MethodRegistry.h"
 
+#include <utility>
 #include <vector>
 
 namespace StatusViewMethods {
@@ -28,4 +29,11 @@ MethodRegistry withStatusViewMethods(MethodRegistry registry);
 // ownership, priority and current and desired state, as the reply's
 // table (1); RET_REFUSED for an expression the parser refuses.
 int answerStateList(ReqSvrStore& store, MethodCall& call, const std::vector<StoreObject>& objects);
+
+// The same with the filters at the parameter numbers given (0: the method
+// has no such parameter; the pattern is a LIKE pattern of the name as
+// typed), and after the state columns the objects' values of the extra
+// attributes (name and value type), in that order.
+int answerStateRows(ReqSvrStore& store, MethodCall& call, const std::vector<StoreObject>& objects, int desired,
+                    int current, int alert, int pattern, const std::vector<std::pair<const char*, int>>& extra);
 }  // namespace StatusViewMethods
