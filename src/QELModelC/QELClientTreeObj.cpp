@@ -557,15 +557,20 @@ void QELClientTreeObj::linkVAttrIteratorCallback(unsigned long, void* data, QELC
                 app->fromXmitToTarget(&objects->lobs[i], nullptr, &o);
             }
             const QELLinkVAttribute::Specifier& spec = value->specifier();
-            const ObjClassRow* src = app->metaDatabase().objClass(spec.srcCid.c_str());
-            const ObjClassRow* dst = app->metaDatabase().objClass(spec.dstCid.c_str());
+            const QELMetaDatabase& meta = app->metaDatabase();
+            // The specifier names classes that the ends are of, or derive from
+            // ("ATRC:MNO2:NOTE" holds the notes of every managed object).
+            auto kindOf = [&meta](uint16_t cno, const QELString& cid) {
+                const ObjClassRow* row = meta.objClass(cno);
+                return row && meta.isKindOf(row->cid.c_str(), cid.c_str());
+            };
             for (uint32_t i = 0; i < links->count; ++i) {
                 const tagLINK& l = links->links[i];
                 const char* type = l.linkType ? l.linkType : "";
                 QELLinkPtr made = app->QELApp::createLink(type, ObjID(l.src), ObjID(l.dst),
                                                           static_cast<uint32_t>(l.flags));
-                if (made && src && dst && static_cast<uint16_t>(l.src.classNum) == src->cno &&
-                    static_cast<uint16_t>(l.dst.classNum) == dst->cno && spec.linkType == type)
+                if (made && spec.linkType == type && kindOf(static_cast<uint16_t>(l.src.classNum), spec.srcCid) &&
+                    kindOf(static_cast<uint16_t>(l.dst.classNum), spec.dstCid))
                     out->push_back(*made);
             }
         }

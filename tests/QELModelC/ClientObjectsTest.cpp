@@ -500,6 +500,24 @@ TEST_F(ClientObjects, ALinkVectorYieldsTheLinksOfItsSpecifierAndMakesEveryLinkIn
     EXPECT_FALSE(app->QELApp::findLink("PHYC", mainframes->objID(), hostID));
 }
 
+TEST_F(ClientObjects, ALinkVectorOfABaseClassYieldsTheLinksOfDerivedClasses)
+{
+    // "Notes" of every managed object is "ATRC:MNO2:NOTE"; a batch cycle is one.
+    login("operator", "op-pw");
+    QELClientTreeObj* cycle = obj("BTCY", "TRADING SETTLEMENT");
+    ASSERT_NE(cycle, nullptr);
+    QELLinkVAttribute* notes = cycle->linkVAttribute(app->stringToId("Notes"));
+    ASSERT_NE(notes, nullptr);
+    std::vector<std::string> subjects;
+    QELLinkVIterator it = notes->iterator();
+    while (const QELLink* l = it()) {
+        auto* note = dynamic_cast<QELClientTreeObj*>(app->findObjInMemory(l->dst()));
+        ASSERT_NE(note, nullptr);
+        subjects.push_back(note->findAttribute(app->stringToId("Subject"))->asString());
+    }
+    EXPECT_EQ(subjects, std::vector<std::string>{"Settlement failed"});
+}
+
 TEST_F(ClientObjects, PasswordValuesNeverReachTheLog)
 {
     login("admin", "admin-pw");

@@ -396,6 +396,9 @@ public:
     void OnViewNotes();
     void OnInsertNote();
     void OnTakeOwnership();
+    // A note editor's OK that a view passes on: after an ownership note,
+    // every open view is told that the object's ownership changed. 1.
+    LRESULT OnSimpleNoteOnOK(WPARAM wParam, LPARAM lParam);
     void OnEditObjectTypes();
     void OnUpdateEditObjectTypes(CCmdUI* pCmdUI);
     // Commands 41000 + type index: a new object of that type under the

@@ -12,6 +12,9 @@
 #include "CPsObjProperties.h"
 #include "CQELObjectView.h"
 #include "CQELRecentFileList.h"
+#include "CSimpleNoteDlg.h"
+#include "CDocTemplate.h"
+#include "CView.h"
 #include "CVeltrixApp.h"
 #include "DynamicMenu.h"
 #include "DynamicMenuCache.h"
@@ -176,6 +179,28 @@ void CVeltrixApp::OnInsertNote()
 void CVeltrixApp::OnTakeOwnership()
 {
     if (CQELObjectView* view = GetActiveObjectView()) view->OpenNoteDlg(CQELObjectView::kOwnershipNote);
+}
+
+LRESULT CVeltrixApp::OnSimpleNoteOnOK(WPARAM wParam, LPARAM lParam)
+{
+    Log(0, __LINE__, "CVeltrixApp::OnSimpleNoteOnOK: begin.");
+    auto* obj = reinterpret_cast<QELLOBObj*>(wParam);
+    const auto* dlg = reinterpret_cast<const CSimpleNoteDlg*>(lParam);
+    if (obj && dlg && dlg->GetNoteType() == CSimpleNoteDlg::kOwnership) {
+        // Sent, not posted: the id and the object are held only for this call.
+        RPQELLOBObj held(obj);
+        obj->AddRef();
+        const ObjID id = obj->objID();
+        std::vector<HWND> views;
+        for (CDocTemplate* tmpl : GetDocTemplates())
+            for (CDocument* doc : tmpl->GetDocuments())
+                for (CView* view : doc->GetViews()) views.push_back(view->GetSafeHwnd());
+        for (HWND view : views)
+            if (::IsWindow(view))
+                ::SendMessage(view, QELM_OWNERSHIPUPDATE, reinterpret_cast<WPARAM>(&id), reinterpret_cast<LPARAM>(obj));
+    }
+    Log(0, __LINE__, "CVeltrixApp::OnSimpleNoteOnOK: end.");
+    return 1;
 }
 
 void CVeltrixApp::OnEditObjectTypes()

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "CChildFrame.h"
+#include "NoteDialogs.h"
 #include "CCatalogueDatasetsStatusView.h"
 #include "CCatalogueStatusView.h"
 #include "CDatasetDependenciesView.h"
@@ -199,6 +200,7 @@ void CVeltrixApp::AddViewCommands()
 void CVeltrixApp::RegisterDocTemplates()
 {
     if (!m_viewTemplates.empty()) return;
+    InstallNoteDialogs();
     m_viewTemplates.reserve(64);
     auto add = [this](ViewType viewType, CDocTemplate* tmpl) {
         MenuTables::RegisterMenu(tmpl->GetResourceID(), kObjectViewMenu);

@@ -33,6 +33,7 @@ namespace {
 
 const UINT WM_QEL_VIEWNOTESCLOSED = RegisterWindowMessage("WM_QEL_VIEWNOTESCLOSED");
 const UINT WM_QEL_SIMPLENOTECLOSED = RegisterWindowMessage("WM_QEL_SIMPLENOTECLOSED");
+const UINT WM_QEL_SIMPLENOTEONOK = RegisterWindowMessage("WM_QEL_SIMPLENOTEONOK");
 const UINT WM_QEL_EDITOBJTYPESCLOSED = RegisterWindowMessage("WM_QEL_EDITOBJTYPESCLOSED");
 
 enum : UINT { IDS_DELETE_WARNING = 61456, IDS_DELETE_CONFIRM = 61457, IDS_DELETE_CAPTION = 61458 };
@@ -149,6 +150,10 @@ void CQELObjectView::InstallObjectViewHandlers(CWnd& view)
     view.AddMessageHandler(WM_QEL_SIMPLENOTECLOSED, [this](WPARAM, LPARAM) -> LRESULT {
         m_hNoteDlg = 0;
         return 0;
+    });
+    view.AddMessageHandler(WM_QEL_SIMPLENOTEONOK, [](WPARAM wParam, LPARAM lParam) -> LRESULT {
+        CVeltrixApp* app = CVeltrixApp::Instance();
+        return app ? app->OnSimpleNoteOnOK(wParam, lParam) : 0;
     });
     view.AddMessageHandler(WM_QEL_EDITOBJTYPESCLOSED, [this](WPARAM, LPARAM) -> LRESULT {
         m_hObjTypesDlg = 0;

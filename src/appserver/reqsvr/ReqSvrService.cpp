@@ -8,6 +8,7 @@
 
 #include "LinkPathResolver.h"
 #include "MetaSchema.h"
+#include "NoteMethods.h"
 #include "ObjID.h"
 #include "ObjTypeID.h"
 #include "QELLinkPath.h"
@@ -189,7 +190,8 @@ int ReqSvrService::CreateObj(const std::string& token, const char* name, int32_t
                              const tagQELVFIELDV* fields, const tagLINKARGV* links, const tagOBJID_CONTEXT*,
                              tagSTRUCT_OBJID& newId) {
     int r = RET_OK;
-    if (!check(token, nullptr, r)) return r;
+    auto who = check(token, nullptr, r);
+    if (!who) return r;
     auto cid = classOf(objTypeId);
     if (!cid) {
         // An unknown class is not told to whom may not create anything.
@@ -205,6 +207,7 @@ int ReqSvrService::CreateObj(const std::string& token, const char* name, int32_t
         if (int fr = fitField(*catalog, *cid, in, fitted); fr != RET_OK) return fr;
         f.push_back(std::move(fitted));
     }
+    if (*cid == NoteMethods::kNoteClass) NoteMethods::StampNewNote(m_store, who->user, f);
     // Every other attribute of the class, with its default.
     for (const CatalogAttr* a : catalog->attrs(*cid)) {
         if (a->heldByObject() || a->valueType == StoreValue::None) continue;
@@ -233,6 +236,7 @@ int ReqSvrService::CreateObj(const std::string& token, const char* name, int32_t
         }
     auto id = m_store.createObj(name, *cid, f, args);
     if (!id) return RET_FAILED;
+    NoteMethods::UpdateOwnership(m_store, NoteMethods::Annotated(m_store, *id));
     newId = ReqSvrXmit::id(*id);
     return RET_OK;
 }
@@ -242,7 +246,10 @@ int ReqSvrService::DeleteObj(const std::string& token, const tagSTRUCT_OBJID& id
     if (!check(token, ServerRights::rightFor(ServerOp::DeleteObj), r)) return r;
     StoreObjId sid = ReqSvrXmit::id(id);
     if (sid == ReqSvrStore::kRootId) return RET_REFUSED;
-    return m_store.deleteObj(sid) ? RET_OK : RET_NOTFOUND;
+    const auto annotated = NoteMethods::Annotated(m_store, sid);
+    if (!m_store.deleteObj(sid)) return RET_NOTFOUND;
+    NoteMethods::UpdateOwnership(m_store, annotated);
+    return RET_OK;
 }
 
 int ReqSvrService::RenameObj(const std::string& token, const tagSTRUCT_OBJID& id, const char* name) {
@@ -396,7 +403,8 @@ int ReqSvrService::FindObjAttr(const std::string& token, const tagSTRUCT_OBJID& 
 int ReqSvrService::SetObjAttr(const std::string& token, const tagSTRUCT_OBJID& id, const tagQELVFIELD& field,
                               int32_t) {
     int r = RET_OK;
-    if (!check(token, nullptr, r)) return r;
+    auto who = check(token, nullptr, r);
+    if (!who) return r;
     const StoreObjId sid = ReqSvrXmit::id(id);
     auto obj = m_store.findObj(sid);
     if (!check(token, obj ? ServerRights::modifyRight(obj->cid) : ServerRights::rightFor(ServerOp::SetObjAttr), r))
@@ -414,9 +422,16 @@ int ReqSvrService::SetObjAttr(const std::string& token, const tagSTRUCT_OBJID& i
         if (!check(token, ServerRights::rightFor(ServerOp::RenameObj), r)) return r;
         return m_store.renameObj(sid, f.value.s) ? RET_OK : RET_NOTFOUND;
     }
+    const bool note = obj->cid == NoteMethods::kNoteClass;
+    if (note && !NoteMethods::MayWrite(m_store, sid, f.attrId, who->user, who->authority)) {
+        QELLog::Write(2, __FILE__, __LINE__, "ReqSvrService::SetObjAttr: \"" + who->user + "\" may not change the note");
+        return RET_REFUSED;
+    }
     StoreField fitted;
     if (int fr = fitField(*m_catalog.get(m_store), obj->cid, f, fitted); fr != RET_OK) return fr;
-    return m_store.setObjAttr(sid, fitted) ? RET_OK : RET_NOTFOUND;
+    if (!m_store.setObjAttr(sid, fitted)) return RET_NOTFOUND;
+    if (note) NoteMethods::UpdateOwnership(m_store, NoteMethods::Annotated(m_store, sid));
+    return RET_OK;
 }
 
 int ReqSvrService::FindObjTypeAttr(const std::string& token, int32_t objTypeId, int32_t attrId, tagQELVARIANT** out) {

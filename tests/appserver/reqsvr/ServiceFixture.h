@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "ObjTypeID.h"
 #include "ReqSvrService.h"
+#include "ReqSvrXmit.h"
 #include "StoreFixture.h"
 
 class ServiceFixture : public StoreFixture {
@@ -26,6 +28,36 @@ protected:
         if (result) *result = r;
         if (level) *level = l;
         return token;
+    }
+
+    int setAttr(const std::string& token, StoreObjId obj, int32_t attr, const StoreValue& v) {
+        tagQELVARIANT x{};
+        ReqSvrXmit::fill(x, v);
+        tagQELVFIELD field{attr, v.isNone() ? nullptr : &x};
+        int r = service->SetObjAttr(token, ReqSvrXmit::id(obj), field, 0);
+        QELXmit::clear(x);
+        return r;
+    }
+
+    // A new object of the class linked from the parent (by a link of the
+    // type whose destination it is).
+    int create(const std::string& token, const char* cid, StoreObjId parent, const char* linkType,
+               std::vector<StoreField> fields = {}, StoreObjId* made = nullptr) {
+        std::vector<tagQELVARIANT> values(fields.size());
+        std::vector<tagQELVFIELD> f(fields.size());
+        for (size_t i = 0; i < fields.size(); ++i) {
+            ReqSvrXmit::fill(values[i], fields[i].value);
+            f[i] = {fields[i].attrId, &values[i]};
+        }
+        tagQELVFIELDV fv{static_cast<uint32_t>(f.size()), f.data()};
+        tagLINKARG arg{const_cast<char*>(linkType), ReqSvrXmit::id(parent), 2, 1};
+        tagLINKARGV args{1, &arg};
+        tagSTRUCT_OBJID newId{};
+        int r = service->CreateObj(token, "new", static_cast<int32_t>(ObjTypeID::codeToID(cid)), &fv, &args, nullptr,
+                                   newId);
+        for (auto& v : values) QELXmit::clear(v);
+        if (made) *made = ReqSvrXmit::id(newId);
+        return r;
     }
 
     // A snapshot of everything a change could touch.

@@ -15,34 +15,6 @@ class ServiceModelRules : public ServiceFixture {
 protected:
     StoreObjId id(const std::string& cid, int32_t no) { return {no, *store->classNumber(cid)}; }
 
-    int setAttr(const std::string& token, StoreObjId obj, int32_t attr, const StoreValue& v) {
-        tagQELVARIANT x{};
-        ReqSvrXmit::fill(x, v);
-        tagQELVFIELD field{attr, v.isNone() ? nullptr : &x};
-        int r = service->SetObjAttr(token, ReqSvrXmit::id(obj), field, 0);
-        QELXmit::clear(x);
-        return r;
-    }
-
-    int create(const std::string& token, const char* cid, StoreObjId parent, const char* linkType,
-               std::vector<StoreField> fields = {}, StoreObjId* made = nullptr) {
-        std::vector<tagQELVARIANT> values(fields.size());
-        std::vector<tagQELVFIELD> f(fields.size());
-        for (size_t i = 0; i < fields.size(); ++i) {
-            ReqSvrXmit::fill(values[i], fields[i].value);
-            f[i] = {fields[i].attrId, &values[i]};
-        }
-        tagQELVFIELDV fv{static_cast<uint32_t>(f.size()), f.data()};
-        tagLINKARG arg{const_cast<char*>(linkType), ReqSvrXmit::id(parent), 2, 1};
-        tagLINKARGV args{1, &arg};
-        tagSTRUCT_OBJID newId{};
-        int r = service->CreateObj(token, "new", static_cast<int32_t>(ObjTypeID::codeToID(cid)), &fv, &args, nullptr,
-                                   newId);
-        for (auto& v : values) QELXmit::clear(v);
-        if (made) *made = ReqSvrXmit::id(newId);
-        return r;
-    }
-
     int invoke(const std::string& token, StoreObjId obj, int32_t method, const MethodParams& in,
                MethodParams* out = nullptr, std::string* message = nullptr) {
         tagMETHOD_PARAMS* request = ReqSvrXmit::newParams(in);
@@ -151,19 +123,24 @@ TEST_F(ServiceModelRules, NotesRecipientListsSettingsAndLoginsTakeTheirOwnRights
     struct Case {
         const char* cid;
         bool operatorMay;  // administrators may create all of them
+        bool operatorMayChange;  // the administrator's object
     };
-    const std::vector<Case> cases = {{"NOTE", true}, {"NRCE", false}, {"PRMX", false}, {"PRST", false},
-                                     {"PRBA", false}, {"OMGL", false}, {"MVSS", false}};
+    // A note is changed only by its author or a holder of object_delete.
+    const std::vector<Case> cases = {{"NOTE", true, false}, {"NRCE", false, false}, {"PRMX", false, false},
+                                     {"PRST", false, false}, {"PRBA", false, false}, {"OMGL", false, false},
+                                     {"MVSS", false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cid);
         StoreObjId made;
         EXPECT_EQ(create(opToken, c.cid, sysa, "ATRC", {}, &made), c.operatorMay ? RET_OK : RET_REFUSED);
         ASSERT_EQ(create(adminToken, c.cid, sysa, "ATRC", {}, &made), RET_OK);
         // Changing one needs the same kind of right.
-        const int32_t attr = c.cid == std::string("MVSS") ? attrId("Status") : store->objAttrs(made).front().attrId;
+        const int32_t attr = c.cid == std::string("MVSS")   ? attrId("Status")
+                             : c.cid == std::string("NOTE") ? attrId("Subject")
+                                                            : store->objAttrs(made).front().attrId;
         auto value = store->objAttr(made, attr);
         ASSERT_TRUE(value.has_value());
-        EXPECT_EQ(setAttr(opToken, made, attr, *value), c.operatorMay ? RET_OK : RET_REFUSED);
+        EXPECT_EQ(setAttr(opToken, made, attr, *value), c.operatorMayChange ? RET_OK : RET_REFUSED);
         EXPECT_EQ(setAttr(adminToken, made, attr, *value), RET_OK);
     }
 }

@@ -1,0 +1,148 @@
+#include "CViewNotes.h"
+
+#include <QItemSelectionModel>
+#include <QTableView>
+#include <QWidget>
+
+#include "CListCtrl.h"
+#include "CSimpleNoteDlg.h"
+#include "CVeltrixApp.h"
+#include "DialogTemplate.h"
+#include "DispatchGuard.h"
+#include "LinkVectors.h"
+#include "PromptService.h"
+#include "QELDialogUtil.h"
+#include "QELLOBApp.h"
+#include "QELLOBAppLock.h"
+#include "QELLOBObj.h"
+#include "QELLinkVAttribute.h"
+#include "ResourceIds.h"
+#include "WindowMessages.h"
+
+const UINT WM_QEL_VIEWNOTESCLOSED = RegisterWindowMessage("WM_QEL_VIEWNOTESCLOSED");
+
+namespace {
+
+void BuildViewNotes(DialogTemplate& t)
+{
+    t.Caption("View Notes");
+    t.BeginColumn();
+    t.BeginGroup(IDC_STATIC, "Note &List:");
+    t.ListView(IDC_VIEWNOTES_LIST, static_cast<DWORD>(WS_TABSTOP) | LVS_REPORT | LVS_SINGLESEL | LVS_OWNERDRAWFIXED);
+    t.End();
+    t.BeginRow();
+    t.Button(IDC_VIEWNOTES_DETAILS, "&Details");
+    t.Stretch();
+    t.Button(IDOK, "&Close", WS_TABSTOP | BS_DEFPUSHBUTTON);
+    t.End();
+    t.End();
+}
+const DialogTemplate::Registrar s_template(IDD_VIEW_NOTES, &BuildViewNotes);
+
+QELLOBApp* Model() { return dynamic_cast<QELLOBApp*>(g_theQELAbstractApp); }
+
+}  // namespace
+
+const tagHELPTOPIC_ENTRY CViewNotes::m_HelpTopicEntries[] = {
+    {IDC_VIEWNOTES_LIST, 4622}, {IDC_VIEWNOTES_DETAILS, 4623}, {0, 0}};
+const tagHELPTOPIC_MAP CViewNotes::m_HelpTopicMap = {&CQELDialog::m_HelpTopicMap, CViewNotes::m_HelpTopicEntries};
+
+CViewNotes::CViewNotes(QELLOBObj* obj, CWnd* pOwner)
+    : CQELDialog(IDD_VIEW_NOTES, pOwner, nullptr, nullptr),
+      m_obj(obj),
+      m_pOwner(pOwner),
+      m_hOwner(pOwner ? pOwner->GetSafeHwnd() : 0)
+{
+    if (!!m_obj) m_obj->AddRef();
+    AddCommand(IDC_VIEWNOTES_DETAILS, [this](UINT) { OnDetails(); });
+    AddMessageHandler(WM_QEL_SIMPLENOTEONOK, [this](WPARAM w, LPARAM l) -> LRESULT {
+        const LRESULT result = m_hOwner ? ::SendMessage(m_hOwner, WM_QEL_SIMPLENOTEONOK, w, l) : 0;
+        const int row = m_list.GetNextItem(-1, LVNI_FOCUSED);
+        if (row >= 0) m_list.RedrawItems(row, row);
+        return result;
+    });
+    AddMessageHandler(WM_QEL_SIMPLENOTECLOSED, [this](WPARAM, LPARAM) -> LRESULT {
+        m_hNoteDlg = 0;
+        EnableDlgItem(IDC_VIEWNOTES_DETAILS, m_list.GetNextItem(-1, LVNI_FOCUSED) >= 0);
+        return 0;
+    });
+}
+
+CViewNotes::~CViewNotes() = default;
+
+BOOL CViewNotes::Create() { return CDialog::Create(IDD_VIEW_NOTES, m_pOwner); }
+
+CSimpleNoteDlg* CViewNotes::GetNoteDlg() const { return dynamic_cast<CSimpleNoteDlg*>(CWnd::FromHandle(m_hNoteDlg)); }
+
+BOOL CViewNotes::OnInitDialog()
+{
+    CWaitCursor wait;
+    PlaceListCtrl(m_list, IDC_VIEWNOTES_LIST);
+    CQELDialog::OnInitDialog();
+    m_list.SendMessage(WM_QEL_VIEWNOTES_SETNEWOBJECT, 0, reinterpret_cast<LPARAM>(m_obj.get()));
+
+    QELString caption = "View Notes";
+    QELLOBApp* model = Model();
+    auto id = [model](const char* name) { return model ? model->stringToId(name) : CQELListCtrl::kNoAttr; };
+    if (!!m_obj) {
+        QELLOBAppLock lock;
+        caption += ": " + CVeltrixApp::GetObjTypeDisplayName(m_obj->objType()) + " " + m_obj->name();
+    }
+    SetWindowText(caption);
+    const char* const kEnd = nullptr;
+    QELDialogUtil::SetupListCtrl(m_list, "Author", 50, CQELListCtrl::kNoAttr, 0, "Date", 75, id("Date"), 0, "Time", 75,
+                                 id("Time"), 0, "Type", 75, id("Type"), 0, "Status", 100, id("Status"), 0, "Subject",
+                                 150, id("Subject"), 0, "User", 50, id("UserID"), 0, "AuthorCID", 100,
+                                 id("CreatorCID"), 0, "AuthorObjID", 100, id("CreatorObjID"), 0, kEnd);
+    if (!!m_obj && model) {
+        QELLOBAppLock lock;
+        if (QELLinkVAttribute* notes = ObjLinkVector(*m_obj, model->stringToId("Notes"))) m_list.LoadNotes(*notes);
+    }
+    if (QTableView* view = m_list.GetView()) {
+        QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view,
+                         [this] { DispatchGuard::Run([&] { OnItemChanged(); }); });
+        QObject::connect(view, &QTableView::doubleClicked, view, [this] { DispatchGuard::Run([&] { OnDetails(); }); });
+    }
+    EnableDlgItem(IDC_VIEWNOTES_DETAILS, FALSE);
+    return TRUE;
+}
+
+void CViewNotes::OnItemChanged()
+{
+    EnableDlgItem(IDC_VIEWNOTES_DETAILS, m_list.GetNextItem(-1, LVNI_FOCUSED) >= 0 && !m_hNoteDlg);
+}
+
+void CViewNotes::OnDetails()
+{
+    if (CWnd* open = CWnd::FromHandle(m_hNoteDlg); open && open->GetWidget()) {
+        open->GetWidget()->raise();
+        open->GetWidget()->activateWindow();
+        return;
+    }
+    CWaitCursor wait;
+    EnableDlgItem(IDC_VIEWNOTES_DETAILS, FALSE);
+    auto* note = dynamic_cast<QELLOBObj*>(m_list.AttributeContainer(m_list.GetNextItem(-1, LVNI_FOCUSED)));
+    if (!note) return;
+    auto* dlg = new CSimpleNoteDlg(m_obj.get(), CSimpleNoteDlg::kExistingNote, note, this);
+    if (!dlg->Create()) {
+        delete dlg;
+        MessageBeep(MB_OK);
+        OnItemChanged();
+        return;
+    }
+    m_hNoteDlg = dlg->GetSafeHwnd();
+}
+
+void CViewNotes::OnOK() { DestroyWindow(); }
+void CViewNotes::OnCancel() { DestroyWindow(); }
+
+void CViewNotes::OnDestroy()
+{
+    // The editor goes first: it reports to this window while it still is one.
+    if (CWnd* open = CWnd::FromHandle(m_hNoteDlg)) open->DestroyWindow();
+    m_hNoteDlg = 0;
+    CQELDialog::OnDestroy();
+    if (m_hOwner) ::SendMessage(m_hOwner, WM_QEL_VIEWNOTESCLOSED, 0, 0);
+}
+
+void CViewNotes::PostNcDestroy() { delete this; }

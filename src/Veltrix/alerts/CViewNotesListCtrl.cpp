@@ -1,0 +1,79 @@
+#include "CViewNotesListCtrl.h"
+
+#include <strings.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "CVeltrixApp.h"
+#include "CountedRef.h"
+#include "ImageResources.h"
+#include "QELLOBAppLock.h"
+#include "QELLOBObj.h"
+#include "ResourceIds.h"
+#include "WindowMessages.h"
+
+const UINT WM_QEL_VIEWNOTES_SETNEWOBJECT = RegisterWindowMessage("WM_QEL_VIEWNOTES_SETNEWOBJECT");
+
+namespace {
+
+constexpr COLORREF kMagenta = RGB(255, 0, 255);
+
+QImage CheckMark(QColor color)
+{
+    QImage image(12, 12, QImage::Format_RGB32);
+    image.fill(QColor(255, 0, 255));
+    QPainter p(&image);
+    p.setPen(QPen(color, 2));
+    p.drawLine(1, 6, 4, 9);
+    p.drawLine(4, 9, 10, 2);
+    return image;
+}
+
+const ImageResources::Entries s_images{{IDB_NOTE_AUTHOR, [] { return CheckMark(QColor(0, 0, 255)); }},
+                                       {IDB_NOTE_AUTHOR_SELECTED, [] { return CheckMark(Qt::white); }}};
+
+}  // namespace
+
+CViewNotesListCtrl::CViewNotesListCtrl()
+{
+    AddMessageHandler(WM_QEL_VIEWNOTES_SETNEWOBJECT, [this](WPARAM w, LPARAM l) { return OnSetNewObject(w, l); });
+}
+
+LRESULT CViewNotesListCtrl::OnSetNewObject(WPARAM, LPARAM lParam)
+{
+    m_pObj = reinterpret_cast<QELLOBObj*>(lParam);
+    return 0;
+}
+
+int CViewNotesListCtrl::LoadNotes(QELLinkVAttribute& notes)
+{
+    const int loaded = Load(notes, nullptr, 1);
+    std::vector<RPQELLOBObj> rows;
+    for (int i = 0; i < GetItemCount(); ++i)
+        rows.push_back(Counted(dynamic_cast<QELLOBObj*>(AttributeContainer(i))));
+    m_rows.swap(rows);
+    return loaded;
+}
+
+bool CViewNotesListCtrl::IsUsersNote(const QELAttributeContainer* note)
+{
+    CVeltrixApp* app = CVeltrixApp::Instance();
+    if (!note || !app || app->GetLoginUserName().empty()) return false;
+    QELLOBAppLock lock;
+    const QELVField* author = note->findAttribute("UserID");
+    return author && !author->isNull() &&
+           strcasecmp(author->asString().c_str(), app->GetLoginUserName().c_str()) == 0;
+}
+
+void CViewNotesListCtrl::DrawListViewSubItem(QPainter& dc, int item, unsigned column, QRect& rect,
+                                             const QELAttributeContainer* container)
+{
+    if (column != 0 || !m_pObj || !IsUsersNote(container)) {
+        CQELListCtrl::DrawListViewSubItem(dc, item, column, rect, container);
+        return;
+    }
+    const bool selected = GetItemState(item, LVIS_SELECTED) != 0;
+    CVeltrixApp::DrawResourceStripImage(dc, selected ? IDB_NOTE_AUTHOR_SELECTED : IDB_NOTE_AUTHOR,
+                                        QPoint(rect.left() + (rect.width() - 12) / 2, rect.top()), 0, 1, kMagenta);
+}
