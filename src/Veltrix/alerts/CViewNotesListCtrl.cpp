@@ -6,7 +6,7 @@
 #include <QPainter>
 
 #include "CVeltrixApp.h"
-#include "CountedRef.h"
+#include "HeldRows.h"
 #include "ImageResources.h"
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
@@ -49,10 +49,7 @@ LRESULT CViewNotesListCtrl::OnSetNewObject(WPARAM, LPARAM lParam)
 int CViewNotesListCtrl::LoadNotes(QELLinkVAttribute& notes)
 {
     const int loaded = Load(notes, nullptr, 1);
-    std::vector<RPQELLOBObj> rows;
-    for (int i = 0; i < GetItemCount(); ++i)
-        rows.push_back(Counted(dynamic_cast<QELLOBObj*>(AttributeContainer(i))));
-    m_rows.swap(rows);
+    m_rows = HoldRows(*this);
     return loaded;
 }
 

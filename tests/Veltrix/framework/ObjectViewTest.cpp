@@ -469,7 +469,9 @@ TEST_F(ObjectViewTest, OwnedDialogsOpenOnceAndAreForgottenWhenTheyEnd)
          [&] { return view->GetNoteDialog(); }},
         {"WM_QEL_EDITOBJTYPESCLOSED", [&] { view->OnEditObjTypes(); }, [&] { return view->GetObjTypesDialog(); }},
     };
-    // Without the dialogs' makers the requests only beep.
+    // Without the dialogs' makers (the console installs its own) the requests only beep.
+    CQELObjectView::SetNotesDialogMaker(nullptr);
+    CQELObjectView::SetNoteDialogMaker(nullptr);
     for (const Kind& k : kinds) k.open();
     EXPECT_EQ(prompts.beeps.size(), 3u);
 

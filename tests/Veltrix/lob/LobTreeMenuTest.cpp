@@ -212,7 +212,7 @@ TEST_F(LobTreeMenuTest, ARightClickShowsTheServersItemsByTheOperatorsRights)
     EXPECT_TRUE(shown.Has("LOB &Entry Name")) << "the LOB entry's own class row";
     EXPECT_FALSE(shown.HasUnder("File/") || shown.HasUnder("View/")) << "File and View are for the frame's menus";
     EXPECT_TRUE(shown.Has("&Web Page"));
-    EXPECT_FALSE(shown.Enabled("Take &Ownership...")) << "no note dialog in this console";
+    EXPECT_TRUE(shown.Enabled("Take &Ownership...")) << "a red object, and the note editor";
 
     // A physical object in the tree gets no LOB entry row.
     CTreeCtrl& tree = view->GetTreeCtrl();
