@@ -37,3 +37,39 @@ INSERT INTO bind(cid, method) VALUES ('CIPX', 'CICSTranSummary'), ('MVSS', 'CICS
 INSERT INTO val(obj, attr, value) VALUES
   -- a yellow region beside the red one
   ('CICS-2', 'AlertState', 'GENC/STCR-1/ALRS-2/T/Desc');
+
+-- The transactions of a region, searched by name, program, class, states,
+-- registration, alert state and priority. The states travel as values of
+-- the two enumerations below (the names of the transactions' state objects).
+INSERT INTO method(id, name, descr) VALUES
+  (2703, 'GetTransactions', 'The CICS transactions of a region');
+INSERT INTO param(method, no, name, type, descr, defval) VALUES
+  ('GetTransactions', 1, 'namePattern', 'varchar', 'Transaction name, LIKE ''pattern''', ''),
+  ('GetTransactions', 2, 'ProgramClause', 'varchar', 'Program name, LIKE ''pattern''', ''),
+  ('GetTransactions', 3, 'TClassClause', 'varchar', 'Transaction class, LIKE ''pattern''', ''),
+  ('GetTransactions', 4, 'desiredStateList', 'varchar', 'Desired states, n,m,...', ''),
+  ('GetTransactions', 5, 'currentStateList', 'varchar', 'Current states, n,m,...', ''),
+  ('GetTransactions', 6, 'RegStatusList', 'varchar', 'Registration, 0 and/or 1', ''),
+  ('GetTransactions', 7, 'alertStateList', 'varchar', 'Alert states, n,m,...', ''),
+  ('GetTransactions', 8, 'TPriorityClause', 'varchar', 'Priority range', '');
+INSERT INTO bind(cid, method) VALUES ('CICS', 'GetTransactions');
+INSERT INTO meta_enumeration(enum_id, name, descr, value_type, format, flags) VALUES
+  (2701, 'TRANCurrentStates', 'Current states of CICS transactions', 'int', '', 0),
+  (2702, 'TRANDesiredStates', 'Desired states of CICS transactions', 'int', '', 0);
+INSERT INTO meta_enum_value(enum_id, name, value, descr, seq, display, icon, color, flags) VALUES
+  (2701, 'Enabled', 1, 'Transaction is enabled', 0, 'Enabled', '', '', 0),
+  (2701, 'Disabled', 2, 'Transaction is disabled', 1, 'Disabled', '', '', 0),
+  (2702, 'Enabled', 1, 'Transaction should be enabled', 0, 'Enabled', '', '', 0),
+  (2702, 'Disabled', 2, 'Transaction should be disabled', 1, 'Disabled', '', '', 0);
+INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
+  ('TRAN', 'LastUpdateTime', 'datetime', 0, NULL, 0);
+INSERT INTO static(cid, name, type, length, defval) VALUES ('TRAN', 'Location', 'varchar', 255, NULL);
+INSERT INTO val(obj, attr, value)
+  SELECT 'TRAN-' || obj_no, 'DesiredState', 'TRAN/STCR-1/STTP-14/T/State' FROM objects WHERE cid = 'TRAN'
+  UNION ALL SELECT 'TRAN-' || obj_no, 'LastUpdateTime',
+                   systime('2026-04-' || printf('%02d', 1 + obj_no % 28) || ' ' || printf('%02d', obj_no % 24)
+                           || ':05:00')
+    FROM objects WHERE cid = 'TRAN';
+INSERT INTO val(obj, attr, value) VALUES
+  -- a yellow transaction beside the red one
+  ('TRAN-22', 'AlertState', 'GENC/STCR-1/ALRS-2/T/Desc');

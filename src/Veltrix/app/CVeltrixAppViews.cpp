@@ -13,6 +13,7 @@
 #include "CLogVolDatasetsStatusView.h"
 #include "CLogicalVolumeStatusView.h"
 #include "CMVSAddressSpacesView.h"
+#include "CTransactionStatusView.h"
 #include "CMainFrame.h"
 #include "CCmdUI.h"
 #include "CMultiDocTemplate.h"
@@ -137,7 +138,7 @@ const TemplateRow kTemplates[] = {
      {"CLogicalVolumeStatusView", "CLogVolDatasetsStatusView"}},
     {kViewCatalogDatasets, 61522, 433, "CQELDocument", "CQELMDIChildWnd",
      {"CCatalogueStatusView", "CCatalogueDatasetsStatusView"}},
-    {kViewCICSTranStatus, 61523, 432, "CQELDocument", "CQELMDIChildWnd", {"CCICSTranStatusView"}},
+    {kViewCICSTranStatus, 61523, 432, "CQELDocument", "CQELMDIChildWnd", {"CCICSTranStatusView", "CTransactionStatusView"}},
     {kViewTransactionStatus, 61524, 438, "CQELDocument", "CQELMDIChildWnd", {"CTransactionStatusView"}},
     {kViewCICSFileStatus, 61513, 462, "CQELDocument", "CQELMDIChildWnd", {"CCICSStatusView", "CFileStatusView"}},
     {kViewDatasetDependencies, 61525, 437, "CQELDocument", "CQELMDIChildWnd", {"CDatasetDependenciesView"}},
@@ -169,7 +170,8 @@ CRuntimeClass* ClassNamed(const char* name)
         {"CLogicalVolumeStatusView", RUNTIME_CLASS(CLogicalVolumeStatusView)},
         {"CLogVolDatasetsStatusView", RUNTIME_CLASS(CLogVolDatasetsStatusView)},
         {"CDatasetDependenciesView", RUNTIME_CLASS(CDatasetDependenciesView)},
-        {"CMVSAddressSpacesView", RUNTIME_CLASS(CMVSAddressSpacesView)}};
+        {"CMVSAddressSpacesView", RUNTIME_CLASS(CMVSAddressSpacesView)},
+        {"CTransactionStatusView", RUNTIME_CLASS(CTransactionStatusView)}};
     for (const auto& [viewName, cls] : kStatusViews)
         if (std::string_view(name) == viewName) return cls;
     // the method views

@@ -16,6 +16,24 @@
 
 namespace {
 
+}  // namespace
+
+void BuildStateFormEnd(DialogTemplate& t, int aggregatesWidth)
+{
+    t.BeginColumn();
+    t.Static(IDC_STATIC, "Aggregates:");
+    t.ListView(IDC_AGGREGATES, static_cast<DWORD>(WS_TABSTOP) | LVS_REPORT)->setFixedSize(aggregatesWidth, 110);
+    t.Stretch();
+    t.End();
+    BuildRefreshGroup(t);
+    t.Stretch();
+    t.End();
+    t.Frame(IDC_STATE_LIST, QSize(500, 200));
+    t.End();
+}
+
+namespace {
+
 // The search panel (what the view has of it), the refresh group, the list
 // and the aggregates.
 void BuildStateForm(DialogTemplate& t, bool pattern, bool states)
@@ -41,16 +59,7 @@ void BuildStateForm(DialogTemplate& t, bool pattern, bool states)
         t.End();
         t.End();
     }
-    t.BeginColumn();
-    t.Static(IDC_STATIC, "Aggregates:");
-    t.ListView(IDC_AGGREGATES, static_cast<DWORD>(WS_TABSTOP) | LVS_REPORT)->setFixedSize(200, 110);
-    t.Stretch();
-    t.End();
-    BuildRefreshGroup(t);
-    t.Stretch();
-    t.End();
-    t.Frame(IDC_STATE_LIST, QSize(500, 200));
-    t.End();
+    BuildStateFormEnd(t, 200);
 }
 const DialogTemplate::Registrar s_forms[] = {
     {IDD_DATASET_STATUS, [](DialogTemplate& t) { BuildStateForm(t, true, true); }},

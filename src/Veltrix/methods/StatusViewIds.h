@@ -15,6 +15,21 @@ enum : UINT {
 
     IDD_CICS_STATUS = 335,
     IDD_CICS_TRAN_STATUS = IDD_LOGICAL_VOLUME_STATUS,  // the same form: the state search
+    IDD_TRANSACTION_STATUS = 425,
+
+    // controls of the transaction status form (its list IDC_STATE_LIST, its
+    // aggregates IDC_AGGREGATES, its registration IDC_SHOW_REGISTERED and
+    // IDC_SHOW_UNREGISTERED)
+    IDC_TRAN_PROGRAM_PATTERN = 2247,
+    IDC_TRAN_NAME_PATTERN = 2628,
+    IDC_TRAN_CLASS_PATTERN = 2629,
+    IDC_TRAN_PRIORITY_FROM = 2630,
+    IDC_TRAN_PRIORITY_TO = 2631,
+    IDC_TRAN_RED = 2632,
+    IDC_TRAN_YELLOW = 2633,
+    IDC_TRAN_GREEN = 2634,
+    IDC_TRAN_CURRENT_STATES = 2635,
+    IDC_TRAN_DESIRED_STATES = 2636,
 
     // controls of the CICS region status form
     IDC_CICS_CHANGE = 2282,
@@ -113,6 +128,10 @@ enum : UINT {
     IDS_NO_HOST_CHOSEN = 62603,
     IDS_UNKNOWN_STATUS_TYPE = 62601,
     IDS_WRITE_REFUSED = 62602,
+    IDS_UNREGISTERED = 32957,
+    IDS_REGISTERED = 32958,
+    IDS_TRANSACTION_TOTAL = 32959,
+    IDS_TRANSACTION_STATUS_TITLE = 62710,
 };
 
 // True once the file status view's form, menus, texts and pictures are registered.
@@ -123,7 +142,12 @@ bool StateStatusResourcesLinked();
 class DialogTemplate;
 // The refresh group of a status form: interval, last refresh and the Refresh button.
 void BuildRefreshGroup(DialogTemplate& t);
+// The end of a state status form: the "Aggregates" list (of that width), the
+// refresh group, closing the search row, then the result list.
+void BuildStateFormEnd(DialogTemplate& t, int aggregatesWidth);
 // The same for the CICS region status view.
 bool CICSStatusResourcesLinked();
+// The same for the transaction status view.
+bool TransactionStatusResourcesLinked();
 // The same for the address spaces view and its reclassify dialog.
 bool AddressSpacesResourcesLinked();

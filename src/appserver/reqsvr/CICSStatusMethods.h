@@ -9,6 +9,11 @@
 // ownership, priority and states, filtered by "=n" state expressions, and
 // the counts of their transactions: enabled, disabled, abended (red),
 // unknown and in all.
+//
+// "GetTransactions" lists the transactions of a region with their states,
+// alert state, priority and discovered values, filtered by LIKE patterns
+// over their name, program and class, state, registration and alert lists
+// and a priority range, each read by the strict parser over its one field.
 #include "MethodRegistry.h"
 
 namespace CICSStatusMethods {

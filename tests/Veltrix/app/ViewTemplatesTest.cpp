@@ -96,7 +96,7 @@ TEST_F(ViewTemplatesTest, TwentyFiveTemplatesInRegistrationOrder)
         {8, "QELDataset.Document", 61520, 1},
         {10, "QELLogVolDS.Document", 61521, 2},
         {13, "QELCatalog.Document", 61522, 2},
-        {12, "QELCICSTran.Document", 61523, 1},  // the transaction view below it is not built yet
+        {12, "QELCICSTran.Document", 61523, 2},
         {9, "QELTransaction.Document", 61524, 1},
         {11, "QELCICSFileStatus.Document", 61513, 2},
         {14, "QELDatasetDependencies.Document", 61525, 1},

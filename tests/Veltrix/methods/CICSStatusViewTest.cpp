@@ -241,7 +241,10 @@ TEST_F(CICSStatusViewTest, TransactionSummaryAddsTheFiveTotalsAfterTheCountsOfTh
     ASSERT_TRUE(CCICSTranStatusView::OpenFor(s_console.Obj("CIPX", "PLEXPROD")));
     CMDIChildWnd* child = s_console.frame->MDIGetActive();
     ASSERT_NE(child, nullptr);
-    auto* view = dynamic_cast<CCICSTranStatusView*>(child->GetActiveView());
+    // The summary is the upper of the frame's two views.
+    CCICSTranStatusView* view = nullptr;
+    for (CView* v : child->GetActiveView()->GetDocument()->GetViews())
+        if (!view) view = dynamic_cast<CCICSTranStatusView*>(v);
     ASSERT_NE(view, nullptr);
     CQELMethodListCtrl* list = view->GetListCtrl();
     ASSERT_EQ(list->GetItemCount(), 4);

@@ -2,6 +2,7 @@
 // CICSPlex and of a system, their state names and the file counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "CICSStatusMethods.h"
@@ -44,6 +45,28 @@ protected:
             for (const auto& row : c.out.at(0).table.rows) rows[row.at(2).s] = row;
         return r;
     }
+    // Runs "GetTransactions" on a region with (number, text) parameters; the
+    // transactions' names, in the order sent.
+    int transactions(const char* region, const std::vector<std::pair<int, std::string>>& params,
+                     std::vector<std::string>& names)
+    {
+        MethodCall c;
+        c.user = "operator";
+        c.authority = 1;
+        c.obj = store->findObjByName("CICS", region)->id;
+        c.methodId = store->methodId("GetTransactions").value_or(0);
+        for (const auto& [no, text] : params) c.in.push_back(MethodParamValue::ofValue(no, StoreValue::ofText(text)));
+        const int r = registry.invoke(*store, c);
+        names.clear();
+        if (r == RET_OK) {
+            columns.clear();
+            for (const auto& col : c.out.at(0).table.columns) columns.push_back(col.name);
+            for (const auto& row : c.out.at(0).table.rows) names.push_back(row.at(2).s);
+            lastRows = c.out.at(0).table.rows;
+        }
+        return r;
+    }
+    std::vector<std::vector<StoreValue>> lastRows;
     MethodRegistry registry = CICSStatusMethods::withCICSStatusMethods(MethodRegistry::withCoreMethods());
     std::vector<std::string> columns;
 };
@@ -90,6 +113,60 @@ TEST_F(CICSStatusMethodsTest, TransactionSummaryCountsEachRegionsTransactionsAnd
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_TRUE(rows.count("CICSPB1"));
     EXPECT_EQ(tranSummary("PLEXPROD", {{2, "=9 OR 1=1"}}, rows), RET_REFUSED);
+}
+
+TEST_F(CICSStatusMethodsTest, TransactionsOfARegionFilteredByEachParameter)
+{
+    std::vector<std::string> names;
+    // A transaction whose name holds a quote.
+    const auto pb1 = store->findObjByName("CICS", "CICSPB1")->id;
+    ASSERT_TRUE(store->createObj("OBRIEN", "TRAN", {{store->stringToId("TName").value(), StoreValue::ofText("O'BRIEN1")}},
+                                 {{"PHYC", pb1, StoreLinkArg::NewIsDestination, LinkContainment}}));
+    ASSERT_EQ(transactions("CICSPB1", {}, names), RET_OK);
+    EXPECT_EQ(columns, (std::vector<std::string>{"cid", "id", "name", "AlertStateID", "PriorityID", "CurrentStateID",
+                                                 "DesiredStateID", "LastUpdateTime", "Location", "TName", "TPriority",
+                                                 "TClass", "Program", "TWASize", "RegStatus"}));
+    ASSERT_EQ(names.size(), 11u);
+    // TRAN-24 (TB1D): red and disabled; its state is the enumeration's value 2.
+    for (const auto& row : lastRows)
+        if (row.at(2).s == "TB1D") {
+            EXPECT_EQ(row.at(3).i, 3);
+            EXPECT_EQ(row.at(5).i, 2);
+            EXPECT_EQ(row.at(6).i, 1);
+            EXPECT_EQ(row.at(8).s, "PLEXPROD/CICSPB1");
+        }
+    // CICSPB1 holds TRAN-21 to TRAN-30 (TB1A to TB1J) and OBRIEN: TRAN-21
+    // registered, TRAN-22 yellow, TRAN-24 red and disabled; TPriority is the
+    // number, TClass DFHTCL and its last digit.
+    struct Case {
+        std::vector<std::pair<int, std::string>> params;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{{1, "LIKE 'O''BRIEN%'"}}, {"OBRIEN"}},
+        {{{1, "LIKE 'O''BRIAN%'"}}, {}},
+        {{{1, "LIKE 'TB1_'"}}, {"TB1A", "TB1B", "TB1C", "TB1D", "TB1E", "TB1F", "TB1G", "TB1H", "TB1I", "TB1J"}},
+        {{{2, "LIKE 'PGMTB1A'"}}, {"TB1A"}},
+        {{{3, "LIKE 'DFHTCL3'"}}, {"TB1C"}},
+        {{{5, "2"}}, {"TB1D"}},
+        {{{4, "2"}}, {}},
+        {{{6, "1"}}, {"TB1A"}},
+        {{{7, "2,3"}}, {"TB1B", "TB1D"}},
+        {{{8, "BETWEEN 22 AND 23"}}, {"TB1B", "TB1C"}},
+        {{{8, ">=29"}}, {"TB1I", "TB1J"}},
+        {{{8, "<=21"}}, {"TB1A"}},
+        {{{5, "1,2"}, {6, "0"}, {7, "1,3"}}, {"TB1C", "TB1D", "TB1E", "TB1F", "TB1G", "TB1H", "TB1I", "TB1J"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.params.front().second);
+        ASSERT_EQ(transactions("CICSPB1", c.params, names), RET_OK);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.expected);
+    }
+    // Texts the parser refuses, an empty text included, refuse the call.
+    for (const auto& [no, text] : std::vector<std::pair<int, std::string>>{
+             {1, "O'B%"}, {1, "LIKE 'A' OR 1=1"}, {5, "2) OR (1=1"}, {8, "BETWEEN 1 AND x"}, {6, ""}})
+        EXPECT_EQ(transactions("CICSPB1", {{no, text}}, names), RET_REFUSED) << text;
 }
 
 }  // namespace

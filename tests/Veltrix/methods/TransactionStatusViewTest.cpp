@@ -1,0 +1,305 @@
+// The transaction status view against the stand-in request server in this
+// process: the parameters its search panel sends, a quoted name pattern
+// found as the value it is, no query without a current state, the
+// aggregates, the texts of states and registrations, the right click into
+// a selection, the lower view of the CICS / transaction frame, and a
+// picture.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTableView>
+
+#include "CCICSTranStatusView.h"
+#include "CListCtrl.h"
+#include "CMDIChildWnd.h"
+#include "CQELDocument.h"
+#include "CTransactionStatusView.h"
+#include "ListCtrlMessages.h"
+#include "QELLOBObj.h"
+#include "QELRegKey.h"
+#include "QELVField.h"
+#include "ResourceIds.h"
+#include "StatusViewIds.h"
+#include "../InProcessConsole.h"
+#include "../ViewTestSupport.h"
+
+namespace {
+
+using Parameters = CTransactionStatusView::Parameters;
+
+class TransactionStatusViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        viewtest::InProcessConsole::Setup setup;
+        setup.users = {{"admin", 2, "admin-pw"}};
+        // A transaction of CICSPB1 whose name holds a quote.
+        setup.addToStore = [](ReqSvrStore& store) {
+            auto id = [&](const char* name) { return store.stringToId(name).value(); };
+            store.createObj("OBRIEN", "TRAN",
+                            {{id("TName"), StoreValue::ofText("O'BRIEN1")},
+                             {id("RegStatus"), StoreValue::ofLong(0)},
+                             {id("CurrentState"), StoreValue::ofText("TRAN/STCR-1/STTP-14/T/State")}},
+                            {{"PHYC", store.findObjByName("CICS", "CICSPB1")->id, StoreLinkArg::NewIsDestination,
+                              LinkContainment}});
+        };
+        ASSERT_TRUE(s_console.Start(setup));
+        s_console.app->RegisterDocTemplates();
+    }
+    static void TearDownTestSuite() { s_console.Stop(); }
+    void SetUp() override
+    {
+        QELRegKey workstation(HKEY_CURRENT_USER, "SOFTWARE\\Pelmora Works, Inc.\\Veltrix\\1.0\\Workstation", 1);
+        workstation.DeleteKey("TransactionStatusView");
+    }
+    void TearDown() override
+    {
+        s_console.app->CloseAllDocuments(TRUE);
+        uitest::ProcessEvents();
+    }
+    static CTransactionStatusView* Open(const char* region)
+    {
+        if (!CTransactionStatusView::OpenFor(s_console.Obj("CICS", region))) return nullptr;
+        CMDIChildWnd* child = s_console.frame->MDIGetActive();
+        if (!child) return nullptr;
+        child->MoveWindow(10, 10, 1100, 600);
+        return dynamic_cast<CTransactionStatusView*>(child->GetActiveView());
+    }
+    // Selects the items of an enumeration list whose texts are given.
+    static void SelectStates(CQELEnumListCtrl& list, std::initializer_list<const char*> texts)
+    {
+        for (int i = 0; i < list.GetItemCount(); ++i) {
+            bool chosen = false;
+            for (const char* t : texts) chosen = chosen || list.GetItemText(i, 0) == t;
+            list.SetItemState(i, chosen ? UINT(LVIS_SELECTED) : 0u, LVIS_SELECTED);
+        }
+    }
+    // Puts the members into the form and refreshes as the button does.
+    static void Refresh(CTransactionStatusView* view)
+    {
+        view->UpdateData(FALSE);
+        view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
+    }
+    static std::vector<QELString> Column(CTransactionStatusView* view, int col)
+    {
+        std::vector<QELString> texts;
+        for (int r = 0; r < view->GetListCtrl()->GetItemCount(); ++r)
+            texts.push_back(view->GetListCtrl()->DisplayText(r, col));
+        return texts;
+    }
+
+    uitest::PromptRecorder prompts;
+    static viewtest::InProcessConsole s_console;
+};
+viewtest::InProcessConsole TransactionStatusViewTest::s_console;
+
+TEST_F(TransactionStatusViewTest, SearchPanelSendsOnlyWhatIsChosenInTheOrderOfTheMethod)
+{
+    CTransactionStatusView* view = Open("CICSPB1");
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->CurrentStates().GetItemCount(), 2);
+    // Registered, green and red, the current state of value 2, nothing else.
+    view->m_bRegistered = view->m_bGreen = view->m_bRed = TRUE;
+    SelectStates(view->CurrentStates(), {"Disabled"});
+    Parameters params;
+    ASSERT_TRUE(view->BuildParameters(params));
+    EXPECT_EQ(params, (Parameters{{"currentStateList", "2"}, {"RegStatusList", "1"}, {"alertStateList", "1,3"}}));
+
+    // Everything, in the method's order; the patterns' quotes doubled.
+    view->m_strTransaction = "O'BRIEN%";
+    view->m_strProgram = "PGM%";
+    view->m_strClass = "DFH'";
+    view->m_strFrom = "3";
+    view->m_strTo = "7";
+    view->m_bUnregistered = view->m_bYellow = TRUE;
+    SelectStates(view->CurrentStates(), {"Enabled", "Disabled"});
+    SelectStates(view->DesiredStates(), {"Enabled"});
+    ASSERT_TRUE(view->BuildParameters(params));
+    EXPECT_EQ(params, (Parameters{{"namePattern", "LIKE 'O''BRIEN%'"},
+                                  {"ProgramClause", "LIKE 'PGM%'"},
+                                  {"TClassClause", "LIKE 'DFH'''"},
+                                  {"desiredStateList", "1"},
+                                  {"currentStateList", "1,2"},
+                                  {"RegStatusList", "0,1"},
+                                  {"alertStateList", "1,2,3"},
+                                  {"TPriorityClause", "BETWEEN 3 AND 7"}}));
+
+    // No query without a current state, a registration or an alert state.
+    SelectStates(view->CurrentStates(), {});
+    EXPECT_FALSE(view->BuildParameters(params));
+    SelectStates(view->CurrentStates(), {"Enabled"});
+    view->m_bRegistered = view->m_bUnregistered = FALSE;
+    EXPECT_FALSE(view->BuildParameters(params));
+    view->m_bRegistered = TRUE;
+    view->m_bGreen = view->m_bYellow = view->m_bRed = FALSE;
+    EXPECT_FALSE(view->BuildParameters(params));
+
+    // The priority bounds: a bound that is not an unsigned number is none.
+    const struct {
+        const char *from, *to, *clause;
+    } bounds[] = {{"3", "", ">=3"}, {"", "7", "<=7"}, {"3", "7", "BETWEEN 3 AND 7"}, {"3X", "", ""},
+                  {"3X", "7", "<=7"}, {"-1", "", ""}, {"", "", ""}, {"1 OR 1", "", ""}};
+    for (const auto& b : bounds)
+        EXPECT_EQ(CTransactionStatusView::PriorityClause(b.from, b.to), b.clause) << b.from << "/" << b.to;
+}
+
+TEST_F(TransactionStatusViewTest, AQuotedNamePatternFindsTheNameItSaysAndNoStateMeansNoQuery)
+{
+    CTransactionStatusView* view = Open("CICSPB1");
+    ASSERT_NE(view, nullptr);
+    // The search starts cleared: nothing asked, nothing listed, nothing reported.
+    EXPECT_EQ(view->GetListCtrl()->GetItemCount(), 0);
+    view->m_bRegistered = view->m_bUnregistered = view->m_bGreen = view->m_bYellow = view->m_bRed = TRUE;
+    SelectStates(view->CurrentStates(), {"Enabled", "Disabled"});
+    Refresh(view);
+    ASSERT_EQ(view->GetListCtrl()->GetItemCount(), 11);
+    CListCtrl* summary = view->GetSummaryList();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->GetItemText(0, 0), "Total");
+    EXPECT_EQ(summary->GetItemText(0, 1), "11");
+    std::map<QELString, QELString> counts;
+    for (int r = 1; r < summary->GetItemCount(); ++r) counts[summary->GetItemText(r, 0)] = summary->GetItemText(r, 1);
+    EXPECT_EQ(counts["Green"], "9");
+    EXPECT_EQ(counts["Yellow"], "1");
+    EXPECT_EQ(counts["Red"], "1");
+
+    // O'BRIEN% reaches the server as a value: the one name it matches.
+    view->m_strTransaction = "O'BRIEN%";
+    Refresh(view);
+    ASSERT_EQ(view->GetListCtrl()->GetItemCount(), 1);
+    EXPECT_EQ(view->GetListCtrl()->DisplayText(0, 6), "O'BRIEN1");
+    EXPECT_EQ(view->GetListCtrl()->DisplayText(0, 1), "PLEXPROD/CICSPB1");
+    EXPECT_EQ(view->GetListCtrl()->DisplayText(0, 2), "Enabled");
+    EXPECT_EQ(view->GetListCtrl()->DisplayText(0, 10), "Unregistered");
+    EXPECT_EQ(summary->GetItemText(0, 1), "1");
+    // Alert states without rows show 0.
+    counts.clear();
+    for (int r = 1; r < summary->GetItemCount(); ++r) counts[summary->GetItemText(r, 0)] = summary->GetItemText(r, 1);
+    EXPECT_EQ(counts["Green"], "1");
+    EXPECT_EQ(counts["Yellow"], "0");
+    EXPECT_EQ(counts["Red"], "0");
+    EXPECT_TRUE(prompts.boxes.empty());
+
+    // Without a current state the list empties and no query is asked: the
+    // server would have answered the same rows.
+    view->m_strTransaction.clear();
+    SelectStates(view->CurrentStates(), {});
+    Refresh(view);
+    EXPECT_EQ(view->GetListCtrl()->GetItemCount(), 0);
+    EXPECT_EQ(summary->GetItemCount(), 0);
+    EXPECT_TRUE(prompts.boxes.empty());
+}
+
+TEST_F(TransactionStatusViewTest, StatesAndRegistrationsShowTheirTexts)
+{
+    CTransactionStatusView* view = Open("CICSPB1");
+    ASSERT_NE(view, nullptr);
+    view->m_bRegistered = view->m_bUnregistered = view->m_bGreen = view->m_bYellow = view->m_bRed = TRUE;
+    SelectStates(view->CurrentStates(), {"Disabled"});
+    Refresh(view);
+    ASSERT_EQ(view->GetListCtrl()->GetItemCount(), 1);  // TB1D
+    EXPECT_EQ(view->GetListCtrl()->DisplayText(0, 2), "Disabled");
+    EXPECT_EQ(view->GetListCtrl()->DisplayText(0, 3), "Enabled");
+    EXPECT_EQ(view->GetListCtrl()->DisplayText(0, 6), "TB1D");
+    EXPECT_EQ(view->GetListCtrl()->DisplayText(0, 11), "Medium");
+    const uint32_t reg = g_theQELAbstractApp->stringToId("RegStatus");
+    const uint32_t cur = g_theQELAbstractApp->stringToId("CurrentStateID");
+    const struct {
+        QELVariant value;
+        const char* text;
+    } regs[] = {{QELVariant(int32_t(0)), "Unregistered"}, {QELVariant(int32_t(1)), "Registered"}, {QELVariant(int32_t(2)), ""},
+                {QELVariant("x"), "as made"}};
+    for (const auto& r : regs) {
+        QELString text = "as made";
+        const QELVField field(reg, r.value);
+        view->FormatRegistration(0, 10, text, nullptr, &field);
+        EXPECT_EQ(text, r.text);
+    }
+    // A state value the enumeration does not hold keeps the list's text.
+    QELString text = "7";
+    const QELVField unknown(cur, QELVariant(int32_t(7)));
+    view->FormatCurrentState(0, 2, text, nullptr, &unknown);
+    EXPECT_EQ(text, "7");
+}
+
+TEST_F(TransactionStatusViewTest, RightClickIntoASelectionOfSeveralRowsChangesNothing)
+{
+    CTransactionStatusView* view = Open("CICSPB1");
+    ASSERT_NE(view, nullptr);
+    view->m_bRegistered = view->m_bUnregistered = view->m_bGreen = view->m_bYellow = view->m_bRed = TRUE;
+    SelectStates(view->CurrentStates(), {"Enabled"});
+    Refresh(view);
+    CQELMethodListCtrl* list = view->GetListCtrl();
+    ASSERT_GE(list->GetItemCount(), 4);
+    for (int r : {0, 1, 2}) list->SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
+    QTableView* table = list->GetView();
+    ASSERT_NE(table, nullptr);
+    const QRect cell = table->visualRect(table->model()->index(3, 1));
+    const LPARAM at = MAKELPARAM(cell.center().x(), cell.center().y());
+    EXPECT_EQ(view->SendMessage(ListCtrlMessages::WM_QEL_RBUTTONDOWN, 0, at), 0);
+    std::vector<int> selected;
+    for (int i = list->GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list->GetNextItem(i, LVNI_SELECTED))
+        selected.push_back(i);
+    EXPECT_EQ(selected, (std::vector<int>{0, 1, 2}));
+    // The selected row's object is the view's current object.
+    list->SetItemState(1, 0, LVIS_SELECTED);
+    list->SetItemState(2, 0, LVIS_SELECTED);
+    QELLOBObj* current = view->GetCurObj();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current, view->GetRowObj(0));
+}
+
+TEST_F(TransactionStatusViewTest, TitleNamesTheRegionAndTheSummaryFrameShowsTheTransactionsBelow)
+{
+    CTransactionStatusView* view = Open("CICSPB1");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetDocument()->GetTitle(), "Transaction Summary for CICS Region: CICSPB1");
+    s_console.app->CloseAllDocuments(TRUE);
+    uitest::ProcessEvents();
+
+    // The summary above, the transactions of the chosen region below.
+    ASSERT_TRUE(CCICSTranStatusView::OpenFor(s_console.Obj("CIPX", "PLEXPROD")));
+    CMDIChildWnd* child = s_console.frame->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    auto* doc = dynamic_cast<CQELDocument*>(child->GetActiveView()->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    CCICSTranStatusView* summary = nullptr;
+    CTransactionStatusView* lower = nullptr;
+    for (CView* v : doc->GetViews()) {
+        if (!summary) summary = dynamic_cast<CCICSTranStatusView*>(v);
+        if (!lower) lower = dynamic_cast<CTransactionStatusView*>(v);
+    }
+    ASSERT_NE(summary, nullptr);
+    ASSERT_NE(lower, nullptr);
+    EXPECT_EQ(doc->GetTitle(), "CICS / Transaction Status for CICSPlex: PLEXPROD");
+    int row = -1;
+    for (int r = 0; r < summary->GetListCtrl()->GetItemCount(); ++r)
+        if (QELLOBObj* o = summary->GetRowObj(r); o && o->name() == "CICSPB1") row = r;
+    ASSERT_GE(row, 0);
+    summary->GetListCtrl()->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    summary->OnListClick(row);
+    uitest::ProcessEvents();
+    lower->m_bRegistered = lower->m_bUnregistered = lower->m_bGreen = lower->m_bYellow = lower->m_bRed = TRUE;
+    SelectStates(lower->CurrentStates(), {"Enabled", "Disabled"});
+    Refresh(lower);
+    ASSERT_NE(lower->GetViewObject(), nullptr);
+    EXPECT_EQ(lower->GetViewObject()->name(), "CICSPB1");
+    EXPECT_EQ(lower->GetListCtrl()->GetItemCount(), 11);
+    EXPECT_EQ(doc->GetTitle(), "CICS / Transaction Status for CICSPlex: PLEXPROD");
+}
+
+TEST_F(TransactionStatusViewTest, PictureOfTheTransactionStatusView)
+{
+    CTransactionStatusView* view = Open("CICSPB1");
+    ASSERT_NE(view, nullptr);
+    view->m_bRegistered = view->m_bUnregistered = view->m_bGreen = view->m_bYellow = view->m_bRed = TRUE;
+    SelectStates(view->CurrentStates(), {"Enabled", "Disabled"});
+    Refresh(view);
+    view->GetListCtrl()->SetItemState(3, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    s_console.frame->MDIGetActive()->ShowWindow(SW_SHOWMAXIMIZED);
+    uitest::ProcessEvents();
+    EXPECT_TRUE(QFile::exists(uitest::SaveScreenshot(s_console.frame->GetWidget(), "transaction-status-view")));
+}
+
+}  // namespace
