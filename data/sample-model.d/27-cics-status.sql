@@ -70,6 +70,3 @@ INSERT INTO val(obj, attr, value)
                    systime('2026-04-' || printf('%02d', 1 + obj_no % 28) || ' ' || printf('%02d', obj_no % 24)
                            || ':05:00')
     FROM objects WHERE cid = 'TRAN';
-INSERT INTO val(obj, attr, value) VALUES
-  -- a yellow transaction beside the red one
-  ('TRAN-22', 'AlertState', 'GENC/STCR-1/ALRS-2/T/Desc');

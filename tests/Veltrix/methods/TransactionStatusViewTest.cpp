@@ -34,9 +34,12 @@ protected:
     {
         viewtest::InProcessConsole::Setup setup;
         setup.users = {{"admin", 2, "admin-pw"}};
-        // A transaction of CICSPB1 whose name holds a quote.
+        // A transaction of CICSPB1 whose name holds a quote, and TB1B yellow
+        // beside the red TB1D.
         setup.addToStore = [](ReqSvrStore& store) {
             auto id = [&](const char* name) { return store.stringToId(name).value(); };
+            store.setObjAttr(store.findObjByName("TRAN", "TB1B")->id,
+                             {id("AlertState"), StoreValue::ofText("GENC/STCR-1/ALRS-2/T/Desc")});
             store.createObj("OBRIEN", "TRAN",
                             {{id("TName"), StoreValue::ofText("O'BRIEN1")},
                              {id("RegStatus"), StoreValue::ofLong(0)},

@@ -122,6 +122,9 @@ TEST_F(CICSStatusMethodsTest, TransactionsOfARegionFilteredByEachParameter)
     const auto pb1 = store->findObjByName("CICS", "CICSPB1")->id;
     ASSERT_TRUE(store->createObj("OBRIEN", "TRAN", {{store->stringToId("TName").value(), StoreValue::ofText("O'BRIEN1")}},
                                  {{"PHYC", pb1, StoreLinkArg::NewIsDestination, LinkContainment}}));
+    // TB1B yellow beside the red TB1D.
+    store->setObjAttr(store->findObjByName("TRAN", "TB1B")->id,
+                      {store->stringToId("AlertState").value(), StoreValue::ofText("GENC/STCR-1/ALRS-2/T/Desc")});
     ASSERT_EQ(transactions("CICSPB1", {}, names), RET_OK);
     EXPECT_EQ(columns, (std::vector<std::string>{"cid", "id", "name", "AlertStateID", "PriorityID", "CurrentStateID",
                                                  "DesiredStateID", "LastUpdateTime", "Location", "TName", "TPriority",
