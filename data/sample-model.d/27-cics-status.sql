@@ -69,4 +69,4 @@ INSERT INTO val(obj, attr, value)
   UNION ALL SELECT 'TRAN-' || obj_no, 'LastUpdateTime',
                    systime('2026-04-' || printf('%02d', 1 + obj_no % 28) || ' ' || printf('%02d', obj_no % 24)
                            || ':05:00')
-    FROM objects WHERE cid = 'TRAN';
+    FROM objects WHERE cid = 'TRAN' AND obj_no BETWEEN 21 AND 30;
