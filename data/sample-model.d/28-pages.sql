@@ -434,3 +434,11 @@ INSERT INTO obj(cid, no, name, parent, link) VALUES ('PAGE', 2815, 'Network Node
 INSERT INTO val(obj, attr, value) VALUES
   ('PAGE-2815', 'FnName', 'CreatePgSNNT'), ('PAGE-2815', 'DLLName', 'veltrix.exe');
 INSERT INTO type_link(cid, name, link_type, src, dst) VALUES ('SNNT', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-2815');
+
+-- ---------------------------------------------------------------- event log of Windows hosts
+-- A Windows host shows the general page, then the system journal of the
+-- computer the console runs on.
+INSERT INTO obj(cid, no, name, parent, link) VALUES ('PAGE', 2816, 'Event Log', 'ROOT-0', 'GENC');
+INSERT INTO val(obj, attr, value) VALUES
+  ('PAGE-2816', 'FnName', 'CreatePgNTEventViewer'), ('PAGE-2816', 'DLLName', 'veltrix.exe');
+INSERT INTO type_link(cid, name, link_type, src, dst) VALUES ('WNTH', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-2816');

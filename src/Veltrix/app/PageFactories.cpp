@@ -30,6 +30,7 @@
 #include "CPgCICSFolder.h"
 #include "CPgCMAS.h"
 #include "CPgSNNT.h"
+#include "CPgNTEventViewer.h"
 #include "CPgGMSC.h"
 #include "CPgRODM.h"
 #include "CPgFile.h"
@@ -91,7 +92,7 @@ const PageFactory kFactories[] = {
     {"CreatePgGenericAttribs", &Make<CPgGenericAttribs>},
     {"CreatePgGenericSMSAttribs", nullptr},  // CPgGenericSMSAttribs: not in this program yet
     {"CreatePgSMSConfiguration", nullptr},  // CPgSMSConfiguration: not in this program yet
-    {"CreatePgNTEventViewer", nullptr},  // CPgNTEventViewer: not in this program yet
+    {"CreatePgNTEventViewer", &Make<CPgNTEventViewer>},
     {"CreatePgBusinessObject", &Make<CPgJob>},
     {"CreatePgBatchCycle", nullptr},  // CPgBatchCycle: not in this program yet
     {"CreatePgBatchCycleStatistics", nullptr},  // CPgBatchCycleStatistics: not in this program yet

@@ -6,7 +6,8 @@
 // folder's MAS types, a product's values, and the RODM page's marks and its
 // registration action on the sheet's own object, the network pages with
 // their interface lists, a CMAS with its system and CICSPlexes, and a
-// network node with the operating systems that may monitor it.
+// network node with the operating systems that may monitor it, and the
+// system journal of the computer an object stands for.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -18,6 +19,9 @@
 #include <QTableView>
 #include <QWidget>
 #include <QTest>
+#include <cstdlib>
+#include <ctime>
+#include <unistd.h>
 #include <functional>
 #include <set>
 
@@ -29,6 +33,7 @@
 #include "CPgNetworkAttribs.h"
 #include "CPgRODM.h"
 #include "CPgSNNT.h"
+#include "CPgNTEventViewer.h"
 #include "CPgFile.h"
 #include "CPgLogicalVolume.h"
 #include "CPgTransaction.h"
@@ -821,6 +826,169 @@ TEST_F(ObjectPagesTest, TheLinkChainTakesOnlyItsOneClause)
         }
         XCMETHOD_PARAMS::release(result);
     }
+}
+
+// A journal that hands out the entries it was given, newest first, and
+// counts what it is asked for.
+class FakeJournal : public SystemJournal {
+public:
+    std::vector<SystemJournalRecord> records;  // newest first
+    std::vector<std::pair<QELString, size_t>> asked;
+    bool readable = true;
+    bool ReadNewest(const QELString& source, size_t max, std::vector<SystemJournalRecord>& out) override
+    {
+        asked.emplace_back(source, max);
+        out.clear();
+        if (!readable || source == "Security") return false;
+        // More than asked for: the page keeps to its own limit as well.
+        out = records;
+        return true;
+    }
+};
+
+class EventLogPage : public CPgNTEventViewer {
+public:
+    FakeJournal journal;
+    QELString viewer;
+    std::vector<std::pair<QELString, std::vector<QELString>>> started;
+
+protected:
+    SystemJournal& Journal() override { return journal; }
+    QELString ViewerProgram() const override { return viewer; }
+    bool StartProgram(const QELString& program, const std::vector<QELString>& args) override
+    {
+        started.emplace_back(program, args);
+        return true;
+    }
+};
+
+TEST_F(ObjectPagesTest, TheEventLogPageReadsTheComputerAfterTheLastBar)
+{
+    struct Case {
+        const char* folderId;
+        const char* computer;
+    };
+    const std::string longId = std::string(300, 'A') + "|NODE9";
+    for (const Case& c : {Case{"", ""}, Case{"A01", ""}, Case{"A01|B02", "B02"}, Case{"A01|PELMORA|A0100001", "A0100001"},
+                          Case{"A01|", ""}, Case{longId.c_str(), "NODE9"}})
+        EXPECT_EQ(CPgNTEventViewer::ComputerOf(c.folderId), c.computer) << c.folderId;
+    EXPECT_TRUE(CPgNTEventViewer::IsThisComputer(""));
+    char host[256] = {};
+    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+    EXPECT_TRUE(CPgNTEventViewer::IsThisComputer(QString(host).toUpper().toStdString()));
+    EXPECT_FALSE(CPgNTEventViewer::IsThisComputer("A0100001"));
+}
+
+TEST_F(ObjectPagesTest, TheEventLogPageListsThe120NewestEntriesOfTheChosenSource)
+{
+    EventLogPage page;
+    for (int i = 0; i < 300; ++i) {
+        SystemJournalRecord r;
+        r.priority = i % 8;
+        r.usec = uint64_t(2000000000 - i) * 1000000;
+        r.source = "unit" + std::to_string(i);
+        page.journal.records.push_back(r);
+    }
+    // A site without a "|" in its folder id stands for this computer.
+    Sheet sheet = Open(page, Obj("SMSS", 1));
+    auto* box = page.GetDlgItemAs<QComboBox>(CPgNTEventViewer::IDC_SOURCE);
+    EXPECT_EQ(box->currentText(), "Application");
+    ASSERT_EQ(page.journal.asked.size(), 1u);
+    EXPECT_EQ(page.journal.asked[0], (std::pair<QELString, size_t>{"Application", 120}));
+    ASSERT_EQ(page.Events().GetItemCount(), 120);
+    EXPECT_EQ(page.Events().GetItemText(0, 3), "unit0");
+    EXPECT_EQ(page.Events().GetItemText(119, 3), "unit119");
+    // A source that cannot be read leaves the list empty and usable.
+    Choose(box, box->findText("Security"));
+    EXPECT_EQ(page.journal.asked.back().first, "Security");
+    EXPECT_EQ(page.Events().GetItemCount(), 0);
+    Choose(box, box->findText("System"));
+    EXPECT_EQ(page.journal.asked.back().first, "System");
+    EXPECT_EQ(page.Events().GetItemCount(), 120);
+    EXPECT_TRUE(prompts.boxes.empty());
+}
+
+TEST_F(ObjectPagesTest, AnotherComputersJournalIsNotReadAndItsViewerNotStarted)
+{
+    struct Case {
+        const char* cid;
+        int no;
+        const char* viewer;
+        bool local;
+    };
+    for (const Case& c : {Case{"SMSM", 1, "/opt/viewer", false}, Case{"SMSS", 1, "/opt/viewer", true},
+                          Case{"SMSS", 1, "", true}}) {
+        SCOPED_TRACE(std::string(c.cid) + std::to_string(c.no) + c.viewer);
+        EventLogPage page;
+        page.viewer = c.viewer;
+        page.journal.records.resize(3);
+        Sheet sheet = Open(page, Obj(c.cid, c.no));
+        EXPECT_EQ(page.journal.asked.size(), c.local ? 1u : 0u);
+        EXPECT_EQ(page.Events().GetItemCount(), c.local ? 3 : 0);
+        auto* viewer = page.GetDlgItemAs<QPushButton>(CPgNTEventViewer::IDC_VIEWER);
+        const bool enabled = c.local && *c.viewer;
+        EXPECT_EQ(viewer->isEnabled(), enabled);
+        QTest::mouseClick(viewer, Qt::LeftButton);
+        page.StartViewer();
+        // The fixed program by its path, with no arguments from the model.
+        EXPECT_EQ(page.started.size(), enabled ? 2u : 0u);
+        for (const auto& [program, args] : page.started) {
+            EXPECT_EQ(program, c.viewer);
+            EXPECT_TRUE(args.empty());
+        }
+    }
+}
+
+TEST_F(ObjectPagesTest, JournalEntriesBecomeRowsAndSourcesBecomeMatches)
+{
+    struct Zone {
+        std::string before;
+        bool had;
+        Zone() : had(std::getenv("TZ") != nullptr)
+        {
+            if (had) before = std::getenv("TZ");
+            setenv("TZ", "UTC", 1);
+            tzset();
+        }
+        ~Zone()
+        {
+            if (had)
+                setenv("TZ", before.c_str(), 1);
+            else
+                unsetenv("TZ");
+            tzset();
+        }
+    } utc;
+    SystemJournalRecord r;
+    r.priority = 3;
+    r.facility = 4;
+    r.usec = 1773493509ull * 1000000 + 250;  // 2026-03-14 13:05:09 UTC
+    r.source = "sshd";
+    r.message = "Failed password";
+    r.computer = "ops1";
+    EXPECT_EQ(CPgNTEventViewer::RowTexts(r), (std::vector<QELString>{"3", "03/14/26", "01:05:09 PM", "sshd", "4",
+                                                                     "Failed password", "N/A", "ops1"}));
+    // An entry without priority and facility shows neither.
+    const std::vector<QELString> bare = CPgNTEventViewer::RowTexts(SystemJournalRecord{});
+    EXPECT_EQ(bare[0], "");
+    EXPECT_EQ(bare[4], "");
+
+    using Groups = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(SystemJournal::Matches("Application"), (Groups{{"SYSLOG_FACILITY=1"}, {"_TRANSPORT=stdout"}}));
+    EXPECT_EQ(SystemJournal::Matches(""), SystemJournal::Matches("Application"));
+    EXPECT_EQ(SystemJournal::Matches("System"),
+              (Groups{{"SYSLOG_FACILITY=0", "SYSLOG_FACILITY=3"}, {"_TRANSPORT=kernel"}}));
+    EXPECT_EQ(SystemJournal::Matches("Security"),
+              (Groups{{"SYSLOG_FACILITY=4", "SYSLOG_FACILITY=10"}, {"_TRANSPORT=audit"}}));
+    EXPECT_TRUE(SystemJournal::Matches("Setup").empty());
+    // This computer's journal, whatever it holds, within the limit; an unknown source reads nothing.
+    SystemJournal journal;
+    std::vector<SystemJournalRecord> out(9);
+    if (journal.ReadNewest("System", 5, out)) {
+        EXPECT_LE(out.size(), 5u);
+    }
+    EXPECT_FALSE(journal.ReadNewest("Setup", 5, out));
+    EXPECT_TRUE(out.empty());
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+#pragma once
+// The "NT EventLog" page: the newest entries (at most 120) of the system
+// journal of the computer an object stands for, by source ("Application",
+// "Security", "System"), and a button that starts the journal viewer. The
+// computer is the console's own, or the one named after the last "|" of
+// the object's "FolderID"; another computer's journal is not read (the
+// list stays empty), and the viewer button is disabled for it and when no
+// viewer is installed. The page writes nothing.
+#include <memory>
+#include <vector>
+
+#include "CQELListCtrl.h"
+#include "CQELPropertyPage.h"
+#include "QELString.h"
+#include "SystemJournal.h"
+
+class CPgNTEventViewer : public CQELPropertyPage {
+    DECLARE_DYNCREATE(CPgNTEventViewer)
+public:
+    enum : UINT { IDD = 245 };
+    enum : int { IDC_SOURCE = 2229, IDC_VIEWER = 2230, IDC_EVENTS = 2231 };
+    static constexpr size_t kMaxRows = 120;
+
+    CPgNTEventViewer();
+
+    BOOL OnInitDialog() override;
+    BOOL LoadPage() override;
+    BOOL SavePage() override;
+
+    // Lists the source's newest entries of the computer; FALSE (and an
+    // empty list) when they cannot be read.
+    BOOL ReadEvents(const QELString& computer, const QELString& source);
+    // The computer of a "FolderID" text: the part after the last "|", or
+    // the console's own (empty) without one.
+    static QELString ComputerOf(const QELString& folderId);
+    // Whether a computer name stands for this computer.
+    static bool IsThisComputer(const QELString& computer);
+    // The texts of a row's cells for an entry.
+    static std::vector<QELString> RowTexts(const SystemJournalRecord& record);
+
+    CQELListCtrl& Events() { return m_events; }
+    const QELString& Computer() const { return m_computer; }
+    void StartViewer();
+
+protected:
+    virtual SystemJournal& Journal();
+    // The installed journal viewer by absolute path; empty with none.
+    virtual QELString ViewerProgram() const;
+    // Starts the program detached, with the arguments as they are.
+    virtual bool StartProgram(const QELString& program, const std::vector<QELString>& args);
+
+private:
+    QELString Source() const;
+    void Reload();
+
+    CQELListCtrl m_events;
+    QELString m_computer;
+};
