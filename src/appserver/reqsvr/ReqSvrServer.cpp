@@ -3,6 +3,7 @@
 #include <set>
 
 #include "DemoMethods.h"
+#include "ExceptionMethods.h"
 #include "FindObjectsMethods.h"
 #include "MenuMethods.h"
 #include "NotificationCalls.h"
@@ -30,12 +31,12 @@ std::string shown(const std::string& binding) {
 ReqSvrServer::ReqSvrServer(ReqSvrStore& store, Options options)
     : m_store(store),
       m_options(std::move(options)),
-      m_service(store, BatchMethods::withBatchMethods(DemoMethods::withDemoMethods(
+      m_service(store, ExceptionMethods::withExceptionMethods(BatchMethods::withBatchMethods(DemoMethods::withDemoMethods(
                            CICSStatusMethods::withCICSStatusMethods(AttributePageMethods::withAttributePageMethods(
                            MenuMethods::withMenuMethods(StatusViewMethods::withStatusViewMethods(
                                RowTableMethods::withRowTableMethods(FindObjectsMethods::withFindObjects(MethodRegistry::withCoreMethods()),
                                                                     m_options.largeResultThreshold,
-                                                                    m_options.largeResultHandles)))))))),
+                                                                    m_options.largeResultHandles))))))))),
       m_server("qelreqsvr", this) {}
 
 ReqSvrServer::~ReqSvrServer() { Stop(); }

@@ -115,7 +115,8 @@ TEST_F(ServiceModelRules, ANewObjectGetsItsClassAttributesAndOnlyFittingValues) 
     EXPECT_EQ(store->objAttr(made, attrId("VolumeSerial")), text(""));
     EXPECT_EQ(store->objAttr(made, attrId("Priority")),
               StoreValue::ofText("GENC/STCR-1/OPRI-3/T/Priority", StoreValue::LinkAttr));
-    EXPECT_EQ(store->objAttrs(made).size(), 14u);  // the managed object's ten, the dataset's three, "Desc"
+    // the managed object's thirteen (its exceptions, messages and child events among them), the dataset's three, "Desc"
+    EXPECT_EQ(store->objAttrs(made).size(), 17u);
 }
 
 TEST_F(ServiceModelRules, NotesRecipientListsSettingsAndLoginsTakeTheirOwnRights) {
