@@ -31,6 +31,8 @@
 #include "CPgCMAS.h"
 #include "CPgSNNT.h"
 #include "CPgNTEventViewer.h"
+#include "CPgTickets.h"
+#include "TicketControl.h"
 #include "CPgGMSC.h"
 #include "CPgRODM.h"
 #include "CPgFile.h"
@@ -120,7 +122,7 @@ const PageFactory kFactories[] = {
     {"CreatePgUXPDManufacturer", nullptr},  // CPgUXPDManufacturer: not in this program yet
     {"CreatePgUXPDGeometry", nullptr},  // CPgUXPDGeometry: not in this program yet
     {"CreatePgUnixFileSystem", nullptr},  // CPgUnixFileSystem: not in this program yet
-    {"CreatePgTickets", nullptr},  // CPgTickets: not in this program yet
+    {"CreatePgTickets", &Make<CPgTickets>},
     {"CreatePgUploadSecurity", nullptr},  // CPgUploadSecurity: not in this program yet
     {"CreatePgUploadOmegamon", nullptr},  // CPgUploadOmegamon: not in this program yet
     {"CreatePgUploadOmegamonLogin", nullptr},  // CPgUploadOmegamonLogin: not in this program yet
@@ -155,7 +157,7 @@ const PageFactory* FindPageFactory(const char* name)
 
 const char* const* ConsoleControlIds()
 {
-    static const char* const ids[] = {EventsControl::ProgId(), DemoControl::ProgId(), nullptr};
+    static const char* const ids[] = {EventsControl::ProgId(), DemoControl::ProgId(), TicketControl::ProgId(), nullptr};
     return ids;
 }
 

@@ -2,8 +2,12 @@
 
 #include <QLayout>
 #include <QWidget>
+#include <cstdio>
 
+#include "Bstr.h"
+#include "ClassRegistry.h"
 #include "DialogTemplate.h"
+#include "Guid.h"
 #include "PromptService.h"
 #include "WindowMessages.h"
 
@@ -41,12 +45,30 @@ void CPgActiveXControl::CreateHostedControl()
     if (m_bCreated) return;
     m_bCreated = true;
     if (!m_control.CreateControl(m_strClassId, this, 0)) {
-        PromptService::MessageBox(nullptr, "Could not create control with id \"" + m_strClassId + "\"",
-                                  "ActiveX Control Creation Failed", MB_ICONERROR);
+        PromptService::MessageBox(nullptr, CreationErrorText(m_strClassId), "ActiveX Control Creation Error",
+                                  MB_ICONERROR);
         return;
     }
     if (QLayout* layout = GetWidget()->layout()) layout->addWidget(m_control.GetWidget());
-    m_control.PutObject(GetSheetObj());
+    HandOverObject();
+}
+
+void CPgActiveXControl::HandOverObject() { m_control.PutObject(GetSheetObj()); }
+
+QELString CPgActiveXControl::CreationErrorText(const QELString& classId)
+{
+    QELString text = "Could not create control with id \"" + classId + "\"";
+    // A class id in braces is read as one, anything else as a ProgID.
+    const std::u16string wide = AnsiToWide(classId);
+    CLSID clsid{};
+    const HRESULT hr = !classId.empty() && classId[0] == '{' ? CLSIDFromString(wide.c_str(), &clsid)
+                                                             : CLSIDFromProgID(wide.c_str(), &clsid);
+    if (FAILED(hr)) {
+        char code[16];
+        std::snprintf(code, sizeof code, "%08x", static_cast<unsigned>(hr));
+        text += "\nControl not registered. Error=0x" + QELString(code);
+    }
+    return text;
 }
 
 QELString CPgActiveXControl::GetTabTitle()

@@ -19,6 +19,12 @@ public:
     // The control's tab text; "" when it gives none.
     QELString GetTabTitle();
     CActiveXCtl& Control() { return m_control; }
+    // The text of the message that a control that cannot be made shows.
+    static QELString CreationErrorText(const QELString& classId);
+
+protected:
+    // Gives the made control what it shows: the sheet's object.
+    virtual void HandOverObject();
 
 private:
     void CreateHostedControl();

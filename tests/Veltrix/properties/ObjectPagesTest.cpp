@@ -7,7 +7,8 @@
 // registration action on the sheet's own object, the network pages with
 // their interface lists, a CMAS with its system and CICSPlexes, and a
 // network node with the operating systems that may monitor it, and the
-// system journal of the computer an object stands for.
+// system journal of the computer an object stands for, hosted controls and
+// the trouble-ticket control.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -34,6 +35,9 @@
 #include "CPgRODM.h"
 #include "CPgSNNT.h"
 #include "CPgNTEventViewer.h"
+#include "CPgActiveXControl.h"
+#include "CPgTickets.h"
+#include "TicketControl.h"
 #include "CPgFile.h"
 #include "CPgLogicalVolume.h"
 #include "CPgTransaction.h"
@@ -989,6 +993,58 @@ TEST_F(ObjectPagesTest, JournalEntriesBecomeRowsAndSourcesBecomeMatches)
     }
     EXPECT_FALSE(journal.ReadNewest("Setup", 5, out));
     EXPECT_TRUE(out.empty());
+}
+
+TEST_F(ObjectPagesTest, AControlThatCannotBeMadeIsNamedWithTheReasonAndLeavesThePageEmpty)
+{
+    struct Case {
+        const char* classId;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{"Nobody.NoControl",
+               "Could not create control with id \"Nobody.NoControl\"\nControl not registered. Error=0x800401f3"},
+          Case{"{bad", "Could not create control with id \"{bad\"\nControl not registered. Error=0x800401f3"},
+          // A class id of the right form that no allowed control answers.
+          Case{"{12345678-1234-1234-1234-1234567890AB}",
+               "Could not create control with id \"{12345678-1234-1234-1234-1234567890AB}\""}}) {
+        SCOPED_TRACE(c.classId);
+        prompts.boxes.clear();
+        CPgActiveXControl page("other.dll", c.classId);
+        Sheet sheet = Open(page, Obj("MVSS", 1));
+        ASSERT_EQ(prompts.boxes.size(), 1u);
+        EXPECT_EQ(prompts.boxes[0].text, c.text);
+        EXPECT_EQ(prompts.boxes[0].caption, "ActiveX Control Creation Error");
+        EXPECT_EQ(page.Control().GetWidget(), nullptr);
+        EXPECT_EQ(page.GetTabTitle(), "");
+        EXPECT_TRUE(sheet->ApplyChanges());
+    }
+}
+
+TEST_F(ObjectPagesTest, TheTicketControlIsHandedTheTextOfTheSheetsObjectAndAppliesNothing)
+{
+    {
+        CPgTickets page;
+        Sheet sheet = Open(page, Obj("MVSS", 1));
+        auto* ticket = dynamic_cast<TicketControl*>(page.Control().GetWidget());
+        ASSERT_NE(ticket, nullptr);
+        // The class name is the stem of its table names.
+        EXPECT_EQ(ticket->text(), "MVSS,1,mvss,SYSA");
+        EXPECT_TRUE(ticket->isReadOnly());
+        EXPECT_FALSE(page.IsModified());
+        EXPECT_TRUE(sheet->ApplyChanges());
+        EXPECT_TRUE(prompts.boxes.empty());
+    }
+    // A sheet for an object not made yet: the control, without a text.
+    CPgTickets page;
+    Sheet sheet(new PageSheet(RPQELLOBObj()));
+    sheet->AddPage(&page);
+    ASSERT_TRUE(sheet->Create(nullptr));
+    uitest::ProcessEvents();
+    auto* ticket = dynamic_cast<TicketControl*>(page.Control().GetWidget());
+    ASSERT_NE(ticket, nullptr);
+    EXPECT_EQ(ticket->text(), "");
+    EXPECT_TRUE(prompts.boxes.empty());
 }
 
 }  // namespace
