@@ -70,3 +70,34 @@ INSERT INTO val(obj, attr, value)
                    systime('2026-04-' || printf('%02d', 1 + obj_no % 28) || ' ' || printf('%02d', obj_no % 24)
                            || ':05:00')
     FROM objects WHERE cid = 'TRAN' AND obj_no BETWEEN 21 AND 30;
+
+-- CICSPlex aggregation rules: below a CICSPlex, each with a priority, the
+-- folder its regions go to, patterns of region names, descriptions and
+-- system names, and a mask of MAS types (the values of "CPSMMASTypes", single
+-- bits, OR-ed). Creating and changing them needs "scheduled_tasks_modify".
+INSERT INTO attr_name(name, id) VALUES
+  ('DescPattern', 2818), ('TypeMask', 2819),
+  ('Enabled', 2720), ('Exclusive', 2721), ('FolderName', 2722), ('RegionNamePattern', 2723),
+  ('SystemNamePattern', 2724);
+INSERT INTO class(cid, cno, label, isa, flags) VALUES ('CIAR', 2701, 'CICSPlex Aggregation Rule', 'ROOT', 0);
+INSERT INTO type_value(cid, name, value) VALUES
+  ('CIAR', 'LargeIconName', '#410'), ('CIAR', 'SmallIconName', '#410'),
+  ('CIAR', 'LargeDeletedIconName', '#510'), ('CIAR', 'SmallDeletedIconName', '#510');
+INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
+  ('CIAR', 'Desc', 'varchar', 255, NULL, 0),
+  ('CIAR', 'Priority', 'int', 0, '0', 0),
+  ('CIAR', 'Enabled', 'int', 0, '1', 0),
+  ('CIAR', 'Exclusive', 'int', 0, '0', 0),
+  ('CIAR', 'FolderName', 'varchar', 64, NULL, 0),
+  ('CIAR', 'RegionNamePattern', 'varchar', 64, NULL, 0),
+  ('CIAR', 'DescPattern', 'varchar', 64, NULL, 0),
+  ('CIAR', 'SystemNamePattern', 'varchar', 64, NULL, 0),
+  ('CIAR', 'TypeMask', 'int', 0, NULL, 0);
+INSERT INTO meta_obj_attr_range(cid, attr_id, enum_id, flags) VALUES ('CIAR', 2819, 2801, 0);
+INSERT INTO link_type(code, descr, flags) VALUES ('AGRL', 'Aggregation rules of a CICSPlex', 1);
+INSERT INTO permit(link_type, src, dst) VALUES ('AGRL', 'CIPX', 'CIAR');
+INSERT INTO obj(cid, no, name, parent, link) VALUES ('CIAR', 1, 'PAYRULE', 'CIPX-1', 'AGRL');
+INSERT INTO val(obj, attr, value) VALUES
+  ('CIAR-1', 'Desc', 'Payment regions into PAYMENTS'), ('CIAR-1', 'Priority', 10), ('CIAR-1', 'Enabled', 1),
+  ('CIAR-1', 'Exclusive', 0), ('CIAR-1', 'FolderName', 'PAYMENTS'), ('CIAR-1', 'RegionNamePattern', 'CICSP*'),
+  ('CIAR-1', 'DescPattern', '*'), ('CIAR-1', 'SystemNamePattern', 'SYS*'), ('CIAR-1', 'TypeMask', 5);

@@ -91,7 +91,8 @@ INSERT INTO bind(cid, method) VALUES ('SYLV', 'LookupDASD'), ('SYLV', 'LookupVMP
 INSERT INTO attr_name(name, id) VALUES
   ('UnavailableFiles', 2810), ('TotalFiles', 2811), ('StartupDelay', 2812), ('ShutdownDelay', 2813),
   ('RegisteredFiles', 2814), ('UnregisteredFiles', 2815), ('MASTYPE', 2816),
-  ('NamePattern', 2817), ('DescPattern', 2818), ('TypeMask', 2819), ('AggrPriority', 2820),
+  -- DescPattern (2818) and TypeMask (2819) come with the aggregation rules (27-cics-status.sql)
+  ('NamePattern', 2817), ('AggrPriority', 2820),
   ('LastReorgTime', 2821);
 INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
   ('CICS', 'UnavailableFiles', 'int', 0, '0', 0),

@@ -79,6 +79,7 @@ constexpr ClassRights kClassRights[] = {
     {"PRST", "objTypePropgSettings_modify", "objTypePropgSettings_modify"},
     {"PRBA", "objTypePropgSettings_modify", "objTypePropgSettings_modify"},
     {"OMGL", "ftp_settings_modify", "ftp_settings_modify"},
+    {"CIAR", "scheduled_tasks_modify", "scheduled_tasks_modify"},
 };
 
 const ClassRights* classRights(std::string_view cid) {

@@ -17,9 +17,9 @@ public:
     // The operation code a call needs ("object_create" ...).
     static const char* rightFor(ServerOp op);
     // The right to create objects of a class, and the right to change their
-    // attributes: notes, recipient lists, propagation settings and monitor
-    // logins have rights of their own; other classes need "object_create"
-    // and "object_modify".
+    // attributes: notes, recipient lists, propagation settings, monitor
+    // logins and CICSPlex aggregation rules have rights of their own; other
+    // classes need "object_create" and "object_modify".
     static const char* createRight(std::string_view cid);
     static const char* modifyRight(std::string_view cid);
     // True when a user of `level` holds the right `opCode` (exact, case-sensitive).

@@ -146,6 +146,20 @@ TEST_F(ServiceModelRules, NotesRecipientListsSettingsAndLoginsTakeTheirOwnRights
     }
 }
 
+TEST_F(ServiceModelRules, AggregationRulesNeedTheScheduledTasksRightAndHangBelowTheirCICSPlex) {
+    const StoreObjId plex = store->findObjByName("CIPX", "PLEXPROD")->id;
+    StoreObjId made;
+    // An operator may neither make nor change a rule.
+    EXPECT_EQ(create(opToken, "CIAR", plex, nullptr, {}, &made), RET_REFUSED);
+    // Without a link type the rule takes the link its class may have below a CICSPlex.
+    ASSERT_EQ(create(adminToken, "CIAR", plex, nullptr, {{attrId("TypeMask"), StoreValue::ofLong(6)}}, &made), RET_OK);
+    ASSERT_EQ(store->findLinks("AGRL", plex, made).size(), 1u);
+    EXPECT_EQ(store->objAttr(made, attrId("Enabled")), StoreValue::ofLong(1));
+    EXPECT_EQ(store->objAttr(made, attrId("TypeMask")), StoreValue::ofLong(6));
+    EXPECT_EQ(setAttr(opToken, made, attrId("Priority"), StoreValue::ofLong(5)), RET_REFUSED);
+    EXPECT_EQ(setAttr(adminToken, made, attrId("Priority"), StoreValue::ofLong(5)), RET_OK);
+}
+
 TEST_F(ServiceModelRules, ALinkVectorListsOnlyObjectsOfItsDestinationClass) {
     // The line of business "Trading" holds a recipient list by an "ATRC"
     // link; a note joins it.
