@@ -43,6 +43,8 @@
 #include "CPgObjTypeChildEventThreshholds.h"
 #include "CPgObjTypeExceptionThreshholds.h"
 #include "CPsObjTypeProperties.h"
+// scheduled tasks
+#include "CPgScheduledTasks.h"
 
 namespace {
 
@@ -100,7 +102,7 @@ const PageFactory kFactories[] = {
     {"CreatePgBatchCycleStatistics", nullptr},  // CPgBatchCycleStatistics: not in this program yet
     {"CreatePgBatchCycleJob", nullptr},  // CPgBatchCycleJob: not in this program yet
     {"CreatePgRuleTemplates", nullptr},  // CPgRuleTemplates: not in this program yet
-    {"CreatePgScheduledTasks", nullptr},  // CPgScheduledTasks: not in this program yet
+    {"CreatePgScheduledTasks", &Make<CPgScheduledTasks>},
     {"CreatePgBatchCycleSet", nullptr},  // CPgBatchCycleSet: not in this program yet
     {"CreatePgJobtrac", nullptr},  // CPgJobtrac: not in this program yet
     {"CreatePgSNMPHost", &Make<CPgSNMPHost>},

@@ -80,6 +80,7 @@ constexpr ClassRights kClassRights[] = {
     {"PRBA", "objTypePropgSettings_modify", "objTypePropgSettings_modify"},
     {"OMGL", "ftp_settings_modify", "ftp_settings_modify"},
     {"CIAR", "scheduled_tasks_modify", "scheduled_tasks_modify"},
+    {"STSK", "scheduled_tasks_modify", "scheduled_tasks_modify"},
 };
 
 const ClassRights* classRights(std::string_view cid) {

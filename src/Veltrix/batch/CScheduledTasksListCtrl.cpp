@@ -1,0 +1,90 @@
+#include "CScheduledTasksListCtrl.h"
+
+#include <QPainter>
+
+#include "CQELAttributePage.h"
+#include "CVeltrixApp.h"
+#include "ImageResources.h"
+#include "QELAttributeContainer.h"
+#include "TaskFields.h"
+
+namespace {
+const QELVField* Field(const QELAttributeContainer* row, const char* name)
+{
+    const uint32_t id = CQELAttributePage::AttrId(name);
+    const QELVField* f = row && id ? row->findAttribute(id) : nullptr;
+    return f && !f->isNull() ? f : nullptr;
+}
+
+// The enabled marks: enabled, disabled, and both selected.
+QImage EnabledStrip()
+{
+    QImage strip(64, 16, QImage::Format_RGB32);
+    strip.fill(QColor(255, 0, 255));
+    QPainter p(&strip);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < 4; ++i) {
+        const bool enabled = i % 2 == 0;
+        const QRect box(i * 16 + 3, 3, 10, 10);
+        p.setPen(i >= 2 ? QColor(255, 255, 255) : QColor(60, 60, 60));
+        p.setBrush(enabled ? QColor(40, 170, 60) : QColor(190, 190, 190));
+        p.drawEllipse(box);
+    }
+    return strip;
+}
+
+QImage FailedMark()
+{
+    QImage mark(16, 16, QImage::Format_RGB32);
+    mark.fill(QColor(255, 0, 255));
+    QPainter p(&mark);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(200, 30, 30), 3));
+    p.drawLine(4, 4, 12, 12);
+    p.drawLine(12, 4, 4, 12);
+    return mark;
+}
+const ImageResources::Entries s_images{{CScheduledTasksListCtrl::IDB_ENABLED_STRIP, &EnabledStrip},
+                                       {CScheduledTasksListCtrl::IDB_FAILED_MARK, &FailedMark}};
+}  // namespace
+
+bool CScheduledTasksListCtrl::IsGreyed(const QELAttributeContainer* row) const
+{
+    if (m_bMayModify || !row) return false;
+    const QELVField* tag = Field(row, "tagadditionalinfo");
+    return !TaskFields::OperatorMayRun(tag ? tag->asString() : QELString());
+}
+
+void CScheduledTasksListCtrl::OnItemPrePaint(QPainter& dc, const QRect& rect, unsigned item, bool selected,
+                                            RowStyle& style)
+{
+    CQELVMethodListCtrl::OnItemPrePaint(dc, rect, item, selected, style);
+    if (IsGreyed(AttributeContainer(static_cast<int>(item)))) style.text = RGB(128, 128, 128);
+}
+
+void CScheduledTasksListCtrl::DrawListViewSubItem(QPainter& dc, unsigned item, unsigned column, const QRect& rect,
+                                                  const QELAttributeContainer* container)
+{
+    const bool selected = GetItemState(static_cast<int>(item), LVIS_SELECTED) & LVIS_SELECTED;
+    if (column == kEnabledColumn) {
+        if (const QELVField* enabled = Field(container, "enabled")) {
+            const int image = (enabled->asLong() ? 0 : 1) + (selected ? 2 : 0);
+            CVeltrixApp::DrawResourceStripImage(dc, IDB_ENABLED_STRIP, rect.topLeft(), image, 4, RGB(255, 0, 255));
+        }
+        return;
+    }
+    if (column == kStatusColumn) {
+        const QELVField* level = Field(container, "lastruncompletionlevel");
+        const QELVField* date = Field(container, "lastrundate");
+        if (level && date && level->asLong() == 0 && date->asLong() > 0) {
+            const QSize size =
+                CVeltrixApp::DrawResourceStripImage(dc, IDB_FAILED_MARK, rect.topLeft(), 0, 1, RGB(255, 0, 255));
+            QRect rest = rect;
+            rest.setLeft(rect.left() + size.width() + 1);
+            const QRect& shifted = rest;
+            CQELVMethodListCtrl::DrawListViewSubItem(dc, item, column, shifted, container);
+            return;
+        }
+    }
+    CQELVMethodListCtrl::DrawListViewSubItem(dc, item, column, rect, container);
+}
