@@ -5,6 +5,7 @@
 #include "DemoMethods.h"
 #include "ExceptionMethods.h"
 #include "FindObjectsMethods.h"
+#include "HyperMethods.h"
 #include "MenuMethods.h"
 #include "NotificationCalls.h"
 #include "QELLog.h"
@@ -35,7 +36,7 @@ ReqSvrServer::ReqSvrServer(ReqSvrStore& store, Options options)
       m_service(store, ScheduledTaskMethods::withScheduledTaskMethods(ExceptionMethods::withExceptionMethods(BatchMethods::withBatchMethods(DemoMethods::withDemoMethods(
                            CICSStatusMethods::withCICSStatusMethods(AttributePageMethods::withAttributePageMethods(
                            MenuMethods::withMenuMethods(StatusViewMethods::withStatusViewMethods(
-                               RowTableMethods::withRowTableMethods(FindObjectsMethods::withFindObjects(MethodRegistry::withCoreMethods()),
+                               RowTableMethods::withRowTableMethods(FindObjectsMethods::withFindObjects(HyperMethods::withHyperMethods(MethodRegistry::withCoreMethods())),
                                                                     m_options.largeResultThreshold,
                                                                     m_options.largeResultHandles)))))))))),
       m_server("qelreqsvr", this) {}

@@ -1,0 +1,215 @@
+#include "HyperMethods.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "MetaSchema.h"
+#include "ReqSvrStore.h"
+
+namespace HyperMethods {
+namespace {
+
+MethodColumn column(const char* name, int variantType)
+{
+    MethodColumn c;
+    c.name = name;
+    c.variantType = variantType;
+    c.dbType = variantType == StoreValue::String ? 39 : 56;
+    c.length = variantType == StoreValue::String ? 255 : 4;
+    return c;
+}
+
+// The number a link text gives after its marker: "GENC/STCR-1/ALRS-3/T/Desc"
+// after "ALRS-" is 3; `otherwise` without the marker or a number.
+long numberAfter(const std::string& text, const char* marker, long otherwise)
+{
+    const auto at = text.find(marker);
+    if (at == std::string::npos) return otherwise;
+    const char* start = text.c_str() + at + std::char_traits<char>::length(marker);
+    char* end = nullptr;
+    const long n = std::strtol(start, &end, 10);
+    return end == start ? otherwise : n;
+}
+
+class TreeWriter {
+public:
+    TreeWriter(const ReqSvrStore& store) : m_store(store)
+    {
+        for (const auto& r : store.metaRows(MetaSchema::ObjClass))
+            if (r.size() > 6) m_typeTexts[r[0].s] = !r[3].s.empty() ? r[3].s : r[6].s;
+    }
+
+    // What an object shows: itself, or for a LOB entry the object it stands for.
+    std::optional<StoreObject> standsFor(const StoreObject& o) const
+    {
+        if (o.cid != "LOB") return o;
+        for (const StoreLink& l : m_store.findLinks("LOBL", o.id, std::nullopt))
+            if (auto t = m_store.findObj(l.dst)) return t;
+        if (attrText(o.id, "LinkedCID").empty() && attrText(o.id, "DeletedCID").empty()) return o;
+        return std::nullopt;  // an entry whose object is gone
+    }
+
+    std::vector<StoreObject> children(const StoreObject& o) const
+    {
+        std::vector<StoreObject> out;
+        std::set<StoreObjId> seen;
+        auto add = [&](StoreObjId id) {
+            std::vector<StoreObject> objects;
+            std::vector<StoreLink> links;
+            if (!m_store.childList(id, objects, links)) return;
+            for (const StoreObject& c : objects)
+                if (seen.insert(c.id).second) out.push_back(c);
+        };
+        add(o.id);
+        if (auto shown = standsFor(o); shown && !(shown->id == o.id)) add(shown->id);
+        return out;
+    }
+
+    // The lines of business that hold an entry for the object, and the one
+    // that holds a line of business.
+    std::vector<StoreObject> dependents(const StoreObject& o) const
+    {
+        std::vector<StoreObject> out;
+        std::set<StoreObjId> seen;
+        auto addParentLob = [&](StoreObjId id) {
+            if (auto p = m_store.parentOf(id))
+                if (auto lob = m_store.findObj(*p); lob && lob->cid == "LOB" && seen.insert(lob->id).second)
+                    out.push_back(*lob);
+        };
+        for (const StoreLink& l : m_store.findLinks("LOBL", std::nullopt, o.id)) addParentLob(l.src);
+        if (o.cid == "LOB") addParentLob(o.id);
+        return out;
+    }
+
+    void row(MethodTable& t, const StoreObject& o, const std::string& key, int level, size_t childCount) const
+    {
+        const auto shown = standsFor(o);
+        const bool deleted = !shown;
+        const std::string shownCid = shown ? shown->cid : attrText(o.id, "DeletedCID");
+        const StoreObjId stateOf = shown ? shown->id : o.id;
+        std::string icon = typeText(shownCid, deleted ? "LargeDeletedIconName" : "LargeIconName");
+        if (numberAfter(icon, "#", -1) < 0 && std::strtol(icon.c_str(), nullptr, 10) <= 0) icon = "#311";
+        const long alert = numberAfter(attrText(stateOf, "AlertState"), "ALRS-", 1);
+        long priority = numberAfter(attrText(stateOf, "Priority"), "OPRI-", 0);
+        if (priority < 1 || priority > 6) priority = 6;
+        auto owned = attrValue(stateOf, "HasOwnershipNote");
+        std::vector<StoreValue> r{StoreValue::ofText(key),
+                                  StoreValue::ofLong(level),
+                                  StoreValue::ofText(o.cid),
+                                  StoreValue::ofLong(o.id.no, StoreValue::ULong),
+                                  StoreValue::ofText(m_typeTexts.count(shownCid) ? m_typeTexts.at(shownCid) : shownCid),
+                                  StoreValue::ofText(o.name),
+                                  StoreValue::ofLong(alert),
+                                  StoreValue::ofText(icon),
+                                  StoreValue::ofLong(owned && owned->isInteger() && owned->i ? 1 : 0),
+                                  StoreValue::ofLong(priority),
+                                  StoreValue::ofLong(static_cast<int64_t>(childCount)),
+                                  StoreValue::ofText(o.cid == "LOB" ? shownCid : std::string()),
+                                  StoreValue::ofLong(deleted ? 1 : 0, StoreValue::Byte)};
+        t.rows.push_back(std::move(r));
+    }
+
+private:
+    std::optional<StoreValue> attrValue(StoreObjId id, const char* name) const
+    {
+        auto attr = m_store.stringToId(name);
+        return attr ? m_store.objAttr(id, *attr) : std::nullopt;
+    }
+    std::string attrText(StoreObjId id, const char* name) const
+    {
+        auto v = attrValue(id, name);
+        return v && v->isText() ? v->s : std::string();
+    }
+    std::string typeText(const std::string& cid, const char* name) const
+    {
+        auto attr = m_store.stringToId(name);
+        auto v = attr ? m_store.objTypeAttr(cid, *attr) : std::nullopt;
+        return v && v->isText() ? v->s : std::string();
+    }
+
+    const ReqSvrStore& m_store;
+    std::map<std::string, std::string> m_typeTexts;
+};
+
+using Expand = std::vector<StoreObject> (TreeWriter::*)(const StoreObject&) const;
+
+// The tree below the called object, depth first, each object's children
+// numbered from 00001 below its key.
+int answerTree(ReqSvrStore& store, MethodCall& call, Expand expand, int depth)
+{
+    auto root = store.findObj(call.obj);
+    if (!root) {
+        call.message = "No object " + std::to_string(call.obj.no);
+        return RET_REFUSED;
+    }
+    TreeWriter w(store);
+    MethodTable t;
+    t.columns = {column("Key", StoreValue::String),        column("Level", StoreValue::Long),
+                 column("cid", StoreValue::String),        column("id", StoreValue::ULong),
+                 column("TypeText", StoreValue::String),   column("name", StoreValue::String),
+                 column("AlertState", StoreValue::Long),   column("IconName", StoreValue::String),
+                 column("HasOwnershipNote", StoreValue::Long), column("Priority", StoreValue::Long),
+                 column("ChildCount", StoreValue::Long),   column("TypeCID", StoreValue::String),
+                 column("Deleted", StoreValue::Byte)};
+    struct Pending {
+        StoreObject obj;
+        std::string key;
+        int level;
+        std::vector<StoreObjId> path;  // a dependency met again on its own path stops there
+    };
+    std::vector<Pending> stack{{*root, "00001", 0, {root->id}}};
+    bool cut = false;
+    while (!stack.empty()) {
+        Pending p = std::move(stack.back());
+        stack.pop_back();
+        if (t.rows.size() >= kMaxRows) {
+            cut = true;
+            break;
+        }
+        std::vector<StoreObject> kids = (w.*expand)(p.obj);
+        w.row(t, p.obj, p.key, p.level, kids.size());
+        if (p.level + 1 >= depth) continue;
+        for (size_t i = kids.size(); i-- > 0;) {
+            bool cycle = false;
+            for (const StoreObjId& id : p.path) cycle |= id == kids[i].id;
+            if (cycle) continue;
+            char part[32];
+            std::snprintf(part, sizeof part, ".%05zu", i + 1);
+            std::vector<StoreObjId> path = p.path;
+            path.push_back(kids[i].id);
+            stack.push_back({kids[i], p.key + part, p.level + 1, std::move(path)});
+        }
+    }
+    if (cut) call.message = "The tree holds more than " + std::to_string(kMaxRows) + " objects; the first are listed.";
+    call.out.push_back(MethodParamValue::ofTable(1, std::move(t)));
+    return RET_OK;
+}
+
+int getDescendents(ReqSvrStore& store, MethodCall& call)
+{
+    int depth = kDefaultDepth;
+    if (auto d = findParamValue(call.in, 1); d && d->isInteger()) depth = static_cast<int>(d->i);
+    if (depth < 1) depth = kDefaultDepth;
+    if (depth > kMaxDepth) depth = kMaxDepth;
+    return answerTree(store, call, &TreeWriter::children, depth);
+}
+
+int getDependencies(ReqSvrStore& store, MethodCall& call)
+{
+    return answerTree(store, call, &TreeWriter::dependents, kDefaultDepth);
+}
+
+}  // namespace
+
+MethodRegistry withHyperMethods(MethodRegistry registry)
+{
+    registry.add(kDescendents, getDescendents);
+    registry.add(kDependencies, getDependencies);
+    return registry;
+}
+
+}  // namespace HyperMethods
