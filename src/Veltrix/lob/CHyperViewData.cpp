@@ -361,6 +361,7 @@ int CHyperViewData::SetFilter(int green, int yellow, int red, int critical, int 
     const int flags[9] = {green, yellow, red, critical, high, medium, low, ignore, inherit};
     for (int i = 0; i < 9; ++i)
         m_show[i] = flags[i] ? 1 : 0;
+    SyncFilterFlags();
     return 1;
 }
 
@@ -369,7 +370,15 @@ int CHyperViewData::SetFilterFlag(int value, int selector)
     if (m_level != 0 || selector < kShowGreen || selector > kShowInherit)
         return 0;
     m_show[selector - 1] = value ? 1 : 0;
+    SyncFilterFlags();
     return 1;
+}
+
+// The filter table answers PassesFilter by the same flags as this table.
+void CHyperViewData::SyncFilterFlags()
+{
+    if (m_filterTable)
+        std::copy(std::begin(m_show), std::end(m_show), std::begin(m_filterTable->m_show));
 }
 
 int CHyperViewData::GetFilterFlag(int selector) const
@@ -407,6 +416,7 @@ int CHyperViewData::BuildFilterTable()
     if (m_level != 0)
         return 0;
     m_filterTable = std::make_unique<CHyperViewData>(0, nullptr);
+    SyncFilterFlags();
     // The keys kept: each passing item and its ancestors; then copies in
     // the order of the levels, so that siblings keep their order.
     std::set<const CHyperViewDataItem*> kept;
@@ -462,8 +472,6 @@ std::unique_ptr<CHyperViewDataItem> CHyperViewData::RemoveFromFilterTable(const 
 {
     if (m_level != 0 || !m_filterTable || !item || !item->valid())
         return nullptr;
-    // The filter keeps its own flags in step with this table's.
-    std::copy(std::begin(m_show), std::end(m_show), std::begin(m_filterTable->m_show));
     return WalkOutOfFilter(m_filterTable->FindItem(item), nullptr);
 }
 
@@ -471,7 +479,6 @@ std::unique_ptr<CHyperViewDataItem> CHyperViewData::RemoveDeletedFromFilterTable
 {
     if (m_level != 0 || !m_filterTable || !item || !item->valid())
         return nullptr;
-    std::copy(std::begin(m_show), std::end(m_show), std::begin(m_filterTable->m_show));
     CHyperViewData& f = *m_filterTable;
     std::unique_ptr<CHyperViewDataItem> first;
     CHyperViewDataItem* last = nullptr;

@@ -102,6 +102,7 @@ public:
 
 private:
     int RemoveKey(const QELString& key);
+    void SyncFilterFlags();
     int Passes(const CHyperViewDataItem& item) const;
     void Forget(CHyperViewDataItem* item);
     static void AppendCopy(std::unique_ptr<CHyperViewDataItem>& first, CHyperViewDataItem*& last,

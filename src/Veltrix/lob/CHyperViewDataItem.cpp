@@ -20,7 +20,7 @@ namespace {
 // Columns of a tree method's row, counted from 0.
 enum Column : uint32_t {
     kKey, kLevel, kClass, kNumber, kTypeText, kName, kAlert, kIcon, kOwnership, kPriority, kChildCount,
-    kTypeClass, kDeleted, kColumns
+    kTypeClass, kDeleted, kColumns, kLinkedNumber = kColumns
 };
 constexpr uint32_t kMinColumns = kChildCount + 1;
 
@@ -101,6 +101,19 @@ bool TypeAttributeText(const ObjType* type, const char* name, QELString& out)
     return true;
 }
 
+// The number after a marker of a link text ("GENC/STCR-1/ALRS-3/T/Desc"
+// after "ALRS-" is 3); `otherwise` without one.
+int32_t NumberAfter(const QELString& text, const char* marker, int32_t otherwise)
+{
+    const size_t at = text.find(marker);
+    if (at == QELString::npos)
+        return otherwise;
+    const char* start = text.c_str() + at + std::char_traits<char>::length(marker);
+    char* end = nullptr;
+    const long n = std::strtol(start, &end, 10);
+    return end == start ? otherwise : static_cast<int32_t>(n);
+}
+
 COLORREF SystemColour(QPalette::ColorRole role)
 {
     QColor c = QApplication::palette().color(QPalette::Active, role);
@@ -132,8 +145,11 @@ CHyperViewDataItem::CHyperViewDataItem(const tagQELDBROW* row)
     if (m_classCode == "LOB") {
         if (row->count < kColumns)
             return;
-        int64_t deleted = 0;
+        int64_t deleted = 0, linked = 0;
         CellNumber(row, kDeleted, deleted);
+        CellText(row, kTypeClass, m_linkedClass);
+        if (CellNumber(row, kLinkedNumber, linked) && linked > 0)
+            m_linkedNumber = static_cast<uint32_t>(linked);
         if (deleted) {
             QELString typeClass, deletedIcon;
             const ObjType* type = nullptr;
@@ -171,8 +187,12 @@ CHyperViewDataItem::CHyperViewDataItem(const char* parentKey, const char* key, u
     m_iconFromBlob = 0;
     if (const QELVField* f = obj->findAttribute("AlertStateID"); f && IsNumber(f->value()))
         m_alertState = static_cast<int32_t>(f->value().asULong());
+    else if (const QELVField* t = obj->findAttribute("AlertState"); t && IsText(t->value()))
+        m_alertState = NumberAfter(t->value().text(), "ALRS-", m_alertState);
     if (const QELVField* f = obj->findAttribute("PriorityID"); f && IsNumber(f->value()))
         m_priority = static_cast<int32_t>(f->value().asULong());
+    else if (const QELVField* t = obj->findAttribute("Priority"); t && IsText(t->value()))
+        m_priority = NumberAfter(t->value().text(), "OPRI-", m_priority);
     QELString icon;
     if (TypeAttributeText(obj->objType(), deleted ? "LargeDeletedIconName" : "LargeIconName", icon))
         ParseIcon(icon, m_iconNumber, m_iconFromBlob);
@@ -187,7 +207,8 @@ CHyperViewDataItem::CHyperViewDataItem(const CHyperViewDataItem& o)
       m_label(o.m_label), m_key(o.m_key), m_parentKey(o.m_parentKey), m_hasParentKey(o.m_hasParentKey),
       m_alertState(o.m_alertState), m_priority(o.m_priority), m_childCount(o.m_childCount),
       m_hasOwnershipNote(o.m_hasOwnershipNote), m_hasChildren(o.m_hasChildren), m_childrenLoaded(o.m_childrenLoaded),
-      m_valid(o.m_valid), m_iconFromBlob(o.m_iconFromBlob)
+      m_valid(o.m_valid), m_iconFromBlob(o.m_iconFromBlob), m_linkedClass(o.m_linkedClass),
+      m_linkedNumber(o.m_linkedNumber)
 {
 }
 
@@ -267,6 +288,14 @@ ObjID CHyperViewDataItem::GetObjID() const
         return ObjID();
     const ObjClassRow* row = g_theQELAbstractApp->metaDatabase().objClass(m_classCode.c_str());
     return row ? ObjID(m_objectNumber, row->cno) : ObjID();
+}
+
+ObjID CHyperViewDataItem::StandsFor() const
+{
+    if (m_classCode != "LOB" || !m_linkedNumber || m_linkedClass.empty() || !g_theQELAbstractApp)
+        return ObjID();
+    const ObjClassRow* row = g_theQELAbstractApp->metaDatabase().objClass(m_linkedClass.c_str());
+    return row ? ObjID(m_linkedNumber, row->cno) : ObjID();
 }
 
 void CHyperViewDataItem::AttachToNode(int32_t nodeId, TreeBrowser& control, HyperViewPictureCache* pictures)

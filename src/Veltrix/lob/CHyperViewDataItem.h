@@ -52,6 +52,9 @@ public:
     void SetChildCount(uint32_t count);
 
     ObjID GetObjID() const;
+    // For a line-of-business entry read from a row that names it, the
+    // object the entry stands for; else the null ObjID.
+    ObjID StandsFor() const;
 
     int32_t nodeId() const { return m_nodeId; }
     void SetNodeId(int32_t id) { m_nodeId = id; }
@@ -119,5 +122,7 @@ private:
     int m_childrenLoaded = 0;
     int m_valid = 0;
     int m_iconFromBlob = 0;
+    QELString m_linkedClass;
+    uint32_t m_linkedNumber = 0;
     std::unique_ptr<CHyperViewDataItem> m_next;
 };

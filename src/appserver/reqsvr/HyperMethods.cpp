@@ -109,7 +109,8 @@ public:
                                   StoreValue::ofLong(priority),
                                   StoreValue::ofLong(static_cast<int64_t>(childCount)),
                                   StoreValue::ofText(o.cid == "LOB" ? shownCid : std::string()),
-                                  StoreValue::ofLong(deleted ? 1 : 0, StoreValue::Byte)};
+                                  StoreValue::ofLong(deleted ? 1 : 0, StoreValue::Byte),
+                                  StoreValue::ofLong(o.cid == "LOB" && shown ? shown->id.no : 0, StoreValue::ULong)};
         t.rows.push_back(std::move(r));
     }
 
@@ -154,7 +155,7 @@ int answerTree(ReqSvrStore& store, MethodCall& call, Expand expand, int depth)
                  column("AlertState", StoreValue::Long),   column("IconName", StoreValue::String),
                  column("HasOwnershipNote", StoreValue::Long), column("Priority", StoreValue::Long),
                  column("ChildCount", StoreValue::Long),   column("TypeCID", StoreValue::String),
-                 column("Deleted", StoreValue::Byte)};
+                 column("Deleted", StoreValue::Byte),       column("LinkedID", StoreValue::ULong)};
     struct Pending {
         StoreObject obj;
         std::string key;

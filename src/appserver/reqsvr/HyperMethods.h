@@ -6,7 +6,8 @@
 //   type text, name, alert state (1 to 3), icon name ("#311"), ownership
 //   note (0/1), priority (1 to 6), child count, and for LOB rows the class
 //   code of the object the entry stands for and a deleted flag (1 when that
-//   object is gone).
+//   object is gone); then the number of the object a LOB entry stands for
+//   (0 for none), by which the console finds the entries of an object.
 // The first row is the called object itself. Parameter 1 of
 // "GetDescendents" is the depth in levels, the called object's included
 // (default kDefaultDepth, at most kMaxDepth); an answer holds at most

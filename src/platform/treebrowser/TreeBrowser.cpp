@@ -17,7 +17,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 // Box of a node at the centre of the disk and in the tree layouts.
-constexpr double kBoxWidth = 150.0;
+constexpr double kBoxWidth = 170.0;
 constexpr double kBoxHeight = 50.0;
 // Below this scale a node at the rim is not drawn.
 constexpr double kMinScale = 0.03;

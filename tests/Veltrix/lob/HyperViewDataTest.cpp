@@ -327,6 +327,16 @@ TEST_F(HyperViewDataTest, TheFilterTableKeepsPassingItemsWithTheirPathsInOrder)
     EXPECT_EQ(gone->next()->next(), nullptr) << "the green root stays";
     EXPECT_NE(t.FindByKey("00001.00001.00001"), nullptr) << "the full table keeps the item";
 
+    // The filter table judges its own items by the same flags.
+    t.SetFilter(1, 1, 1, 1, 1, 1, 1, 1, 1);
+    t.BuildFilterTable();
+    Item* shownCopy = t.GetFilterTable()->FindByKey("00001.00002");
+    ASSERT_NE(shownCopy, nullptr);
+    EXPECT_EQ(t.GetFilterTable()->PassesFilter(shownCopy), 1);
+    t.SetFilterFlag(0, CHyperViewData::kShowRed);
+    EXPECT_EQ(t.GetFilterTable()->PassesFilter(shownCopy), 0);
+    EXPECT_EQ(t.GetFilterTable()->CanLeaveFilter(shownCopy), 1);
+
     // A state the filter does not know takes an item out like a hidden one.
     t.SetFilter(0, 1, 1, 1, 1, 1, 1, 1, 1);
     t.BuildFilterTable();

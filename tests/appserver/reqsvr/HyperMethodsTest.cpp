@@ -12,7 +12,7 @@ namespace {
 
 using namespace HyperMethods;
 
-enum Col { Key, Level, Cid, Number, TypeText, Name, Alert, Icon, Owned, Priority, Children, TypeCid, Deleted };
+enum Col { Key, Level, Cid, Number, TypeText, Name, Alert, Icon, Owned, Priority, Children, TypeCid, Deleted, Linked };
 
 class HyperMethodsTest : public StoreFixture {
 protected:
@@ -43,7 +43,7 @@ TEST_F(HyperMethodsTest, ALineOfBusinessWithItsEntriesInTreeOrder)
     MethodCall c = call(kDescendents, id("LOB", "Trading"), 2);
     ASSERT_EQ(registry.invoke(*store, c), RET_OK) << c.message;
     const MethodTable& t = c.out.at(0).table;
-    ASSERT_EQ(t.columns.size(), 13u);
+    ASSERT_EQ(t.columns.size(), 14u);
     ASSERT_EQ(t.rows.size(), 7u) << "the line of business and its six entries, no deeper";
     const auto& top = t.rows[0];
     EXPECT_EQ(top[Key].s, "00001");
@@ -66,6 +66,7 @@ TEST_F(HyperMethodsTest, ALineOfBusinessWithItsEntriesInTreeOrder)
     EXPECT_EQ((*sysb)[Name].s, "SYSB");
     EXPECT_EQ((*sysb)[Cid].s, "LOB");
     EXPECT_EQ((*sysb)[TypeCid].s, "MVSS");
+    EXPECT_EQ((*sysb)[Linked].i, id("MVSS", "SYSB").no);
     EXPECT_EQ((*sysb)[TypeText].s, "MVS System");
     EXPECT_EQ((*sysb)[Alert].i, 3) << "the number after ALRS- in the system's alert state";
     EXPECT_EQ((*sysb)[Priority].i, 2);
@@ -111,6 +112,7 @@ TEST_F(HyperMethodsTest, AnEntryWhoseObjectIsGoneIsMarkedDeleted)
     EXPECT_EQ((*gone)[Deleted].i, 1);
     EXPECT_EQ((*gone)[TypeCid].s, "MVSS");
     EXPECT_EQ((*gone)[TypeText].s, "MVS System");
+    EXPECT_EQ((*gone)[Linked].i, 0);
 }
 
 TEST_F(HyperMethodsTest, DependenciesAreTheLinesOfBusinessHoldingTheObject)
