@@ -10,6 +10,8 @@
 #include "CCatalogueStatusView.h"
 #include "CDatasetDependenciesView.h"
 #include "CFileStatusView.h"
+#include "CHyperView.h"
+#include "CHyperViewChildWnd.h"
 #include "CLogVolDatasetsStatusView.h"
 #include "CLogicalVolumeStatusView.h"
 #include "CMVSAddressSpacesView.h"
@@ -178,6 +180,9 @@ CRuntimeClass* ClassNamed(const char* name)
     if (std::string_view(name) == "CMethodResultsFormView") return RUNTIME_CLASS(CMethodResultsFormView);
     if (std::string_view(name) == "CMethodResultsTextDoc") return RUNTIME_CLASS(CMethodResultsTextDoc);
     if (std::string_view(name) == "CMethodResultsTextView") return RUNTIME_CLASS(CMethodResultsTextView);
+    // the hyper view
+    if (std::string_view(name) == "CHyperView") return RUNTIME_CLASS(CHyperView);
+    if (std::string_view(name) == "CHyperViewChildWnd") return RUNTIME_CLASS(CHyperViewChildWnd);
     return CRuntimeClass::FromName(name);
 }
 

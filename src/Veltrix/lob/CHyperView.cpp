@@ -1,0 +1,670 @@
+#include "CHyperView.h"
+
+#include <QCursor>
+#include <QSlider>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "CDataExchange.h"
+#include "CHyperViewData.h"
+#include "CHyperViewDataItem.h"
+#include "CQELBusyCursor.h"
+#include "CQELDocument.h"
+#include "CVeltrixApp.h"
+#include "CVeltrixView.h"
+#include "DialogTemplate.h"
+#include "HyperViewPictureCache.h"
+#include "IStorage.h"
+#include "ObjType.h"
+#include "PromptService.h"
+#include "QELLOBApp.h"
+#include "QELLOBAppLock.h"
+#include "QELLOBObj.h"
+#include "QELLog.h"
+#include "QELXmitRecords.h"
+#include "ResourceIds.h"
+#include "StatusMethodCall.h"
+#include "TreeBrowser.h"
+#include "WindowMessages.h"
+#include "XCMETHOD_PARAMS.h"
+
+IMPLEMENT_DYNCREATE(CHyperView, CQELFormView)
+
+namespace {
+
+// The check boxes of the filter, in the order of the node table's selectors.
+constexpr int kFilterChecks[9] = {IDC_HYPER_SHOW_GREEN, IDC_HYPER_SHOW_YELLOW, IDC_HYPER_SHOW_RED,
+                                  IDC_HYPER_CRITICAL,   IDC_HYPER_HIGH,        IDC_HYPER_MEDIUM,
+                                  IDC_HYPER_LOW,        IDC_HYPER_IGNORE,      IDC_HYPER_INHERIT};
+// The pictures every picture list starts with.
+constexpr unsigned kFirstFixedBitmap = 589, kSecondFixedBitmap = 590;
+
+void BuildForm(DialogTemplate& t)
+{
+    t.SetChild();
+    t.BeginColumn();
+    t.BeginRow();
+    t.BeginGroup(IDC_HYPER_VISIBLE_NODES, "Visible Nodes");
+    t.BeginRow();
+    t.BeginGroup(IDC_HYPER_ALERT_STATES, "Alert States");
+    t.BeginColumn();
+    t.Check(IDC_HYPER_SHOW_RED, "Red");
+    t.Check(IDC_HYPER_SHOW_YELLOW, "Yellow");
+    t.Check(IDC_HYPER_SHOW_GREEN, "Green");
+    t.End();
+    t.End();
+    t.BeginGroup(IDC_HYPER_PRIORITIES, "Priorities");
+    t.BeginForm();
+    t.Check(IDC_HYPER_CRITICAL, "Cri&tical");
+    t.Check(IDC_HYPER_HIGH, "Hi&gh");
+    t.Check(IDC_HYPER_MEDIUM, "Mediu&m");
+    t.Check(IDC_HYPER_LOW, "Low");
+    t.Check(IDC_HYPER_IGNORE, "Ig&nore");
+    t.Check(IDC_HYPER_INHERIT, "Inheri&t");
+    t.End();
+    t.End();
+    t.End();
+    t.End();
+    t.BeginColumn();
+    t.BeginForm();
+    t.Static(IDC_HYPER_NAME_LABEL, "Search By &Name:");
+    t.Edit(IDC_HYPER_NAME_SEARCH);
+    t.Static(IDC_HYPER_TYPE_LABEL, "Search By &Type:");
+    t.Edit(IDC_HYPER_TYPE_SEARCH);
+    t.Static(IDC_HYPER_SPACING_LABEL, "N&ode Spacing:");
+    t.Control(new QSlider(Qt::Horizontal), IDC_HYPER_SLIDER, WS_TABSTOP);
+    t.End();
+    t.BeginRow();
+    t.Button(IDC_HYPER_HOME, "Home");
+    t.Button(IDC_HYPER_REFRESH, "Refresh");
+    t.Button(IDC_HYPER_RADIAL, "Radial");
+    t.Button(IDC_HYPER_TOP_BOTTOM, "Top to Bottom");
+    t.Button(IDC_HYPER_LEFT_RIGHT, "Left to Right");
+    t.Button(IDC_HYPER_RIGHT_LEFT, "Right to Left");
+    t.Button(IDC_HYPER_BOTTOM_TOP, "Bottom to Top");
+    t.End();
+    t.End();
+    t.Stretch();
+    t.Button(IDC_HYPER_SHRINK, "Shrink>>");
+    t.End();
+    t.Control(new TreeBrowser(), IDC_HYPER_CONTROL);
+    t.End();
+}
+const DialogTemplate::Registrar s_form(IDD_HYPER_VIEW, &BuildForm);
+
+QELLOBApp* Model()
+{
+    CVeltrixApp* app = CVeltrixApp::Instance();
+    return app ? app->GetModel() : nullptr;
+}
+
+const tagQELDBTABLE* ResultTable(const tagMETHOD_PARAMS* result)
+{
+    if (!result)
+        return nullptr;
+    for (uint32_t i = 0; i < result->count; ++i)
+        if (result->params[i].table)
+            return result->params[i].table;
+    return nullptr;
+}
+
+QString Upper(const QELString& s) { return QString::fromStdString(s).toUpper(); }
+
+}  // namespace
+
+CHyperView::CHyperView() : CQELFormView(IDD_HYPER_VIEW)
+{
+    InstallObjectViewHandlers(*this);
+    for (int s = 0; s < 9; ++s)
+        AddCommand(kFilterChecks[s], [this, s](UINT id) { OnFilterCheck(static_cast<int>(id), s + 1); });
+    AddCommand(IDC_HYPER_REFRESH, [this](UINT) { BuildTree(); });
+    AddCommand(IDC_HYPER_HOME, [this](UINT) {
+        if (CHyperViewData* v = VisibleTable())
+            FocusItem(v->firstItem());
+    });
+    AddCommand(IDC_HYPER_RADIAL, [this](UINT) { SetLayout(TreeBrowser::kHyperbolic); });
+    AddCommand(IDC_HYPER_TOP_BOTTOM, [this](UINT) { SetLayout(TreeBrowser::kTopDown); });
+    AddCommand(IDC_HYPER_LEFT_RIGHT, [this](UINT) { SetLayout(TreeBrowser::kLeftRight); });
+    AddCommand(IDC_HYPER_RIGHT_LEFT, [this](UINT) { SetLayout(TreeBrowser::kRightLeft); });
+    AddCommand(IDC_HYPER_BOTTOM_TOP, [this](UINT) { SetLayout(TreeBrowser::kBottomUp); });
+    AddCommand(IDC_HYPER_SHRINK, [this](UINT) { OnShrink(); });
+    AddNotifyHandler(IDC_HYPER_NAME_SEARCH, EN_CHANGE, [this] { ApplySearch(); });
+    AddNotifyHandler(IDC_HYPER_TYPE_SEARCH, EN_CHANGE, [this] { ApplySearch(); });
+    InstallUpdateHandlers();
+    AddMessageHandler(QELM_REQUESTOBJCHANGE, [this](WPARAM w, LPARAM) -> LRESULT {
+        std::unique_ptr<ObjID> id(reinterpret_cast<ObjID*>(w));
+        if (!id || id->isNull())
+            return -1;
+        for (CHyperViewDataItem* item : VisibleTable() ? VisibleTable()->FindAllByObjID(*id)
+                                                       : std::vector<CHyperViewDataItem*>{}) {
+            SetCurrentNode(item);
+            FocusItem(item);
+            return 0;
+        }
+        return -1;
+    });
+}
+
+CHyperView::~CHyperView()
+{
+    UnregisterCallbacks();
+    FreeTables();
+}
+
+void CHyperView::OnDestroy()
+{
+    UnregisterCallbacks();
+    DestroyOwnedDialogs();
+    CQELFormView::OnDestroy();
+}
+
+void CHyperView::FreeTables()
+{
+    m_pNodeTable.reset();
+    m_pPictures.reset();
+    if (m_pResult) {
+        XCMETHOD_PARAMS::release(m_pResult);
+        m_pResult = nullptr;
+    }
+}
+
+CHyperViewData* CHyperView::VisibleTable() const { return m_pNodeTable ? m_pNodeTable->GetFilterTable() : nullptr; }
+
+CHyperViewDataItem* CHyperView::CurrentNode() const
+{
+    CHyperViewData* v = VisibleTable();
+    return v && !m_currentKey.empty() ? v->FindByKey(m_currentKey) : nullptr;
+}
+
+int CHyperView::FilterFlag(int selector) const
+{
+    return selector >= 1 && selector <= 9 ? m_filters[selector - 1] : 0;
+}
+
+CHyperViewDataItem* CHyperView::ItemOfNode(int nodeId) const
+{
+    CHyperViewData* v = VisibleTable();
+    if (!v || !m_pControl || !nodeId || !m_pControl->Contains(nodeId))
+        return nullptr;
+    CHyperViewDataItem* item = v->FindByKey(m_pControl->Key(nodeId).toStdString());
+    return item && item->nodeId() == nodeId ? item : nullptr;
+}
+
+QELLOBObj* CHyperView::GetNodeObj(const CHyperViewDataItem* item) const
+{
+    QELLOBApp* model = Model();
+    if (!item || !item->valid() || !model)
+        return nullptr;
+    QELLOBAppLock lock;
+    return dynamic_cast<QELLOBObj*>(model->findObj(item->GetObjID()));
+}
+
+// ------------------------------------------------------------ object view
+
+QELLOBObj* CHyperView::GetCurObj(ObjType** ppType, LPARAM)
+{
+    QELLOBObj* obj = GetNodeObj(CurrentNode());
+    if (obj && ppType && !*ppType) {
+        QELLOBAppLock lock;
+        if (QELLOBApp* model = Model())
+            *ppType = model->findObjType(obj->objTypeID().id());
+    }
+    return obj;
+}
+
+ObjType* CHyperView::GetCurObjType(int index, const ObjTypeID* typeID)
+{
+    QELLOBApp* model = Model();
+    if (!model)
+        return nullptr;
+    QELLOBAppLock lock;
+    if (index != -1)
+        return const_cast<ObjType*>(model->findObjTypeAt(static_cast<unsigned>(index)));
+    if (typeID)
+        return model->findObjType(typeID->id());
+    QELLOBObj* obj = GetCurObj(nullptr, 0);
+    return obj ? model->findObjType(obj->objTypeID().id()) : nullptr;
+}
+
+void CHyperView::RequestObjChange(const ObjID& id)
+{
+    if (id.isNull())
+        return;
+    PostOwnedMessage(GetSafeHwnd(), QELM_REQUESTOBJCHANGE, std::make_unique<ObjID>(id));
+}
+
+// ---------------------------------------------------------- initial update
+
+void CHyperView::OnInitialUpdate()
+{
+    CQELBusyCursor busy(*this);
+    CQELFormView::OnInitialUpdate();
+    auto* doc = dynamic_cast<CQELDocument*>(GetDocument());
+    if (doc)
+        if (IStorage* storage = doc->GetViewStorage(this))
+            RestoreWorkspace(storage);
+    m_methodName = doc ? doc->GetViewName(this) : QELString();
+    m_root = doc ? doc->GetViewObj(this) : RPQELLOBObj();
+    m_pControl = dynamic_cast<TreeBrowser*>(GetDlgItem(IDC_HYPER_CONTROL));
+    if (m_pControl) {
+        m_pControl->setMinimumSize(200, 200);
+        m_pControl->onExpanding = [this](int node) { OnNodeExpanding(node); };
+        m_pControl->onCollapsed = [this](int node) { OnNodeCollapsed(node); };
+        m_pControl->onMouseDown = [this](int b, int s, float x, float y) { OnMouseDown(b, s, x, y); };
+        m_pControl->onMouseUp = [this](int b, int s, float x, float y) { OnMouseUp(b, s, x, y); };
+        m_pControl->onDblClick = [this] { m_dblClickArmed = true; };
+        InitControlAppearance();
+    }
+    if (doc) {
+        const QELString method = m_methodName.empty() ? QELString(kDescendents) : m_methodName;
+        const QELString title = doc->GetTitle();
+        QELString prefix;
+        if (method == kDescendents && title.rfind("HyperView", 0) != 0)
+            prefix = "HyperView - ";
+        else if (method == kDependencies && title.rfind("Business Impact", 0) != 0)
+            prefix = "Business Impact - ";
+        doc->SetTitle(prefix + title);
+    }
+    for (int s = 0; s < 9; ++s)
+        CheckDlgButton(kFilterChecks[s], m_filters[s]);
+    if (auto* slider = qobject_cast<QSlider*>(GetDlgItem(IDC_HYPER_SLIDER))) {
+        slider->setRange(kSliderMin, kSliderMax);
+        slider->setValue(m_sliderPos);
+        QObject::connect(slider, &QSlider::valueChanged, slider, [this](int pos) { SetNodeSpacing(pos); });
+    }
+    if (!BuildTree())
+        ShowError();
+}
+
+void CHyperView::InitControlAppearance()
+{
+    m_pControl->SetSpacing(m_spacing);
+    m_pControl->SetShowTypeLabels(m_showTypeNames != 0);
+    const int root = m_pControl->Root();
+    m_pControl->SetLabel(root, "");
+    m_pControl->SetTypeLabel(root, "");
+    m_pControl->SetFillColor(root, 0xFFFFFF);
+    m_pControl->SetTextColor(root, 0xFFFFFF);
+}
+
+void CHyperView::ShowError()
+{
+    if (!m_pControl)
+        return;
+    const int root = m_pControl->Root();
+    m_pControl->SetLabel(root, "Error");
+    m_pControl->SetTypeLabel(root, "Error");
+    m_pControl->SetFillColor(root, 0x0000FF);
+    m_pControl->SetTextColor(root, 0xFFFFFF);
+    m_pControl->Refresh();
+}
+
+// ------------------------------------------------------------------- build
+
+BOOL CHyperView::BuildTree()
+{
+    if (m_building || !m_pControl)
+        return FALSE;
+    m_building = true;
+    const ObjID reselect = m_currentObjID;
+    SetCurrentNode(nullptr);
+    FreeTables();
+    const BOOL invoked = InvokeTreeMethod(m_root.get(), m_pResult, 0);
+    const BOOL built = BuildNodeTable();
+    const BOOL pictures = LoadNodeImages();
+    if (!invoked || !built || !pictures) {
+        FreeTables();
+        m_pControl->RemoveAllButRoot();
+        m_building = false;
+        return FALSE;
+    }
+    m_pNodeTable->SetFilter(m_filters[0], m_filters[1], m_filters[2], m_filters[3], m_filters[4], m_filters[5],
+                            m_filters[6], m_filters[7], m_filters[8]);
+    m_currentObjID = reselect;
+    ApplyFilter();
+    m_building = false;
+    RegisterCallbacks();
+    return TRUE;
+}
+
+BOOL CHyperView::InvokeTreeMethod(QELLOBObj* obj, tagMETHOD_PARAMS*& result, int depth)
+{
+    result = nullptr;
+    if (!obj)
+        return FALSE;
+    QELString cid;
+    {
+        QELLOBAppLock lock;
+        cid = obj->objTypeID().asString();
+    }
+    if (m_methodName.empty())
+        m_methodName = kDescendents;
+    if (cid == "BUSC" || cid == "LOBC" || cid == "ROOT") {
+        PromptService::MessageBox(GetWidget(), "The " + cid + " object cannot execute the method " + m_methodName,
+                                  QELString(), MB_OK);
+        return FALSE;
+    }
+    if (m_methodName != kDescendents)
+        m_structureUpdates = 0;
+    std::vector<QELVariant> values;
+    if (m_methodName == kDescendents && depth > 1)
+        values.push_back(QELVariant(static_cast<uint16_t>(depth)));
+    // Reports a method the model does not define, and a failed call, itself.
+    return StatusMethodCall::Run(*obj, m_methodName.c_str(), values, result) && result;
+}
+
+BOOL CHyperView::BuildNodeTable()
+{
+    const tagQELDBTABLE* table = ResultTable(m_pResult);
+    if (!table)
+        return FALSE;
+    m_pNodeTable = std::make_unique<CHyperViewData>();
+    for (uint32_t r = 0; r < table->rowCount; ++r)
+        m_pNodeTable->AddRow(table->rows[r]);
+    m_pNodeTable->MarkParents();
+    return TRUE;
+}
+
+BOOL CHyperView::LoadNodeImages()
+{
+    if (!m_pControl || !m_pNodeTable)
+        return FALSE;
+    m_pControl->ClearImages();
+    m_pPictures = std::make_unique<HyperViewPictureCache>(m_pControl);
+    m_pPictures->AddFirstFixedPicture(kFirstFixedBitmap);
+    m_pPictures->AddSecondFixedPicture(kSecondFixedBitmap);
+    for (CHyperViewData* t = m_pNodeTable.get(); t; t = t->childTable())
+        for (CHyperViewDataItem* i = t->firstItem(); i; i = i->next())
+            m_pPictures->GetPicture(i, false);
+    return TRUE;
+}
+
+void CHyperView::ApplyFilter()
+{
+    CWaitCursor wait;
+    const ObjID keep = m_currentObjID;
+    SetCurrentNode(nullptr);
+    if (!m_pNodeTable)
+        return;
+    m_pNodeTable->BuildFilterTable();
+    FillControl();
+    ApplySearch();
+    if (!keep.isNull())
+        if (CHyperViewData* v = VisibleTable())
+            if (CHyperViewDataItem* item = v->FindByObjID(keep)) {
+                SetCurrentNode(item);
+                FocusItem(item);
+            }
+}
+
+void CHyperView::FillControl()
+{
+    SetCurrentNode(nullptr);
+    m_pControl->RemoveAllButRoot();
+    CHyperViewData* v = VisibleTable();
+    if (!v)
+        return;
+    v->ClearNodeIds();
+    InsertNodes(v);
+    if (!m_reexpandPending) {
+        m_expanded.clear();
+        for (int node : m_pControl->Nodes())
+            if (CHyperViewDataItem* item = ItemOfNode(node); item && item->hasChildren() && item->childrenLoaded())
+                m_expanded.push_back(item->GetObjID());
+    } else {
+        // A workspace's expansions: the loaded nodes close, the listed ones
+        // open again in order, loading their children.
+        m_reexpandPending = false;
+        for (int node : m_pControl->Nodes())
+            if (CHyperViewDataItem* item = ItemOfNode(node);
+                item && node != m_pControl->Root() && item->hasChildren() && item->childrenLoaded())
+                m_pControl->SetExpanded(node, false);
+        ReexpandNodes();
+    }
+    m_pControl->Refresh();
+}
+
+void CHyperView::ReexpandNodes()
+{
+    m_expanded.clear();
+    const std::vector<ObjID> wanted = std::move(m_reexpand);
+    m_reexpand.clear();
+    for (const ObjID& id : wanted) {
+        CHyperViewData* v = VisibleTable();
+        CHyperViewDataItem* item = v ? v->FindByObjID(id) : nullptr;
+        if (!item || !item->nodeId())
+            continue;
+        const int node = item->nodeId();
+        const int parent = m_pControl->Parent(node);
+        if (parent && !m_pControl->IsExpanded(parent))
+            continue;
+        if (m_pControl->IsExpanded(node))
+            m_expanded.push_back(id);
+        else
+            m_pControl->SetExpanded(node, true);
+    }
+    if (CHyperViewData* v = VisibleTable(); v && !m_currentObjID.isNull())
+        if (CHyperViewDataItem* item = v->FindByObjID(m_currentObjID)) {
+            SetCurrentNode(item);
+            FocusItem(item);
+        }
+}
+
+void CHyperView::InsertNodes(CHyperViewData* table)
+{
+    if (!table || !m_pControl)
+        return;
+    const int root = m_pControl->Root();
+    CHyperViewDataItem* top = table->firstItem();
+    if (!top) {
+        m_pControl->SetLabel(root, "");
+        m_pControl->SetTypeLabel(root, "");
+        m_pControl->SetFillColor(root, 0xFFFFFF);
+        return;
+    }
+    if (!top->nodeId())
+        top->AttachToNode(root, *m_pControl, m_pPictures.get());
+    for (CHyperViewData* level = table->childTable(); level; level = level->childTable())
+        for (CHyperViewDataItem* item = level->firstItem(); item; item = item->next()) {
+            if (item->nodeId())
+                continue;
+            CHyperViewDataItem* parent = level->FindParent(item);
+            if (!parent || !parent->nodeId())
+                continue;
+            const int node = m_pControl->AddChild(parent->nodeId());
+            item->AttachToNode(node, *m_pControl, m_pPictures.get());
+            if (item->hasChildren() && !item->childrenLoaded()) {
+                item->AttachPlaceholder(m_pControl->AddChild(node), *m_pControl);
+                m_pControl->SetExpanded(node, false);
+            }
+        }
+    // A root whose children the method did not give waits for them too.
+    if (top->hasChildren() && !top->childrenLoaded() && !top->placeholderNodeId() && m_pControl->Children(root).empty()) {
+        top->AttachPlaceholder(m_pControl->AddChild(root), *m_pControl);
+        m_pControl->SetExpanded(root, false);
+    }
+}
+
+// --------------------------------------------------------------- expansion
+
+void CHyperView::OnNodeExpanding(int nodeId)
+{
+    if (m_building)
+        return;
+    CHyperViewDataItem* shown = ItemOfNode(nodeId);
+    if (!shown)
+        return;
+    m_expanded.push_back(shown->GetObjID());
+    if (!shown->placeholderNodeId())
+        return;
+    CWaitCursor wait;
+    m_pControl->RemoveNode(shown->placeholderNodeId());
+    shown->ResetPlaceholder();
+    CHyperViewDataItem* full = m_pNodeTable->FindItem(shown);
+    QELLOBObj* obj = GetNodeObj(shown);
+    if (!full || !obj)
+        return;
+    const QELString key = shown->key();
+    tagMETHOD_PARAMS* result = nullptr;
+    m_building = true;  // its messages must not re-enter
+    const BOOL ran = InvokeTreeMethod(obj, result, 2);
+    m_building = false;
+    const tagQELDBTABLE* table = ran ? ResultTable(result) : nullptr;
+    // The method may have shown a message; the tables may have changed meanwhile.
+    full = m_pNodeTable ? m_pNodeTable->FindByKey(key) : nullptr;
+    if (table && full) {
+        for (uint32_t r = 1; r < table->rowCount; ++r)
+            if (CHyperViewDataItem* added = m_pNodeTable->GraftRow(full, table->rows[r])) {
+                if (m_pPictures)
+                    m_pPictures->GetPicture(added, false);
+                if (m_pNodeTable->PassesFilter(added))
+                    m_pNodeTable->AddToFilterTable(added);
+            }
+        full->SetChildrenLoaded(1);
+        m_pNodeTable->MarkParents();
+        if (CHyperViewData* v = VisibleTable()) {
+            if (CHyperViewDataItem* s = v->FindByKey(key))
+                s->SetChildrenLoaded(1);
+            v->MarkParents();
+            InsertNodes(v);
+        }
+    }
+    if (result)
+        XCMETHOD_PARAMS::release(result);
+    m_pControl->Refresh();
+}
+
+void CHyperView::OnNodeCollapsed(int nodeId)
+{
+    if (CHyperViewDataItem* shown = ItemOfNode(nodeId)) {
+        const ObjID id = shown->GetObjID();
+        m_expanded.erase(std::remove(m_expanded.begin(), m_expanded.end(), id), m_expanded.end());
+    }
+}
+
+// ---------------------------------------------------- current node, search
+
+void CHyperView::SetCurrentNode(const CHyperViewDataItem* item)
+{
+    if (CHyperViewDataItem* previous = CurrentNode(); previous && m_pControl)
+        previous->ApplyColours(*m_pControl, nullptr, false);
+    m_currentKey = item ? item->key() : QELString();
+    m_currentObjID = item ? item->GetObjID() : ObjID();
+    if (CHyperViewDataItem* now = CurrentNode(); now && m_pControl)
+        now->ApplyColours(*m_pControl, nullptr, true);
+    if (m_pControl)
+        m_pControl->Refresh();
+}
+
+void CHyperView::FocusItem(const CHyperViewDataItem* item)
+{
+    if (item && item->nodeId() && m_pControl)
+        m_pControl->FocusNode(item->nodeId());
+}
+
+void CHyperView::ApplySearch()
+{
+    if (!m_pControl)
+        return;
+    m_nameSearch = GetDlgItemText(IDC_HYPER_NAME_SEARCH).substr(0, kMaxSearchLength);
+    m_typeSearch = GetDlgItemText(IDC_HYPER_TYPE_SEARCH).substr(0, kMaxSearchLength);
+    m_pControl->ClearFound();
+    CHyperViewData* v = VisibleTable();
+    if (v && (!m_nameSearch.empty() || !m_typeSearch.empty())) {
+        const QString name = Upper(m_nameSearch), type = Upper(m_typeSearch);
+        for (int node : m_pControl->Nodes()) {
+            CHyperViewDataItem* item = ItemOfNode(node);
+            if (item && Upper(item->name()).contains(name) && Upper(item->typeText()).contains(type))
+                m_pControl->SetFound(node, true);
+        }
+    }
+    m_pControl->Refresh();
+}
+
+// ------------------------------------------------------- filter, spacing
+
+void CHyperView::OnFilterCheck(int id, int selector)
+{
+    SetFilterFlag(selector, IsDlgButtonChecked(id) != 0);
+}
+
+void CHyperView::SetFilterFlag(int selector, bool shown)
+{
+    if (selector < 1 || selector > 9)
+        return;
+    m_filters[selector - 1] = shown ? 1 : 0;
+    CheckDlgButton(kFilterChecks[selector - 1], shown ? 1 : 0);
+    if (!m_pNodeTable)
+        return;
+    m_pNodeTable->SetFilterFlag(shown ? 1 : 0, selector);
+    ApplyFilter();
+}
+
+void CHyperView::SetNodeSpacing(int position)
+{
+    position = std::clamp(position, kSliderMin, kSliderMax);
+    if (position == m_sliderPos)
+        return;
+    for (int p = m_sliderPos; p < position; ++p)
+        m_spacing *= 1.1;
+    for (int p = m_sliderPos; p > position; --p)
+        m_spacing /= 1.1;
+    m_sliderPos = position;
+    if (m_pControl) {
+        m_pControl->SetSpacing(m_spacing);
+        m_pControl->Refresh();
+    }
+}
+
+void CHyperView::SetLayout(int layout)
+{
+    if (!m_pControl)
+        return;
+    m_pControl->SetLayout(layout);
+    m_pControl->Refresh();
+}
+
+void CHyperView::OnShrink()
+{
+    m_hidden = !m_hidden;
+    SetDlgItemText(IDC_HYPER_SHRINK, m_hidden ? "<<Expand" : "Shrink>>");
+    if (QWidget* w = GetDlgItem(IDC_HYPER_VISIBLE_NODES))
+        w->setVisible(!m_hidden);
+}
+
+// ------------------------------------------------------------------- mouse
+
+void CHyperView::OnMouseDown(int button, int shift, float x, float y)
+{
+    if (m_building || !VisibleTable())
+        return;
+    CHyperViewDataItem* item = ItemOfNode(m_pControl->HitTest(QPointF(x, y)));
+    if (button == TreeBrowser::kRightButton && item) {
+        SetCurrentNode(item);
+        ShowObjectMenu(QCursor::pos());
+    } else if (button == TreeBrowser::kLeftButton && item) {
+        SetCurrentNode(item);
+        PostToMainFrame(&m_currentObjID, nullptr);
+        // Ctrl with the click brings the node to the centre.
+        if (shift & TreeBrowser::kCtrlKey)
+            FocusItem(item);
+    } else if (button == TreeBrowser::kLeftButton) {
+        SetCurrentNode(nullptr);
+    }
+}
+
+void CHyperView::OnMouseUp(int button, int, float x, float y)
+{
+    if (!m_dblClickArmed)
+        return;
+    m_dblClickArmed = false;
+    if (m_building || button != TreeBrowser::kLeftButton || !m_pControl)
+        return;
+    CHyperViewDataItem* item = ItemOfNode(m_pControl->HitTest(QPointF(x, y)));
+    if (!item)
+        return;
+    SetCurrentNode(item);
+    if (CVeltrixApp* app = CVeltrixApp::Instance())
+        app->OnProperties();
+}

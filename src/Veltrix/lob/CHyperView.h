@@ -1,0 +1,155 @@
+#pragma once
+// The hyper view: the objects below one model object as a tree in the tree
+// browser, drawn hyperbolically or as a layered tree. The view runs its
+// tree method on its object ("GetDescendents", or the method its text
+// names, such as "GetDependencies"), keeps the rows in its node table,
+// shows the nodes that pass its alert-state and priority filter, and loads
+// the children of a node when the node is expanded.
+//
+// Nothing of the view points into its tables across a rebuild: the current
+// node is kept by key and object id, the visible table is asked of the node
+// table each time. While a build runs (its method call may show messages),
+// the browser's events are ignored.
+#include <memory>
+#include <vector>
+
+#include "CQELFormView.h"
+#include "CQELObjectView.h"
+#include "ObjID.h"
+#include "QELString.h"
+#include "RPQELLOBObj.h"
+
+class CHyperViewData;
+class CHyperViewDataItem;
+class HyperViewPictureCache;
+class QELCallbackObj;
+class TreeBrowser;
+struct tagMETHOD_PARAMS;
+
+class CHyperView : public CQELFormView, public CQELObjectView {
+    DECLARE_DYNCREATE(CHyperView)
+public:
+    static constexpr const char* kDescendents = "GetDescendents";
+    static constexpr const char* kDependencies = "GetDependencies";
+    static constexpr int kSliderMin = -20, kSliderMax = 20;
+    static constexpr int kMaxSearchLength = 255;
+
+    CHyperView();
+    ~CHyperView() override;
+
+    void OnInitialUpdate() override;
+    void OnDraw(QPainter&) override {}
+    void OnDestroy() override;
+    BOOL StoreWorkspace(IStorage* storage) override;
+    BOOL RestoreWorkspace(IStorage* storage) override;
+
+    // The object-view part.
+    QELLOBObj* GetCurObj(ObjType** ppType = nullptr, LPARAM item = 0) override;
+    ObjType* GetCurObjType(int index, const ObjTypeID* typeID) override;
+    CWnd* GetWnd() override { return this; }
+    void RequestObjChange(const ObjID& id) override;
+    void RefreshCurObj() override {}
+
+    // Loads the whole tree again; FALSE (an "Error" root) when the method
+    // gave no table.
+    virtual BOOL BuildTree();
+    // Runs the tree method on the object; depth above 1 goes to
+    // "GetDescendents" as its parameter 1. The caller releases the result.
+    BOOL InvokeTreeMethod(QELLOBObj* obj, tagMETHOD_PARAMS*& result, int depth);
+    // Rebuilds the visible table from the node table and shows it.
+    void ApplyFilter();
+    // Sets one filter flag (CHyperViewData's selectors) and applies it.
+    void SetFilterFlag(int selector, bool shown);
+    void SetCurrentNode(const CHyperViewDataItem* item);
+    void ApplySearch();
+    void SetNodeSpacing(int position);
+    void SetLayout(int layout);
+    // Expands a node of the browser as a user would.
+    void OnNodeExpanding(int nodeId);
+    void OnNodeCollapsed(int nodeId);
+
+    TreeBrowser* Control() const { return m_pControl; }
+    CHyperViewData* NodeTable() const { return m_pNodeTable.get(); }
+    CHyperViewData* VisibleTable() const;
+    CHyperViewDataItem* CurrentNode() const;
+    const ObjID& CurrentObjID() const { return m_currentObjID; }
+    const std::vector<ObjID>& ExpandedObjects() const { return m_expanded; }
+    const QELString& MethodName() const { return m_methodName; }
+    int StructureUpdates() const { return m_structureUpdates; }
+    double SpacingFactor() const { return m_spacing; }
+    int SliderPosition() const { return m_sliderPos; }
+    int FilterFlag(int selector) const;
+    // The visible item a browser node shows; null for none.
+    CHyperViewDataItem* ItemOfNode(int nodeId) const;
+    // The model object of an item; null when the model does not have it.
+    QELLOBObj* GetNodeObj(const CHyperViewDataItem* item) const;
+
+    // Live updates: the model's six notifications, registered after every
+    // good build (once) and removed when the view goes.
+    struct Notice;
+    bool CallbacksRegistered() const { return m_callbackKey != 0; }
+    static void OnObjAttrsChangeNotify(unsigned long key, void* data, QELCallbackObj* source);
+    static void OnRenameObjNotify(unsigned long key, void* data, QELCallbackObj* source);
+    static void OnCreateObjNotify(unsigned long key, void* data, QELCallbackObj* source);
+    static void OnDeleteObjNotify(unsigned long key, void* data, QELCallbackObj* source);
+    static void OnDeleteLinksNotify(unsigned long key, void* data, QELCallbackObj* source);
+    static void OnCreateLinksNotify(unsigned long key, void* data, QELCallbackObj* source);
+
+private:
+    void RegisterCallbacks();
+    void UnregisterCallbacks();
+    void InstallUpdateHandlers();
+    LRESULT OnObjAttrsChanged(Notice& n);
+    LRESULT OnRenameObj(Notice& n);
+    LRESULT OnCreateObj(Notice& n);
+    LRESULT OnDeleteObj(Notice& n);
+    LRESULT OnCreateLink(Notice& n);
+    LRESULT OnDeleteLink(Notice& n);
+    // Every item of the node table that shows the object: its own, and the
+    // entries of a line of business that stand for it.
+    std::vector<CHyperViewDataItem*> ItemsShowing(const ObjID& id) const;
+    void RemoveShown(std::unique_ptr<CHyperViewDataItem> removed);
+    void RefreshItem(const CHyperViewDataItem* full);
+    void ShowOrHide(CHyperViewDataItem* full);
+    void RemoveItem(CHyperViewDataItem* full);
+    void AddUnder(QELLOBObj* obj, QELLOBObj* parent);
+
+    void InitControlAppearance();
+    BOOL BuildNodeTable();
+    BOOL LoadNodeImages();
+    void FreeTables();
+    void FillControl();
+    void InsertNodes(CHyperViewData* table);
+    void ShowError();
+    void OnMouseDown(int button, int shift, float x, float y);
+    void OnMouseUp(int button, int shift, float x, float y);
+    void OnFilterCheck(int id, int selector);
+    void OnShrink();
+    void FocusItem(const CHyperViewDataItem* item);
+    void ReadFilterChecks();
+
+    TreeBrowser* m_pControl = nullptr;
+    std::unique_ptr<CHyperViewData> m_pNodeTable;
+    std::unique_ptr<HyperViewPictureCache> m_pPictures;
+    tagMETHOD_PARAMS* m_pResult = nullptr;
+    QELString m_methodName;
+    RPQELLOBObj m_root;
+    double m_spacing = 1.0;
+    int m_sliderPos = 0;
+    int m_structureUpdates = 1;
+    int m_showTypeNames = 1;
+    int m_filters[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+    bool m_dblClickArmed = false;
+    bool m_building = false;
+    bool m_hidden = false;
+    QELString m_currentKey;
+    ObjID m_currentObjID;
+    QELString m_nameSearch, m_typeSearch;
+    unsigned long m_callbackKey = 0;
+    // Objects whose nodes were expanded, in order; those a workspace names
+    // for expansion at the next fill.
+    std::vector<ObjID> m_expanded;
+    std::vector<ObjID> m_reexpand;
+    bool m_reexpandPending = false;
+    void ReexpandNodes();
+};

@@ -1,0 +1,3 @@
+#include "CHyperViewChildWnd.h"
+
+IMPLEMENT_DYNCREATE(CHyperViewChildWnd, CQELMDIChildWnd)

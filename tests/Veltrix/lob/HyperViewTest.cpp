@@ -1,0 +1,412 @@
+// The hyper view against the stand-in servers in this process, with the
+// sample enterprise: a line of business with red and yellow objects drawn
+// in the disk, titles, the filter, search, spacing, expansion on demand,
+// a focus change, and a root that cannot run the method.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <cmath>
+
+#include "CDocTemplate.h"
+#include "CHyperView.h"
+#include "CHyperViewData.h"
+#include "CHyperViewDataItem.h"
+#include "CQELDocument.h"
+#include "QELLOBAppLock.h"
+#include "ReqSvrStore.h"
+#include "ResourceIds.h"
+#include "StreamIO.h"
+#include "TreeBrowser.h"
+#include "subStorage.h"
+#include "subStream.h"
+#include "ViewType.h"
+#include "../InProcessConsole.h"
+#include "../ViewTestSupport.h"
+
+namespace {
+
+class HyperViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        viewtest::InProcessConsole::Setup setup;
+        setup.users = {{"admin", 2, "admin-pw"}};
+        ASSERT_TRUE(s_console.Start(setup));
+        s_store = s_console.store.get();
+        s_app = s_console.app.get();
+        s_app->RegisterDocTemplates();
+    }
+    static void TearDownTestSuite() { s_console.Stop(); }
+    void SetUp() override { ASSERT_NE(s_app, nullptr); }
+    void TearDown() override
+    {
+        s_app->CloseAllDocuments(TRUE);
+        uitest::ProcessEvents();
+    }
+
+    static RPQELLOBObj Obj(const char* cid, const char* name)
+    {
+        QELLOBAppLock lock;
+        return s_console.Obj(cid, name);
+    }
+    static CHyperView* Open(const RPQELLOBObj& obj, const QELString& method = QELString())
+    {
+        if (!obj) return nullptr;
+        const size_t before = s_app->GetViewTemplate(kViewHyper)->GetDocuments().size();
+        s_app->SetPendingAdditionalInfo(method);
+        if (!s_app->OpenViewOfObject(kViewHyper, obj)) return nullptr;
+        auto docs = s_app->GetViewTemplate(kViewHyper)->GetDocuments();
+        if (docs.size() != before + 1) return nullptr;
+        auto views = docs.back()->GetViews();
+        auto* view = views.empty() ? nullptr : dynamic_cast<CHyperView*>(views.front());
+        if (view) {
+            view->GetParentFrame()->MoveWindow(10, 10, 900, 760);
+            view->Control()->SetAnimated(false);
+            uitest::ProcessEvents();
+        }
+        return view;
+    }
+    // The node of the visible item named `name`; 0 when not shown.
+    static int NodeNamed(CHyperView* v, const char* name)
+    {
+        for (int node : v->Control()->Nodes())
+            if (CHyperViewDataItem* item = v->ItemOfNode(node); item && item->name() == name) return node;
+        return 0;
+    }
+
+    uitest::PromptRecorder prompts;
+    static viewtest::InProcessConsole s_console;
+    static ReqSvrStore* s_store;
+    static CVeltrixApp* s_app;
+};
+viewtest::InProcessConsole HyperViewTest::s_console;
+ReqSvrStore* HyperViewTest::s_store = nullptr;
+CVeltrixApp* HyperViewTest::s_app = nullptr;
+
+TEST_F(HyperViewTest, ALineOfBusinessIsDrawnWithItsStatesAndFocusMovesInTheDisk)
+{
+    CHyperView* v = Open(Obj("LOB", "Online Banking"));
+    ASSERT_NE(v, nullptr);
+    TreeBrowser* tb = v->Control();
+    EXPECT_EQ(v->MethodName(), "GetDescendents");
+    EXPECT_EQ(v->StructureUpdates(), 1);
+    EXPECT_EQ(v->GetDocument()->GetTitle().rfind("HyperView - ", 0), 0u) << v->GetDocument()->GetTitle();
+    // The root is the line of business; its entries below it.
+    CHyperViewDataItem* root = v->ItemOfNode(tb->Root());
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->name(), "Online Banking");
+    const int plex = NodeNamed(v, "PLEXPROD"), region = NodeNamed(v, "CICSPA2");
+    ASSERT_NE(plex, 0);
+    ASSERT_NE(region, 0);
+    EXPECT_EQ(tb->Parent(plex), tb->Root());
+    EXPECT_EQ(tb->FillColor(plex), 0x0000FFu) << "red";
+    EXPECT_EQ(tb->FillColor(region), 0x00FFFFu) << "yellow";
+    EXPECT_TRUE(tb->TypeLabel(plex).startsWith("CICSPlex"));
+    uitest::SaveScreenshot(v->GetParentFrame()->GetWidget(), "hyper-view");
+
+    // A left click with Ctrl makes the node current and brings it to the centre.
+    QPoint at = tb->NodeRect(plex).center().toPoint();
+    QTest::mouseClick(tb, Qt::LeftButton, Qt::ControlModifier, at);
+    EXPECT_EQ(v->CurrentNode(), v->ItemOfNode(plex));
+    EXPECT_NEAR(std::abs(tb->DiskPosition(plex)), 0.0, 1e-9);
+    EXPECT_GT(std::abs(tb->DiskPosition(tb->Root())), 0.1);
+    EXPECT_EQ(v->GetCurObj(), Obj("LOB", "PLEXPROD").get());
+    uitest::SaveScreenshot(v->GetParentFrame()->GetWidget(), "hyper-view-focus");
+}
+
+TEST_F(HyperViewTest, TheFilterHidesRedNodesUnlessTheyLeadToShownOnes)
+{
+    CHyperView* v = Open(Obj("LOB", "Online Banking"));
+    ASSERT_NE(v, nullptr);
+    const int before = v->Control()->NodeCount();
+    // Red PLEXPROD leads to its regions below; green and yellow stay.
+    v->SetFilterFlag(CHyperViewData::kShowRed, false);
+    EXPECT_EQ(v->IsDlgButtonChecked(IDC_HYPER_SHOW_RED), 0);
+    for (int node : v->Control()->Nodes()) {
+        CHyperViewDataItem* item = v->ItemOfNode(node);
+        if (!item || item->alertState() != 3) continue;
+        EXPECT_TRUE(v->VisibleTable()->HasChildInTable(item)) << item->name() << " is red and shows nothing below";
+    }
+    EXPECT_LT(v->Control()->NodeCount(), before);
+    v->SetFilterFlag(CHyperViewData::kShowRed, true);
+    EXPECT_EQ(v->Control()->NodeCount(), before);
+    EXPECT_NE(NodeNamed(v, "PLEXPROD"), 0);
+}
+
+TEST_F(HyperViewTest, SearchMarksMatchesInAnyCaseAndSpacingStepsByATenth)
+{
+    CHyperView* v = Open(Obj("LOB", "Online Banking"));
+    ASSERT_NE(v, nullptr);
+    v->SetDlgItemText(IDC_HYPER_NAME_SEARCH, "cics");
+    v->ApplySearch();
+    int found = 0;
+    for (int node : v->Control()->Nodes())
+        if (v->Control()->IsFound(node)) {
+            ++found;
+            EXPECT_NE(QString::fromStdString(v->ItemOfNode(node)->name()).toUpper().indexOf("CICS"), -1);
+        }
+    EXPECT_GT(found, 0);
+    EXPECT_TRUE(v->Control()->IsFound(NodeNamed(v, "CICSPA2")));
+    v->SetDlgItemText(IDC_HYPER_NAME_SEARCH, QELString(300, 'x'));
+    v->ApplySearch();
+    EXPECT_FALSE(v->Control()->IsFound(NodeNamed(v, "CICSPA2")));
+
+    v->SetNodeSpacing(5);
+    EXPECT_NEAR(v->SpacingFactor(), std::pow(1.1, 5), 1e-12);
+    EXPECT_NEAR(v->Control()->Spacing(), std::pow(1.1, 5), 1e-12);
+    v->SetNodeSpacing(0);
+    EXPECT_NEAR(v->SpacingFactor(), 1.0, 1e-12);
+}
+
+TEST_F(HyperViewTest, ExpandingANodeLoadsItsChildrenOnce)
+{
+    CHyperView* v = Open(Obj("LOB", "Trading"));
+    ASSERT_NE(v, nullptr);
+    TreeBrowser* tb = v->Control();
+    // Nodes at the loaded depth whose objects have children wait collapsed
+    // with a placeholder.
+    int waiting = 0;
+    for (int node : tb->Nodes())
+        if (CHyperViewDataItem* item = v->ItemOfNode(node); item && item->placeholderNodeId()) {
+            waiting = node;
+            break;
+        }
+    ASSERT_NE(waiting, 0);
+    EXPECT_FALSE(tb->IsExpanded(waiting));
+    const QString key = tb->Key(waiting);
+    const size_t children = tb->Children(waiting).size();
+    EXPECT_EQ(children, 1u) << "the placeholder";
+    tb->SetExpanded(waiting, true);
+    CHyperViewDataItem* item = v->ItemOfNode(waiting);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->placeholderNodeId(), 0);
+    EXPECT_TRUE(item->childrenLoaded());
+    std::vector<int> loaded = tb->Children(waiting);
+    ASSERT_FALSE(loaded.empty());
+    for (int c : loaded) {
+        ASSERT_NE(v->ItemOfNode(c), nullptr);
+        EXPECT_EQ(tb->Key(c).section('.', 0, -2), key);
+    }
+    // Collapsing and expanding again asks nothing more and adds nothing.
+    tb->SetExpanded(waiting, false);
+    tb->SetExpanded(waiting, true);
+    EXPECT_EQ(tb->Children(waiting).size(), loaded.size());
+}
+
+TEST_F(HyperViewTest, TitlesFollowTheMethodAndARootThatCannotRunItShowsError)
+{
+    CHyperView* impact = Open(Obj("MVSS", "SYSB"), "GetDependencies");
+    ASSERT_NE(impact, nullptr);
+    EXPECT_EQ(impact->StructureUpdates(), 0);
+    EXPECT_EQ(impact->GetDocument()->GetTitle().rfind("Business Impact - ", 0), 0u);
+    EXPECT_NE(NodeNamed(impact, "Trading"), 0);
+
+    CHyperView* bad = Open(Obj("LOBC", "Lines of Business"));
+    ASSERT_NE(bad, nullptr);
+    ASSERT_FALSE(prompts.boxes.empty());
+    EXPECT_EQ(prompts.boxes.back().text, "The LOBC object cannot execute the method GetDescendents");
+    EXPECT_EQ(bad->Control()->Label(bad->Control()->Root()), "Error");
+    EXPECT_EQ(bad->Control()->FillColor(bad->Control()->Root()), 0x0000FFu);
+    EXPECT_EQ(bad->NodeTable(), nullptr);
+    EXPECT_EQ(bad->VisibleTable(), nullptr);
+    EXPECT_EQ(bad->Control()->NodeCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A notification as the model's notification server hands it to the
+// application's callbacks.
+void NotifyAlertState(CVeltrixApp* app, const ObjID& id, int state)
+{
+    QELLOBApp* model = app->GetModel();
+    const uint32_t attr = model->stringToId("AlertState");
+    const QELString path = "GENC/STCR-1/ALRS-" + std::to_string(state) + "/T/Desc";
+    tagQELVARIANT value{};
+    QELVariant::fromText(QELV_QELLinkAttribute, path).fromTargetToXmit(&value);
+    tagOBJATTRCHANGE change{};
+    id.fromTargetToXmit(&change.id);
+    change.attrID = static_cast<int32_t>(attr);
+    change.value = &value;
+    tagOBJATTRCHANGEV rec{1, &change};
+    {
+        QELLOBAppLock lock;
+        model->callCallbacks(QELLOBApp::NotifyObjAttrsChangeCallback, &rec);
+    }
+    QELVariant::freeXmit(&value);
+}
+
+void NotifyDeleted(CVeltrixApp* app, const ObjID& id)
+{
+    tagSTRUCT_OBJID x{};
+    id.fromTargetToXmit(&x);
+    tagOBJIDV rec{1, &x};
+    QELLOBAppLock lock;
+    app->GetModel()->callCallbacks(QELLOBApp::NotifyDeleteObjCallback, &rec);
+}
+
+}  // namespace
+
+TEST_F(HyperViewTest, AnAlertChangeHidesAndShowsANodeUnderTheFilterWhileTheCurrentNodeStays)
+{
+    CHyperView* v = Open(Obj("LOB", "Online Banking"));
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->CallbacksRegistered());
+    v->SetFilterFlag(CHyperViewData::kShowRed, false);
+    // The yellow region's entry is current; the green console (a leaf)
+    // turns red and goes; a red parent with shown children would stay.
+    const int region = NodeNamed(v, "CICSPA2");
+    ASSERT_NE(region, 0);
+    v->SetCurrentNode(v->ItemOfNode(region));
+    ASSERT_NE(NodeNamed(v, "OPS-CONSOLE-01"), 0);
+    const ObjID console = Obj("SMSM", "OPS-CONSOLE-01")->objID();
+    NotifyAlertState(s_app, console, 3);
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return NodeNamed(v, "OPS-CONSOLE-01") == 0; }, 5000));
+    ASSERT_NE(v->CurrentNode(), nullptr);
+    EXPECT_EQ(v->CurrentNode()->name(), "CICSPA2");
+    // Back to yellow: shown again, in yellow.
+    NotifyAlertState(s_app, console, 2);
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return NodeNamed(v, "OPS-CONSOLE-01") != 0; }, 5000));
+    EXPECT_EQ(v->Control()->FillColor(NodeNamed(v, "OPS-CONSOLE-01")), 0x00FFFFu);
+    EXPECT_EQ(v->CurrentNode()->name(), "CICSPA2");
+    // The host with shown children turns red and stays as their parent.
+    NotifyAlertState(s_app, Obj("UNXH", "unixhost1")->objID(), 3);
+    uitest::ProcessUntil([] { return false; }, 300);
+    const int host = NodeNamed(v, "unixhost1");
+    ASSERT_NE(host, 0);
+    EXPECT_EQ(v->Control()->FillColor(host), 0x0000FFu);
+}
+
+TEST_F(HyperViewTest, ADeletedObjectShownTwiceVanishesAtBothPlaces)
+{
+    CHyperView* v = Open(Obj("LOB", "Trading"));
+    ASSERT_NE(v, nullptr);
+    CHyperViewData* t = v->NodeTable();
+    // Two places of one object: graft the entry for SYSB again under
+    // another entry, as a dependency tree reached along two ways would.
+    std::vector<CHyperViewDataItem*> sysb;
+    for (CHyperViewData* l = t; l; l = l->childTable())
+        for (CHyperViewDataItem* i = l->firstItem(); i; i = i->next())
+            if (i->name() == "SYSB" && i->classCode() == "LOB") sysb.push_back(i);
+    ASSERT_EQ(sysb.size(), 1u);
+    const ObjID entry = sysb[0]->GetObjID();
+    CHyperViewDataItem* other = nullptr;
+    for (CHyperViewDataItem* i = t->childTable()->firstItem(); i; i = i->next())
+        if (i->name() == "unixhost3") other = i;
+    ASSERT_NE(other, nullptr);
+    QELLOBObj* entryObj = Obj("LOB", "SYSB").get();
+    ASSERT_NE(entryObj, nullptr);
+    // The model's own object under unixhost3's entry (its children are loaded).
+    other->SetChildrenLoaded(1);
+    ASSERT_EQ(t->AddObject(entryObj, Obj("LOB", "unixhost3").get()), 1);
+    ASSERT_EQ(t->FindAllByObjID(entry).size(), 2u);
+    v->ApplyFilter();
+    int shown = 0;
+    for (int node : v->Control()->Nodes())
+        if (CHyperViewDataItem* i = v->ItemOfNode(node); i && i->GetObjID() == entry) ++shown;
+    ASSERT_EQ(shown, 2);
+
+    NotifyDeleted(s_app, entry);
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return t->FindAllByObjID(entry).empty(); }, 5000));
+    for (int node : v->Control()->Nodes()) {
+        if (CHyperViewDataItem* i = v->ItemOfNode(node)) {
+            EXPECT_NE(i->GetObjID(), entry);
+        }
+    }
+}
+
+namespace {
+
+std::vector<uint8_t> Bytes(IStorage* storage, const char* name)
+{
+    viewtest::Held<IStream> s(subStream(storage, name, 0));
+    std::vector<uint8_t> out;
+    if (!s) return out;
+    uint8_t buf[256];
+    uint32_t read = 0;
+    while (s->Read(buf, sizeof buf, &read) == 0 && read > 0) out.insert(out.end(), buf, buf + read);
+    return out;
+}
+
+std::vector<uint8_t> Le32(int32_t v)
+{
+    const auto u = static_cast<uint32_t>(v);
+    return {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
+}
+
+std::vector<uint8_t> Text(const std::string& t)
+{
+    std::vector<uint8_t> out = Le32(static_cast<int32_t>(t.size() + 1));
+    out.insert(out.end(), t.begin(), t.end());
+    out.push_back(0);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(HyperViewTest, WorkspaceStreamsHoldTheSettingsAndTheQueueInTheirLayout)
+{
+    CHyperView* v = Open(Obj("LOB", "Online Banking"));
+    ASSERT_NE(v, nullptr);
+    v->SetNodeSpacing(2);
+    v->SetFilterFlag(CHyperViewData::kShowRed, false);
+    v->SetCurrentNode(v->ItemOfNode(NodeNamed(v, "CICSPA2")));
+    viewtest::Workspace ws;
+    viewtest::Held<IStorage> storage(subStorage(ws.root(), "001", 1));
+    ASSERT_TRUE(v->StoreWorkspace(storage.get()));
+
+    std::vector<uint8_t> want;
+    auto add = [&](const std::vector<uint8_t>& b) { want.insert(want.end(), b.begin(), b.end()); };
+    add(Text(Obj("LOB", "Online Banking")->objID().asString()));
+    add(Text("GetDescendents"));
+    add(Text(""));
+    add(Text(""));
+    const double factor = 1.1 * 1.1;
+    const auto* f = reinterpret_cast<const uint8_t*>(&factor);
+    add(std::vector<uint8_t>(f, f + 8));
+    add(Le32(2));
+    for (int flag : {1, 1, 0, 1, 1, 1, 1, 1, 1}) add(Le32(flag));
+    add(Le32(1));  // type names
+    add(Le32(0));  // hidden
+    add(Le32(0));  // dockable
+    EXPECT_EQ(Bytes(storage.get(), "CHyperView"), want);
+
+    std::vector<uint8_t> queue = Le32(static_cast<int32_t>(v->ExpandedObjects().size()));
+    for (const ObjID& id : v->ExpandedObjects()) {
+        auto t = Text(id.asString());
+        queue.insert(queue.end(), t.begin(), t.end());
+    }
+    auto cur = Text(v->CurrentObjID().asString());
+    queue.insert(queue.end(), cur.begin(), cur.end());
+    EXPECT_EQ(Bytes(storage.get(), "Queue"), queue);
+    EXPECT_FALSE(v->ExpandedObjects().empty());
+}
+
+TEST_F(HyperViewTest, AWorkspaceCannotNameAnotherMethodOrABadSpacingOrOverlongEntries)
+{
+    CHyperView* v = Open(Obj("LOB", "Online Banking"));
+    ASSERT_NE(v, nullptr);
+    viewtest::Workspace ws;
+    viewtest::Held<IStorage> storage(subStorage(ws.root(), "001", 1));
+    {
+        viewtest::Held<IStream> s(subStream(storage.get(), "CHyperView", 1));
+        writeStreamUInt32(s.get(), 0);                 // no root object
+        writeStreamText(s.get(), "DemoSlow");          // not a tree method
+        writeStreamText(s.get(), "");
+        writeStreamText(s.get(), "");
+        const double nan = std::nan("");
+        uint32_t written = 0;
+        s->Write(&nan, 8, &written);
+        writeStreamInt32(s.get(), 7);
+        viewtest::Held<IStream> q(subStream(storage.get(), "Queue", 1));
+        writeStreamUInt32(q.get(), 3);
+        writeStreamUInt32(q.get(), 0x7FFFFFF0);        // far beyond the stream
+    }
+    auto* doc = dynamic_cast<CQELDocument*>(v->GetDocument());
+    const QELString before = doc->GetViewName(v);
+    v->RestoreWorkspace(storage.get());
+    EXPECT_EQ(doc->GetViewName(v), before);
+    EXPECT_EQ(v->SpacingFactor(), 1.0);
+    EXPECT_EQ(v->SliderPosition(), 0) << "factor and slider are refused together";
+}
