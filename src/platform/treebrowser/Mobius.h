@@ -23,10 +23,15 @@ struct Mobius {
     static Mobius Rotation(double theta) { return {std::polar(1.0, theta / 2.0), {0.0, 0.0}}; }
 
     std::complex<double> operator()(std::complex<double> z) const {
-        std::complex<double> den = std::conj(b) * z + std::conj(a);
-        if (std::abs(den) < 1e-300)
+        // The quotient by hand: std::complex's division guards against
+        // overflow at a cost the layouts of large trees feel.
+        const std::complex<double> num = a * z + b;
+        const std::complex<double> den = std::conj(b) * z + std::conj(a);
+        const double n = den.real() * den.real() + den.imag() * den.imag();
+        if (n < 1e-300)
             return z;
-        return (a * z + b) / den;
+        return {(num.real() * den.real() + num.imag() * den.imag()) / n,
+                (num.imag() * den.real() - num.real() * den.imag()) / n};
     }
     // (this * o)(z) == this(o(z))
     Mobius operator*(const Mobius& o) const {

@@ -33,7 +33,7 @@ QColor ToColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue
 
 TreeBrowser::TreeBrowser(QWidget* parent) : QWidget(parent), m_timer(std::make_unique<QTimer>()) {
     m_root = m_nextId++;
-    m_nodes[m_root];
+    m_nodes[m_root].id = m_root;
     setAcceptDrops(true);
     setMouseTracking(false);
     setAutoFillBackground(false);
@@ -70,6 +70,7 @@ TreeBrowser::NodeId TreeBrowser::AddChild(NodeId parent) {
     p->children.push_back(id);
     Node& n = m_nodes[id];
     n.parent = parent;
+    n.id = id;
     Touch();
     return id;
 }
@@ -353,50 +354,53 @@ void TreeBrowser::EnsureLayout() {
 // fixed hyperbolic distance along the middle of its share; the share's
 // edges, seen from the child, bound the child's own wedge, so subtrees never
 // overlap.
-void TreeBrowser::LayoutHyperbolic() {
-    std::vector<NodeId> order = Nodes();
-    std::unordered_map<NodeId, double> weight;
-    weight.reserve(order.size());
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        const Node& n = m_nodes[*it];
+void TreeBrowser::LayoutHyperbolic()
+{
+    CollectVisible();
+    for (auto it = m_visible.rbegin(); it != m_visible.rend(); ++it) {
+        Node& n = **it;
         double w = 0.0;
         if (n.expanded)
             for (NodeId c : n.children)
-                w += weight[c];
-        weight[*it] = std::max(1.0, w);
+                w += m_nodes[c].weight;
+        n.weight = std::max(1.0, w);
     }
     struct Frame {
-        NodeId id;
+        Node* node;
         Mobius local;
         double lo, hi;
     };
-    std::vector<Frame> stack{{m_root, Mobius::Identity(), -kPi, kPi}};
-    for (auto& [id, n] : m_nodes)
-        n.drawn = false;
+    std::vector<Frame> stack{{&m_nodes[m_root], Mobius::Identity(), -kPi, kPi}};
     while (!stack.empty()) {
         Frame f = stack.back();
         stack.pop_back();
-        Node& n = m_nodes[f.id];
+        Node& n = *f.node;
         n.place = f.local(0.0);
         if (!n.expanded || n.children.empty())
             continue;
         double total = 0.0;
         for (NodeId c : n.children)
-            total += weight[c];
+            total += m_nodes[c].weight;
         double m = static_cast<double>(n.children.size());
         double d = m_spacing * (1.0 + 0.3 * std::log1p(m));
         double r = std::tanh(d / 2.0);
         double acc = f.lo;
+        // Neighbours share a wedge edge: each edge's point is made once.
+        std::complex<double> edge1 = std::polar(1.0, acc);
         for (NodeId c : n.children) {
-            double share = (f.hi - f.lo) * weight[c] / total;
+            Node* child = &m_nodes[c];
+            double share = (f.hi - f.lo) * child->weight / total;
             double a1 = acc, a2 = acc + share;
             acc = a2;
-            double theta = (a1 + a2) / 2.0;
-            std::complex<double> at = std::polar(r, theta);
-            Mobius step = Mobius::Translation(at) * Mobius::Rotation(theta);
+            const std::complex<double> edge2 = std::polar(1.0, a2);
+            // The middle direction and its half angle from one sincos.
+            const std::complex<double> half = std::polar(1.0, (a1 + a2) / 4.0);
+            const std::complex<double> dir = half * half;
+            Mobius step = Mobius::Translation(r * dir) * Mobius{half, {0.0, 0.0}};
             Mobius back = step.Inverse();
-            double lo = std::arg(back(std::polar(1.0, a1)));
-            double hi = std::arg(back(std::polar(1.0, a2)));
+            double lo = std::arg(back(edge1));
+            double hi = std::arg(back(edge2));
+            edge1 = edge2;
             if (lo > 0.0)
                 lo -= 2.0 * kPi;
             if (hi < 0.0)
@@ -405,46 +409,57 @@ void TreeBrowser::LayoutHyperbolic() {
             hi = std::min(hi, kWedgeCap);
             if (!(lo < hi))
                 lo = -kWedgeCap, hi = kWedgeCap;
-            stack.push_back({c, (f.local * step).Normalized(), lo, hi});
+            stack.push_back({child, (f.local * step).Normalized(), lo, hi});
         }
+    }
+}
+
+// The visible nodes in pre-order, each marked; the rest unmarked.
+void TreeBrowser::CollectVisible()
+{
+    for (auto& [id, n] : m_nodes) {
+        n.visible = false;
+        n.drawn = false;
+    }
+    m_visible.clear();
+    m_visible.reserve(m_nodes.size());
+    std::vector<Node*> stack{&m_nodes[m_root]};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        n->visible = true;
+        m_visible.push_back(n);
+        if (n->expanded)
+            for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
+                stack.push_back(&m_nodes[*it]);
     }
 }
 
 // Leaves take successive slots along the tree; a parent stands over the
 // middle of its children, each level one step further out.
-void TreeBrowser::LayoutLayered() {
+void TreeBrowser::LayoutLayered()
+{
     double along = (m_layout == kTopDown || m_layout == kBottomUp) ? kBoxWidth + 20.0 : kBoxHeight + 12.0;
     double across = (m_layout == kTopDown || m_layout == kBottomUp) ? kBoxHeight + 40.0 : kBoxWidth + 50.0;
     along *= m_spacing;
     across *= m_spacing;
-    std::vector<NodeId> order = Nodes();
+    CollectVisible();
     std::unordered_map<NodeId, int> depth;
     std::unordered_map<NodeId, double> slot;
     depth[m_root] = 0;
-    for (NodeId id : order) {
-        const Node& n = m_nodes[id];
-        for (NodeId c : n.children)
-            depth[c] = depth[id] + 1;
-    }
+    for (Node* n : m_visible)
+        for (NodeId c : n->children)
+            depth[c] = depth[n->id] + 1;
     double next = 0.0;
-    for (auto& [id, n] : m_nodes)
-        n.drawn = false;
     // Leaves in pre-order get slots; parents after their children.
-    for (NodeId id : order) {
-        const Node& n = m_nodes[id];
-        if (!IsVisible(id))
-            continue;
-        if (!n.expanded || n.children.empty())
-            slot[id] = next++;
-    }
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        Node& n = m_nodes[*it];
-        if (slot.count(*it) == 0) {
-            if (!IsVisible(*it))
-                continue;
-            slot[*it] = (slot[n.children.front()] + slot[n.children.back()]) / 2.0;
-        }
-        double a = slot[*it] * along, c = depth[*it] * across;
+    for (Node* n : m_visible)
+        if (!n->expanded || n->children.empty())
+            slot[n->id] = next++;
+    for (auto it = m_visible.rbegin(); it != m_visible.rend(); ++it) {
+        Node& n = **it;
+        if (slot.count(n.id) == 0)
+            slot[n.id] = (slot[n.children.front()] + slot[n.children.back()]) / 2.0;
+        double a = slot[n.id] * along, c = depth[n.id] * across;
         switch (m_layout) {
         case kTopDown: n.place = {a, c}; break;
         case kBottomUp: n.place = {a, -c}; break;
@@ -454,38 +469,42 @@ void TreeBrowser::LayoutLayered() {
     }
 }
 
-void TreeBrowser::PlaceShown() {
+void TreeBrowser::PlaceShown()
+{
     m_drawOrder.clear();
     const double w = width(), h = height();
     const QPointF centre(w / 2.0, h / 2.0);
-    std::vector<NodeId> order = Nodes();
-    for (auto& [id, n] : m_nodes)
-        n.drawn = false;
+    for (Node* n : m_visible)
+        n->drawn = false;
+    Node* focus = m_focus ? Find(m_focus) : nullptr;
+    const bool focusShown = focus && focus->visible;
     if (m_layout == kHyperbolic) {
         // The focused node stays at the centre when the tree changes; the
         // disk keeps its turn.
-        if (!m_animating && m_focus && IsVisible(m_focus)) {
-            std::complex<double> q = m_view(m_nodes[m_focus].place);
+        if (!m_animating && focusShown) {
+            std::complex<double> q = m_view(focus->place);
             if (std::abs(q) > 1e-12)
                 m_view = (Mobius::Translation(-q) * m_view).Normalized();
         }
         const double radius = std::max(1.0, std::min(w, h) / 2.0 - kMargin);
-        for (NodeId id : order) {
-            Node& n = m_nodes[id];
-            if (!IsVisible(id))
+        std::vector<std::pair<double, NodeId>> drawn;
+        drawn.reserve(m_visible.size());
+        for (Node* n : m_visible) {
+            n->shown = m_view(n->place);
+            n->scale = std::max(0.0, 1.0 - std::norm(n->shown));
+            if (n->scale < kMinScale)
                 continue;
-            n.shown = m_view(n.place);
-            n.scale = std::max(0.0, 1.0 - std::norm(n.shown));
-            if (n.scale < kMinScale)
-                continue;
-            QPointF at(centre.x() + radius * n.shown.real(), centre.y() + radius * n.shown.imag());
-            double bw = kBoxWidth * n.scale, bh = kBoxHeight * n.scale;
-            n.rect = QRectF(at.x() - bw / 2.0, at.y() - bh / 2.0, bw, bh);
-            n.drawn = true;
-            m_drawOrder.push_back(id);
+            QPointF at(centre.x() + radius * n->shown.real(), centre.y() + radius * n->shown.imag());
+            double bw = kBoxWidth * n->scale, bh = kBoxHeight * n->scale;
+            n->rect = QRectF(at.x() - bw / 2.0, at.y() - bh / 2.0, bw, bh);
+            n->drawn = true;
+            drawn.emplace_back(n->scale, n->id);
         }
-        std::stable_sort(m_drawOrder.begin(), m_drawOrder.end(),
-                         [this](NodeId a, NodeId b) { return m_nodes[a].scale < m_nodes[b].scale; });
+        std::stable_sort(drawn.begin(), drawn.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        m_drawOrder.reserve(drawn.size());
+        for (const auto& d : drawn)
+            m_drawOrder.push_back(d.second);
         return;
     }
     // Tree layouts: the focused node at the centre, else the root near the
@@ -493,8 +512,8 @@ void TreeBrowser::PlaceShown() {
     std::complex<double> pan;
     if (m_animating) {
         pan = m_pan;
-    } else if (m_focus && IsVisible(m_focus)) {
-        pan = m_nodes[m_focus].place;
+    } else if (focusShown) {
+        pan = focus->place;
     } else {
         const std::complex<double> root = m_nodes[m_root].place;
         switch (m_layout) {
@@ -505,16 +524,13 @@ void TreeBrowser::PlaceShown() {
         }
     }
     m_pan = pan;
-    for (NodeId id : order) {
-        Node& n = m_nodes[id];
-        if (!IsVisible(id))
-            continue;
-        n.shown = n.place;
-        n.scale = 1.0;
-        QPointF at(centre.x() + n.place.real() - pan.real(), centre.y() + n.place.imag() - pan.imag());
-        n.rect = QRectF(at.x() - kBoxWidth / 2.0, at.y() - kBoxHeight / 2.0, kBoxWidth, kBoxHeight);
-        n.drawn = true;
-        m_drawOrder.push_back(id);
+    for (Node* n : m_visible) {
+        n->shown = n->place;
+        n->scale = 1.0;
+        QPointF at(centre.x() + n->place.real() - pan.real(), centre.y() + n->place.imag() - pan.imag());
+        n->rect = QRectF(at.x() - kBoxWidth / 2.0, at.y() - kBoxHeight / 2.0, kBoxWidth, kBoxHeight);
+        n->drawn = true;
+        m_drawOrder.push_back(n->id);
     }
 }
 

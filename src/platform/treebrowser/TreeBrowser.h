@@ -184,7 +184,10 @@ private:
         std::complex<double> shown{0.0, 0.0};  // after the focus
         QRectF rect;
         double scale = 0.0;
+        double weight = 1.0;    // leaves below, for the wedges
+        bool visible = false;   // every ancestor expanded
         bool drawn = false;
+        NodeId id = 0;
     };
 
     Node* Find(NodeId node);
@@ -192,6 +195,7 @@ private:
     void Touch();
     void EnsureLayout();
     void LayoutHyperbolic();
+    void CollectVisible();
     void LayoutLayered();
     void PlaceShown();
     void Paint(QPainter& p);
@@ -225,6 +229,7 @@ private:
     bool m_layoutDirty = true;
     bool m_placeDirty = true;
     std::vector<NodeId> m_drawOrder;  // drawn nodes, far ones first
+    std::vector<Node*> m_visible;     // visible nodes in pre-order, after a layout
     // mouse state
     NodeId m_pressNode = 0;
     QPointF m_pressPoint;
