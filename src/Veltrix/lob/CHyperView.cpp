@@ -7,6 +7,8 @@
 #include <exception>
 
 #include "CDataExchange.h"
+#include "COleDataObject.h"
+#include "COleDataSource.h"
 #include "CHyperViewData.h"
 #include "CHyperViewDataItem.h"
 #include "CQELBusyCursor.h"
@@ -254,6 +256,30 @@ void CHyperView::OnInitialUpdate()
         m_pControl->onMouseDown = [this](int b, int s, float x, float y) { OnMouseDown(b, s, x, y); };
         m_pControl->onMouseUp = [this](int b, int s, float x, float y) { OnMouseUp(b, s, x, y); };
         m_pControl->onDblClick = [this] { m_dblClickArmed = true; };
+        m_pControl->onStartDrag = [this](DROPEFFECT& effect) { return OnStartDrag(effect); };
+        m_pControl->onCompleteDrag = [](DROPEFFECT) { SetDragSource(ObjID()); };
+        m_pControl->onDragOver = [this](const COleDataObject&, DROPEFFECT& effect, int button, int, float x,
+                                        float y) {
+            effect = DropTargetAt(button, x, y) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+            return effect != DROPEFFECT_NONE;
+        };
+        m_pControl->onDragDrop = [this](const COleDataObject&, DROPEFFECT& effect, int button, int, float x,
+                                        float y) {
+            CWaitCursor wait;
+            CHyperViewDataItem* target = DropTargetAt(button, x, y);
+            QELLOBObj* dragged = nullptr;
+            if (QELLOBApp* model = Model(); model && target) {
+                QELLOBAppLock lock;
+                dragged = dynamic_cast<QELLOBObj*>(model->findObj(DragSource()));
+            }
+            QELLOBObj* onto = GetNodeObj(target);
+            if (!dragged || !onto)
+                return false;
+            OnDropLOBObj(dragged, onto);
+            effect = DROPEFFECT_COPY;
+            SetDragSource(ObjID());
+            return true;
+        };
         InitControlAppearance();
     }
     if (doc) {
@@ -631,6 +657,40 @@ void CHyperView::OnShrink()
     SetDlgItemText(IDC_HYPER_SHRINK, m_hidden ? "<<Expand" : "Shrink>>");
     if (QWidget* w = GetDlgItem(IDC_HYPER_VISIBLE_NODES))
         w->setVisible(!m_hidden);
+}
+
+// ----------------------------------------------------------- drag and drop
+
+namespace {
+ObjID s_dragSource;
+}
+
+const ObjID& CHyperView::DragSource() { return s_dragSource; }
+
+void CHyperView::SetDragSource(const ObjID& id) { s_dragSource = id; }
+
+CHyperViewDataItem* CHyperView::DropTargetAt(int button, float x, float y) const
+{
+    if (!(button & TreeBrowser::kLeftButton) || s_dragSource.isNull() || !m_pControl)
+        return nullptr;
+    CHyperViewDataItem* item = ItemOfNode(m_pControl->HitTest(QPointF(x, y)));
+    return item && item->classCode() == "LOB" ? item : nullptr;
+}
+
+bool CHyperView::OnStartDrag(DROPEFFECT& effect)
+{
+    CVeltrixApp* app = CVeltrixApp::Instance();
+    QELLOBObj* obj = CurrentNode() ? GetCurObj() : nullptr;
+    if (!app || !obj)
+        return false;
+    const QByteArray record = app->CreateObjectClipData(obj);
+    if (record.isEmpty())
+        return false;
+    SetDragSource(m_currentObjID);
+    COleDataSource source;
+    source.CacheGlobalData(app->GetObjectClipFormat(), record);
+    effect = source.DoDragDrop(m_pControl, DROPEFFECT_COPY | DROPEFFECT_MOVE);
+    return true;
 }
 
 // ------------------------------------------------------------------- mouse

@@ -79,6 +79,11 @@ public:
     double SpacingFactor() const { return m_spacing; }
     int SliderPosition() const { return m_sliderPos; }
     int FilterFlag(int selector) const;
+    // The object being dragged out of any hyper view (the null ObjID when
+    // none). Kept by id: a live update or a rebuild may free its item.
+    static const ObjID& DragSource();
+    static void SetDragSource(const ObjID& id);
+
     // The visible item a browser node shows; null for none.
     CHyperViewDataItem* ItemOfNode(int nodeId) const;
     // The model object of an item; null when the model does not have it.
@@ -123,6 +128,9 @@ private:
     void ShowError();
     void OnMouseDown(int button, int shift, float x, float y);
     void OnMouseUp(int button, int shift, float x, float y);
+    bool OnStartDrag(DROPEFFECT& effect);
+    // The visible LOB item under a point while a hyper view's drag is on.
+    CHyperViewDataItem* DropTargetAt(int button, float x, float y) const;
     void OnFilterCheck(int id, int selector);
     void OnShrink();
     void FocusItem(const CHyperViewDataItem* item);

@@ -4,6 +4,9 @@
 // a focus change, and a root that cannot run the method.
 #include <gtest/gtest.h>
 
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTest>
 #include <cmath>
 
@@ -409,4 +412,43 @@ TEST_F(HyperViewTest, AWorkspaceCannotNameAnotherMethodOrABadSpacingOrOverlongEn
     EXPECT_EQ(doc->GetViewName(v), before);
     EXPECT_EQ(v->SpacingFactor(), 1.0);
     EXPECT_EQ(v->SliderPosition(), 0) << "factor and slider are refused together";
+}
+
+TEST_F(HyperViewTest, ADraggedObjectIsKeptByIdAndDropsOnLinesOfBusinessOnly)
+{
+    CHyperView* v = Open(Obj("LOB", "Online Banking"));
+    ASSERT_NE(v, nullptr);
+    TreeBrowser* tb = v->Control();
+    tb->show();
+    // A drag from the region's entry; then the tree is rebuilt, which frees
+    // every item the drag started from.
+    CHyperView::SetDragSource(Obj("CICS", "CICSPA2")->objID());
+    v->BuildTree();
+    QMimeData mime;
+    mime.setData("application/x-veltrix-test", "x");
+    auto over = [&](int node) {
+        const QPoint at = tb->NodeRect(node).center().toPoint();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(tb, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(tb, &move);
+        return move.isAccepted();
+    };
+    int physical = 0;
+    for (int node : tb->Nodes())
+        if (CHyperViewDataItem* i = v->ItemOfNode(node); i && i->classCode() != "LOB" && !tb->NodeRect(node).isEmpty())
+            physical = node;
+    ASSERT_NE(physical, 0);
+    EXPECT_FALSE(over(physical)) << "not a line of business or an entry of one";
+    ASSERT_TRUE(over(tb->Root())) << "the line of business itself";
+
+    const ObjID lob = Obj("LOB", "Online Banking")->objID();
+    const StoreObjId lobId{static_cast<int32_t>(lob.objNum()), static_cast<int16_t>(lob.classNum())};
+    const size_t before = s_store->findDescendents(lobId, {"LOB"}, "").size();
+    QDropEvent drop(QPointF(tb->NodeRect(tb->Root()).center()), Qt::CopyAction, &mime, Qt::NoButton, {});
+    QApplication::sendEvent(tb, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_TRUE(CHyperView::DragSource().isNull());
+    const size_t after = s_store->findDescendents(lobId, {"LOB"}, "").size();
+    EXPECT_EQ(after, before + 1) << "a new entry for the region";
 }
