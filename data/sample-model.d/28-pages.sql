@@ -443,3 +443,32 @@ INSERT INTO obj(cid, no, name, parent, link) VALUES ('PAGE', 2816, 'Event Log', 
 INSERT INTO val(obj, attr, value) VALUES
   ('PAGE-2816', 'FnName', 'CreatePgNTEventViewer'), ('PAGE-2816', 'DLLName', 'veltrix.exe');
 INSERT INTO type_link(cid, name, link_type, src, dst) VALUES ('WNTH', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-2816');
+
+-- ---------------------------------------------------------------- CICSPlex aggregation rules
+-- Beside the rule PAYRULE of the production CICSPlex, a disabled rule for
+-- its test regions, and one rule of the test CICSPlex; the production
+-- CICSPlex applied its rules last in March and deletes empty folders by
+-- itself, the test CICSPlex never applied its rule.
+INSERT INTO attr_name(name, id) VALUES
+  ('LastAggrRuleUpdate', 2891), ('AutoDeleteEmptyFolders', 2892), ('NumRegions', 2896);
+INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
+  ('CIPX', 'LastAggrRuleUpdate', 'datetime', 0, NULL, 0),
+  ('CIPX', 'AutoDeleteEmptyFolders', 'int', 0, '0', 0),
+  ('CIAR', 'NumRegions', 'varchar', 8, NULL, 0);
+INSERT INTO obj(cid, no, name, parent, link) VALUES
+  ('CIAR', 2, 'TESTREGIONS', 'CIPX-1', 'AGRL'),
+  ('CIAR', 3, 'ALLTEST', 'CIPX-2', 'AGRL');
+INSERT INTO val(obj, attr, value) VALUES
+  ('CIPX-1', 'LastAggrRuleUpdate', systime('2026-03-10 06:00:00')), ('CIPX-1', 'AutoDeleteEmptyFolders', 1),
+  ('CIAR-2', 'Desc', 'Test regions of production'), ('CIAR-2', 'Enabled', 0), ('CIAR-2', 'Priority', 2),
+  ('CIAR-2', 'FolderName', 'TESTING'), ('CIAR-2', 'RegionNamePattern', 'CICST*'), ('CIAR-2', 'TypeMask', 1),
+  ('CIAR-3', 'Enabled', 1), ('CIAR-3', 'Priority', 1), ('CIAR-3', 'FolderName', 'ALL'),
+  ('CIAR-3', 'RegionNamePattern', '*'), ('CIAR-3', 'TypeMask', 1);
+INSERT INTO method(id, name, descr) VALUES
+  (2809, 'GetCICSPlexAggrRules', 'The aggregation rules of a CICSPlex'),
+  (2810, 'RunCICSPlexAggrRules', 'Apply the aggregation rules of a CICSPlex');
+INSERT INTO bind(cid, method) VALUES ('CIPX', 'GetCICSPlexAggrRules'), ('CIPX', 'RunCICSPlexAggrRules');
+INSERT INTO obj(cid, no, name, parent, link) VALUES ('PAGE', 2817, 'Aggregation', 'ROOT-0', 'GENC');
+INSERT INTO val(obj, attr, value) VALUES
+  ('PAGE-2817', 'FnName', 'CreatePgCICSPlexAggregationRules'), ('PAGE-2817', 'DLLName', 'veltrix.exe');
+INSERT INTO type_link(cid, name, link_type, src, dst) VALUES ('CIPX', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-2817');

@@ -32,6 +32,7 @@
 #include "CPgSNNT.h"
 #include "CPgNTEventViewer.h"
 #include "CPgTickets.h"
+#include "CPgCICSPlexAggregationRules.h"
 #include "TicketControl.h"
 #include "CPgGMSC.h"
 #include "CPgRODM.h"
@@ -86,7 +87,7 @@ const PageFactory kFactories[] = {
     {"CreatePgDerivedAttribs", &Make<CPgDerivedAttribs>},
     {"CreatePgCICSFolder", &Make<CPgCICSFolder>},
     {"CreatePgCMAS", &Make<CPgCMAS>},
-    {"CreatePgCICSPlexAggregationRules", nullptr},  // CPgCICSPlexAggregationRules: not in this program yet
+    {"CreatePgCICSPlexAggregationRules", &Make<CPgCICSPlexAggregationRules>},
     {"CreatePgGMSC", &Make<CPgGMSC>},
     {"CreatePgChildEvents", nullptr},  // CPgChildEvents: not in this program yet
     {"CreatePgSchedule", nullptr},  // CPgSchedule: not in this program yet

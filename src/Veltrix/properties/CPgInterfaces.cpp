@@ -5,6 +5,7 @@
 #include "CQELAttributePage.h"
 #include "DialogTemplate.h"
 #include "DispatchGuard.h"
+#include "PageLists.h"
 #include "QELAbstractApp.h"
 #include "QELLOBObj.h"
 #include "StatusMethodCall.h"
@@ -46,20 +47,11 @@ void CPgInterfaces::BuildTemplate(DialogTemplate& t, const char* caption, int li
 BOOL CPgInterfaces::OnInitDialog()
 {
     CQELPropertyPage::OnInitDialog();
-    QWidget* placeholder = GetDlgItem(m_listId);
-    if (placeholder && placeholder->parentWidget()) {
-        CWnd holder;
-        holder.Attach(placeholder->parentWidget());
-        const BOOL made = m_list.Create(LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, &holder, UINT(m_listId));
-        holder.Detach();
-        if (made && ReplaceControl(placeholder, m_list.GetWidget())) {
-            m_list.GetWidget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-            if (QTableView* view = m_list.GetView())
-                QObject::connect(view, &QTableView::doubleClicked, view, [this](const QModelIndex& i) {
-                    DispatchGuard::Run([&] { OnRowDoubleClick(i.row()); });
-                });
-        }
-    }
+    if (PlacePageList(*this, m_list, m_listId, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS))
+        if (QTableView* view = m_list.GetView())
+            QObject::connect(view, &QTableView::doubleClicked, view, [this](const QModelIndex& i) {
+                DispatchGuard::Run([&] { OnRowDoubleClick(i.row()); });
+            });
     RunMethod();
     return TRUE;
 }

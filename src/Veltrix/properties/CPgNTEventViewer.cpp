@@ -10,6 +10,7 @@
 
 #include "CQELAttributePage.h"
 #include "DialogTemplate.h"
+#include "PageLists.h"
 #include "PromptService.h"
 #include "QELDialogUtil.h"
 #include "QELLOBObj.h"
@@ -111,20 +112,12 @@ BOOL CPgNTEventViewer::OnInitDialog()
         box->addItems({"Application", "Security", "System"});
         box->setCurrentIndex(0);
     }
-    QWidget* placeholder = GetDlgItem(IDC_EVENTS);
-    if (placeholder && placeholder->parentWidget()) {
-        CWnd holder;
-        holder.Attach(placeholder->parentWidget());
-        const BOOL made = m_events.Create(LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, &holder, UINT(IDC_EVENTS));
-        holder.Detach();
-        if (made && ReplaceControl(placeholder, m_events.GetWidget())) {
-            m_events.GetWidget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-            constexpr unsigned long kText = CQELListCtrl::kNoAttr;
-            const char* const kEnd = nullptr;
-            QELDialogUtil::SetupListCtrl(m_events, "Type", 50, kText, 0, "Date", 75, kText, 0, "Time", 75, kText, 0,
-                                         "Source", 100, kText, 0, "Category", 50, kText, 0, "Event", 250, kText, 0,
-                                         "User", 75, kText, 0, "Computer", 150, kText, 0, kEnd);
-        }
+    if (PlacePageList(*this, m_events, IDC_EVENTS, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS)) {
+        constexpr unsigned long kText = CQELListCtrl::kNoAttr;
+        const char* const kEnd = nullptr;
+        QELDialogUtil::SetupListCtrl(m_events, "Type", 50, kText, 0, "Date", 75, kText, 0, "Time", 75, kText, 0,
+                                     "Source", 100, kText, 0, "Category", 50, kText, 0, "Event", 250, kText, 0,
+                                     "User", 75, kText, 0, "Computer", 150, kText, 0, kEnd);
     }
     if (QELLOBObj* obj = GetSheetObj()) {
         const uint32_t id = CQELAttributePage::AttrId("FolderID");

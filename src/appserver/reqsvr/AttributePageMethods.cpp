@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <regex>
 #include <set>
 #include <string>
@@ -183,6 +184,85 @@ int getInterfaces(ReqSvrStore& store, MethodCall& call)
     return RET_OK;
 }
 
+// Whether a name matches a pattern in which "*" stands for any text.
+bool matches(const std::string& pattern, const std::string& name)
+{
+    size_t p = 0, n = 0, star = std::string::npos, mark = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            mark = n;
+        } else if (p < pattern.size() && pattern[p] == name[n]) {
+            ++p;
+            ++n;
+        } else if (star != std::string::npos) {
+            p = star + 1;
+            n = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+// Request: none. Reply: (1) one row per aggregation rule of the CICSPlex
+// ("AGRL" links): cid, id, name, description, Enabled, Exclusive, Priority,
+// NumRegions (the CICSPlex's regions whose names match the rule's region
+// pattern), FolderName, RegionNamePattern, SystemNamePattern, DescPattern,
+// TypeMask.
+int getCICSPlexAggrRules(ReqSvrStore& store, MethodCall& call)
+{
+    MethodTable table;
+    table.columns = {attrColumn(store, "cid", StoreValue::String),        attrColumn(store, "id", StoreValue::ULong),
+                     attrColumn(store, "name", StoreValue::String),       attrColumn(store, "description", StoreValue::String),
+                     attrColumn(store, "Enabled", StoreValue::Byte),      attrColumn(store, "Exclusive", StoreValue::Byte),
+                     attrColumn(store, "Priority", StoreValue::Byte),     attrColumn(store, "NumRegions", StoreValue::String),
+                     attrColumn(store, "FolderName", StoreValue::String), attrColumn(store, "RegionNamePattern", StoreValue::String),
+                     attrColumn(store, "SystemNamePattern", StoreValue::String),
+                     attrColumn(store, "DescPattern", StoreValue::String), attrColumn(store, "TypeMask", StoreValue::Long)};
+    const std::vector<StoreObject> regions = children(store, call.obj, "CICS");
+    for (const StoreLink& l : store.findLinks("AGRL", call.obj, std::nullopt)) {
+        const auto rule = store.findObj(l.dst);
+        if (!rule || rule->cid != "CIAR") continue;
+        auto number = [&](const char* attr) {
+            const auto id = store.stringToId(attr);
+            const auto v = id ? store.objAttr(rule->id, *id) : std::nullopt;
+            return v && !v->isText() ? v->i : 0;
+        };
+        const std::string pattern = text(store, rule->id, "RegionNamePattern").s;
+        const auto count = std::count_if(regions.begin(), regions.end(),
+                                         [&](const StoreObject& r) { return matches(pattern, r.name); });
+        table.rows.push_back({StoreValue::ofText("CIAR"), StoreValue::ofLong(rule->id.no, StoreValue::ULong),
+                              StoreValue::ofText(rule->name), text(store, rule->id, "Desc"),
+                              StoreValue::ofLong(number("Enabled"), StoreValue::Byte),
+                              StoreValue::ofLong(number("Exclusive"), StoreValue::Byte),
+                              StoreValue::ofLong(number("Priority"), StoreValue::Byte),
+                              StoreValue::ofText(std::to_string(count)), text(store, rule->id, "FolderName"),
+                              StoreValue::ofText(pattern), text(store, rule->id, "SystemNamePattern"),
+                              text(store, rule->id, "DescPattern"), StoreValue::ofLong(number("TypeMask"))});
+    }
+    call.out.push_back(MethodParamValue::ofTable(1, std::move(table)));
+    return RET_OK;
+}
+
+// Request: none. Applies the CICSPlex's rules: its "LastAggrRuleUpdate"
+// becomes the present time (UTC). No reply parameters.
+int runCICSPlexAggrRules(ReqSvrStore& store, MethodCall& call)
+{
+    const auto id = store.stringToId("LastAggrRuleUpdate");
+    if (!id || !store.findObj(call.obj)) return RET_NOTFOUND;
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    std::string bytes;
+    for (int v : {utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_wday, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, 0}) {
+        bytes.push_back(static_cast<char>(v & 0xFF));
+        bytes.push_back(static_cast<char>((v >> 8) & 0xFF));
+    }
+    return store.setObjAttr(call.obj, {*id, StoreValue::ofText(bytes, StoreValue::SystemTime)}) ? RET_OK : RET_FAILED;
+}
+
 // The class code of the one clause QueryLinkChain takes, "WHERE cid = '<code>'";
 // the code is read as a value and never goes into a statement.
 std::optional<std::string> chainClass(const std::string& clause)
@@ -226,6 +306,8 @@ MethodRegistry withAttributePageMethods(MethodRegistry registry)
     registry.add("GetSubnetInterfaces", getSubnetInterfaces);
     registry.add("GetInterfaces", getInterfaces);
     registry.add("QueryLinkChain", queryLinkChain);
+    registry.add("GetCICSPlexAggrRules", getCICSPlexAggrRules);
+    registry.add("RunCICSPlexAggrRules", runCICSPlexAggrRules, "scheduled_tasks_modify");
     return registry;
 }
 

@@ -8,9 +8,10 @@
 // their interface lists, a CMAS with its system and CICSPlexes, and a
 // network node with the operating systems that may monitor it, and the
 // system journal of the computer an object stands for, hosted controls and
-// the trouble-ticket control.
+// the trouble-ticket control, and a CICSPlex's aggregation rules.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -37,6 +38,10 @@
 #include "CPgNTEventViewer.h"
 #include "CPgActiveXControl.h"
 #include "CPgTickets.h"
+#include "CPgCICSPlexAggregationRules.h"
+#include "CCreateCICSPlexAggrRuleDlg.h"
+#include "QELMethodParamV.h"
+#include "WindowMessages.h"
 #include "TicketControl.h"
 #include "CPgFile.h"
 #include "CPgLogicalVolume.h"
@@ -1044,6 +1049,199 @@ TEST_F(ObjectPagesTest, TheTicketControlIsHandedTheTextOfTheSheetsObjectAndAppli
     auto* ticket = dynamic_cast<TicketControl*>(page.Control().GetWidget());
     ASSERT_NE(ticket, nullptr);
     EXPECT_EQ(ticket->text(), "");
+    EXPECT_TRUE(prompts.boxes.empty());
+}
+
+// The rule dialog as the page sees it: a window that tells the page when it closes.
+class FakeRuleDialog : public CWnd {
+public:
+    FakeRuleDialog(CWnd& page, QELLOBObj* rule) : m_page(page.GetSafeHwnd()), rule(rule ? rule->name() : "")
+    {
+        Attach(new QWidget, true);
+    }
+    void OnDestroy() override
+    {
+        ++destroyed;
+        ::PostMessage(m_page, WM_QEL_CREATECICSPLEXAGGRRULEDLGCLOSED, 0, 0);
+        CWnd::OnDestroy();
+    }
+    HWND m_page;
+    QELString rule;
+    static inline int destroyed = 0;
+};
+
+struct RuleDialogs {
+    std::vector<std::unique_ptr<FakeRuleDialog>> opened;
+    RuleDialogs()
+    {
+        CPgCICSPlexAggregationRules::SetRuleDialogOpener([this](CWnd& page, QELLOBObj&, QELLOBObj* rule) -> CWnd* {
+            opened.push_back(std::make_unique<FakeRuleDialog>(page, rule));
+            return opened.back().get();
+        });
+    }
+    ~RuleDialogs() { CPgCICSPlexAggregationRules::SetRuleDialogOpener(nullptr); }
+};
+
+std::vector<QString> RuleNames(CPgCICSPlexAggregationRules& page)
+{
+    std::vector<QString> names;
+    for (int r = 0; r < page.Rules().GetItemCount(); ++r)
+        names.push_back(QString::fromStdString(page.Rules().DisplayText(r, 4)));
+    return names;
+}
+
+TEST_F(ObjectPagesTest, TheRulesPageListsTheRulesOfItsCICSPlexWithTheirLastRunAndFolderSetting)
+{
+    struct Case {
+        int plex;
+        std::vector<QString> rules;
+        bool never;
+        bool autoDelete;
+    };
+    for (const Case& c : {Case{1, {"PAYRULE", "TESTREGIONS"}, false, true}, Case{2, {"ALLTEST"}, true, false}}) {
+        SCOPED_TRACE(c.plex);
+        CPgCICSPlexAggregationRules page;
+        Sheet sheet = Open(page, Obj("CIPX", c.plex));
+        EXPECT_EQ(RuleNames(page), c.rules);
+        EXPECT_EQ(Text(page, CPgCICSPlexAggregationRules::IDC_LAST_UPDATED) == "Never", c.never);
+        EXPECT_EQ(page.IsDlgButtonChecked(CPgCICSPlexAggregationRules::IDC_AUTO_DELETE) != 0, c.autoDelete);
+        EXPECT_FALSE(page.IsModified());
+        EXPECT_TRUE(prompts.boxes.empty());
+        if (c.plex == 1) {
+            // The regions whose names match each rule's pattern.
+            EXPECT_EQ(page.Rules().DisplayText(0, 3), "4");
+            EXPECT_EQ(page.Rules().DisplayText(1, 3), "0");
+            sheet->GetWidget()->resize(560, 420);
+            uitest::SaveScreenshot(sheet->GetWidget(), "cicsplex-rules-page");
+        }
+    }
+}
+
+TEST_F(ObjectPagesTest, TheFolderSettingMarksThePageOnlyWhileItDiffersAndIsWrittenAsIs)
+{
+    CPgCICSPlexAggregationRules page;
+    Sheet sheet = Open(page, Obj("CIPX", 2));
+    auto* box = page.GetDlgItemAs<QAbstractButton>(CPgCICSPlexAggregationRules::IDC_AUTO_DELETE);
+    box->click();
+    EXPECT_TRUE(page.IsModified());
+    box->click();
+    EXPECT_FALSE(page.IsModified());
+    EXPECT_EQ(page.ModFlags(), 0u);
+    box->click();
+    EXPECT_TRUE(sheet->ApplyChanges());
+    EXPECT_FALSE(page.IsModified());
+    EXPECT_EQ(Stored("CIPX", 2, "AutoDeleteEmptyFolders")->i, 1);
+    box->click();
+    EXPECT_TRUE(sheet->ApplyChanges());
+    EXPECT_EQ(Stored("CIPX", 2, "AutoDeleteEmptyFolders")->i, 0);
+}
+
+TEST_F(ObjectPagesTest, TheRulesCommandsKeepToTheRightsOnTheConsoleAndOnTheServer)
+{
+    struct Relogin {
+        ~Relogin() { SignIn("admin", "admin-pw"); }
+    } relogin;
+    RuleDialogs dialogs;
+    struct Case {
+        const char* user;
+        const char* password;
+        bool modify;  // new, delete and reapply
+    };
+    for (const Case& c : {Case{"operator", "operator-pw", false}, Case{"admin", "admin-pw", true}}) {
+        SCOPED_TRACE(c.user);
+        SignIn(c.user, c.password);
+        dialogs.opened.clear();
+        CPgCICSPlexAggregationRules page;
+        Sheet sheet = Open(page, Obj("CIPX", 1));
+        page.Rules().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        prompts.boxes.clear();
+        prompts.beeps.clear();
+        // Edit needs only the right to view.
+        page.EditRule();
+        ASSERT_EQ(dialogs.opened.size(), 1u);
+        EXPECT_EQ(dialogs.opened[0]->rule, "PAYRULE");
+        // One dialog per page: New brings it up again (or is refused).
+        page.NewRule();
+        EXPECT_EQ(dialogs.opened.size(), 1u);
+        const StoreValue before = *Stored("CIPX", 1, "LastAggrRuleUpdate");
+        page.ReapplyRules();
+        EXPECT_EQ(Stored("CIPX", 1, "LastAggrRuleUpdate")->s != before.s, c.modify);
+        prompts.answers = {IDNO};
+        page.DeleteRule();
+        EXPECT_EQ(RuleNames(page).size(), 2u);
+        const size_t refusals = c.modify ? 0u : 3u;
+        ASSERT_EQ(prompts.boxes.size(), refusals + (c.modify ? 1u : 0u));
+        for (size_t i = 0; i < refusals; ++i)
+            EXPECT_EQ(prompts.boxes[i].text, "Insufficient Privilege to perform operation.");
+        EXPECT_EQ(prompts.beeps.size(), refusals);
+        if (c.modify) {
+            EXPECT_EQ(prompts.boxes[0].text, "Are you sure that you want to delete object CICSPlex Aggregation Rule: PAYRULE?");
+            EXPECT_EQ(prompts.boxes[0].caption, "Delete Object: CICSPlex Aggregation Rule PAYRULE");
+        }
+    }
+    // The server refuses the reapply to a user without the right, whatever the console does.
+    SignIn("operator", "operator-pw");
+    RPQELLOBObj plex = Obj("CIPX", 1);
+    const MethodRow* run = s_console.app->GetModel()->metaDatabase().method("RunCICSPlexAggrRules");
+    ASSERT_NE(run, nullptr);
+    QELMethodParamV in;
+    tagMETHOD_PARAMS* sent = in.toXmit();
+    tagMETHOD_PARAMS* result = nullptr;
+    EXPECT_THROW(plex->invokeMethod(static_cast<uint32_t>(run->id), sent, &result), QELException);
+    XCMETHOD_PARAMS::release(sent);
+    XCMETHOD_PARAMS::release(result);
+}
+
+TEST_F(ObjectPagesTest, ADeletedRuleLeavesTheListAndAnOpenRuleDialogClosesWithItsPage)
+{
+    RuleDialogs dialogs;
+    FakeRuleDialog::destroyed = 0;
+    {
+        CPgCICSPlexAggregationRules page;
+        Sheet sheet = Open(page, Obj("CIPX", 2));
+        page.Rules().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        prompts.answers = {IDYES};
+        page.DeleteRule();
+        EXPECT_TRUE(RuleNames(page).empty());
+        EXPECT_FALSE(Obj("CIAR", 3));
+        page.NewRule();
+        ASSERT_EQ(dialogs.opened.size(), 1u);
+        EXPECT_EQ(page.RuleDialog(), dialogs.opened[0].get());
+        // A dialog that closes by itself is forgotten and the list reloaded.
+        dialogs.opened[0]->DestroyWindow();
+        uitest::ProcessEvents();
+        EXPECT_EQ(page.RuleDialog(), nullptr);
+        page.NewRule();
+        ASSERT_EQ(dialogs.opened.size(), 2u);
+        EXPECT_EQ(FakeRuleDialog::destroyed, 1);
+    }
+    // The page went first: the open dialog went with it, and its notice found no page.
+    uitest::ProcessEvents();
+    EXPECT_EQ(FakeRuleDialog::destroyed, 2);
+}
+
+TEST_F(ObjectPagesTest, EditOpensTheRuleDialogOnTheSelectedRuleAndTheDialogGoesWithThePage)
+{
+    {
+        CPgCICSPlexAggregationRules page;
+        Sheet sheet = Open(page, Obj("CIPX", 1));
+        page.Rules().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+        page.EditRule();
+        auto* dialog = dynamic_cast<CCreateCICSPlexAggrRuleDlg*>(page.RuleDialog());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->IsEditMode());
+        EXPECT_EQ(dialog->m_strName, "TESTREGIONS");
+        // Cancel closes it: the page forgets it and reloads.
+        dialog->OnCancel();
+        uitest::ProcessEvents();
+        EXPECT_EQ(page.RuleDialog(), nullptr);
+        page.NewRule();
+        dialog = dynamic_cast<CCreateCICSPlexAggrRuleDlg*>(page.RuleDialog());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(dialog->IsEditMode());
+    }
+    // The sheet went with the dialog open: the dialog went first.
+    uitest::ProcessEvents();
     EXPECT_TRUE(prompts.boxes.empty());
 }
 
