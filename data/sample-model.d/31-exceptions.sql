@@ -151,7 +151,44 @@ INSERT INTO val(obj, attr, value) VALUES
   ('PRST-3111', 'Red', 'ATRC/PRST-3111/PRBA-3112/T'),
   ('PRBA-3112', 'High', 1);
 
+-- The priority and alert state an exception type gives its exceptions, as
+-- links to their objects (set on the object types' priorities page).
+INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
+  ('EXTY', 'Priority', 'link', 0, NULL, 0),
+  ('EXTY', 'AlertState', 'link', 0, NULL, 0);
+
 -- Method ids 3100-3199 are this file's.
 INSERT INTO method(id, name, descr) VALUES
   (3100, 'FindChildEvents', 'The child events an object holds');
 INSERT INTO bind(cid, method) VALUES ('MNO2', 'FindChildEvents');
+
+-- ============================================================ message descriptions
+-- Per class, what a message means for the object that reports it: its
+-- description, its source ("System" or "User") and the numbers of its state
+-- (STTP), priority (PRI6) and alert state (ALRS; 0 none). Server objects of
+-- class MSGD under the root, listed by GetMessageDescriptions.
+INSERT INTO attr_name(name, id) VALUES
+  ('MsgID', 3130), ('SourceID', 3131), ('ClassCode', 3132), ('MessageDescriptions', 3133);
+INSERT INTO class(cid, cno, label, isa, flags) VALUES ('MSGD', 3103, 'Message Description', 'ROOT', 0);
+INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
+  ('MSGD', 'MsgID', 'varchar', 32, NULL, 0),
+  ('MSGD', 'Desc', 'varchar', 255, NULL, 0),
+  ('MSGD', 'SourceID', 'varchar', 8, 'System', 0),
+  ('MSGD', 'StateID', 'ulong', 0, '0', 0),
+  ('MSGD', 'PriorityID', 'ulong', 0, '0', 0),
+  ('MSGD', 'AlertStateID', 'ulong', 0, '0', 0),
+  ('MSGD', 'ClassCode', 'varchar', 4, NULL, 0);
+INSERT INTO permit(link_type, src, dst) VALUES ('GENC', 'ROOT', 'MSGD');
+INSERT INTO obj(cid, no, name, parent, link) VALUES
+  ('MSGD', 1, 'DFHSI1517', 'ROOT-0', 'GENC'),
+  ('MSGD', 2, 'DFHZC3437', 'ROOT-0', 'GENC');
+INSERT INTO val(obj, attr, value) VALUES
+  ('MSGD-1', 'MsgID', 'DFHSI1517'), ('MSGD-1', 'Desc', 'Control given to CICS'), ('MSGD-1', 'SourceID', 'System'),
+  ('MSGD-1', 'StateID', 9), ('MSGD-1', 'PriorityID', 3), ('MSGD-1', 'AlertStateID', 1), ('MSGD-1', 'ClassCode', 'CICS'),
+  ('MSGD-2', 'MsgID', 'DFHZC3437'), ('MSGD-2', 'Desc', 'Node action taken'), ('MSGD-2', 'SourceID', 'System'),
+  ('MSGD-2', 'StateID', 9), ('MSGD-2', 'PriorityID', 2), ('MSGD-2', 'AlertStateID', 3), ('MSGD-2', 'ClassCode', 'CICS');
+INSERT INTO method(id, name, descr) VALUES
+  (3101, 'GetMessageDescriptions', 'The message descriptions of a class');
+INSERT INTO param(method, no, name, type, descr, defval) VALUES
+  ('GetMessageDescriptions', 1, 'cid', 'varchar', 'Class code', '');
+INSERT INTO bind(cid, method) VALUES ('ROOT', 'GetMessageDescriptions');

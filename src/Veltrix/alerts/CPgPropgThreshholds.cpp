@@ -1,12 +1,11 @@
 #include "CPgPropgThreshholds.h"
 
-#include <QCoreApplication>
 #include <QLineEdit>
-#include <QThread>
 #include <mutex>
 
 #include "CQELAttributePage.h"
 #include "CQELPropertySheet.h"
+#include "CtrlTableWatch.h"
 #include "DialogTemplate.h"
 #include "ModelLockScope.h"
 #include "PromptService.h"
@@ -34,9 +33,6 @@ const StringTable::Entries s_strings{
     {CPgPropgThreshholds::IDC_RED_MEDIUM, "Red, Medium Threshold that must be exceeded for object to turn red."},
     {CPgPropgThreshholds::IDC_RED_LOW, "Red, Low Threshold that must be exceeded for object to turn red."}};
 
-// A table change seen off the GUI thread reaches the page through this message (wParam: dirty).
-const UINT s_tableState = RegisterWindowMessage("VeltrixThresholdTableState");
-
 constexpr int kEdits[2][PropgSettingsRow::CELLS] = {
     {CPgPropgThreshholds::IDC_RED_CRITICAL, CPgPropgThreshholds::IDC_RED_HIGH, CPgPropgThreshholds::IDC_RED_MEDIUM,
      CPgPropgThreshholds::IDC_RED_LOW, CPgPropgThreshholds::IDC_RED_IGNORE},
@@ -55,38 +51,15 @@ bool Editable(unsigned column)
     return column != PropgSettingsRow::CELL_CRITICAL && column != PropgSettingsRow::CELL_IGNORE;
 }
 
-bool MayModifySettings()
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CPgPropgThreshholds, CQELPropertyPage)
+
+bool CPgPropgThreshholds::MayModifySettings()
 {
     auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
     return model && model->getAuthorization("objTypePropgSettings_modify") == 0;
 }
-
-}  // namespace
-
-// Follows the table's dirty state for the page; removed before the page goes.
-class CPgPropgThreshholds::TableWatch : public QELCallbackObj {
-public:
-    TableWatch(CPgPropgThreshholds& page, PropgSettingsTable& table) : m_page(page), m_table(table)
-    {
-        m_table.addCallback(QELCtrlObject::updateCallback, this, &TableWatch::Changed, 0);
-    }
-    ~TableWatch() override { m_table.removeCallback(QELCtrlObject::updateCallback, this, &TableWatch::Changed, 0); }
-
-private:
-    void Changed(unsigned long, void* data, QELCallbackObj*)
-    {
-        const BOOL dirty = data ? TRUE : FALSE;
-        if (QThread::currentThread() == QCoreApplication::instance()->thread())
-            m_page.OnTableState(dirty);
-        else if (HWND wnd = m_page.GetSafeHwnd())
-            ::PostMessage(wnd, s_tableState, static_cast<WPARAM>(dirty), 0);
-    }
-
-    CPgPropgThreshholds& m_page;
-    PropgSettingsTable& m_table;
-};
-
-IMPLEMENT_DYNAMIC(CPgPropgThreshholds, CQELPropertyPage)
 
 int CPgPropgThreshholds::EditId(unsigned row, unsigned column)
 {
@@ -174,10 +147,6 @@ CPgPropgThreshholds::CPgPropgThreshholds(UINT nIDTemplate, UINT nIDCaption) : CQ
         ShowField(reinterpret_cast<HWND>(w), reinterpret_cast<QELVField*>(l));
         return 1;
     });
-    AddMessageHandler(s_tableState, [this](WPARAM w, LPARAM) -> LRESULT {
-        OnTableState(w ? TRUE : FALSE);
-        return 0;
-    });
 }
 
 CPgPropgThreshholds::~CPgPropgThreshholds() { delete m_watch; }
@@ -202,7 +171,7 @@ BOOL CPgPropgThreshholds::OnInitDialog()
                 }
             }
         if (!m_pTable) return TRUE;
-        if (!m_watch) m_watch = new TableWatch(*this, *m_pTable);
+        if (!m_watch) m_watch = new CtrlTableWatch(*m_pTable, *this, [this](BOOL dirty) { OnTableState(dirty); });
         PropgSettingsTable& table = *m_pTable;
         table[0].SetLevel(PropgSettingsRow::LEVEL_RED);
         table[1].SetLevel(PropgSettingsRow::LEVEL_YELLOW);

@@ -19,6 +19,7 @@
 #include "PropgSettingsTable.h"
 
 class DialogTemplate;
+class CtrlTableWatch;
 class QELCtrlCell;
 class QELVField;
 
@@ -52,6 +53,10 @@ public:
     // The template of an object-type page: the type's picture at the top
     // right, the grid, and (child events) the ratio check box, disabled.
     static void BuildTypePage(DialogTemplate& t, const char* caption, bool withRatio);
+
+    // Whether the user may change the alert settings of object types
+    // ("objTypePropgSettings_modify"; the server checks it again).
+    static bool MayModifySettings();
 
     CPgPropgThreshholds(UINT nIDTemplate, UINT nIDCaption);
     ~CPgPropgThreshholds() override;
@@ -88,12 +93,11 @@ protected:
     BOOL m_bLoaded = FALSE;
 
 private:
-    class TableWatch;
     void OnEditChanged(int ctrlId);
     void OnTableState(BOOL dirty);
 
     CWnd m_edits[2][PropgSettingsRow::CELLS];
     CSpinButtonCtrl m_spins[2][PropgSettingsRow::CELLS];
-    TableWatch* m_watch = nullptr;
+    CtrlTableWatch* m_watch = nullptr;
     bool m_bFilling = false;
 };

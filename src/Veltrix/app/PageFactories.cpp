@@ -42,7 +42,11 @@
 #include "EventsControl.h"
 // the alert settings of object types
 #include "CPgObjTypeChildEventThreshholds.h"
+#include "CPgObjTypeExceptionPriorities.h"
 #include "CPgObjTypeExceptionThreshholds.h"
+#include "CPgObjTypeStateMessageReln.h"
+#include "CPgChildEvents.h"
+#include "CPgExceptions.h"
 #include "CPsObjTypeProperties.h"
 // scheduled tasks
 #include "CPgScheduledTasks.h"
@@ -89,9 +93,9 @@ const PageFactory kFactories[] = {
     {"CreatePgCMAS", &Make<CPgCMAS>},
     {"CreatePgCICSPlexAggregationRules", &Make<CPgCICSPlexAggregationRules>},
     {"CreatePgGMSC", &Make<CPgGMSC>},
-    {"CreatePgChildEvents", nullptr},  // CPgChildEvents: not in this program yet
+    {"CreatePgChildEvents", &Make<CPgChildEvents>},
     {"CreatePgSchedule", nullptr},  // CPgSchedule: not in this program yet
-    {"CreatePgExceptions", nullptr},  // CPgExceptions: not in this program yet
+    {"CreatePgExceptions", &Make<CPgExceptions>},
     {"CreatePgSetEPriority", &Make<CPgSetEPriority>},
     {"CreatePgDefineMsgs", nullptr},  // CPgDefineMsgs: not in this program yet
     {"CreatePgGenericAttribs", &Make<CPgGenericAttribs>},
@@ -143,6 +147,8 @@ const PageFactory kFactories[] = {
 void InstallTypeSheetPages()
 {
     CPsObjTypeProperties::PageMakers makers;
+    makers.priorities = &Make<CPgObjTypeExceptionPriorities>;
+    makers.states = &Make<CPgObjTypeStateMessageReln>;
     makers.exceptions = &Make<CPgObjTypeExceptionThreshholds>;
     makers.childEvents = &Make<CPgObjTypeChildEventThreshholds>;
     CPsObjTypeProperties::SetPageMakers(makers);

@@ -44,11 +44,49 @@ int findChildEvents(ReqSvrStore& store, MethodCall& call)
     return RET_OK;
 }
 
+int getMessageDescriptions(ReqSvrStore& store, MethodCall& call)
+{
+    auto code = findParamValue(call.in, 1);
+    if (!code || code->asText().empty()) {
+        call.message = "GetMessageDescriptions needs a class code";
+        return RET_REFUSED;
+    }
+    const auto msgd = store.classNumber("MSGD");
+    const int32_t classCode = store.stringToId("ClassCode").value_or(0);
+    constexpr EventColumn kColumns[] = {{"MsgID", StoreValue::String},    {"Desc", StoreValue::String},
+                                        {"SourceID", StoreValue::String}, {"StateID", StoreValue::ULong},
+                                        {"PriorityID", StoreValue::ULong}, {"AlertStateID", StoreValue::ULong}};
+    // The columns carry their attributes' ids: the console makes each row's object from them.
+    auto attrColumn = [&](const char* name, int type) {
+        MethodColumn column = valueColumn(name, type);
+        column.id = store.stringToId(name).value_or(0);
+        return column;
+    };
+    MethodTable t;
+    t.columns = {attrColumn("cid", StoreValue::String), attrColumn("id", StoreValue::ULong)};
+    for (const EventColumn& c : kColumns) t.columns.push_back(attrColumn(c.name, c.type));
+    for (const StoreLink& link : store.findLinks("GENC", StoreObjId{0, 0}, std::nullopt)) {
+        if (!msgd || link.dst.cls != *msgd || !classCode) continue;
+        const auto cls = store.objAttr(link.dst, classCode);
+        if (!cls || cls->asText() != code->asText()) continue;
+        std::vector<StoreValue> row{StoreValue::ofText("MSGD"), StoreValue::ofLong(link.dst.no, StoreValue::ULong)};
+        for (const EventColumn& c : kColumns) {
+            const int32_t id = store.stringToId(c.name).value_or(0);
+            row.push_back(Cell(id ? store.objAttr(link.dst, id) : std::nullopt, c.type));
+        }
+        t.rows.push_back(std::move(row));
+    }
+    if (t.rows.empty()) return RET_OK;  // no table: nothing described
+    call.out.push_back(MethodParamValue::ofTable(1, std::move(t)));
+    return RET_OK;
+}
+
 }  // namespace
 
 MethodRegistry withExceptionMethods(MethodRegistry registry)
 {
     registry.add(kFindChildEvents, findChildEvents);
+    registry.add(kGetMessageDescriptions, getMessageDescriptions);
     return registry;
 }
 

@@ -78,6 +78,9 @@ constexpr ClassRights kClassRights[] = {
     {"PRMX", "objTypePropgSettings_modify", "objTypePropgSettings_modify"},
     {"PRST", "objTypePropgSettings_modify", "objTypePropgSettings_modify"},
     {"PRBA", "objTypePropgSettings_modify", "objTypePropgSettings_modify"},
+    // the exception types and message descriptions of the object types' alert settings
+    {"EXTY", "objTypePropgSettings_modify", "objTypePropgSettings_modify"},
+    {"MSGD", "objTypePropgSettings_modify", "objTypePropgSettings_modify"},
     {"OMGL", "ftp_settings_modify", "ftp_settings_modify"},
     {"CIAR", "scheduled_tasks_modify", "scheduled_tasks_modify"},
     {"STSK", "scheduled_tasks_modify", "scheduled_tasks_modify"},

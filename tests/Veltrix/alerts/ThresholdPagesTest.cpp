@@ -8,64 +8,19 @@
 
 #include "CPgObjTypeChildEventThreshholds.h"
 #include "CPgObjTypeExceptionThreshholds.h"
-#include "CQELPropertySheet.h"
-#include "ObjType.h"
-#include "../InProcessConsole.h"
+#include "AlertPagesFixture.h"
 
 namespace {
 
-// A sheet on one object type (or none).
-class TypeSheet : public CQELPropertySheet {
-public:
-    explicit TypeSheet(ObjType* type) : CQELPropertySheet("Object Type Properties", nullptr), m_type(type) {}
-    ObjType* GetObjType() override { return m_type; }
-
-private:
-    ObjType* m_type;
-};
-
 using Page = CPgPropgThreshholds;
 
-class ThresholdPagesTest : public ::testing::Test {
+class ThresholdPagesTest : public alerttest::AlertPagesTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        viewtest::InProcessConsole::Setup setup;
-        setup.users = {{"admin", 2, "admin-pw"}, {"operator", 1, "operator-pw"}};
-        ASSERT_TRUE(s_console.Start(setup));
-    }
-    static void TearDownTestSuite() { s_console.Stop(); }
-    // A modeless sheet deletes itself when its window goes; it goes before the page.
-    struct CloseSheet {
-        void operator()(TypeSheet* sheet) const
-        {
-            sheet->DestroyWindow();
-            uitest::ProcessEvents();
-        }
-    };
-    using Sheet = std::unique_ptr<TypeSheet, CloseSheet>;
-
-    static ObjType* Type(const char* cid) { return s_console.app->GetModel()->findObjType(cid); }
-    // Shows the page on a sheet of the type and waits for its first load.
-    static Sheet Open(Page& page, ObjType* type)
-    {
-        Sheet sheet(new TypeSheet(type));
-        sheet->AddPage(&page);
-        EXPECT_TRUE(sheet->Create(nullptr));
-        EXPECT_TRUE(uitest::ProcessUntil([&] { return page.IsLoaded(); }));
-        uitest::ProcessEvents();  // the values the cells posted
-        return sheet;
-    }
     static QString Text(Page& page, int id) { return page.GetDlgItemAs<QLineEdit>(id)->text(); }
     static void Type(Page& page, int id, const char* text)
     {
         page.GetDlgItemAs<QLineEdit>(id)->setText(text);
         uitest::ProcessEvents();
-    }
-    static void SignIn(const char* user, const char* password)
-    {
-        s_console.app->GetModel()->logout();
-        ASSERT_TRUE(s_console.Login(user, password));
     }
     static std::optional<StoreValue> TypeAttr(const char* cid, const char* attr)
     {
@@ -78,9 +33,6 @@ protected:
             n += e.code == JournalEntry::Created && e.typeCode == typeCode ? 1 : 0;
         return n;
     }
-
-    static inline viewtest::InProcessConsole s_console;
-    uitest::PromptRecorder prompts;
 };
 
 TEST_F(ThresholdPagesTest, TheTypesThresholdsLandInTheirCellsAndALoadMarksNothing)
@@ -90,7 +42,7 @@ TEST_F(ThresholdPagesTest, TheTypesThresholdsLandInTheirCellsAndALoadMarksNothin
         const char* shown;
     };
     CPgObjTypeExceptionThreshholds page;
-    Sheet sheet = Open(page, Type("CICS"));
+    Sheet sheet = Open(page, "CICS");
     for (const Case& c : {Case{Page::IDC_RED_HIGH, "5"}, {Page::IDC_RED_MEDIUM, "10"}, {Page::IDC_RED_LOW, "20"},
                           {Page::IDC_YELLOW_HIGH, "2"}, {Page::IDC_YELLOW_MEDIUM, "4"}, {Page::IDC_YELLOW_LOW, "8"},
                           // shown never, though the model has them
@@ -125,7 +77,7 @@ TEST_F(ThresholdPagesTest, TheTypesThresholdsLandInTheirCellsAndALoadMarksNothin
 TEST_F(ThresholdPagesTest, OkOnATypeWithoutAMatrixMakesTheChainOnce)
 {
     CPgObjTypeChildEventThreshholds page;
-    Sheet sheet = Open(page, Type("ASID"));
+    Sheet sheet = Open(page, "ASID");
     EXPECT_EQ(Text(page, Page::IDC_RED_HIGH), "* * *");
     auto* ratio = page.GetDlgItemAs<QCheckBox>(Page::IDC_RATIO);
     ASSERT_NE(ratio, nullptr);
@@ -159,7 +111,7 @@ TEST_F(ThresholdPagesTest, OkOnATypeWithoutAMatrixMakesTheChainOnce)
 TEST_F(ThresholdPagesTest, AReloadOfChangedThresholdsAsksFirst)
 {
     CPgObjTypeExceptionThreshholds page;
-    Sheet sheet = Open(page, Type("CICS"));
+    Sheet sheet = Open(page, "CICS");
 
     // Cancel: the edits stay, and OK still writes them.
     Type(page, Page::IDC_RED_LOW, "21");
@@ -211,7 +163,7 @@ TEST_F(ThresholdPagesTest, AReloadOfChangedThresholdsAsksFirst)
 TEST_F(ThresholdPagesTest, ThresholdsWithoutAnOwnerAreRefusedNotDropped)
 {
     CPgObjTypeExceptionThreshholds page;
-    Sheet sheet = Open(page, nullptr);
+    Sheet sheet = Open(page, static_cast<ObjType*>(nullptr));
     Type(page, Page::IDC_RED_HIGH, "4");
     EXPECT_TRUE(page.IsModified());
     prompts.answers = {IDOK};
@@ -225,7 +177,7 @@ TEST_F(ThresholdPagesTest, AnOperatorSeesTheThresholdsAndCannotChangeThem)
 {
     SignIn("operator", "operator-pw");
     CPgObjTypeExceptionThreshholds page;
-    Sheet sheet = Open(page, Type("CICS"));
+    Sheet sheet = Open(page, "CICS");
     EXPECT_EQ(Text(page, Page::IDC_RED_HIGH), "5");
     EXPECT_TRUE(page.GetDlgItemAs<QLineEdit>(Page::IDC_RED_HIGH)->isReadOnly());
     EXPECT_FALSE(page.GetDlgItem(Page::IDC_RED_HIGH_SPIN)->isEnabled());

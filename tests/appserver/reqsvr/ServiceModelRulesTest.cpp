@@ -160,6 +160,19 @@ TEST_F(ServiceModelRules, AggregationRulesNeedTheScheduledTasksRightAndHangBelow
     EXPECT_EQ(setAttr(adminToken, made, attrId("Priority"), StoreValue::ofLong(5)), RET_OK);
 }
 
+TEST_F(ServiceModelRules, ExceptionTypesAndMessageDescriptionsAreAlertSettings) {
+    // What the object types' priorities and states pages write.
+    for (const char* cid : {"EXTY", "MSGD"}) {
+        SCOPED_TRACE(cid);
+        const StoreObjId described = id(cid, 1);
+        const StoreValue text = StoreValue::ofText("changed");
+        EXPECT_EQ(setAttr(opToken, described, attrId("Desc"), text), RET_REFUSED);
+        EXPECT_NE(store->objAttr(described, attrId("Desc")), text);
+        EXPECT_EQ(setAttr(adminToken, described, attrId("Desc"), text), RET_OK);
+        EXPECT_EQ(store->objAttr(described, attrId("Desc")), text);
+    }
+}
+
 TEST_F(ServiceModelRules, ALinkVectorListsOnlyObjectsOfItsDestinationClass) {
     // The line of business "Trading" holds a recipient list by an "ATRC"
     // link; a note joins it.

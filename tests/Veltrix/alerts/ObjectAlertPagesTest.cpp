@@ -1,0 +1,194 @@
+// An object's exceptions and child-events pages against the stand-in
+// request server (in this process) with the sample enterprise: the region
+// CICSPA1 with its exceptions and counts, the CICSPlex that counts the
+// region's events as child events, and the exception detail dialog.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "CExceptionDetail.h"
+#include "CPgChildEvents.h"
+#include "CPgExceptions.h"
+#include "CQELAttributePage.h"
+#include "KeyState.h"
+#include "AlertPagesFixture.h"
+
+namespace {
+
+using Page = CPgObjPropgThreshholds;
+
+class ObjectAlertPagesTest : public alerttest::AlertPagesTest {
+protected:
+    static QString Text(CWnd& page, int id) { return CWnd::TextOf(page.GetDlgItem(id)).c_str(); }
+    // The row of the list whose column shows the text.
+    static int RowOf(CQELListCtrl& list, unsigned long attr, const char* text)
+    {
+        for (int i = 0; i < list.GetItemCount(); ++i) {
+            const QELVField* f = list.AttributeContainer(i)->findAttribute(uint32_t(attr));
+            if (f && f->asString() == text) return i;
+        }
+        return -1;
+    }
+    static void DoubleClick(CQELListCtrl& list, int row)
+    {
+        list.SetItemState(row, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+        emit list.GetView()->doubleClicked(list.GetView()->model()->index(row, 0));
+        uitest::ProcessEvents();
+    }
+};
+
+TEST_F(ObjectAlertPagesTest, TheExceptionsPageListsTheObjectsExceptionsUnderItsTypesThresholdsAndItsCounts)
+{
+    CPgExceptions page;
+    Sheet sheet = Open(page, Obj("CICS", 1));
+    EXPECT_TRUE(page.LoadSucceeded());
+    CExceptionListCtrl& list = *page.GetListCtrl();
+    ASSERT_EQ(list.GetItemCount(), 4);
+    struct Case {
+        int id;
+        const char* shown;
+    };
+    for (const Case& c : {// the type's thresholds, read-only
+                          Case{Page::IDC_RED_HIGH, "5"}, {Page::IDC_YELLOW_HIGH, "2"}, {Page::IDC_RED_IGNORE, "* * *"},
+                          // the region's counts
+                          {Page::CountId(0, 1), "1"}, {Page::CountId(1, 1), "2"}, {Page::CountId(0, 2), "0"}}) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(Text(page, c.id), c.shown);
+    }
+    EXPECT_TRUE(page.GetDlgItemAs<QLineEdit>(Page::IDC_RED_HIGH)->isReadOnly());
+    EXPECT_FALSE(page.IsModified());
+
+    // Hovering over the red High count marks exactly the red High rows.
+    QELString tip;
+    page.OnToolTipText(Page::FrameId(0, 1), tip);
+    EXPECT_EQ(tip, "Red, High Count of Exception Occurrences.");
+    uitest::ProcessEvents();
+    const unsigned long name = CQELAttributePage::AttrId("EXCP_NAME");
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        EXPECT_EQ(list.IsHighlighted(list.AttributeContainer(i)), i == RowOf(list, name, "DFHAC2206")) << i;
+}
+
+TEST_F(ObjectAlertPagesTest, AnObjectWithoutAMatrixShowsNothingAndLoadsAndOneWithoutExceptionsFails)
+{
+    {
+        CPgExceptions page;
+        Sheet sheet = Open(page, Obj("MVSS", 1));
+        EXPECT_TRUE(page.LoadSucceeded());
+        EXPECT_EQ(page.GetListCtrl()->GetItemCount(), 0);
+        EXPECT_EQ(Text(page, Page::CountId(0, 1)), "* * *");
+    }
+    {
+        // The state-types root is no managed object: no "Exceptions".
+        CPgExceptions page;
+        Sheet sheet = Open(page, Obj("STCR", 1));
+        EXPECT_FALSE(page.LoadSucceeded());
+    }
+}
+
+TEST_F(ObjectAlertPagesTest, TheExceptionDetailShowsARowAndStepsThroughTheList)
+{
+    CPgExceptions page;
+    Sheet sheet = Open(page, Obj("CICS", 1));
+    CExceptionListCtrl& list = *page.GetListCtrl();
+    ASSERT_EQ(list.GetItemCount(), 4);
+    // No row: a beep, no dialog.
+    emit list.GetView()->doubleClicked(QModelIndex());
+    uitest::ProcessEvents();
+    EXPECT_EQ(page.GetDetail(), nullptr);
+
+    const unsigned long name = CQELAttributePage::AttrId("EXCP_NAME");
+    const int info = RowOf(list, name, "DFHPA1927");
+    ASSERT_GE(info, 0);
+    DoubleClick(list, info);
+    CExceptionDetail* detail = page.GetDetail();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(Text(*detail, CExceptionDetail::IDC_NAME), "DFHPA1927");
+    EXPECT_EQ(Text(*detail, CExceptionDetail::IDC_CATEGORY), "Unknown");
+    // No alert state, a priority: "Info", as the list says.
+    EXPECT_EQ(Text(*detail, CExceptionDetail::IDC_ALERT_STATE), "Info");
+    EXPECT_EQ(Text(*detail, CExceptionDetail::IDC_PRIORITY), "Ignore");
+    EXPECT_EQ(Text(*detail, CExceptionDetail::IDC_DESCRIPTION), "System initialisation parameters changed");
+    EXPECT_EQ(Text(*detail, CExceptionDetail::IDC_SEQUENCE), "100");
+
+    // Next and Previous by the row's place in the list.
+    struct Case {
+        int row;
+        bool next, previous;
+    };
+    for (const Case& c : {Case{0, true, false}, {1, true, true}, {3, false, true}}) {
+        SCOPED_TRACE(c.row);
+        list.SetItemState(c.row, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+        emit list.GetView()->clicked(list.GetView()->model()->index(c.row, 0));
+        uitest::ProcessEvents();
+        EXPECT_EQ(detail->GetDlgItem(CQELDetailDlg::IDC_NEXT)->isEnabled(), c.next);
+        EXPECT_EQ(detail->GetDlgItem(CQELDetailDlg::IDC_PREVIOUS)->isEnabled(), c.previous);
+        EXPECT_EQ(detail->GetRow(), list.AttributeContainer(c.row));
+    }
+    // A second double click re-uses the dialog; after Close a new one comes.
+    DoubleClick(list, 1);
+    EXPECT_EQ(page.GetDetail(), detail);
+    detail->GetDlgItemAs<QPushButton>(IDOK)->click();
+    uitest::ProcessEvents();
+    EXPECT_EQ(page.GetDetail(), nullptr);
+    DoubleClick(list, 2);
+    ASSERT_NE(page.GetDetail(), nullptr);
+    // The sheet closes with the dialog open: the dialog goes first.
+    sheet.reset();
+    EXPECT_EQ(page.GetDetail(), nullptr);
+}
+
+TEST_F(ObjectAlertPagesTest, TheChildEventsPageListsTheChildrensEventsAndMovesTheSheet)
+{
+    CPgChildEvents page;
+    Sheet sheet = Open(page, Obj("CIPX", 1), Obj("MVSS", 1));
+    EXPECT_TRUE(page.LoadSucceeded());
+    CChildEventListCtrl& list = page.List();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(list.GetColDescCount(), 7);
+    EXPECT_EQ(list.GetHeaderCaption(2), "Child Type");
+    EXPECT_EQ(Text(page, Page::CountId(0, 1)), "1");
+    EXPECT_FALSE(page.GetDlgItem(Page::IDC_RATIO)->isEnabled());
+
+    DoubleClick(list, 0);
+    ASSERT_EQ(sheet->requested.size(), 1u);
+    const ObjClassRow* cics = s_console.app->GetModel()->objClass("CICS");
+    ASSERT_NE(cics, nullptr);
+    EXPECT_EQ(sheet->requested[0], ObjID(1, cics->cno));
+    page.GetDlgItemAs<QPushButton>(Page::IDC_BACK_ONE_LEVEL)->click();
+    uitest::ProcessEvents();
+    ASSERT_EQ(sheet->requested.size(), 2u);
+    EXPECT_EQ(sheet->requested[1], Obj("MVSS", 1)->objID());
+}
+
+TEST_F(ObjectAlertPagesTest, ShiftAndCtrlShowTheRawChildEventColumns)
+{
+    KeyState::SetOverride([](KeyState::Key) { return true; });
+    CPgChildEvents page;
+    KeyState::SetOverride(nullptr);
+    Sheet sheet = Open(page, Obj("CIPX", 1));
+    EXPECT_TRUE(page.List().IsRawMode());
+    EXPECT_EQ(page.List().GetColDescCount(), 14);
+    EXPECT_EQ(page.List().GetHeaderCaption(2), "LinkedCID");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectAlertPagesTest, PictureOfAnObjectsExceptionsPage)
+{
+    CPgExceptions page;
+    Sheet sheet = Open(page, Obj("CICS", 1));
+    sheet->GetWidget()->resize(720, 640);
+    // The red High rows marked, as when the mouse rests on their count.
+    page.GetListCtrl()->SendMessage(WM_QEL_DISPLAY_ALERTSTATE_PRIORITY, 0, MAKELPARAM(3, 2));
+    uitest::ProcessEvents();
+    EXPECT_TRUE(QFile::exists(uitest::SaveScreenshot(sheet->GetWidget(), "object-exceptions-page")));
+}
+
+}  // namespace
