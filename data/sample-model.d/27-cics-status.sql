@@ -101,3 +101,41 @@ INSERT INTO val(obj, attr, value) VALUES
   ('CIAR-1', 'Desc', 'Payment regions into PAYMENTS'), ('CIAR-1', 'Priority', 10), ('CIAR-1', 'Enabled', 1),
   ('CIAR-1', 'Exclusive', 0), ('CIAR-1', 'FolderName', 'PAYMENTS'), ('CIAR-1', 'RegionNamePattern', 'CICSP*'),
   ('CIAR-1', 'DescPattern', '*'), ('CIAR-1', 'SystemNamePattern', 'SYS*'), ('CIAR-1', 'TypeMask', 5);
+
+-- Automation resource-type mappings below an MVS system: a resource whose
+-- SMFID, resource type and name match the patterns becomes an object of the
+-- target class (below the parent, when one is named); the mapping of the
+-- highest priority that is enabled wins. Made and changed with
+-- "object_create" and "object_modify".
+INSERT INTO attr_name(name, id) VALUES
+  ('SMFID_PAT', 2730), ('RESOURCE_TYPE_PAT', 2731), ('OBJECT_NAME_PAT', 2732), ('enabled', 2733),
+  ('target_cid', 2734);
+INSERT INTO class(cid, cno, label, isa, flags) VALUES ('ARTM', 2702, 'Automation Resource Type Mapping', 'ROOT', 0);
+INSERT INTO type_value(cid, name, value) VALUES
+  ('ARTM', 'LargeIconName', '#410'), ('ARTM', 'SmallIconName', '#410'),
+  ('ARTM', 'LargeDeletedIconName', '#510'), ('ARTM', 'SmallDeletedIconName', '#510');
+INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
+  ('ARTM', 'SMFID_PAT', 'varchar', 8, NULL, 0),
+  ('ARTM', 'RESOURCE_TYPE_PAT', 'varchar', 32, NULL, 0),
+  ('ARTM', 'OBJECT_NAME_PAT', 'varchar', 64, NULL, 0),
+  ('ARTM', 'priority', 'int', 0, '0', 0),
+  ('ARTM', 'enabled', 'int', 0, '1', 0),
+  ('ARTM', 'target_cid', 'varchar', 4, NULL, 0),
+  ('ARTM', 'parent_cid', 'varchar', 4, NULL, 0),
+  ('ARTM', 'parent_id', 'int', 0, NULL, 0);
+INSERT INTO link_type(code, descr, flags) VALUES ('ARTL', 'Automation resource-type mappings of a system', 1);
+INSERT INTO permit(link_type, src, dst) VALUES ('ARTL', 'MVSS', 'ARTM');
+INSERT INTO method(id, name, descr) VALUES
+  (2704, 'GetAutoResTypeMap', 'The automation resource-type mappings of a system');
+INSERT INTO bind(cid, method) VALUES ('MVSS', 'GetAutoResTypeMap');
+INSERT INTO obj(cid, no, name, parent, link) VALUES
+  ('ARTM', 1, '', 'MVSS-1', 'ARTL'), ('ARTM', 2, '', 'MVSS-1', 'ARTL'), ('ARTM', 3, '', 'MVSS-1', 'ARTL');
+INSERT INTO val(obj, attr, value) VALUES
+  ('ARTM-1', 'SMFID_PAT', 'SYSA'), ('ARTM-1', 'RESOURCE_TYPE_PAT', 'CICS*'), ('ARTM-1', 'OBJECT_NAME_PAT', 'CICSP*'),
+  ('ARTM-1', 'priority', 10), ('ARTM-1', 'enabled', 1), ('ARTM-1', 'target_cid', 'CICS'),
+  ('ARTM-1', 'parent_cid', 'CIPX'), ('ARTM-1', 'parent_id', 1),
+  ('ARTM-2', 'SMFID_PAT', 'SYS*'), ('ARTM-2', 'RESOURCE_TYPE_PAT', 'BATCH'), ('ARTM-2', 'OBJECT_NAME_PAT', '*'),
+  ('ARTM-2', 'priority', 5), ('ARTM-2', 'enabled', 0), ('ARTM-2', 'target_cid', 'BATC'),
+  ('ARTM-3', 'SMFID_PAT', 'SYSA'), ('ARTM-3', 'RESOURCE_TYPE_PAT', 'DB2'), ('ARTM-3', 'OBJECT_NAME_PAT', 'DB2*'),
+  ('ARTM-3', 'priority', 1), ('ARTM-3', 'enabled', 1), ('ARTM-3', 'target_cid', 'XXXX'),
+  ('ARTM-3', 'parent_cid', 'NONE'), ('ARTM-3', 'parent_id', 7);

@@ -16,6 +16,7 @@
 #include "CLogicalVolumeStatusView.h"
 #include "CMVSAddressSpacesView.h"
 #include "CTransactionStatusView.h"
+#include "CAutomationResourceTypeMapView.h"
 #include "CMainFrame.h"
 #include "CCmdUI.h"
 #include "CMultiDocTemplate.h"
@@ -173,7 +174,8 @@ CRuntimeClass* ClassNamed(const char* name)
         {"CLogVolDatasetsStatusView", RUNTIME_CLASS(CLogVolDatasetsStatusView)},
         {"CDatasetDependenciesView", RUNTIME_CLASS(CDatasetDependenciesView)},
         {"CMVSAddressSpacesView", RUNTIME_CLASS(CMVSAddressSpacesView)},
-        {"CTransactionStatusView", RUNTIME_CLASS(CTransactionStatusView)}};
+        {"CTransactionStatusView", RUNTIME_CLASS(CTransactionStatusView)},
+        {"CAutomationResourceTypeMapView", RUNTIME_CLASS(CAutomationResourceTypeMapView)}};
     for (const auto& [viewName, cls] : kStatusViews)
         if (std::string_view(name) == viewName) return cls;
     // the method views

@@ -10,12 +10,12 @@
 #include "CVeltrixApp.h"
 #include "DialogTemplate.h"
 #include "ObjType.h"
+#include "ObjectDialogSupport.h"
 #include "PromptService.h"
 #include "QELException.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
-#include "QELLinkArgV.h"
 #include "QELVFieldV.h"
 #include "StringTable.h"
 
@@ -87,23 +87,10 @@ void BuildRuleDialog(DialogTemplate& t)
 }
 const DialogTemplate::Registrar s_template(Dlg::IDD, &BuildRuleDialog);
 
-uint32_t AttrId(const char* name)
-{
-    return g_theQELAbstractApp ? g_theQELAbstractApp->stringToId(name) : 0;
-}
+using ObjectDialogSupport::AttrId;
+using ObjectDialogSupport::WriteValue;
 
 QELLOBApp* Model() { return dynamic_cast<QELLOBApp*>(g_theQELAbstractApp); }
-
-// Assigns a value to the rule's attribute and reads it back: the model
-// puts back what the server refused.
-bool Write(QELLOBObj& obj, const char* attr, const QELVariant& value)
-{
-    const uint32_t id = AttrId(attr);
-    if (!id) return false;
-    QELVField& field = obj[id];
-    field = value;
-    return field.asString() == value.asString();
-}
 
 // The pattern attributes and their controls, values and flags, in writing order.
 struct TextValue {
@@ -193,10 +180,7 @@ BOOL CCreateCICSPlexAggrRuleDlg::OnInitDialog()
     m_loading = false;
     UpdateButtons();
     QELLOBApp* model = Model();
-    if (!model || model->getAuthorization(kModifyRight) != 0) {
-        for (QWidget* child : GetWidget()->findChildren<QWidget*>()) child->setEnabled(false);
-        EnableDlgItem(IDCANCEL, TRUE);
-    }
+    if (!model || model->getAuthorization(kModifyRight) != 0) ObjectDialogSupport::LookOnly(*this);
     return TRUE;
 }
 
@@ -354,17 +338,17 @@ bool CCreateCICSPlexAggrRuleDlg::UpdateRule()
     m_loaded.name = m_strName;
     for (const TextValue& t : kTexts) {
         if (this->*t.value == m_loaded.texts[t.attr]) continue;
-        if (!Write(*m_rule, t.attr, QELVariant(this->*t.value))) return false;
+        if (!WriteValue(*m_rule, t.attr, QELVariant(this->*t.value))) return false;
         m_loaded.texts[t.attr] = this->*t.value;
     }
     for (const LongValue& l : kLongs) {
         if (this->*l.value == m_loaded.longs[l.attr]) continue;
-        if (!Write(*m_rule, l.attr, QELVariant(int32_t(this->*l.value)))) return false;
+        if (!WriteValue(*m_rule, l.attr, QELVariant(int32_t(this->*l.value)))) return false;
         m_loaded.longs[l.attr] = this->*l.value;
     }
     const uint32_t mask = TypeMask();
     if (!m_loaded.hasMask || m_loaded.mask != mask) {
-        if (!Write(*m_rule, "TypeMask", QELVariant(mask))) return false;
+        if (!WriteValue(*m_rule, "TypeMask", QELVariant(mask))) return false;
         m_loaded.hasMask = true;
         m_loaded.mask = mask;
     }
@@ -373,25 +357,11 @@ bool CCreateCICSPlexAggrRuleDlg::UpdateRule()
 
 bool CCreateCICSPlexAggrRuleDlg::CreateRule()
 {
-    QELLOBApp* model = Model();
-    if (!model) return false;
-    const ObjType* type = model->findObjType(kRuleClass);
-    if (!type) return false;
-    // Under a LOB entry, the rule goes to the object the entry stands for.
-    ObjID target = m_parent->objID();
-    {
-        QELLOBAppLock lock;
-        const ObjType* lob = model->objTypeLOB();
-        if (lob && m_parent->objType() == lob)
-            if (QELLOBObj* physical = m_parent->GetPhysicalObj()) target = physical->objID();
-    }
-    QELLinkArgV links;
-    links.insert(QELLinkArg(QELString(), QELLinkArg::DST, target, 1));
     QELVFieldV fields;
     for (const TextValue& t : kTexts) fields.emplace_back(AttrId(t.attr), QELVariant(this->*t.value));
     for (const LongValue& l : kLongs) fields.emplace_back(AttrId(l.attr), QELVariant(int32_t(this->*l.value)));
     fields.emplace_back(AttrId("TypeMask"), QELVariant(TypeMask()));
-    return model->createObj(m_strName.c_str(), *type, fields, links) != nullptr;
+    return ObjectDialogSupport::CreateBelow(*m_parent, kRuleClass, m_strName, fields);
 }
 
 // ---------------------------------------------------------------- closing

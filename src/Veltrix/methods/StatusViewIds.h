@@ -16,6 +16,19 @@ enum : UINT {
     IDD_CICS_STATUS = 335,
     IDD_CICS_TRAN_STATUS = IDD_LOGICAL_VOLUME_STATUS,  // the same form: the state search
     IDD_TRANSACTION_STATUS = 425,
+    IDD_AUTO_RES_TYPE_MAP = 634,
+    IDD_AUTO_RES_TYPE_MAPPING = 639,
+
+    // controls of the automation resource type map form and mapping dialog
+    IDC_MAP_ITEM_COUNT = 2279,
+    IDC_MAP_LIST = 2381,
+    IDC_MAPPING_ENABLED = 2285,
+    IDC_MAPPING_PRIORITY = 2651,
+    IDC_MAPPING_TARGET_CLASS = 2355,
+    IDC_MAPPING_SMFID = 2679,
+    IDC_MAPPING_RESOURCE_TYPE = 2680,
+    IDC_MAPPING_OBJECT_NAME = 2681,
+    IDC_MAPPING_PARENT = 2279,
 
     // controls of the transaction status form (its list IDC_STATE_LIST, its
     // aggregates IDC_AGGREGATES, its registration IDC_SHOW_REGISTERED and
@@ -81,6 +94,9 @@ enum : UINT {
     IDR_ADDRESS_SPACES_BACKGROUND = 627,
     IDR_ADDRESS_SPACES_ROW = 628,
     IDR_ADDRESS_SPACES_MULTI = 629,
+    IDR_AUTO_RES_TYPE_MAP_ROW = 635,
+    IDR_AUTO_RES_TYPE_MAP_MULTI = 636,
+    IDR_AUTO_RES_TYPE_MAP_BACKGROUND = 637,
 
     // commands
     ID_INSERT_FILE = 32855,
@@ -97,6 +113,7 @@ enum : UINT {
     ID_VIEW_FILE_STATUS = 32845,
     ID_VIEW_TRANSACTION_STATUS = 32912,
     ID_RECLASSIFY = 40001,
+    ID_INSERT_MAPPING = 40005,
 
     // pictures
     IDB_FILE_SMALL = 330,        // 16 x 16, the file icon
@@ -132,6 +149,8 @@ enum : UINT {
     IDS_REGISTERED = 32958,
     IDS_TRANSACTION_TOTAL = 32959,
     IDS_TRANSACTION_STATUS_TITLE = 62710,
+    IDS_CANNOT_CREATE_MAPPING = 61582,
+    IDS_CANNOT_UPDATE_MAPPING = 61583,
 };
 
 // True once the file status view's form, menus, texts and pictures are registered.
@@ -149,5 +168,7 @@ void BuildStateFormEnd(DialogTemplate& t, int aggregatesWidth);
 bool CICSStatusResourcesLinked();
 // The same for the transaction status view.
 bool TransactionStatusResourcesLinked();
+// The same for the automation resource type map view and its mapping dialog.
+bool AutoResTypeMapResourcesLinked();
 // The same for the address spaces view and its reclassify dialog.
 bool AddressSpacesResourcesLinked();

@@ -237,6 +237,38 @@ int getTransactions(ReqSvrStore& store, MethodCall& call)
     return RET_OK;
 }
 
+// No request. Reply: (1) the automation resource-type mappings below the
+// object: class, number, name, the three patterns, priority, enabled,
+// target class and parent (class and number).
+int getAutoResTypeMap(ReqSvrStore& store, MethodCall& call)
+{
+    MethodTable t;
+    const std::pair<const char*, int> columns[] = {
+        {"cid", StoreValue::String},        {"id", StoreValue::ULong},
+        {"name", StoreValue::String},       {"SMFID_PAT", StoreValue::String},
+        {"RESOURCE_TYPE_PAT", StoreValue::String}, {"OBJECT_NAME_PAT", StoreValue::String},
+        {"priority", StoreValue::Long},     {"enabled", StoreValue::Byte},
+        {"target_cid", StoreValue::String}, {"parent_cid", StoreValue::String},
+        {"parent_id", StoreValue::ULong}};
+    for (const auto& [name, type] : columns) t.columns.push_back(column(store, name, type));
+    for (const StoreLink& l : store.findLinks("ARTL", call.obj, std::nullopt)) {
+        auto m = store.findObj(l.dst);
+        if (!m || m->cid != "ARTM") continue;
+        std::vector<StoreValue> row = {StoreValue::ofText(m->cid), StoreValue::ofLong(m->id.no, StoreValue::ULong),
+                                       StoreValue::ofText(m->name)};
+        for (size_t c = 3; c < std::size(columns); ++c) {
+            auto id = store.stringToId(columns[c].first);
+            auto v = id ? store.objAttr(m->id, *id) : std::nullopt;
+            if (!v || v->isNone()) row.push_back(StoreValue());
+            else if (columns[c].second == StoreValue::String) row.push_back(StoreValue::ofText(v->isText() ? v->s : ""));
+            else row.push_back(StoreValue::ofLong(v->isInteger() ? v->i : 0, columns[c].second));
+        }
+        t.rows.push_back(std::move(row));
+    }
+    call.out.push_back(MethodParamValue::ofTable(1, std::move(t)));
+    return RET_OK;
+}
+
 }  // namespace
 
 MethodRegistry withCICSStatusMethods(MethodRegistry registry)
@@ -244,6 +276,7 @@ MethodRegistry withCICSStatusMethods(MethodRegistry registry)
     registry.add("CICSStatusSummary", cicsStatusSummary);
     registry.add("CICSTranSummary", cicsTranSummary);
     registry.add("GetTransactions", getTransactions);
+    registry.add("GetAutoResTypeMap", getAutoResTypeMap);
     return registry;
 }
 

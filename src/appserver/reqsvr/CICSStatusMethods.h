@@ -14,6 +14,9 @@
 // alert state, priority and discovered values, filtered by LIKE patterns
 // over their name, program and class, state, registration and alert lists
 // and a priority range, each read by the strict parser over its one field.
+//
+// "GetAutoResTypeMap" lists the automation resource-type mappings below a
+// system (the status views' other list of this kind).
 #include "MethodRegistry.h"
 
 namespace CICSStatusMethods {

@@ -172,4 +172,32 @@ TEST_F(CICSStatusMethodsTest, TransactionsOfARegionFilteredByEachParameter)
         EXPECT_EQ(transactions("CICSPB1", {{no, text}}, names), RET_REFUSED) << text;
 }
 
+TEST_F(CICSStatusMethodsTest, AutomationMappingsOfASystemWithTheirPatternsAndParents)
+{
+    MethodCall c;
+    c.user = "operator";
+    c.authority = 1;
+    c.obj = store->findObjByName("MVSS", "SYSA")->id;
+    c.methodId = store->methodId("GetAutoResTypeMap").value_or(0);
+    ASSERT_EQ(registry.invoke(*store, c), RET_OK) << c.message;
+    const auto& table = c.out.at(0).table;
+    std::vector<std::string> names;
+    for (const auto& col : table.columns) names.push_back(col.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"cid", "id", "name", "SMFID_PAT", "RESOURCE_TYPE_PAT", "OBJECT_NAME_PAT",
+                                               "priority", "enabled", "target_cid", "parent_cid", "parent_id"}));
+    ASSERT_EQ(table.rows.size(), 3u);
+    std::map<int64_t, std::vector<StoreValue>> rows;
+    for (const auto& row : table.rows) rows[row.at(1).i] = row;
+    EXPECT_EQ(rows[1].at(3).s, "SYSA");
+    EXPECT_EQ(rows[1].at(6).i, 10);
+    EXPECT_EQ(rows[1].at(9).s, "CIPX");
+    EXPECT_EQ(rows[2].at(7).i, 0);
+    EXPECT_EQ(rows[2].at(9).s, "");  // no parent
+    // A system without mappings has none.
+    c.obj = store->findObjByName("MVSS", "SYSB")->id;
+    c.out.clear();
+    ASSERT_EQ(registry.invoke(*store, c), RET_OK);
+    EXPECT_TRUE(c.out.at(0).table.rows.empty());
+}
+
 }  // namespace
