@@ -108,7 +108,7 @@ INSERT INTO val(obj, attr, value) VALUES
 -- highest priority that is enabled wins. Made and changed with
 -- "object_create" and "object_modify".
 INSERT INTO attr_name(name, id) VALUES
-  ('SMFID_PAT', 2730), ('RESOURCE_TYPE_PAT', 2731), ('OBJECT_NAME_PAT', 2732), ('enabled', 2733),
+  ('SMFID_PAT', 2730), ('RESOURCE_TYPE_PAT', 2731), ('OBJECT_NAME_PAT', 2732), ('enabled', 3400),
   ('target_cid', 2734);
 INSERT INTO class(cid, cno, label, isa, flags) VALUES ('ARTM', 2702, 'Automation Resource Type Mapping', 'ROOT', 0);
 INSERT INTO type_value(cid, name, value) VALUES

@@ -17,8 +17,9 @@ INSERT INTO type_value(cid, name, value) VALUES
 INSERT INTO link_type(code, descr, flags) VALUES ('STKL', 'Scheduled tasks of an object', 1);
 INSERT INTO permit(link_type, src, dst) VALUES ('STKL', 'MVSS', 'STSK'), ('STKL', 'CICS', 'STSK');
 
+-- "enabled" (3400) comes with the automation mappings (27-cics-status.sql), which load first.
 INSERT INTO attr_name(name, id) VALUES
-  ('enabled', 3400), ('description', 3401), ('command', 3402), ('tagadditionalinfo', 3403),
+  ('description', 3401), ('command', 3402), ('tagadditionalinfo', 3403),
   ('freqtype', 3404), ('freqsubtype', 3405), ('freqsubinterval', 3406), ('freqinterval', 3407),
   ('freqrecurrencefactor', 3408), ('freqrelativeinterval', 3409), ('activestartdate', 3410),
   ('activeenddate', 3411), ('activestarttimeofday', 3412), ('activeendtimeofday', 3413),
