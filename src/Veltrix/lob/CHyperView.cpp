@@ -134,6 +134,8 @@ CHyperView::CHyperView() : CQELFormView(IDD_HYPER_VIEW)
     AddNotifyHandler(IDC_HYPER_NAME_SEARCH, EN_CHANGE, [this] { ApplySearch(); });
     AddNotifyHandler(IDC_HYPER_TYPE_SEARCH, EN_CHANGE, [this] { ApplySearch(); });
     InstallUpdateHandlers();
+    // "Object Type Names" switches the browser's labels too.
+    AddCommand(ID_VIEW_OBJTYPE_NAMES, [this](UINT) { SetTypeNames(!m_showTypeNames); });
     AddMessageHandler(QELM_REQUESTOBJCHANGE, [this](WPARAM w, LPARAM) -> LRESULT {
         std::unique_ptr<ObjID> id(reinterpret_cast<ObjID*>(w));
         if (!id || id->isNull())
@@ -303,10 +305,21 @@ void CHyperView::OnInitialUpdate()
         ShowError();
 }
 
+void CHyperView::SetTypeNames(bool on)
+{
+    m_showTypeNames = on ? 1 : 0;
+    if (GetShowTypeNames() != on)
+        ToggleShowTypeNames();
+    if (m_pControl) {
+        m_pControl->SetShowTypeLabels(on);
+        m_pControl->Refresh();
+    }
+}
+
 void CHyperView::InitControlAppearance()
 {
+    SetTypeNames(m_showTypeNames != 0);
     m_pControl->SetSpacing(m_spacing);
-    m_pControl->SetShowTypeLabels(m_showTypeNames != 0);
     const int root = m_pControl->Root();
     m_pControl->SetLabel(root, "");
     m_pControl->SetTypeLabel(root, "");

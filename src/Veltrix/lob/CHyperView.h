@@ -64,6 +64,8 @@ public:
     void ApplySearch();
     void SetNodeSpacing(int position);
     void SetLayout(int layout);
+    // Labels with the type's name ("Object Type Names"), or names alone.
+    void SetTypeNames(bool on);
     // Expands a node of the browser as a user would.
     void OnNodeExpanding(int nodeId);
     void OnNodeCollapsed(int nodeId);

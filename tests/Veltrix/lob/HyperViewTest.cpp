@@ -154,6 +154,15 @@ TEST_F(HyperViewTest, SearchMarksMatchesInAnyCaseAndSpacingStepsByATenth)
     v->ApplySearch();
     EXPECT_FALSE(v->Control()->IsFound(NodeNamed(v, "CICSPA2")));
 
+    // "Object Type Names" off: the nodes show their names alone, and back.
+    const int plex = NodeNamed(v, "PLEXPROD");
+    ASSERT_TRUE(v->Control()->ShownText(plex).startsWith("CICSPlex"));
+    v->SendMessage(WM_COMMAND, ID_VIEW_OBJTYPE_NAMES, 0);
+    EXPECT_EQ(v->Control()->ShownText(plex).trimmed(), "PLEXPROD");
+    EXPECT_FALSE(v->GetShowTypeNames());
+    v->SendMessage(WM_COMMAND, ID_VIEW_OBJTYPE_NAMES, 0);
+    EXPECT_TRUE(v->Control()->ShownText(plex).startsWith("CICSPlex"));
+
     v->SetNodeSpacing(5);
     EXPECT_NEAR(v->SpacingFactor(), std::pow(1.1, 5), 1e-12);
     EXPECT_NEAR(v->Control()->Spacing(), std::pow(1.1, 5), 1e-12);
