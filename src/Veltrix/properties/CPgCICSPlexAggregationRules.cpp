@@ -6,6 +6,7 @@
 
 #include "CCreateCICSPlexAggrRuleDlg.h"
 #include "CQELAttributePage.h"
+#include "CVeltrixApp.h"
 #include "DialogTemplate.h"
 #include "DispatchGuard.h"
 #include "ListCellText.h"
@@ -27,6 +28,7 @@ enum : UINT {
     IDS_INSUFFICIENT_PRIVILEGE = 61463,
     IDS_METHOD_NOT_DEFINED = 61489,
     IDS_NEVER = 61543,
+    IDS_NO_OBJECT = 61604,
 };
 const StringTable::Entries s_strings{
     {IDS_DELETE_OBJECT, "Are you sure that you want to delete object %s: %s?"},
@@ -34,6 +36,7 @@ const StringTable::Entries s_strings{
     {IDS_INSUFFICIENT_PRIVILEGE, "Insufficient Privilege to perform operation."},
     {IDS_METHOD_NOT_DEFINED, "Error: the method '%s' is not defined.  Please contact your System Administrator."},
     {IDS_NEVER, "Never"},
+    {IDS_NO_OBJECT, "The CICSPlex is not created yet: there are no rules to apply."},
     {CPgCICSPlexAggregationRules::ID_RULE_NEW, "Create a new aggregation rule"},
     {CPgCICSPlexAggregationRules::ID_RULE_DELETE, "Delete the currently selected aggregation rule"},
     {CPgCICSPlexAggregationRules::ID_RULE_EDIT, "Edit the currently selected aggregation rule"},
@@ -313,6 +316,7 @@ void CPgCICSPlexAggregationRules::EditRule()
 
 void CPgCICSPlexAggregationRules::DeleteRule()
 {
+    CVeltrixApp::Log(0, __LINE__, "CPgCICSPlexAggregationRules::OnTreeobjDel: begin.");
     if (Refused("scheduled_tasks_modify")) return;
     // Held by a counted reference across the question.
     RPQELLOBObj rule = GetRowObj(-1);
@@ -325,16 +329,25 @@ void CPgCICSPlexAggregationRules::DeleteRule()
     const int answer = PromptService::MessageBox(
         nullptr, FormatStringV(IDS_DELETE_OBJECT, kind.c_str(), rule->name().c_str()),
         FormatStringV(IDS_DELETE_OBJECT_CAPTION, kind.c_str(), rule->name().c_str()), MB_YESNOCANCEL | MB_ICONWARNING);
-    if (answer != IDYES) return;
-    Guarded([&]() -> BOOL { return rule->deleteObj() ? TRUE : FALSE; });
-    LoadPage();
+    if (answer == IDYES) {
+        const QELString id = rule->objID().asString();
+        CVeltrixApp::Log(0, __LINE__,
+                         "CPgCICSPlexAggregationRules::OnObjDelete: begin. started deleting " + id + ", " + rule->name());
+        Guarded([&]() -> BOOL { return rule->deleteObj() ? TRUE : FALSE; });
+        CVeltrixApp::Log(0, __LINE__, "CPgCICSPlexAggregationRules::OnObjDelete: end. completed deleting of " + id);
+        LoadPage();
+    }
+    CVeltrixApp::Log(1, __LINE__, "CPgCICSPlexAggregationRules::OnObjDelete: return.");
 }
 
 void CPgCICSPlexAggregationRules::ReapplyRules()
 {
     if (Refused("scheduled_tasks_modify")) return;
     QELLOBObj* obj = GetSheetObj();
-    if (!obj) return;
+    if (!obj) {
+        PromptService::MessageBox(nullptr, LoadString(IDS_NO_OBJECT), QELString(), MB_OK | MB_ICONWARNING);
+        return;
+    }
     CWaitCursor wait;
     Guarded([&]() -> BOOL {
         tagMETHOD_PARAMS* result = Run(*obj, "RunCICSPlexAggrRules");

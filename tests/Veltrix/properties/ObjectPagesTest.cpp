@@ -1245,4 +1245,18 @@ TEST_F(ObjectPagesTest, EditOpensTheRuleDialogOnTheSelectedRuleAndTheDialogGoesW
     EXPECT_TRUE(prompts.boxes.empty());
 }
 
+TEST_F(ObjectPagesTest, ReapplyWithoutACICSPlexRunsNothingAndSaysSo)
+{
+    CPgCICSPlexAggregationRules page;
+    Sheet sheet(new PageSheet(RPQELLOBObj()));
+    sheet->AddPage(&page);
+    ASSERT_TRUE(sheet->Create(nullptr));
+    uitest::ProcessEvents();
+    const StoreValue before = *Stored("CIPX", 1, "LastAggrRuleUpdate");
+    page.ReapplyRules();
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, "The CICSPlex is not created yet: there are no rules to apply.");
+    EXPECT_EQ(Stored("CIPX", 1, "LastAggrRuleUpdate")->s, before.s);
+}
+
 }  // namespace
