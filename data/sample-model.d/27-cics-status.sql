@@ -18,6 +18,10 @@ INSERT INTO static(cid, name, type, length, defval) VALUES
 INSERT INTO method(id, name, descr) VALUES
   (2701, 'CICSStatusSummary', 'The CICS regions below an object with the counts of their files');
 INSERT INTO bind(cid, method) VALUES ('CIPX', 'CICSStatusSummary'), ('MVSS', 'CICSStatusSummary');
+-- An aggregation folder lists the regions it holds ("FLDR"); its class
+-- comes with the pages' file, after this one, so the binding is the meta
+-- row itself.
+INSERT INTO meta_obj_method(cid, method_id, descr, flags) VALUES ('CICF', 2701, '', 0);
 
 -- The transaction summary: regions by state, with their transactions counted.
 INSERT INTO attr_name(name, id) VALUES

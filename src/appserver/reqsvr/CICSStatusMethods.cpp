@@ -57,11 +57,14 @@ std::string linkedText(const ReqSvrStore& store, const std::string& link, const 
     return v && v->isText() ? v->s : std::string();
 }
 
-// The regions below the object, and those it runs (a system).
+// The regions below the object, those it runs (a system) and those it
+// holds (an aggregation folder).
 std::vector<StoreObject> regionsOf(const ReqSvrStore& store, StoreObjId obj)
 {
     std::vector<StoreObject> regions = store.findDescendents(obj, {"CICS"}, "");
-    for (const StoreLink& l : store.findLinks("RUNC", obj, std::nullopt))
+    std::vector<StoreLink> links = store.findLinks("RUNC", obj, std::nullopt);
+    for (const StoreLink& l : store.findLinks("FLDR", obj, std::nullopt)) links.push_back(l);
+    for (const StoreLink& l : links)
         if (auto r = store.findObj(l.dst); r && r->cid == "CICS" &&
                                            std::none_of(regions.begin(), regions.end(),
                                                         [&](const StoreObject& o) { return o.id == r->id; }))

@@ -13,6 +13,9 @@
 
 #include "CCICSStatusView.h"
 #include "CCICSTranStatusView.h"
+#include "CFileStatusView.h"
+#include "CVeltrixApp.h"
+#include "ViewType.h"
 #include "CListCtrl.h"
 #include "CCmdUI.h"
 #include "CMDIChildWnd.h"
@@ -284,6 +287,43 @@ TEST_F(CICSStatusViewTest, PictureOfTheCICSRegionStatusView)
     const QString path = uitest::SaveScreenshot(s_console.frame->GetWidget(), "cics-region-status-view");
     EXPECT_TRUE(QFile::exists(path));
     SetOpen("CICSPA1", "ACCTMST", "OPE");
+}
+
+TEST_F(CICSStatusViewTest, AnAggregationFolderListsTheRegionsItHolds)
+{
+    CCICSStatusView* view = Open("CICF", "PAYMENTS");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetListCtrl()->GetItemCount(), 4);
+    EXPECT_EQ(Cell(view, "CICSPB1", 1), "PLEXPROD/CICSPB1");
+    EXPECT_TRUE(prompts.boxes.empty());
+}
+
+TEST_F(CICSStatusViewTest, TheCICSFileFrameShowsTheFilesOfTheRegionChosenAbove)
+{
+    CVeltrixApp* app = s_console.app.get();
+    ASSERT_TRUE(app->OpenViewOfObject(kViewCICSFileStatus, s_console.Obj("CIPX", "PLEXPROD")));
+    CMDIChildWnd* child = s_console.frame->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    CCICSStatusView* regions = nullptr;
+    CFileStatusView* files = nullptr;
+    for (CView* v : child->GetActiveView()->GetDocument()->GetViews()) {
+        if (!regions) regions = dynamic_cast<CCICSStatusView*>(v);
+        if (!files) files = dynamic_cast<CFileStatusView*>(v);
+    }
+    ASSERT_NE(regions, nullptr);
+    ASSERT_NE(files, nullptr);
+    const int row = RowOf(regions, "CICSPA2");
+    ASSERT_GE(row, 0);
+    Select(regions, row);
+    regions->OnListClick(row);
+    uitest::ProcessEvents();
+    files->m_bShowIgnore = TRUE;
+    files->m_bShowUnregistered = TRUE;
+    files->m_strStatusName = "All";
+    files->UpdateData(FALSE);
+    Refresh(files);
+    ASSERT_NE(files->GetViewObject(), nullptr);
+    EXPECT_EQ(files->GetViewObject()->name(), "CICSPA2");
 }
 
 }  // namespace

@@ -93,6 +93,10 @@ TEST_F(CICSStatusMethodsTest, RegionsOfAPlexAndOfASystemWithStatesAndFileCounts)
     auto sysa = summary("MVSS", "SYSA");
     EXPECT_EQ(sysa.size(), 2u);
     EXPECT_TRUE(sysa.count("PLEXPROD/CICSPA1") && sysa.count("PLEXPROD/CICSPA2"));
+    // An aggregation folder lists the regions it holds, named after their CICSPlex.
+    auto folder = summary("CICF", "PAYMENTS");
+    EXPECT_EQ(folder.size(), 4u);
+    EXPECT_TRUE(folder.count("PLEXPROD/CICSPB1"));
 
 }
 
