@@ -190,8 +190,7 @@ INSERT INTO val(obj, attr, value)
 INSERT INTO val(obj, attr, value) VALUES
   ('BCJ-3', 'batc_id', 1), ('BCJ-3', 'KeyStatus', 2), ('BCJ-3', 'CurrentState', 'BCJ/STCR-1/STTP-53/T/State'),
   ('BCJ-3', 'reason', 'Started by the scheduler'),
-  ('BCJ-9', 'batc_id', 3), ('BCJ-9', 'KeyStatus', 2),
-  ('BCJ-4', 'CurrentState', 'BCJ/STCR-1/STTP-53/T/State');
+  ('BCJ-9', 'batc_id', 3), ('BCJ-9', 'KeyStatus', 2);
 INSERT INTO link(type, src, dst, flags) VALUES ('BTKJ', 'BTCY-2', 'BATC-2', 2);
 INSERT INTO val(obj, attr, value) VALUES
   ('BATC-2', 'CurrEstStart', systime('2026-01-31 23:50:00')),

@@ -17,6 +17,9 @@
 #include "CMVSAddressSpacesView.h"
 #include "CTransactionStatusView.h"
 #include "CAutomationResourceTypeMapView.h"
+#include "CBatchCycleJobView.h"
+#include "CBatchCycleSetView.h"
+#include "CBatchCycleView.h"
 #include "CMainFrame.h"
 #include "CCmdUI.h"
 #include "CMultiDocTemplate.h"
@@ -175,7 +178,11 @@ CRuntimeClass* ClassNamed(const char* name)
         {"CDatasetDependenciesView", RUNTIME_CLASS(CDatasetDependenciesView)},
         {"CMVSAddressSpacesView", RUNTIME_CLASS(CMVSAddressSpacesView)},
         {"CTransactionStatusView", RUNTIME_CLASS(CTransactionStatusView)},
-        {"CAutomationResourceTypeMapView", RUNTIME_CLASS(CAutomationResourceTypeMapView)}};
+        {"CAutomationResourceTypeMapView", RUNTIME_CLASS(CAutomationResourceTypeMapView)},
+        // batch workload views
+        {"CBatchCycleSetView", RUNTIME_CLASS(CBatchCycleSetView)},
+        {"CBatchCycleView", RUNTIME_CLASS(CBatchCycleView)},
+        {"CBatchCycleJobView", RUNTIME_CLASS(CBatchCycleJobView)}};
     for (const auto& [viewName, cls] : kStatusViews)
         if (std::string_view(name) == viewName) return cls;
     // the method views

@@ -53,8 +53,11 @@ QELString SelectedStateId(QELObjCB& box)
 }  // namespace
 
 CStateStatusView::CStateStatusView(UINT nIDTemplate, const char* pszRegKey, UINT nIDMenuItem,
-                                   UINT nIDMenuBackground, const Options& options)
-    : CQELVMethodView(nIDTemplate, pszRegKey, nIDMenuItem, nIDMenuBackground, 0), m_options(options)
+                                   UINT nIDMenuBackground, const Options& options, CStateStatusListCtrl* list,
+                                   UINT nIDMenuMulti)
+    : CQELVMethodView(nIDTemplate, pszRegKey, nIDMenuItem, nIDMenuBackground, nIDMenuMulti),
+      m_pList(list ? list : &m_list),
+      m_options(options)
 {
     StateStatusResourcesLinked();
     if (m_options.datasetMethod) {
@@ -88,25 +91,26 @@ BOOL CStateStatusView::OpenOn(int viewType, const RPQELLOBObj& obj)
 
 void CStateStatusView::DefineColumns(const std::vector<Column>& columns, const CStateStatusListCtrl::Layout& layout)
 {
-    m_list.InitEx(~0ul, {});
+    m_pList->InitEx(~0ul, {});
     for (const Column& c : columns) {
-        if (c.hidden && !m_list.ShowsHiddenColumns()) continue;
-        m_list.AddColDesc(c.caption, c.width, AttrId(c.attribute), c.hidden, c.type, c.format, c.formatter,
-                          c.formatter ? &m_list : nullptr);
+        if (c.hidden && !m_pList->ShowsHiddenColumns()) continue;
+        m_pList->AddColDesc(c.caption, c.width, c.attribute ? AttrId(c.attribute) : QELAttributeContainer::kNoID,
+                            c.hidden, c.type, c.format, c.formatter, c.formatter ? m_pList : nullptr);
     }
-    m_list.SetLayout(layout);
+    m_pList->SetLayout(layout);
 }
 
 void CStateStatusView::OnInitialUpdate()
 {
     CQELBusyCursor busy(*this);
-    PlaceListCtrl(m_list, IDC_STATE_LIST);
+    PlaceListCtrl(*m_pList, m_options.listId);
     InitColumns();
     CQELVMethodView::OnInitialUpdate();
-    m_aggregates.SubclassDlgItem(IDC_AGGREGATES, this);
-    m_aggregates.InsertColumn(0, "Name", LVCFMT_LEFT, 80);
-    m_aggregates.InsertColumn(1, "Value", LVCFMT_LEFT, 75);
-    SetSummaryList(&m_aggregates);
+    if (m_aggregates.SubclassDlgItem(IDC_AGGREGATES, this)) {
+        m_aggregates.InsertColumn(0, "Name", LVCFMT_LEFT, 80);
+        m_aggregates.InsertColumn(1, "Value", LVCFMT_LEFT, 75);
+        SetSummaryList(&m_aggregates);
+    }
     if (HasStates() && g_theQELAbstractApp) {
         // The form's combo boxes take the boxes' items.
         const std::pair<QELOwnerDrawCB*, int> boxes[] = {
@@ -123,13 +127,15 @@ void CStateStatusView::OnInitialUpdate()
         }
         m_alertState.SetCurSel(0);
         const unsigned long stateId = AttrId("State");
-        for (QELObjCB* box : {static_cast<QELObjCB*>(&m_desiredState), static_cast<QELObjCB*>(&m_currentState)}) {
+        const std::pair<QELObjCB*, int> states[] = {{&m_desiredState, m_options.desiredInitial},
+                                                    {&m_currentState, m_options.currentInitial}};
+        for (auto [box, initial] : states) {
             try {
                 box->Load(m_options.statePath, stateId);
             } catch (const QELException&) {
                 // a state without flags: the box lists what came before it
             }
-            box->SetCurSel(-1);
+            box->SetCurSel(initial < box->GetCount() ? initial : -1);
         }
         SetCurrentStateCombo(&m_currentState);
     }
@@ -180,17 +186,29 @@ CStateStatusView::Parameters CStateStatusView::BuildParameters()
     return params;
 }
 
+QELLOBObj* CStateStatusView::TakeViewObject()
+{
+    if (auto* doc = dynamic_cast<CQELDocument*>(GetDocument()))
+        if (RPQELLOBObj obj = doc->GetViewObj(this)) SetViewObject(obj);
+    return GetViewObject();
+}
+
 BOOL CStateStatusView::RunMethod(const ObjID&)
 {
     CQELBusyCursor busy(*this);
-    if (auto* doc = dynamic_cast<CQELDocument*>(GetDocument()))
-        if (RPQELLOBObj obj = doc->GetViewObj(this)) SetViewObject(obj);
-    QELLOBObj* obj = GetViewObject();
+    QELLOBObj* obj = TakeViewObject();
     long methodId = 0;
     tagMETHOD_PARAMS* result = nullptr;
     if (!obj || !StatusMethodCall::Run(*obj, m_options.method, BuildParameters(), methodId, result)) return FALSE;
     SetMethodResult(methodId, result);
     return TRUE;
+}
+
+void CStateStatusView::SetMethodResult(long methodId, tagMETHOD_PARAMS* result)
+{
+    CQELVMethodView::SetMethodResult(methodId, result);
+    if (m_options.itemCountId && GetDlgItem(m_options.itemCountId))
+        SetDlgItemText(m_options.itemCountId, std::to_string(GetRowCount()));
 }
 
 // ---------------------------------------------------------------- settings

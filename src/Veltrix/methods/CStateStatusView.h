@@ -21,6 +21,7 @@
 #include "CurrentStateCB.h"
 #include "DesiredStateCB.h"
 #include "StatusMethodCall.h"
+#include "StatusViewIds.h"
 
 class CStateStatusView : public CQELVMethodView {
     DECLARE_DYNAMIC(CStateStatusView)
@@ -31,6 +32,9 @@ public:
         const char* statePath = nullptr;   // the state boxes' link path; null: no state boxes
         bool namePattern = false;
         const char* datasetMethod = nullptr;  // a row's "&Dataset Status..." needs this method of its type
+        int listId = IDC_STATE_LIST;          // the form's placeholder of the list
+        int desiredInitial = -1, currentInitial = -1;  // the state boxes' first selections (-1: none)
+        int itemCountId = 0;                           // the edit that shows the row count (0: none)
     };
     // Opens a view of the type on the object.
     static BOOL OpenOn(int viewType, const RPQELLOBObj& obj);
@@ -44,8 +48,9 @@ public:
 
     QELString m_strNamePattern;
 
-    CQELMethodListCtrl* GetListCtrl() override { return &m_list; }
+    CQELMethodListCtrl* GetListCtrl() override { return m_pList; }
     BOOL RunMethod(const ObjID& target) override;
+    void SetMethodResult(long methodId, tagMETHOD_PARAMS* result) override;
     int GetPrintWidth() override { return 131; }
     BOOL StoreWorkspace(IStorage* pStorage) override;
     BOOL RestoreWorkspace(IStorage* pStorage) override;
@@ -59,8 +64,9 @@ public:
     const Options& GetOptions() const { return m_options; }
 
 protected:
+    // list: the view's list when a derived view has its own kind (null: the base's).
     CStateStatusView(UINT nIDTemplate, const char* pszRegKey, UINT nIDMenuItem, UINT nIDMenuBackground,
-                     const Options& options);
+                     const Options& options, CStateStatusListCtrl* list = nullptr, UINT nIDMenuMulti = 0);
     // The view's result columns (one record per column, hidden ones for the
     // extra-column mode), and which of them the list draws in its own way.
     struct Column {
@@ -77,12 +83,16 @@ protected:
     static const Column kAlertColumn, kOwnershipColumn, kPriorityColumn, kCurrentStateColumn, kDesiredStateColumn,
         kCidColumn, kIdColumn;
     virtual void InitColumns() = 0;
+    // The view's object as the document gives it now (kept as the view's object).
+    QELLOBObj* TakeViewObject();
+    // Selects the state object of an object id text in a box; nothing for a text that names none.
+    void SelectStateById(QELObjCB& box, const QELString& idText);
 
     CStateStatusListCtrl m_list;
+    CStateStatusListCtrl* m_pList;  // the list shown: m_list or the derived view's
 
 private:
     bool HasStates() const { return m_options.statePath != nullptr; }
-    void SelectStateById(QELObjCB& box, const QELString& idText);
 
     Options m_options;
     CQELMetaDataCB m_alertState;

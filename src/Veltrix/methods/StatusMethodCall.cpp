@@ -71,6 +71,19 @@ bool Run(QELLOBObj& obj, const char* method, const Parameters& params, long& met
         methodId, result);
 }
 
+bool RunNamed(QELLOBObj& obj, const char* method, const std::vector<std::pair<QELString, QELVariant>>& params,
+              long& methodId, tagMETHOD_PARAMS*& result)
+{
+    return Invoke(
+        obj, method,
+        [&](QELMethodParamV& in) {
+            for (const auto& [name, value] : params)
+                in.append(static_cast<uint16_t>(g_theQELAbstractApp->methodAndParamNameToID(method, name.c_str())),
+                          value);
+        },
+        methodId, result);
+}
+
 bool Run(QELLOBObj& obj, const char* method, const std::vector<QELVariant>& values, tagMETHOD_PARAMS*& result)
 {
     long methodId = 0;

@@ -18,6 +18,9 @@ namespace StatusMethodCall {
 using Parameters = std::vector<std::pair<QELString, QELString>>;
 
 bool Run(QELLOBObj& obj, const char* method, const Parameters& params, long& methodId, tagMETHOD_PARAMS*& result);
+// The same with values of their own types, by name.
+bool RunNamed(QELLOBObj& obj, const char* method, const std::vector<std::pair<QELString, QELVariant>>& params,
+              long& methodId, tagMETHOD_PARAMS*& result);
 // The same with the values by position (parameters 1, 2, ...), each of its own type.
 bool Run(QELLOBObj& obj, const char* method, const std::vector<QELVariant>& values, tagMETHOD_PARAMS*& result);
 // The value of result parameter `id`, when the result holds it.

@@ -148,7 +148,7 @@ TEST_F(ViewTemplatesTest, ViewsThatDoNotExistOrHaveNoTemplateDoNotOpen)
     ASSERT_TRUE(model.ready());
     QELLOBObj* mvs = model.Make("MVSS", 7, "SYSA");
     ASSERT_NE(mvs, nullptr);
-    for (ViewType type : {-1, 25, 15, 4}) {
+    for (ViewType type : {-1, 25, 15, 5}) {
         SCOPED_TRACE(type);
         EXPECT_FALSE(app->OpenObjectView(mvs, type));
     }

@@ -136,7 +136,7 @@ TEST_F(BatchMethodsTest, JobsOfACycleByEstimatedStartWithTheirKeyJobsAndFilters)
         {"the day, month first", {{4, textValue("01/06/2026")}}, {"PAYD10", "PAYD20", "PAYD30", "PAYD40", "PAYD50", "PAYD60"}},
         {"day and month swapped", {{4, textValue("06/01/2026")}}, {}},
         {"name pattern", {{3, textValue("PAYD_0")}}, {"PAYD10", "PAYD20", "PAYD30", "PAYD40", "PAYD50", "PAYD60"}},
-        {"running", {{2, textValue("=53")}}, {"PAYD30", "PAYD40"}},
+        {"running", {{2, textValue("=53")}}, {"PAYD30"}},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(call("GetBatchCycleJobs", "BTCY", "PAYROLL DAILY", c.params), RET_OK) << c.what << last.message;

@@ -1,0 +1,119 @@
+#include "CBatchCycleJobListCtrl.h"
+
+#include <QPainter>
+#include <QTableView>
+#include <strings.h>
+
+#include "BatchViewIds.h"
+#include "CVeltrixApp.h"
+#include "QELMethodParam.h"
+
+CBatchCycleJobListCtrl::~CBatchCycleJobListCtrl() = default;
+
+QELVariant CBatchCycleJobListCtrl::ResultCell(int position, const char* column) const
+{
+    const int row = GetSortedIndex(position);
+    if (row < 0) return QELVariant();
+    const QELMethodParam& table = ShownTable();
+    const int col = table.columnDescriptionIndex(column);
+    if (col < 0) return QELVariant();
+    return table.cell(static_cast<uint32_t>(row), static_cast<uint32_t>(col));
+}
+
+bool CBatchCycleJobListCtrl::IsKeyJobRow(int position) const
+{
+    try {
+        const QELVariant key = ResultCell(position, "batc_id");
+        if (!key.isNull()) return key.asLong() != 0;
+        const QELVariant cid = ResultCell(position, "cid");
+        return !cid.isNull() && strcasecmp(cid.asString().c_str(), "BATC") == 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+long CBatchCycleJobListCtrl::KeyJobOfRow(int position) const
+{
+    try {
+        const QELVariant key = ResultCell(position, "batc_id");
+        return key.isNull() ? 0 : key.asLong();
+    } catch (...) {
+        return 0;
+    }
+}
+
+QELString CBatchCycleJobListCtrl::StateTypeOfRow(int position) const
+{
+    try {
+        const QELVariant state = ResultCell(position, "CurrentStateID");
+        return state.isNull() ? QELString() : GetStateTypeName(static_cast<unsigned long>(state.asLong()));
+    } catch (...) {
+        return QELString();
+    }
+}
+
+void CBatchCycleJobListCtrl::GetDisplayText_Order(int item, int, QELString& text, const QELAttributeContainer*,
+                                                  const QELVField*)
+{
+    const int row = GetSortedIndex(item);
+    text = row < 0 ? QELString() : QELString(std::to_string(row + 1));
+}
+
+void CBatchCycleJobListCtrl::GetDisplayText_JobType(int item, int, QELString& text, const QELAttributeContainer*,
+                                                    const QELVField*)
+{
+    text = IsKeyJobRow(item) ? "Key Job" : "";
+}
+
+void CBatchCycleJobListCtrl::OnItemPrePaint(QPainter& dc, const QRect& rect, unsigned item, bool selected,
+                                            RowStyle& style)
+{
+    const int position = static_cast<int>(item);
+    if (GetSortedIndex(position) >= 0) {
+        if (IsKeyJobRow(position)) style.background = kKeyBackground;
+        if (strcasecmp(StateTypeOfRow(position).c_str(), "RUNNING") == 0) {
+            style.background = kRunningBackground;
+            style.bold = true;
+        }
+    }
+    CStateStatusListCtrl::OnItemPrePaint(dc, rect, item, selected, style);
+}
+
+void CBatchCycleJobListCtrl::DrawListViewSubItem(QPainter& dc, unsigned item, unsigned column, const QRect& rect,
+                                                 const QELAttributeContainer* container)
+{
+    if (!container) {
+        CStateStatusListCtrl::DrawListViewSubItem(dc, item, column, rect, container);
+        return;
+    }
+    const int position = static_cast<int>(item);
+    const bool selected = GetCurSel() == position;
+    QRect rest = rect;
+    const QPen pen = dc.pen();
+    if (column == kOrder) {
+        const QELString type = StateTypeOfRow(position);
+        const COLORREF bk = RGB(dc.background().color().red(), dc.background().color().green(),
+                                dc.background().color().blue());
+        COLORREF ink = bk, fill = bk;
+        if (strcasecmp(type.c_str(), "COMPLETED") == 0) {
+            const QColor grey = GetView() ? GetView()->palette().color(QPalette::Disabled, QPalette::Text) : Qt::gray;
+            ink = fill = IsKeyJobRow(position) ? RGB(0, 0, 0) : RGB(grey.red(), grey.green(), grey.blue());
+        } else if (strcasecmp(type.c_str(), "RUNNING") == 0) {
+            ink = RGB(0, 0, 0);
+            fill = kRunningBackground;
+        }
+        DrawDot(dc, rest, ink, fill, 0.5f);
+    } else if (column == kJobType) {
+        dc.fillRect(rest, dc.background());
+        if (IsKeyJobRow(position)) {
+            const QSize size = CVeltrixApp::DrawResourceStripImage(dc, IDB_KEY_JOB_STRIP, rest.topLeft(),
+                                                                   selected ? 1 : 0, 2, RGB(255, 0, 255));
+            rest.setLeft(rest.left() + size.width() + 1);
+        }
+    } else if ((column == kCurrentState || column == kDesiredState) && !selected && !IsKeyJobRow(position)) {
+        const QColor grey = GetView() ? GetView()->palette().color(QPalette::Disabled, QPalette::Text) : Qt::gray;
+        dc.setPen(grey);
+    }
+    CStateStatusListCtrl::DrawListViewSubItem(dc, item, column, static_cast<const QRect&>(rest), container);
+    dc.setPen(pen);
+}

@@ -1,0 +1,462 @@
+// The batch workload views against the stand-in request server in this
+// process: the parameters each search setting sends, the workspace stream
+// of the cycle view and damaged copies of it, the jobs of a cycle chosen
+// above them, the painting of key and running jobs, and pictures.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTableView>
+
+#include "BatchInsertCommand.h"
+#include "BatchViewIds.h"
+#include "CBatchCycleJobView.h"
+#include "CBatchCycleSetView.h"
+#include "CBatchCycleView.h"
+#include "CRescheduleBatchJobs.h"
+#include "DateTimePickerWidget.h"
+#include <QDateTimeEdit>
+#include "CMDIChildWnd.h"
+#include "CQELDocument.h"
+#include "IStorage.h"
+#include "ObjType.h"
+#include "QELRegKey.h"
+#include "ResourceIds.h"
+#include "StatusViewIds.h"
+#include "ViewType.h"
+#include "subStorage.h"
+#include "subStream.h"
+#include "../InProcessConsole.h"
+#include "../ViewTestSupport.h"
+
+namespace {
+
+using viewtest::Held;
+using Parameters = CStateStatusView::Parameters;
+using Typed = CBatchCycleJobView::TypedParameters;
+
+class BatchViewsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        viewtest::InProcessConsole::Setup setup;
+        setup.users = {{"admin", 2, "admin-pw"}};
+        ASSERT_TRUE(s_console.Start(setup));
+        s_console.app->RegisterDocTemplates();
+    }
+    static void TearDownTestSuite() { s_console.Stop(); }
+    void SetUp() override
+    {
+        QELRegKey workstation(HKEY_CURRENT_USER, "SOFTWARE\\Pelmora Works, Inc.\\Veltrix\\1.0\\Workstation", 1);
+        for (const char* key : {"BatchCycleViews", "BatchCycleSetView", "BatchCycleJobViews"}) workstation.DeleteKey(key);
+    }
+    void TearDown() override
+    {
+        s_console.app->CloseAllDocuments(TRUE);
+        uitest::ProcessEvents();
+    }
+
+    // The views of a batch frame of the view type opened on the object.
+    static std::vector<CStateStatusView*> Open(int viewType, const char* cid, const char* name)
+    {
+        std::vector<CStateStatusView*> views;
+        if (!CStateStatusView::OpenOn(viewType, s_console.Obj(cid, name))) return views;
+        CMDIChildWnd* child = s_console.frame->MDIGetActive();
+        if (!child) return views;
+        child->MoveWindow(10, 10, 1050, 700);
+        uitest::ProcessEvents();
+        for (CView* v : child->GetActiveView()->GetDocument()->GetViews())
+            if (auto* s = dynamic_cast<CStateStatusView*>(v)) views.push_back(s);
+        return views;
+    }
+    // Selects the state of that object number; false when the box lacks it.
+    static bool SelectState(QELObjCB& box, uint32_t number)
+    {
+        for (int i = 0; i < box.GetCount(); ++i) {
+            QELAbstractObj* obj = nullptr;
+            if (box.GetItem(i, obj) && obj && obj->objID().objNum() == number) return box.SetCurSel(i) >= 0;
+        }
+        return false;
+    }
+    // The item of the box that is a filter state ("Flags" bit 4).
+    static bool SelectFilterState(QELObjCB& box)
+    {
+        const uint32_t flags = s_console.app->GetModel()->stringToId("Flags");
+        for (int i = 0; i < box.GetCount(); ++i) {
+            QELAbstractObj* obj = nullptr;
+            const QELVField* f = box.GetItem(i, obj) && obj ? obj->findAttribute(flags) : nullptr;
+            if (f && !f->value().isNull() && (f->value().asLong() & 4)) return box.SetCurSel(i) >= 0;
+        }
+        return false;
+    }
+    static void Click(CStateStatusView* view, int row)
+    {
+        view->GetListCtrl()->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        view->OnListClick(row);
+        uitest::ProcessEvents();
+    }
+    static int RowNamed(CQELMethodListCtrl* list, const char* name, int column)
+    {
+        for (int r = 0; r < list->GetItemCount(); ++r)
+            if (list->DisplayText(r, column) == name) return r;
+        return -1;
+    }
+    static std::string Parameters_(const Typed& params)
+    {
+        std::string out;
+        for (const auto& [name, value] : params)
+            out += name + "=" + (value.type() == QELV_QELString ? "'" + value.asString() + "'" : value.asString()) + " ";
+        return out;
+    }
+    static std::vector<uint8_t> BytesOf(IStorage* storage, const char* name)
+    {
+        Held<IStream> s(subStream(storage, name, 0));
+        std::vector<uint8_t> bytes(256);
+        uint32_t got = 0;
+        if (s) s->Read(bytes.data(), static_cast<uint32_t>(bytes.size()), &got);
+        bytes.resize(got);
+        return bytes;
+    }
+
+    uitest::PromptRecorder prompts;
+    static viewtest::InProcessConsole s_console;
+};
+viewtest::InProcessConsole BatchViewsTest::s_console;
+
+TEST_F(BatchViewsTest, TheCycleViewSendsAStateOnlyWhenARealOneIsChosen)
+{
+    auto views = Open(kViewBatchCycle, "MVSS", "SYSA");
+    ASSERT_EQ(views.size(), 2u);
+    auto* cycles = dynamic_cast<CBatchCycleView*>(views[0]);
+    ASSERT_NE(cycles, nullptr);
+    ASSERT_NE(dynamic_cast<CBatchCycleJobView*>(views[1]), nullptr);
+    struct Case {
+        const char* what;
+        int desired, current;  // state numbers; 0: the filter state
+        Parameters sent;
+        std::vector<QELString> cycles;
+    } cases[] = {
+        {"filter states in both", 0, 0, {}, {"Daily 06:00", "Mon-Fri 22:00"}},
+        {"a real desired state", 42, 0, {{"desiredStateExpr", "=42"}}, {"Daily 06:00", "Mon-Fri 22:00"}},
+        {"a real current state", 0, 41, {{"currentStateExpr", "=41"}}, {"Mon-Fri 22:00"}},
+        {"both", 42, 42, {{"desiredStateExpr", "=42"}, {"currentStateExpr", "=42"}}, {"Daily 06:00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.desired ? SelectState(cycles->DesiredStateBox(), c.desired)
+                              : SelectFilterState(cycles->DesiredStateBox()));
+        ASSERT_TRUE(c.current ? SelectState(cycles->CurrentStateBox(), c.current)
+                              : SelectFilterState(cycles->CurrentStateBox()));
+        EXPECT_EQ(cycles->BuildParameters(), c.sent);
+        cycles->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
+        std::vector<QELString> listed;
+        for (int r = 0; r < cycles->GetListCtrl()->GetItemCount(); ++r)
+            listed.push_back(cycles->GetListCtrl()->DisplayText(r, 2));
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, c.cycles);
+    }
+    EXPECT_TRUE(prompts.boxes.empty());
+}
+
+TEST_F(BatchViewsTest, TheCycleViewKeepsItsStatesInItsStreamAndADamagedStreamChangesNothing)
+{
+    auto views = Open(kViewBatchCycle, "MVSS", "SYSA");
+    ASSERT_EQ(views.size(), 2u);
+    CStateStatusView* view = views[0];
+    ASSERT_TRUE(SelectState(view->CurrentStateBox(), 41));
+    ASSERT_TRUE(SelectState(view->DesiredStateBox(), 42));
+    viewtest::Workspace ws;
+    Held<IStorage> storage(subStorage(ws.root(), "001", 1));
+    ASSERT_TRUE(view->StoreWorkspace(storage.get()));
+    const uint16_t sttp = *s_console.store->classNumber("STTP");
+    std::vector<uint8_t> want;
+    auto text = [&](const std::string& t) {
+        const uint32_t n = static_cast<uint32_t>(t.size() + 1);
+        for (int i = 0; i < 4; ++i) want.push_back(static_cast<uint8_t>(n >> (8 * i)));
+        want.insert(want.end(), t.begin(), t.end());
+        want.push_back(0);
+    };
+    text(ObjID(41, sttp).asString());  // the current state first
+    text(ObjID(42, sttp).asString());
+    EXPECT_EQ(BytesOf(storage.get(), CBatchCycleView::kStreamName), want);
+
+    // Read back into a fresh view of another system.
+    auto other = Open(kViewBatchCycle, "MVSS", "SYSB");
+    ASSERT_EQ(other.size(), 2u);
+    ASSERT_TRUE(other[0]->RestoreWorkspace(storage.get()));
+    EXPECT_EQ(other[0]->BuildParameters(), (Parameters{{"desiredStateExpr", "=42"}, {"currentStateExpr", "=41"}}));
+
+    struct Damage {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } damages[] = {
+        {"a count beyond the stream", {0xF0, 0xFF, 0xFF, 0x7F, '0', 0}},
+        {"a count beyond the maximum", {0x00, 0x00, 0x01, 0x00, '0', '0', 0}},
+        {"a cut id", {11, 0, 0, 0, '0', '0', '0', '0'}},
+        {"an id that names nothing", {11, 0, 0, 0, '0', '0', '9', '9', '9', '9', '0', '0', '0', '2', 0}},
+        {"not an id", {4, 0, 0, 0, 'x', 'y', 'z', 0}},
+        {"a cut count", {1, 0}},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        Held<IStorage> damaged(subStorage(ws.root(), "002", 1));
+        {
+            Held<IStream> s(subStream(damaged.get(), CBatchCycleView::kStreamName, 1));
+            s->SetSize(0);
+            s->Write(d.bytes.data(), static_cast<uint32_t>(d.bytes.size()), nullptr);
+            s->Commit(STGC_DEFAULT);
+        }
+        other[0]->RestoreWorkspace(damaged.get());
+        EXPECT_EQ(other[0]->BuildParameters(),
+                  (Parameters{{"desiredStateExpr", "=42"}, {"currentStateExpr", "=41"}}));
+    }
+}
+
+TEST_F(BatchViewsTest, TheJobViewSendsEachSearchSettingAsItsOwnParameter)
+{
+    auto views = Open(kViewBatchCycle, "MVSS", "SYSA");
+    ASSERT_EQ(views.size(), 2u);
+    auto* jobs = dynamic_cast<CBatchCycleJobView*>(views[1]);
+    ASSERT_NE(jobs, nullptr);
+    ASSERT_NE(jobs->ScheduleStatusBox(), nullptr);
+    EXPECT_EQ(jobs->ScheduleStatusBox()->currentText(), "Scheduled Jobs");
+    EXPECT_EQ(jobs->JobTypeBox()->currentText(), "<All>");
+    SelectFilterState(jobs->CurrentStateBox());
+    SelectFilterState(jobs->DesiredStateBox());
+    struct Case {
+        const char* what;
+        int schedule, type;  // items
+        const char* pattern;
+        QELSystemTime date;
+        std::string sent;
+    } cases[] = {
+        {"nothing chosen", 0, 0, "", QELSystemTime(), ""},
+        {"unscheduled", 2, 0, "", QELSystemTime(), "schedStatusMask=1 "},
+        {"scheduled key jobs", 1, 1, "", QELSystemTime(), "schedStatusMask=2 jobTypeMask=2 "},
+        {"non-key", 0, 2, "", QELSystemTime(), "jobTypeMask=1 "},
+        {"a day early in a month, month first", 0, 0, "PAY%", QELSystemTime(2001, 3, 7),
+         "targetDate='03/07/2001' namePattern='PAY%' "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        jobs->ScheduleStatusBox()->setCurrentIndex(c.schedule);
+        jobs->JobTypeBox()->setCurrentIndex(c.type);
+        jobs->m_strNamePattern = c.pattern;
+        jobs->m_targetDate = c.date;
+        EXPECT_EQ(Parameters_(jobs->BuildJobParameters()), c.sent);
+    }
+    ASSERT_TRUE(SelectState(jobs->CurrentStateBox(), 47));
+    jobs->m_strNamePattern.clear();
+    jobs->m_targetDate = QELSystemTime();
+    EXPECT_EQ(Parameters_(jobs->BuildJobParameters()), "currentStateExpr='=47' ");
+}
+
+TEST_F(BatchViewsTest, AChosenCycleListsItsJobsAndAKeyJobRowIsItsBatchJob)
+{
+    auto views = Open(kViewBatchCycle, "MVSS", "SYSA");
+    ASSERT_EQ(views.size(), 2u);
+    auto* cycles = views[0];
+    auto* jobs = dynamic_cast<CBatchCycleJobView*>(views[1]);
+    SelectFilterState(cycles->DesiredStateBox());
+    SelectFilterState(cycles->CurrentStateBox());
+    cycles->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
+    SelectFilterState(jobs->DesiredStateBox());
+    SelectFilterState(jobs->CurrentStateBox());
+    jobs->ScheduleStatusBox()->setCurrentIndex(0);
+    const int daily = RowNamed(cycles->GetListCtrl(), "Daily 06:00", 2);
+    ASSERT_GE(daily, 0);
+    Click(cycles, daily);
+    CBatchCycleJobListCtrl& list = jobs->JobList();
+    ASSERT_EQ(list.GetItemCount(), 6);
+    std::vector<QELString> names, types, order;
+    for (int r = 0; r < 6; ++r) {
+        names.push_back(list.DisplayText(r, CBatchCycleJobListCtrl::kJob));
+        types.push_back(list.DisplayText(r, CBatchCycleJobListCtrl::kJobType));
+        order.push_back(list.DisplayText(r, CBatchCycleJobListCtrl::kOrder));
+    }
+    EXPECT_EQ(names, (std::vector<QELString>{"PAYD10", "PAYD20", "PAYD30", "PAYD40", "PAYD50", "PAYD60"}));
+    EXPECT_EQ(types, (std::vector<QELString>{"", "", "Key Job", "", "", ""}));
+    EXPECT_EQ(order, (std::vector<QELString>{"1", "2", "3", "4", "5", "6"}));
+    // The key job's row acts on the batch job itself; another row on its own entry.
+    const int key = RowNamed(&list, "PAYD30", CBatchCycleJobListCtrl::kJob);
+    QELLOBObj* keyJob = jobs->GetRowObj(key);
+    ASSERT_NE(keyJob, nullptr);
+    EXPECT_EQ(keyJob->name(), "ABACKUP");
+    EXPECT_EQ(keyJob->objType()->asString(), "BATC");
+    QELLOBObj* plain = jobs->GetRowObj(key + 1);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->name(), "PAYD40");
+    // The view's rows never leave an "Order" on the shared objects.
+    EXPECT_EQ(plain->findAttribute(s_console.app->GetModel()->stringToId("Order")), nullptr);
+
+    // A running key job is light blue and bold; the next row is neither.
+    const QRect cell(0, 0, 60, 18);
+    QImage image(cell.size(), QImage::Format_RGB32);
+    QPainter p(&image);
+    CQELMethodListCtrl::RowStyle style{RGB(0, 0, 0), RGB(255, 255, 255), false};
+    list.OnItemPrePaint(p, cell, static_cast<unsigned>(key), false, style);
+    EXPECT_EQ(style.background, CBatchCycleJobListCtrl::kRunningBackground);
+    EXPECT_TRUE(style.bold);
+    style = CQELMethodListCtrl::RowStyle{RGB(0, 0, 0), RGB(255, 255, 255), false};
+    list.OnItemPrePaint(p, cell, static_cast<unsigned>(key + 1), false, style);
+    EXPECT_EQ(style.background, RGB(255, 255, 255));
+    EXPECT_FALSE(style.bold);
+    // Painted: the key job's cell is blue; the cell of the row after it is the list's own.
+    list.PaintCell(p, cell, key, CBatchCycleJobListCtrl::kJob, false, false);
+    EXPECT_EQ(image.pixelColor(58, 1), QColor(166, 202, 240));
+    list.PaintCell(p, cell, key + 1, CBatchCycleJobListCtrl::kJob, false, false);
+    EXPECT_EQ(image.pixelColor(58, 1), QColor(255, 255, 255));
+    p.end();
+
+    // A key job that is not running is grey.
+    const int nightly = RowNamed(cycles->GetListCtrl(), "Mon-Fri 22:00", 2);
+    Click(cycles, nightly);
+    const int billing = RowNamed(&list, "PAYN30", CBatchCycleJobListCtrl::kJob);
+    ASSERT_GE(billing, 0);
+    style = CQELMethodListCtrl::RowStyle{RGB(0, 0, 0), RGB(255, 255, 255), false};
+    QPainter q(&image);
+    list.OnItemPrePaint(q, cell, static_cast<unsigned>(billing), false, style);
+    EXPECT_EQ(style.background, CBatchCycleJobListCtrl::kKeyBackground);
+    EXPECT_FALSE(style.bold);
+}
+
+TEST_F(BatchViewsTest, TheInsertCommandsNeedALinkFromTheViewsClass)
+{
+    auto views = Open(kViewBatchCycleSet, "MVSS", "SYSB");
+    ASSERT_EQ(views.size(), 3u);
+    auto* sets = dynamic_cast<CBatchCycleSetView*>(views[0]);
+    ASSERT_NE(sets, nullptr);
+    EXPECT_EQ(sets->GetListCtrl()->GetItemCount(), 1);
+    EXPECT_TRUE(sets->BuildParameters().empty());
+    EXPECT_TRUE(BatchInsertCommand::Allowed(*sets, "BCYS"));
+    // Cycles go into the cycle set chosen above, none before one is chosen; a cycle holds no cycle sets.
+    EXPECT_FALSE(BatchInsertCommand::Allowed(*views[1], "BTCY"));
+    Click(sets, 0);
+    ASSERT_NE(views[1]->GetViewObject(), nullptr);
+    EXPECT_EQ(views[1]->GetViewObject()->name(), "SYSB Production Batch");
+    EXPECT_TRUE(BatchInsertCommand::Allowed(*views[1], "BTCY"));
+    EXPECT_FALSE(BatchInsertCommand::Allowed(*views[2], "BCYS"));
+}
+
+TEST_F(BatchViewsTest, PictureOfTheBatchCycleViewWithItsJobs)
+{
+    auto views = Open(kViewBatchCycle, "MVSS", "SYSA");
+    ASSERT_EQ(views.size(), 2u);
+    SelectFilterState(views[0]->DesiredStateBox());
+    SelectFilterState(views[0]->CurrentStateBox());
+    views[0]->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
+    auto* jobs = dynamic_cast<CBatchCycleJobView*>(views[1]);
+    SelectFilterState(jobs->DesiredStateBox());
+    SelectFilterState(jobs->CurrentStateBox());
+    jobs->ScheduleStatusBox()->setCurrentIndex(0);
+    const int daily = RowNamed(views[0]->GetListCtrl(), "Daily 06:00", 2);
+    views[0]->GetListCtrl()->SetItemState(daily, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    Click(views[0], daily);
+    ASSERT_EQ(jobs->GetRowCount(), 6u);
+    EXPECT_EQ(jobs->GetDlgItemText(IDC_BATCH_ITEM_COUNT), "6");
+    EXPECT_EQ(views[0]->GetDlgItemText(IDC_BATCH_ITEM_COUNT), "2");
+    // Each schedule has the batch cycle picture in front of it.
+    auto* cycles = dynamic_cast<CBatchCycleListCtrl*>(views[0]->GetListCtrl());
+    ASSERT_NE(cycles, nullptr);
+    QImage cell(105, 18, QImage::Format_RGB32);
+    cell.fill(Qt::white);
+    {
+        QPainter p(&cell);
+        p.setBackground(Qt::white);
+        cycles->DrawListViewSubItem(p, 1, CBatchCycleListCtrl::kScheduleColumn, QRect(0, 0, 105, 18),
+                                    cycles->AttributeContainer(1));
+    }
+    bool face = false;  // the clock's face
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) face = face || cell.pixelColor(x, y) == QColor(230, 236, 250);
+    EXPECT_TRUE(face);
+    s_console.frame->MDIGetActive()->ShowWindow(SW_SHOWMAXIMIZED);
+    uitest::ProcessEvents();
+    const QString path = uitest::SaveScreenshot(s_console.frame->GetWidget(), "batch-cycle-view");
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BatchViewsTest, OffsettingTheChosenCyclesSendsTheSignedMinutesAndTheirIds)
+{
+    auto views = Open(kViewBatchCycle, "MVSS", "SYSA");
+    ASSERT_EQ(views.size(), 2u);
+    CStateStatusView* cycles = views[0];
+    SelectFilterState(cycles->DesiredStateBox());
+    SelectFilterState(cycles->CurrentStateBox());
+    cycles->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
+    CQELMethodListCtrl* list = cycles->GetListCtrl();
+    ASSERT_EQ(list->GetItemCount(), 2);
+    for (int r = 0; r < 2; ++r) list->SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
+    list->SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
+    auto startOf = [](const char* name) {
+        auto v = s_console.store->objAttr(s_console.store->findObjByName("BTCY", name)->id,
+                                          s_console.store->stringToId("CurrEstStart").value_or(-1));
+        return v ? v->asText().substr(0, 16) : std::string("-");
+    };
+    auto durationOf = [](const char* name) {
+        auto v = s_console.store->objAttr(s_console.store->findObjByName("BTCY", name)->id,
+                                          s_console.store->stringToId("CurrEstDuration").value_or(-1));
+        return v ? v->i : -1;
+    };
+    struct Run {
+        int hours, minutes, type, sign;
+        bool okBeforeChange;
+    };
+    auto offset = [&](Run run) {
+        bool sawDisabledOk = false, dialogUp = false;
+        prompts.dialogDrivers.push_back([&](CDialog& d) {
+            auto* dlg = dynamic_cast<CRescheduleBatchJobs*>(&d);
+            ASSERT_NE(dlg, nullptr);
+            dialogUp = true;
+            EXPECT_EQ(dlg->GetWindowText(), "Offset Scheduled Time(s)");
+            sawDisabledOk = !dlg->GetDlgItem(IDOK)->isEnabled();
+            dlg->m_nOffsetType = run.type;
+            dlg->m_nOffsetSign = run.sign;
+            dlg->UpdateData(FALSE);
+            dlg->Picker()->Edit()->setTime(QTime(run.hours, run.minutes));
+            uitest::ProcessEvents();
+            if (run.hours == 0 && run.minutes == 0) {
+                EXPECT_FALSE(dlg->GetDlgItem(IDOK)->isEnabled());
+                dlg->EndDialog(IDCANCEL);
+                return;
+            }
+            EXPECT_TRUE(dlg->GetDlgItem(IDOK)->isEnabled());
+            dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        });
+        cycles->SendMessage(WM_COMMAND, MAKEWPARAM(ID_OFFSET_SCHEDULED_TIMES, BN_CLICKED), 0);
+        uitest::ProcessEvents();
+        EXPECT_TRUE(dialogUp);
+        EXPECT_TRUE(sawDisabledOk);
+    };
+    offset({0, 0, 0, 1, false});
+    EXPECT_EQ(startOf("PAYROLL DAILY"), "2026-01-06 06:00");
+    // 01:30 back: the nightly cycle's start moves over no midnight, the daily's stays on its day.
+    offset({1, 30, 0, 1, false});
+    EXPECT_EQ(startOf("PAYROLL DAILY"), "2026-01-06 04:30");
+    EXPECT_EQ(startOf("PAYROLL NIGHTLY"), "2026-01-31 20:30");
+    // Forward by 05:00 twice: the nightly start crosses midnight and the month's end.
+    offset({5, 0, 0, 0, false});
+    offset({5, 0, 0, 0, false});
+    EXPECT_EQ(startOf("PAYROLL NIGHTLY"), "2026-02-01 06:30");
+    EXPECT_EQ(startOf("PAYROLL DAILY"), "2026-01-06 14:30");
+    // Duration, Minus 01:30: -90 minutes of type 3.
+    offset({1, 30, 1, 1, false});
+    EXPECT_EQ(durationOf("PAYROLL DAILY"), 0);
+    EXPECT_EQ(durationOf("PAYROLL NIGHTLY"), 105);
+    EXPECT_TRUE(prompts.boxes.empty());
+}
+
+TEST_F(BatchViewsTest, TheDialogSendsNothingWithoutATargetAndReportsAMissingMethodOnce)
+{
+    CRescheduleBatchJobs dlg(nullptr);
+    dlg.SetObjIDV({ObjID(1, 41), ObjID(2, 41)});
+    EXPECT_FALSE(dlg.SaveDialogData());
+    EXPECT_TRUE(prompts.boxes.empty());
+}
+
+}  // namespace
