@@ -192,3 +192,17 @@ INSERT INTO method(id, name, descr) VALUES
 INSERT INTO param(method, no, name, type, descr, defval) VALUES
   ('GetMessageDescriptions', 1, 'cid', 'varchar', 'Class code', '');
 INSERT INTO bind(cid, method) VALUES ('ROOT', 'GetMessageDescriptions');
+
+-- The CICS regions and CICSPlexes show their exceptions and child events on
+-- pages of their properties sheets, after their general pages.
+INSERT INTO obj(cid, no, name, parent, link) VALUES
+  ('PAGE', 3100, 'Exceptions', 'ROOT-0', 'GENC'),
+  ('PAGE', 3101, 'Child Events', 'ROOT-0', 'GENC');
+INSERT INTO val(obj, attr, value) VALUES
+  ('PAGE-3100', 'FnName', 'CreatePgExceptions'), ('PAGE-3100', 'DLLName', 'veltrix.exe'),
+  ('PAGE-3101', 'FnName', 'CreatePgChildEvents'), ('PAGE-3101', 'DLLName', 'veltrix.exe');
+INSERT INTO type_link(cid, name, link_type, src, dst) VALUES
+  ('CICS', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3100'),
+  ('CICS', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3101'),
+  ('CIPX', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3100'),
+  ('CIPX', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3101');

@@ -195,7 +195,7 @@ BOOL CPgPropgThreshholds::OnKillActive()
 BOOL CPgPropgThreshholds::IsModified() const
 {
     CWaitCursor wait;
-    return m_pTable && m_pTable->IsDirty() ? TRUE : FALSE;
+    return !m_typed.empty() || (m_pTable && m_pTable->IsDirty()) ? TRUE : FALSE;
 }
 
 BOOL CPgPropgThreshholds::AskBeforeReload(BOOL modified)
@@ -215,6 +215,7 @@ BOOL CPgPropgThreshholds::LoadPage()
     CWaitCursor wait;
     if (m_bLoaded && !AskBeforeReload(IsModified())) return FALSE;
     m_bLoaded = TRUE;
+    m_typed.clear();
     if (m_pTable) {
         // Edits discarded on a cell that nothing binds would keep their text: back to the unset mark first.
         for (unsigned r = 0; r < 2; ++r)
@@ -228,6 +229,12 @@ BOOL CPgPropgThreshholds::LoadPage()
 BOOL CPgPropgThreshholds::SavePage()
 {
     CWaitCursor wait;
+    if (m_pTable) {
+        // What was typed is written, even where a notification reset the cell meanwhile.
+        std::lock_guard<std::recursive_mutex> lock(m_pTable->treeLock());
+        for (HWND typed : m_typed)
+            if (QELCtrlCell* cell = CellOf(*m_pTable, typed)) cell->SetDirty();
+    }
     if (m_pTable && m_pTable->IsDirty()) {
         if (!m_pTable->GetHolder()) {
             AfxMessageBox("The thresholds belong to no object type or object; they cannot be saved.",
@@ -243,6 +250,7 @@ BOOL CPgPropgThreshholds::SavePage()
             return FALSE;
         }
     }
+    m_typed.clear();
     return CQELPropertyPage::SavePage();
 }
 
@@ -279,7 +287,11 @@ bool CPgPropgThreshholds::ShowField(HWND control, QELVField* field)
     // A field the cell no longer holds may be gone: only the cell's current one is read.
     QELCtrlCell* cell = CellOf(*m_pTable, control);
     if (!cell || cell->GetQELVField() != field) return false;
-    // Typed since the cell was reset: the operator's text stays.
+    // Typed since the last load: the operator's text and mark stay.
+    if (m_typed.count(control)) {
+        cell->SetDirty();
+        return true;
+    }
     if (cell->IsDirty()) return false;
     m_bFilling = true;
     cell->GetCWnd()->SetWindowText(field->asString());
@@ -292,7 +304,10 @@ void CPgPropgThreshholds::OnEditChanged(int ctrlId)
     if (m_bFilling || !m_pTable) return;
     QWidget* edit = GetDlgItem(ctrlId);
     CWnd* wnd = edit ? CWnd::FromWidget(edit) : nullptr;
-    if (QELCtrlCell* cell = wnd ? CellOf(*m_pTable, wnd->GetSafeHwnd()) : nullptr) cell->SetDirty();
+    if (QELCtrlCell* cell = wnd ? CellOf(*m_pTable, wnd->GetSafeHwnd()) : nullptr) {
+        m_typed.insert(wnd->GetSafeHwnd());
+        cell->SetDirty();
+    }
 }
 
 void CPgPropgThreshholds::OnTableState(BOOL dirty) { SetPageModified(dirty); }

@@ -12,6 +12,7 @@
 // editable edit (or stepping its spin) marks its cell, and the table's dirty
 // state drives the page's modified flag and the sheet's Apply button.
 #include <QPointer>
+#include <set>
 
 #include "CQELPropertyPage.h"
 #include "CSpinButtonCtrl.h"
@@ -100,4 +101,8 @@ private:
     CSpinButtonCtrl m_spins[2][PropgSettingsRow::CELLS];
     CtrlTableWatch* m_watch = nullptr;
     bool m_bFilling = false;
+    // The edits typed in since the last load or save: a model notification
+    // that resets their cells meanwhile takes neither the text nor the
+    // modified mark away.
+    std::set<HWND> m_typed;
 };

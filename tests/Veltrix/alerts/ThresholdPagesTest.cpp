@@ -160,6 +160,22 @@ TEST_F(ThresholdPagesTest, AReloadOfChangedThresholdsAsksFirst)
     EXPECT_EQ(low(), 24);
 }
 
+TEST_F(ThresholdPagesTest, ANotificationOfTheFieldKeepsWhatTheOperatorTyped)
+{
+    CPgObjTypeExceptionThreshholds page;
+    Sheet sheet = Open(page, "CICS");
+    Type(page, Page::IDC_YELLOW_LOW, "31");
+    // The server announces a change of the field (here: another console's
+    // write of the same value), which resets the cell and posts its value.
+    (*page.GetTable())[1][PropgSettingsRow::CELL_LOW].Reset();
+    uitest::ProcessEvents();
+    EXPECT_EQ(Text(page, Page::IDC_YELLOW_LOW), "31");
+    EXPECT_TRUE(page.IsModified());
+    EXPECT_TRUE(page.IsPageModified());
+    ASSERT_TRUE(sheet->ApplyChanges());
+    EXPECT_EQ(s_console.store->objAttr(StoreObjId{3101, 8}, s_console.store->stringToId("Low").value_or(0))->i, 31);
+}
+
 TEST_F(ThresholdPagesTest, ThresholdsWithoutAnOwnerAreRefusedNotDropped)
 {
     CPgObjTypeExceptionThreshholds page;
