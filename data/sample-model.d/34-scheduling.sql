@@ -5,6 +5,9 @@
 -- minutes, one whose command names its method with the class code) and one
 -- of the first CICS region.
 --
+-- Also the FCT times of the first CICS region (FSRQ) and the Jobtrac
+-- settings (JBTC) with the pages that show them.
+--
 -- Attribute ids, class numbers, enumeration ids and method ids 3400-3499,
 -- and page objects from PAGE-3401 are this file's.
 
@@ -170,3 +173,48 @@ INSERT INTO val(obj, attr, value) VALUES
   ('STSK-9', 'command', '_SendMVSFileStatusReq ''CICS'',1,@FileName=''CICS.DFHCSD'''),
   ('STSK-9', 'freqtype', 4), ('STSK-9', 'freqsubtype', 1), ('STSK-9', 'freqinterval', 1),
   ('STSK-9', 'activestartdate', 20240101), ('STSK-9', 'activestarttimeofday', 70000);
+
+-- ---------------------------------------------------------------- FCT times
+-- The times of day at which the server asks for the status of a region's
+-- files: objects FSRQ below the region by ATRC, their RunTime a time of day
+-- on the fixed date 1900-01-01.
+INSERT INTO class(cid, cno, label, isa, flags) VALUES ('FSRQ', 3401, 'File Status Request', 'ROOT', 0);
+INSERT INTO type_value(cid, name, value) VALUES
+  ('FSRQ', 'LargeIconName', '#408'), ('FSRQ', 'SmallIconName', '#408'),
+  ('FSRQ', 'LargeDeletedIconName', '#508'), ('FSRQ', 'SmallDeletedIconName', '#508');
+INSERT INTO permit(link_type, src, dst) VALUES ('ATRC', 'CICS', 'FSRQ'), ('ATRC', 'MVSS', 'FSRQ');
+INSERT INTO attr_name(name, id) VALUES ('RunTime', 3430);
+INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES ('FSRQ', 'RunTime', 'datetime', 0, NULL, 0);
+INSERT INTO obj(cid, no, name, parent, link) VALUES ('PAGE', 3402, 'FCT Times', 'ROOT-0', 'GENC');
+INSERT INTO val(obj, attr, value) VALUES
+  ('PAGE-3402', 'FnName', 'CreatePgFCTTimes'), ('PAGE-3402', 'DLLName', 'veltrix.exe');
+INSERT INTO type_link(cid, name, link_type, src, dst) VALUES
+  ('CICS', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3402');
+INSERT INTO obj(cid, no, name, parent, link) VALUES
+  ('FSRQ', 1, '', 'CICS-1', 'ATRC'), ('FSRQ', 2, '', 'CICS-1', 'ATRC'), ('FSRQ', 3, '', 'CICS-1', 'ATRC');
+INSERT INTO val(obj, attr, value) VALUES
+  ('FSRQ-1', 'RunTime', systime('1900-01-01 06:00:00')),
+  ('FSRQ-2', 'RunTime', systime('1900-01-01 00:00:00')),
+  ('FSRQ-3', 'RunTime', systime('1900-01-01 18:30:00'));
+
+-- ---------------------------------------------------------------- Jobtrac settings
+-- Where the Jobtrac schedule comes from (an MVS dataset) and the data file
+-- it goes to, inside the server's own Jobtrac folder; the server checks both
+-- (check "mvs-dataset", "server-file") before it keeps them.
+INSERT INTO class(cid, cno, label, isa, flags) VALUES ('JBTC', 3402, 'Jobtrac Settings', 'ROOT', 0);
+INSERT INTO type_value(cid, name, value) VALUES
+  ('JBTC', 'LargeIconName', '#408'), ('JBTC', 'SmallIconName', '#408'),
+  ('JBTC', 'LargeDeletedIconName', '#508'), ('JBTC', 'SmallDeletedIconName', '#508'),
+  ('JBTC', 'AttributePages', 'APGS:ROOT:PAGE');
+INSERT INTO attr_name(name, id) VALUES ('MVSDownloadPath', 3440), ('DataFilePath', 3441);
+INSERT INTO meta_obj_attr(cid, attr_id, name, attr_type, length, descr, label, check_expr, default_value, flags) VALUES
+  ('JBTC', 3440, 'MVSDownloadPath', 6, 44, 'MVS dataset of the schedule', 'MVSDownloadPath', 'mvs-dataset', '', 0),
+  ('JBTC', 3441, 'DataFilePath', 6, 255, 'Data file in the Jobtrac folder', 'DataFilePath', 'server-file', '', 0);
+INSERT INTO obj(cid, no, name, parent, link) VALUES
+  ('PAGE', 3403, 'Jobtrac', 'ROOT-0', 'GENC'),
+  ('JBTC', 1, 'Jobtrac Settings', 'ROOT-0', 'GENC');
+INSERT INTO val(obj, attr, value) VALUES
+  ('PAGE-3403', 'FnName', 'CreatePgJobtrac'), ('PAGE-3403', 'DLLName', 'veltrix.exe'),
+  ('JBTC-1', 'MVSDownloadPath', 'JOBTRAC.SCHEDULE.DAILY'), ('JBTC-1', 'DataFilePath', 'schedules/daily.dat');
+INSERT INTO type_link(cid, name, link_type, src, dst) VALUES
+  ('JBTC', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3403');

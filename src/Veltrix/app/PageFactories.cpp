@@ -50,6 +50,9 @@
 #include "CPsObjTypeProperties.h"
 // scheduled tasks
 #include "CPgScheduledTasks.h"
+#include "CPgFCTTimes.h"
+#include "CPgJobtrac.h"
+#include "CPgSchedule.h"
 
 namespace {
 
@@ -94,7 +97,7 @@ const PageFactory kFactories[] = {
     {"CreatePgCICSPlexAggregationRules", &Make<CPgCICSPlexAggregationRules>},
     {"CreatePgGMSC", &Make<CPgGMSC>},
     {"CreatePgChildEvents", &Make<CPgChildEvents>},
-    {"CreatePgSchedule", nullptr},  // CPgSchedule: not in this program yet
+    {"CreatePgSchedule", &Make<CPgSchedule>},
     {"CreatePgExceptions", &Make<CPgExceptions>},
     {"CreatePgSetEPriority", &Make<CPgSetEPriority>},
     {"CreatePgDefineMsgs", nullptr},  // CPgDefineMsgs: not in this program yet
@@ -109,7 +112,7 @@ const PageFactory kFactories[] = {
     {"CreatePgRuleTemplates", nullptr},  // CPgRuleTemplates: not in this program yet
     {"CreatePgScheduledTasks", &Make<CPgScheduledTasks>},
     {"CreatePgBatchCycleSet", nullptr},  // CPgBatchCycleSet: not in this program yet
-    {"CreatePgJobtrac", nullptr},  // CPgJobtrac: not in this program yet
+    {"CreatePgJobtrac", &Make<CPgJobtrac>},
     {"CreatePgSNMPHost", &Make<CPgSNMPHost>},
     {"CreatePgSegment", &Make<CPgSegment>},
     {"CreatePgSubnet", &Make<CPgSubnet>},
@@ -135,7 +138,7 @@ const PageFactory kFactories[] = {
     {"CreatePgUploadOmegamonLogin", nullptr},  // CPgUploadOmegamonLogin: not in this program yet
     {"CreatePgUploadConsoleTrapJob", nullptr},  // CPgUploadConsoleTrapJob: not in this program yet
     {"CreatePgUploadOSOmegamonLogin", nullptr},  // CPgUploadOSOmegamonLogin: not in this program yet
-    {"CreatePgFCTTimes", nullptr},  // CPgFCTTimes: not in this program yet
+    {"CreatePgFCTTimes", &Make<CPgFCTTimes>},
     {"CreatePgDerivedMNO2Attribs", &Make<CPgDerivedMNO2Attribs>},
     {"CreatePgTNMODerivedAttribs", &Make<CPgTNMODerivedAttribs>},
     {"CreatePgRODM", &Make<CPgRODM>},

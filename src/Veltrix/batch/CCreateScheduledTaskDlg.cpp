@@ -21,6 +21,7 @@
 #include "DialogTemplate.h"
 #include "MethodCallText.h"
 #include "ObjType.h"
+#include "PhysicalTarget.h"
 #include "PromptService.h"
 #include "QELException.h"
 #include "QELLOBApp.h"
@@ -183,14 +184,7 @@ CCreateScheduledTaskDlg::CCreateScheduledTaskDlg(CWnd* pOwner) : CQELDialog(null
 
 BOOL CCreateScheduledTaskDlg::Create() { return CDialog::Create(IDD, m_pParentWnd); }
 
-QELLOBObj* CCreateScheduledTaskDlg::TargetObj() const
-{
-    if (!m_target) return nullptr;
-    QELLOBApp* model = Model();
-    const ObjType* lob = model ? model->objTypeLOB() : nullptr;
-    if (lob && m_target->objType() == lob) return m_target->GetPhysicalObj();
-    return m_target.get();
-}
+QELLOBObj* CCreateScheduledTaskDlg::TargetObj() const { return PhysicalTarget(m_target.get()); }
 
 bool CCreateScheduledTaskDlg::MayModify() const
 {

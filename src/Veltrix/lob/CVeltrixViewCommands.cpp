@@ -3,6 +3,7 @@
 // views of the current object, and their enabling rules. Commands whose windows this console does not have yet get
 // no handler, so that their menu items stay disabled.
 #include "CCmdUI.h"
+#include "CSchedules.h"
 #include "CVeltrixApp.h"
 #include "CVeltrixView.h"
 #include "LobLog.h"
@@ -74,6 +75,10 @@ void CVeltrixView::AddViewCommands()
         if (CVeltrixApp* a = app()) a->OnObjInsert(id);
     });
     AddCommand(ID_FONTS, [this](UINT) { OnFont(); });
+    AddCommand(ID_SHARED_SCHEDULES, [](UINT) {
+        CSchedules schedules;
+        schedules.DoModal();
+    });
     AddCommand(ID_FILE_PRINT, [this](UINT) { PrintService::PrintView(*this, false); });
     AddUpdateHandler(ID_FILE_PRINT, [](CCmdUI* ui) { ui->Enable(Granted("document_print")); });
 

@@ -1,5 +1,7 @@
 #include "ModelCatalog.h"
 
+#include "SettingChecks.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -11,7 +13,7 @@
 
 namespace {
 // Columns of the meta rows as MetaSchema orders them.
-enum AttrCol { ACid = 0, AId = 1, AName = 2, AType = 3, ALength = 4, ADefault = 8, AFlags = 9 };
+enum AttrCol { ACid = 0, AId = 1, AName = 2, AType = 3, ALength = 4, ACheck = 7, ADefault = 8, AFlags = 9 };
 
 std::optional<int64_t> integerText(const std::string& s) {
     if (s.empty()) return std::nullopt;
@@ -89,6 +91,7 @@ ModelCatalog::ModelCatalog(const ReqSvrStore& store) : m_stamp(store.metaStamp()
             a.valueType = t == valueTypes.end() ? StoreValue::None : t->second;
             a.length = static_cast<int32_t>(r[ALength].i);
             a.defaultText = r[ADefault].s;
+            a.check = r[ACheck].s;
             a.flags = static_cast<int32_t>(r[AFlags].i);
             out.push_back(std::move(a));
         }
@@ -228,6 +231,7 @@ std::optional<StoreValue> ModelCatalog::fit(const CatalogAttr& a, const StoreVal
         if (v.type != StoreValue::String) return refuse("takes a text");
         if (a.length > 0 && v.s.size() > static_cast<size_t>(a.length))
             return refuse("takes at most " + std::to_string(a.length) + " characters");
+        if (std::string reason; !a.check.empty() && !SettingChecks::fits(a.check, v.s, reason)) return refuse(reason);
         return out;
     case StoreValue::LinkAttr:
         // The console assigns link paths as texts.

@@ -28,6 +28,8 @@ struct CatalogAttr {
     int valueType = StoreValue::None;
     int32_t length = 0;  // most characters of a text; 0 the type's own
     std::string defaultText;
+    // The named check a text must pass (SettingChecks); none when empty.
+    std::string check;
     int32_t flags = 0;
 
     bool heldByObject() const { return (flags & kHeldByObject) != 0; }

@@ -348,16 +348,13 @@ int stopScheduledTask(ReqSvrStore& store, MethodCall& call) {
 int sendMVSFileStatusReq(ReqSvrStore&, MethodCall& call) {
     auto file = findParamValue(call.in, 1);
     auto priority = findParamValue(call.in, 2);
-    if (!file || file->s.empty()) {
-        call.message = "SendMVSFileStatusReq needs a file name";
-        return RET_REFUSED;
-    }
     const int64_t p = priority ? priority->i : 5;
     if (p < 1 || p > 9) {
         call.message = "SendMVSFileStatusReq: the priority is 1 to 9";
         return RET_REFUSED;
     }
-    call.message = "The status of " + file->s + " was requested.";
+    call.message = file && !file->s.empty() ? "The status of " + file->s + " was requested."
+                                            : std::string("The status of every file was requested.");
     return RET_OK;
 }
 

@@ -84,6 +84,8 @@ constexpr ClassRights kClassRights[] = {
     {"OMGL", "ftp_settings_modify", "ftp_settings_modify"},
     {"CIAR", "scheduled_tasks_modify", "scheduled_tasks_modify"},
     {"STSK", "scheduled_tasks_modify", "scheduled_tasks_modify"},
+    {"FSRQ", "ftp_settings_modify", "ftp_settings_modify"},
+    {"JBTC", "ftp_settings_modify", "ftp_settings_modify"},
 };
 
 const ClassRights* classRights(std::string_view cid) {

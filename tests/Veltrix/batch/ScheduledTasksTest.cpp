@@ -23,7 +23,7 @@
 #include "CPgScheduledTasks.h"
 #include "CQELPropertySheet.h"
 #include "DateTimePickerWidget.h"
-#include "../InProcessConsole.h"
+#include "BatchPageFixture.h"
 
 #include "../../fixtures/ZoneScope.h"
 
@@ -32,51 +32,19 @@ namespace {
 using D = CCreateScheduledTaskDlg;
 constexpr int16_t kMVSS = 20, kSTSK = 3400;
 
-class PageSheet : public CQELPropertySheet {
-public:
-    explicit PageSheet(const RPQELLOBObj& obj) : CQELPropertySheet("Properties", nullptr), m_obj(obj) {}
-    QELLOBObj* GetObj() override { return m_obj.get(); }
-    ObjType* GetObjType() override { return m_obj ? const_cast<ObjType*>(m_obj->objType()) : nullptr; }
-
-private:
-    RPQELLOBObj m_obj;
-};
-
 class ScheduledTasksTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        viewtest::InProcessConsole::Setup setup;
-        setup.users = {{"admin", 2, "admin-pw"}, {"operator", 1, "operator-pw"}};
-        ASSERT_TRUE(s_console.Start(setup));
+        ASSERT_TRUE(s_console.Start(batchtest::SampleUsers()));
     }
     static void TearDownTestSuite() { s_console.Stop(); }
     void TearDown() override { SignIn("admin", "admin-pw"); }
 
-    struct CloseSheet {
-        void operator()(PageSheet* sheet) const
-        {
-            sheet->DestroyWindow();
-            uitest::ProcessEvents();
-        }
-    };
-    using Sheet = std::unique_ptr<PageSheet, CloseSheet>;
+    using Sheet = batchtest::Sheet;
 
-    static RPQELLOBObj Obj(int16_t cls, int no)
-    {
-        QELLOBApp* model = s_console.app->GetModel();
-        auto* obj = dynamic_cast<QELLOBObj*>(model->findObj(ObjID(uint32_t(no), uint16_t(cls))));
-        if (obj) obj->AddRef();
-        return RPQELLOBObj(obj);
-    }
-    static Sheet Open(CPgScheduledTasks& page, const RPQELLOBObj& obj)
-    {
-        Sheet sheet(new PageSheet(obj));
-        sheet->AddPage(&page);
-        EXPECT_TRUE(sheet->Create(nullptr));
-        EXPECT_TRUE(uitest::ProcessUntil([&] { return page.IsLoaded(); }));
-        return sheet;
-    }
+    static RPQELLOBObj Obj(int16_t cls, int no) { return batchtest::Obj(s_console, cls, no); }
+    static Sheet Open(CPgScheduledTasks& page, const RPQELLOBObj& obj) { return batchtest::Open(page, obj); }
     static void SignIn(const char* user, const char* password)
     {
         s_console.app->GetModel()->logout();
@@ -495,6 +463,38 @@ TEST_F(ScheduledTasksTest, TimesKeepTheirWallClockUnderDaylightSavingGaps)
     ASSERT_TRUE(daily->SaveDialogData());
     EXPECT_EQ(StoredNumber(TaskId(daily->Created()), "activestartdate"), 20240908);
     daily->DestroyWindow();
+    uitest::ProcessEvents();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScheduledTasksTest, AnEntryListsAndCreatesTheTasksOfTheObjectItStandsFor)
+{
+    constexpr int16_t kCICS = 31, kLOB = 12;
+    auto entries = s_console.store->findLinks("LOBL", std::nullopt, StoreObjId{1, kCICS});
+    ASSERT_FALSE(entries.empty());
+    const RPQELLOBObj entry = Obj(kLOB, entries[0].src.no);
+    {
+        CPgScheduledTasks page;
+        Sheet sheet = Open(page, entry);
+        ASSERT_EQ(page.List().GetItemCount(), 1);
+        EXPECT_EQ(page.List().DisplayText(0, 1), "Region file status every morning");
+    }
+    auto* dlg = new D(nullptr);
+    dlg->SetTarget(entry);
+    ASSERT_TRUE(dlg->Create());
+    FillCommon(*dlg, "From the entry");
+    Click(*dlg, D::IDC_DAILY);
+    ASSERT_TRUE(dlg->SaveDialogData());
+    const StoreObjId id = TaskId(dlg->Created());
+    // Below the region itself, and its call names the region.
+    const auto links = s_console.store->findLinks("", std::nullopt, id);
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0].src, (StoreObjId{1, kCICS}));
+    EXPECT_EQ(Stored(id, "command").value_or(StoreValue{}).s, "_SendMVSFileStatusReq 'CICS',1");
+    dlg->DestroyWindow();
     uitest::ProcessEvents();
 }
 

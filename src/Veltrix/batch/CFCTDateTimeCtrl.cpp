@@ -1,0 +1,74 @@
+#include "CFCTDateTimeCtrl.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QTimeEdit>
+
+#include "DispatchGuard.h"
+
+namespace {
+// Keys and the loss of focus of the editor.
+class EditorEvents : public QObject {
+public:
+    EditorEvents(QObject* parent, CFCTDateTimeCtrl& ctrl) : QObject(parent), m_ctrl(ctrl) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (!m_ctrl.IsEditing()) return false;
+        if (e->type() == QEvent::FocusOut) {
+            DispatchGuard::Run([&] { m_ctrl.Finish(false); });
+            return false;
+        }
+        if (e->type() != QEvent::KeyPress) return false;
+        switch (static_cast<QKeyEvent*>(e)->key()) {
+        case Qt::Key_Escape: DispatchGuard::Run([&] { m_ctrl.Finish(true); }); return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: DispatchGuard::Run([&] { m_ctrl.Finish(false); }); return true;
+        default: return false;
+        }
+    }
+
+private:
+    CFCTDateTimeCtrl& m_ctrl;
+};
+}  // namespace
+
+BOOL CFCTDateTimeCtrl::Create(QWidget* parent, std::function<void(bool)> done)
+{
+    auto* edit = new QTimeEdit(parent);
+    edit->setDisplayFormat("HH:mm:ss");
+    edit->hide();
+    if (!Attach(edit, true)) {
+        delete edit;
+        return FALSE;
+    }
+    SetDlgCtrlID(IDC_EDITOR);
+    m_done = std::move(done);
+    auto* events = new EditorEvents(edit, *this);
+    edit->installEventFilter(events);
+    return TRUE;
+}
+
+QTimeEdit* CFCTDateTimeCtrl::Edit() const { return qobject_cast<QTimeEdit*>(GetWidget()); }
+
+void CFCTDateTimeCtrl::Begin(const QTime& time, const QRect& at)
+{
+    QTimeEdit* edit = Edit();
+    if (!edit) return;
+    edit->setTime(time);
+    edit->setGeometry(at);
+    m_bEditing = true;
+    edit->show();
+    edit->setFocus();
+}
+
+QTime CFCTDateTimeCtrl::Time() const { return Edit() ? Edit()->time() : QTime(); }
+
+void CFCTDateTimeCtrl::Finish(bool cancelled)
+{
+    if (!m_bEditing) return;
+    m_bEditing = false;
+    if (QTimeEdit* edit = Edit()) edit->hide();
+    if (m_done) m_done(cancelled);
+}

@@ -1,0 +1,222 @@
+// The FCT times page against the stand-in request server (in this process)
+// with the sample times of the first CICS region: the change table, what an
+// apply writes (creations, updates, deletions, and nothing for a time
+// changed back), in-place edits with their duplicates and cancels, loading
+// and saving through the object a line-of-business entry stands for, the
+// right to edit, and a time in the night the clocks go forward.
+#include <gtest/gtest.h>
+
+#include <QTimeEdit>
+#include <QTreeWidget>
+
+#include "CPgFCTTimes.h"
+#include "CQELPropertySheet.h"
+#include "FCTTimeTable.h"
+#include "BatchPageFixture.h"
+#include "../../fixtures/ZoneScope.h"
+
+namespace {
+
+constexpr int16_t kCICS = 31, kLOB = 12, kFSRQ = 3401;
+
+TEST(FCTTimeTableTest, WritesOnlyWhatDiffersFromTheStoredTimes)
+{
+    const ObjID stored(5, kFSRQ);
+    struct Case {
+        const char* what;
+        std::function<void(FCTTimeTable&)> edit;
+        std::vector<std::pair<QELString, int>> entries;  // current text, state
+        size_t deleted;
+    };
+    const Case cases[] = {
+        {"a new time", [](FCTTimeTable& t) { t.Add("07:00:00", nullptr); },
+         {{"06:00:00", 0}, {"07:00:00", 1}}, 0},
+        {"a stored time changed", [](FCTTimeTable& t) { t.Change("06:30:00", "06:00:00"); }, {{"06:30:00", 2}}, 0},
+        {"a stored time changed back",
+         [](FCTTimeTable& t) {
+             t.Change("06:30:00", "06:00:00");
+             t.Change("06:00:00", "06:30:00");
+         },
+         {{"06:00:00", 0}}, 0},
+        {"a stored time removed", [](FCTTimeTable& t) { t.Remove("06:00:00"); }, {}, 1},
+        {"a new time changed and removed",
+         [](FCTTimeTable& t) {
+             t.Add("07:00:00", nullptr);
+             t.Change("08:00:00", "07:00:00");
+             t.Remove("08:00:00");
+         },
+         {{"06:00:00", 0}}, 0},
+        {"a time added twice", [](FCTTimeTable& t) { EXPECT_FALSE(t.Add("06:00:00", nullptr)); }, {{"06:00:00", 0}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FCTTimeTable table;
+        table.Add("06:00:00", &stored);
+        c.edit(table);
+        std::vector<std::pair<QELString, int>> entries;
+        for (const auto& [text, e] : table.Entries()) entries.emplace_back(e->current, e->state);
+        EXPECT_EQ(entries, c.entries);
+        EXPECT_EQ(table.Deleted().size(), c.deleted);
+    }
+    EXPECT_EQ(FCTTimeTable::TimeText(0, 0, 0), "NOW");
+    EXPECT_EQ(FCTTimeTable::TimeText(2, 30, 5), "02:30:05");
+    int h = 1, m = 1, s = 1;
+    FCTTimeTable::ParseTimeText("now", h, m, s);
+    EXPECT_EQ(h + m + s, 0);
+}
+
+class FCTTimesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(s_console.Start(batchtest::SampleUsers()));
+    }
+    static void TearDownTestSuite() { s_console.Stop(); }
+
+    using Sheet = batchtest::Sheet;
+
+    static RPQELLOBObj Obj(int16_t cls, int no) { return batchtest::Obj(s_console, cls, no); }
+    static Sheet Open(CPgFCTTimes& page, const RPQELLOBObj& obj) { return batchtest::Open(page, obj); }
+    static std::vector<QELString> Shown(CPgFCTTimes& page)
+    {
+        std::vector<QELString> texts;
+        for (int i = 0; i < page.List().GetItemCount(); ++i) texts.push_back(page.List().GetItemText(i, 0));
+        return texts;
+    }
+    // The stored times below the first region, as "hh:mm:ss" (date 1900-01-01 checked).
+    static std::vector<std::string> StoredTimes()
+    {
+        std::vector<std::string> times;
+        const int32_t runTime = s_console.store->stringToId("RunTime").value_or(0);
+        for (const StoreLink& l : s_console.store->findLinks("ATRC", StoreObjId{1, kCICS}, std::nullopt)) {
+            if (l.dst.cls != kFSRQ) continue;
+            const std::string text = s_console.store->objAttr(l.dst, runTime).value_or(StoreValue{}).asText();
+            EXPECT_EQ(text.substr(0, 11), "1900-01-01 ") << text;
+            times.push_back(text.substr(11, 8));
+        }
+        std::sort(times.begin(), times.end());
+        return times;
+    }
+    // Edits a row in place to a time; Escape when cancelled.
+    static void EditRow(CPgFCTTimes& page, int row, QTime to, bool cancelled = false)
+    {
+        page.List().SelectOnly(row);
+        ASSERT_TRUE(page.List().BeginEdit());
+        page.List().Editor().Edit()->setTime(to);
+        page.List().Editor().Finish(cancelled);
+    }
+
+    static inline viewtest::InProcessConsole s_console;
+    uitest::PromptRecorder prompts;
+};
+
+TEST_F(FCTTimesTest, AnApplyCreatesUpdatesAndDeletesWhatChangedAndNothingElse)
+{
+    CPgFCTTimes page;
+    Sheet sheet = Open(page, Obj(kCICS, 1));
+    EXPECT_EQ(Shown(page), (std::vector<QELString>{"06:00:00", "18:30:00", "NOW"}));  // NOW sorts last
+
+    // Changed and changed back: nothing written.
+    const int64_t before = s_console.store->lastEventNo();
+    EditRow(page, 0, QTime(6, 45));
+    EditRow(page, page.List().FindText("06:45:00"), QTime(6, 0));
+    EXPECT_TRUE(page.SavePage());
+    EXPECT_EQ(s_console.store->lastEventNo(), before);
+
+    // Add, change, remove.
+    page.GetDlgItemAs<QTimeEdit>(CPgFCTTimes::IDC_TIME)->setTime(QTime(7, 15));
+    page.OnAdd();
+    EditRow(page, page.List().FindText("18:30:00"), QTime(19, 0));
+    page.List().SelectOnly(page.List().FindText("06:00:00"));
+    page.DeleteSelectedTimes();
+    EXPECT_TRUE(page.IsDirty());
+    EXPECT_TRUE(page.SavePage());
+    EXPECT_FALSE(page.IsDirty());
+    EXPECT_EQ(StoredTimes(), (std::vector<std::string>{"00:00:00", "07:15:00", "19:00:00"}));
+    // Read back, the page shows what the server holds.
+    page.RunLoad();
+    EXPECT_EQ(Shown(page), (std::vector<QELString>{"07:15:00", "19:00:00", "NOW"}));
+    EXPECT_TRUE(prompts.boxes.empty());
+}
+
+TEST_F(FCTTimesTest, InPlaceEditsRefuseDuplicatesAndEscapeRestores)
+{
+    CPgFCTTimes page;
+    Sheet sheet = Open(page, Obj(kCICS, 1));
+    const std::vector<QELString> shown = Shown(page);
+    ASSERT_GE(shown.size(), 2u);
+    // To the time of another row: a beep, and the row keeps its time.
+    EditRow(page, 0, [&] {
+        int h, m, s;
+        FCTTimeTable::ParseTimeText(shown[1], h, m, s);
+        return QTime(h, m, s);
+    }());
+    EXPECT_EQ(prompts.beeps.size(), 1u);
+    EXPECT_EQ(Shown(page), shown);
+    // Escape: no beep, no change.
+    EditRow(page, 0, QTime(1, 2, 3), true);
+    EXPECT_EQ(prompts.beeps.size(), 1u);
+    EXPECT_EQ(Shown(page), shown);
+    EXPECT_FALSE(page.IsDirty());
+    // Adding a listed time selects it and adds nothing; midnight shows NOW.
+    page.GetDlgItemAs<QTimeEdit>(CPgFCTTimes::IDC_TIME)->setTime(QTime(0, 0));
+    page.OnAdd();
+    EXPECT_EQ(Shown(page), shown);
+    EXPECT_EQ(page.List().GetNextItem(-1, LVNI_SELECTED), page.List().FindText("NOW"));
+}
+
+TEST_F(FCTTimesTest, AnEntryLoadsAndSavesTheTimesOfTheObjectItStandsFor)
+{
+    auto entries = s_console.store->findLinks("LOBL", std::nullopt, StoreObjId{1, kCICS});
+    ASSERT_FALSE(entries.empty());
+    CPgFCTTimes page;
+    RPQELLOBObj entry = Obj(kLOB, entries[0].src.no);
+    Sheet sheet = Open(page, entry);
+    const std::vector<std::string> stored = StoredTimes();
+    ASSERT_EQ(page.List().GetItemCount(), int(stored.size()));
+    page.GetDlgItemAs<QTimeEdit>(CPgFCTTimes::IDC_TIME)->setTime(QTime(12, 5));
+    page.OnAdd();
+    EXPECT_TRUE(page.SavePage());
+    std::vector<std::string> expected = stored;
+    expected.push_back("12:05:00");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(StoredTimes(), expected);
+    // Send asks for the region's file status and shows the times again.
+    EXPECT_TRUE(page.OnSend());
+    EXPECT_EQ(page.List().GetItemCount(), int(expected.size()));
+}
+
+TEST_F(FCTTimesTest, ATimeInTheGapOfTheClocksIsKeptAsWritten)
+{
+    ZoneScope zone("Europe/Berlin");  // 2024-03-31 02:00 to 03:00 does not exist there
+    CPgFCTTimes page;
+    Sheet sheet = Open(page, Obj(kCICS, 1));
+    EditRow(page, 0, QTime(2, 30));
+    ASSERT_NE(page.List().FindText("02:30:00"), -1);
+    EXPECT_TRUE(page.SavePage());
+    const std::vector<std::string> times = StoredTimes();
+    EXPECT_NE(std::find(times.begin(), times.end(), "02:30:00"), times.end());
+}
+
+TEST_F(FCTTimesTest, WithoutTheRightNothingCanBeEdited)
+{
+    s_console.app->GetModel()->logout();
+    ASSERT_TRUE(s_console.Login("operator", "operator-pw"));
+    {
+        CPgFCTTimes page;
+        Sheet sheet = Open(page, Obj(kCICS, 1));
+        for (int id : {CPgFCTTimes::IDC_TIME, CPgFCTTimes::IDC_ADD, CPgFCTTimes::IDC_DELETE, CPgFCTTimes::IDC_SEND})
+            EXPECT_FALSE(page.GetDlgItem(id)->isEnabled()) << id;
+        EXPECT_TRUE(page.List().IsReadOnly());
+        page.List().SelectOnly(0);
+        EXPECT_FALSE(page.List().BeginEdit());
+        const int rows = page.List().GetItemCount();
+        page.List().OnDelete();
+        page.List().OnNew();
+        EXPECT_EQ(page.List().GetItemCount(), rows);
+    }
+    s_console.app->GetModel()->logout();
+    ASSERT_TRUE(s_console.Login("admin", "admin-pw"));
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+// The schedule page and dialogs: layouts that read and write nothing, whose
+// buttons lead to one another.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "CPgSchedule.h"
+#include "CSchedShareAs.h"
+#include "CScheduleDetail.h"
+#include "CSchedules.h"
+#include "CPropertySheet.h"
+#include "support/UiTestSupport.h"
+
+namespace {
+
+class ScheduleDialogsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { uitest::EnsureApplication(); }
+    // Records the caption of each modal dialog that comes up and cancels it.
+    void ExpectDialogs(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            prompts.dialogDrivers.push_back([this](CDialog& d) {
+                shown.push_back(d.GetWidget()->windowTitle().toStdString());
+                d.EndDialog(IDCANCEL);
+            });
+    }
+    uitest::PromptRecorder prompts;
+    std::vector<std::string> shown;
+};
+
+TEST_F(ScheduleDialogsTest, ThePageListsNothingAndItsButtonsOpenTheDialogs)
+{
+    CPgSchedule page;
+    CPropertySheet sheet("Properties", nullptr);
+    sheet.AddPage(&page);
+    ASSERT_TRUE(sheet.Create(nullptr));
+    uitest::ProcessEvents();
+    for (int id : {CPgSchedule::IDC_OPERATING, CPgSchedule::IDC_SCHEDULES}) {
+        auto* list = page.GetDlgItemAs<QTreeWidget>(id);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->topLevelItemCount(), 0);
+        EXPECT_EQ(list->headerItem()->text(0), "Schedule Name");
+        EXPECT_EQ(list->headerItem()->text(1), "Source");
+    }
+    ExpectDialogs(3);
+    for (int id : {CPgSchedule::IDC_NEW, CPgSchedule::IDC_MODIFY, CPgSchedule::IDC_SHARE_AS})
+        page.GetDlgItemAs<QPushButton>(id)->click();
+    EXPECT_EQ(shown, (std::vector<std::string>{"Create Schedule", "Create Schedule", "Object Schedule"}));
+    sheet.DestroyWindow();
+}
+
+TEST_F(ScheduleDialogsTest, SharedSchedulesOpenTheCreateDialogWhoseOkIsNotTheDialogsOk)
+{
+    CSchedules schedules;
+    ASSERT_TRUE(schedules.Create(CSchedules::IDD));
+    ExpectDialogs(2);
+    for (int id : {CSchedules::IDC_NEW, CSchedules::IDC_MODIFY}) schedules.GetDlgItemAs<QPushButton>(id)->click();
+    EXPECT_EQ(shown, (std::vector<std::string>{"Create Schedule", "Create Schedule"}));
+    schedules.DestroyWindow();
+
+    CScheduleDetail detail;
+    ASSERT_TRUE(detail.Create(CScheduleDetail::IDD));
+    auto* ok = detail.GetDlgItemAs<QPushButton>(CScheduleDetail::IDC_DETAIL_OK);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), "OK");
+    EXPECT_EQ(detail.GetDlgItem(IDOK), nullptr);
+    detail.DestroyWindow();
+}
+
+}  // namespace
