@@ -53,6 +53,9 @@
 #include "CPgFCTTimes.h"
 #include "CPgJobtrac.h"
 #include "CPgSchedule.h"
+#include "CPgBatchCycle.h"
+#include "CPgBatchCycleSet.h"
+#include "CPgBatchJob.h"
 
 namespace {
 
@@ -71,7 +74,7 @@ const PageFactory kFactories[] = {
     {"CreatePgLogicalPartition", &Make<CPgLogicalPartition>},
     {"CreatePgOperatingSystem", &Make<CPgOperatingSystem>},
     {"CreatePgCICS", &Make<CPgCICS>},
-    {"CreatePgBatch", nullptr},  // CPgBatchJob: not in this program yet
+    {"CreatePgBatch", &Make<CPgBatchJob>},
     {"CreatePgSTC", &Make<CPgJob>},
     {"CreatePgIMS", &Make<CPgJob>},
     {"CreatePgDASD", &Make<CPgDASD>},
@@ -106,12 +109,12 @@ const PageFactory kFactories[] = {
     {"CreatePgSMSConfiguration", nullptr},  // CPgSMSConfiguration: not in this program yet
     {"CreatePgNTEventViewer", &Make<CPgNTEventViewer>},
     {"CreatePgBusinessObject", &Make<CPgJob>},
-    {"CreatePgBatchCycle", nullptr},  // CPgBatchCycle: not in this program yet
+    {"CreatePgBatchCycle", &Make<CPgBatchCycle>},
     {"CreatePgBatchCycleStatistics", nullptr},  // CPgBatchCycleStatistics: not in this program yet
     {"CreatePgBatchCycleJob", nullptr},  // CPgBatchCycleJob: not in this program yet
     {"CreatePgRuleTemplates", nullptr},  // CPgRuleTemplates: not in this program yet
     {"CreatePgScheduledTasks", &Make<CPgScheduledTasks>},
-    {"CreatePgBatchCycleSet", nullptr},  // CPgBatchCycleSet: not in this program yet
+    {"CreatePgBatchCycleSet", &Make<CPgBatchCycleSet>},
     {"CreatePgJobtrac", &Make<CPgJobtrac>},
     {"CreatePgSNMPHost", &Make<CPgSNMPHost>},
     {"CreatePgSegment", &Make<CPgSegment>},

@@ -1,0 +1,100 @@
+#include "CPgBatchJob.h"
+
+#include "CDataExchange.h"
+#include "CSpinButtonCtrl.h"
+#include "DialogTemplate.h"
+#include "PromptService.h"
+#include "QELLOBObj.h"
+
+namespace {
+using J = CPgBatchJob;
+void Own(DialogTemplate& t)
+{
+    t.BeginGroup(IDC_STATIC, "Additional");
+    t.BeginForm();
+    t.Static(IDC_STATIC, "Initiating Priority:");
+    t.Edit(J::IDC_INITIATING, WS_TABSTOP | ES_NUMBER);
+    t.Static(IDC_STATIC, "Terminating Priority:");
+    t.Edit(J::IDC_TERMINATING, WS_TABSTOP | ES_NUMBER);
+    t.End();
+    t.Spin(J::IDC_INITIATING_SPIN, J::IDC_INITIATING);
+    t.Spin(J::IDC_TERMINATING_SPIN, J::IDC_TERMINATING);
+    t.End();
+}
+const DialogTemplate::Registrar s_template(J::IDD, [](DialogTemplate& t) {
+    CQELAttributePage::BuildTemplate(t, &Own, true, CPgJob::IDC_DESIRED_STATE_CB);
+});
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CPgBatchJob, CPgJob)
+
+CPgBatchJob::CPgBatchJob() : CPgJob(IDD)
+{
+    AttrId("InitiatingPriority");
+    AttrId("TerminatingPriority");
+    for (int id : {IDC_INITIATING, IDC_TERMINATING})
+        AddNotifyHandler(id, EN_CHANGE, [this] {
+            if (IsLoaded()) SetPageModified(TRUE);
+        });
+}
+
+void CPgBatchJob::DoDataExchange(CDataExchange* pDX)
+{
+    CPgJob::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_INITIATING, m_nInitiating);
+    DDV_MinMaxUInt(pDX, m_nInitiating, 0, 100);
+    DDX_Text(pDX, IDC_TERMINATING, m_nTerminating);
+    DDV_MinMaxUInt(pDX, m_nTerminating, 0, 100);
+}
+
+BOOL CPgBatchJob::OnInitDialog()
+{
+    CPgJob::OnInitDialog();
+    for (int id : {IDC_INITIATING_SPIN, IDC_TERMINATING_SPIN})
+        if (auto* spin = dynamic_cast<SpinButtonWidget*>(GetDlgItem(id))) spin->setRange(0, 100);
+    return TRUE;
+}
+
+BOOL CPgBatchJob::LoadPage()
+{
+    const BOOL result = CPgJob::LoadPage();
+    if (!result) return FALSE;
+    QELLOBObj* obj = GetSheetObj();
+    if (!obj) return FALSE;
+    Guarded([&]() -> BOOL {
+        for (auto [name, value] : {std::pair{"InitiatingPriority", &m_nInitiating}, {"TerminatingPriority", &m_nTerminating}})
+            if (const QELVField* f = obj->findAttribute(AttrId(name)); f && !f->isNull())
+                *value = static_cast<unsigned>(f->asULong());
+        return TRUE;
+    });
+    m_nLoadedInitiating = m_nInitiating;
+    m_nLoadedTerminating = m_nTerminating;
+    UpdateData(FALSE);
+    return result;
+}
+
+BOOL CPgBatchJob::SavePage()
+{
+    CWaitCursor wait;
+    if (!CPgJob::SavePage()) return FALSE;
+    QELLOBObj* obj = GetSheetObj();
+    if (!obj) return TRUE;
+    bool kept = true;
+    Guarded([&]() -> BOOL {
+        for (auto [name, value, loaded] :
+             {std::tuple{"InitiatingPriority", m_nInitiating, &m_nLoadedInitiating},
+              {"TerminatingPriority", m_nTerminating, &m_nLoadedTerminating}}) {
+            if (value == *loaded || !obj->findAttribute(AttrId(name))) continue;
+            QELVField& f = (*obj)[AttrId(name)];
+            f = QELVariant(static_cast<uint32_t>(value));
+            if (f.asULong() != value) {
+                kept = false;
+                continue;
+            }
+            *loaded = value;
+        }
+        return TRUE;
+    });
+    if (!kept) return ReportRefused("the priorities");
+    return TRUE;
+}
