@@ -629,8 +629,9 @@ INSERT INTO type_value(cid, name, value)
 INSERT INTO type_link(cid, name, link_type, src, dst)
   SELECT cid, 'AttributePages', 'APGS', 'ROOT-0', CASE cid WHEN 'LOB' THEN 'PAGE-2' WHEN 'ASID' THEN 'PAGE-4' ELSE 'PAGE-1' END
   FROM meta_isa_chain WHERE base_cid = 'MNO2'
-    -- files, logical volumes, transactions and regions have general pages of their own (28-pages.sql)
-    AND cid NOT IN ('FILE', 'SYLV', 'TRAN', 'CICS')
+    -- files, logical volumes, transactions and regions have general pages of their own (28-pages.sql),
+    -- disk groups too (35-storage.sql)
+    AND cid NOT IN ('FILE', 'SYLV', 'TRAN', 'CICS', 'VDG')
   ORDER BY cid;
 INSERT INTO type_link(cid, name, link_type, src, dst) VALUES ('MVSS', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3');
 

@@ -39,6 +39,11 @@
 #include "CPgFile.h"
 #include "CPgLogicalVolume.h"
 #include "CPgTransaction.h"
+// the storage pages
+#include "StorageStatisticsPages.h"
+#include "UnixStoragePages.h"
+#include "VMStoragePages.h"
+#include "VeritasPages.h"
 #include "EventsControl.h"
 // the alert settings of object types
 #include "CPgObjTypeChildEventThreshholds.h"
@@ -88,12 +93,12 @@ const PageFactory kFactories[] = {
     {"CreatePgTape", &Make<CPgDASD>},
     {"CreatePgLineOfBusiness", &Make<CPgLineOfBusiness>},
     {"CreatePgVeltrixObject", &Make<CPgVeltrixObject>},
-    {"CreatePgVMLogicalVolume", nullptr},  // CPgVMLogicalVolume: not in this program yet
-    {"CreatePgVMPhysicalDrive", nullptr},  // CPgVMPhysicalDrive: not in this program yet
+    {"CreatePgVMLogicalVolume", &Make<CPgVMLogicalVolume>},
+    {"CreatePgVMPhysicalDrive", &Make<CPgVMPhysicalDrive>},
     {"CreatePgLogicalVolume", &Make<CPgLogicalVolume>},
-    {"CreatePgVeritasDiskGroup", nullptr},  // CPgVeritasDiskGroup: not in this program yet
-    {"CreatePgVeritasFileSystem", nullptr},  // CPgVeritasFileSystem: not in this program yet
-    {"CreatePgVeritasVolumeManager", nullptr},  // CPgVeritasVolumeManager: not in this program yet
+    {"CreatePgVeritasDiskGroup", &Make<CPgVeritasDiskGroup>},
+    {"CreatePgVeritasFileSystem", &Make<CPgVeritasFileSystem>},
+    {"CreatePgVeritasVolumeManager", &Make<CPgVeritasVolumeManager>},
     {"CreatePgDerivedAttribs", &Make<CPgDerivedAttribs>},
     {"CreatePgCICSFolder", &Make<CPgCICSFolder>},
     {"CreatePgCMAS", &Make<CPgCMAS>},
@@ -122,19 +127,19 @@ const PageFactory kFactories[] = {
     {"CreatePgSNMPHostInterfaces", &Make<CPgSNMPHostInterfaces>},
     {"CreatePgSegmentInterfaces", &Make<CPgSegmentInterfaces>},
     {"CreatePgSubnetInterfaces", &Make<CPgSubnetInterfaces>},
-    {"CreatePgVeritasPlex", nullptr},  // CPgVeritasPlex: not in this program yet
-    {"CreatePgVSDStatistics", nullptr},  // CPgVSDStatistics: not in this program yet
-    {"CreatePgVVOLStatistics", nullptr},  // CPgVVOLStatistics: not in this program yet
-    {"CreatePgVeritasSubDisk", nullptr},  // CPgVeritasSubDisk: not in this program yet
-    {"CreatePgVeritasVolume", nullptr},  // CPgVeritasVolume: not in this program yet
-    {"CreatePgVeritasVMDisk", nullptr},  // CPgVeritasVMDisk: not in this program yet
-    {"CreatePgVVMPerformance", nullptr},  // CPgVVMPerformance: not in this program yet
-    {"CreatePgVVMRAIDAdministration", nullptr},  // CPgVVMRAIDAdministration: not in this program yet
-    {"CreatePgUnixPartition", nullptr},  // CPgUnixPartition: not in this program yet
-    {"CreatePgVPLXStatistics", nullptr},  // CPgVPLXStatistics: not in this program yet
-    {"CreatePgUXPDManufacturer", nullptr},  // CPgUXPDManufacturer: not in this program yet
-    {"CreatePgUXPDGeometry", nullptr},  // CPgUXPDGeometry: not in this program yet
-    {"CreatePgUnixFileSystem", nullptr},  // CPgUnixFileSystem: not in this program yet
+    {"CreatePgVeritasPlex", &Make<CPgVeritasPlex>},
+    {"CreatePgVSDStatistics", &Make<CPgVSDStatistics>},
+    {"CreatePgVVOLStatistics", &Make<CPgVVOLStatistics>},
+    {"CreatePgVeritasSubDisk", &Make<CPgVeritasSubDisk>},
+    {"CreatePgVeritasVolume", &Make<CPgVeritasVolume>},
+    {"CreatePgVeritasVMDisk", &Make<CPgVeritasVMDisk>},
+    {"CreatePgVVMPerformance", &Make<CPgVVMPerformance>},
+    {"CreatePgVVMRAIDAdministration", &Make<CPgVVMRAIDAdministration>},
+    {"CreatePgUnixPartition", &Make<CPgUnixPartition>},
+    {"CreatePgVPLXStatistics", &Make<CPgVPLXStatistics>},
+    {"CreatePgUXPDManufacturer", &Make<CPgUXPDManufacturer>},
+    {"CreatePgUXPDGeometry", &Make<CPgUXPDGeometry>},
+    {"CreatePgUnixFileSystem", &Make<CPgUnixFileSystem>},
     {"CreatePgTickets", &Make<CPgTickets>},
     {"CreatePgUploadSecurity", nullptr},  // CPgUploadSecurity: not in this program yet
     {"CreatePgUploadOmegamon", nullptr},  // CPgUploadOmegamon: not in this program yet

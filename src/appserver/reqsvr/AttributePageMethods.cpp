@@ -88,21 +88,6 @@ int rodmRegister(ReqSvrStore& store, MethodCall& call)
     return store.setObjAttr(call.obj, {*id, StoreValue::ofLong(status)}) ? RET_OK : RET_FAILED;
 }
 
-// A column holding the attribute of that name.
-MethodColumn attrColumn(const ReqSvrStore& store, const char* name, int type)
-{
-    MethodColumn c = valueColumn(name, type);
-    c.id = store.stringToId(name).value_or(0);
-    return c;
-}
-
-StoreValue text(const ReqSvrStore& store, StoreObjId obj, const char* attr)
-{
-    const auto id = store.stringToId(attr);
-    const auto v = id ? store.objAttr(obj, *id) : std::nullopt;
-    return v && v->isText() ? *v : StoreValue::ofText("");
-}
-
 // The objects of a class that the object holds by physical containment.
 std::vector<StoreObject> children(const ReqSvrStore& store, StoreObjId parent, const char* cid)
 {
@@ -295,6 +280,20 @@ int queryLinkChain(ReqSvrStore& store, MethodCall& call)
 }
 
 }  // namespace
+
+MethodColumn attrColumn(const ReqSvrStore& store, const char* name, int type)
+{
+    MethodColumn c = valueColumn(name, type);
+    c.id = store.stringToId(name).value_or(0);
+    return c;
+}
+
+StoreValue text(const ReqSvrStore& store, StoreObjId obj, const char* attr)
+{
+    const auto id = store.stringToId(attr);
+    const auto v = id ? store.objAttr(obj, *id) : std::nullopt;
+    return v && v->isText() ? *v : StoreValue::ofText("");
+}
 
 MethodRegistry withAttributePageMethods(MethodRegistry registry)
 {

@@ -11,4 +11,9 @@
 
 namespace AttributePageMethods {
 MethodRegistry withAttributePageMethods(MethodRegistry registry);
+
+// A result column holding the attribute of that name.
+MethodColumn attrColumn(const ReqSvrStore& store, const char* name, int type);
+// The object's text attribute; empty when it has none.
+StoreValue text(const ReqSvrStore& store, StoreObjId obj, const char* attr);
 }  // namespace AttributePageMethods

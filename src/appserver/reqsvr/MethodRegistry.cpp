@@ -15,6 +15,11 @@ void MethodRegistry::add(const std::string& name, Handler h, const char* right) 
     m_byName[name] = Entry{std::move(h), right};
 }
 
+MethodRegistry::Handler MethodRegistry::handler(const std::string& name) const {
+    auto it = m_byName.find(name);
+    return it == m_byName.end() ? Handler() : it->second.handler;
+}
+
 void MethodRegistry::addById(int32_t id, Handler h, const char* right) {
     m_byId[id] = Entry{std::move(h), right};
 }

@@ -54,6 +54,8 @@ public:
 
     // A handler found through the store's method table by name.
     void add(const std::string& name, Handler h, const char* right = "object_view");
+    // The handler added under a name (to wrap it); empty when none.
+    Handler handler(const std::string& name) const;
     // A handler known by its id alone.
     void addById(int32_t id, Handler h, const char* right = "object_view");
 

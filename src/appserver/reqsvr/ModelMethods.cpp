@@ -11,6 +11,9 @@ MethodColumn column(const char* name, int variantType) {
     c.variantType = variantType;
     c.dbType = variantType == StoreValue::String ? 39 : 56;
     c.length = variantType == StoreValue::String ? 255 : 4;
+    // The reader finds the attribute by the column's name, so that a row's
+    // "id", "cid" and "name" are its object's.
+    c.id = 0;
     return c;
 }
 

@@ -11,6 +11,7 @@
 #include "QELLog.h"
 #include "QELNotifyClient.h"
 #include "ReqSvrInterface.h"
+#include "StoragePageMethods.h"
 #include "RpcBindingString.h"
 #include "RpcStatus.h"
 #include "BatchMethods.h"
@@ -36,7 +37,8 @@ ReqSvrServer::ReqSvrServer(ReqSvrStore& store, Options options)
       m_service(store, ScheduledTaskMethods::withScheduledTaskMethods(ExceptionMethods::withExceptionMethods(BatchMethods::withBatchMethods(DemoMethods::withDemoMethods(
                            CICSStatusMethods::withCICSStatusMethods(AttributePageMethods::withAttributePageMethods(
                            MenuMethods::withMenuMethods(StatusViewMethods::withStatusViewMethods(
-                               RowTableMethods::withRowTableMethods(FindObjectsMethods::withFindObjects(HyperMethods::withHyperMethods(MethodRegistry::withCoreMethods())),
+                               RowTableMethods::withRowTableMethods(FindObjectsMethods::withFindObjects(HyperMethods::withHyperMethods(
+                                   StoragePageMethods::withStoragePageMethods(MethodRegistry::withCoreMethods()))),
                                                                     m_options.largeResultThreshold,
                                                                     m_options.largeResultHandles)))))))))),
       m_server("qelreqsvr", this) {}

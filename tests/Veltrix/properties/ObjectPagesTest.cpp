@@ -52,27 +52,12 @@
 #include "QELTime.h"
 #include "XCMETHOD_PARAMS.h"
 #include "../InProcessConsole.h"
+#include "PageTestSheet.h"
 
 namespace {
 
-// A sheet on one object that keeps the objects its pages ask to be shown.
-class PageSheet : public CQELPropertySheet {
-public:
-    explicit PageSheet(const RPQELLOBObj& obj) : CQELPropertySheet("Properties", nullptr), m_obj(obj)
-    {
-        AddMessageHandler(RegisterWindowMessage("QELM_REQUESTOBJCHANGE"), [this](WPARAM w, LPARAM) -> LRESULT {
-            std::unique_ptr<ObjID> id(reinterpret_cast<ObjID*>(w));
-            if (id) requested.push_back(*id);
-            return 0;
-        });
-    }
-    QELLOBObj* GetObj() override { return m_obj.get(); }
-    ObjType* GetObjType() override { return m_obj ? const_cast<ObjType*>(m_obj->objType()) : nullptr; }
-    std::vector<ObjID> requested;
-
-private:
-    RPQELLOBObj m_obj;
-};
+using pagetest::PageSheet;
+using pagetest::Sheet;
 
 // The logical volume page, counting the lookups it sends to the server.
 class CountingVolumePage : public CPgLogicalVolume {
@@ -102,15 +87,6 @@ protected:
         ASSERT_TRUE(s_console.Start(setup));
     }
     static void TearDownTestSuite() { s_console.Stop(); }
-    // A modeless sheet deletes itself when its window goes; it goes before the page.
-    struct CloseSheet {
-        void operator()(PageSheet* sheet) const
-        {
-            sheet->DestroyWindow();
-            uitest::ProcessEvents();
-        }
-    };
-    using Sheet = std::unique_ptr<PageSheet, CloseSheet>;
 
     // The object of class cid with number no, as the console holds it.
     static RPQELLOBObj Obj(const char* cid, int no)
@@ -121,15 +97,7 @@ protected:
         if (obj) obj->AddRef();
         return RPQELLOBObj(obj);
     }
-    // A shown sheet with the page loaded.
-    static Sheet Open(CQELPropertyPage& page, const RPQELLOBObj& obj)
-    {
-        Sheet sheet(new PageSheet(obj));
-        sheet->AddPage(&page);
-        EXPECT_TRUE(sheet->Create(nullptr));
-        EXPECT_TRUE(uitest::ProcessUntil([&] { return page.IsLoaded(); }));
-        return sheet;
-    }
+    static Sheet Open(CQELPropertyPage& page, const RPQELLOBObj& obj) { return pagetest::Open(page, obj); }
     static std::optional<StoreValue> Stored(const char* cid, int no, const char* attr)
     {
         const ObjClassRow* cls = s_console.app->GetModel()->metaDatabase().objClass(cid);

@@ -1,0 +1,246 @@
+-- Unix and Veritas storage and VM volumes for the storage pages: Unix file
+-- systems, physical disks and their partitions, Veritas VM disks (each the
+-- source of a "VDPT" link to its partition), Veritas file systems (each the
+-- source of a "VVFS" link to its volume), the volume manager with its
+-- tunables, the I/O counters of plexes, sub disks and volumes, and a VM
+-- logical volume with its physical drives ("LVPD" links, "GetLVPDs") whose
+-- device ids name logical volumes ("LookupTargetDevice").
+--
+-- Attribute ids, class numbers, method ids 3500-3599 and page objects from
+-- PAGE-3501 are this file's.
+
+INSERT INTO class(cid, cno, label, isa, flags) VALUES
+  ('UXFS', 3500, 'Unix File System', 'MNO2', 0),
+  ('UXPD', 3501, 'Unix Physical Disk', 'MNO2', 0),
+  ('UXPT', 3502, 'Unix Partition', 'MNO2', 0),
+  ('VVMD', 3503, 'Veritas VM Disk', 'MNO2', 0),
+  ('VFS', 3504, 'Veritas File System', 'MNO2', 0),
+  ('VVM', 3505, 'Veritas Volume Manager', 'MNO2', 0),
+  ('VMLV', 3506, 'VM Logical Volume', 'MNO2', 0);
+INSERT INTO type_value(cid, name, value)
+  SELECT c.cid, n.name, n.icon FROM (SELECT 'UXFS' AS cid UNION ALL SELECT 'UXPD' UNION ALL SELECT 'UXPT'
+                                     UNION ALL SELECT 'VVMD' UNION ALL SELECT 'VFS' UNION ALL SELECT 'VVM'
+                                     UNION ALL SELECT 'VMLV') c,
+    (SELECT 'LargeIconName' AS name, '#419' AS icon UNION ALL SELECT 'SmallIconName', '#419'
+     UNION ALL SELECT 'LargeDeletedIconName', '#519' UNION ALL SELECT 'SmallDeletedIconName', '#519') n;
+INSERT INTO type_value(cid, name, value)
+  SELECT cid, 'AttributePages', 'APGS:ROOT:PAGE' FROM meta_obj_class
+  WHERE cid IN ('UXFS', 'UXPD', 'UXPT', 'VVMD', 'VFS', 'VVM', 'VMLV', 'VMPD');
+INSERT INTO link_type(code, descr, flags) VALUES
+  ('VDPT', 'Veritas VM disk to its Unix partition', 0),
+  ('VVFS', 'Veritas file system to its volume', 0),
+  ('LVPD', 'VM logical volume to its physical drives', 0);
+INSERT INTO permit(link_type, src, dst) VALUES
+  ('PHYC', 'UNXH', 'UXFS'), ('PHYC', 'UNXH', 'UXPD'), ('PHYC', 'UXPD', 'UXPT'), ('PHYC', 'VDG', 'VVMD'),
+  ('PHYC', 'VVOL', 'VFS'), ('PHYC', 'UNXH', 'VVM'), ('PHYC', 'MVSS', 'VMLV'),
+  ('VDPT', 'VVMD', 'UXPT'), ('VVFS', 'VFS', 'VVOL'), ('LVPD', 'VMLV', 'VMPD');
+
+INSERT INTO attr_name(name, id) VALUES
+  ('MountPoint', 3500), ('DeviceName', 3501), ('FileSystemType', 3502), ('OptionList', 3503),
+  ('DumpLevel', 3504), ('FSCKOrder', 3505), ('BlockCount', 3506), ('BytesPerBlock', 3507),
+  ('FileCount', 3508), ('UsedBlocks', 3509), ('MountDateTime', 3510),
+  ('Size', 3511), ('BytesPerUnit', 3512),
+  ('BytesPerSector', 3513), ('SectorsPerTrack', 3514), ('TracksPerCylinder', 3515), ('Cylinders', 3516),
+  ('Sectors', 3517), ('RPM', 3518), ('Interleave', 3519), ('TrackSkew', 3520), ('CylinderSkew', 3521),
+  ('HeadSwitch', 3522),
+  ('VendorName', 3523), ('PartNumber', 3524), ('RevisionNumber', 3525), ('SerialNumber', 3526),
+  ('DriveData', 3527),
+  ('ID', 3528), ('Length', 3529), ('KernelState', 3530), ('NumberofColumns', 3531), ('Width', 3532),
+  ('Mode', 3533), ('Column', 3534),
+  ('PrivateRegionLength', 3535), ('PublicRegionLength', 3536), ('Spare', 3537), ('Volatile', 3538),
+  ('Usetype', 3539), ('ReadPolicy', 3540), ('PreferredPlex', 3541), ('User', 3542), ('Group', 3543),
+  ('Writeback', 3544), ('LogType', 3545), ('LogLength', 3546), ('VolumeMax', 3547), ('SubDiskMax', 3548),
+  ('ReadCount', 3549), ('ReadBlocks', 3550), ('ReadAvgTime', 3551), ('WriteCount', 3552),
+  ('WriteBlocks', 3553), ('WriteAvgTime', 3554), ('ReadFailures', 3555), ('WriteFailures', 3556),
+  ('CorrectedReadFail', 3557), ('CorrectedWriteFail', 3558),
+  ('KernelIOCountMax', 3559), ('IODelayDefault', 3560), ('ParallelIOMax', 3561),
+  ('KernelMapMemorySize', 3562), ('IOMemorySizeBase', 3563), ('IOMemorySizeMax', 3564),
+  ('MemoryChunkSize', 3565), ('IOMax', 3566), ('RoundRobinMoveMax', 3567), ('ioctlMax', 3568),
+  ('SpecialIOMax', 3569),
+  ('DRLRegionMax', 3570), ('DRLVolumeRegionMin', 3571), ('RecoveryChkptDefault', 3572),
+  ('ReconstructOperMax', 3573), ('TraceBufferLimit', 3574), ('TraceSingleBufSizeMax', 3575),
+  ('BufferDefaultSize', 3576), ('ErrorBufDefaultSize', 3577), ('TraceOpenChannelMax', 3578),
+  ('FilesystemName', 3579), ('DeviceID', 3580);
+
+INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
+  ('UXFS', 'MountPoint', 'varchar', 255, NULL, 0), ('UXFS', 'DeviceName', 'varchar', 255, NULL, 0),
+  ('UXFS', 'FileSystemType', 'varchar', 16, NULL, 0), ('UXFS', 'OptionList', 'varchar', 255, NULL, 0),
+  ('UXFS', 'DumpLevel', 'int', 0, NULL, 0), ('UXFS', 'FSCKOrder', 'int', 0, NULL, 0),
+  ('UXFS', 'BlockCount', 'int', 0, NULL, 0), ('UXFS', 'BytesPerBlock', 'int', 0, NULL, 0),
+  ('UXFS', 'FileCount', 'int', 0, NULL, 0), ('UXFS', 'UsedBlocks', 'int', 0, NULL, 0),
+  ('UXFS', 'MountDateTime', 'datetime', 0, NULL, 0),
+  ('UXPT', 'Size', 'int', 0, NULL, 0), ('UXPT', 'Offset', 'int', 0, NULL, 0),
+  ('UXPT', 'BytesPerUnit', 'int', 0, NULL, 0),
+  ('UXPD', 'BytesPerSector', 'int', 0, NULL, 0), ('UXPD', 'SectorsPerTrack', 'int', 0, NULL, 0),
+  ('UXPD', 'TracksPerCylinder', 'int', 0, NULL, 0), ('UXPD', 'Cylinders', 'int', 0, NULL, 0),
+  ('UXPD', 'Sectors', 'int', 0, NULL, 0), ('UXPD', 'RPM', 'int', 0, NULL, 0),
+  ('UXPD', 'Interleave', 'int', 0, NULL, 0), ('UXPD', 'TrackSkew', 'int', 0, NULL, 0),
+  ('UXPD', 'CylinderSkew', 'int', 0, NULL, 0), ('UXPD', 'HeadSwitch', 'int', 0, NULL, 0),
+  ('UXPD', 'VendorName', 'varchar', 32, NULL, 0), ('UXPD', 'PartNumber', 'varchar', 32, NULL, 0),
+  ('UXPD', 'RevisionNumber', 'varchar', 16, NULL, 0), ('UXPD', 'SerialNumber', 'varchar', 32, NULL, 0),
+  ('UXPD', 'DriveData', 'varchar', 64, NULL, 0),
+  ('VDG', 'ID', 'varchar', 64, NULL, 0),
+  ('VFS', 'Length', 'int', 0, NULL, 0),
+  ('VPLX', 'Length', 'int', 0, NULL, 0), ('VPLX', 'State', 'varchar', 16, NULL, 0),
+  ('VPLX', 'KernelState', 'varchar', 16, NULL, 0), ('VPLX', 'NumberofColumns', 'int', 0, NULL, 0),
+  ('VPLX', 'Width', 'int', 0, NULL, 0), ('VPLX', 'Mode', 'varchar', 8, NULL, 0),
+  ('VSD', 'Length', 'int', 0, NULL, 0), ('VSD', 'Layout', 'varchar', 16, NULL, 0),
+  ('VSD', 'Column', 'int', 0, NULL, 0), ('VSD', 'Mode', 'varchar', 8, NULL, 0),
+  ('VVMD', 'Length', 'int', 0, NULL, 0), ('VVMD', 'PrivateRegionLength', 'int', 0, NULL, 0),
+  ('VVMD', 'PublicRegionLength', 'int', 0, NULL, 0), ('VVMD', 'Spare', 'varchar', 8, NULL, 0),
+  ('VVMD', 'Volatile', 'varchar', 8, NULL, 0),
+  ('VVOL', 'Length', 'int', 0, NULL, 0), ('VVOL', 'State', 'varchar', 16, NULL, 0),
+  ('VVOL', 'KernelState', 'varchar', 16, NULL, 0), ('VVOL', 'Layout', 'varchar', 16, NULL, 0),
+  ('VVOL', 'Usetype', 'varchar', 16, NULL, 0), ('VVOL', 'ReadPolicy', 'varchar', 16, NULL, 0),
+  ('VVOL', 'PreferredPlex', 'varchar', 32, NULL, 0), ('VVOL', 'Mode', 'varchar', 8, NULL, 0),
+  ('VVOL', 'User', 'varchar', 16, NULL, 0), ('VVOL', 'Group', 'varchar', 16, NULL, 0),
+  ('VVOL', 'Writeback', 'varchar', 8, NULL, 0), ('VVOL', 'LogType', 'varchar', 16, NULL, 0),
+  ('VVOL', 'LogLength', 'int', 0, NULL, 0),
+  ('VVM', 'VolumeMax', 'int', 0, NULL, 0), ('VVM', 'SubDiskMax', 'int', 0, NULL, 0),
+  ('VMLV', 'FilesystemName', 'varchar', 64, NULL, 0),
+  ('VMPD', 'DeviceID', 'varchar', 8, NULL, 0);
+-- The counters: plexes have eight, sub disks six, volumes ten.
+INSERT INTO attribute(cid, name, type, length, defval, flags)
+  SELECT c.cid, a.name, 'int', 0, NULL, 0
+  FROM (SELECT 'VPLX' AS cid, 8 AS n UNION ALL SELECT 'VSD', 6 UNION ALL SELECT 'VVOL', 10) c
+  JOIN attr_name a ON a.id BETWEEN 3549 AND 3548 + c.n;
+-- The volume manager's tunables.
+INSERT INTO attribute(cid, name, type, length, defval, flags)
+  SELECT 'VVM', name, 'int', 0, NULL, 0 FROM attr_name WHERE id BETWEEN 3559 AND 3578;
+
+-- ---------------------------------------------------------------- objects
+INSERT INTO obj(cid, no, name, parent, link) VALUES
+  ('UXFS', 1, '/export/home', 'UNXH-1', 'PHYC'),
+  ('UXPD', 1, 'c0t0d0', 'UNXH-1', 'PHYC'),
+  ('UXPT', 1, 'c0t0d0s0', 'UXPD-1', 'PHYC'),
+  ('UXPT', 2, 'c0t0d0s1', 'UXPD-1', 'PHYC'),
+  ('UXPT', 3, 'c0t0d0s2', 'UXPD-1', 'PHYC'),
+  ('VVMD', 1, 'disk01', 'VDG-1', 'PHYC'),
+  ('VVMD', 2, 'disk02', 'VDG-1', 'PHYC'),
+  ('VFS', 1, '/data', 'VVOL-1', 'PHYC'),
+  ('VFS', 2, '/data/archive', 'VVOL-1', 'PHYC'),
+  ('VFS', 3, '/scratch', 'VVOL-2', 'PHYC'),
+  ('VVM', 1, 'vxconfigd', 'UNXH-1', 'PHYC'),
+  ('VMLV', 1, 'LV01', 'MVSS-2', 'PHYC'),
+  ('VMLV', 2, 'LV02', 'MVSS-2', 'PHYC'),
+  ('VMPD', 2, 'DRIVE8', 'MVSS-2', 'RUNC');
+-- disk01 lies on c0t0d0s0 (and on c0t0d0s1 after it); c0t0d0s2, disk02 and /scratch
+-- are linked to nothing; LV01 has two drives, LV02 none.
+INSERT INTO link(type, src, dst) VALUES
+  ('VDPT', 'VVMD-1', 'UXPT-1'), ('VDPT', 'VVMD-1', 'UXPT-2'),
+  ('VVFS', 'VFS-1', 'VVOL-1'), ('VVFS', 'VFS-2', 'VVOL-1'),
+  ('LVPD', 'VMLV-1', 'VMPD-1'), ('LVPD', 'VMLV-1', 'VMPD-2');
+INSERT INTO val(obj, attr, value) VALUES
+  ('UXFS-1', 'MountPoint', '/export/home'), ('UXFS-1', 'DeviceName', '/dev/dsk/c0t0d0s7'),
+  ('UXFS-1', 'FileSystemType', 'ufs'), ('UXFS-1', 'OptionList', 'rw,logging'), ('UXFS-1', 'DumpLevel', 1),
+  ('UXFS-1', 'FSCKOrder', 2), ('UXFS-1', 'BlockCount', 1048576), ('UXFS-1', 'BytesPerBlock', 8192),
+  ('UXFS-1', 'FileCount', 5120), ('UXFS-1', 'UsedBlocks', 524288),
+  ('UXFS-1', 'MountDateTime', systime('2026-01-05 06:00:00')),
+  ('UXPT-1', 'Size', 4096), ('UXPT-1', 'Offset', 0), ('UXPT-1', 'BytesPerUnit', 512),
+  ('UXPT-2', 'Size', 8192), ('UXPT-2', 'Offset', 4096), ('UXPT-2', 'BytesPerUnit', 512),
+  ('UXPD-1', 'BytesPerSector', 512), ('UXPD-1', 'SectorsPerTrack', 63), ('UXPD-1', 'TracksPerCylinder', 255),
+  ('UXPD-1', 'Cylinders', 4863), ('UXPD-1', 'Sectors', 78125000), ('UXPD-1', 'RPM', 10000),
+  ('UXPD-1', 'Interleave', 1), ('UXPD-1', 'TrackSkew', 0), ('UXPD-1', 'CylinderSkew', 0),
+  ('UXPD-1', 'HeadSwitch', 0),
+  ('UXPD-1', 'VendorName', 'SEAGATE'), ('UXPD-1', 'PartNumber', 'ST340014A'), ('UXPD-1', 'RevisionNumber', '3.06'),
+  ('UXPD-1', 'SerialNumber', '5JX1A2B3'), ('UXPD-1', 'DriveData', 'SCSI-3'),
+  ('VDG-1', 'ID', '1139832401.1025.unixhost1'), ('VDG-2', 'ID', '1139832402.1031.unixhost2'),
+  ('VFS-1', 'Length', 2097152), ('VFS-2', 'Length', 1048576), ('VFS-3', 'Length', 524288),
+  ('VVMD-1', 'Length', 35368272), ('VVMD-1', 'PrivateRegionLength', 2048),
+  ('VVMD-1', 'PublicRegionLength', 35366224), ('VVMD-1', 'Spare', 'off'), ('VVMD-1', 'Type', 'sliced'),
+  ('VVMD-1', 'Volatile', 'off'),
+  ('VVMD-2', 'Length', 35368272), ('VVMD-2', 'Type', 'simple'),
+  ('VVM-1', 'VolumeMax', 4096), ('VVM-1', 'SubDiskMax', 4096),
+  ('VMLV-1', 'FilesystemName', '/vm/lv01'), ('VMLV-2', 'FilesystemName', '/vm/lv02'),
+  ('VMPD-1', 'DeviceID', '0A02'), ('VMPD-2', 'DeviceID', 'FFFF'), ('VVOL-1', 'PreferredPlex', 'vol01-01');
+INSERT INTO val(obj, attr, value)
+  SELECT 'VPLX-' || obj_no, 'Length', 4194304 FROM objects WHERE cid = 'VPLX'
+  UNION ALL SELECT 'VPLX-' || obj_no, 'State', 'ACTIVE' FROM objects WHERE cid = 'VPLX'
+  UNION ALL SELECT 'VPLX-' || obj_no, 'KernelState', 'ENABLED' FROM objects WHERE cid = 'VPLX'
+  UNION ALL SELECT 'VPLX-' || obj_no, 'NumberofColumns', 2 FROM objects WHERE cid = 'VPLX'
+  UNION ALL SELECT 'VPLX-' || obj_no, 'Width', 128 FROM objects WHERE cid = 'VPLX'
+  UNION ALL SELECT 'VPLX-' || obj_no, 'Mode', 'RW' FROM objects WHERE cid = 'VPLX'
+  UNION ALL SELECT 'VSD-' || obj_no, 'Length', 2097152 FROM objects WHERE cid = 'VSD'
+  UNION ALL SELECT 'VSD-' || obj_no, 'Layout', 'STRIPE' FROM objects WHERE cid = 'VSD'
+  UNION ALL SELECT 'VSD-' || obj_no, 'Column', (obj_no - 1) % 2 FROM objects WHERE cid = 'VSD'
+  UNION ALL SELECT 'VSD-' || obj_no, 'Mode', 'ENA' FROM objects WHERE cid = 'VSD'
+  UNION ALL SELECT 'VVOL-' || obj_no, 'Length', 4194304 FROM objects WHERE cid = 'VVOL'
+  UNION ALL SELECT 'VVOL-' || obj_no, 'State', 'ACTIVE' FROM objects WHERE cid = 'VVOL'
+  UNION ALL SELECT 'VVOL-' || obj_no, 'KernelState', 'ENABLED' FROM objects WHERE cid = 'VVOL'
+  UNION ALL SELECT 'VVOL-' || obj_no, 'Layout', 'STRIPE' FROM objects WHERE cid = 'VVOL'
+  UNION ALL SELECT 'VVOL-' || obj_no, 'Usetype', 'fsgen' FROM objects WHERE cid = 'VVOL'
+  UNION ALL SELECT 'VVOL-' || obj_no, 'ReadPolicy', 'SELECT' FROM objects WHERE cid = 'VVOL'
+  UNION ALL SELECT 'VVOL-' || obj_no, 'Mode', 'RW' FROM objects WHERE cid = 'VVOL'
+  UNION ALL SELECT 'VVOL-' || obj_no, 'User', 'root' FROM objects WHERE cid = 'VVOL'
+  UNION ALL SELECT 'VVOL-' || obj_no, 'Group', 'sys' FROM objects WHERE cid = 'VVOL'
+  UNION ALL SELECT 'VVOL-' || obj_no, 'Writeback', 'on' FROM objects WHERE cid = 'VVOL'
+  UNION ALL SELECT 'VVOL-' || obj_no, 'LogType', 'DRL' FROM objects WHERE cid = 'VVOL'
+  UNION ALL SELECT 'VVOL-' || obj_no, 'LogLength', 528 FROM objects WHERE cid = 'VVOL';
+-- Counters and tunables: each a number of its own.
+INSERT INTO val(obj, attr, value)
+  SELECT o.cid || '-' || o.obj_no, a.name, o.obj_no * 1000 + a.id - 3548
+  FROM objects o JOIN attr_name a ON a.id BETWEEN 3549 AND 3548 + CASE o.cid WHEN 'VPLX' THEN 8 WHEN 'VSD' THEN 6 ELSE 10 END
+  WHERE o.cid IN ('VPLX', 'VSD', 'VVOL');
+INSERT INTO val(obj, attr, value)
+  SELECT 'VVM-1', name, id - 3500 FROM attr_name WHERE id BETWEEN 3559 AND 3578;
+
+-- ---------------------------------------------------------------- methods
+INSERT INTO method(id, name, descr) VALUES
+  (3501, 'GetLVPDs', 'The physical drives of a VM logical volume'),
+  (3502, 'LookupTargetDevice', 'The object a device id names');
+INSERT INTO param(method, no, name, type, descr, defval) VALUES
+  ('LookupTargetDevice', 1, 'device', 'varchar', 'Device id', ''),
+  ('LookupTargetDevice', 2, 'class', 'varchar', 'Class of the device object', ''),
+  ('LookupTargetDevice', 3, 'flags', 'int', 'Reserved, 0', '0');
+INSERT INTO bind(cid, method) VALUES ('VMLV', 'GetLVPDs'), ('VMPD', 'LookupTargetDevice');
+
+-- ---------------------------------------------------------------- pages
+INSERT INTO obj(cid, no, name, parent, link) VALUES
+  ('PAGE', 3501, 'Unix File System', 'ROOT-0', 'GENC'),
+  ('PAGE', 3502, 'Unix Partition', 'ROOT-0', 'GENC'),
+  ('PAGE', 3503, 'Disk Geometry', 'ROOT-0', 'GENC'),
+  ('PAGE', 3504, 'Disk Manufacturer', 'ROOT-0', 'GENC'),
+  ('PAGE', 3505, 'Veritas Disk Group', 'ROOT-0', 'GENC'),
+  ('PAGE', 3506, 'Veritas File System', 'ROOT-0', 'GENC'),
+  ('PAGE', 3507, 'Veritas Plex', 'ROOT-0', 'GENC'),
+  ('PAGE', 3508, 'Veritas Sub Disk', 'ROOT-0', 'GENC'),
+  ('PAGE', 3509, 'Veritas VM Disk', 'ROOT-0', 'GENC'),
+  ('PAGE', 3510, 'Veritas Volume', 'ROOT-0', 'GENC'),
+  ('PAGE', 3511, 'Veritas Volume Manager', 'ROOT-0', 'GENC'),
+  ('PAGE', 3512, 'Plex Statistics', 'ROOT-0', 'GENC'),
+  ('PAGE', 3513, 'Sub Disk Statistics', 'ROOT-0', 'GENC'),
+  ('PAGE', 3514, 'Volume Statistics', 'ROOT-0', 'GENC'),
+  ('PAGE', 3515, 'I/O Performance', 'ROOT-0', 'GENC'),
+  ('PAGE', 3516, 'RAID Administration', 'ROOT-0', 'GENC'),
+  ('PAGE', 3517, 'VM Logical Volume', 'ROOT-0', 'GENC'),
+  ('PAGE', 3518, 'VM Physical Drive', 'ROOT-0', 'GENC');
+INSERT INTO val(obj, attr, value)
+  SELECT 'PAGE-' || p.no, 'FnName', p.fn FROM (
+    SELECT 3501 AS no, 'CreatePgUnixFileSystem' AS fn UNION ALL SELECT 3502, 'CreatePgUnixPartition'
+    UNION ALL SELECT 3503, 'CreatePgUXPDGeometry' UNION ALL SELECT 3504, 'CreatePgUXPDManufacturer'
+    UNION ALL SELECT 3505, 'CreatePgVeritasDiskGroup' UNION ALL SELECT 3506, 'CreatePgVeritasFileSystem'
+    UNION ALL SELECT 3507, 'CreatePgVeritasPlex' UNION ALL SELECT 3508, 'CreatePgVeritasSubDisk'
+    UNION ALL SELECT 3509, 'CreatePgVeritasVMDisk' UNION ALL SELECT 3510, 'CreatePgVeritasVolume'
+    UNION ALL SELECT 3511, 'CreatePgVeritasVolumeManager' UNION ALL SELECT 3512, 'CreatePgVPLXStatistics'
+    UNION ALL SELECT 3513, 'CreatePgVSDStatistics' UNION ALL SELECT 3514, 'CreatePgVVOLStatistics'
+    UNION ALL SELECT 3515, 'CreatePgVVMPerformance' UNION ALL SELECT 3516, 'CreatePgVVMRAIDAdministration'
+    UNION ALL SELECT 3517, 'CreatePgVMLogicalVolume' UNION ALL SELECT 3518, 'CreatePgVMPhysicalDrive') p
+  UNION ALL SELECT 'PAGE-' || obj_no, 'DLLName', 'veltrix.exe' FROM objects WHERE cid = 'PAGE' AND obj_no BETWEEN 3501 AND 3518;
+-- A disk group (sample-model.sql leaves it out), the volume manager and the
+-- VM volumes and drives open with their own general pages; the other classes
+-- show theirs after the common one.
+INSERT INTO type_link(cid, name, link_type, src, dst) VALUES
+  ('UXFS', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-1'), ('UXFS', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3501'),
+  ('UXPT', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-1'), ('UXPT', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3502'),
+  ('UXPD', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-1'), ('UXPD', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3503'),
+  ('UXPD', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3504'),
+  ('VDG', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3505'),
+  ('VFS', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3506'),
+  ('VPLX', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3507'), ('VPLX', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3512'),
+  ('VSD', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3508'), ('VSD', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3513'),
+  ('VVMD', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-1'), ('VVMD', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3509'),
+  ('VVOL', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3510'), ('VVOL', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3514'),
+  ('VVM', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3511'), ('VVM', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3515'),
+  ('VVM', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3516'),
+  ('VMLV', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3517'),
+  ('VMPD', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3518');
