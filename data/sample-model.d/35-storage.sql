@@ -244,3 +244,70 @@ INSERT INTO type_link(cid, name, link_type, src, dst) VALUES
   ('VVM', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3516'),
   ('VMLV', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3517'),
   ('VMPD', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3518');
+
+-- ---------------------------------------------------------------- upload settings
+-- The performance monitors with their vendors, products and logons: a
+-- password is kept sealed by the server (hence its length) and never given
+-- back. OMEGA1's console-trap job runs, it is active and has a vendor and a
+-- product; OMEGA2 is inactive and has neither.
+INSERT INTO attr_name(name, id) VALUES
+  ('UploadUserID', 3581), ('UploadPassword', 3582), ('OmegamonUserID', 3583), ('OmegamonPassword', 3584),
+  ('ConsoleTrapStatus', 3585), ('SysplexResource', 3586), ('ApplID', 3587), ('PerfMonVendor', 3588),
+  ('PerfMonProduct', 3589);
+INSERT INTO class(cid, cno, label, isa, flags) VALUES ('OMEG', 3507, 'Performance Monitor', 'MNO2', 0);
+INSERT INTO type_value(cid, name, value) VALUES
+  ('OMEG', 'LargeIconName', '#419'), ('OMEG', 'SmallIconName', '#419'),
+  ('OMEG', 'LargeDeletedIconName', '#519'), ('OMEG', 'SmallDeletedIconName', '#519'),
+  ('OMEG', 'AttributePages', 'APGS:ROOT:PAGE');
+INSERT INTO permit(link_type, src, dst) VALUES ('PHYC', 'BUSC', 'OMEG');
+INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
+  ('OMEG', 'ConsoleTrapStatus', 'int', 0, '0', 0), ('OMEG', 'SysplexResource', 'byte', 0, '0', 0),
+  ('OMEG', 'ApplID', 'varchar', 8, NULL, 0), ('OMEG', 'PerfMonVendor', 'int', 0, '0', 0),
+  ('OMEG', 'PerfMonProduct', 'int', 0, '0', 0), ('OMEG', 'OmegamonUserID', 'varchar', 8, NULL, 0),
+  ('OMEG', 'OmegamonPassword', 'varchar', 255, NULL, 0), ('OMEG', 'UploadUserID', 'varchar', 8, NULL, 0),
+  ('OMEG', 'UploadPassword', 'varchar', 255, NULL, 0);
+INSERT INTO meta_enumeration(enum_id, name, descr, value_type, format, flags) VALUES
+  (3500, 'ConsoleTrapStatus', 'States of a console-trap job', 'int', '', 0),
+  (3501, 'MFPerfMonVendor', 'Vendors of mainframe performance monitors', 'int', '', 0),
+  (3502, 'UnknownMonitor', 'Products of an unknown vendor', 'int', '', 0),
+  (3503, 'CandleMonitors', 'Products of the first vendor', 'int', '', 0),
+  (3504, 'LandmarkMonitors', 'Products of the second vendor', 'int', '', 0);
+-- Lists show a value's description; a vendor's other text names the
+-- enumeration of its products.
+INSERT INTO meta_enum_value(enum_id, name, value, descr, seq, display, icon, color, flags) VALUES
+  (3500, 'Unregistered', 0, 'Not Registered', 0, 'Not Registered', '', '', 0),
+  (3500, 'Registered', 1, 'Registered', 1, 'Registered', '', '', 0),
+  (3501, 'None', 0, '<None>', 0, '', '', '', 0),
+  (3501, 'Candle', 1, 'Candle', 1, 'CandleMonitors', '', '', 0),
+  (3501, 'Landmark', 2, 'Landmark', 2, 'LandmarkMonitors', '', '', 0),
+  (3501, 'Other', 3, 'Other', 3, '', '', '', 0),
+  (3502, 'Unknown', 0, '<Unknown>', 0, '<Unknown>', '', '', 0),
+  (3503, 'None', 0, '<None>', 0, '<None>', '', '', 0),
+  (3503, 'OMEGAMON II for MVS', 1, 'OMEGAMON II for MVS', 1, 'OMEGAMON II for MVS', '', '', 0),
+  (3503, 'OMEGAMON for CICS', 2, 'OMEGAMON for CICS', 2, 'OMEGAMON for CICS', '', '', 0),
+  (3504, 'None', 0, '<None>', 0, '<None>', '', '', 0),
+  (3504, 'Performance Management', 1, 'Performance Management for MVS', 1, 'Performance Management for MVS', '', '', 0);
+INSERT INTO obj(cid, no, name, parent, link) VALUES
+  ('OMEG', 1, 'OMEGA1', 'BUSC-1', 'PHYC'),
+  ('OMEG', 2, 'OMEGA2', 'BUSC-1', 'PHYC');
+INSERT INTO val(obj, attr, value) VALUES
+  ('OMEG-1', 'ApplID', 'OMEGMV1'), ('OMEG-1', 'PerfMonVendor', 1), ('OMEG-1', 'PerfMonProduct', 1),
+  ('OMEG-1', 'OmegamonUserID', 'OPER1'), ('OMEG-1', 'ConsoleTrapStatus', 1), ('OMEG-1', 'SysplexResource', 1),
+  ('OMEG-1', 'CurrentState', 'CICS/STCR-1/STTP-9/T/State'),
+  ('OMEG-2', 'CurrentState', 'UNXH/STCR-1/STTP-58/T/State');
+INSERT INTO method(id, name, descr) VALUES
+  (3503, 'SendMVSRegisterObjects', 'Register the objects of a system with its console-trap job'),
+  (3504, 'SendMVSOmegamonConnect', 'Connect, disconnect or recycle a performance monitor');
+INSERT INTO param(method, no, name, type, descr, defval) VALUES
+  ('SendMVSRegisterObjects', 1, 'bRegister', 'int', '1 register, 0 unregister', '1'),
+  ('SendMVSOmegamonConnect', 1, 'action', 'int', '1 connect, 2 disconnect, 3 recycle', '1');
+INSERT INTO bind(cid, method) VALUES ('OMEG', 'SendMVSRegisterObjects'), ('OMEG', 'SendMVSOmegamonConnect');
+INSERT INTO obj(cid, no, name, parent, link) VALUES
+  ('PAGE', 3519, 'Upload Security', 'ROOT-0', 'GENC'),
+  ('PAGE', 3520, 'Performance Monitor', 'ROOT-0', 'GENC');
+INSERT INTO val(obj, attr, value) VALUES
+  ('PAGE-3519', 'FnName', 'CreatePgUploadSecurity'), ('PAGE-3519', 'DLLName', 'veltrix.exe'),
+  ('PAGE-3520', 'FnName', 'CreatePgUploadOmegamon'), ('PAGE-3520', 'DLLName', 'veltrix.exe');
+INSERT INTO type_link(cid, name, link_type, src, dst) VALUES
+  ('OMEG', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-1'), ('OMEG', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3520'),
+  ('OMEG', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3519');

@@ -44,6 +44,9 @@
 #include "UnixStoragePages.h"
 #include "VMStoragePages.h"
 #include "VeritasPages.h"
+#include "CPgGenericSMSAttribs.h"
+#include "CPgUploadOmegamon.h"
+#include "CPgUploadSecurity.h"
 #include "EventsControl.h"
 // the alert settings of object types
 #include "CPgObjTypeChildEventThreshholds.h"
@@ -110,7 +113,7 @@ const PageFactory kFactories[] = {
     {"CreatePgSetEPriority", &Make<CPgSetEPriority>},
     {"CreatePgDefineMsgs", nullptr},  // CPgDefineMsgs: not in this program yet
     {"CreatePgGenericAttribs", &Make<CPgGenericAttribs>},
-    {"CreatePgGenericSMSAttribs", nullptr},  // CPgGenericSMSAttribs: not in this program yet
+    {"CreatePgGenericSMSAttribs", &Make<CPgGenericSMSAttribs>},
     {"CreatePgSMSConfiguration", nullptr},  // CPgSMSConfiguration: not in this program yet
     {"CreatePgNTEventViewer", &Make<CPgNTEventViewer>},
     {"CreatePgBusinessObject", &Make<CPgJob>},
@@ -141,10 +144,10 @@ const PageFactory kFactories[] = {
     {"CreatePgUXPDGeometry", &Make<CPgUXPDGeometry>},
     {"CreatePgUnixFileSystem", &Make<CPgUnixFileSystem>},
     {"CreatePgTickets", &Make<CPgTickets>},
-    {"CreatePgUploadSecurity", nullptr},  // CPgUploadSecurity: not in this program yet
-    {"CreatePgUploadOmegamon", nullptr},  // CPgUploadOmegamon: not in this program yet
+    {"CreatePgUploadSecurity", &Make<CPgUploadSecurity>},
+    {"CreatePgUploadOmegamon", &Make<CPgUploadOmegamon>},
     {"CreatePgUploadOmegamonLogin", nullptr},  // CPgUploadOmegamonLogin: not in this program yet
-    {"CreatePgUploadConsoleTrapJob", nullptr},  // CPgUploadConsoleTrapJob: not in this program yet
+    {"CreatePgUploadConsoleTrapJob", &Make<CPgUploadConsoleTrapJob>},
     {"CreatePgUploadOSOmegamonLogin", nullptr},  // CPgUploadOSOmegamonLogin: not in this program yet
     {"CreatePgFCTTimes", &Make<CPgFCTTimes>},
     {"CreatePgDerivedMNO2Attribs", &Make<CPgDerivedMNO2Attribs>},

@@ -15,7 +15,9 @@ const DialogTemplate::Registrar s_template(CPgGenericAttribs::IDD, &Build);
 
 IMPLEMENT_DYNCREATE(CPgGenericAttribs, CQELAttributePage)
 
-CPgGenericAttribs::CPgGenericAttribs() : CQELAttributePage(IDD, 0) {}
+CPgGenericAttribs::CPgGenericAttribs() : CPgGenericAttribs(IDD) {}
+
+CPgGenericAttribs::CPgGenericAttribs(UINT nIDTemplate) : CQELAttributePage(nIDTemplate, 0) {}
 
 BOOL CPgGenericAttribs::OnInitDialog()
 {

@@ -11,6 +11,8 @@ class CPgGenericAttribs : public CQELAttributePage {
 public:
     enum : UINT { IDD = 244 };
     CPgGenericAttribs();
+    // For derived pages with a template of their own.
+    explicit CPgGenericAttribs(UINT nIDTemplate);
 
     BOOL OnInitDialog() override;
     BOOL LoadPage() override;

@@ -14,6 +14,7 @@
 #include "QELLinkPath.h"
 #include "QELLog.h"
 #include "ReqSvrXmit.h"
+#include "SecretValues.h"
 
 namespace {
 constexpr const char* kViewRight = "object_view";
@@ -175,6 +176,42 @@ void ReqSvrService::setPending(StoreObjId id, bool pending) {
 
 // ---------------------------------------------------------------- objects
 
+void ReqSvrService::setSecretKey(std::vector<unsigned char> key) {
+    std::lock_guard lock(m_mutex);
+    m_secretKey = std::move(key);
+}
+
+bool ReqSvrService::isSecret(int32_t attrId) const {
+    const auto name = m_store.idToString(attrId);
+    return name && SecretValues::isSecret(*name);
+}
+
+int ReqSvrService::sealSecret(StoreField& field, bool& unchanged) const {
+    unchanged = false;
+    if (!isSecret(field.attrId) || field.value.type != StoreValue::String || field.value.s.empty()) return RET_OK;
+    if (field.value.s == SecretValues::kMask) {
+        unchanged = true;
+        return RET_OK;
+    }
+    std::optional<std::string> sealed;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_secretKey.empty()) sealed = SecretValues::seal(m_secretKey, field.value.s);
+    }
+    if (!sealed) {
+        QELLog::Write(1, __FILE__, __LINE__, "ReqSvrService: a password was refused: the server has no key to keep it");
+        return RET_REFUSED;
+    }
+    field.value.s = *sealed;
+    return RET_OK;
+}
+
+void ReqSvrService::maskSecrets(std::vector<StoreField>& fields) const {
+    for (StoreField& f : fields)
+        if (f.value.type == StoreValue::String && !f.value.s.empty() && isSecret(f.attrId))
+            f.value.s = SecretValues::kMask;
+}
+
 int ReqSvrService::FindObj(const std::string& token, const tagSTRUCT_OBJID& id, tagLOB** out) {
     int r = RET_OK;
     if (!out || !check(token, kViewRight, r)) return r ? r : RET_FAILED;
@@ -205,6 +242,9 @@ int ReqSvrService::CreateObj(const std::string& token, const char* name, int32_t
     for (const auto& in : *given) {
         StoreField fitted;
         if (int fr = fitField(*catalog, *cid, in, fitted); fr != RET_OK) return fr;
+        bool unchanged = false;
+        if (int sr = sealSecret(fitted, unchanged); sr != RET_OK) return sr;
+        if (unchanged) continue;
         f.push_back(std::move(fitted));
     }
     if (*cid == NoteMethods::kNoteClass) NoteMethods::StampNewNote(m_store, who->user, f);
@@ -309,7 +349,10 @@ int ReqSvrService::GetChildList(const std::string& token, const tagSTRUCT_OBJID&
     // (their alert states, their pictures) need not ask for each one.
     std::vector<std::vector<StoreField>> fields;
     fields.reserve(objs.size());
-    for (const StoreObject& o : objs) fields.push_back(m_store.objAttrs(o.id));
+    for (const StoreObject& o : objs) {
+        fields.push_back(m_store.objAttrs(o.id));
+        maskSecrets(fields.back());
+    }
     *objects = ReqSvrXmit::newLobList(objs, &fields);
     *links = ReqSvrXmit::newLinkV(ls);
     return RET_OK;
@@ -378,6 +421,7 @@ int ReqSvrService::FindObjAttrs(const std::string& token, const tagSTRUCT_OBJID&
     auto obj = m_store.findObj(sid);
     if (!obj) return RET_NOTFOUND;
     auto fields = m_store.objAttrs(sid);
+    maskSecrets(fields);
     // The name travels as an attribute too.
     if (auto nameId = nameAttr()) fields.insert(fields.begin(), StoreField{*nameId, StoreValue::ofText(obj->name)});
     *out = ReqSvrXmit::newFieldV(fields);
@@ -394,6 +438,7 @@ int ReqSvrService::FindObjAttr(const std::string& token, const tagSTRUCT_OBJID& 
         if (auto obj = m_store.findObj(sid)) v = StoreValue::ofText(obj->name);
     } else {
         v = m_store.objAttr(sid, attrId);
+        if (v && v->type == StoreValue::String && !v->s.empty() && isSecret(attrId)) v->s = SecretValues::kMask;
     }
     if (!v) return RET_NOTFOUND;
     *out = ReqSvrXmit::newValue(*v);
@@ -429,6 +474,8 @@ int ReqSvrService::SetObjAttr(const std::string& token, const tagSTRUCT_OBJID& i
     }
     StoreField fitted;
     if (int fr = fitField(*m_catalog.get(m_store), obj->cid, f, fitted); fr != RET_OK) return fr;
+    bool unchanged = false;
+    if (int sr = sealSecret(fitted, unchanged); sr != RET_OK || unchanged) return sr;
     if (!m_store.setObjAttr(sid, fitted)) return RET_NOTFOUND;
     if (note) NoteMethods::UpdateOwnership(m_store, NoteMethods::Annotated(m_store, sid));
     return RET_OK;

@@ -102,6 +102,9 @@ public:
     void setPending(StoreObjId id, bool pending);
 
     ReqSvrStore& store() { return m_store; }
+    // The key that seals the "...Password" attributes (SecretValues); without
+    // one such attributes can be cleared but not set.
+    void setSecretKey(std::vector<unsigned char> key);
 
 private:
     // The session of `token` when it holds `right` (null right: any session).
@@ -114,6 +117,12 @@ private:
     // the reason) when the class has no such attribute or the value does
     // not fit.
     int fitField(const ModelCatalog& catalog, const std::string& cid, const StoreField& in, StoreField& out) const;
+    bool isSecret(int32_t attrId) const;
+    // A secret's value sealed for the store: RET_REFUSED without a key;
+    // `unchanged` when a client sent the mask back.
+    int sealSecret(StoreField& field, bool& unchanged) const;
+    // Secrets as clients see them: the mask.
+    void maskSecrets(std::vector<StoreField>& fields) const;
 
     ReqSvrStore& m_store;
     MethodRegistry m_methods;
@@ -121,4 +130,5 @@ private:
     std::map<std::string, ReqSvrSession> m_sessions;
     std::set<StoreObjId> m_pending;
     ModelCatalogCache m_catalog;
+    std::vector<unsigned char> m_secretKey;
 };

@@ -68,6 +68,33 @@ int lookupTargetDevice(ReqSvrStore& store, MethodCall& call)
     call.out.push_back(MethodParamValue::ofValue(2, StoreValue::ofLong(found, StoreValue::ULong)));
     return RET_OK;
 }
+// Request: (1) bRegister, 1 to register the system's objects with its
+// console-trap job, 0 to unregister them. The "ConsoleTrapStatus" follows.
+int sendRegisterObjects(ReqSvrStore& store, MethodCall& call)
+{
+    const auto value = findParamValue(call.in, 1);
+    const auto id = store.stringToId("ConsoleTrapStatus");
+    if (!id || (value && (value->isText() || (value->i != 0 && value->i != 1)))) {
+        call.message = "SendMVSRegisterObjects takes 1 (register) or 0 (unregister)";
+        return RET_REFUSED;
+    }
+    const int64_t status = value ? value->i : 1;
+    return store.setObjAttr(call.obj, {*id, StoreValue::ofLong(status)}) ? RET_OK : RET_NOTFOUND;
+}
+
+// Request: (1) action, 1 connect, 2 disconnect, 3 recycle. The monitor is
+// active after a connect or a recycle, inactive after a disconnect.
+int sendOmegamonConnect(ReqSvrStore& store, MethodCall& call)
+{
+    const auto action = findParamValue(call.in, 1);
+    const auto id = store.stringToId("CurrentState");
+    if (!id || !action || action->isText() || action->i < 1 || action->i > 3) {
+        call.message = "SendMVSOmegamonConnect takes 1 (connect), 2 (disconnect) or 3 (recycle)";
+        return RET_REFUSED;
+    }
+    const char* state = action->i == 2 ? "CICS/STCR-1/STTP-10/T/State" : "CICS/STCR-1/STTP-9/T/State";
+    return store.setObjAttr(call.obj, {*id, StoreValue::ofText(state, StoreValue::LinkAttr)}) ? RET_OK : RET_NOTFOUND;
+}
 }  // namespace
 
 std::vector<LinkCall> linkCalls()
@@ -86,6 +113,8 @@ MethodRegistry withStoragePageMethods(MethodRegistry registry)
 {
     registry.add("GetLVPDs", getLVPDs);
     registry.add("LookupTargetDevice", lookupTargetDevice);
+    registry.add("SendMVSRegisterObjects", sendRegisterObjects, "ftp_settings_modify");
+    registry.add("SendMVSOmegamonConnect", sendOmegamonConnect, "ftp_settings_modify");
     if (MethodRegistry::Handler getLinks = registry.handler("GetLinks"))
         registry.add("GetLinks", [getLinks](ReqSvrStore& store, MethodCall& call) {
             {

@@ -4,7 +4,10 @@
 // links): id, cid, name and DeviceID. "LookupTargetDevice" takes (1) a
 // device id, (2) a class code and (3) 0, and answers (1) 0 and (2) the
 // number of the object of that class whose "DeviceAddress" is the device
-// id, 0 when there is none. "GetLinks" is wrapped so that the calls it gets
+// id, 0 when there is none. "SendMVSRegisterObjects" (1: 1 register, 0
+// unregister) sets the object's "ConsoleTrapStatus"; "SendMVSOmegamonConnect"
+// (1: 1 connect, 2 disconnect, 3 recycle) makes a monitor active or inactive;
+// both need "ftp_settings_modify". "GetLinks" is wrapped so that the calls it gets
 // are kept (the last few), for the tests of the pages that send them.
 #include <string>
 #include <vector>

@@ -27,6 +27,7 @@
 #include "ReqSvrServer.h"
 #include "RpcBindingString.h"
 #include "SampleModel.h"
+#include "SecretValues.h"
 
 #ifndef VELTRIX_DATA_DIR
 #define VELTRIX_DATA_DIR "data"
@@ -36,7 +37,8 @@ namespace {
 int usage(const std::string& why) {
     std::cerr << "qelreqsvr: " << why << "\n"
               << "usage: qelreqsvr --db FILE [--init-sample [--model FILE] [--scale N]] [--users FILE]"
-                 " [--probe-interval MS] [--ready-fd N] [--large-result-threshold N] --listen BINDING...\n";
+                 " [--probe-interval MS] [--ready-fd N] [--large-result-threshold N] [--secret-key-file FILE]"
+                 " --listen BINDING...\n";
     return 2;
 }
 
@@ -53,6 +55,9 @@ int main(int argc, char** argv) {
     bool initSample = false;
     long readyFd = -1, probeMs = 30000, scale = 1;
     ReqSvrServer::Options options;
+    // The key that seals the passwords among the attributes: a file of the
+    // server's own user, readable by it alone.
+    std::string secretKeyFile;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         bool hasValue = i + 1 < argc;
@@ -74,6 +79,8 @@ int main(int argc, char** argv) {
             long n = 0;
             if (!number(argv[++i], 100000000, n)) return usage("bad large-result threshold");
             options.largeResultThreshold = static_cast<uint32_t>(n);
+        } else if (a == "--secret-key-file") {
+            secretKeyFile = argv[++i];
         } else if (a == "--probe-interval") {
             if (!number(argv[++i], 86400000, probeMs)) return usage("bad probe interval");
         } else if (a == "--listen") {
@@ -119,6 +126,17 @@ int main(int argc, char** argv) {
     }
 
     ReqSvrServer server(*store, options);
+    if (!secretKeyFile.empty()) {
+        std::string why;
+        auto key = SecretValues::loadKey(secretKeyFile, why);
+        if (!key) {
+            std::cerr << "qelreqsvr: " << why << "\n";
+            return 1;
+        }
+        server.service().setSecretKey(std::move(*key));
+    } else {
+        QELLog::Write(2, __FILE__, __LINE__, "qelreqsvr: no --secret-key-file: passwords cannot be set");
+    }
     if (!server.Start()) {
         std::cerr << "qelreqsvr: cannot open the endpoints to listen on\n";
         return 3;

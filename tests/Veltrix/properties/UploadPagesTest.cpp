@@ -1,0 +1,259 @@
+// The upload security page against the stand-in request server in this
+// process: what it shows (passwords only as the server's mask), what it
+// writes (the fields changed, passwords sealed by the server), the
+// characters its fields take, and that no log line holds a password.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <iostream>
+#include <sstream>
+
+#include "CPgUploadOmegamon.h"
+#include "CPgUploadSecurity.h"
+#include "CQELAttributePage.h"
+#include "QELLog.h"
+#include "SecretValues.h"
+#include "../InProcessConsole.h"
+#include "PageTestSheet.h"
+
+namespace {
+
+using pagetest::Sheet;
+
+const std::vector<unsigned char> kKey(32, 0x3c);
+
+class UploadPagesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        viewtest::InProcessConsole::Setup setup;
+        setup.users = {{"admin", 2, "admin-pw"}, {"operator", 1, "operator-pw"}};
+        setup.addToStore = [](ReqSvrStore& store) {
+            const StoreObjId system{2, *store.classNumber("OMEG")};
+            EXPECT_TRUE(store.setObjAttr(system, {*store.stringToId("OmegamonUserID"), StoreValue::ofText("OPER1")}));
+            EXPECT_TRUE(store.setObjAttr(system, {*store.stringToId("OmegamonPassword"),
+                                                  StoreValue::ofText(*SecretValues::seal(kKey, "OLD#PW"))}));
+            EXPECT_TRUE(store.setObjAttr(system, {*store.stringToId("UploadUserID"), StoreValue::ofText("UPLD1")}));
+        };
+        ASSERT_TRUE(s_console.Start(setup));
+        s_console.server->service().setSecretKey(kKey);
+    }
+    static void TearDownTestSuite() { s_console.Stop(); }
+
+    static std::string Stored(int no, const char* attr)
+    {
+        return s_console.store->objAttr(StoreObjId{no, *s_console.store->classNumber("OMEG")},
+                                        *s_console.store->stringToId(attr))
+            .value_or(StoreValue{})
+            .s;
+    }
+    static QLineEdit* Edit(CWnd& page, int id) { return page.GetDlgItemAs<QLineEdit>(id); }
+    static RPQELLOBObj Monitor(int no)
+    {
+        const ObjClassRow* cls = s_console.app->GetModel()->metaDatabase().objClass("OMEG");
+        auto* obj = dynamic_cast<QELLOBObj*>(s_console.app->GetModel()->findObj(ObjID(uint32_t(no), cls->cno)));
+        if (obj) obj->AddRef();
+        return RPQELLOBObj(obj);
+    }
+    static bool Enabled(CWnd& page, int id) { return page.GetDlgItem(id)->isEnabled(); }
+    static std::vector<QString> Items(CQELMetaDataCB& box)
+    {
+        std::vector<QString> items;
+        for (int i = 0; i < box.GetCount(); ++i) items.push_back(box.Combo()->itemText(i));
+        return items;
+    }
+    static void Choose(CQELMetaDataCB& box, const char* text)
+    {
+        const int at = box.Combo()->findText(text);
+        ASSERT_GE(at, 0) << text;
+        box.Combo()->setCurrentIndex(at);
+        emit box.Combo()->activated(at);
+        uitest::ProcessEvents();
+    }
+    static void SignIn(const char* user, const char* password)
+    {
+        s_console.app->GetModel()->logout();
+        ASSERT_TRUE(s_console.Login(user, password));
+    }
+
+    static inline viewtest::InProcessConsole s_console;
+    uitest::PromptRecorder prompts;
+};
+
+TEST_F(UploadPagesTest, ThePageShowsTheNamesAndOnlyTheMaskOfAPassword)
+{
+    CPgUploadSecurity page;
+    Sheet sheet = pagetest::Open(page, Monitor(2));
+    EXPECT_EQ(Edit(page, CPgUploadSecurity::IDC_MONITOR_USER)->text(), "OPER1");
+    EXPECT_EQ(Edit(page, CPgUploadSecurity::IDC_UPLOAD_USER)->text(), "UPLD1");
+    EXPECT_EQ(Edit(page, CPgUploadSecurity::IDC_MONITOR_PASSWORD)->text(), SecretValues::kMask);
+    EXPECT_EQ(Edit(page, CPgUploadSecurity::IDC_MONITOR_PASSWORD)->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(Edit(page, CPgUploadSecurity::IDC_UPLOAD_PASSWORD)->text(), "");
+    EXPECT_FALSE(page.IsModified());
+    // Applying what was shown writes nothing: the mask never goes back.
+    const int64_t before = s_console.store->lastEventNo();
+    EXPECT_TRUE(sheet->ApplyChanges());
+    EXPECT_EQ(s_console.store->lastEventNo(), before);
+    EXPECT_EQ(SecretValues::open(kKey, Stored(2, "OmegamonPassword")), "OLD#PW");
+}
+
+TEST_F(UploadPagesTest, ChangingOnlyThePasswordWritesItSealedAndNoLogLineHoldsIt)
+{
+    CPgUploadSecurity page;
+    Sheet sheet = pagetest::Open(page, Monitor(2));
+    QLineEdit* password = Edit(page, CPgUploadSecurity::IDC_MONITOR_PASSWORD);
+    password->clear();
+    password->setFocus();
+    QTest::keyClicks(password, "new#pw1");
+    EXPECT_EQ(password->text(), "NEW#PW1");
+    EXPECT_TRUE(page.IsModified());
+
+    std::ostringstream log;
+    std::streambuf* old = std::cerr.rdbuf(log.rdbuf());
+    const int level = QELLog::Level();
+    QELLog::SetLevel(0);
+    const int64_t before = s_console.store->lastEventNo();
+    const bool applied = sheet->ApplyChanges();
+    QELLog::SetLevel(level);
+    std::cerr.rdbuf(old);
+
+    EXPECT_TRUE(applied);
+    const auto written = s_console.store->journalSince(before, 100);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].attrId, *s_console.store->stringToId("OmegamonPassword"));
+    const std::string stored = Stored(2, "OmegamonPassword");
+    EXPECT_TRUE(SecretValues::isSealed(stored));
+    EXPECT_EQ(SecretValues::open(kKey, stored), "NEW#PW1");
+    EXPECT_EQ(log.str().find("NEW#PW1"), std::string::npos);
+    // The console's model keeps no clear text either.
+    const QELVField* kept = Monitor(2)->findAttribute(CQELAttributePage::AttrId("OmegamonPassword"));
+    ASSERT_TRUE(kept);
+    EXPECT_NE(kept->asString(), "NEW#PW1");
+}
+
+TEST_F(UploadPagesTest, NamesTakeLettersAndDigitsAndPasswordsTheNationalCharactersToo)
+{
+    CPgUploadSecurity page;
+    Sheet sheet = pagetest::Open(page, Monitor(2));
+    struct Case {
+        int control;
+        const char* typed;
+        const char* shown;
+    };
+    for (const Case& c : {Case{CPgUploadSecurity::IDC_UPLOAD_USER, "ab-1#", "AB1"},
+                          Case{CPgUploadSecurity::IDC_UPLOAD_PASSWORD, "p@s$-#9", "P@S$#9"},
+                          Case{CPgUploadSecurity::IDC_MONITOR_USER, "longer than eight", "LONGERTH"}}) {
+        SCOPED_TRACE(c.typed);
+        QLineEdit* edit = Edit(page, c.control);
+        edit->clear();
+        edit->setFocus();
+        QTest::keyClicks(edit, c.typed);
+        EXPECT_EQ(edit->text(), c.shown);
+    }
+    EXPECT_FALSE(prompts.beeps.empty());
+}
+
+TEST_F(UploadPagesTest, WithoutTheRightToChangeUploadSettingsTheFieldsAreReadOnly)
+{
+    SignIn("operator", "operator-pw");
+    {
+        CPgUploadOmegamon page;
+        Sheet sheet = pagetest::Open(page, Monitor(1));
+        for (int id : {int(CPgUploadOmegamon::IDC_APPLID), int(CPgUploadOmegamon::IDC_USER), int(CPgUploadOmegamon::IDC_PASSWORD)})
+            EXPECT_TRUE(Edit(page, id)->isReadOnly()) << id;
+        for (int id : {int(CPgUploadOmegamon::IDC_VENDOR), int(CPgUploadOmegamon::IDC_PRODUCT),
+                       int(CPgUploadOmegamon::IDC_CONNECT), int(CPgUploadOmegamon::IDC_DISCONNECT),
+                       int(CPgUploadOmegamon::IDC_RECYCLE), int(CPgUploadOmegamon::IDC_REGISTER),
+                       int(CPgUploadOmegamon::IDC_UNREGISTER), int(CPgUploadOmegamon::IDC_SYSPLEX)})
+            EXPECT_FALSE(Enabled(page, id)) << id;
+        const int64_t before = s_console.store->lastEventNo();
+        EXPECT_TRUE(sheet->ApplyChanges());
+        EXPECT_EQ(s_console.store->lastEventNo(), before);
+    }
+    {
+        CPgUploadSecurity page;
+        Sheet sheet = pagetest::Open(page, Monitor(2));
+        for (int id : {CPgUploadSecurity::IDC_MONITOR_USER, CPgUploadSecurity::IDC_MONITOR_PASSWORD,
+                       CPgUploadSecurity::IDC_UPLOAD_USER, CPgUploadSecurity::IDC_UPLOAD_PASSWORD})
+            EXPECT_TRUE(Edit(page, id)->isReadOnly()) << id;
+    }
+    SignIn("admin", "admin-pw");
+}
+
+TEST_F(UploadPagesTest, MonitorActionsNeedAnActiveMonitorAnApplIdAndAKnownProduct)
+{
+    {
+        CPgUploadOmegamon page;
+        Sheet sheet = pagetest::Open(page, Monitor(1));
+        EXPECT_EQ(Edit(page, CPgUploadOmegamon::IDC_APPLID)->text(), "OMEGMV1");
+        EXPECT_EQ(page.ProductBox().Combo()->currentText(), "OMEGAMON II for MVS");
+        EXPECT_EQ(Edit(page, CPgUploadOmegamon::IDC_STATUS)->text(), "Registered");
+        EXPECT_TRUE(Enabled(page, CPgUploadOmegamon::IDC_CONNECT));
+        Edit(page, CPgUploadOmegamon::IDC_APPLID)->clear();
+        EXPECT_FALSE(Enabled(page, CPgUploadOmegamon::IDC_RECYCLE));
+        Edit(page, CPgUploadOmegamon::IDC_APPLID)->setText("o");
+        EXPECT_EQ(Edit(page, CPgUploadOmegamon::IDC_APPLID)->text(), "O");
+        EXPECT_TRUE(Enabled(page, CPgUploadOmegamon::IDC_RECYCLE));
+        // The first product stands for none.
+        page.ProductBox().Combo()->setCurrentIndex(0);
+        emit page.ProductBox().Combo()->activated(0);
+        EXPECT_FALSE(Enabled(page, CPgUploadOmegamon::IDC_DISCONNECT));
+    }
+    CPgUploadOmegamon page;
+    Sheet sheet = pagetest::Open(page, Monitor(2));
+    Edit(page, CPgUploadOmegamon::IDC_APPLID)->setText("OMEGMV2");
+    Choose(page.VendorBox(), "Candle");
+    Choose(page.ProductBox(), "OMEGAMON for CICS");
+    EXPECT_FALSE(Enabled(page, CPgUploadOmegamon::IDC_CONNECT));  // the monitor is not active
+}
+
+TEST_F(UploadPagesTest, AVendorBringsItsOwnProductsOrTheUnknownOnesDisabled)
+{
+    CPgUploadOmegamon page;
+    Sheet sheet = pagetest::Open(page, Monitor(2));
+    Choose(page.VendorBox(), "Landmark");
+    EXPECT_EQ(Items(page.ProductBox()), (std::vector<QString>{"<None>", "Performance Management for MVS"}));
+    EXPECT_TRUE(Enabled(page, CPgUploadOmegamon::IDC_PRODUCT));
+    Choose(page.VendorBox(), "Other");
+    EXPECT_EQ(Items(page.ProductBox()), std::vector<QString>{"<Unknown>"});
+    EXPECT_FALSE(Enabled(page, CPgUploadOmegamon::IDC_PRODUCT));
+    // Only the vendor and product are written.
+    Choose(page.VendorBox(), "Landmark");
+    Choose(page.ProductBox(), "Performance Management for MVS");
+    const int64_t before = s_console.store->lastEventNo();
+    EXPECT_TRUE(sheet->ApplyChanges());
+    std::vector<std::string> written;
+    for (const JournalEntry& e : s_console.store->journalSince(before, 100))
+        written.push_back(s_console.store->idToString(e.attrId).value_or("?"));
+    EXPECT_EQ(written, (std::vector<std::string>{"PerfMonVendor", "PerfMonProduct"}));
+}
+
+TEST_F(UploadPagesTest, ConnectWritesTheEditsFirstAndActsOnTheSheetsOwnMonitor)
+{
+    CPgUploadOmegamon page;
+    Sheet sheet = pagetest::Open(page, Monitor(1));
+    Edit(page, CPgUploadOmegamon::IDC_USER)->setText("OPER2");
+    const int64_t before = s_console.store->lastEventNo();
+    QTest::mouseClick(page.GetDlgItemAs<QPushButton>(CPgUploadOmegamon::IDC_DISCONNECT), Qt::LeftButton);
+    uitest::ProcessEvents();
+    std::vector<std::pair<std::string, int>> written;
+    for (const JournalEntry& e : s_console.store->journalSince(before, 100))
+        written.push_back({s_console.store->idToString(e.attrId).value_or("?"), int(e.obj.no)});
+    EXPECT_EQ(written, (std::vector<std::pair<std::string, int>>{{"OmegamonUserID", 1}, {"CurrentState", 1}}));
+    EXPECT_FALSE(page.IsModified());
+    EXPECT_TRUE(prompts.boxes.empty());
+    QTest::mouseClick(page.GetDlgItemAs<QPushButton>(CPgUploadOmegamon::IDC_CONNECT), Qt::LeftButton);
+    uitest::ProcessEvents();
+    EXPECT_EQ(s_console.store->objAttr(StoreObjId{1, *s_console.store->classNumber("OMEG")},
+                                       *s_console.store->stringToId("CurrentState"))
+                  ->s,
+              "CICS/STCR-1/STTP-9/T/State");
+    // The sysplex switch was not touched, so never written.
+    for (const JournalEntry& e : s_console.store->journalSince(before, 100))
+        EXPECT_NE(e.attrId, *s_console.store->stringToId("SysplexResource"));
+}
+
+}  // namespace
