@@ -155,9 +155,16 @@ public:
         if (!std::filesystem::exists(users)) std::ofstream(users) << "operator 1 op-pw\nadmin 2 admin-pw\n";
         int fds[2];
         if (pipe(fds) != 0) return false;
+        // The key that seals the passwords, readable by this user alone.
+        const std::string key = m_env.file("secret.key");
+        if (!std::filesystem::exists(key)) {
+            std::ofstream(key) << std::string(64, 'a') << "\n";
+            std::filesystem::permissions(key, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::replace);
+        }
         std::vector<std::string> args = {VELTRIX_QELREQSVR, "--db", m_env.file("model.db"), "--init-sample",
                                          "--users", users, "--ready-fd", std::to_string(fds[1]),
-                                         "--listen", "ncalrpc:[veltrix-reqsvr]"};
+                                         "--secret-key-file", key, "--listen", "ncalrpc:[veltrix-reqsvr]"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -526,7 +526,8 @@ TEST_F(ClientObjects, PasswordValuesNeverReachTheLog)
     ASSERT_TRUE(store->setObjAttr(storeId(sysa->objID()), {kAdminPassword, StoreValue::ofText("s3cret-value")}));
     QELVField* secret = sysa->findAttribute(kAdminPassword);
     ASSERT_NE(secret, nullptr);
-    EXPECT_EQ(secret->asString(), "s3cret-value");
+    // The server gives a password back as its mask only.
+    EXPECT_EQ(secret->asString(), "********");
     EXPECT_EQ(logCount("return.(hidden)"), 1u) << log.str();
     EXPECT_EQ(logCount("s3cret"), 0u);
     QELVField* smf = sysa->findAttribute(kSmfId);
