@@ -2,6 +2,9 @@
 
 #include "BatchInsertCommand.h"
 #include "BatchViewIds.h"
+#include "CVeltrixApp.h"
+#include "QELAbstractApp.h"
+#include "QELLOBAppLock.h"
 
 IMPLEMENT_DYNCREATE(CBatchCycleSetView, CStateStatusView)
 
@@ -33,4 +36,35 @@ void CBatchCycleSetView::InitColumns()
                     CQELListCtrl::Formatter(&CQELMethodListCtrl::GetDisplayText_ObjectPriority)},
                    kCidColumn, kIdColumn},
                   {.alert = 0, .ownership = 1, .priority = 3});
+}
+
+void CBatchCycleSetView::SetMethodResult(long methodId, tagMETHOD_PARAMS* result)
+{
+    CStateStatusView::SetMethodResult(methodId, result);
+    CQELMethodListCtrl* list = GetListCtrl();
+    if (!list || !g_theQELAbstractApp) return;
+    const uint32_t alertId = g_theQELAbstractApp->stringToId("AlertStateID");
+    std::map<ObjID, long> now;
+    long loudest = 0;
+    {
+        QELLOBAppLock lock;
+        for (int r = 0; r < list->GetItemCount(); ++r) {
+            const QELAttributeContainer* row = list->AttributeContainer(r);
+            const QELVField* f = row ? row->findAttribute(alertId) : nullptr;
+            long alert = 0;
+            try {
+                if (f && !f->value().isNull() && f->value().type() == QELV_LONG) alert = f->value().asLong();
+            } catch (...) {
+                alert = 0;
+            }
+            const ObjID id = list->FindObjID(r);
+            now[id] = alert;
+            auto before = m_alerts.find(id);
+            if ((alert == 2 || alert == 3) && (before == m_alerts.end() || before->second != alert))
+                loudest = std::max(loudest, alert);
+        }
+    }
+    m_alerts = std::move(now);
+    if (CVeltrixApp* app = CVeltrixApp::Instance(); app && loudest)
+        app->PlayAppSound(loudest == 3 ? "QELVeltrix_RedAlert" : "QELVeltrix_YellowAlert", nullptr, 0);
 }

@@ -4,6 +4,13 @@
 // schedules frame, above the cycle and job views. The pattern is kept in the
 // workspace stream "CBatchCycleSetView" (a 32-bit count and the text with
 // its zero).
+//
+// A cycle set whose alert state turns yellow or red plays the application's
+// "QELVeltrix_YellowAlert" or "QELVeltrix_RedAlert" sound once, at the run
+// that finds the change (red before yellow); repainting the list plays
+// nothing.
+#include <map>
+
 #include "CStateStatusView.h"
 
 class CBatchCycleSetView : public CStateStatusView {
@@ -13,7 +20,11 @@ public:
 
     CBatchCycleSetView();
     int GetPrintWidth() override { return 131; }
+    void SetMethodResult(long methodId, tagMETHOD_PARAMS* result) override;
 
 protected:
     void InitColumns() override;
+
+private:
+    std::map<ObjID, long> m_alerts;  // each set's alert state at the last run
 };

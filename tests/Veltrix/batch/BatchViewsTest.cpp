@@ -460,3 +460,43 @@ TEST_F(BatchViewsTest, TheDialogSendsNothingWithoutATargetAndReportsAMissingMeth
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BatchViewsTest, ACycleSetPlaysItsAlertSoundWhenItsStateTurnsAndNotOnRepaint)
+{
+    std::vector<QELString> played;
+    s_console.app->SetWaveDevices(1);
+    CVeltrixApp::SetSoundPlayer([&](const QELString& name, const QELString&) {
+        played.push_back(name);
+        return TRUE;
+    });
+    struct Restore {
+        ~Restore()
+        {
+            CVeltrixApp::SetSoundPlayer(nullptr);
+            s_console.app->SetWaveDevices(0);
+        }
+    } restore;
+    auto views = Open(kViewBatchCycleSet, "MVSS", "SYSB");
+    ASSERT_EQ(views.size(), 3u);
+    CStateStatusView* sets = views[0];
+    EXPECT_EQ(played, (std::vector<QELString>{"QELVeltrix_RedAlert"}));  // the red set, once
+    // Repainting and refreshing what did not change play nothing.
+    for (int i = 0; i < 3; ++i) {
+        sets->GetListCtrl()->GetView()->viewport()->repaint();
+        uitest::ProcessEvents();
+    }
+    sets->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
+    EXPECT_EQ(played.size(), 1u);
+    // The set turns yellow: one yellow sound at the run that finds it.
+    const auto set = s_console.store->findObjByName("BCYS", "SYSB Production Batch");
+    ASSERT_TRUE(s_console.store->setObjAttr(
+        set->id, {*s_console.store->stringToId("AlertState"), StoreValue::ofText("GENC/STCR-1/ALRS-2/T/Desc",
+                                                                                 StoreValue::LinkAttr)}));
+    sets->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
+    sets->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
+    EXPECT_EQ(played, (std::vector<QELString>{"QELVeltrix_RedAlert", "QELVeltrix_YellowAlert"}));
+}
+
+}  // namespace
