@@ -41,8 +41,7 @@ long Long(const QELLOBObj& obj, const char* attr)
 }  // namespace
 
 CCreateAutomationResourceTypeMappingDlg::CCreateAutomationResourceTypeMappingDlg(CWnd* pParentWnd)
-    : CQELDialog(IDD_AUTO_RES_TYPE_MAPPING, pParentWnd, nullptr, nullptr),
-      m_hOwner(pParentWnd ? pParentWnd->GetSafeHwnd() : 0)
+    : CObjectEditDialog(IDD_AUTO_RES_TYPE_MAPPING, pParentWnd, WM_QEL_CREATEAutomationResourceTypeMappingDLGCLOSED)
 {
     AutoResTypeMapResourcesLinked();
     for (int id : {IDC_MAPPING_SMFID, IDC_MAPPING_RESOURCE_TYPE, IDC_MAPPING_OBJECT_NAME, IDC_MAPPING_PRIORITY})
@@ -50,8 +49,6 @@ CCreateAutomationResourceTypeMappingDlg::CCreateAutomationResourceTypeMappingDlg
     AddNotifyHandler(IDC_MAPPING_ENABLED, BN_CLICKED, [this] { OnChange(); });
     AddNotifyHandler(IDC_MAPPING_TARGET_CLASS, CBN_SELCHANGE, [this] { OnChange(); });
 }
-
-BOOL CCreateAutomationResourceTypeMappingDlg::Create() { return CDialog::Create(IDD_AUTO_RES_TYPE_MAPPING, GetParent()); }
 
 void CCreateAutomationResourceTypeMappingDlg::DoDataExchange(CDataExchange* pDX)
 {
@@ -149,8 +146,7 @@ BOOL CCreateAutomationResourceTypeMappingDlg::SaveDialogData()
     if (!CQELDialog::SaveDialogData()) return FALSE;
     const Values v{m_strSMFIDPattern, m_strResourceTypePattern, m_strObjectNamePattern, m_strTargetClass, m_nPriority,
                    m_bEnabled ? 1 : 0};
-    bool saved = false;
-    try {
+    const bool saved = ReportedSave([&]() -> bool {
         if (IsEditMode()) {
             // Only what changed since the load, each value in turn.
             const std::tuple<bool, const char*, QELVariant> writes[] = {
@@ -160,10 +156,11 @@ BOOL CCreateAutomationResourceTypeMappingDlg::SaveDialogData()
                 {v.priority != m_loaded.priority, "priority", QELVariant(int32_t(v.priority))},
                 {v.enabled != m_loaded.enabled, "enabled", QELVariant(int32_t(v.enabled))},
                 {v.targetClass != m_loaded.targetClass, "target_cid", QELVariant(v.targetClass)}};
-            saved = true;
+            bool ok = true;
             for (const auto& [changed, attr, value] : writes)
-                if (changed && !(saved = WriteValue(*m_mapping, attr, value))) break;
-            if (saved) m_loaded = v;
+                if (changed && !(ok = WriteValue(*m_mapping, attr, value))) break;
+            if (ok) m_loaded = v;
+            return ok;
         } else {
             QELVFieldV fields;
             fields.emplace_back(AttrId("priority"), QELVariant(int32_t(v.priority)));
@@ -172,31 +169,9 @@ BOOL CCreateAutomationResourceTypeMappingDlg::SaveDialogData()
             fields.emplace_back(AttrId("RESOURCE_TYPE_PAT"), QELVariant(v.resourceType));
             fields.emplace_back(AttrId("OBJECT_NAME_PAT"), QELVariant(v.objectName));
             fields.emplace_back(AttrId("target_cid"), QELVariant(v.targetClass));
-            saved = ObjectDialogSupport::CreateBelow(*m_parent, kMappingClass, QELString(), fields);
+            return ObjectDialogSupport::CreateBelow(*m_parent, kMappingClass, QELString(), fields);
         }
-    } catch (const QELException& e) {
-        if (CVeltrixApp* app = CVeltrixApp::Instance()) app->ReportException(e);
-        saved = false;
-    } catch (...) {
-        if (CVeltrixApp* app = CVeltrixApp::Instance()) app->ReportUnknownException();
-        saved = false;
-    }
+    });
     if (!saved) AfxMessageBox(LoadString(IsEditMode() ? IDS_CANNOT_UPDATE_MAPPING : IDS_CANNOT_CREATE_MAPPING), MB_OK);
     return saved ? TRUE : FALSE;
 }
-
-void CCreateAutomationResourceTypeMappingDlg::OnOK()
-{
-    // A refused save keeps the dialog and what was typed.
-    if (SaveDialogData()) DestroyWindow();
-}
-
-void CCreateAutomationResourceTypeMappingDlg::OnCancel() { DestroyWindow(); }
-
-void CCreateAutomationResourceTypeMappingDlg::OnDestroy()
-{
-    CQELDialog::OnDestroy();
-    if (m_hOwner) ::SendMessage(m_hOwner, WM_QEL_CREATEAutomationResourceTypeMappingDLGCLOSED, 0, 0);
-}
-
-void CCreateAutomationResourceTypeMappingDlg::PostNcDestroy() { delete this; }

@@ -16,12 +16,12 @@
 // sends nothing.
 #include <cstdint>
 
-#include "CQELDialog.h"
+#include "CObjectEditDialog.h"
 #include "RPQELLOBObj.h"
 
 extern const UINT WM_QEL_CREATEAutomationResourceTypeMappingDLGCLOSED;
 
-class CCreateAutomationResourceTypeMappingDlg : public CQELDialog {
+class CCreateAutomationResourceTypeMappingDlg : public CObjectEditDialog {
 public:
     static constexpr const char* kMappingClass = "ARTM";
 
@@ -30,16 +30,9 @@ public:
     void SetParentObj(const RPQELLOBObj& parent) { m_parent = parent; }
     void SetMapping(const RPQELLOBObj& mapping) { m_mapping = mapping; }
     bool IsEditMode() const { return static_cast<bool>(m_mapping); }
-    BOOL Create();
-    // The opener goes first: no closing notice then.
-    void ForgetOwner() { m_hOwner = 0; }
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    void OnOK() override;
-    void OnCancel() override;
-    void OnDestroy() override;
-    void PostNcDestroy() override;
     BOOL LoadDialogData() override;
     BOOL SaveDialogData() override;
 
@@ -59,5 +52,4 @@ private:
     RPQELLOBObj m_parent;
     RPQELLOBObj m_mapping;
     Values m_loaded;
-    HWND m_hOwner;
 };

@@ -114,7 +114,7 @@ const LongValue kLongs[] = {{"Priority", &Dlg::m_nPriority}, {"Enabled", &Dlg::m
 }  // namespace
 
 CCreateCICSPlexAggrRuleDlg::CCreateCICSPlexAggrRuleDlg(CWnd* pParentWnd)
-    : CQELDialog(IDD, pParentWnd, nullptr, nullptr), m_hOwner(pParentWnd ? pParentWnd->GetSafeHwnd() : 0)
+    : CObjectEditDialog(IDD, pParentWnd, WM_QEL_CREATECICSPLEXAGGRRULEDLGCLOSED)
 {
     AddNotifyHandler(IDC_NAME, EN_CHANGE, [this] { OnNameChanged(); });
     for (const TextValue& t : kTexts)
@@ -124,8 +124,6 @@ CCreateCICSPlexAggrRuleDlg::CCreateCICSPlexAggrRuleDlg(CWnd* pParentWnd)
     AddNotifyHandler(IDC_EXCLUSIVE, BN_CLICKED, [this] { OnCheckChanged(IDC_EXCLUSIVE, MOD_EXCLUSIVE, "Exclusive"); });
     AddCommand(IDC_APPLY, [this](UINT) { SaveDialogData(); });
 }
-
-BOOL CCreateCICSPlexAggrRuleDlg::Create() { return CDialog::Create(IDD, GetParent()); }
 
 void CCreateCICSPlexAggrRuleDlg::DoDataExchange(CDataExchange* pDX)
 {
@@ -317,14 +315,7 @@ BOOL CCreateCICSPlexAggrRuleDlg::SaveDialogData()
     if (!UpdateData(TRUE)) return FALSE;  // the exchange has said why
     if (!m_parent) return FALSE;
     if (!CQELDialog::SaveDialogData()) return FALSE;
-    bool saved = false;
-    try {
-        saved = IsEditMode() ? UpdateRule() : CreateRule();
-    } catch (const QELException& e) {
-        if (CVeltrixApp* app = CVeltrixApp::Instance()) app->ReportException(e);
-    } catch (...) {
-        if (CVeltrixApp* app = CVeltrixApp::Instance()) app->ReportUnknownException();
-    }
+    const bool saved = ReportedSave([this] { return IsEditMode() ? UpdateRule() : CreateRule(); });
     if (!saved)
         AfxMessageBox(AfxFormatString1(IsEditMode() ? IDS_CANNOT_UPDATE_RULE : IDS_CANNOT_CREATE_RULE, m_strName.c_str()),
                       MB_OK);
@@ -363,21 +354,3 @@ bool CCreateCICSPlexAggrRuleDlg::CreateRule()
     fields.emplace_back(AttrId("TypeMask"), QELVariant(TypeMask()));
     return ObjectDialogSupport::CreateBelow(*m_parent, kRuleClass, m_strName, fields);
 }
-
-// ---------------------------------------------------------------- closing
-
-void CCreateCICSPlexAggrRuleDlg::OnOK()
-{
-    // A refused save keeps the dialog and what was typed.
-    if (SaveDialogData()) DestroyWindow();
-}
-
-void CCreateCICSPlexAggrRuleDlg::OnCancel() { DestroyWindow(); }
-
-void CCreateCICSPlexAggrRuleDlg::OnDestroy()
-{
-    CQELDialog::OnDestroy();
-    if (m_hOwner) ::SendMessage(m_hOwner, WM_QEL_CREATECICSPLEXAGGRRULEDLGCLOSED, 0, 0);
-}
-
-void CCreateCICSPlexAggrRuleDlg::PostNcDestroy() { delete this; }

@@ -24,13 +24,13 @@
 #include <cstdint>
 #include <map>
 
-#include "CQELDialog.h"
+#include "CObjectEditDialog.h"
 #include "CQELEnumListCtrl.h"
 #include "RPQELLOBObj.h"
 
 extern const UINT WM_QEL_CREATECICSPLEXAGGRRULEDLGCLOSED;
 
-class CCreateCICSPlexAggrRuleDlg : public CQELDialog {
+class CCreateCICSPlexAggrRuleDlg : public CObjectEditDialog {
 public:
     enum : UINT { IDD = 123 };
     enum : int {
@@ -59,7 +59,6 @@ public:
     void SetParentObj(const RPQELLOBObj& parent) { m_parent = parent; }
     void SetRule(const RPQELLOBObj& rule) { m_rule = rule; }
     bool IsEditMode() const { return static_cast<bool>(m_rule); }
-    BOOL Create();
 
     // The bitwise OR of the values of the chosen MAS types; 0 for none.
     uint32_t TypeMask();
@@ -68,10 +67,6 @@ public:
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    void OnOK() override;
-    void OnCancel() override;
-    void OnDestroy() override;
-    void PostNcDestroy() override;
     BOOL LoadDialogData() override;
     // Writes the changed values or creates the rule; FALSE (reported) when
     // a value was refused, the server refused or nothing could be made.
@@ -119,5 +114,4 @@ private:
     Loaded m_loaded;
     uint32_t m_modFlags = 0;
     bool m_loading = false;
-    HWND m_hOwner;
 };
