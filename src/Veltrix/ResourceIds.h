@@ -371,4 +371,8 @@ enum : unsigned {
     IDC_HYPER_BOTTOM_TOP = 2593,
     IDC_HYPER_EXPAND_ALL = 2596,
     IDC_HYPER_COLLAPSE_ALL = 2597,
+    ID_HYPER_DOCKABLE_BAR = 2627,
+    // The filter area as a dockable bar of the hyper view's frame.
+    IDD_HYPER_BAR = 103,
+    IDC_HYPER_BAR = 1798,
 };

@@ -1,16 +1,23 @@
 #include "CHyperView.h"
 
 #include <QCursor>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
+#include <initializer_list>
+#include <utility>
 #include <algorithm>
 #include <cmath>
 #include <exception>
 
+#include "CCmdUI.h"
 #include "CDataExchange.h"
 #include "COleDataObject.h"
 #include "COleDataSource.h"
 #include "CHyperViewData.h"
 #include "CHyperViewDataItem.h"
+#include "CHyperViewChildWnd.h"
+#include "CHyperViewDialogBar.h"
 #include "CQELBusyCursor.h"
 #include "CQELDocument.h"
 #include "CVeltrixApp.h"
@@ -33,19 +40,8 @@
 
 IMPLEMENT_DYNCREATE(CHyperView, CQELFormView)
 
-namespace {
-
-// The check boxes of the filter, in the order of the node table's selectors.
-constexpr int kFilterChecks[9] = {IDC_HYPER_SHOW_GREEN, IDC_HYPER_SHOW_YELLOW, IDC_HYPER_SHOW_RED,
-                                  IDC_HYPER_CRITICAL,   IDC_HYPER_HIGH,        IDC_HYPER_MEDIUM,
-                                  IDC_HYPER_LOW,        IDC_HYPER_IGNORE,      IDC_HYPER_INHERIT};
-// The pictures every picture list starts with.
-constexpr unsigned kFirstFixedBitmap = 589, kSecondFixedBitmap = 590;
-
-void BuildForm(DialogTemplate& t)
+void CHyperView::BuildFilterArea(DialogTemplate& t)
 {
-    t.SetChild();
-    t.BeginColumn();
     t.BeginRow();
     t.BeginGroup(IDC_HYPER_VISIBLE_NODES, "Visible Nodes");
     t.BeginRow();
@@ -77,16 +73,50 @@ void BuildForm(DialogTemplate& t)
     t.Static(IDC_HYPER_SPACING_LABEL, "N&ode Spacing:");
     t.Control(new QSlider(Qt::Horizontal), IDC_HYPER_SLIDER, WS_TABSTOP);
     t.End();
+    // The commands on one row, the layouts on the next, each button as wide
+    // as its caption: on one row they do not fit beside the filter groups.
+    using Buttons = std::initializer_list<std::pair<int, const char*>>;
+    for (const Buttons& row : {Buttons{{IDC_HYPER_HOME, "Home"}, {IDC_HYPER_REFRESH, "Refresh"}},
+                               Buttons{{IDC_HYPER_RADIAL, "Radial"},
+                                       {IDC_HYPER_TOP_BOTTOM, "Top to Bottom"},
+                                       {IDC_HYPER_LEFT_RIGHT, "Left to Right"},
+                                       {IDC_HYPER_RIGHT_LEFT, "Right to Left"},
+                                       {IDC_HYPER_BOTTOM_TOP, "Bottom to Top"}}}) {
+        t.BeginRow();
+        for (auto [id, text] : row) {
+            QPushButton* b = t.Button(id, text);
+            b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        }
+        t.Stretch();
+        t.End();
+    }
+    t.End();
+    t.End();
+}
+
+namespace {
+
+// The check boxes of the filter, in the order of the node table's selectors.
+constexpr int kFilterChecks[9] = {IDC_HYPER_SHOW_GREEN, IDC_HYPER_SHOW_YELLOW, IDC_HYPER_SHOW_RED,
+                                  IDC_HYPER_CRITICAL,   IDC_HYPER_HIGH,        IDC_HYPER_MEDIUM,
+                                  IDC_HYPER_LOW,        IDC_HYPER_IGNORE,      IDC_HYPER_INHERIT};
+// The pictures every picture list starts with.
+constexpr unsigned kFirstFixedBitmap = 589, kSecondFixedBitmap = 590;
+
+// The form's filter area, shown above the browser unless the area lives in
+// the frame's bar.
+constexpr int kFilterArea[] = {IDC_HYPER_VISIBLE_NODES, IDC_HYPER_NAME_LABEL,  IDC_HYPER_NAME_SEARCH,
+                               IDC_HYPER_TYPE_LABEL,    IDC_HYPER_TYPE_SEARCH, IDC_HYPER_SPACING_LABEL,
+                               IDC_HYPER_SLIDER,        IDC_HYPER_HOME,        IDC_HYPER_REFRESH,
+                               IDC_HYPER_RADIAL,        IDC_HYPER_TOP_BOTTOM,  IDC_HYPER_LEFT_RIGHT,
+                               IDC_HYPER_RIGHT_LEFT,    IDC_HYPER_BOTTOM_TOP};
+
+void BuildForm(DialogTemplate& t)
+{
+    t.SetChild();
+    t.BeginColumn();
     t.BeginRow();
-    t.Button(IDC_HYPER_HOME, "Home");
-    t.Button(IDC_HYPER_REFRESH, "Refresh");
-    t.Button(IDC_HYPER_RADIAL, "Radial");
-    t.Button(IDC_HYPER_TOP_BOTTOM, "Top to Bottom");
-    t.Button(IDC_HYPER_LEFT_RIGHT, "Left to Right");
-    t.Button(IDC_HYPER_RIGHT_LEFT, "Right to Left");
-    t.Button(IDC_HYPER_BOTTOM_TOP, "Bottom to Top");
-    t.End();
-    t.End();
+    CHyperView::BuildFilterArea(t);
     t.Stretch();
     t.Button(IDC_HYPER_SHRINK, "Shrink>>");
     t.End();
@@ -130,7 +160,15 @@ CHyperView::CHyperView() : CQELFormView(IDD_HYPER_VIEW)
     AddCommand(IDC_HYPER_LEFT_RIGHT, [this](UINT) { SetLayout(TreeBrowser::kLeftRight); });
     AddCommand(IDC_HYPER_RIGHT_LEFT, [this](UINT) { SetLayout(TreeBrowser::kRightLeft); });
     AddCommand(IDC_HYPER_BOTTOM_TOP, [this](UINT) { SetLayout(TreeBrowser::kBottomUp); });
-    AddCommand(IDC_HYPER_SHRINK, [this](UINT) { OnShrink(); });
+    AddCommand(IDC_HYPER_SHRINK, [this](UINT) { OnShowControlBar(); });
+    AddCommand(ID_HYPER_DOCKABLE_BAR, [this](UINT) { OnDockableControlBar(); });
+    AddUpdateHandler(ID_HYPER_DOCKABLE_BAR, [this](CCmdUI* ui) { ui->SetCheck(m_dockable ? 1 : 0); });
+    AddUpdateHandler(IDC_HYPER_SHRINK, [this](CCmdUI* ui) {
+        if (!m_dockable)
+            ui->SetCheck(m_hidden ? 0 : 1);
+        else if (CHyperViewDialogBar* bar = ControlBar())
+            ui->SetCheck(bar->IsBarVisible() ? 1 : 0);
+    });
     AddNotifyHandler(IDC_HYPER_NAME_SEARCH, EN_CHANGE, [this] { ApplySearch(); });
     AddNotifyHandler(IDC_HYPER_TYPE_SEARCH, EN_CHANGE, [this] { ApplySearch(); });
     InstallUpdateHandlers();
@@ -301,8 +339,23 @@ void CHyperView::OnInitialUpdate()
         slider->setValue(m_sliderPos);
         QObject::connect(slider, &QSlider::valueChanged, slider, [this](int pos) { SetNodeSpacing(pos); });
     }
-    if (!BuildTree())
+    // The frame's bar is made hidden; it shows when the area lives there.
+    if (auto* frame = dynamic_cast<CHyperViewChildWnd*>(GetParentFrame()); frame && frame->CreateControlBar(this)) {
+        CopyFilterControls(*this, *frame->GetControlBar());
+        if (m_dockable && !m_hidden)
+            frame->ToggleControlBar();
+    }
+    if (!ControlBar())
+        m_dockable = false;
+    ShowFormControls(!m_dockable);
+    if (!BuildTree()) {
         ShowError();
+        // The filter area goes into the hidden bar; the browser fills the view.
+        m_dockable = false;
+        OnDockableControlBar();
+        m_hidden = false;
+        OnShowControlBar();
+    }
 }
 
 void CHyperView::SetTypeNames(bool on)
@@ -606,8 +659,9 @@ void CHyperView::ApplySearch()
 {
     if (!m_pControl)
         return;
-    m_nameSearch = GetDlgItemText(IDC_HYPER_NAME_SEARCH).substr(0, kMaxSearchLength);
-    m_typeSearch = GetDlgItemText(IDC_HYPER_TYPE_SEARCH).substr(0, kMaxSearchLength);
+    CWnd* host = FilterHost();
+    m_nameSearch = host->GetDlgItemText(IDC_HYPER_NAME_SEARCH).substr(0, kMaxSearchLength);
+    m_typeSearch = host->GetDlgItemText(IDC_HYPER_TYPE_SEARCH).substr(0, kMaxSearchLength);
     m_pControl->ClearFound();
     CHyperViewData* v = VisibleTable();
     if (v && (!m_nameSearch.empty() || !m_typeSearch.empty())) {
@@ -625,7 +679,7 @@ void CHyperView::ApplySearch()
 
 void CHyperView::OnFilterCheck(int id, int selector)
 {
-    SetFilterFlag(selector, IsDlgButtonChecked(id) != 0);
+    SetFilterFlag(selector, FilterHost()->IsDlgButtonChecked(id) != 0);
 }
 
 void CHyperView::SetFilterFlag(int selector, bool shown)
@@ -633,7 +687,7 @@ void CHyperView::SetFilterFlag(int selector, bool shown)
     if (selector < 1 || selector > 9)
         return;
     m_filters[selector - 1] = shown ? 1 : 0;
-    CheckDlgButton(kFilterChecks[selector - 1], shown ? 1 : 0);
+    FilterHost()->CheckDlgButton(kFilterChecks[selector - 1], shown ? 1 : 0);
     if (!m_pNodeTable)
         return;
     m_pNodeTable->SetFilterFlag(shown ? 1 : 0, selector);
@@ -664,12 +718,84 @@ void CHyperView::SetLayout(int layout)
     m_pControl->Refresh();
 }
 
-void CHyperView::OnShrink()
+// ------------------------------------------------------------ control bar
+
+CHyperViewDialogBar* CHyperView::ControlBar() const
 {
-    m_hidden = !m_hidden;
-    SetDlgItemText(IDC_HYPER_SHRINK, m_hidden ? "<<Expand" : "Shrink>>");
-    if (QWidget* w = GetDlgItem(IDC_HYPER_VISIBLE_NODES))
-        w->setVisible(!m_hidden);
+    auto* frame = dynamic_cast<CHyperViewChildWnd*>(GetParentFrame());
+    return frame ? frame->GetControlBar() : nullptr;
+}
+
+CWnd* CHyperView::FilterHost()
+{
+    CHyperViewDialogBar* bar = m_dockable ? ControlBar() : nullptr;
+    return bar ? static_cast<CWnd*>(bar) : this;
+}
+
+void CHyperView::ShowFormControls(bool show)
+{
+    if (QWidget* w = GetDlgItem(IDC_HYPER_SHRINK)) {
+        w->setVisible(show);
+        SetDlgItemText(IDC_HYPER_SHRINK, m_hidden ? "<<Expand" : "Shrink>>");
+    }
+    for (int id : kFilterArea)
+        if (QWidget* w = GetDlgItem(id)) {
+            // A hidden area gives its room to the browser.
+            QSizePolicy policy = w->sizePolicy();
+            policy.setRetainSizeWhenHidden(false);
+            w->setSizePolicy(policy);
+            w->setVisible(show && !m_hidden);
+        }
+}
+
+void CHyperView::OnShowControlBar()
+{
+    if (!m_dockable) {
+        m_hidden = !m_hidden;
+        ShowFormControls(true);
+    } else if (CHyperViewDialogBar* bar = ControlBar()) {
+        m_hidden = !bar->ToggleFromView();
+    }
+}
+
+void CHyperView::CopyFilterControls(CWnd& from, CWnd& to)
+{
+    for (int id : kFilterChecks)
+        to.CheckDlgButton(id, from.IsDlgButtonChecked(id));
+    auto* source = qobject_cast<QSlider*>(from.GetDlgItem(IDC_HYPER_SLIDER));
+    auto* target = qobject_cast<QSlider*>(to.GetDlgItem(IDC_HYPER_SLIDER));
+    if (source && target) {
+        QSignalBlocker quiet(target);
+        target->setRange(kSliderMin, kSliderMax);
+        target->setValue(source->value());
+    }
+    for (int id : {IDC_HYPER_NAME_SEARCH, IDC_HYPER_TYPE_SEARCH}) {
+        QSignalBlocker quiet(to.GetDlgItem(id));
+        to.SetDlgItemText(id, from.GetDlgItemText(id).substr(0, kMaxSearchLength));
+    }
+}
+
+void CHyperView::OnDockableControlBar()
+{
+    CHyperViewDialogBar* bar = ControlBar();
+    if (!bar)
+        return;
+    m_dockable = !m_dockable;
+    if (!m_dockable) {
+        if (!bar->IsBarVisible()) {
+            m_hidden = true;
+        } else {
+            bar->ShowBar(false);
+            m_hidden = false;
+        }
+        CopyFilterControls(*bar, *this);
+    } else {
+        if (!bar->IsBarVisible() && !m_hidden)
+            bar->ShowBar(true);
+        CopyFilterControls(*this, *bar);
+    }
+    ShowFormControls(!m_dockable);
+    ApplySearch();
 }
 
 // ----------------------------------------------------------- drag and drop

@@ -20,6 +20,8 @@
 #include "RPQELLOBObj.h"
 
 class CHyperViewData;
+class CHyperViewDialogBar;
+class DialogTemplate;
 class CHyperViewDataItem;
 class HyperViewPictureCache;
 class QELCallbackObj;
@@ -36,6 +38,9 @@ public:
 
     CHyperView();
     ~CHyperView() override;
+
+    // The filter area, the same on the form and on the frame's control bar.
+    static void BuildFilterArea(DialogTemplate& t);
 
     void OnInitialUpdate() override;
     void OnDraw(QPainter&) override {}
@@ -69,6 +74,20 @@ public:
     // Expands a node of the browser as a user would.
     void OnNodeExpanding(int nodeId);
     void OnNodeCollapsed(int nodeId);
+
+    // "Show Control Bar": the form's filter area shrinks or grows, or in
+    // dockable mode the frame's bar hides or shows.
+    void OnShowControlBar();
+    // "Dockable Control Bar": the filter area moves between the form and
+    // the frame's bar, with the filter flags, slider and search texts.
+    void OnDockableControlBar();
+    bool Dockable() const { return m_dockable; }
+    bool ControlBarHidden() const { return m_hidden; }
+    // The frame's bar; null when the frame has none.
+    CHyperViewDialogBar* ControlBar() const;
+    // The window whose filter controls are in use: the bar in dockable
+    // mode, else the form.
+    CWnd* FilterHost();
 
     TreeBrowser* Control() const { return m_pControl; }
     CHyperViewData* NodeTable() const { return m_pNodeTable.get(); }
@@ -134,7 +153,8 @@ private:
     // The visible LOB item under a point while a hyper view's drag is on.
     CHyperViewDataItem* DropTargetAt(int button, float x, float y) const;
     void OnFilterCheck(int id, int selector);
-    void OnShrink();
+    void ShowFormControls(bool show);
+    static void CopyFilterControls(CWnd& from, CWnd& to);
     void FocusItem(const CHyperViewDataItem* item);
     void ReadFilterChecks();
 
@@ -152,6 +172,7 @@ private:
     bool m_dblClickArmed = false;
     bool m_building = false;
     bool m_hidden = false;
+    bool m_dockable = false;
     QELString m_currentKey;
     ObjID m_currentObjID;
     QELString m_nameSearch, m_typeSearch;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "CHyperView.h"
+#include "CHyperViewDialogBar.h"
 #include "CQELBusyCursor.h"
 #include "CQELDocument.h"
 #include "IStorage.h"
@@ -100,8 +101,9 @@ BOOL CHyperView::StoreWorkspace(IStorage* storage)
     for (const ObjID& id : m_expanded)
         writeStreamText(queue, id.asString());
     WriteObjID(queue, m_currentObjID);
-    writeStreamInt32(settings, m_hidden ? 1 : 0);
-    writeStreamInt32(settings, 0);  // the filter area stays in the form
+    CHyperViewDialogBar* bar = m_dockable ? ControlBar() : nullptr;
+    writeStreamInt32(settings, (bar ? !bar->IsBarVisible() : m_hidden) ? 1 : 0);
+    writeStreamInt32(settings, m_dockable ? 1 : 0);
     ViewWorkspace::CommitAndRelease(queue);
     ViewWorkspace::CommitAndRelease(settings);
     return TRUE;
@@ -153,6 +155,8 @@ BOOL CHyperView::RestoreWorkspace(IStorage* storage)
             m_showTypeNames = v ? 1 : 0;
         if (readStreamInt32(s, v))
             m_hidden = v != 0;
+        if (readStreamInt32(s, v))
+            m_dockable = v != 0;
         ViewWorkspace::Release(s);
     }
     if (IStream* q = ViewWorkspace::OpenForReading(storage, "Queue")) {

@@ -4,9 +4,14 @@
 // a focus change, and a root that cannot run the method.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QDockWidget>
 #include <QDragMoveEvent>
+#include <QMainWindow>
+#include <QSlider>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <cmath>
 
@@ -14,6 +19,8 @@
 #include "CHyperView.h"
 #include "CHyperViewData.h"
 #include "CHyperViewDataItem.h"
+#include "CHyperViewChildWnd.h"
+#include "CHyperViewDialogBar.h"
 #include "CQELDocument.h"
 #include "QELLOBAppLock.h"
 #include "ReqSvrStore.h"
@@ -460,4 +467,130 @@ TEST_F(HyperViewTest, ADraggedObjectIsKeptByIdAndDropsOnLinesOfBusinessOnly)
     EXPECT_TRUE(CHyperView::DragSource().isNull());
     const size_t after = s_store->findDescendents(lobId, {"LOB"}, "").size();
     EXPECT_EQ(after, before + 1) << "a new entry for the region";
+}
+
+TEST_F(HyperViewTest, TheFrameMakesOneHiddenControlBarOnlyWhenAViewAsks)
+{
+    CHyperViewChildWnd bare;
+    EXPECT_FALSE(bare.ToggleControlBar()) << "no bar yet";
+    EXPECT_EQ(bare.GetControlBar(), nullptr);
+    EXPECT_FALSE(bare.CreateControlBar(nullptr));
+    EXPECT_EQ(bare.GetControlBar(), nullptr);
+
+    CHyperView* v = Open(Obj("LOB", "Online Banking"));
+    ASSERT_NE(v, nullptr);
+    auto* frame = dynamic_cast<CHyperViewChildWnd*>(v->GetParentFrame());
+    ASSERT_NE(frame, nullptr);
+    CHyperViewDialogBar* bar = frame->GetControlBar();
+    ASSERT_NE(bar, nullptr) << "the view has its frame make the bar";
+    EXPECT_FALSE(bar->IsBarVisible()) << "made hidden while the area is on the form";
+    EXPECT_EQ(bar->Dock()->windowTitle().toStdString(), v->GetDocument()->GetTitle());
+    EXPECT_TRUE(frame->CreateControlBar(v));
+    EXPECT_EQ(frame->GetClientWindow()->findChildren<QDockWidget*>().size(), 1) << "a second call makes none";
+    EXPECT_TRUE(frame->ToggleControlBar());
+    EXPECT_TRUE(bar->IsBarVisible());
+    EXPECT_FALSE(bar->ToggleFromView());
+    EXPECT_FALSE(bar->IsBarVisible());
+
+    // A bar without a view is titled "HyperView"; its slider reaches no view.
+    CHyperViewDialogBar loose;
+    ASSERT_TRUE(loose.Create(frame, nullptr));
+    EXPECT_EQ(loose.Dock()->windowTitle(), "HyperView");
+    loose.GetSlider()->setValue(6);
+    EXPECT_EQ(v->SliderPosition(), 0);
+    EXPECT_FALSE(loose.Create(frame, v)) << "made once";
+}
+
+TEST_F(HyperViewTest, TheDockableBarTakesOverTheFilterAreaAndItsControlsDriveTheView)
+{
+    CHyperView* v = Open(Obj("LOB", "Online Banking"));
+    ASSERT_NE(v, nullptr);
+    CHyperViewDialogBar* bar = v->ControlBar();
+    ASSERT_NE(bar, nullptr);
+    v->SetFilterFlag(CHyperViewData::kShowYellow, false);
+    v->SetDlgItemText(IDC_HYPER_NAME_SEARCH, "plex");
+    qobject_cast<QSlider*>(v->GetDlgItem(IDC_HYPER_SLIDER))->setValue(3);
+    ASSERT_EQ(v->SliderPosition(), 3);
+
+    v->SendMessage(WM_COMMAND, ID_HYPER_DOCKABLE_BAR, 0);
+    uitest::ProcessEvents();
+    ASSERT_TRUE(v->Dockable());
+    EXPECT_TRUE(bar->IsBarVisible());
+    EXPECT_TRUE(v->GetDlgItem(IDC_HYPER_VISIBLE_NODES)->isHidden()) << "the form's area goes";
+    EXPECT_TRUE(v->GetDlgItem(IDC_HYPER_SHRINK)->isHidden());
+    EXPECT_EQ(bar->IsDlgButtonChecked(IDC_HYPER_SHOW_YELLOW), 0);
+    EXPECT_EQ(bar->IsDlgButtonChecked(IDC_HYPER_SHOW_RED), 1);
+    EXPECT_EQ(bar->GetDlgItemText(IDC_HYPER_NAME_SEARCH), "plex");
+    EXPECT_EQ(bar->GetSlider()->value(), 3);
+    EXPECT_EQ(v->SliderPosition(), 3) << "moving the texts and slider changes nothing";
+    EXPECT_TRUE(v->Control()->IsFound(NodeNamed(v, "PLEXPROD")));
+    uitest::SaveScreenshot(v->GetParentFrame()->GetWidget(), "hyper-view-control-bar");
+
+    // The bar's controls: a check box, the search and the slider reach the view.
+    qobject_cast<QCheckBox*>(bar->GetDlgItem(IDC_HYPER_SHOW_RED))->click();
+    EXPECT_EQ(v->FilterFlag(CHyperViewData::kShowRed), 0);
+    bar->SetDlgItemText(IDC_HYPER_NAME_SEARCH, "cicspa");
+    EXPECT_FALSE(v->Control()->IsFound(NodeNamed(v, "PLEXPROD")));
+    bar->GetSlider()->setValue(-2);
+    EXPECT_EQ(v->SliderPosition(), -2);
+
+    // Show Control Bar hides the bar; back on the form the area stays shrunk.
+    v->SendMessage(WM_COMMAND, IDC_HYPER_SHRINK, 0);
+    EXPECT_FALSE(bar->IsBarVisible());
+    EXPECT_TRUE(v->ControlBarHidden());
+    v->SendMessage(WM_COMMAND, ID_HYPER_DOCKABLE_BAR, 0);
+    uitest::ProcessEvents();
+    EXPECT_FALSE(v->Dockable());
+    EXPECT_TRUE(v->ControlBarHidden());
+    EXPECT_FALSE(v->GetDlgItem(IDC_HYPER_SHRINK)->isHidden());
+    EXPECT_EQ(v->GetDlgItemText(IDC_HYPER_SHRINK), "<<Expand");
+    EXPECT_TRUE(v->GetDlgItem(IDC_HYPER_VISIBLE_NODES)->isHidden());
+    EXPECT_EQ(v->IsDlgButtonChecked(IDC_HYPER_SHOW_RED), 0);
+    EXPECT_EQ(v->GetDlgItemText(IDC_HYPER_NAME_SEARCH), "cicspa");
+    EXPECT_EQ(qobject_cast<QSlider*>(v->GetDlgItem(IDC_HYPER_SLIDER))->value(), -2);
+    v->SendMessage(WM_COMMAND, IDC_HYPER_SHRINK, 0);
+    EXPECT_FALSE(v->GetDlgItem(IDC_HYPER_VISIBLE_NODES)->isHidden());
+    EXPECT_EQ(v->GetDlgItemText(IDC_HYPER_SHRINK), "Shrink>>");
+}
+
+TEST_F(HyperViewTest, AWorkspaceKeepsTheDockableModeAndTheBarsVisibility)
+{
+    CHyperView* v = Open(Obj("LOB", "Online Banking"));
+    ASSERT_NE(v, nullptr);
+    v->SendMessage(WM_COMMAND, ID_HYPER_DOCKABLE_BAR, 0);
+    v->ControlBar()->ToggleFromView();  // hidden by its own close button
+    viewtest::Workspace ws;
+    viewtest::Held<IStorage> storage(subStorage(ws.root(), "001", 1));
+    ASSERT_TRUE(v->StoreWorkspace(storage.get()));
+    const std::vector<uint8_t> bytes = Bytes(storage.get(), "CHyperView");
+    ASSERT_GE(bytes.size(), 8u);
+    std::vector<uint8_t> tail(bytes.end() - 8, bytes.end()), want = Le32(1);
+    const auto dockable = Le32(1);
+    want.insert(want.end(), dockable.begin(), dockable.end());
+    EXPECT_EQ(tail, want) << "hidden, dockable";
+
+    CHyperView* w = Open(Obj("LOB", "Online Banking"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->Dockable());
+    w->RestoreWorkspace(storage.get());
+    EXPECT_TRUE(w->Dockable());
+    EXPECT_TRUE(w->ControlBarHidden());
+}
+
+TEST_F(HyperViewTest, TheLayoutButtonsCaptionsFitTheirButtons)
+{
+    CHyperView* v = Open(Obj("LOB", "Online Banking"));
+    ASSERT_NE(v, nullptr);
+    v->GetParentFrame()->MoveWindow(10, 10, 800, 700);
+    uitest::ProcessEvents();
+    for (CWnd* host : {static_cast<CWnd*>(v), static_cast<CWnd*>(v->ControlBar())})
+        for (int id : {IDC_HYPER_HOME, IDC_HYPER_REFRESH, IDC_HYPER_RADIAL, IDC_HYPER_TOP_BOTTOM,
+                       IDC_HYPER_LEFT_RIGHT, IDC_HYPER_RIGHT_LEFT, IDC_HYPER_BOTTOM_TOP}) {
+            auto* b = qobject_cast<QPushButton*>(host->GetDlgItem(id));
+            ASSERT_NE(b, nullptr) << id;
+            if (host == v) {
+                EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+            }
+            EXPECT_GE(b->sizeHint().width(), b->fontMetrics().horizontalAdvance(b->text()));
+        }
 }

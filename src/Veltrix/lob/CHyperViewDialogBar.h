@@ -1,0 +1,39 @@
+#pragma once
+// The hyper view's filter area as a dockable bar of its frame: the same
+// controls and ids as the view's form, in a dock widget at the frame's top.
+// Its check boxes, edits and buttons send their commands to the view; the
+// node-spacing slider passes its position to the view's spacing operation.
+#include <QDockWidget>
+#include <QPointer>
+
+#include "CWnd.h"
+
+class CHyperView;
+class CHyperViewChildWnd;
+class QSlider;
+
+class CHyperViewDialogBar : public CWnd {
+public:
+    CHyperViewDialogBar() = default;
+    ~CHyperViewDialogBar() override;
+
+    // Makes the bar, hidden, in the frame's window and docks it at the top;
+    // titled with the view's document ("HyperView" without one). FALSE when
+    // the frame has no window to hold it.
+    virtual BOOL Create(CHyperViewChildWnd* frame, CHyperView* view);
+    QSlider* GetSlider() const;
+    // The frame's visibility toggle: TRUE when the bar is now shown.
+    BOOL ToggleFromView();
+
+    QDockWidget* Dock() const { return m_pDock; }
+    bool IsBarVisible() const;
+    void ShowBar(bool show);
+    CHyperView* View() const { return m_pView; }
+
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+    CHyperView* m_pView = nullptr;
+    CHyperViewChildWnd* m_pFrame = nullptr;
+    QPointer<QDockWidget> m_pDock;
+};
