@@ -1,6 +1,7 @@
 #include "CHyperView.h"
 
 #include <QCursor>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -26,6 +27,8 @@
 #include "HyperViewPictureCache.h"
 #include "IStorage.h"
 #include "ObjType.h"
+#include "MenuTables.h"
+#include "PopupMenu.h"
 #include "PromptService.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
@@ -848,8 +851,48 @@ void CHyperView::OnMouseDown(int button, int shift, float x, float y)
         // Ctrl with the click brings the node to the centre.
         if (shift & TreeBrowser::kCtrlKey)
             FocusItem(item);
+    } else if (button == TreeBrowser::kRightButton) {
+        ShowViewPopup(QCursor::pos());
     } else if (button == TreeBrowser::kLeftButton) {
         SetCurrentNode(nullptr);
+    }
+}
+
+namespace {
+QAction* AddChecked(QMenu* menu, UINT id, const char* text, bool checked, CCmdTarget* target)
+{
+    QAction* a = MenuTables::AppendItem(menu, id, text, target);
+    a->setCheckable(true);
+    a->setChecked(checked);
+    return a;
+}
+}  // namespace
+
+void CHyperView::ShowViewPopup(QPoint screenPos)
+{
+    if (CHyperViewDialogBar* bar = m_dockable ? ControlBar() : nullptr)
+        m_hidden = !bar->IsBarVisible();
+    QMenu menu;
+    AddChecked(&menu, IDC_HYPER_SHRINK, "Show Control Bar", !m_hidden, this);
+    AddChecked(&menu, ID_HYPER_DOCKABLE_BAR, "Dockable Control Bar", m_dockable, this);
+    AddChecked(&menu, ID_VIEW_OBJTYPE_NAMES, "Object Type Names", m_showTypeNames != 0, this);
+    PopupMenu::TrackMenu(menu, screenPos, this);
+}
+
+void CHyperView::BuildViewMenu(QMenu* popup, UINT index, BOOL bSysMenu)
+{
+    CQELObjectView::BuildViewMenu(popup, index, bSysMenu);
+    if (!popup)
+        return;
+    CCmdTarget* target = AfxGetMainWnd();
+    if (CHyperViewDialogBar* bar = m_dockable ? ControlBar() : nullptr)
+        m_hidden = !bar->IsBarVisible();
+    const std::pair<QAction*, int> items[] = {
+        {AddChecked(popup, IDC_HYPER_SHRINK, "Show Control Bar", !m_hidden, target), 0},
+        {AddChecked(popup, ID_HYPER_DOCKABLE_BAR, "Dockable Control Bar", m_dockable, target), 1}};
+    for (auto [item, position] : items) {
+        popup->removeAction(item);
+        popup->insertAction(popup->actions().value(position), item);
     }
 }
 

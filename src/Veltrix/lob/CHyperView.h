@@ -54,6 +54,9 @@ public:
     CWnd* GetWnd() override { return this; }
     void RequestObjChange(const ObjID& id) override;
     void RefreshCurObj() override {}
+    // The object views' View menu with "Show Control Bar" and "Dockable
+    // Control Bar" first.
+    void BuildViewMenu(QMenu* popup, UINT index, BOOL bSysMenu) override;
 
     // Loads the whole tree again; FALSE (an "Error" root) when the method
     // gave no table.
@@ -154,6 +157,8 @@ private:
     CHyperViewDataItem* DropTargetAt(int button, float x, float y) const;
     void OnFilterCheck(int id, int selector);
     void ShowFormControls(bool show);
+    // The view's own menu, for a right click beside the nodes.
+    void ShowViewPopup(QPoint screenPos);
     static void CopyFilterControls(CWnd& from, CWnd& to);
     void FocusItem(const CHyperViewDataItem* item);
     void ReadFilterChecks();

@@ -8,6 +8,7 @@
 #include <QDockWidget>
 #include <QDragMoveEvent>
 #include <QMainWindow>
+#include <QMenu>
 #include <QSlider>
 #include <QDropEvent>
 #include <QMimeData>
@@ -22,6 +23,8 @@
 #include "CHyperViewChildWnd.h"
 #include "CHyperViewDialogBar.h"
 #include "CQELDocument.h"
+#include "MenuTables.h"
+#include "PopupMenu.h"
 #include "QELLOBAppLock.h"
 #include "ReqSvrStore.h"
 #include "ResourceIds.h"
@@ -593,4 +596,55 @@ TEST_F(HyperViewTest, TheLayoutButtonsCaptionsFitTheirButtons)
             }
             EXPECT_GE(b->sizeHint().width(), b->fontMetrics().horizontalAdvance(b->text()));
         }
+}
+
+TEST_F(HyperViewTest, ARightClickBesideTheNodesOffersTheViewsOwnMenuAndTheViewMenuLeadsWithTheBar)
+{
+    CHyperView* v = Open(Obj("LOB", "Online Banking"));
+    ASSERT_NE(v, nullptr);
+    TreeBrowser* tb = v->Control();
+    const QPoint empty(3, 3);
+    ASSERT_EQ(tb->HitTest(QPointF(empty)), 0);
+    v->SetCurrentNode(v->ItemOfNode(NodeNamed(v, "PLEXPROD")));
+
+    struct Shown { QString text; UINT id; bool checked; };
+    auto rightClick = [&](UINT choose) {
+        std::vector<Shown> shown;
+        PopupMenu::SetPicker([&](QMenu& menu, UINT) -> UINT {
+            for (QAction* a : menu.actions()) shown.push_back({a->text(), MenuTables::CommandId(a), a->isChecked()});
+            return choose;
+        });
+        QTest::mouseClick(tb, Qt::RightButton, {}, empty);
+        PopupMenu::SetPicker(nullptr);
+        uitest::ProcessEvents();
+        return shown;
+    };
+    std::vector<Shown> shown = rightClick(ID_HYPER_DOCKABLE_BAR);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].text, "Show Control Bar");
+    EXPECT_EQ(shown[0].id, unsigned(IDC_HYPER_SHRINK));
+    EXPECT_TRUE(shown[0].checked);
+    EXPECT_EQ(shown[1].text, "Dockable Control Bar");
+    EXPECT_FALSE(shown[1].checked);
+    EXPECT_EQ(shown[2].text, "Object Type Names");
+    EXPECT_TRUE(shown[2].checked);
+    EXPECT_TRUE(v->Dockable()) << "the chosen command ran on the view";
+    EXPECT_NE(v->CurrentNode(), nullptr) << "a right click keeps the current node";
+
+    // The bar closed by its own button: the menu shows it as hidden.
+    v->ControlBar()->ShowBar(false);
+    shown = rightClick(0);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_FALSE(shown[0].checked);
+    EXPECT_TRUE(shown[1].checked);
+
+    QMenu view;
+    v->BuildViewMenu(&view, 2, FALSE);
+    const QList<QAction*> items = view.actions();
+    ASSERT_GE(items.size(), 3);
+    EXPECT_EQ(MenuTables::CommandId(items[0]), unsigned(IDC_HYPER_SHRINK));
+    EXPECT_FALSE(items[0]->isChecked());
+    EXPECT_EQ(MenuTables::CommandId(items[1]), unsigned(ID_HYPER_DOCKABLE_BAR));
+    EXPECT_TRUE(items[1]->isChecked());
+    EXPECT_NE(PopupMenu::FindItem(view, ID_VIEW_OBJTYPE_NAMES), nullptr) << "the object views' items follow";
 }
