@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QTimer>
 #include <initializer_list>
 #include <utility>
 #include <algorithm>
@@ -79,7 +80,10 @@ void CHyperView::BuildFilterArea(DialogTemplate& t)
     // The commands on one row, the layouts on the next, each button as wide
     // as its caption: on one row they do not fit beside the filter groups.
     using Buttons = std::initializer_list<std::pair<int, const char*>>;
-    for (const Buttons& row : {Buttons{{IDC_HYPER_HOME, "Home"}, {IDC_HYPER_REFRESH, "Refresh"}},
+    for (const Buttons& row : {Buttons{{IDC_HYPER_HOME, "Home"},
+                                       {IDC_HYPER_REFRESH, "Refresh"},
+                                       {IDC_HYPER_EXPAND_ALL, "Expand All"},
+                                       {IDC_HYPER_COLLAPSE_ALL, "Collapse All"}},
                                Buttons{{IDC_HYPER_RADIAL, "Radial"},
                                        {IDC_HYPER_TOP_BOTTOM, "Top to Bottom"},
                                        {IDC_HYPER_LEFT_RIGHT, "Left to Right"},
@@ -112,7 +116,8 @@ constexpr int kFilterArea[] = {IDC_HYPER_VISIBLE_NODES, IDC_HYPER_NAME_LABEL,  I
                                IDC_HYPER_TYPE_LABEL,    IDC_HYPER_TYPE_SEARCH, IDC_HYPER_SPACING_LABEL,
                                IDC_HYPER_SLIDER,        IDC_HYPER_HOME,        IDC_HYPER_REFRESH,
                                IDC_HYPER_RADIAL,        IDC_HYPER_TOP_BOTTOM,  IDC_HYPER_LEFT_RIGHT,
-                               IDC_HYPER_RIGHT_LEFT,    IDC_HYPER_BOTTOM_TOP};
+                               IDC_HYPER_RIGHT_LEFT,    IDC_HYPER_BOTTOM_TOP,  IDC_HYPER_EXPAND_ALL,
+                               IDC_HYPER_COLLAPSE_ALL};
 
 void BuildForm(DialogTemplate& t)
 {
@@ -154,6 +159,13 @@ CHyperView::CHyperView() : CQELFormView(IDD_HYPER_VIEW)
     for (int s = 0; s < 9; ++s)
         AddCommand(kFilterChecks[s], [this, s](UINT id) { OnFilterCheck(static_cast<int>(id), s + 1); });
     AddCommand(IDC_HYPER_REFRESH, [this](UINT) { BuildTree(); });
+    AddCommand(IDC_HYPER_EXPAND_ALL, [this](UINT) {
+        if (m_expandAll.running)
+            CancelExpandAll();
+        else
+            ExpandAll();
+    });
+    AddCommand(IDC_HYPER_COLLAPSE_ALL, [this](UINT) { CollapseAll(); });
     AddCommand(IDC_HYPER_HOME, [this](UINT) {
         if (CHyperViewData* v = VisibleTable())
             FocusItem(v->firstItem());
@@ -199,6 +211,7 @@ CHyperView::~CHyperView()
 
 void CHyperView::OnDestroy()
 {
+    CancelExpandAll();
     UnregisterCallbacks();
     DestroyOwnedDialogs();
     CQELFormView::OnDestroy();
@@ -401,6 +414,7 @@ BOOL CHyperView::BuildTree()
 {
     if (m_building || !m_pControl)
         return FALSE;
+    CancelExpandAll();
     m_building = true;
     const ObjID reselect = m_currentObjID;
     SetCurrentNode(nullptr);
@@ -636,6 +650,78 @@ void CHyperView::OnNodeCollapsed(int nodeId)
         const ObjID id = shown->GetObjID();
         m_expanded.erase(std::remove(m_expanded.begin(), m_expanded.end(), id), m_expanded.end());
     }
+}
+
+void CHyperView::ExpandAll()
+{
+    if (m_expandAll.running || m_building || !VisibleTable() || !m_pControl)
+        return;
+    m_expandAll.running = true;
+    m_expandAll.level = 0;
+    ScheduleExpandStep();
+}
+
+void CHyperView::CancelExpandAll()
+{
+    m_expandAll.running = false;
+    ++m_expandAll.run;
+}
+
+void CHyperView::ScheduleExpandStep()
+{
+    const unsigned run = m_expandAll.run;
+    QTimer::singleShot(0, GetWidget(), [this, run] {
+        if (m_expandAll.running && m_expandAll.run == run)
+            ExpandAllStep();
+    });
+}
+
+void CHyperView::ExpandAllStep()
+{
+    CHyperViewData* level = VisibleTable();
+    for (int l = 0; level && l < m_expandAll.level; ++l)
+        level = level->childTable();
+    if (!level || !m_pControl) {
+        // Past the deepest level: done.
+        CancelExpandAll();
+        if (m_pControl)
+            m_pControl->Refresh();
+        return;
+    }
+    // Nodes whose children are here open at once; one that must load them
+    // opens alone, and the rest of the level waits for the next turn.
+    for (CHyperViewDataItem* item = level->firstItem(); item; item = item->next()) {
+        const int node = item->nodeId();
+        if (!node || m_pControl->IsExpanded(node) || m_pControl->Children(node).empty())
+            continue;
+        const bool loads = item->placeholderNodeId() != 0;
+        m_pControl->SetExpanded(node, true);
+        if (loads) {
+            if (m_expandAll.running)
+                ScheduleExpandStep();
+            return;
+        }
+    }
+    ++m_expandAll.level;
+    ScheduleExpandStep();
+}
+
+void CHyperView::CollapseAll()
+{
+    CancelExpandAll();
+    if (!m_pControl)
+        return;
+    std::vector<CHyperViewData*> levels;
+    for (CHyperViewData* t = VisibleTable(); t; t = t->childTable())
+        levels.push_back(t);
+    // From the level above the deepest up to level 1; the root stays open.
+    for (int l = static_cast<int>(levels.size()) - 2; l >= 1; --l)
+        for (CHyperViewDataItem* item = levels[static_cast<size_t>(l)]->firstItem(); item; item = item->next())
+            if (item->nodeId() && m_pControl->IsExpanded(item->nodeId())) {
+                m_pControl->SetExpanded(item->nodeId(), false);
+                OnNodeCollapsed(item->nodeId());
+            }
+    m_pControl->Refresh();
 }
 
 // ---------------------------------------------------- current node, search

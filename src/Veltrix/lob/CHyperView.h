@@ -85,6 +85,15 @@ public:
     // the frame's bar, with the filter flags, slider and search texts.
     void OnDockableControlBar();
     bool Dockable() const { return m_dockable; }
+    // Expand All: the visible nodes open level by level from the root, one
+    // node's children loaded per turn of the event loop, so that the
+    // console stays usable; pressing it again, Collapse All, Refresh or
+    // closing the view stops it.
+    void ExpandAll();
+    void CancelExpandAll();
+    bool ExpandingAll() const { return m_expandAll.running; }
+    // Collapse All: every node below the root closes; the root stays open.
+    void CollapseAll();
     bool ControlBarHidden() const { return m_hidden; }
     // The frame's bar; null when the frame has none.
     CHyperViewDialogBar* ControlBar() const;
@@ -178,6 +187,13 @@ private:
     bool m_building = false;
     bool m_hidden = false;
     bool m_dockable = false;
+    struct ExpandAllState {
+        bool running = false;
+        int level = 0;
+        unsigned run = 0;  // a step of an earlier run finds another number
+    } m_expandAll;
+    void ScheduleExpandStep();
+    void ExpandAllStep();
     QELString m_currentKey;
     ObjID m_currentObjID;
     QELString m_nameSearch, m_typeSearch;

@@ -648,3 +648,52 @@ TEST_F(HyperViewTest, ARightClickBesideTheNodesOffersTheViewsOwnMenuAndTheViewMe
     EXPECT_TRUE(items[1]->isChecked());
     EXPECT_NE(PopupMenu::FindItem(view, ID_VIEW_OBJTYPE_NAMES), nullptr) << "the object views' items follow";
 }
+
+TEST_F(HyperViewTest, ExpandAllOpensLevelByLevelBetweenEventsAndCanBeStopped)
+{
+    CHyperView* v = Open(Obj("LOB", "Online Banking"));
+    ASSERT_NE(v, nullptr);
+    TreeBrowser* tb = v->Control();
+    auto waiting = [&] {
+        int n = 0;
+        for (CHyperViewData* t = v->VisibleTable(); t; t = t->childTable())
+            for (CHyperViewDataItem* i = t->firstItem(); i; i = i->next())
+                if (i->placeholderNodeId()) ++n;
+        return n;
+    };
+    const int before = waiting();
+    ASSERT_GT(before, 1) << "the sample tree has nodes whose children are not loaded yet";
+
+    // Started and stopped before the event loop turns: nothing is loaded.
+    v->SendMessage(WM_COMMAND, IDC_HYPER_EXPAND_ALL, 0);
+    EXPECT_TRUE(v->ExpandingAll());
+    EXPECT_EQ(waiting(), before) << "nothing loads inside the command";
+    v->SendMessage(WM_COMMAND, IDC_HYPER_EXPAND_ALL, 0);
+    EXPECT_FALSE(v->ExpandingAll());
+    uitest::ProcessEvents();
+    EXPECT_EQ(waiting(), before);
+
+    v->ExpandAll();
+    for (int turn = 0; turn < 1000 && v->ExpandingAll(); ++turn) QCoreApplication::processEvents();
+    EXPECT_FALSE(v->ExpandingAll());
+    EXPECT_EQ(waiting(), 0);
+    for (int node : tb->Nodes()) {
+        if (!tb->Children(node).empty()) {
+            EXPECT_TRUE(tb->IsExpanded(node)) << tb->Key(node).toStdString();
+        }
+    }
+
+    // Collapse All closes every node below the root; the root stays open.
+    v->SendMessage(WM_COMMAND, IDC_HYPER_COLLAPSE_ALL, 0);
+    EXPECT_TRUE(tb->IsExpanded(tb->Root()));
+    for (int node : tb->Children(tb->Root())) {
+        if (!tb->Children(node).empty()) {
+            EXPECT_FALSE(tb->IsExpanded(node)) << tb->Key(node).toStdString();
+        }
+    }
+
+    // Refresh stops a running Expand All.
+    v->ExpandAll();
+    v->SendMessage(WM_COMMAND, IDC_HYPER_REFRESH, 0);
+    EXPECT_FALSE(v->ExpandingAll());
+}
