@@ -823,18 +823,19 @@ CWnd* CHyperView::FilterHost()
 
 void CHyperView::ShowFormControls(bool show)
 {
-    if (QWidget* w = GetDlgItem(IDC_HYPER_SHRINK)) {
-        w->setVisible(show);
-        SetDlgItemText(IDC_HYPER_SHRINK, m_hidden ? "<<Expand" : "Shrink>>");
-    }
-    for (int id : kFilterArea)
+    // A hidden control gives its room to the browser.
+    auto showControl = [this](int id, bool visible) {
         if (QWidget* w = GetDlgItem(id)) {
-            // A hidden area gives its room to the browser.
             QSizePolicy policy = w->sizePolicy();
             policy.setRetainSizeWhenHidden(false);
             w->setSizePolicy(policy);
-            w->setVisible(show && !m_hidden);
+            w->setVisible(visible);
         }
+    };
+    showControl(IDC_HYPER_SHRINK, show);
+    SetDlgItemText(IDC_HYPER_SHRINK, m_hidden ? "<<Expand" : "Shrink>>");
+    for (int id : kFilterArea)
+        showControl(id, show && !m_hidden);
 }
 
 void CHyperView::OnShowControlBar()

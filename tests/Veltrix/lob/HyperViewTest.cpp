@@ -521,6 +521,7 @@ TEST_F(HyperViewTest, TheDockableBarTakesOverTheFilterAreaAndItsControlsDriveThe
     EXPECT_TRUE(bar->IsBarVisible());
     EXPECT_TRUE(v->GetDlgItem(IDC_HYPER_VISIBLE_NODES)->isHidden()) << "the form's area goes";
     EXPECT_TRUE(v->GetDlgItem(IDC_HYPER_SHRINK)->isHidden());
+    EXPECT_LE(v->Control()->mapTo(v->GetWidget(), QPoint(0, 0)).y(), 20) << "the browser takes the form's room";
     EXPECT_EQ(bar->IsDlgButtonChecked(IDC_HYPER_SHOW_YELLOW), 0);
     EXPECT_EQ(bar->IsDlgButtonChecked(IDC_HYPER_SHOW_RED), 1);
     EXPECT_EQ(bar->GetDlgItemText(IDC_HYPER_NAME_SEARCH), "plex");
