@@ -64,6 +64,7 @@
 #include "CPgBatchCycle.h"
 #include "CPgBatchCycleSet.h"
 #include "CPgBatchJob.h"
+#include "CPgBatchCycleStatistics.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ const PageFactory kFactories[] = {
     {"CreatePgNTEventViewer", &Make<CPgNTEventViewer>},
     {"CreatePgBusinessObject", &Make<CPgJob>},
     {"CreatePgBatchCycle", &Make<CPgBatchCycle>},
-    {"CreatePgBatchCycleStatistics", nullptr},  // CPgBatchCycleStatistics: not in this program yet
+    {"CreatePgBatchCycleStatistics", &Make<CPgBatchCycleStatistics>},
     {"CreatePgBatchCycleJob", nullptr},  // CPgBatchCycleJob: not in this program yet
     {"CreatePgRuleTemplates", nullptr},  // CPgRuleTemplates: not in this program yet
     {"CreatePgScheduledTasks", &Make<CPgScheduledTasks>},

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
 
 #include "CPgBatchCycle.h"
 #include "CPgBatchCycleSet.h"
+#include "CPgBatchCycleStatistics.h"
 #include "CPgBatchJob.h"
 #include "BatchPageFixture.h"
+#include "DateTimePickerWidget.h"
 
 namespace {
 
@@ -72,6 +75,106 @@ TEST_F(BatchPagesTest, AJobWritesItsPrioritiesOnlyWhenChangedAndASetWritesNothin
     const int64_t before = s_console.store->lastEventNo();
     EXPECT_TRUE(set.SavePage());
     EXPECT_EQ(s_console.store->lastEventNo(), before);
+}
+
+// The sample cycle's start estimate as stored: 8 little-endian 16-bit fields.
+QELSystemTime StoredTime(viewtest::InProcessConsole& console, StoreObjId id, const char* attr)
+{
+    const StoreValue v = console.store->objAttr(id, console.store->stringToId(attr).value_or(0)).value_or(StoreValue{});
+    QELSystemTime::Fields f;
+    if (v.s.size() >= 16) {
+        int16_t* out[] = {&f.year, &f.month, &f.dayOfWeek, &f.day, &f.hour, &f.minute, &f.second, &f.milliseconds};
+        for (int i = 0; i < 8; ++i)
+            *out[i] = static_cast<int16_t>(uint8_t(v.s[2 * i]) | (uint8_t(v.s[2 * i + 1]) << 8));
+    }
+    return QELSystemTime(f);
+}
+
+TEST_F(BatchPagesTest, StatisticsKeepTheStartDatesAndWriteOnlyWhatChanged)
+{
+    const StoreObjId cycle{1, kBTCY};
+    CPgBatchCycleStatistics page;
+    auto sheet = batchtest::Open(page, batchtest::Obj(s_console, kBTCY, 1));
+    EXPECT_EQ(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_TOTAL_RUNS), "120");
+    EXPECT_EQ(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_BAD_RUNS), "2");
+    EXPECT_EQ(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_DEVIATION), "N/A");
+    EXPECT_FALSE(QImage(uitest::SaveScreenshot(sheet->GetWidget(), "batch-cycle-statistics-page")).isNull());
+    const QELSystemTime start = StoredTime(s_console, cycle, "CurrEstStart");
+    ASSERT_EQ(start.year(), 2026);
+
+    // Open, then OK without edits: nothing written, the date still there.
+    const int64_t before = s_console.store->lastEventNo();
+    EXPECT_TRUE(page.SavePage());
+    EXPECT_EQ(s_console.store->lastEventNo(), before);
+    EXPECT_EQ(StoredTime(s_console, cycle, "CurrEstStart"), start);
+
+    // A new time of day keeps the estimate's date.
+    auto* picker = dynamic_cast<DateTimePickerWidget*>(page.GetDlgItem(CPgBatchCycleStatistics::IDC_CURR_EST_START));
+    ASSERT_TRUE(picker);
+    QDateTime chosen = picker->Value();
+    chosen.setTime(QTime(7, 15, 0));
+    picker->SetValue(chosen);
+    EXPECT_TRUE(page.SavePage());
+    EXPECT_EQ(StoredTime(s_console, cycle, "CurrEstStart"), QELSystemTime(2026, 1, 6, 7, 15, 0));
+
+    // Typing an estimate beyond the day raises no message while typing; the
+    // bar stays in range; OK then refuses it and writes nothing.
+    Type(page, CPgBatchCycleStatistics::IDC_CURR_EST_DURATION, "9");
+    Type(page, CPgBatchCycleStatistics::IDC_CURR_EST_DURATION, "99999");
+    EXPECT_TRUE(prompts.boxes.empty());
+    EXPECT_EQ(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_COMPLETE_TEXT), "Estimated Complete: 0.00%");
+    EXPECT_FALSE(page.SavePage());
+    EXPECT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(Stored(cycle, "CurrEstDuration"), 90);
+}
+
+}  // namespace
+
+namespace {
+
+QELSystemTime At(int h, int m, int s) { return QELSystemTime(2026, 1, 6, h, m, s); }
+
+TEST(BatchCycleStatisticsTest, DeviationIsWholeMinutesTowardsZeroWithItsSign)
+{
+    using S = CPgBatchCycleStatistics;
+    const struct {
+        QELSystemTime predicted, scheduled;
+        const char* text;
+    } cases[] = {
+        {At(7, 31, 30), At(7, 30, 0), "+1 minutes"},  // +90 s
+        {At(7, 29, 1), At(7, 30, 0), "0 minutes"},    // -59 s
+        {At(7, 28, 59), At(7, 30, 0), "-1 minutes"},  // -61 s
+        {At(7, 30, 0), At(7, 30, 0), "0 minutes"},
+        {QELSystemTime(2026, 1, 7, 7, 30, 0), At(7, 30, 0), "+1440 minutes"},
+        {QELSystemTime(), At(7, 30, 0), "N/A"},
+        {At(7, 30, 0), QELSystemTime(), "N/A"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(S::DeviationText(c.predicted, c.scheduled), c.text) << c.text;
+}
+
+TEST(BatchCycleStatisticsTest, CompletionAndRemainingTime)
+{
+    using S = CPgBatchCycleStatistics;
+    const struct {
+        bool completed;
+        unsigned estimated, running;
+        float percent;
+        int bar;
+        unsigned remaining;
+    } cases[] = {
+        {false, 90, 45, 50.0f, 50, 45},
+        {false, 0, 45, 0.0f, 0, 0},        // no estimate
+        {false, 90, 225, 250.0f, 100, 0},  // overran: shown as it is, the bar stops at the end
+        {true, 90, 30, 100.0f, 100, 0},    // completed early
+        {true, 90, 180, 200.0f, 100, 0},
+        {false, 3, 1, 100.0f / 3.0f, 33, 2},
+    };
+    for (const auto& c : cases) {
+        const float percent = S::CompletionPercent(c.completed, c.estimated, c.running);
+        EXPECT_FLOAT_EQ(percent, c.percent) << c.estimated << " " << c.running;
+        EXPECT_EQ(S::ProgressValue(percent), c.bar) << c.estimated << " " << c.running;
+        EXPECT_EQ(S::RemainingMinutes(c.completed, c.estimated, c.running), c.remaining);
+    }
 }
 
 }  // namespace
