@@ -61,10 +61,10 @@ void Build(DialogTemplate& t)
     ReadOnly(t, "Scheduled Stop Time (est):", S::IDC_CURR_EST_COMPLETE);
     ReadOnly(t, "Predicted Stop Time (est):", S::IDC_INIT_EST_COMPLETE);
     ReadOnly(t, "Deviation (Sched. : Pred.):", S::IDC_DEVIATION);
-    ReadOnly(t, "Running Minutes (actual):", S::IDC_RUNNING, ES_NUMBER | ES_RIGHT);
-    ReadOnly(t, "Remaining  Minutes (est.)", S::IDC_REMAINING, ES_NUMBER | ES_RIGHT);
+    ReadOnly(t, "Running Minutes (actual):", S::IDC_RUNNING, ES_NUMBER);
+    ReadOnly(t, "Remaining  Minutes (est.)", S::IDC_REMAINING, ES_NUMBER);
     t.Static(IDC_STATIC, "Duration Minutes (est.):");
-    t.Edit(S::IDC_CURR_EST_DURATION, WS_TABSTOP | ES_NUMBER | ES_RIGHT);
+    t.Edit(S::IDC_CURR_EST_DURATION, WS_TABSTOP | ES_NUMBER);
     t.End();
     t.Spin(S::IDC_CURR_EST_DURATION_SPIN, S::IDC_CURR_EST_DURATION);
     t.End();
@@ -72,7 +72,7 @@ void Build(DialogTemplate& t)
     t.BeginForm();
     TimePicker(t, "Start Time (est.):", S::IDC_EST_START);
     t.Static(IDC_STATIC, "Duration Minutes (est.):");
-    t.Edit(S::IDC_EST_DURATION, WS_TABSTOP | ES_NUMBER | ES_RIGHT);
+    t.Edit(S::IDC_EST_DURATION, WS_TABSTOP | ES_NUMBER);
     t.End();
     t.Spin(S::IDC_EST_DURATION_SPIN, S::IDC_EST_DURATION);
     t.End();
@@ -82,7 +82,7 @@ void Build(DialogTemplate& t)
     ReadOnly(t, "Interrupted Runs:", S::IDC_BAD_RUNS, ES_NUMBER);
     ReadOnly(t, "Total Runs", S::IDC_TOTAL_RUNS, ES_NUMBER);
     t.Static(IDC_STATIC, "Aggregates:");
-    t.ListView(S::IDC_AGGREGATES, LVS_REPORT);
+    t.ListView(S::IDC_AGGREGATES);
     t.End();
     t.End();
     t.End();
