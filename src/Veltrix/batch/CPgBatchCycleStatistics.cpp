@@ -240,7 +240,8 @@ BOOL CPgBatchCycleStatistics::LoadPage()
 
         for (auto [name, id] : {std::pair{"StartTime", IDC_START}, {"StopTime", IDC_STOP},
                                 {"CurrEstComplete", IDC_CURR_EST_COMPLETE}, {"InitEstComplete", IDC_INIT_EST_COMPLETE}})
-            if (const QELVField* f = Present(*obj, name)) SetDlgItemText(id, CQELMethodView::FormatDateTime(f->asString()));
+            if (const QELVField* f = Present(*obj, name); f && !f->asQELSystemTime().isNull())
+                SetDlgItemText(id, CQELMethodView::FormatDateTime(f->asString()));
         if (const QELVField* f = Present(*obj, "schedtime")) SetDlgItemText(IDC_SCHEDTIME, f->asString());
 
         const QELVField* predicted = Present(*obj, "InitEstComplete");
