@@ -65,6 +65,7 @@
 #include "CPgBatchCycleSet.h"
 #include "CPgBatchJob.h"
 #include "CPgBatchCycleStatistics.h"
+#include "CPgBatchCycleJob.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ const PageFactory kFactories[] = {
     {"CreatePgBusinessObject", &Make<CPgJob>},
     {"CreatePgBatchCycle", &Make<CPgBatchCycle>},
     {"CreatePgBatchCycleStatistics", &Make<CPgBatchCycleStatistics>},
-    {"CreatePgBatchCycleJob", nullptr},  // CPgBatchCycleJob: not in this program yet
+    {"CreatePgBatchCycleJob", &Make<CPgBatchCycleJob>},
     {"CreatePgRuleTemplates", nullptr},  // CPgRuleTemplates: not in this program yet
     {"CreatePgScheduledTasks", &Make<CPgScheduledTasks>},
     {"CreatePgBatchCycleSet", &Make<CPgBatchCycleSet>},

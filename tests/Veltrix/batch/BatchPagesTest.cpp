@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 
 #include "CPgBatchCycle.h"
 #include "CPgBatchCycleSet.h"
+#include "CPgBatchCycleJob.h"
 #include "CPgBatchCycleStatistics.h"
 #include "CPgBatchJob.h"
 #include "BatchPageFixture.h"
@@ -16,7 +18,7 @@
 
 namespace {
 
-constexpr int16_t kBCYS = 40, kBTCY = 41, kBATC = 42;
+constexpr int16_t kBCYS = 40, kBTCY = 41, kBATC = 42, kBCJ = 43;
 
 class BatchPagesTest : public ::testing::Test {
 protected:
@@ -127,6 +129,29 @@ TEST_F(BatchPagesTest, StatisticsKeepTheStartDatesAndWriteOnlyWhatChanged)
     EXPECT_FALSE(page.SavePage());
     EXPECT_EQ(prompts.boxes.size(), 1u);
     EXPECT_EQ(Stored(cycle, "CurrEstDuration"), 90);
+}
+
+TEST_F(BatchPagesTest, ACycleJobWritesItsNameAndDesiredStateOnlyWhenChanged)
+{
+    const StoreObjId job{1, kBCJ};
+    CPgBatchCycleJob page;
+    auto sheet = batchtest::Open(page, batchtest::Obj(s_console, kBCJ, 1));
+    const QELString name = page.GetDlgItemText(CPgBatchCycleJob::IDC_NAME);
+    EXPECT_FALSE(name.empty());
+    const int64_t before = s_console.store->lastEventNo();
+    EXPECT_TRUE(page.SavePage());
+    EXPECT_EQ(s_console.store->lastEventNo(), before);  // nothing changed, nothing written
+
+    auto* states = page.GetDlgItemAs<QComboBox>(CPgBatchCycleJob::IDC_DESIRED_STATE);
+    ASSERT_TRUE(states);
+    ASSERT_GT(states->count(), 1);
+    states->setCurrentIndex(states->currentIndex() == 1 ? 0 : 1);
+    const int64_t desired = Stored(job, "desiredstate");
+    Type(page, CPgBatchCycleJob::IDC_NAME, "PAYJOB01X");
+    EXPECT_TRUE(page.SavePage());
+    EXPECT_TRUE(prompts.boxes.empty());
+    EXPECT_NE(Stored(job, "desiredstate"), desired);
+    EXPECT_NE(Stored(job, "desiredstate"), 0);
 }
 
 }  // namespace
