@@ -129,7 +129,9 @@ ContainerRef CQELVMethodListCtrl::makeRow(int row) const
     if (m_target && m_pre) (m_target->*m_pre)(row, attributes);
     QELAttributeContainer* made = nullptr;
     try {
-        made = virtualRowObjectMaker() ? virtualRowObjectMaker()(attributes) : defaultRowObject(attributes);
+        made = m_listRowMaker            ? m_listRowMaker(attributes)
+               : virtualRowObjectMaker() ? virtualRowObjectMaker()(attributes)
+                                         : defaultRowObject(attributes);
     } catch (const std::exception& e) {
         QELLog::Write(2, "QELVMethodListCtrl", __LINE__,
                       QELString("CQELVMethodListCtrl::AttributeContainer: no object for row ") << row << ": " << e.what());

@@ -46,6 +46,10 @@ public:
     // The console makes facades through the application; without a maker a
     // row gets a container of copies of its fields.
     static void SetVirtualRowObjectMaker(RowObjectMaker maker);
+    // The maker of this list's row objects, ahead of the one of every list
+    // (null: that one). A list whose rows are not objects of their own (one
+    // object in many rows, each with other fields) makes them here.
+    void SetListRowObjectMaker(RowObjectMaker maker) { m_listRowMaker = std::move(maker); }
 
     Cache& ObjectCache() const { return m_rows->cache(); }
 
@@ -57,6 +61,7 @@ private:
     ContainerRef makeRow(int row) const;
 
     QELRegistryUpdater* m_updater;
+    RowObjectMaker m_listRowMaker;
     std::unique_ptr<VirtualRowObjects<ContainerRef>> m_rows;
     CCmdTarget* m_target = nullptr;
     PreRowHook m_pre = nullptr;

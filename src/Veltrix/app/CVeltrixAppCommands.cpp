@@ -127,6 +127,7 @@ void CVeltrixApp::BuildNamedCommands()
     command("OnInsertNote", [this] { OnInsertNote(); }, &CQELObjectView::HasNoteDialogMaker);
     command("OnEditObjectTypes", [this] { OnEditObjectTypes(); }, &CQELObjectView::HasObjTypesDialogMaker);
     command("OnTakeOwnership", [this] { OnTakeOwnership(); }, &CQELObjectView::HasNoteDialogMaker);
+    command("OnRecipientList", [] { SendCommand(ID_RECIPIENT_LIST); });
     command("OnRenameObject", [this] { OnRenameObject(); });
     command("OnDeleteObject", [this] { OnDeleteObject(); });
     command("OnRefresh", [this] { OnRefresh(); });

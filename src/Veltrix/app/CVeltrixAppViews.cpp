@@ -6,6 +6,9 @@
 
 #include "CChildFrame.h"
 #include "NoteDialogs.h"
+#include "CPgOptionsAlerts.h"
+#include "CPsOptions.h"
+#include "CEventHistoryView.h"
 #include "CCatalogueDatasetsStatusView.h"
 #include "CCatalogueStatusView.h"
 #include "CDatasetDependenciesView.h"
@@ -186,6 +189,7 @@ CRuntimeClass* ClassNamed(const char* name)
     for (const auto& [viewName, cls] : kStatusViews)
         if (std::string_view(name) == viewName) return cls;
     // the method views
+    if (std::string_view(name) == "CEventHistoryView") return RUNTIME_CLASS(CEventHistoryView);
     if (std::string_view(name) == "CMethodResultsFormView") return RUNTIME_CLASS(CMethodResultsFormView);
     if (std::string_view(name) == "CMethodResultsTextDoc") return RUNTIME_CLASS(CMethodResultsTextDoc);
     if (std::string_view(name) == "CMethodResultsTextView") return RUNTIME_CLASS(CMethodResultsTextView);
@@ -217,6 +221,7 @@ void CVeltrixApp::RegisterDocTemplates()
 {
     if (!m_viewTemplates.empty()) return;
     InstallNoteDialogs();
+    CPsOptions::SetAlertsPageMaker(&CPgOptionsAlerts::Make);
     m_viewTemplates.reserve(64);
     auto add = [this](ViewType viewType, CDocTemplate* tmpl) {
         MenuTables::RegisterMenu(tmpl->GetResourceID(), kObjectViewMenu);

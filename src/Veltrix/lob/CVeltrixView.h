@@ -203,6 +203,10 @@ public:
     void OnMoveTo(UINT id);
     void OnCopyTo(UINT id);
     void OnNoteList();
+    // The recipient lists of the current object (modal); nothing without one.
+    void OnRecipientList();
+    // The Options sheet (modal); after OK the view takes the alert values over.
+    void OnOptions();
     void BuildEditMenu(QMenu* popup, UINT index, BOOL bSysMenu) override;
 
 protected:

@@ -10,7 +10,10 @@
 #include "CFilterDlg.h"
 #include "CMoveCopyToDlg.h"
 #include "CNoteDlg.h"
+#include "CPsOptions.h"
 #include "CQueryDlg.h"
+#include "CRecipientList.h"
+#include "CVeltrixApp.h"
 #include "CVeltrixView.h"
 #include "LobLog.h"
 #include "MenuTables.h"
@@ -68,6 +71,12 @@ void CVeltrixView::InstallDialogCommands()
     AddCommand(ID_FILTER, [this](UINT) { OnFilter(); });
     AddCommand(ID_QUERY, [this](UINT) { OnQuery(); });
     AddCommand(ID_NOTE_LIST, [this](UINT) { OnNoteList(); });
+    AddCommand(ID_RECIPIENT_LIST, [this](UINT) { OnRecipientList(); });
+    AddCommand(ID_OPTIONS, [this](UINT) { OnOptions(); });
+    AddUpdateHandler(ID_OPTIONS, [](CCmdUI* ui) {
+        QELLOBApp* model = Model();
+        ui->Enable(model && model->getAuthorization("userOptions_view") == 0 ? TRUE : FALSE);
+    });
     AddCommandRange(ID_MOVE_TO_FIRST, ID_MOVE_TO_LAST, [this](UINT id) { OnMoveTo(id); });
     AddCommandRange(ID_COPY_TO_FIRST, ID_COPY_TO_LAST, [this](UINT id) { OnCopyTo(id); });
     AddUpdateHandler(ID_NOTE_LIST, [this](CCmdUI* ui) { ui->Enable(Granted("notes_view", GetCurObj()) ? TRUE : FALSE); });
@@ -174,6 +183,26 @@ void CVeltrixView::OnCopyTo(UINT id)
     MessageBox("Destination picked for " + NameOf(source) + ": " + NameOf(dest) +
                    ".\nNothing was copied: this console does not copy objects.",
                "Copy Object", MB_OK | MB_ICONINFORMATION);
+}
+
+void CVeltrixView::OnRecipientList()
+{
+    QELLOBObj* obj = GetCurObj();
+    if (!obj) return;
+    RPQELLOBObj held(obj);
+    obj->AddRef();
+    CRecipientList dlg(this, held.get());
+    dlg.DoModal();
+}
+
+void CVeltrixView::OnOptions()
+{
+    CPsOptions sheet("Options", this, 0);
+    if (sheet.DoModal() != IDOK) return;
+    CVeltrixApp* app = CVeltrixApp::Instance();
+    AlertSettings settings = GetAlertSettings();
+    ReadAlertSettings(app ? app->GetUserRegKey() : nullptr, settings);
+    SetAlertSettings(settings);
 }
 
 void CVeltrixView::OnNoteList()

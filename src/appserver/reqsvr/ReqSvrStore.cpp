@@ -1,5 +1,7 @@
 #include "ReqSvrStore.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <unistd.h>
@@ -797,6 +799,28 @@ std::vector<StoreField> ReqSvrStore::objAttrs(StoreObjId id) const {
     st.bind(1, id.no).bind(2, id.cls);
     std::vector<StoreField> out;
     while (st.step()) out.push_back({static_cast<int32_t>(st.int64(0)), readValue(st, 1, 2)});
+    return out;
+}
+
+std::vector<StoreHistoryEntry> ReqSvrStore::stateHistory(const std::vector<StoreObject>& objects,
+                                                         const std::string& from, const std::string& to,
+                                                         size_t maxEntries) const {
+    StoreLock lock(*this);
+    auto& st = m_db.cached(
+        "SELECT rowid, src_time, current_state, desired_state, alert_state FROM state_history"
+        " WHERE obj_no = ? AND cls_no = ? AND (? = '' OR src_time >= ?) AND (? = '' OR src_time <= ?)");
+    std::vector<StoreHistoryEntry> out;
+    for (const StoreObject& o : objects) {
+        st.reset();
+        st.bind(1, o.id.no).bind(2, o.id.cls).bind(3, std::string_view(from)).bind(4, std::string_view(from));
+        st.bind(5, std::string_view(to)).bind(6, std::string_view(to));
+        while (st.step())
+            out.push_back({st.int64(0), o.id, st.text(1), st.int64(2), st.int64(3), st.int64(4)});
+    }
+    std::stable_sort(out.begin(), out.end(), [](const StoreHistoryEntry& a, const StoreHistoryEntry& b) {
+        return a.srcTime != b.srcTime ? a.srcTime > b.srcTime : a.seqNo > b.seqNo;
+    });
+    if (out.size() > maxEntries) out.resize(maxEntries);
     return out;
 }
 

@@ -157,6 +157,13 @@ public:
     std::vector<StoreSession> expireSessions(int64_t before);
     std::vector<StoreSession> sessions() const;
 
+    // ---- state history
+    // The recorded changes of the objects' states between two times
+    // ("YYYY-MM-DD hh:mm:ss", inclusive; "" for no bound), newest first, at
+    // most maxEntries.
+    std::vector<StoreHistoryEntry> stateHistory(const std::vector<StoreObject>& objects, const std::string& from,
+                                                const std::string& to, size_t maxEntries) const;
+
     // ---- journal
     int64_t lastEventNo() const;
     std::vector<JournalEntry> journalSince(int64_t eventNo, size_t maxEntries) const;

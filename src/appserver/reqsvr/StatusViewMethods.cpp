@@ -16,7 +16,6 @@
 #include "SqliteDb.h"
 
 namespace StatusViewMethods {
-namespace {
 
 MethodColumn column(const ReqSvrStore& store, const char* name, int variantType)
 {
@@ -28,6 +27,8 @@ MethodColumn column(const ReqSvrStore& store, const char* name, int variantType)
     c.id = store.stringToId(name).value_or(0);
     return c;
 }
+
+namespace {
 
 // The attribute values of an object by name.
 class ObjValues {

@@ -21,6 +21,9 @@
 #include <vector>
 
 namespace StatusViewMethods {
+// A result column of an attribute by its name (its id on the wire), with
+// the database type of the value type.
+MethodColumn column(const ReqSvrStore& store, const char* name, int variantType);
 MethodRegistry withStatusViewMethods(MethodRegistry registry);
 
 // Answers a call with (1) desiredStateExpr, (2) currentStateExpr and (3)

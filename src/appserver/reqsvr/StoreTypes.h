@@ -76,6 +76,17 @@ struct StoreLinkArg {
 // a child of the source (2). Containment links carry both.
 enum StoreLinkFlags : int32_t { LinkParent = 1, LinkChild = 2, LinkContainment = 3 };
 
+// One recorded change of an object's state: when (the server's time as
+// "YYYY-MM-DD hh:mm:ss"), the state objects' numbers and the alert state.
+struct StoreHistoryEntry {
+    int64_t seqNo = 0;
+    StoreObjId obj;
+    std::string srcTime;
+    int64_t currentState = 0;
+    int64_t desiredState = 0;
+    int64_t alertState = 0;
+};
+
 // One journaled change. Codes are the event codes the polling clients read:
 // 9 attribute updated, 15 object deleted, 18 attribute invalidated, 22 object
 // created, 24 link created, 25 link deleted; and 10 object renamed, 11 object
