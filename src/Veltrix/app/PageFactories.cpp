@@ -48,6 +48,9 @@
 #include "CPgUploadOmegamon.h"
 #include "CPgUploadSecurity.h"
 #include "EventsControl.h"
+// the rules and current-messages pages
+#include "CPgDefineMsgs.h"
+#include "CPgRuleTemplates.h"
 // the alert settings of object types
 #include "CPgObjTypeChildEventThreshholds.h"
 #include "CPgObjTypeExceptionPriorities.h"
@@ -113,7 +116,7 @@ const PageFactory kFactories[] = {
     {"CreatePgSchedule", &Make<CPgSchedule>},
     {"CreatePgExceptions", &Make<CPgExceptions>},
     {"CreatePgSetEPriority", &Make<CPgSetEPriority>},
-    {"CreatePgDefineMsgs", nullptr},  // CPgDefineMsgs: not in this program yet
+    {"CreatePgDefineMsgs", &Make<CPgDefineMsgs>},
     {"CreatePgGenericAttribs", &Make<CPgGenericAttribs>},
     {"CreatePgGenericSMSAttribs", &Make<CPgGenericSMSAttribs>},
     {"CreatePgSMSConfiguration", nullptr},  // CPgSMSConfiguration: not in this program yet
@@ -122,7 +125,7 @@ const PageFactory kFactories[] = {
     {"CreatePgBatchCycle", &Make<CPgBatchCycle>},
     {"CreatePgBatchCycleStatistics", &Make<CPgBatchCycleStatistics>},
     {"CreatePgBatchCycleJob", &Make<CPgBatchCycleJob>},
-    {"CreatePgRuleTemplates", nullptr},  // CPgRuleTemplates: not in this program yet
+    {"CreatePgRuleTemplates", &Make<CPgRuleTemplates>},
     {"CreatePgScheduledTasks", &Make<CPgScheduledTasks>},
     {"CreatePgBatchCycleSet", &Make<CPgBatchCycleSet>},
     {"CreatePgJobtrac", &Make<CPgJobtrac>},

@@ -1,0 +1,54 @@
+#pragma once
+// "Rules", a page of the object Properties sheet: the rules applied to the
+// object and the rule templates, each list with its small toolbar. The lists
+// get their columns and no rows: the page loads and saves nothing of the
+// object. The first button of the upper toolbar opens the rule dialog, one
+// at a time (a second click brings it forward); the other buttons do
+// nothing.
+//
+// The rule dialog belongs to the batch scheduling part of the console: until
+// that part installs its maker (SetRuleDialogMaker) the button is disabled.
+#include <functional>
+#include <memory>
+
+#include "CQELPropertyPage.h"
+#include "CQELToolBarCtrl.h"
+#include "CQELVMethodListCtrl.h"
+
+extern const UINT WM_QEL_RULEDLGCLOSED;
+
+class CPgRuleTemplates : public CQELPropertyPage {
+public:
+    // Makes the modeless rule dialog with its parent and answers its window
+    // (null when it could not be made); it tells the parent
+    // WM_QEL_RULEDLGCLOSED when it goes.
+    using RuleDialogMaker = std::function<CWnd*(CWnd* parent)>;
+    static void SetRuleDialogMaker(RuleDialogMaker maker);
+    static bool HasRuleDialogMaker();
+
+    static constexpr UINT kFirstAppliedCommand = 32883;
+    static constexpr UINT kFirstTemplateCommand = 32887;
+
+    CPgRuleTemplates();
+    ~CPgRuleTemplates() override;
+
+    BOOL OnInitDialog() override;
+    BOOL LoadPage() override;
+    BOOL SavePage() override;
+
+    void OnNewRule();
+    CQELVMethodListCtrl& AppliedRules() { return m_applied; }
+    CQELVMethodListCtrl& RuleTemplates() { return m_templates; }
+    CQELToolBarCtrl& AppliedToolBar() { return m_appliedBar; }
+    CWnd* GetRuleDlg() const;
+
+private:
+    void PlaceToolBar(CQELToolBarCtrl& bar, int placeholderId);
+    void PlaceList(CQELVMethodListCtrl& list, int id);
+
+    CQELToolBarCtrl m_appliedBar;
+    CQELToolBarCtrl m_templatesBar;
+    CQELVMethodListCtrl m_applied;
+    CQELVMethodListCtrl m_templates;
+    HWND m_hRuleDlg = 0;
+};
