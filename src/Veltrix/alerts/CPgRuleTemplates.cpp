@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "CListCtrl.h"
+#include "CRuleDlg.h"
 #include "DialogTemplate.h"
 #include "ImageResources.h"
 #include "PromptService.h"
@@ -15,13 +16,11 @@
 #include "StringTable.h"
 #include "WindowMessages.h"
 
-const UINT WM_QEL_RULEDLGCLOSED = RegisterWindowMessage("WM_QEL_RULEDLGCLOSED");
-
 namespace {
 
 CPgRuleTemplates::RuleDialogMaker& TheMaker()
 {
-    static CPgRuleTemplates::RuleDialogMaker maker;
+    static CPgRuleTemplates::RuleDialogMaker maker = CPgRuleTemplates::DefaultRuleDialogMaker();
     return maker;
 }
 
@@ -81,6 +80,16 @@ uint32_t AttrId(const char* name)
 
 void CPgRuleTemplates::SetRuleDialogMaker(RuleDialogMaker maker) { TheMaker() = std::move(maker); }
 bool CPgRuleTemplates::HasRuleDialogMaker() { return static_cast<bool>(TheMaker()); }
+
+CPgRuleTemplates::RuleDialogMaker CPgRuleTemplates::DefaultRuleDialogMaker()
+{
+    return [](CWnd* parent) -> CWnd* {
+        auto* dlg = new CRuleDlg(parent);
+        if (dlg->Create()) return dlg;
+        delete dlg;
+        return nullptr;
+    };
+}
 
 CPgRuleTemplates::CPgRuleTemplates()
     : CQELPropertyPage(IDD_RULE_TEMPLATES, 0),

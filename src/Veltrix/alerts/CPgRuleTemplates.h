@@ -6,16 +6,15 @@
 // at a time (a second click brings it forward); the other buttons do
 // nothing.
 //
-// The rule dialog belongs to the batch scheduling part of the console: until
-// that part installs its maker (SetRuleDialogMaker) the button is disabled.
+// The rule dialog is the batch scheduling part's CRuleDlg; a maker set with
+// SetRuleDialogMaker takes its place (null: none, and the button is
+// disabled).
 #include <functional>
 #include <memory>
 
 #include "CQELPropertyPage.h"
 #include "CQELToolBarCtrl.h"
 #include "CQELVMethodListCtrl.h"
-
-extern const UINT WM_QEL_RULEDLGCLOSED;
 
 class CPgRuleTemplates : public CQELPropertyPage {
 public:
@@ -25,6 +24,8 @@ public:
     using RuleDialogMaker = std::function<CWnd*(CWnd* parent)>;
     static void SetRuleDialogMaker(RuleDialogMaker maker);
     static bool HasRuleDialogMaker();
+    // The maker of the console's rule dialog.
+    static RuleDialogMaker DefaultRuleDialogMaker();
 
     static constexpr UINT kFirstAppliedCommand = 32883;
     static constexpr UINT kFirstTemplateCommand = 32887;

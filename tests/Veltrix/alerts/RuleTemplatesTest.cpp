@@ -11,6 +11,7 @@
 #include "ObjectSheet.h"
 #include "KeyState.h"
 #include "ResourceIds.h"
+#include "CRuleDlg.h"
 #include "WindowMessages.h"
 #include "../InProcessConsole.h"
 
@@ -45,7 +46,7 @@ protected:
     static void TearDownTestSuite() { s_console.Stop(); }
     void TearDown() override
     {
-        CPgRuleTemplates::SetRuleDialogMaker(nullptr);
+        CPgRuleTemplates::SetRuleDialogMaker(CPgRuleTemplates::DefaultRuleDialogMaker());
         KeyState::SetOverride(nullptr);
         for (auto& d : dialogs) d.reset();
     }
@@ -101,8 +102,14 @@ TEST_F(RuleTemplatesTest, NewRuleOpensOneDialogAtATimeAndIsDisabledWithoutOne)
     {
         Shown s;
         Open(s);
+        EXPECT_TRUE(NewRuleButton(*s.page)->isEnabled()) << "the console's rule dialog";
+    }
+    CPgRuleTemplates::SetRuleDialogMaker(nullptr);
+    {
+        Shown s;
+        Open(s);
         ASSERT_NE(NewRuleButton(*s.page), nullptr);
-        EXPECT_FALSE(NewRuleButton(*s.page)->isEnabled()) << "no rule dialog in this console";
+        EXPECT_FALSE(NewRuleButton(*s.page)->isEnabled()) << "no rule dialog";
         s.page->OnNewRule();
         EXPECT_EQ(s.page->GetRuleDlg(), nullptr);
     }
