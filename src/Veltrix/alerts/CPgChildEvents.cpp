@@ -57,7 +57,7 @@ CPgChildEvents::CPgChildEvents()
     AddNotifyHandler(IDC_BACK_ONE_LEVEL, BN_CLICKED, [this] { OnBackOneLevel(); });
 }
 
-CPgChildEvents::~CPgChildEvents() = default;
+CPgChildEvents::~CPgChildEvents() { ReleaseTable(); }
 
 BOOL CPgChildEvents::OnInitDialog()
 {

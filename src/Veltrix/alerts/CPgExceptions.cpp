@@ -35,7 +35,11 @@ CPgExceptions::CPgExceptions() : CPgObjPropgThreshholds(IDD, 0)
     });
 }
 
-CPgExceptions::~CPgExceptions() { CloseDetail(); }
+CPgExceptions::~CPgExceptions()
+{
+    CloseDetail();
+    ReleaseTable();
+}
 
 BOOL CPgExceptions::OnInitDialog()
 {

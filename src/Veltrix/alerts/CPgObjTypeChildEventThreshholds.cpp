@@ -15,6 +15,6 @@ CPgObjTypeChildEventThreshholds::CPgObjTypeChildEventThreshholds() : CPgPropgThr
     m_pTable = &m_table;
 }
 
-CPgObjTypeChildEventThreshholds::~CPgObjTypeChildEventThreshholds() = default;
+CPgObjTypeChildEventThreshholds::~CPgObjTypeChildEventThreshholds() { ReleaseTable(); }
 
 BOOL CPgObjTypeChildEventThreshholds::OnInitDialog() { return InitOnSheetType("ChildEventMatrix"); }

@@ -15,6 +15,6 @@ CPgObjTypeExceptionThreshholds::CPgObjTypeExceptionThreshholds() : CPgPropgThres
     m_pTable = &m_table;
 }
 
-CPgObjTypeExceptionThreshholds::~CPgObjTypeExceptionThreshholds() = default;
+CPgObjTypeExceptionThreshholds::~CPgObjTypeExceptionThreshholds() { ReleaseTable(); }
 
 BOOL CPgObjTypeExceptionThreshholds::OnInitDialog() { return InitOnSheetType("ExceptionMatrix"); }

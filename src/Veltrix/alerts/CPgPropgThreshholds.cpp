@@ -149,7 +149,14 @@ CPgPropgThreshholds::CPgPropgThreshholds(UINT nIDTemplate, UINT nIDCaption) : CQ
     });
 }
 
-CPgPropgThreshholds::~CPgPropgThreshholds() { delete m_watch; }
+CPgPropgThreshholds::~CPgPropgThreshholds() { ReleaseTable(); }
+
+void CPgPropgThreshholds::ReleaseTable()
+{
+    delete m_watch;
+    m_watch = nullptr;
+    m_pTable = nullptr;
+}
 
 BOOL CPgPropgThreshholds::OnInitDialog()
 {

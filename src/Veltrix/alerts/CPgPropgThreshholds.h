@@ -89,6 +89,9 @@ protected:
     // set from it. Concrete pages with more tables extend it.
     virtual bool ShowField(HWND control, QELVField* field);
     void DrawTypePicture(const ObjType* type);
+    // Stops following the table: a page that holds its table as a member
+    // calls it in its destructor, before the table goes.
+    void ReleaseTable();
 
     PropgSettingsTable* m_pTable = nullptr;
     BOOL m_bLoaded = FALSE;
