@@ -437,11 +437,12 @@ BOOL CHyperView::BuildTree()
     return TRUE;
 }
 
-BOOL CHyperView::InvokeTreeMethod(QELLOBObj* obj, tagMETHOD_PARAMS*& result, int depth)
+BOOL CHyperView::InvokeTreeMethod(QELLOBObj* obj, tagMETHOD_PARAMS*& result, int depth, const QELString& objects)
 {
     result = nullptr;
     if (!obj)
         return FALSE;
+    ++m_treeRequests;
     QELString cid;
     {
         QELLOBAppLock lock;
@@ -457,8 +458,10 @@ BOOL CHyperView::InvokeTreeMethod(QELLOBObj* obj, tagMETHOD_PARAMS*& result, int
     if (m_methodName != kDescendents)
         m_structureUpdates = 0;
     std::vector<QELVariant> values;
-    if (m_methodName == kDescendents && depth > 1)
-        values.push_back(QELVariant(static_cast<uint16_t>(depth)));
+    if (depth > 1 || !objects.empty())
+        values.push_back(QELVariant(static_cast<uint16_t>(depth > 1 ? depth : 0)));
+    if (!objects.empty())
+        values.push_back(QELVariant(objects));
     // Reports a method the model does not define, and a failed call, itself.
     return StatusMethodCall::Run(*obj, m_methodName.c_str(), values, result) && result;
 }
@@ -607,41 +610,62 @@ void CHyperView::OnNodeExpanding(int nodeId)
     m_expanded.push_back(shown->GetObjID());
     if (!shown->placeholderNodeId())
         return;
+    LoadChildren({shown});
+    m_pControl->Refresh();
+}
+
+bool CHyperView::LoadChildren(const std::vector<CHyperViewDataItem*>& shown)
+{
+    // The placeholders go first: a node asks once, whatever the answer.
+    std::vector<QELString> keys;
+    QELString objects;
+    for (CHyperViewDataItem* item : shown) {
+        if (!item->placeholderNodeId())
+            continue;
+        m_pControl->RemoveNode(item->placeholderNodeId());
+        item->ResetPlaceholder();
+        if (!m_pNodeTable->FindItem(item))
+            continue;
+        keys.push_back(item->key());
+        if (!objects.empty())
+            objects += " ";
+        objects += item->GetObjID().asString();
+    }
+    if (keys.empty())
+        return true;
     CWaitCursor wait;
-    m_pControl->RemoveNode(shown->placeholderNodeId());
-    shown->ResetPlaceholder();
-    CHyperViewDataItem* full = m_pNodeTable->FindItem(shown);
-    QELLOBObj* obj = GetNodeObj(shown);
-    if (!full || !obj)
-        return;
-    const QELString key = shown->key();
     tagMETHOD_PARAMS* result = nullptr;
     m_building = true;  // its messages must not re-enter
-    const BOOL ran = InvokeTreeMethod(obj, result, 2);
+    const BOOL ran = InvokeTreeMethod(m_root.get(), result, 2, objects);
     m_building = false;
     const tagQELDBTABLE* table = ran ? ResultTable(result) : nullptr;
     // The method may have shown a message; the tables may have changed meanwhile.
-    full = m_pNodeTable ? m_pNodeTable->FindByKey(key) : nullptr;
-    if (table && full) {
-        for (uint32_t r = 1; r < table->rowCount; ++r)
-            if (CHyperViewDataItem* added = m_pNodeTable->GraftRow(full, table->rows[r])) {
-                if (m_pPictures)
-                    m_pPictures->GetPicture(added, false);
-                if (m_pNodeTable->PassesFilter(added))
-                    m_pNodeTable->AddToFilterTable(added);
-            }
-        full->SetChildrenLoaded(1);
+    if (table && m_pNodeTable) {
+        std::vector<CHyperViewDataItem*> full;
+        for (const QELString& key : keys)
+            full.push_back(m_pNodeTable->FindByKey(key));
+        for (CHyperViewDataItem* added :
+             m_pNodeTable->GraftChildren(*table, std::vector<const CHyperViewDataItem*>(full.begin(), full.end()))) {
+            if (m_pPictures)
+                m_pPictures->GetPicture(added, false);
+            if (m_pNodeTable->PassesFilter(added))
+                m_pNodeTable->AddToFilterTable(added);
+        }
+        for (CHyperViewDataItem* item : full)
+            if (item)
+                item->SetChildrenLoaded(1);
         m_pNodeTable->MarkParents();
         if (CHyperViewData* v = VisibleTable()) {
-            if (CHyperViewDataItem* s = v->FindByKey(key))
-                s->SetChildrenLoaded(1);
+            for (const QELString& key : keys)
+                if (CHyperViewDataItem* s = v->FindByKey(key))
+                    s->SetChildrenLoaded(1);
             v->MarkParents();
             InsertNodes(v);
         }
     }
     if (result)
         XCMETHOD_PARAMS::release(result);
-    m_pControl->Refresh();
+    return table != nullptr;
 }
 
 void CHyperView::OnNodeCollapsed(int nodeId)
@@ -676,11 +700,17 @@ void CHyperView::ScheduleExpandStep()
     });
 }
 
+CHyperViewData* CHyperView::VisibleLevel(int level) const
+{
+    CHyperViewData* t = VisibleTable();
+    for (int l = 0; t && l < level; ++l)
+        t = t->childTable();
+    return t;
+}
+
 void CHyperView::ExpandAllStep()
 {
-    CHyperViewData* level = VisibleTable();
-    for (int l = 0; level && l < m_expandAll.level; ++l)
-        level = level->childTable();
+    CHyperViewData* level = VisibleLevel(m_expandAll.level);
     if (!level || !m_pControl) {
         // Past the deepest level: done.
         CancelExpandAll();
@@ -688,19 +718,25 @@ void CHyperView::ExpandAllStep()
             m_pControl->Refresh();
         return;
     }
-    // Nodes whose children are here open at once; one that must load them
-    // opens alone, and the rest of the level waits for the next turn.
+    // The nodes of the level that wait for their children load them with
+    // one request; then the level opens at once.
+    std::vector<CHyperViewDataItem*> waiting;
+    for (CHyperViewDataItem* item = level->firstItem(); item; item = item->next())
+        if (item->nodeId() && item->placeholderNodeId() && !m_pControl->IsExpanded(item->nodeId()))
+            waiting.push_back(item);
+    const unsigned run = m_expandAll.run;
+    if (!LoadChildren(waiting)) {
+        CancelExpandAll();
+        m_pControl->Refresh();
+        return;
+    }
+    level = VisibleLevel(m_expandAll.level);
+    if (!m_expandAll.running || m_expandAll.run != run || !level)
+        return;
     for (CHyperViewDataItem* item = level->firstItem(); item; item = item->next()) {
         const int node = item->nodeId();
-        if (!node || m_pControl->IsExpanded(node) || m_pControl->Children(node).empty())
-            continue;
-        const bool loads = item->placeholderNodeId() != 0;
-        m_pControl->SetExpanded(node, true);
-        if (loads) {
-            if (m_expandAll.running)
-                ScheduleExpandStep();
-            return;
-        }
+        if (node && !m_pControl->IsExpanded(node) && !m_pControl->Children(node).empty())
+            m_pControl->SetExpanded(node, true);
     }
     ++m_expandAll.level;
     ScheduleExpandStep();

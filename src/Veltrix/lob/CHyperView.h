@@ -61,9 +61,14 @@ public:
     // Loads the whole tree again; FALSE (an "Error" root) when the method
     // gave no table.
     virtual BOOL BuildTree();
-    // Runs the tree method on the object; depth above 1 goes to
-    // "GetDescendents" as its parameter 1. The caller releases the result.
-    BOOL InvokeTreeMethod(QELLOBObj* obj, tagMETHOD_PARAMS*& result, int depth);
+    // Runs the tree method on the object; depth above 1 goes as its
+    // parameter 1 (0: the method's own), the objects whose trees are wanted
+    // in place of the object's as parameter 2 (ids in text form separated by
+    // blanks; empty: the object's). The caller releases the result.
+    BOOL InvokeTreeMethod(QELLOBObj* obj, tagMETHOD_PARAMS*& result, int depth,
+                          const QELString& objects = QELString());
+    // How often the view ran its tree method.
+    int TreeRequests() const { return m_treeRequests; }
     // Rebuilds the visible table from the node table and shows it.
     void ApplyFilter();
     // Sets one filter flag (CHyperViewData's selectors) and applies it.
@@ -86,9 +91,10 @@ public:
     void OnDockableControlBar();
     bool Dockable() const { return m_dockable; }
     // Expand All: the visible nodes open level by level from the root, one
-    // node's children loaded per turn of the event loop, so that the
-    // console stays usable; pressing it again, Collapse All, Refresh or
-    // closing the view stops it.
+    // level per turn of the event loop, the children that a level's nodes
+    // still wait for loaded with one request, so that the console stays
+    // usable; pressing it again, Collapse All, Refresh or closing the view
+    // stops it.
     void ExpandAll();
     void CancelExpandAll();
     bool ExpandingAll() const { return m_expandAll.running; }
@@ -194,6 +200,11 @@ private:
     } m_expandAll;
     void ScheduleExpandStep();
     void ExpandAllStep();
+    CHyperViewData* VisibleLevel(int level) const;
+    // Loads the children of visible items that wait for them (the others
+    // are skipped) with one call of the tree method; false when it failed.
+    bool LoadChildren(const std::vector<CHyperViewDataItem*>& shown);
+    int m_treeRequests = 0;
     QELString m_currentKey;
     ObjID m_currentObjID;
     QELString m_nameSearch, m_typeSearch;

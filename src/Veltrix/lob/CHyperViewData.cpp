@@ -6,6 +6,7 @@
 #include <set>
 
 #include "QELLOBObj.h"
+#include "QELXmitRecords.h"
 
 CHyperViewData::CHyperViewData(uint32_t level, CHyperViewData* parentTable)
     : m_level(level), m_parentTable(parentTable)
@@ -142,19 +143,43 @@ int CHyperViewData::AddObject(const QELLOBObj* obj, const QELLOBObj* parent)
 
 CHyperViewDataItem* CHyperViewData::GraftRow(const CHyperViewDataItem* item, const tagQELDBROW* row)
 {
-    CHyperViewDataItem* at = FindItem(item);
-    if (!at)
+    return Graft(item, std::make_unique<CHyperViewDataItem>(row));
+}
+
+CHyperViewDataItem* CHyperViewData::Graft(const CHyperViewDataItem* item, std::unique_ptr<CHyperViewDataItem> graft)
+{
+    CHyperViewDataItem* at = item ? FindItem(item) : nullptr;
+    if (!at || !graft->valid())
         return nullptr;
-    auto graft = std::make_unique<CHyperViewDataItem>(row);
-    if (!graft->valid())
-        return nullptr;
-    size_t dot = graft->key().rfind('.');
-    if (dot == QELString::npos)
+    // Only the answer's first level: a deeper row's last part would name
+    // another child of the item.
+    const size_t dot = graft->key().find('.');
+    if (dot == QELString::npos || graft->key().find('.', dot + 1) != QELString::npos)
         return nullptr;
     graft->SetKeys(at->key(), true, at->key() + graft->key().substr(dot));
     graft->SetLevel(at->level() + 1);
     CHyperViewDataItem* raw = graft.get();
     return Insert(std::move(graft)) ? raw : nullptr;
+}
+
+std::vector<CHyperViewDataItem*> CHyperViewData::GraftChildren(const tagQELDBTABLE& table,
+                                                               const std::vector<const CHyperViewDataItem*>& tops)
+{
+    std::vector<CHyperViewDataItem*> grafted;
+    for (uint32_t r = 0; r < table.rowCount; ++r) {
+        auto item = std::make_unique<CHyperViewDataItem>(table.rows[r]);
+        const QELString& key = item->key();
+        const size_t dot = key.find('.');
+        if (!item->valid() || dot == QELString::npos)
+            continue;
+        char* end = nullptr;
+        const unsigned long top = std::strtoul(key.c_str(), &end, 10);
+        if (end != key.c_str() + dot || top < 1 || top > tops.size())
+            continue;
+        if (CHyperViewDataItem* added = Graft(tops[top - 1], std::move(item)))
+            grafted.push_back(added);
+    }
+    return grafted;
 }
 
 int CHyperViewData::MarkParents()

@@ -20,6 +20,8 @@
 class QELLOBObj;
 struct tagQELDBROW;
 
+struct tagQELDBTABLE;
+
 class CHyperViewData {
 public:
     // Filter selectors of SetFilterFlag, in the order of SetFilter's flags.
@@ -47,8 +49,17 @@ public:
     // child more and the next expansion brings the object. 1 when an item
     // was added.
     int AddObject(const QELLOBObj* obj, const QELLOBObj* parent);
-    // A row below this tree's item of the given item's key; the new item.
+    // A row of an expansion's answer below this tree's item of the given
+    // item's key: the row must be a child of the answer's top ("00009.00003"
+    // goes below the item as its child 00003); the new item, or null for a
+    // top, a deeper row or a key already taken.
     CHyperViewDataItem* GraftRow(const CHyperViewDataItem* item, const tagQELDBROW* row);
+    // The children in an answer that lists the trees of several objects:
+    // a row keyed "<i>.<n>" goes below tops[i - 1] as by GraftRow (skipped
+    // when there is no such top or it is null). The grafted items in the
+    // answer's order.
+    std::vector<CHyperViewDataItem*> GraftChildren(const tagQELDBTABLE& table,
+                                                   const std::vector<const CHyperViewDataItem*>& tops);
     // Parents of the items present take children loaded.
     int MarkParents();
     // Removes the item of this tree with the key and level of the given one,
@@ -101,6 +112,7 @@ public:
     QELString NextChildKey(const CHyperViewDataItem* parent) const;
 
 private:
+    CHyperViewDataItem* Graft(const CHyperViewDataItem* item, std::unique_ptr<CHyperViewDataItem> graft);
     int RemoveKey(const QELString& key);
     void SyncFilterFlags();
     int Passes(const CHyperViewDataItem& item) const;

@@ -1,5 +1,6 @@
 #include "HyperMethods.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "MetaSchema.h"
+#include "ObjID.h"
 #include "ReqSvrStore.h"
 
 namespace HyperMethods {
@@ -138,15 +140,11 @@ private:
 
 using Expand = std::vector<StoreObject> (TreeWriter::*)(const StoreObject&) const;
 
-// The tree below the called object, depth first, each object's children
-// numbered from 00001 below its key.
-int answerTree(ReqSvrStore& store, MethodCall& call, Expand expand, int depth)
+// The trees below the given objects, depth first, the i-th keyed i
+// ("00001", "00002", ...) and each object's children numbered from 00001
+// below its key. An object that is not there leaves its number unused.
+int answerTrees(ReqSvrStore& store, MethodCall& call, Expand expand, int depth, const std::vector<StoreObjId>& tops)
 {
-    auto root = store.findObj(call.obj);
-    if (!root) {
-        call.message = "No object " + std::to_string(call.obj.no);
-        return RET_REFUSED;
-    }
     TreeWriter w(store);
     MethodTable t;
     t.columns = {column("Key", StoreValue::String),        column("Level", StoreValue::Long),
@@ -162,46 +160,92 @@ int answerTree(ReqSvrStore& store, MethodCall& call, Expand expand, int depth)
         int level;
         std::vector<StoreObjId> path;  // a dependency met again on its own path stops there
     };
-    std::vector<Pending> stack{{*root, "00001", 0, {root->id}}};
     bool cut = false;
-    while (!stack.empty()) {
-        Pending p = std::move(stack.back());
-        stack.pop_back();
-        if (t.rows.size() >= kMaxRows) {
-            cut = true;
-            break;
+    auto write = [&](const StoreObject& top, const std::string& key) {
+        std::vector<Pending> stack{{top, key, 0, {top.id}}};
+        while (!stack.empty()) {
+            Pending p = std::move(stack.back());
+            stack.pop_back();
+            if (t.rows.size() >= kMaxRows) {
+                cut = true;
+                return;
+            }
+            std::vector<StoreObject> kids = (w.*expand)(p.obj);
+            w.row(t, p.obj, p.key, p.level, kids.size());
+            if (p.level + 1 >= depth) continue;
+            for (size_t i = kids.size(); i-- > 0;) {
+                bool cycle = false;
+                for (const StoreObjId& id : p.path) cycle |= id == kids[i].id;
+                if (cycle) continue;
+                char part[32];
+                std::snprintf(part, sizeof part, ".%05zu", i + 1);
+                std::vector<StoreObjId> path = p.path;
+                path.push_back(kids[i].id);
+                stack.push_back({kids[i], p.key + part, p.level + 1, std::move(path)});
+            }
         }
-        std::vector<StoreObject> kids = (w.*expand)(p.obj);
-        w.row(t, p.obj, p.key, p.level, kids.size());
-        if (p.level + 1 >= depth) continue;
-        for (size_t i = kids.size(); i-- > 0;) {
-            bool cycle = false;
-            for (const StoreObjId& id : p.path) cycle |= id == kids[i].id;
-            if (cycle) continue;
-            char part[32];
-            std::snprintf(part, sizeof part, ".%05zu", i + 1);
-            std::vector<StoreObjId> path = p.path;
-            path.push_back(kids[i].id);
-            stack.push_back({kids[i], p.key + part, p.level + 1, std::move(path)});
-        }
+    };
+    for (size_t i = 0; i < tops.size() && !cut; ++i) {
+        char key[32];
+        std::snprintf(key, sizeof key, "%05zu", i + 1);
+        if (auto top = store.findObj(tops[i])) write(*top, key);
     }
     if (cut) call.message = "The tree holds more than " + std::to_string(kMaxRows) + " objects; the first are listed.";
     call.out.push_back(MethodParamValue::ofTable(1, std::move(t)));
     return RET_OK;
 }
 
-int getDescendents(ReqSvrStore& store, MethodCall& call)
+int answerTree(ReqSvrStore& store, MethodCall& call, Expand expand, int depth)
+{
+    if (!store.findObj(call.obj)) {
+        call.message = "No object " + std::to_string(call.obj.no);
+        return RET_REFUSED;
+    }
+    return answerTrees(store, call, expand, depth, {call.obj});
+}
+
+// The objects of parameter 2: ids in their text form, separated by blanks;
+// nullopt (with the message) for a text that is not such a list.
+std::optional<std::vector<StoreObjId>> listedObjects(const std::string& text, std::string& message)
+{
+    std::vector<StoreObjId> out;
+    size_t at = 0;
+    while ((at = text.find_first_not_of(' ', at)) != std::string::npos) {
+        const size_t end = std::min(text.find(' ', at), text.size());
+        ObjID id;
+        if (out.size() >= kMaxRows || !id.set(text.substr(at, end - at).c_str()) || id.objNum() > INT32_MAX) {
+            message = out.size() >= kMaxRows ? "Too many objects" : "Not an object id: " + text.substr(at, end - at);
+            return std::nullopt;
+        }
+        out.push_back({static_cast<int32_t>(id.objNum()), static_cast<int16_t>(id.classNum())});
+        at = end;
+    }
+    return out;
+}
+
+// Parameter 1 the depth, parameter 2 the listed objects (see the header).
+int answerCall(ReqSvrStore& store, MethodCall& call, Expand expand)
 {
     int depth = kDefaultDepth;
     if (auto d = findParamValue(call.in, 1); d && d->isInteger()) depth = static_cast<int>(d->i);
     if (depth < 1) depth = kDefaultDepth;
     if (depth > kMaxDepth) depth = kMaxDepth;
-    return answerTree(store, call, &TreeWriter::children, depth);
+    if (auto listed = findParamValue(call.in, 2); listed && listed->isText()) {
+        auto tops = listedObjects(listed->s, call.message);
+        if (!tops) return RET_REFUSED;
+        return answerTrees(store, call, expand, depth, *tops);
+    }
+    return answerTree(store, call, expand, depth);
+}
+
+int getDescendents(ReqSvrStore& store, MethodCall& call)
+{
+    return answerCall(store, call, &TreeWriter::children);
 }
 
 int getDependencies(ReqSvrStore& store, MethodCall& call)
 {
-    return answerTree(store, call, &TreeWriter::dependents, kDefaultDepth);
+    return answerCall(store, call, &TreeWriter::dependents);
 }
 
 }  // namespace

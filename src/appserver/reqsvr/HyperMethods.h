@@ -8,10 +8,15 @@
 //   code of the object the entry stands for and a deleted flag (1 when that
 //   object is gone); then the number of the object a LOB entry stands for
 //   (0 for none), by which the console finds the entries of an object.
-// The first row is the called object itself. Parameter 1 of
-// "GetDescendents" is the depth in levels, the called object's included
-// (default kDefaultDepth, at most kMaxDepth); an answer holds at most
-// kMaxRows rows, with a message when more were there.
+// The first row is the called object itself. Parameter 1 of either is the
+// depth in levels, the called object's included
+// (default kDefaultDepth, at most kMaxDepth). Parameter 2, when given, lists
+// objects by their ids in text form (ObjID::asString), separated by blanks:
+// the answer then holds the tree of each listed object in place of the
+// called one's, the i-th keyed i ("00001", "00002", ...); an object that is
+// not there leaves its number unused, so that a console expanding a whole
+// level of its tree asks once. An answer holds at most kMaxRows rows, with
+// a message when more were there.
 #include <cstddef>
 
 #include "MethodRegistry.h"

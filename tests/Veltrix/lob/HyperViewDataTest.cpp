@@ -62,8 +62,7 @@ protected:
         ConsoleFixture::TearDown();
         QELLog::SetStream(nullptr);
     }
-    // A row that lives as long as the test.
-    const tagQELDBROW* Row(const RowSpec& r)
+    static std::vector<QELVariant> Values(const RowSpec& r)
     {
         std::vector<QELVariant> v{QELVariant(r.key),  QELVariant(r.level),  QELVariant(r.cid),  QELVariant(r.number),
                                   QELVariant(r.type), QELVariant(r.name),   r.alert,            QELVariant(r.icon),
@@ -71,8 +70,13 @@ protected:
                                   QELVariant(r.typeClass.value_or("")), QELVariant(uint8_t(r.deleted.value_or(0)))};
         int n = r.typeClass || r.deleted ? std::max(r.columns, 13) : r.columns;
         v.resize(static_cast<size_t>(n));
+        return v;
+    }
+    // A row that lives as long as the test.
+    const tagQELDBROW* Row(const RowSpec& r)
+    {
         QELDBTableBuilder b;
-        b.row(v);
+        b.row(Values(r));
         tables.emplace_back(b.take(), [](tagQELDBTABLE* t) { QELXmit::release(t); });
         return tables.back()->rows[0];
     }
@@ -397,6 +401,29 @@ TEST_F(HyperViewDataTest, ChildrenAncestorsAndGraftedRows)
     EXPECT_EQ(t.GraftRow(at, Row({.key = "00009", .cid = "CICS", .number = 8})), nullptr);
     // A key taken at its level is refused.
     EXPECT_EQ(t.GraftRow(at, Row({.key = "00009.00003", .level = 1, .cid = "CICS", .number = 9})), nullptr);
+    // A grandchild in the answer would take the place of a child of the
+    // same last number: refused.
+    EXPECT_EQ(t.GraftRow(at, Row({.key = "00009.00001.00004", .level = 2, .cid = "CICS", .number = 10})), nullptr);
+    EXPECT_EQ(t.FindByKey("00001.00002.00004"), nullptr);
+
+    // An answer for several items at once: the children of its i-th top go
+    // below the i-th item; tops, deeper rows and tops past the list stay out.
+    Item* other = t.FindByKey("00001.00001");
+    QELDBTableBuilder b;
+    for (const RowSpec& r : {RowSpec{.key = "00001", .number = 20}, RowSpec{.key = "00001.00001", .level = 1, .number = 21},
+                             RowSpec{.key = "00001.00001.00001", .level = 2, .number = 22},
+                             RowSpec{.key = "00002.00005", .level = 1, .number = 23},
+                             RowSpec{.key = "00003.00001", .level = 1, .number = 24},
+                             RowSpec{.key = "x.00002", .level = 1, .number = 25},
+                             RowSpec{.key = "00004.00001", .level = 1, .number = 26}})
+        b.row(Values(r));
+    std::unique_ptr<tagQELDBTABLE, void (*)(tagQELDBTABLE*)> answer(b.take(),
+                                                                     [](tagQELDBTABLE* x) { QELXmit::release(x); });
+    std::vector<Item*> added = t.GraftChildren(*answer, {at, other, nullptr});
+    std::vector<QELString> keys;
+    for (Item* i : added)
+        keys.push_back(i->key());
+    EXPECT_EQ(keys, (std::vector<QELString>{"00001.00002.00001", "00001.00001.00005"}));
 }
 
 TEST_F(HyperViewDataTest, PicturesAreSharedByIconStateAndMarkAndAMissingOneFallsBack)

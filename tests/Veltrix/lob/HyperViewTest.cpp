@@ -674,10 +674,19 @@ TEST_F(HyperViewTest, ExpandAllOpensLevelByLevelBetweenEventsAndCanBeStopped)
     uitest::ProcessEvents();
     EXPECT_EQ(waiting(), before);
 
+    // One request per level that has nodes waiting for their children.
+    auto levels = [&] {
+        int n = 0;
+        for (CHyperViewData* t = v->VisibleTable(); t; t = t->childTable()) ++n;
+        return n;
+    };
+    const int requests = v->TreeRequests();
     v->ExpandAll();
     for (int turn = 0; turn < 1000 && v->ExpandingAll(); ++turn) QCoreApplication::processEvents();
     EXPECT_FALSE(v->ExpandingAll());
     EXPECT_EQ(waiting(), 0);
+    EXPECT_GT(v->TreeRequests(), requests);
+    EXPECT_LE(v->TreeRequests() - requests, levels() - 1) << "of " << before << " nodes waiting at first";
     for (int node : tb->Nodes()) {
         if (!tb->Children(node).empty()) {
             EXPECT_TRUE(tb->IsExpanded(node)) << tb->Key(node).toStdString();

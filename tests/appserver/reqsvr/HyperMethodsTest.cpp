@@ -6,6 +6,7 @@
 
 #include "HyperMethods.h"
 #include "MethodRegistry.h"
+#include "ObjID.h"
 #include "StoreFixture.h"
 
 namespace {
@@ -94,6 +95,52 @@ TEST_F(HyperMethodsTest, TheDepthCountsLevelsAndIsBounded)
         else
             EXPECT_EQ(deepest, k.deepest);
     }
+}
+
+TEST_F(HyperMethodsTest, ListedObjectsGiveOneTreeEachKeyedByTheirPlaceInTheList)
+{
+    const StoreObjId trading = id("LOB", "Trading"), sysb = id("MVSS", "SYSB");
+    auto text = [](StoreObjId o) {
+        return std::string(ObjID(static_cast<uint32_t>(o.no), static_cast<uint16_t>(o.cls)).asString().c_str());
+    };
+    MethodCall whole = call(kDescendents, sysb, 2);
+    ASSERT_EQ(registry.invoke(*store, whole), RET_OK) << whole.message;
+    const size_t sysbRows = whole.out.at(0).table.rows.size();
+    ASSERT_GT(sysbRows, 1u);
+
+    // Called on Trading, listing SYSB, a missing object and Trading: the
+    // missing one's number stays unused, the called object is not listed
+    // by itself.
+    MethodCall c = call(kDescendents, trading, 2);
+    c.in.push_back(MethodParamValue::ofValue(
+        2, StoreValue::ofText("  " + text(sysb) + " " + text(StoreObjId{987654, sysb.cls}) + "  " + text(trading))));
+    ASSERT_EQ(registry.invoke(*store, c), RET_OK) << c.message;
+    const auto& rows = c.out.at(0).table.rows;
+    ASSERT_EQ(rows.size(), sysbRows + 7);
+    EXPECT_EQ(rows[0][Key].s, "00001");
+    EXPECT_EQ(rows[0][Name].s, "SYSB");
+    EXPECT_EQ(rows[0][Level].i, 0);
+    for (size_t i = 1; i < sysbRows; ++i) {
+        EXPECT_EQ(rows[i][Key].s.rfind("00001.", 0), 0u) << rows[i][Key].s;
+        EXPECT_EQ(rows[i][Level].i, 1);
+    }
+    EXPECT_EQ(rows[sysbRows][Key].s, "00003");
+    EXPECT_EQ(rows[sysbRows][Name].s, "Trading");
+    EXPECT_EQ(rows[sysbRows + 1][Key].s, "00003.00001");
+    EXPECT_EQ(row(c, "00002"), nullptr);
+
+    // A text that is not a list of ids is refused, nothing answered.
+    for (const char* bad : {"SYSB", "00000x0000"}) {
+        MethodCall refused = call(kDescendents, trading, 2);
+        refused.in.push_back(MethodParamValue::ofValue(2, StoreValue::ofText(text(sysb) + " " + bad)));
+        EXPECT_EQ(registry.invoke(*store, refused), RET_REFUSED) << bad;
+        EXPECT_TRUE(refused.out.empty());
+    }
+    // An empty list answers no rows.
+    MethodCall none = call(kDescendents, trading, 2);
+    none.in.push_back(MethodParamValue::ofValue(2, StoreValue::ofText("")));
+    ASSERT_EQ(registry.invoke(*store, none), RET_OK) << none.message;
+    EXPECT_TRUE(none.out.at(0).table.rows.empty());
 }
 
 TEST_F(HyperMethodsTest, AnEntryWhoseObjectIsGoneIsMarkedDeleted)
