@@ -82,11 +82,11 @@ BOOL CPgChildEvents::OnInitDialog()
 BOOL CPgChildEvents::LoadPage()
 {
     CWaitCursor wait;
-    QELLOBObj* obj = GetSheetObj();
-    if (!obj) return TRUE;
+    QELLOBObj* obj = AlertObj();
+    if (!obj) return LoadNothing();
     const uint32_t events = CQELAttributePage::AttrId("ChildEvents");
     if (!events || !obj->findAttribute(events)) return FALSE;
-    if (!HasMatrix("ChildEventMatrix")) return TRUE;
+    if (!HasMatrix("ChildEventMatrix")) return LoadNothing();
     tagMETHOD_PARAMS* result = nullptr;
     if (!StatusMethodCall::Run(*obj, "FindChildEvents", std::vector<QELVariant>{}, result) || !result) return FALSE;
     auto pair = [](unsigned i) { return CQELListCtrl::ColumnPair{Id(kColumns[i].attr), kColumns[i].resultColumn}; };

@@ -10,6 +10,7 @@
 #include "DispatchGuard.h"
 #include "HeldRows.h"
 #include "LinkVectors.h"
+#include "PhysicalTarget.h"
 #include "PromptService.h"
 #include "QELDialogUtil.h"
 #include "QELLOBApp.h"
@@ -96,7 +97,8 @@ BOOL CPgDefineMsgs::OnInitDialog()
                                  "State", 60, id("STATE"), 0, "Name", 60, id("MESSAGE"), 0, "Description", 175,
                                  id("REASON_CD"), 0, "Date", 60, id("DATE"), 0, "Time", 60, id("TIME"), 0,
                                  "SequenceNum", 75, id("SEQ_NO"), 0, kEnd);
-    QELLOBObj* obj = GetSheetObj();
+    // An entry shows the messages of the object it stands for.
+    QELLOBObj* obj = PhysicalTarget(GetSheetObj());
     if (obj && model) {
         QELLOBAppLock lock;
         if (QELLinkVAttribute* messages = ObjLinkVector(*obj, model->stringToId("Messages"))) {

@@ -64,11 +64,11 @@ BOOL CPgExceptions::OnInitDialog()
 BOOL CPgExceptions::LoadPage()
 {
     CWaitCursor wait;
-    QELLOBObj* obj = GetSheetObj();
-    if (!obj) return TRUE;
+    QELLOBObj* obj = AlertObj();
+    if (!obj) return LoadNothing();
     const uint32_t exceptions = CQELAttributePage::AttrId("Exceptions");
     if (!exceptions || !obj->findAttribute(exceptions)) return FALSE;
-    if (!HasMatrix("ExceptionMatrix")) return TRUE;
+    if (!HasMatrix("ExceptionMatrix")) return LoadNothing();
     if (QELLinkVAttribute* links = ObjLinkVector(*obj, exceptions)) m_list.Load(*links, nullptr, 1);
     // The occurrence counts as they are now.
     const unsigned long occurrences = CQELAttributePage::AttrId("nEXCH");

@@ -11,6 +11,7 @@
 #include "DialogTemplate.h"
 #include "DispatchGuard.h"
 #include "ModelLockScope.h"
+#include "PhysicalTarget.h"
 #include "QELCtrlCell.h"
 #include "QELLOBObj.h"
 #include "QELLinkAttribute.h"
@@ -102,22 +103,34 @@ CPgObjPropgThreshholds::CPgObjPropgThreshholds(UINT nIDTemplate, UINT nIDCaption
 
 CPgObjPropgThreshholds::~CPgObjPropgThreshholds() = default;
 
+QELLOBObj* CPgObjPropgThreshholds::AlertObj() const
+{
+    // Before the base's OnInitDialog too: the sheet as the page was added to it.
+    auto* sheet = dynamic_cast<CQELPropertySheet*>(GetSheet());
+    return PhysicalTarget(sheet ? sheet->GetObj() : nullptr);
+}
+
 void CPgObjPropgThreshholds::BindTables(const char* matrixAttr)
 {
-    // Before the base's OnInitDialog: the sheet as the page was added to it.
-    auto* sheet = dynamic_cast<CQELPropertySheet*>(GetSheet());
-    QELLOBObj* obj = sheet ? sheet->GetObj() : nullptr;
+    QELLOBObj* obj = AlertObj();
     if (!obj) return;
     const uint32_t matrix = CQELAttributePage::AttrId(matrixAttr);
-    if (QELLOBObj* physical = obj->GetPhysicalObj(); physical && physical->objType() && m_pTable)
-        m_pTable->SetBinding(const_cast<ObjType*>(physical->objType()), matrix, CQELAttributePage::AttrId("Max"));
+    if (m_pTable && obj->objType())
+        m_pTable->SetBinding(const_cast<ObjType*>(obj->objType()), matrix, CQELAttributePage::AttrId("Max"));
     // The object's own counts (the facade reads its instance's attributes).
     if (m_pCounts) m_pCounts->SetBinding(obj, matrix, CQELAttributePage::AttrId("Count"));
 }
 
+BOOL CPgObjPropgThreshholds::LoadNothing()
+{
+    for (PropgSettingsTable* table : {m_pTable, m_pCounts})
+        if (table) table->ResetDirty();
+    return TRUE;
+}
+
 bool CPgObjPropgThreshholds::HasMatrix(const char* matrixAttr) const
 {
-    QELLOBObj* obj = GetSheetObj();
+    QELLOBObj* obj = AlertObj();
     if (!obj) return false;
     try {
         ModelLockScope model;

@@ -42,12 +42,18 @@ public:
 
 protected:
     bool ShowField(HWND control, QELVField* field) override;
-    // Binds the threshold table to the type of the sheet object's physical
-    // object and the counts table to its instance, through matrixAttr.
+    // The object whose alerts the page shows: the sheet's object, or the
+    // object a line-of-business entry stands for; null for none.
+    QELLOBObj* AlertObj() const;
+    // Binds the threshold table to the type of the alert object and the
+    // counts table to the object, through matrixAttr.
     void BindTables(const char* matrixAttr);
-    // Whether the sheet object's instance has a matrix behind matrixAttr
-    // (a link whose object number is not 0); a failed read counts as one.
+    // Whether the alert object has a matrix behind matrixAttr (a link whose
+    // object number is not 0); a failed read counts as one.
     bool HasMatrix(const char* matrixAttr) const;
+    // The end of a load that shows no thresholds and no counts (no object,
+    // or no matrix): the tables were never filled, and nothing is modified.
+    BOOL LoadNothing();
 
     // Puts the list in place of the template's list view; double clicks and
     // clicks on its rows reach OnRowDoubleClick and OnRowClick.

@@ -13,6 +13,7 @@
 
 #include "CExceptionDetail.h"
 #include "CPgChildEvents.h"
+#include "CPgDefineMsgs.h"
 #include "CPgExceptions.h"
 #include "CQELAttributePage.h"
 #include "KeyState.h"
@@ -81,6 +82,8 @@ TEST_F(ObjectAlertPagesTest, AnObjectWithoutAMatrixShowsNothingAndLoadsAndOneWit
         EXPECT_TRUE(page.LoadSucceeded());
         EXPECT_EQ(page.GetListCtrl()->GetItemCount(), 0);
         EXPECT_EQ(Text(page, Page::CountId(0, 1)), "* * *");
+        EXPECT_FALSE(page.IsModified());
+        EXPECT_FALSE(sheet->GetDlgItem(CPropertySheet::ID_APPLY_NOW)->isEnabled());
     }
     {
         // The state-types root is no managed object: no "Exceptions".
@@ -163,6 +166,49 @@ TEST_F(ObjectAlertPagesTest, TheChildEventsPageListsTheChildrensEventsAndMovesTh
     uitest::ProcessEvents();
     ASSERT_EQ(sheet->requested.size(), 2u);
     EXPECT_EQ(sheet->requested[1], Obj("MVSS", 1)->objID());
+}
+
+// A line-of-business entry stands for another object (LOB-14 for the
+// region CICSPA1, LOB-30 for the CICSPlex): its pages show that object.
+TEST_F(ObjectAlertPagesTest, OnALineOfBusinessEntryThePagesShowTheObjectItStandsFor)
+{
+    {
+        CPgExceptions page;
+        Sheet sheet = Open(page, Obj("LOB", 14));
+        EXPECT_TRUE(page.LoadSucceeded());
+        EXPECT_EQ(page.GetListCtrl()->GetItemCount(), 4);
+        for (auto [id, shown] : {std::pair<int, const char*>{Page::IDC_RED_HIGH, "5"}, {Page::IDC_YELLOW_HIGH, "2"},
+                                 {Page::CountId(0, 1), "1"}, {Page::CountId(1, 1), "2"}}) {
+            SCOPED_TRACE(id);
+            EXPECT_EQ(Text(page, id), shown);
+        }
+        EXPECT_TRUE(page.GetDlgItemAs<QLineEdit>(Page::IDC_RED_HIGH)->isReadOnly());
+        EXPECT_FALSE(page.IsModified());
+        EXPECT_FALSE(sheet->GetDlgItem(CPropertySheet::ID_APPLY_NOW)->isEnabled());
+        // Nothing was edited: an OK writes nothing, neither on the entry nor on the region.
+        const int64_t before = s_console.store->lastEventNo();
+        EXPECT_TRUE(sheet->ApplyPages());
+        EXPECT_TRUE(s_console.store->journalSince(before, 10).empty());
+    }
+    {
+        CPgChildEvents page;
+        Sheet sheet = Open(page, Obj("LOB", 30));
+        EXPECT_TRUE(page.LoadSucceeded());
+        EXPECT_EQ(page.List().GetItemCount(), 2);
+        EXPECT_EQ(Text(page, Page::CountId(0, 1)), "1");
+        EXPECT_FALSE(page.IsModified());
+        EXPECT_FALSE(sheet->GetDlgItem(CPropertySheet::ID_APPLY_NOW)->isEnabled());
+    }
+    // The region's current messages, as on the region's own sheet.
+    int messages[2] = {-1, -2};
+    for (int i : {0, 1}) {
+        CPgDefineMsgs page;
+        Sheet sheet = Open(page, i == 0 ? Obj("CICS", 1) : Obj("LOB", 14));
+        messages[i] = page.GetMessages().GetItemCount();
+        EXPECT_FALSE(sheet->GetDlgItem(CPropertySheet::ID_APPLY_NOW)->isEnabled());
+    }
+    EXPECT_GT(messages[0], 0);
+    EXPECT_EQ(messages[1], messages[0]);
 }
 
 TEST_F(ObjectAlertPagesTest, ShiftAndCtrlShowTheRawChildEventColumns)
