@@ -756,7 +756,8 @@ bool CMainFrame::LinkPathValue(QELLOBApp* model, const QELString& path, QELStrin
 std::vector<QELString> CMainFrame::AlertCommandArguments(const AlertNotificationData& alert) const
 {
     std::vector<QELString> argv;
-    argv.push_back(ExpandAlertCommand(alert.exePathname, alert));
+    // The program as the user named it: no text of the server chooses it.
+    argv.push_back(alert.exePathname);
     for (const QELString& word : QELString::splitWords(alert.exeArguments)) argv.push_back(ExpandAlertCommand(word, alert));
     return argv;
 }

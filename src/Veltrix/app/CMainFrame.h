@@ -68,9 +68,10 @@ public:
     static UINT ChooseAlertBitmap(int redCount, int yellowCount, int ownershipCount);
     // The alert text with its placeholders (%M %T %H %U %O %N %F %A) filled in.
     QELString ExpandAlertCommand(const QELString& text, const AlertNotificationData& alert) const;
-    // The program and its arguments: the program text is one word; the
-    // arguments text is split at blanks (double quotes group), then each
-    // word is expanded, so a placeholder's value stays one argument.
+    // The program and its arguments: the program text is one word, taken as
+    // written (placeholders are for arguments only); the arguments text is
+    // split at blanks (double quotes group), then each word is expanded, so
+    // a placeholder's value stays one argument.
     std::vector<QELString> AlertCommandArguments(const AlertNotificationData& alert) const;
     // The value of the attribute that a link-attribute path such as
     // "GENC/STCR-1/ALRS-2/T/Desc" names: the object of the segment with the

@@ -300,17 +300,18 @@ public:
         m_ready = add(2, {QELVField(kDesc, QELVariant("Yellow"))}) && add(3, {});
     }
     bool ready() const { return m_ready; }
-
-private:
-    bool add(uint32_t number, const std::vector<QELVField>& values)
+    // One more state object, with the name the server gave it.
+    bool add(uint32_t number, const std::vector<QELVField>& values, const QELString& name = QELString())
     {
         QELVFieldV fields;
         fields.assign(values.begin(), values.end());
         QELLinkArgV links;
         const ObjType* type = m_model.findObjType("ALRS");
-        return type && m_model.createObjInMemory(("ALRS" + std::to_string(number)).c_str(), *type, fields, links,
-                                                 ObjID(number, kALRS));
+        const QELString shown = name.empty() ? QELString("ALRS" + std::to_string(number)) : name;
+        return type && m_model.createObjInMemory(shown.c_str(), *type, fields, links, ObjID(number, kALRS));
     }
+
+private:
     QELLOBApp& m_model;
     bool m_ready = false;
 };
@@ -398,6 +399,64 @@ TEST_F(MainFrameAlertTest, AlertProgramGetsEachPlaceholderAsOneArgument)
 
     EXPECT_FALSE(CVeltrixApp::StartProgram({"no-such-program-here"}));
     EXPECT_FALSE(CVeltrixApp::StartProgram({}));
+}
+
+// Texts from the server (the warning, an object's name and full name) hold
+// blanks, quotes, percent signs and placeholders of their own: each lands in
+// its argument as it is, nothing of it is read again or by a shell, and none
+// of it becomes the program.
+TEST_F(MainFrameAlertTest, ServerTextsInThePlaceholdersStayWhatTheyAre)
+{
+    ASSERT_NE(app->GetModel(), nullptr);
+    AlertStateModel states(*app->GetModel());
+    ASSERT_TRUE(states.ready());
+    const QELString name = "PA \"one\" 50%M $(id) 'x'";
+    ASSERT_TRUE(states.add(7, {}, name));
+    QELAbstractObj* obj = app->GetModel()->findObjInMemory(ObjID(7, AlertStateModel::kALRS));
+    ASSERT_NE(obj, nullptr);
+    const QELString full = obj->fullName();
+
+    AlertNotificationData alert;
+    alert.objID = ObjID(7, AlertStateModel::kALRS);
+    alert.warningText = "\"%N\" is red; 100% %F";
+    struct Case {
+        const char* arguments;
+        std::vector<QELString> expected;  // after the program
+    };
+    const Case cases[] = {
+        {"%M %N %F", {alert.warningText, name, full}},
+        {"--name=%N \"for %N\" %N%F", {"--name=" + name, "for " + name, name + full}},
+        {"\"%M\"", {alert.warningText}},
+        {"%N\t%M", {name, alert.warningText}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        alert.exePathname = "notify";
+        alert.exeArguments = c.arguments;
+        std::vector<QELString> expected = {"notify"};
+        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+        EXPECT_EQ(frame.AlertCommandArguments(alert), expected);
+    }
+    // The program is the one the user named: a server text never chooses it.
+    alert.exePathname = "%N";
+    alert.exeArguments = "%N";
+    EXPECT_EQ(frame.AlertCommandArguments(alert), (std::vector<QELString>{"%N", name}));
+
+    // Started for real: touch gets the folder and the object's name as one
+    // path, and makes exactly that file.
+    apptest::TempDir dir;
+    auto data = std::make_unique<AlertNotificationData>();
+    data->objID = alert.objID;
+    data->warningText = dir.path();
+    data->exePathname = "touch";
+    data->exeArguments = "%M/%N";
+    AlertNotificationData* raw = data.release();
+    ASSERT_TRUE(PostMessage(frame.GetSafeHwnd(), QELM_ONNOTIFYUSER_ALERTSTATECHANGE, 0, reinterpret_cast<LPARAM>(raw),
+                            [raw] { delete raw; }));
+    EXPECT_TRUE(uitest::ProcessUntil([&] { return std::filesystem::exists(dir / name); }, 5000));
+    size_t made = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++made;
+    EXPECT_EQ(made, 1u);
 }
 
 TEST_F(MainFrameAlertTest, ProgressTextsAndTheBusyState)
