@@ -8,6 +8,7 @@ enum : UINT {
     IDD_BATCH_CYCLE = 346,
     IDD_BATCH_JOB = 348,
     IDD_BATCH_CYCLE_SET = 435,
+    IDD_BATCH_JOB_NAVIGATOR = 411,
 
     // controls
     IDC_BATCH_ITEM_COUNT = 2279,
@@ -16,9 +17,12 @@ enum : UINT {
     IDC_BATCH_JOB_TYPE = 2359,
     IDC_BATCH_HISTORY_SELECTED = 2361,
     IDC_BATCH_HISTORY_ALL = 2362,
+    IDC_BATCH_HISTORY_BUTTON = 2320,
     IDC_BATCH_CYCLE_SET_LIST = 2399,
     IDC_BATCH_SCHEDULE_STATUS = 2468,
     IDC_BATCH_TARGET_DATE = 2471,
+    IDC_NAVIGATOR_GROUP = 2372,
+    IDC_NAVIGATOR_LIST = 2373,
 
     // context menus: one row, the background, several rows
     IDR_BATCH_CYCLE_ROW = 356,
@@ -31,7 +35,12 @@ enum : UINT {
 
     // commands
     ID_INSERT_BATCH_CYCLE = 32875,
+    ID_INSERT_KEY_BATCH_JOB = 32876,
+    ID_INSERT_NONKEY_BATCH_JOB = 32877,
     ID_BATCH_SCHEDULE_HISTORY = 32878,
+    ID_TOGGLE_KEY_JOB = 32879,
+    ID_BATCH_JOB_NAVIGATOR = 32880,
+    ID_OFFSET_JOB_SCHEDULED_TIMES = 32916,
     ID_INSERT_BATCH_CYCLE_SET = 32915,
     ID_OFFSET_SCHEDULED_TIMES = 32917,
 
@@ -43,8 +52,13 @@ enum : UINT {
 
     // strings
     IDS_CANNOT_OPEN_CYCLE_HISTORY = 61488,
+    IDS_CANNOT_OPEN_JOB_HISTORY = 61644,
+    // the job view's column captions: a caption that begins with "^^^" leaves its column out
+    IDS_JOB_COLUMN_ORDER = 63598,  // and the next 23: the columns in their order, but the job type
+    IDS_JOB_COLUMN_JOB_TYPE = 63643,
     IDS_BATCH_SUMMARY_TITLE = 61515,
     IDS_OFFSET_TITLE_CYCLES = 61534,
+    IDS_OFFSET_TITLE_JOBS = 61533,
 };
 
 // True once the batch views' forms, menus, texts and pictures are registered.

@@ -83,6 +83,16 @@ void BuildJobForm(DialogTemplate& t)
     picker->SetNone();
     t.Control(picker, IDC_BATCH_TARGET_DATE, WS_TABSTOP);
     t.End();
+    t.BeginColumn();
+    t.BeginGroup(IDC_STATIC, "View Schedule &History for:");
+    t.BeginColumn();
+    t.Radio(IDC_BATCH_HISTORY_SELECTED, "S&elected Job(s)", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP);
+    t.Radio(IDC_BATCH_HISTORY_ALL, "&All Jobs");
+    t.End();
+    t.End();
+    t.Button(IDC_BATCH_HISTORY_BUTTON, "&History...");
+    t.Stretch();
+    t.End();
     BuildRefreshGroup(t);
     t.Stretch();
     t.End();
@@ -91,8 +101,23 @@ void BuildJobForm(DialogTemplate& t)
     t.End();
 }
 
-const DialogTemplate::Registrar s_forms[] = {
-    {IDD_BATCH_CYCLE, &BuildCycleForm}, {IDD_BATCH_CYCLE_SET, &BuildCycleSetForm}, {IDD_BATCH_JOB, &BuildJobForm}};
+// A pane of the batch job navigator: its list in a group box that names it.
+void BuildNavigatorPane(DialogTemplate& t)
+{
+    t.SetChild();
+    t.BeginColumn();
+    t.BeginGroup(IDC_NAVIGATOR_GROUP, "");
+    t.BeginColumn();
+    t.Frame(IDC_NAVIGATOR_LIST, QSize(160, 120));
+    t.End();
+    t.End();
+    t.End();
+}
+
+const DialogTemplate::Registrar s_forms[] = {{IDD_BATCH_CYCLE, &BuildCycleForm},
+                                             {IDD_BATCH_CYCLE_SET, &BuildCycleSetForm},
+                                             {IDD_BATCH_JOB, &BuildJobForm},
+                                             {IDD_BATCH_JOB_NAVIGATOR, &BuildNavigatorPane}};
 
 const MenuEntry kCycleRow[] = {{MenuEntry::Popup, 0, "Row"},
                                {MenuEntry::Popup, 0, "&View"},
@@ -134,20 +159,29 @@ const MenuEntry kSetRow[] = {{MenuEntry::Popup, 0, "Row"},
 const MenuEntry kJobRow[] = {{MenuEntry::Popup, 0, "Row"},
                              {MenuEntry::Popup, 0, "&View"},
                              {MenuEntry::Item, ID_OBJ_NOTES, "&Notes..."},
+                             {MenuEntry::Item, ID_BATCH_SCHEDULE_HISTORY, "Schedule &History..."},
+                             {MenuEntry::Item, ID_BATCH_JOB_NAVIGATOR, "Batch Job &Navigator..."},
                              {MenuEntry::EndPopup, 0, nullptr},
                              {MenuEntry::Separator, 0, nullptr},
                              {MenuEntry::Popup, 0, "&Insert"},
                              {MenuEntry::Item, ID_OBJ_NOTE, "&Note..."},
+                             {MenuEntry::Item, ID_INSERT_KEY_BATCH_JOB, "&Key Batch Job..."},
+                             {MenuEntry::Item, ID_INSERT_NONKEY_BATCH_JOB, "&Non-Key Batch Job..."},
                              {MenuEntry::EndPopup, 0, nullptr},
                              {MenuEntry::Separator, 0, nullptr},
+                             {MenuEntry::Item, ID_TOGGLE_KEY_JOB, "&Toggle Key/Non-key"},
+                             {MenuEntry::Item, ID_OFFSET_JOB_SCHEDULED_TIMES, "&Offset Scheduled Time(s)..."},
                              {MenuEntry::Item, ID_TAKE_OWNERSHIP, "Take Ownership..."},
                              {MenuEntry::Separator, 0, nullptr},
                              {MenuEntry::Item, ID_OBJ_PROPERTIES, "&Properties...\tAlt+Enter"},
                              {MenuEntry::EndPopup, 0, nullptr},
                              {MenuEntry::End, 0, nullptr}};
-
+const MenuEntry kJobMulti[] = {{MenuEntry::Popup, 0, "Rows"},
+                               {MenuEntry::Item, ID_OFFSET_JOB_SCHEDULED_TIMES, "&Offset Scheduled Time(s)..."},
+                               {MenuEntry::EndPopup, 0, nullptr},
+                               {MenuEntry::End, 0, nullptr}};
 // The background menus: the list's modes, the insert command where the view has one, refresh and font.
-#define BATCH_BACKGROUND(name, insertId, insertText)                                   \
+#define BATCH_BACKGROUND(name, ...)                                                    \
     const MenuEntry name[] = {{MenuEntry::Popup, 0, "List"},                            \
                               {MenuEntry::Popup, 0, "&View"},                           \
                               {MenuEntry::Item, ID_VIEW_LARGEICON, "Lar&ge Icons"},     \
@@ -156,14 +190,18 @@ const MenuEntry kJobRow[] = {{MenuEntry::Popup, 0, "Row"},
                               {MenuEntry::Item, ID_VIEW_DETAILS, "&Details"},           \
                               {MenuEntry::EndPopup, 0, nullptr},                        \
                               {MenuEntry::Separator, 0, nullptr},                       \
-                              {MenuEntry::Item, insertId, insertText},                  \
+                              __VA_ARGS__,                                              \
                               {MenuEntry::Item, ID_REFRESH, "&Refresh\tF5"},            \
                               {MenuEntry::Separator, 0, nullptr},                       \
                               {MenuEntry::Item, ID_FONTS, "&Font..."},                  \
                               {MenuEntry::EndPopup, 0, nullptr},                        \
                               {MenuEntry::End, 0, nullptr}}
-BATCH_BACKGROUND(kCycleBackground, ID_INSERT_BATCH_CYCLE, "&Batch Cycle...");
-BATCH_BACKGROUND(kSetBackground, ID_INSERT_BATCH_CYCLE_SET, "&Batch Cycle Set...");
+BATCH_BACKGROUND(kCycleBackground, {MenuEntry::Item, ID_INSERT_BATCH_CYCLE, "&Batch Cycle..."});
+BATCH_BACKGROUND(kSetBackground, {MenuEntry::Item, ID_INSERT_BATCH_CYCLE_SET, "&Batch Cycle Set..."});
+BATCH_BACKGROUND(kJobBackground, {MenuEntry::Popup, 0, "&Insert"},
+                 {MenuEntry::Item, ID_INSERT_KEY_BATCH_JOB, "&Key Batch Job..."},
+                 {MenuEntry::Item, ID_INSERT_NONKEY_BATCH_JOB, "&Non-Key Batch Job..."},
+                 {MenuEntry::EndPopup, 0, nullptr});
 #undef BATCH_BACKGROUND
 
 const MenuTables::Registrar s_menus[] = {{IDR_BATCH_CYCLE_ROW, kCycleRow},
@@ -171,11 +209,38 @@ const MenuTables::Registrar s_menus[] = {{IDR_BATCH_CYCLE_ROW, kCycleRow},
                                          {IDR_BATCH_CYCLE_SET_ROW, kSetRow},
                                          {IDR_BATCH_CYCLE_SET_BACKGROUND, kSetBackground},
                                          {IDR_BATCH_JOB_ROW, kJobRow},
-                                         {IDR_BATCH_JOB_MULTI, kJobRow}};
+                                         {IDR_BATCH_JOB_BACKGROUND, kJobBackground},
+                                         {IDR_BATCH_JOB_MULTI, kJobMulti}};
 
 const StringTable::Entries s_strings{
     {IDS_CANNOT_OPEN_CYCLE_HISTORY, "Cannot create the Batch Schedule History view for %s: %s."},
     {IDS_OFFSET_TITLE_CYCLES, "Offset Scheduled Time(s)"},
+    {IDS_CANNOT_OPEN_JOB_HISTORY, "Cannot create the Batch Job History view for %s: %s."},
+    // the job view's column captions
+    {IDS_JOB_COLUMN_ORDER, "Order"},
+    {IDS_JOB_COLUMN_ORDER + 1, "AlertState"},
+    {IDS_JOB_COLUMN_ORDER + 2, "Ownership"},
+    {IDS_JOB_COLUMN_JOB_TYPE, "Job Type"},
+    {IDS_JOB_COLUMN_ORDER + 4, "Job"},
+    {IDS_JOB_COLUMN_ORDER + 5, "CurrentState"},
+    {IDS_JOB_COLUMN_ORDER + 6, "Sched. Start"},
+    {IDS_JOB_COLUMN_ORDER + 7, "Est.StartTime"},
+    {IDS_JOB_COLUMN_ORDER + 8, "StartTime"},
+    {IDS_JOB_COLUMN_ORDER + 9, "StopTime"},
+    {IDS_JOB_COLUMN_ORDER + 10, "# Starts"},
+    {IDS_JOB_COLUMN_ORDER + 11, "# Completes"},
+    {IDS_JOB_COLUMN_ORDER + 12, "Reason"},
+    {IDS_JOB_COLUMN_ORDER + 13, "Init.Pri."},
+    {IDS_JOB_COLUMN_ORDER + 14, "Term.Pri."},
+    {IDS_JOB_COLUMN_ORDER + 15, "#Pred."},
+    {IDS_JOB_COLUMN_ORDER + 16, "#Succ."},
+    {IDS_JOB_COLUMN_ORDER + 17, "Priority"},
+    {IDS_JOB_COLUMN_ORDER + 18, "Est.StopTime"},
+    {IDS_JOB_COLUMN_ORDER + 19, "Est.Duration"},
+    {IDS_JOB_COLUMN_ORDER + 20, "Med.StartTime"},
+    {IDS_JOB_COLUMN_ORDER + 21, "Med.StopTime"},
+    {IDS_JOB_COLUMN_ORDER + 22, "Med.Duration"},
+    {IDS_JOB_COLUMN_ORDER + 23, "DesiredState"},
 };
 
 constexpr QRgb kKey = qRgb(255, 0, 255);

@@ -4,6 +4,7 @@
 #include <QTableView>
 #include <strings.h>
 
+#include "BatchJobRows.h"
 #include "BatchViewIds.h"
 #include "CVeltrixApp.h"
 #include "QELMethodParam.h"
@@ -12,12 +13,7 @@ CBatchCycleJobListCtrl::~CBatchCycleJobListCtrl() = default;
 
 QELVariant CBatchCycleJobListCtrl::ResultCell(int position, const char* column) const
 {
-    const int row = GetSortedIndex(position);
-    if (row < 0) return QELVariant();
-    const QELMethodParam& table = ShownTable();
-    const int col = table.columnDescriptionIndex(column);
-    if (col < 0) return QELVariant();
-    return table.cell(static_cast<uint32_t>(row), static_cast<uint32_t>(col));
+    return BatchJobRows::Cell(ShownTable(), GetSortedIndex(position), column);
 }
 
 bool CBatchCycleJobListCtrl::IsKeyJobRow(int position) const
@@ -42,14 +38,18 @@ long CBatchCycleJobListCtrl::KeyJobOfRow(int position) const
     }
 }
 
+int CBatchCycleJobListCtrl::FindJob(const ObjID& id, uint16_t batchJobClass) const
+{
+    if (const int row = FindItem(id); row >= 0) return row;
+    if (!batchJobClass || id.classNum() != batchJobClass) return -1;
+    for (int r = 0; r < GetItemCount(); ++r)
+        if (KeyJobOfRow(r) == static_cast<long>(id.objNum())) return r;
+    return -1;
+}
+
 QELString CBatchCycleJobListCtrl::StateTypeOfRow(int position) const
 {
-    try {
-        const QELVariant state = ResultCell(position, "CurrentStateID");
-        return state.isNull() ? QELString() : GetStateTypeName(static_cast<unsigned long>(state.asLong()));
-    } catch (...) {
-        return QELString();
-    }
+    return BatchJobRows::StateType(*this, ShownTable(), GetSortedIndex(position));
 }
 
 void CBatchCycleJobListCtrl::GetDisplayText_Order(int item, int, QELString& text, const QELAttributeContainer*,
@@ -90,7 +90,8 @@ void CBatchCycleJobListCtrl::DrawListViewSubItem(QPainter& dc, unsigned item, un
     const bool selected = GetCurSel() == position;
     QRect rest = rect;
     const QPen pen = dc.pen();
-    if (column == kOrder) {
+    const int full = FullColumn(column);
+    if (full == kOrder) {
         const QELString type = StateTypeOfRow(position);
         const COLORREF bk = RGB(dc.background().color().red(), dc.background().color().green(),
                                 dc.background().color().blue());
@@ -103,14 +104,14 @@ void CBatchCycleJobListCtrl::DrawListViewSubItem(QPainter& dc, unsigned item, un
             fill = kRunningBackground;
         }
         DrawDot(dc, rest, ink, fill, 0.5f);
-    } else if (column == kJobType) {
+    } else if (full == kJobType) {
         dc.fillRect(rest, dc.background());
         if (IsKeyJobRow(position)) {
             const QSize size = CVeltrixApp::DrawResourceStripImage(dc, IDB_KEY_JOB_STRIP, rest.topLeft(),
                                                                    selected ? 1 : 0, 2, RGB(255, 0, 255));
             rest.setLeft(rest.left() + size.width() + 1);
         }
-    } else if ((column == kCurrentState || column == kDesiredState) && !selected && !IsKeyJobRow(position)) {
+    } else if ((full == kCurrentState || full == kDesiredState) && !selected && !IsKeyJobRow(position)) {
         const QColor grey = GetView() ? GetView()->palette().color(QPalette::Disabled, QPalette::Text) : Qt::gray;
         dc.setPen(grey);
     }

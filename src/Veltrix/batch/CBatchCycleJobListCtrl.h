@@ -10,6 +10,11 @@
 //
 // Whether a row is a key job, and its state, are read from the result row
 // itself; nothing is written onto the rows' objects, which other views share.
+//
+// The column numbers below are those of the view's full layout; where the
+// view leaves columns out, the list maps each shown column to its number.
+#include <vector>
+
 #include "CStateStatusListCtrl.h"
 
 class CBatchCycleJobListCtrl : public CStateStatusListCtrl {
@@ -23,11 +28,22 @@ public:
 
     ~CBatchCycleJobListCtrl() override;
 
+    // The full-layout number of each shown column, in the order shown (empty: all are shown).
+    void SetShownColumns(std::vector<int> columns) { m_shown = std::move(columns); }
+    // The full-layout number of a shown column.
+    int FullColumn(unsigned shown) const
+    {
+        return shown < m_shown.size() ? m_shown[shown] : static_cast<int>(shown);
+    }
+
     // The result row shown at a display position: a key job, and the type of its current state.
     bool IsKeyJobRow(int position) const;
     QELString StateTypeOfRow(int position) const;
     // The number of the batch job a row stands for ("batc_id"); 0 for none.
     long KeyJobOfRow(int position) const;
+    // The row of an object: its own row, or for a batch job (of the class
+    // number given) the key job entry that stands for it; -1 for none.
+    int FindJob(const ObjID& id, uint16_t batchJobClass) const;
 
     void GetDisplayText_Order(int item, int col, QELString& text, const QELAttributeContainer* c, const QELVField* f);
     void GetDisplayText_JobType(int item, int col, QELString& text, const QELAttributeContainer* c,
@@ -39,6 +55,7 @@ public:
                              const QELAttributeContainer* container) override;
 
 private:
+    std::vector<int> m_shown;
     // The cell of the shown result at a display position and a result column name; null when none.
     QELVariant ResultCell(int position, const char* column) const;
 };

@@ -1,11 +1,16 @@
 #include "CBatchCycleJobView.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <cstdio>
 #include <strings.h>
 
 #include "BatchViewIds.h"
+#include "BatchInsertCommand.h"
+#include "BatchJobNotice.h"
+#include "CCmdUI.h"
 #include "CDataExchange.h"
+#include "CRescheduleBatchJobs.h"
 #include "CQELBusyCursor.h"
 #include "CQELDocument.h"
 #include "CVeltrixApp.h"
@@ -17,13 +22,32 @@
 #include "QELMethodParam.h"
 #include "QELRegKey.h"
 #include "StatusMethodCall.h"
+#include "XCMETHOD_PARAMS.h"
+#include "StringTable.h"
 #include "StreamIO.h"
+#include "ObjClipData.h"
+#include "PromptService.h"
+#include "QELMetaRows.h"
+#include "ResourceIds.h"
+#include "ViewType.h"
 #include "ViewWorkspace.h"
 
 IMPLEMENT_DYNCREATE(CBatchCycleJobView, CStateStatusView)
 
 namespace {
 constexpr uint32_t kMaxEntry = 1024;
+
+// Posted by the view to itself: the job to toggle, and whether it was a key job when asked.
+struct ToggleNotice {
+    RPQELLOBObj job;
+    bool key = false;
+};
+
+UINT ToggleMessage()
+{
+    static const UINT message = RegisterWindowMessage("WM_QEL_TOGGLEBATCHTYPE");
+    return message;
+}
 
 CStateStatusView::Options JobOptions()
 {
@@ -43,6 +67,16 @@ QELString SelectedText(QComboBox* box)
     return box && box->currentIndex() >= 0 ? QELString(box->currentText().toStdString()) : QELString();
 }
 
+// The description of the object's class.
+QELString ClassDescription(const QELLOBObj& obj)
+{
+    auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
+    QELLOBAppLock lock;
+    const ObjType* type = obj.objType();
+    const ObjClassRow* cls = model && type ? model->objClass(type->asString().c_str()) : nullptr;
+    return cls ? cls->descr : QELString();
+}
+
 QELString SelectedStateId(QELObjCB& box)
 {
     QELAbstractObj* obj = nullptr;
@@ -53,9 +87,67 @@ QELString SelectedStateId(QELObjCB& box)
 
 CBatchCycleJobView::CBatchCycleJobView()
     : CStateStatusView(IDD_BATCH_JOB, kRegKey, IDR_BATCH_JOB_ROW, IDR_BATCH_JOB_BACKGROUND, JobOptions(), &m_jobs,
-                       IDR_BATCH_JOB_MULTI)
+                       IDR_BATCH_JOB_MULTI),
+      m_dropTarget(this)
 {
     BatchViewResourcesLinked();
+    AddCommand(IDC_BATCH_HISTORY_BUTTON, [this](UINT) { OnHistory(); });
+    AddCommand(ID_BATCH_SCHEDULE_HISTORY,
+               [this](UINT) { OpenViewOnSelectedObj(kViewBatchJobHistory, IDS_CANNOT_OPEN_JOB_HISTORY); });
+    AddUpdateHandler(ID_BATCH_SCHEDULE_HISTORY, [this](CCmdUI* ui) {
+        CVeltrixApp* app = CVeltrixApp::Instance();
+        QELLOBObj* row = GetRowObj(-1);
+        ui->Enable(app && row && app->ObjHasMethod(row, "GetBatchCycleJobHist"));
+    });
+    // Notes and ownership are for key jobs.
+    AddUpdateHandler(ID_OBJ_NOTE, [this](CCmdUI* ui) {
+        if (IsKeyJob()) OnUpdateInsertNote(ui);
+        else ui->Enable(FALSE);
+    });
+    AddUpdateHandler(ID_OBJ_NOTES, [this](CCmdUI* ui) {
+        if (IsKeyJob()) OnUpdateViewNotes(ui);
+        else ui->Enable(FALSE);
+    });
+    AddUpdateHandler(ID_TAKE_OWNERSHIP, [this](CCmdUI* ui) {
+        if (IsKeyJob()) OnUpdateTakeOwnership(ui);
+        else ui->Enable(FALSE);
+    });
+    BatchInsertCommand::Add(*this, ID_INSERT_KEY_BATCH_JOB, "BATC");
+    BatchInsertCommand::Add(*this, ID_INSERT_NONKEY_BATCH_JOB, "BCJ");
+    AddCommand(ID_TOGGLE_KEY_JOB, [this](UINT) { OnToggleKeyJob(); });
+    AddUpdateHandler(ID_TOGGLE_KEY_JOB, [this](CCmdUI* ui) {
+        if (m_jobs.GetCurSel() < 0) {
+            ui->Enable(FALSE);
+            return;
+        }
+        ui->SetText(IsKeyJob() ? "&Convert to Non-key job..." : "&Convert to Key job...");
+    });
+    AddMessageHandler(ToggleMessage(), [this](WPARAM w, LPARAM) -> LRESULT {
+        std::unique_ptr<ToggleNotice> notice(reinterpret_cast<ToggleNotice*>(w));
+        if (notice) SetKeyStatus(notice->job, notice->key);
+        return 1;
+    });
+    AddCommand(ID_BATCH_JOB_NAVIGATOR, [this](UINT) { OnBatchJobNavigator(); });
+    AddMessageHandler(BatchJobNotice::Message(), [this](WPARAM w, LPARAM) -> LRESULT {
+        std::unique_ptr<BatchJobNotice> notice = BatchJobNotice::Take(w);
+        if (notice) SetNewObject(notice->source, notice->job);
+        return 0;
+    });
+    AddCommand(ID_OFFSET_JOB_SCHEDULED_TIMES, [this](UINT) { OnOffsetScheduledTimes(); });
+    AddUpdateHandler(ID_OFFSET_JOB_SCHEDULED_TIMES, [this](CCmdUI* ui) {
+        auto* doc = dynamic_cast<CQELDocument*>(GetDocument());
+        if (!doc || !doc->GetViewObj(this)) return;
+        bool any = false;
+        for (int row = m_jobs.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_jobs.GetNextItem(row, LVNI_SELECTED)) {
+            if (!m_jobs.AttributeContainer(row)) continue;
+            if (!m_jobs.IsKeyJobRow(row)) {
+                ui->Enable(FALSE);
+                return;
+            }
+            any = true;
+        }
+        ui->Enable(any);
+    });
 }
 
 QComboBox* CBatchCycleJobView::ScheduleStatusBox() const
@@ -71,36 +163,62 @@ QComboBox* CBatchCycleJobView::JobTypeBox() const
 void CBatchCycleJobView::InitColumns()
 {
     using F = CQELListCtrl::Formatter;
-    std::vector<Column> columns = {
-        {"Order", 18, nullptr, 0, QELV_NONE, 1, F(&CBatchCycleJobListCtrl::GetDisplayText_Order)},
-        kAlertColumn,
-        kOwnershipColumn,
-        {"Job Type", 25, nullptr, 0, QELV_NONE, 0, F(&CBatchCycleJobListCtrl::GetDisplayText_JobType)},
-        {"Job", 75, "name", 0, QELV_QELString, 0, nullptr},
-        kCurrentStateColumn,
-        {"Sched. Start", 70, "schedtime", 0, QELV_QELString, 0, nullptr},
-        {"Est.StartTime", 132, "CurrEstStart", 0, QELV_QELSystemTime, 1, nullptr},
-        {"StartTime", 132, "StartTime", 0, QELV_QELSystemTime, 1, nullptr},
-        {"StopTime", 132, "StopTime", 0, QELV_QELSystemTime, 1, nullptr},
-        {"# Starts", 85, "TotalRuns", 0, QELV_LONG, 1, nullptr},
-        {"# Completes", 85, "GoodRuns", 0, QELV_LONG, 1, nullptr},
-        {"Reason", 188, "reason", 0, QELV_QELString, 0, nullptr},
-        {"Init.Pri.", 54, "InitiatingPriority", 0, QELV_LONG, 1, nullptr},
-        {"Term.Pri.", 54, "TerminatingPriority", 0, QELV_LONG, 1, nullptr},
-        {"#Pred.", 48, "npred", 0, QELV_LONG, 1, nullptr},
-        {"#Succ.", 48, "nsucc", 0, QELV_LONG, 1, nullptr},
-        kPriorityColumn,
-        {"Est.StopTime", 132, "CurrEstComplete", 0, QELV_QELSystemTime, 1, nullptr},
-        {"Est.Duration", 85, "CurrEstDuration", 0, QELV_LONG, 1, nullptr},
-        {"Med.StartTime", 85, "MedianStartTime", 0, QELV_QELTime, 1, nullptr},
-        {"Med.StopTime", 85, "MedianStopTime", 0, QELV_QELTime, 1, nullptr},
-        {"Med.Duration", 85, "MedianDuration", 0, QELV_LONG, 1, nullptr},
-        kDesiredStateColumn,
-        kCidColumn,
-        kIdColumn};
     using L = CBatchCycleJobListCtrl;
-    DefineColumns(columns, {.alert = L::kAlert, .ownership = L::kOwnership, .priority = L::kPriority,
-                            .currentState = L::kCurrentState, .desiredState = L::kDesiredState});
+    // Each caption is the string table's, or the default with it; a caption
+    // beginning with "^^^" leaves the column out. The string of each column
+    // follows the order, but that of the job type.
+    struct Captioned {
+        UINT stringId;
+        Column column;
+    };
+    auto captioned = [](UINT id, const Column& c) { return Captioned{id, c}; };
+    const std::vector<Captioned> columns = {
+        {IDS_JOB_COLUMN_ORDER, {"Order", 18, nullptr, 0, QELV_NONE, 1, F(&L::GetDisplayText_Order)}},
+        captioned(IDS_JOB_COLUMN_ORDER + 1, kAlertColumn),
+        captioned(IDS_JOB_COLUMN_ORDER + 2, kOwnershipColumn),
+        {IDS_JOB_COLUMN_JOB_TYPE, {"Job Type", 25, nullptr, 0, QELV_NONE, 0, F(&L::GetDisplayText_JobType)}},
+        {IDS_JOB_COLUMN_ORDER + 4, {"Job", 75, "name", 0, QELV_QELString, 0, nullptr}},
+        captioned(IDS_JOB_COLUMN_ORDER + 5, kCurrentStateColumn),
+        {IDS_JOB_COLUMN_ORDER + 6, {"Sched. Start", 70, "schedtime", 0, QELV_QELString, 0, nullptr}},
+        {IDS_JOB_COLUMN_ORDER + 7, {"Est.StartTime", 132, "CurrEstStart", 0, QELV_QELSystemTime, 1, nullptr}},
+        {IDS_JOB_COLUMN_ORDER + 8, {"StartTime", 132, "StartTime", 0, QELV_QELSystemTime, 1, nullptr}},
+        {IDS_JOB_COLUMN_ORDER + 9, {"StopTime", 132, "StopTime", 0, QELV_QELSystemTime, 1, nullptr}},
+        {IDS_JOB_COLUMN_ORDER + 10, {"Total Runs", 85, "TotalRuns", 0, QELV_LONG, 1, nullptr}},
+        {IDS_JOB_COLUMN_ORDER + 11, {"Good Runs", 85, "GoodRuns", 0, QELV_LONG, 1, nullptr}},
+        {IDS_JOB_COLUMN_ORDER + 12, {"Reason", 188, "reason", 0, QELV_QELString, 0, nullptr}},
+        {IDS_JOB_COLUMN_ORDER + 13, {"Init.Pri.", 54, "InitiatingPriority", 0, QELV_LONG, 1, nullptr}},
+        {IDS_JOB_COLUMN_ORDER + 14, {"Term.Pri.", 54, "TerminatingPriority", 0, QELV_LONG, 1, nullptr}},
+        {IDS_JOB_COLUMN_ORDER + 15, {"#Pred.", 48, "npred", 0, QELV_LONG, 1, nullptr}},
+        {IDS_JOB_COLUMN_ORDER + 16, {"#Succ.", 48, "nsucc", 0, QELV_LONG, 1, nullptr}},
+        captioned(IDS_JOB_COLUMN_ORDER + 17, kPriorityColumn),
+        {IDS_JOB_COLUMN_ORDER + 18, {"Est.StopTime", 132, "CurrEstComplete", 0, QELV_QELSystemTime, 1, nullptr}},
+        {IDS_JOB_COLUMN_ORDER + 19, {"Est.Duration", 85, "CurrEstDuration", 0, QELV_LONG, 1, nullptr}},
+        {IDS_JOB_COLUMN_ORDER + 20, {"Med.StartTime", 85, "MedianStartTime", 0, QELV_QELTime, 1, nullptr}},
+        {IDS_JOB_COLUMN_ORDER + 21, {"Med.StopTime", 85, "MedianStopTime", 0, QELV_QELTime, 1, nullptr}},
+        {IDS_JOB_COLUMN_ORDER + 22, {"Med.Duration", 85, "MedianDuration", 0, QELV_LONG, 1, nullptr}},
+        captioned(IDS_JOB_COLUMN_ORDER + 23, kDesiredStateColumn),
+        {0, kCidColumn},
+        {0, kIdColumn}};
+    m_captions.clear();
+    std::vector<Column> shown;
+    std::vector<int> numbers;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        Column c = columns[i].column;
+        QELString caption;
+        if (columns[i].stringId && LoadString(caption, columns[i].stringId)) {
+            if (caption.compare(0, 3, "^^^") == 0) continue;
+            c.caption = m_captions.emplace_back(caption).c_str();
+        }
+        shown.push_back(c);
+        numbers.push_back(static_cast<int>(i));
+    }
+    auto place = [&](int full) {
+        auto at = std::find(numbers.begin(), numbers.end(), full);
+        return at == numbers.end() ? -1 : static_cast<int>(at - numbers.begin());
+    };
+    m_jobs.SetShownColumns(numbers);
+    DefineColumns(shown, {.alert = place(L::kAlert), .ownership = place(L::kOwnership), .priority = place(L::kPriority),
+                          .currentState = place(L::kCurrentState), .desiredState = place(L::kDesiredState)});
 }
 
 void CBatchCycleJobView::OnInitialUpdate()
@@ -120,11 +238,18 @@ void CBatchCycleJobView::OnInitialUpdate()
         box->setCurrentIndex(0);
     }
     CStateStatusView::OnInitialUpdate();
+    // Without drops the view works all the same.
+    if (!m_dropTarget.Register(&m_jobs)) {
+        QELLOBAppLock lock;
+        CVeltrixApp::Log(4, __LINE__,
+                         "CBatchCycleJobView::OnInitialUpdate()  Could not register view as a drop target");
+    }
 }
 
 void CBatchCycleJobView::DoDataExchange(CDataExchange* pDX)
 {
     CStateStatusView::DoDataExchange(pDX);
+    if (GetDlgItem(IDC_BATCH_HISTORY_SELECTED)) DDX_Radio(pDX, IDC_BATCH_HISTORY_SELECTED, m_historyScope);
     if (GetDlgItem(IDC_BATCH_TARGET_DATE)) DDX_QELDateTimePicker(pDX, IDC_BATCH_TARGET_DATE, m_targetDate);
 }
 
@@ -164,6 +289,7 @@ BOOL CBatchCycleJobView::RunMethod(const ObjID&)
     if (!obj || !StatusMethodCall::RunNamed(*obj, "GetBatchCycleJobs", BuildJobParameters(), methodId, result))
         return FALSE;
     SetMethodResult(methodId, result);
+    if (m_navigator) SetNewObject(GetSafeHwnd(), HoldObj(GetRowObj(-1)));
     return TRUE;
 }
 
@@ -261,5 +387,206 @@ BOOL CBatchCycleJobView::RestoreFromRegistry(QELRegKey& key, long unused)
         if (filter.GetValue("BatchCycleJobType", text)) SelectText(JobTypeBox(), text);
     }
     UpdateData(FALSE);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- commands
+
+bool CBatchCycleJobView::IsKeyJob(QELLOBObj* object)
+{
+    const int row = object ? m_jobs.FindJob(object->objID(), m_batcClass) : m_jobs.GetCurSel();
+    return row >= 0 && m_jobs.IsKeyJobRow(row);
+}
+
+void CBatchCycleJobView::OnToggleKeyJob()
+{
+    // The job and its kind are taken now: the toggle acts on them whatever the list does meanwhile.
+    RPQELLOBObj job = HoldObj(GetRowObj(-1));
+    if (!job) return;
+    const bool key = IsKeyJob();
+    if (QWidget* w = m_jobs.GetWidget()) w->repaint();
+    PostOwnedMessage(GetSafeHwnd(), ToggleMessage(), std::make_unique<ToggleNotice>(ToggleNotice{job, key}));
+}
+
+void CBatchCycleJobView::SetKeyStatus(const RPQELLOBObj& job, bool key)
+{
+    CQELBusyCursor busy(*this);
+    if (!job) return;
+    long methodId = 0;
+    tagMETHOD_PARAMS* result = nullptr;
+    StatusMethodCall::RunNamed(*job, "SetKeyStatus", {{"newKeyStatus", QELVariant(uint32_t(key ? 1 : 2))}}, methodId,
+                               result);
+    XCMETHOD_PARAMS::release(result);
+    OnRefresh();
+}
+
+std::vector<ObjID> CBatchCycleJobView::SelectedEntryIds()
+{
+    std::vector<ObjID> ids;
+    for (int row = m_jobs.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_jobs.GetNextItem(row, LVNI_SELECTED)) {
+        const ObjID id = m_jobs.FindObjID(row);
+        if (!id.isNull()) ids.push_back(id);
+    }
+    return ids;
+}
+
+void CBatchCycleJobView::OnOffsetScheduledTimes()
+{
+    CQELBusyCursor busy(*this);
+    auto* doc = dynamic_cast<CQELDocument*>(GetDocument());
+    RPQELLOBObj target = doc ? doc->GetViewObj(this) : RPQELLOBObj();
+    // A key job is offset as the cycle lists it: its entry, which lies below the cycle.
+    if (CRescheduleBatchJobs::Run(this, IDS_OFFSET_TITLE_JOBS, target, SelectedEntryIds())) OnRefresh();
+}
+
+// ---------------------------------------------------------------- navigator
+
+void CBatchCycleJobView::OnBatchJobNavigator()
+{
+    RPQELLOBObj job = HoldObj(GetRowObj(-1));
+    if (!m_navigator) {
+        auto frame = std::make_unique<CBatchJobNavigatorFrame>();
+        if (!frame->Create(this)) return;  // the next command tries again
+        frame->SetJobListCtrl(&m_jobs);
+        m_navigator = std::move(frame);
+    }
+    SetNewObject(GetSafeHwnd(), job);
+    if (!m_navigator->IsWindowVisible()) m_navigator->ShowWindow(SW_SHOW);
+}
+
+void CBatchCycleJobView::SetNewObject(HWND source, const RPQELLOBObj& job)
+{
+    CQELBusyCursor busy(*this);
+    if (source != GetSafeHwnd() && job) {
+        // A job double-clicked in the navigator: select it here.
+        const int row = m_jobs.FindJob(job->objID(), m_batcClass);
+        if (row >= 0) {
+            for (int r = m_jobs.GetNextItem(-1, LVNI_SELECTED); r >= 0; r = m_jobs.GetNextItem(r, LVNI_SELECTED))
+                m_jobs.SetItemStateEx(r, 0, LVIS_SELECTED | LVIS_FOCUSED);
+            m_jobs.SetItemStateEx(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            m_jobs.EnsureVisible(row);
+        }
+    }
+    if (!m_navigator) return;
+    auto* doc = dynamic_cast<CQELDocument*>(GetDocument());
+    RPQELLOBObj cycle = doc ? doc->GetViewObj(this) : RPQELLOBObj();
+    if (!cycle || cycle->objID().isNull()) return;
+    QELString schedule;
+    {
+        QELLOBAppLock lock;
+        if (const QELVField* f = cycle->findAttribute("schedule"); f && !f->isNull()) {
+            try {
+                schedule = f->asString();
+            } catch (...) {
+                schedule.clear();
+            }
+        }
+    }
+    m_navigator->SetJob(this, schedule, job);
+}
+
+void CBatchCycleJobView::OnListClick(int row)
+{
+    CStateStatusView::OnListClick(row);
+    if (m_navigator) SetNewObject(GetSafeHwnd(), HoldObj(GetRowObj(-1)));
+}
+
+void CBatchCycleJobView::OnDestroy()
+{
+    if (m_navigator) {
+        m_navigator->DestroyWindow();
+        m_navigator.reset();
+    }
+    CStateStatusView::OnDestroy();
+}
+
+// ---------------------------------------------------------------- history
+
+void CBatchCycleJobView::OnHistory()
+{
+    UpdateData(TRUE);
+    if (m_historyScope == 0) {
+        OpenViewOnSelectedObj(kViewBatchJobHistory, IDS_CANNOT_OPEN_JOB_HISTORY);
+        return;
+    }
+    auto* doc = dynamic_cast<CQELDocument*>(GetDocument());
+    RPQELLOBObj cycle = doc ? doc->GetViewObj(this) : RPQELLOBObj();
+    CVeltrixApp* app = CVeltrixApp::Instance();
+    if (!cycle || !app) return;
+    if (!app->OpenViewByObjID(kViewBatchJobHistory, cycle->objID()))
+        MessageBox(FormatStringV(IDS_CANNOT_OPEN_JOB_HISTORY, ClassDescription(*cycle).c_str(), cycle->name().c_str()),
+                   QELString(), MB_OK);
+}
+
+// ---------------------------------------------------------------- drops
+
+CBatchCycleJobView::DropLink CBatchCycleJobView::AcceptableDrop(COleDataObject* pDataObject)
+{
+    CVeltrixApp* app = CVeltrixApp::Instance();
+    auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
+    std::unique_ptr<ObjClipData> record = app ? app->GetObjectClipData(pDataObject) : nullptr;
+    auto* doc = dynamic_cast<CQELDocument*>(GetDocument());
+    RPQELLOBObj cycle = doc ? doc->GetViewObj(this) : RPQELLOBObj();
+    if (!record || !model || !cycle || cycle->objID() == ObjID() || !record->typeId) return {};
+    const QELString code = record->typeId;
+    if (code != "BCJ" && code != "BATC") return {};
+    const ObjID dropped = record->GetObjID();
+    if (dropped == ObjID() || m_jobs.FindJob(dropped, m_batcClass) != -1) return {};
+    QELLOBAppLock lock;
+    const ObjType* type = cycle->objType();
+    if (!type) return {};
+    // A containment link would give the job a second parent: only a link that contains nothing files it.
+    const QELMetaDatabase& meta = model->metaDatabase();
+    auto links = meta.objLinkIterator(nullptr, type->asString().c_str(), code.c_str());
+    while (const ObjLinkRow* link = links()) {
+        const LinkTypeRow* kind = meta.linkType(link->linkType.c_str());
+        if (kind && !(kind->flags & 1)) return {link->linkType, dropped, record->name ? record->name : ""};
+    }
+    return {};
+}
+
+DROPEFFECT CBatchCycleJobView::OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, QPoint point)
+{
+    if (AcceptableDrop(pDataObject).linkType.empty()) return DROPEFFECT_NONE;
+    return m_dropTarget.BeginDragFeedback(&m_jobs, pDataObject, dwKeyState, point);
+}
+
+DROPEFFECT CBatchCycleJobView::OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, QPoint point)
+{
+    if (AcceptableDrop(pDataObject).linkType.empty()) return DROPEFFECT_NONE;
+    return m_dropTarget.DragOverEffect(&m_jobs, pDataObject, dwKeyState, point);
+}
+
+void CBatchCycleJobView::OnDragLeave() { m_dropTarget.EndDragFeedback(&m_jobs); }
+
+BOOL CBatchCycleJobView::OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, QPoint point)
+{
+    CQELBusyCursor busy(*this);
+    const DropLink drop = AcceptableDrop(pDataObject);
+    m_dropTarget.Drop(&m_jobs, pDataObject, dropEffect, point);
+    auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
+    QELLOBObj* cycle = GetViewObject();
+    if (drop.linkType.empty() || !model || !cycle) return FALSE;
+    const ObjID target = cycle->objID();
+    // Filing the job under the cycle makes a link: the right of both.
+    if (model->getAuthorization("object_create", nullptr, &target) != 0 ||
+        model->getAuthorization("object_manage", nullptr, &target) != 0) {
+        MessageBeep(MB_OK);
+        MessageBox(LoadString(IDS_INSUFFICIENT_PRIVILEGE), QELString(), MB_OK);
+        return FALSE;
+    }
+    try {
+        if (!model->createLink(drop.linkType.c_str(), target, drop.dropped, 0)) {
+            MessageBox(FormatStringV(IDS_CANNOT_CREATE_OBJECT, drop.name.c_str()), QELString(), MB_OK | MB_ICONERROR);
+            return FALSE;
+        }
+    } catch (const QELException& e) {
+        if (CVeltrixApp* app = CVeltrixApp::Instance()) app->ReportException(e);
+        return FALSE;
+    } catch (...) {
+        if (CVeltrixApp* app = CVeltrixApp::Instance()) app->ReportUnknownException();
+        return FALSE;
+    }
+    PostMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
     return TRUE;
 }

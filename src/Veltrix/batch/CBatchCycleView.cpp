@@ -56,13 +56,7 @@ void CBatchCycleView::OnOffsetScheduledTimes()
     auto* doc = dynamic_cast<CQELDocument*>(GetDocument());
     RPQELLOBObj target = doc ? doc->GetViewObj(this) : RPQELLOBObj();
     // The ids are taken now: whatever a refresh does meanwhile, these objects move.
-    const std::vector<ObjID> ids = SelectedRowIds();
-    if (!target || ids.empty()) return;
-    CRescheduleBatchJobs dlg(this);
-    dlg.SetTitleId(IDS_OFFSET_TITLE_CYCLES);
-    dlg.SetObjIDV(ids);
-    dlg.SetTarget(target);
-    dlg.DoModal();
+    CRescheduleBatchJobs::Run(this, IDS_OFFSET_TITLE_CYCLES, target, SelectedRowIds());
 }
 
 void CBatchCycleView::InitColumns()

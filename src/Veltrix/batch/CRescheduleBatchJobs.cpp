@@ -49,6 +49,16 @@ const StringTable::Entries s_strings{{CRescheduleBatchJobs::IDS_DEFAULT_TITLE, "
 
 }  // namespace
 
+bool CRescheduleBatchJobs::Run(CWnd* pParent, UINT titleId, const RPQELLOBObj& target, const std::vector<ObjID>& ids)
+{
+    if (!target || ids.empty()) return false;
+    CRescheduleBatchJobs dlg(pParent);
+    dlg.SetTitleId(titleId);
+    dlg.SetObjIDV(ids);
+    dlg.SetTarget(target);
+    return dlg.DoModal() == IDOK;
+}
+
 CRescheduleBatchJobs::CRescheduleBatchJobs(CWnd* pParent) : CQELDialog(IDD, pParent, nullptr, nullptr)
 {
     m_ids.reserve(kInitialCapacity);

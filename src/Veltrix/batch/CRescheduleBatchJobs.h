@@ -34,6 +34,8 @@ public:
     // Copies the ids, in order; the number copied.
     size_t SetObjIDV(const std::vector<ObjID>& ids);
     void SetTarget(const RPQELLOBObj& target) { m_target = target; }
+    // Runs the dialog modal over the ids, on the target, with the title; true when it ended with OK.
+    static bool Run(CWnd* pParent, UINT titleId, const RPQELLOBObj& target, const std::vector<ObjID>& ids);
 
     // The offset in minutes as chosen (negative for Minus; 0 for 00:00) and its type code.
     int OffsetMinutes() const;

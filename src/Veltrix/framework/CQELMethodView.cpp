@@ -148,26 +148,9 @@ void CQELMethodView::AddHandlers()
     AddUpdateHandler(ID_OBJ_DELETE, [rightOfRow](CCmdUI* ui) { rightOfRow(ui, "object_delete"); });
     AddUpdateHandler(ID_OBJ_RENAME, [rightOfRow](CCmdUI* ui) { rightOfRow(ui, "object_rename"); });
     AddUpdateHandler(ID_OBJ_PROPERTIES, [rightOfRow](CCmdUI* ui) { rightOfRow(ui, "object_view"); });
-    // The note windows are offered where they exist, for a type that has
-    // notes (a link to "NOTE" from the type or a class it derives from),
-    // with the right to see or write them.
-    auto notes = [this](CCmdUI* ui, bool available, const char* right) {
-        QELLOBObj* obj = GetRowObj(-1);
-        auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
-        bool linked = false;
-        if (available && obj && model && obj->objType()) {
-            QELLOBAppLock lock;
-            const QELMetaDatabase& meta = model->metaDatabase();
-            const QELString cid = obj->objType()->asString();
-            auto links = meta.objLinkIterator(nullptr, nullptr, "NOTE");
-            while (const ObjLinkRow* link = links())
-                if ((linked = meta.isKindOf(cid.c_str(), link->srcCid.c_str()))) break;
-        }
-        ui->Enable(linked && model->getAuthorization(right, nullptr, &obj->objID()) == 0);
-    };
-    AddUpdateHandler(ID_OBJ_NOTES, [notes](CCmdUI* ui) { notes(ui, HasNotesView(), "notes_view"); });
-    AddUpdateHandler(ID_OBJ_NOTE, [notes](CCmdUI* ui) { notes(ui, HasNoteEditor(), "notes_create"); });
-    AddUpdateHandler(ID_TAKE_OWNERSHIP, [this](CCmdUI* ui) { UpdateOwnershipCommand(ui); });
+    AddUpdateHandler(ID_OBJ_NOTES, [this](CCmdUI* ui) { OnUpdateViewNotes(ui); });
+    AddUpdateHandler(ID_OBJ_NOTE, [this](CCmdUI* ui) { OnUpdateInsertNote(ui); });
+    AddUpdateHandler(ID_TAKE_OWNERSHIP, [this](CCmdUI* ui) { OnUpdateTakeOwnership(ui); });
 
     AddMessageHandler(ListCtrlMessages::WM_QEL_RBUTTONDOWN, [this](WPARAM w, LPARAM l) { return OnListRButtonDown(w, l); });
     AddMessageHandler(ListCtrlMessages::WM_QEL_BEGINDRAG, [this](WPARAM, LPARAM) {
@@ -180,6 +163,29 @@ void CQELMethodView::AddHandlers()
         return LRESULT(0);
     });
 }
+
+// The note windows are offered where they exist, for a type that has notes
+// (a link to "NOTE" from the type or a class it derives from), with the
+// right to see or write them.
+void CQELMethodView::UpdateNotesCommand(CCmdUI* ui, bool available, const char* right)
+{
+    QELLOBObj* obj = GetRowObj(-1);
+    auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
+    bool linked = false;
+    if (available && obj && model && obj->objType()) {
+        QELLOBAppLock lock;
+        const QELMetaDatabase& meta = model->metaDatabase();
+        const QELString cid = obj->objType()->asString();
+        auto links = meta.objLinkIterator(nullptr, nullptr, "NOTE");
+        while (const ObjLinkRow* link = links())
+            if ((linked = meta.isKindOf(cid.c_str(), link->srcCid.c_str()))) break;
+    }
+    ui->Enable(linked && model->getAuthorization(right, nullptr, &obj->objID()) == 0);
+}
+
+void CQELMethodView::OnUpdateViewNotes(CCmdUI* ui) { UpdateNotesCommand(ui, HasNotesView(), "notes_view"); }
+void CQELMethodView::OnUpdateInsertNote(CCmdUI* ui) { UpdateNotesCommand(ui, HasNoteEditor(), "notes_create"); }
+void CQELMethodView::OnUpdateTakeOwnership(CCmdUI* ui) { UpdateOwnershipCommand(ui); }
 
 bool CQELMethodView::FilterEvent(QObject* watched, QEvent* event)
 {

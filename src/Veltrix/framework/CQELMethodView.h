@@ -114,6 +114,10 @@ public:
     void OnViewNotes();
     void OnInsertNote();
     void OnTakeOwnership();
+    // The update handlers of "&Notes...", "&Note..." and "Take Ownership...".
+    void OnUpdateViewNotes(CCmdUI* pCmdUI);
+    void OnUpdateInsertNote(CCmdUI* pCmdUI);
+    void OnUpdateTakeOwnership(CCmdUI* pCmdUI);
     void OnPropertySheetClosed(LPARAM sheet);
     // A row dragged out of the list (the focused row's object).
     virtual void OnListBeginDrag();
@@ -224,6 +228,7 @@ private:
     static void ResolveAttributeIds();
     void AddHandlers();
     void UpdateOwnershipCommand(CCmdUI* pCmdUI);
+    void UpdateNotesCommand(CCmdUI* pCmdUI, bool available, const char* right);
     void PrintHeader(CDC* pDC, CPrintInfo* pInfo, BOOL bMeasure);
     void PrintFooter(CDC* pDC, CPrintInfo* pInfo, BOOL bMeasure);
     void PrintHeading(CDC* pDC, BOOL bMeasure);

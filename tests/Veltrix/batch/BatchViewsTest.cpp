@@ -7,17 +7,27 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QMimeData>
 #include <QTableView>
 
 #include "BatchInsertCommand.h"
 #include "BatchViewIds.h"
+#include "BatchJobRows.h"
 #include "CBatchCycleJobView.h"
+#include "CBatchJobNavigatorFrame.h"
+#include "CBatchJobNavigatorView.h"
+#include "CCmdUI.h"
+#include <QAction>
 #include "CBatchCycleSetView.h"
 #include "CBatchCycleView.h"
 #include "CRescheduleBatchJobs.h"
 #include "DateTimePickerWidget.h"
 #include <QDateTimeEdit>
 #include "CMDIChildWnd.h"
+#include "COleDataObject.h"
+#include "ClipboardFormats.h"
+#include "QELAuthorization.h"
+#include "StringTable.h"
 #include "CQELDocument.h"
 #include "IStorage.h"
 #include "ObjType.h"
@@ -101,6 +111,31 @@ protected:
         for (int r = 0; r < list->GetItemCount(); ++r)
             if (list->DisplayText(r, column) == name) return r;
         return -1;
+    }
+    // The batch summary of SYSA with every job of the chosen cycle listed; the job view.
+    static CBatchCycleJobView* JobsOf(const std::vector<CStateStatusView*>& views, const char* cycle)
+    {
+        if (views.size() != 2u) return nullptr;
+        auto* jobs = dynamic_cast<CBatchCycleJobView*>(views[1]);
+        if (!jobs) return nullptr;
+        SelectFilterState(views[0]->DesiredStateBox());
+        SelectFilterState(views[0]->CurrentStateBox());
+        views[0]->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
+        SelectFilterState(jobs->DesiredStateBox());
+        SelectFilterState(jobs->CurrentStateBox());
+        jobs->ScheduleStatusBox()->setCurrentIndex(0);
+        const int row = RowNamed(views[0]->GetListCtrl(), cycle, 2);
+        if (row < 0) return nullptr;
+        Click(views[0], row);
+        return jobs;
+    }
+    // The record of an object as a drag carries it.
+    static std::unique_ptr<QMimeData> RecordOf(const RPQELLOBObj& obj)
+    {
+        auto m = std::make_unique<QMimeData>();
+        m->setData(ClipboardFormatMimeType(s_console.app->GetObjectClipFormat()),
+                   s_console.app->CreateObjectClipData(obj.get()));
+        return m;
     }
     static std::string Parameters_(const Typed& params)
     {
@@ -497,6 +532,445 @@ TEST_F(BatchViewsTest, ACycleSetPlaysItsAlertSoundWhenItsStateTurnsAndNotOnRepai
     sets->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
     sets->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
     EXPECT_EQ(played, (std::vector<QELString>{"QELVeltrix_RedAlert", "QELVeltrix_YellowAlert"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BatchViewsTest, ACaptionBeginningWithCaretsLeavesItsColumnOutAndTheOthersKeepTheirDrawing)
+{
+    struct Restore {
+        ~Restore() { StringTable::Add(IDS_JOB_COLUMN_ORDER, "Order"); }
+    } restore;
+    StringTable::Add(IDS_JOB_COLUMN_ORDER, "^^^Order");
+    CBatchCycleJobView* jobs = JobsOf(Open(kViewBatchCycle, "MVSS", "SYSA"), "Daily 06:00");
+    ASSERT_NE(jobs, nullptr);
+    CBatchCycleJobListCtrl& list = jobs->JobList();
+    ASSERT_EQ(list.GetItemCount(), 6);
+    std::vector<QELString> captions;
+    for (int c = 0; c < 4; ++c) captions.push_back(list.GetColDesc(c)->caption);
+    EXPECT_EQ(captions, (std::vector<QELString>{"AlertState", "Ownership", "Job Type", "Job"}));
+    EXPECT_EQ(list.GetColDesc(9)->caption, "# Starts");  // the table's caption, not the default
+    // The key picture is still drawn in the job type's column, now the third, and not in the job's.
+    const int key = RowNamed(&list, "PAYD30", 3);
+    ASSERT_GE(key, 0);
+    EXPECT_EQ(list.DisplayText(key, 2), "Key Job");
+    auto hasKey = [&](int column) {
+        QImage image(60, 18, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        list.PaintCell(p, QRect(0, 0, 60, 18), key, column, false, false);
+        p.end();
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 24; ++x)
+                if (image.pixelColor(x, y) == QColor(200, 150, 20)) return true;
+        return false;
+    };
+    EXPECT_TRUE(hasKey(2));
+    EXPECT_FALSE(hasKey(3));
+}
+
+TEST_F(BatchViewsTest, TheHistoryButtonOpensTheHistoryOfTheSelectedJobOrOfTheWholeCycle)
+{
+    CBatchCycleJobView* jobs = JobsOf(Open(kViewBatchCycle, "MVSS", "SYSA"), "Daily 06:00");
+    ASSERT_NE(jobs, nullptr);
+    CMDIChildWnd* summary = s_console.frame->MDIGetActive();
+    ASSERT_EQ(jobs->GetDlgItemText(IDC_BATCH_HISTORY_BUTTON), "&History...");
+    // Which object the history was asked for: the view that opened, or the refusal that names it.
+    auto historyOf = [&]() -> QELString {
+        CMDIChildWnd* child = s_console.frame->MDIGetActive();
+        if (child && child != summary) {
+            auto* doc = dynamic_cast<CQELDocument*>(child->GetActiveView()->GetDocument());
+            RPQELLOBObj obj = doc ? doc->GetViewObj() : RPQELLOBObj();
+            const QELString name = obj ? obj->name() : QELString("?");
+            child->SendMessage(WM_CLOSE);
+            uitest::ProcessEvents();
+            return name;
+        }
+        if (prompts.boxes.empty()) return "nothing";
+        const QELString text = prompts.boxes.back().text;
+        prompts.boxes.clear();
+        return text;
+    };
+    struct Case {
+        const char* what;
+        int scope;
+        const char* row;  // the selected row
+        const char* expected;
+    } cases[] = {
+        {"a key job: its batch job", 0, "PAYD30", "ABACKUP"},
+        {"another job: its entry", 0, "PAYD40", "PAYD40"},
+        {"all jobs: the cycle", 1, "PAYD40", "PAYROLL DAILY"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Click(jobs, RowNamed(&jobs->JobList(), c.row, CBatchCycleJobListCtrl::kJob));
+        jobs->m_historyScope = c.scope;
+        jobs->UpdateData(FALSE);
+        jobs->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BATCH_HISTORY_BUTTON, BN_CLICKED), 0);
+        uitest::ProcessEvents();
+        EXPECT_NE(historyOf().find(c.expected), std::string::npos);
+    }
+}
+
+TEST_F(BatchViewsTest, ADroppedBatchJobIsLinkedToTheCycleAndWhatIsListedOrCannotBeLinkedIsRefused)
+{
+    CBatchCycleJobView* jobs = JobsOf(Open(kViewBatchCycle, "MVSS", "SYSA"), "Daily 06:00");
+    ASSERT_NE(jobs, nullptr);
+    ASSERT_EQ(jobs->JobList().GetItemCount(), 6);
+    struct Case {
+        const char* what;
+        const char *cid, *name;
+    } refused[] = {
+        {"a key job listed through its entry", "BATC", "ABACKUP"},
+        {"a listed job entry", "BCJ", "PAYD40"},
+        {"another cycle's entry: it has one parent", "BCJ", "PAYN10"},
+        {"no batch job", "MVSS", "SYSB"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        auto record = RecordOf(s_console.Obj(c.cid, c.name));
+        COleDataObject data(record.get());
+        EXPECT_EQ(jobs->OnDragEnter(&data, 0, QPoint(5, 5)), DROPEFFECT_NONE);
+        EXPECT_EQ(jobs->OnDragOver(&data, 0, QPoint(5, 5)), DROPEFFECT_NONE);
+        EXPECT_FALSE(jobs->OnDrop(&data, DROPEFFECT_MOVE, QPoint(5, 5)));
+    }
+    auto record = RecordOf(s_console.Obj("BATC", "AARCHIVE"));
+    COleDataObject data(record.get());
+    EXPECT_EQ(jobs->OnDragOver(&data, 0, QPoint(5, 5)), DROPEFFECT_MOVE);
+    // Without the right: a beep and the message, and nothing is linked.
+    s_console.app->GetModel()->authorization()->unAuthorize();
+    EXPECT_FALSE(jobs->OnDrop(&data, DROPEFFECT_MOVE, QPoint(5, 5)));
+    s_console.app->GetModel()->authorization()->authorize(2);
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, "Insufficient Privilege to perform operation.");
+    EXPECT_EQ(prompts.beeps.size(), 1u);
+    prompts.boxes.clear();
+    const auto cycle = s_console.store->findObjByName("BTCY", "PAYROLL DAILY");
+    const auto archive = s_console.store->findObjByName("BATC", "AARCHIVE");
+    ASSERT_TRUE(cycle && archive);
+    EXPECT_TRUE(s_console.store->findLinks("BTKJ", cycle->id, archive->id).empty());
+    const size_t below = s_console.store->findDescendents(cycle->id, {"BCJ", "BATC"}, "").size();
+    // With it the job is linked, not copied, and listed after the refresh.
+    ASSERT_TRUE(jobs->OnDrop(&data, DROPEFFECT_MOVE, QPoint(5, 5)));
+    uitest::ProcessEvents();
+    EXPECT_EQ(s_console.store->findLinks("BTKJ", cycle->id, archive->id).size(), 1u);
+    EXPECT_EQ(s_console.store->findDescendents(cycle->id, {"BCJ", "BATC"}, "").size(), below);
+    EXPECT_GE(RowNamed(&jobs->JobList(), "AARCHIVE", CBatchCycleJobListCtrl::kJob), 0);
+    EXPECT_EQ(jobs->OnDragOver(&data, 0, QPoint(5, 5)), DROPEFFECT_NONE) << "now listed";
+    EXPECT_TRUE(prompts.boxes.empty());
+    ASSERT_TRUE(s_console.store->deleteLink(StoreLink{"BTKJ", cycle->id, archive->id, 2}));
+}
+
+}  // namespace
+
+namespace {
+
+bool Enabled(CWnd* view, UINT id, QELString* text = nullptr)
+{
+    QAction action;
+    CCmdUI ui(id, &action);
+    ui.DoUpdate(view);
+    if (text) *text = action.text().toStdString();
+    return action.isEnabled();
+}
+
+void Select(CBatchCycleJobView* jobs, std::initializer_list<const char*> names)
+{
+    CBatchCycleJobListCtrl& list = jobs->JobList();
+    for (int r = 0; r < list.GetItemCount(); ++r) list.SetItemState(r, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    for (const char* name : names) {
+        for (int r = 0; r < list.GetItemCount(); ++r)
+            if (list.DisplayText(r, CBatchCycleJobListCtrl::kJob) == name)
+                list.SetItemState(r, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+}
+
+TEST_F(BatchViewsTest, KeyJobsToggleAndOnlyKeyJobsTakeNotesAndOffsets)
+{
+    CBatchCycleJobView* jobs = JobsOf(Open(kViewBatchCycle, "MVSS", "SYSA"), "Daily 06:00");
+    ASSERT_NE(jobs, nullptr);
+    auto& store = *s_console.store;
+    const auto keyStatus = [&](const char* cid, const char* name) {
+        auto v = store.objAttr(store.findObjByName(cid, name)->id, store.stringToId("KeyStatus").value_or(-1));
+        return v ? v->i : -1;
+    };
+    struct RestoreKeys {
+        ~RestoreKeys()
+        {
+            auto& st = *s_console.store;
+            const auto key = *st.stringToId("KeyStatus");
+            st.setObjAttr(st.findObjByName("BATC", "ABACKUP")->id, {key, StoreValue::ofLong(2, StoreValue::ULong)});
+            st.setObjAttr(st.findObjByName("BCJ", "PAYD40")->id, {key, StoreValue::ofLong(1, StoreValue::ULong)});
+        }
+    } restoreKeys;
+    CQELMethodView::SetNoteEditor([](const RPQELLOBObj&, const QELString&, CWnd*) {});
+    struct RestoreEditor {
+        ~RestoreEditor() { CQELMethodView::SetNoteEditor(nullptr); }
+    } restoreEditor;
+
+    Select(jobs, {});
+    EXPECT_FALSE(Enabled(jobs, ID_TOGGLE_KEY_JOB));
+    EXPECT_FALSE(Enabled(jobs, ID_OFFSET_JOB_SCHEDULED_TIMES));
+    struct Case {
+        const char* row;
+        const char* toggleText;
+        const char* cid;  // the object "SetKeyStatus" changes
+        const char* name;
+        long status;  // what it sends
+        bool notes;
+    } cases[] = {
+        {"PAYD30", "&Convert to Non-key job...", "BATC", "ABACKUP", 1, true},
+        {"PAYD40", "&Convert to Key job...", "BCJ", "PAYD40", 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        Select(jobs, {c.row});
+        QELString text;
+        EXPECT_TRUE(Enabled(jobs, ID_TOGGLE_KEY_JOB, &text));
+        EXPECT_EQ(text, c.toggleText);
+        EXPECT_EQ(Enabled(jobs, ID_OBJ_NOTE), c.notes);
+        EXPECT_EQ(Enabled(jobs, ID_OFFSET_JOB_SCHEDULED_TIMES), c.notes);
+        jobs->SendMessage(WM_COMMAND, MAKEWPARAM(ID_TOGGLE_KEY_JOB, BN_CLICKED), 0);
+        EXPECT_NE(keyStatus(c.cid, c.name), c.status) << "the toggle waits for its message";
+        uitest::ProcessEvents();
+        EXPECT_EQ(keyStatus(c.cid, c.name), c.status);
+    }
+    // One job that is not a key job among the selected disables the offset.
+    Select(jobs, {"PAYD30", "PAYD40"});
+    EXPECT_FALSE(Enabled(jobs, ID_OFFSET_JOB_SCHEDULED_TIMES));
+    EXPECT_TRUE(prompts.boxes.empty());
+}
+
+TEST_F(BatchViewsTest, AKeyJobIsOffsetAsTheEntryItsCycleLists)
+{
+    CBatchCycleJobView* jobs = JobsOf(Open(kViewBatchCycle, "MVSS", "SYSA"), "Daily 06:00");
+    ASSERT_NE(jobs, nullptr);
+    auto& store = *s_console.store;
+    auto startOf = [&](const char* cid, const char* name) {
+        auto v = store.objAttr(store.findObjByName(cid, name)->id, store.stringToId("CurrEstStart").value_or(-1));
+        return v ? v->asText().substr(0, 16) : std::string("-");
+    };
+    const std::string entryBefore = startOf("BCJ", "PAYD30"), jobBefore = startOf("BATC", "ABACKUP");
+    Select(jobs, {"PAYD30"});
+    EXPECT_EQ(jobs->SelectedEntryIds(), (std::vector<ObjID>{jobs->JobList().FindObjID(jobs->JobList().GetCurSel())}));
+    // Offsets the selected rows by 00:30 (sign 0: later, 1: earlier); whether the dialog came up.
+    auto offset = [&](int sign) {
+        bool dialogUp = false;
+        prompts.dialogDrivers.push_back([&](CDialog& d) {
+            auto* dlg = dynamic_cast<CRescheduleBatchJobs*>(&d);
+            ASSERT_NE(dlg, nullptr);
+            dialogUp = true;
+            dlg->m_nOffsetType = 0;
+            dlg->m_nOffsetSign = sign;
+            dlg->UpdateData(FALSE);
+            dlg->Picker()->Edit()->setTime(QTime(0, 30));
+            uitest::ProcessEvents();
+            dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        });
+        jobs->SendMessage(WM_COMMAND, MAKEWPARAM(ID_OFFSET_JOB_SCHEDULED_TIMES, BN_CLICKED), 0);
+        uitest::ProcessEvents();
+        return dialogUp;
+    };
+    EXPECT_TRUE(offset(0));
+    EXPECT_TRUE(prompts.boxes.empty());
+    EXPECT_NE(startOf("BCJ", "PAYD30"), entryBefore);
+    EXPECT_EQ(startOf("BATC", "ABACKUP"), jobBefore);
+    // Back where it was.
+    Select(jobs, {"PAYD30"});
+    EXPECT_TRUE(offset(1));
+    EXPECT_EQ(startOf("BCJ", "PAYD30"), entryBefore);
+}
+
+TEST_F(BatchViewsTest, TheInsertCommandsMakeABatchJobOrACycleJob)
+{
+    CBatchCycleJobView* jobs = JobsOf(Open(kViewBatchCycle, "MVSS", "SYSA"), "Daily 06:00");
+    ASSERT_NE(jobs, nullptr);
+    for (auto [id, title] : {std::pair{UINT(ID_INSERT_KEY_BATCH_JOB), "Insert Batch Job"},
+                             std::pair{UINT(ID_INSERT_NONKEY_BATCH_JOB), "Insert Cycle Job"}}) {
+        SCOPED_TRACE(title);
+        EXPECT_TRUE(Enabled(jobs, id));
+        QELString shown;
+        prompts.dialogDrivers.push_back([&](CDialog& d) {
+            shown = d.GetWindowText();
+            d.EndDialog(IDCANCEL);
+        });
+        jobs->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+        uitest::ProcessEvents();
+        EXPECT_EQ(shown, title);
+    }
+}
+
+TEST_F(BatchViewsTest, TheNavigatorFollowsTheSelectedJobAndWalksTheChain)
+{
+    CBatchCycleJobView* jobs = JobsOf(Open(kViewBatchCycle, "MVSS", "SYSA"), "Daily 06:00");
+    ASSERT_NE(jobs, nullptr);
+    Select(jobs, {});
+    jobs->SendMessage(WM_COMMAND, MAKEWPARAM(ID_BATCH_JOB_NAVIGATOR, BN_CLICKED), 0);
+    uitest::ProcessEvents();
+    CBatchJobNavigatorFrame* nav = jobs->GetNavigator();
+    ASSERT_NE(nav, nullptr);
+    EXPECT_TRUE(nav->IsWindowVisible());
+    EXPECT_EQ(nav->GetWindowText(), "Batch Job Navigator: <empty>");
+    CBatchJobNavigatorView* before = nav->Pane(CBatchJobNavigatorView::kPredecessors);
+    CBatchJobNavigatorView* after = nav->Pane(CBatchJobNavigatorView::kSuccessors);
+    ASSERT_TRUE(before && after);
+    EXPECT_EQ(before->GetListCtrl().GetItemCount(), 0);
+    EXPECT_EQ(after->GetListCtrl().GetItemCount(), 0);
+    auto names = [](CBatchJobNavigatorView* pane) {
+        std::vector<QELString> out;
+        CBatchJobNavigatorListCtrl& list = pane->GetListCtrl();
+        for (int r = 0; r < list.GetItemCount(); ++r) out.push_back(list.DisplayText(r, 1));
+        return out;
+    };
+    // A click on a job moves both panes to it.
+    Click(jobs, RowNamed(&jobs->JobList(), "PAYD40", CBatchCycleJobListCtrl::kJob));
+    uitest::ProcessEvents();
+    EXPECT_EQ(nav->GetWindowText(), "Batch Job Navigator: Daily 06:00/PAYD40");
+    EXPECT_EQ(names(before), (std::vector<QELString>{"PAYD30"}));
+    EXPECT_EQ(names(after), (std::vector<QELString>{"PAYD50"}));
+    // A double click on a successor selects it in the view and moves the navigator on.
+    after->GetListCtrl().SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    after->OnListDblClk();
+    uitest::ProcessEvents();
+    EXPECT_EQ(jobs->JobList().DisplayText(jobs->JobList().GetCurSel(), CBatchCycleJobListCtrl::kJob), "PAYD50");
+    EXPECT_EQ(nav->GetWindowText(), "Batch Job Navigator: Daily 06:00/PAYD50");
+    EXPECT_EQ(names(before), (std::vector<QELString>{"PAYD40"}));
+    EXPECT_EQ(names(after), (std::vector<QELString>{"PAYD60"}));
+
+    const QString path = uitest::SaveScreenshot(nav->GetWidget(), "batch-job-navigator");
+    EXPECT_TRUE(QFile::exists(path));
+
+    // Closed, it only hides; a job given meanwhile is loaded when it shows again.
+    nav->SendMessage(WM_CLOSE);
+    uitest::ProcessEvents();
+    EXPECT_EQ(jobs->GetNavigator(), nav);
+    EXPECT_FALSE(nav->IsWindowVisible());
+    Click(jobs, RowNamed(&jobs->JobList(), "PAYD20", CBatchCycleJobListCtrl::kJob));
+    uitest::ProcessEvents();
+    EXPECT_EQ(names(before), (std::vector<QELString>{"PAYD40"}));
+    jobs->SendMessage(WM_COMMAND, MAKEWPARAM(ID_BATCH_JOB_NAVIGATOR, BN_CLICKED), 0);
+    uitest::ProcessEvents();
+    EXPECT_TRUE(nav->IsWindowVisible());
+    EXPECT_EQ(names(before), (std::vector<QELString>{"PAYD10"}));
+    EXPECT_EQ(names(after), (std::vector<QELString>{"PAYD30"}));
+    EXPECT_TRUE(prompts.boxes.empty());
+}
+
+TEST_F(BatchViewsTest, AJobDroppedOnANavigatorPaneComesBeforeOrAfterItsJob)
+{
+    CBatchCycleJobView* jobs = JobsOf(Open(kViewBatchCycle, "MVSS", "SYSA"), "Daily 06:00");
+    ASSERT_NE(jobs, nullptr);
+    auto& store = *s_console.store;
+    const auto first = store.findObjByName("BCJ", "PAYD10")->id, last = store.findObjByName("BCJ", "PAYD60")->id;
+    auto linked = [&](StoreObjId src, StoreObjId dst) { return !store.findLinks("PRED", src, dst).empty(); };
+    struct Case {
+        const char* what;
+        const char* job;      // the navigator's
+        const char* dropped;  // onto the pane
+        int pane;
+    } cases[] = {
+        {"the first job dropped before the last", "PAYD60", "PAYD10", CBatchJobNavigatorView::kPredecessors},
+        {"the last job dropped after the first", "PAYD10", "PAYD60", CBatchJobNavigatorView::kSuccessors},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Select(jobs, {c.job});
+        jobs->SendMessage(WM_COMMAND, MAKEWPARAM(ID_BATCH_JOB_NAVIGATOR, BN_CLICKED), 0);
+        uitest::ProcessEvents();
+        CBatchJobNavigatorView* pane = jobs->GetNavigator()->Pane(c.pane);
+        ASSERT_NE(pane, nullptr);
+        const int shown = pane->GetListCtrl().GetItemCount();
+        // Its own job and a job it lists already show no drop.
+        auto own = RecordOf(s_console.Obj("BCJ", c.job));
+        COleDataObject ownData(own.get());
+        EXPECT_EQ(pane->OnDragOver(&ownData, 0, QPoint(5, 5)), DROPEFFECT_NONE);
+        if (shown > 0) {
+            QELString cid;
+            unsigned long number = 0;
+            ASSERT_TRUE(pane->GetListCtrl().RowJob(0, cid, number));
+            auto listed = RecordOf(s_console.Obj(cid.c_str(), pane->GetListCtrl().DisplayText(0, 1).c_str()));
+            COleDataObject listedData(listed.get());
+            EXPECT_EQ(pane->OnDragOver(&listedData, 0, QPoint(5, 5)), DROPEFFECT_NONE);
+        }
+        // A job the view does not list is taken while dragged, but the drop adds nothing.
+        auto stranger = RecordOf(s_console.Obj("BATC", "AARCHIVE"));
+        COleDataObject strangerData(stranger.get());
+        EXPECT_EQ(pane->OnDragOver(&strangerData, 0, QPoint(5, 5)), DROPEFFECT_MOVE);
+        EXPECT_FALSE(pane->OnDrop(&strangerData, DROPEFFECT_MOVE, QPoint(5, 5)));
+
+        auto record = RecordOf(s_console.Obj("BCJ", c.dropped));
+        COleDataObject data(record.get());
+        EXPECT_EQ(pane->OnDragOver(&data, 0, QPoint(5, 5)), DROPEFFECT_MOVE);
+        ASSERT_TRUE(pane->OnDrop(&data, DROPEFFECT_MOVE, QPoint(5, 5)));
+        uitest::ProcessEvents();
+        EXPECT_TRUE(linked(first, last));
+        EXPECT_FALSE(linked(last, first));
+        EXPECT_EQ(pane->GetListCtrl().GetItemCount(), shown + 1);
+        ASSERT_TRUE(store.deleteLink(StoreLink{"PRED", first, last, 0}));
+    }
+    EXPECT_TRUE(prompts.boxes.empty());
+}
+
+TEST_F(BatchViewsTest, NavigatorRowsPaintKeyAndActiveJobsAndSortOtherJobsFirst)
+{
+    CBatchCycleJobView* jobs = JobsOf(Open(kViewBatchCycle, "MVSS", "SYSA"), "Mon-Fri 22:00");
+    ASSERT_NE(jobs, nullptr);
+    jobs->SendMessage(WM_COMMAND, MAKEWPARAM(ID_BATCH_JOB_NAVIGATOR, BN_CLICKED), 0);
+    // The entry PAYN30 waits for the key job AEXTRACT.
+    jobs->GetNavigator()->SetJob(jobs, "", s_console.Obj("BCJ", "PAYN30"));
+    uitest::ProcessEvents();
+    CBatchJobNavigatorView* pane = jobs->GetNavigator()->Pane(CBatchJobNavigatorView::kPredecessors);
+    ASSERT_NE(pane, nullptr);
+    CBatchJobNavigatorListCtrl& list = pane->GetListCtrl();
+    ASSERT_GE(list.GetItemCount(), 1);
+    const int key = [&] {
+        for (int r = 0; r < list.GetItemCount(); ++r)
+            if (list.IsKeyJobRow(r)) return r;
+        return -1;
+    }();
+    ASSERT_GE(key, 0);
+    EXPECT_EQ(list.DisplayText(key, 0), "Key Job");
+    QImage image(60, 18, QImage::Format_RGB32);
+    QPainter p(&image);
+    CQELMethodListCtrl::RowStyle style{RGB(0, 0, 0), RGB(255, 255, 255), false};
+    list.OnItemPrePaint(p, QRect(0, 0, 60, 18), static_cast<unsigned>(key), false, style);
+    EXPECT_EQ(style.background, CBatchJobNavigatorListCtrl::kKeyBackground);
+    EXPECT_FALSE(style.bold);
+    p.end();
+}
+
+TEST(BatchJobRowsTest, KeyJobsSortAfterOtherJobsAndNullCellsFirstWhereverTheyLie)
+{
+    auto cell = [](const char* text) {
+        auto* x = new tagQELVARIANT{};
+        QELVariant(QELString(text)).fromTargetToXmit(x);
+        return x;
+    };
+    tagQELVARIANT *batc = cell("BATC"), *bcj = cell("BCJ"), *other = cell("BCJ");
+    struct Case {
+        const char* what;
+        void *a, *b;
+        int sign;
+    } cases[] = {
+        {"a key job after a cycle job", batc, bcj, 1},
+        {"a cycle job before a key job", bcj, batc, -1},
+        {"two cycle jobs alike", bcj, other, 0},
+        {"two cycle jobs alike, the other way", other, bcj, 0},
+        {"null first", nullptr, batc, -1},
+        {"null first, the other way", batc, nullptr, 1},
+        {"two nulls", nullptr, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int r = BatchJobRows::KeyJobsLast(c.a, c.b);
+        EXPECT_EQ((r > 0) - (r < 0), c.sign);
+    }
+    for (tagQELVARIANT* x : {batc, bcj, other}) {
+        QELVariant::freeXmit(x);
+        delete x;
+    }
 }
 
 }  // namespace
