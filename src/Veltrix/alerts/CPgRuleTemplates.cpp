@@ -167,7 +167,11 @@ void CPgRuleTemplates::OnNewRule()
         MessageBeep(MB_OK);
         return;
     }
-    CWaitCursor wait;
-    CWnd* dlg = TheMaker()(this);
+    CWnd* dlg = nullptr;
+    {
+        CWaitCursor wait;
+        dlg = TheMaker()(this);
+    }
     m_hRuleDlg = dlg ? dlg->GetSafeHwnd() : 0;
+    if (!m_hRuleDlg) AfxMessageBox("The rule dialog could not be opened.", MB_OK | MB_ICONEXCLAMATION);
 }

@@ -3,8 +3,8 @@
 // object and the rule templates, each list with its small toolbar. The lists
 // get their columns and no rows: the page loads and saves nothing of the
 // object. The first button of the upper toolbar opens the rule dialog, one
-// at a time (a second click brings it forward); the other buttons do
-// nothing.
+// at a time (a second click brings it forward), and says so when the dialog
+// could not be made; the other buttons do nothing.
 //
 // The rule dialog is the batch scheduling part's CRuleDlg; a maker set with
 // SetRuleDialogMaker takes its place (null: none, and the button is

@@ -129,6 +129,26 @@ TEST_F(RuleTemplatesTest, NewRuleOpensOneDialogAtATimeAndIsDisabledWithoutOne)
     EXPECT_EQ(s.page->GetRuleDlg(), nullptr);
     NewRuleButton(*s.page)->trigger();
     EXPECT_EQ(RuleDlg::made, 2);
+    EXPECT_TRUE(prompts.boxes.empty());
+}
+
+TEST_F(RuleTemplatesTest, NewRuleSaysSoWhenTheDialogCannotBeMade)
+{
+    int asked = 0;
+    CPgRuleTemplates::SetRuleDialogMaker([&asked](CWnd*) -> CWnd* {
+        ++asked;
+        return nullptr;
+    });
+    Shown s;
+    Open(s);
+    NewRuleButton(*s.page)->trigger();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(s.page->GetRuleDlg(), nullptr);
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, "The rule dialog could not be opened.");
+    // Nothing is remembered: the next click tries again.
+    NewRuleButton(*s.page)->trigger();
+    EXPECT_EQ(asked, 2);
 }
 
 }  // namespace
