@@ -11,6 +11,7 @@
 #include "MetaSchema.h"
 #include "ObjID.h"
 #include "ReqSvrStore.h"
+#include "StoreAttributes.h"
 
 namespace HyperMethods {
 namespace {
@@ -119,19 +120,12 @@ public:
 private:
     std::optional<StoreValue> attrValue(StoreObjId id, const char* name) const
     {
-        auto attr = m_store.stringToId(name);
-        return attr ? m_store.objAttr(id, *attr) : std::nullopt;
+        return StoreAttributes::value(m_store, id, name);
     }
-    std::string attrText(StoreObjId id, const char* name) const
-    {
-        auto v = attrValue(id, name);
-        return v && v->isText() ? v->s : std::string();
-    }
+    std::string attrText(StoreObjId id, const char* name) const { return StoreAttributes::text(m_store, id, name); }
     std::string typeText(const std::string& cid, const char* name) const
     {
-        auto attr = m_store.stringToId(name);
-        auto v = attr ? m_store.objTypeAttr(cid, *attr) : std::nullopt;
-        return v && v->isText() ? v->s : std::string();
+        return StoreAttributes::typeText(m_store, cid, name);
     }
 
     const ReqSvrStore& m_store;

@@ -6,6 +6,7 @@
 #include "ExceptionMethods.h"
 #include "FindObjectsMethods.h"
 #include "HyperMethods.h"
+#include "GraphMethods.h"
 #include "MenuMethods.h"
 #include "NotificationCalls.h"
 #include "QELLog.h"
@@ -35,13 +36,13 @@ std::string shown(const std::string& binding) {
 ReqSvrServer::ReqSvrServer(ReqSvrStore& store, Options options)
     : m_store(store),
       m_options(std::move(options)),
-      m_service(store, EventHistoryMethods::withEventHistoryMethods(ScheduledTaskMethods::withScheduledTaskMethods(ExceptionMethods::withExceptionMethods(BatchMethods::withBatchMethods(DemoMethods::withDemoMethods(
+      m_service(store, GraphMethods::withGraphMethods(EventHistoryMethods::withEventHistoryMethods(ScheduledTaskMethods::withScheduledTaskMethods(ExceptionMethods::withExceptionMethods(BatchMethods::withBatchMethods(DemoMethods::withDemoMethods(
                            CICSStatusMethods::withCICSStatusMethods(AttributePageMethods::withAttributePageMethods(
                            MenuMethods::withMenuMethods(StatusViewMethods::withStatusViewMethods(
                                RowTableMethods::withRowTableMethods(FindObjectsMethods::withFindObjects(HyperMethods::withHyperMethods(
                                    StoragePageMethods::withStoragePageMethods(MethodRegistry::withCoreMethods()))),
                                                                     m_options.largeResultThreshold,
-                                                                    m_options.largeResultHandles))))))))))),
+                                                                    m_options.largeResultHandles)))))))))))),
       m_server("qelreqsvr", this) {}
 
 ReqSvrServer::~ReqSvrServer() { Stop(); }
