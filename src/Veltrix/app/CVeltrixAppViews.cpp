@@ -15,6 +15,9 @@
 #include "CFileStatusView.h"
 #include "CHyperView.h"
 #include "CHyperViewChildWnd.h"
+// the graph view
+#include "CGraphView.h"
+#include "CGraphViewChildWnd.h"
 #include "CLogVolDatasetsStatusView.h"
 #include "CLogicalVolumeStatusView.h"
 #include "CMVSAddressSpacesView.h"
@@ -196,6 +199,9 @@ CRuntimeClass* ClassNamed(const char* name)
     // the hyper view
     if (std::string_view(name) == "CHyperView") return RUNTIME_CLASS(CHyperView);
     if (std::string_view(name) == "CHyperViewChildWnd") return RUNTIME_CLASS(CHyperViewChildWnd);
+    // the graph view
+    if (std::string_view(name) == "CGraphView") return RUNTIME_CLASS(CGraphView);
+    if (std::string_view(name) == "CGraphViewChildWnd") return RUNTIME_CLASS(CGraphViewChildWnd);
     return CRuntimeClass::FromName(name);
 }
 

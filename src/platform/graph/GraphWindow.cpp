@@ -61,6 +61,12 @@ void GraphWindow::InitWindow()
     m_canvas->centerOn(scene.center());
 }
 
+void GraphWindow::DetachCanvas()
+{
+    if (m_canvas) m_canvas->Detach();
+    CanvasGone();
+}
+
 void GraphWindow::CanvasGone()
 {
     m_canvas = nullptr;

@@ -60,6 +60,9 @@ public:
     // the window up (OnSetUp). FALSE when it exists already.
     bool Create(QWidget* parent);
     GraphCanvas* GetCanvas() const;
+    // Lets go of the canvas without deleting it (whoever owns it deletes
+    // it); the window draws nothing from then on.
+    void DetachCanvas();
     // The kit's window initialisation: the graph as it is, zoom 1.
     virtual void InitWindow();
 
