@@ -381,6 +381,8 @@ ReqSvrStore::Committed ReqSvrStore::commitGroup(std::vector<PendingChange*>& gro
             if (!group[next]->error) group[next]->error = std::current_exception();
         out.events.clear();
         out.walFd = -1;
+        std::lock_guard groupLock(m_groupMutex);
+        m_gathered = 0;
     }
     // Even a group that kept nothing takes its turn, so that readers and
     // the groups after it wait only for groups that exist.
@@ -391,6 +393,7 @@ ReqSvrStore::Committed ReqSvrStore::commitGroup(std::vector<PendingChange*>& gro
 
 void ReqSvrStore::finishGroup(const std::vector<PendingChange*>& group, const Committed& committed) {
     std::exception_ptr failed;
+    if (committed.holdsLog && m_syncHook) m_syncHook();
     if (committed.walFd >= 0 && fdatasync(committed.walFd) != 0)
         failed = std::make_exception_ptr(StoreError(std::string("changes not made durable: ") + std::strerror(errno)));
     {
@@ -398,6 +401,15 @@ void ReqSvrStore::finishGroup(const std::vector<PendingChange*>& group, const Co
         m_syncCv.wait(lock, [&] { return m_synced == committed.seq - 1; });
         m_synced = committed.seq;
         m_syncCv.notify_all();
+    }
+    // The log is free for the next group as soon as this one is on disk: it
+    // commits and syncs while this one is published.
+    if (committed.holdsLog) {
+        {
+            std::lock_guard groupLock(m_groupMutex);
+            m_logBusy = false;
+        }
+        m_groupCv.notify_one();
     }
     if (failed) {
         for (PendingChange* p : group)
@@ -422,16 +434,6 @@ void ReqSvrStore::finishGroup(const std::vector<PendingChange*>& group, const Co
     lock.lock();
     m_published = committed.seq;
     m_syncCv.notify_all();
-    lock.unlock();
-    // The next group commits once this one is published: the listener hears
-    // of the groups one at a time.
-    if (committed.holdsLog) {
-        {
-            std::lock_guard groupLock(m_groupMutex);
-            m_logBusy = false;
-        }
-        m_groupCv.notify_one();
-    }
 }
 
 int ReqSvrStore::logForSync() {

@@ -79,6 +79,10 @@ public:
     // Changes waiting for the next group to commit (made while one is
     // committed).
     size_t changesWaiting() const;
+    // Called on the committing thread before each group's log is synced,
+    // while the next group gathers the changes made meanwhile (tests hold a
+    // group there). Set while no change is being made.
+    void setSyncHook(std::function<void()> hook) { m_syncHook = std::move(hook); }
 
     // ---- objects
     std::optional<StoreObject> findObj(StoreObjId id) const;
@@ -245,6 +249,8 @@ private:
     SqliteDb m_db;
     int m_bulkLoads = 0;  // under m_mutex
     int m_walFd = -1;     // under m_mutex
+
+    std::function<void()> m_syncHook;
 
     std::mutex m_publishMutex;
     ChangeListener m_listener;  // under m_publishMutex

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -338,24 +339,29 @@ TEST_F(ReqSvrStoreObjects, ConcurrentWritersLoseNoUpdate) {
     EXPECT_EQ(ids.size(), 4u * kPerThread);
 }
 
-// Holds the group that publishes a rename to "held" in the change listener
-// until released, so that the changes made meanwhile wait and then go
-// into one group together.
+// Holds the group of a rename to "held" before its log is synced until
+// released, so that the changes made meanwhile wait and then go into one
+// group together.
 class HeldGroup {
 public:
     explicit HeldGroup(ReqSvrStore& store) : m_store(store) {
         store.setChangeListener([this](const JournalEntry& e) {
-            std::unique_lock lock(m_mutex);
+            std::lock_guard lock(m_mutex);
             m_seen.push_back(e);
-            m_cv.notify_all();
-            if (e.text == "held") m_cv.wait(lock, [this] { return m_released; });
         });
     }
+    ~HeldGroup() { m_store.setSyncHook(nullptr); }
     // Renames `id` to "held" on a thread of its own; returns once its group is held.
     void hold(StoreObjId id) {
+        m_store.setSyncHook([this] {
+            std::unique_lock lock(m_mutex);
+            m_holding = true;
+            m_cv.notify_all();
+            m_cv.wait(lock, [this] { return m_released; });
+        });
         m_holder = std::thread([this, id] { EXPECT_TRUE(m_store.renameObj(id, "held")); });
         std::unique_lock lock(m_mutex);
-        m_cv.wait(lock, [this] { return !m_seen.empty(); });
+        m_cv.wait(lock, [this] { return m_holding; });
     }
     // Waits until n changes wait for the next group, then lets the held group end.
     void release(size_t n) {
@@ -380,6 +386,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_cv;
     std::vector<JournalEntry> m_seen;
+    bool m_holding = false;
     bool m_released = false;
     std::thread m_holder;
 };
@@ -439,6 +446,50 @@ TEST_F(ReqSvrStoreObjects, ChangesOfOneGroupSucceedOrFailEachOnTheirOwn) {
     // The rolled-back creation took no object number.
     StoreObjId next = makeObj("next");
     EXPECT_EQ(next.no, blocker.no + 1);
+}
+
+// The log is free for the next group once a group is on disk: a listener
+// slow to hear of one group does not keep the changes after it from being
+// made durable (and read), and still hears of them after it.
+TEST_F(ReqSvrStoreObjects, TheNextGroupIsMadeDurableWhileTheOneBeforeIsStillPublished) {
+    StoreObjId a = makeObj("a"), b = makeObj("b");
+    std::mutex m;
+    std::condition_variable cv;
+    bool listening = false, released = false;
+    std::vector<std::string> heard;
+    store->setChangeListener([&](const JournalEntry& e) {
+        std::unique_lock lock(m);
+        heard.push_back(e.text);
+        if (e.text != "held") return;
+        listening = true;
+        cv.notify_all();
+        cv.wait(lock, [&] { return released; });
+    });
+    std::thread held([&] { EXPECT_TRUE(store->renameObj(a, "held")); });
+    {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return listening; });
+    }
+    std::thread next([&] { EXPECT_TRUE(store->renameObj(b, "next")); });
+    auto read = std::async(std::launch::async, [&] {
+        for (int i = 0; i < 5000; ++i) {
+            if (store->findObj(b)->name == "next") return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    });
+    bool readInTime = read.wait_for(std::chrono::seconds(10)) == std::future_status::ready && read.get();
+    {
+        std::lock_guard lock(m);
+        EXPECT_EQ(heard, std::vector<std::string>{"held"});
+        released = true;
+    }
+    cv.notify_all();
+    held.join();
+    next.join();
+    EXPECT_TRUE(readInTime);
+    EXPECT_EQ(heard, (std::vector<std::string>{"held", "next"}));
+    store->setChangeListener(nullptr);
 }
 
 TEST_F(ReqSvrStoreObjects, AFailingListenerLeavesTheChangeMadeAndTheStoreWorking) {
