@@ -218,3 +218,15 @@ INSERT INTO val(obj, attr, value) VALUES
   ('JBTC-1', 'MVSDownloadPath', 'JOBTRAC.SCHEDULE.DAILY'), ('JBTC-1', 'DataFilePath', 'schedules/daily.dat');
 INSERT INTO type_link(cid, name, link_type, src, dst) VALUES
   ('JBTC', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3403');
+
+-- ---------------------------------------------------------------- runs of cycles and jobs
+-- How long the current run of a cycle has been going (minutes), and the
+-- completion first predicted for it: the daily payroll is predicted to end
+-- 12 minutes after its scheduled stop, the nightly payroll 10 minutes
+-- before. The first job of the daily payroll has run; the others have not.
+INSERT INTO attr_name(name, id) VALUES ('Duration', 3450);
+INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES ('BTCY', 'Duration', 'int', 0, NULL, 0);
+INSERT INTO val(obj, attr, value) VALUES
+  ('BTCY-1', 'Duration', 45), ('BTCY-1', 'InitEstComplete', systime('2026-01-06 07:42:00')),
+  ('BTCY-2', 'Duration', 100), ('BTCY-2', 'InitEstComplete', systime('2026-02-01 01:05:00')),
+  ('BCJ-1', 'starttime', systime('2026-01-06 06:00:00')), ('BCJ-1', 'stoptime', systime('2026-01-06 06:07:30'));

@@ -1,14 +1,24 @@
 #include "CPgBatchCycleJob.h"
 
+#include <QLineEdit>
+#include <memory>
+
 #include "CDataExchange.h"
 #include "CQELAttributePage.h"
-#include "CQELMethodView.h"
+#include "CQELPropertySheet.h"
 #include "CountedRef.h"
+#include "DateTimeExchange.h"
 #include "DialogTemplate.h"
 #include "ObjID.h"
+#include "ObjType.h"
+#include "PhysicalTarget.h"
 #include "PromptService.h"
 #include "QELLOBApp.h"
 #include "QELLOBObj.h"
+#include "ResourceIds.h"
+#include "SGSDateTimeCtrl.h"
+#include "StringTable.h"
+#include "WindowMessages.h"
 
 namespace {
 using J = CPgBatchCycleJob;
@@ -27,9 +37,9 @@ void Build(DialogTemplate& t)
     t.Static(IDC_STATIC, "Current State:");
     t.Edit(J::IDC_CURRENT_STATE, ES_READONLY);
     t.Static(IDC_STATIC, "Start Time:");
-    t.Edit(J::IDC_START, ES_READONLY);
+    t.Control(new SGSDateTimeCtrl, J::IDC_START);
     t.Static(IDC_STATIC, "Stop Time:");
-    t.Edit(J::IDC_STOP, ES_READONLY);
+    t.Control(new SGSDateTimeCtrl, J::IDC_STOP);
     t.End();
     t.Stretch();
     t.End();
@@ -51,44 +61,125 @@ RPQELLOBObj StateObj(uint32_t number)
     if (!sttp || !number) return RPQELLOBObj();
     return Counted(dynamic_cast<QELLOBObj*>(model->findObj(ObjID(number, sttp->cno))));
 }
+
+// A time as its date-time field shows it; a null time shows empty.
+QDateTime AsDateTime(const QELSystemTime& time)
+{
+    return time.isNull() ? QDateTime()
+                         : QDateTime(QDate(time.year(), time.month(), time.day()),
+                                     QTime(time.hour(), time.minute(), time.second()));
+}
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CPgBatchCycleJob, CQELPropertyPage)
 
 CPgBatchCycleJob::CPgBatchCycleJob() : CQELPropertyPage(IDD, 0)
 {
-    for (auto [id, code] : {std::pair{int(IDC_NAME), UINT(EN_CHANGE)}, {int(IDC_DESIRED_STATE), UINT(CBN_SELCHANGE)}})
-        AddNotifyHandler(id, code, [this] {
-            if (IsLoaded()) SetPageModified(TRUE);
-        });
+    AddNotifyHandler(IDC_NAME, EN_CHANGE, [this] { OnNameChanged(); });
+    AddNotifyHandler(IDC_DESIRED_STATE, CBN_SELCHANGE, [this] {
+        if (IsLoaded()) SetPageModified(TRUE);
+    });
 }
 
 void CPgBatchCycleJob::DoDataExchange(CDataExchange* pDX)
 {
     CQELPropertyPage::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_NAME, m_strName);
+    DDX_SGSDateTime(pDX, IDC_START, m_start);
+    DDX_SGSDateTime(pDX, IDC_STOP, m_stop);
+}
+
+void CPgBatchCycleJob::OnNameChanged()
+{
+    if (IsLoaded() || !GetSheetObj()) SetPageModified(TRUE);
+    EnableOK();
+}
+
+void CPgBatchCycleJob::EnableOK()
+{
+    if (CQELPropertySheet* sheet = GetQELSheet(); sheet && !sheet->IsCloseOnly())
+        sheet->EnableDlgItem(IDOK, GetDlgItemText(IDC_NAME).empty() ? FALSE : TRUE);
 }
 
 BOOL CPgBatchCycleJob::OnInitDialog()
 {
     CQELPropertyPage::OnInitDialog();
     m_cbDesired.Bind(IDC_DESIRED_STATE, this);
+    // The run's times are the scheduler's: never edited here.
+    for (int id : {IDC_START, IDC_STOP})
+        if (auto* field = dynamic_cast<SGSDateTimeCtrl*>(GetDlgItem(id))) {
+            field->SetProperty(SGSDateTimeCtrl::Value, QDateTime());
+            field->SetProperty(SGSDateTimeCtrl::Locked, true);
+        }
     if (!GetSheetObj()) {
+        // A new job: a name only.
+        if (auto* name = GetDlgItemAs<QLineEdit>(IDC_NAME)) name->setReadOnly(false);
         EnableDlgItem(IDC_DESIRED_STATE, FALSE);
+        EnableOK();
         return TRUE;
     }
     Guarded([&]() -> BOOL { return m_cbDesired.Load("BCJ/STCR-1/STTP", Id("State")); });
     return TRUE;
 }
 
+BOOL CPgBatchCycleJob::OnApply()
+{
+    if (GetSheetObj()) return CQELPropertyPage::OnApply();
+    if (m_bCreated) return TRUE;
+    CWaitCursor wait;
+    UpdateData(TRUE);
+    return CreateJob() ? TRUE : FALSE;
+}
+
+bool CPgBatchCycleJob::CreateJob()
+{
+    QELLOBObj* parent = GetSheetParentObj();
+    ObjType* type = GetSheetObjType();
+    ObjID made;
+    if (!m_strName.empty())
+        Guarded([&]() -> BOOL {
+            // Under an entry of a line of business the job goes to the
+            // object the entry stands for: hung on the entry itself, it
+            // would leave the entry standing for two objects.
+            QELLOBObj* under = parent ? PhysicalTarget(parent) : nullptr;
+            if (!under) under = parent;
+            if (!under || !type) return FALSE;
+            QELTreeObj* child = under->createChild(m_strName.c_str(), *type);
+            if (child) made = child->objID();
+            return child ? TRUE : FALSE;
+        });
+    if (made.isNull()) {
+        PromptService::MessageBox(nullptr, FormatStringV(IDS_CANNOT_CREATE_OBJECT, m_strName.c_str()), QELString(),
+                                  MB_ICONERROR);
+        return false;
+    }
+    m_bCreated = true;
+    SetPageModified(FALSE);
+    // After Apply the sheet goes on with the new job; after OK it is gone.
+    if (CQELPropertySheet* sheet = GetQELSheet())
+        PostOwnedMessage(sheet->GetSafeHwnd(), WM_QEL_SETNEWOBJECT, std::make_unique<ObjID>(made));
+    return true;
+}
+
 BOOL CPgBatchCycleJob::LoadPage()
 {
     CQELPropertyPage::LoadPage();
+    EnableOK();
     QELLOBObj* obj = GetSheetObj();
     if (!obj) return FALSE;
     const BOOL result = Guarded([&]() -> BOOL {
         if (const QELVField* f = Present(*obj, "name")) m_strName = f->asString();
         m_strLoadedName = m_strName;
+        if (DiagnosticDisplay()) {
+            if (auto* name = GetDlgItemAs<QLineEdit>(IDC_NAME)) name->setReadOnly(true);
+            if (CQELPropertySheet* sheet = GetQELSheet()) {
+                if (!m_bCaptionKnown) {
+                    m_strBaseCaption = sheet->GetWindowText();
+                    m_bCaptionKnown = true;
+                }
+                sheet->SetWindowText(m_strBaseCaption + " (" + obj->objID().asString() + " )");
+            }
+        }
         QELString current;
         if (const QELVField* f = Present(*obj, "currentstate"))
             if (RPQELLOBObj state = StateObj(static_cast<uint32_t>(f->asULong())))
@@ -100,12 +191,13 @@ BOOL CPgBatchCycleJob::LoadPage()
                 m_cbDesired.SelectItem(*state);
                 m_nLoadedDesired = static_cast<uint32_t>(f->asULong());
             }
-        for (auto [name, id] : {std::pair{"starttime", IDC_START}, {"stoptime", IDC_STOP}})
-            if (const QELVField* f = Present(*obj, name); f && !f->asQELSystemTime().isNull())
-                SetDlgItemText(id, CQELMethodView::FormatDateTime(f->asString()));
+        m_start = m_stop = QDateTime();
+        for (auto [name, time] : {std::pair{"starttime", &m_start}, {"stoptime", &m_stop}})
+            if (const QELVField* f = Present(*obj, name)) *time = AsDateTime(f->asQELSystemTime());
         return TRUE;
     });
     UpdateData(FALSE);
+    EnableOK();
     return result;
 }
 

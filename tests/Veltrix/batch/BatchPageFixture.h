@@ -3,6 +3,7 @@
 // page and closed before the page goes, the objects as the console holds
 // them, and the two sample users.
 #include <memory>
+#include <vector>
 
 #include "CQELPropertyPage.h"
 #include "CQELPropertySheet.h"
@@ -10,14 +11,30 @@
 
 namespace batchtest {
 
+// A sheet on an object, or on a new object of a type under a parent; it
+// keeps the objects the pages ask it to turn to.
 class PageSheet : public CQELPropertySheet {
 public:
-    explicit PageSheet(const RPQELLOBObj& obj) : CQELPropertySheet("Properties", nullptr), m_obj(obj) {}
+    explicit PageSheet(const RPQELLOBObj& obj, const RPQELLOBObj& parent = RPQELLOBObj(), ObjType* type = nullptr)
+        : CQELPropertySheet("Properties", nullptr), m_obj(obj), m_parent(parent), m_type(type)
+    {
+        AddMessageHandler(RegisterWindowMessage("WM_QEL_SETNEWOBJECT"), [this](WPARAM w, LPARAM) -> LRESULT {
+            std::unique_ptr<ObjID> id(reinterpret_cast<ObjID*>(w));
+            if (id) newObjects.push_back(*id);
+            return 0;
+        });
+    }
     QELLOBObj* GetObj() override { return m_obj.get(); }
-    ObjType* GetObjType() override { return m_obj ? const_cast<ObjType*>(m_obj->objType()) : nullptr; }
+    ObjType* GetObjType() override
+    {
+        return m_type ? m_type : m_obj ? const_cast<ObjType*>(m_obj->objType()) : nullptr;
+    }
+    QELLOBObj* GetParentObj() override { return m_parent.get(); }
+    std::vector<ObjID> newObjects;
 
 private:
-    RPQELLOBObj m_obj;
+    RPQELLOBObj m_obj, m_parent;
+    ObjType* m_type;
 };
 
 // A modeless sheet deletes itself when its window goes; it goes before the page.
@@ -34,6 +51,16 @@ using Sheet = std::unique_ptr<PageSheet, CloseSheet>;
 inline Sheet Open(CQELPropertyPage& page, const RPQELLOBObj& obj)
 {
     Sheet sheet(new PageSheet(obj));
+    sheet->AddPage(&page);
+    EXPECT_TRUE(sheet->Create(nullptr));
+    EXPECT_TRUE(uitest::ProcessUntil([&] { return page.IsLoaded(); }));
+    return sheet;
+}
+
+// A shown sheet that creates an object of the type under the parent.
+inline Sheet OpenNew(CQELPropertyPage& page, const RPQELLOBObj& parent, ObjType* type)
+{
+    Sheet sheet(new PageSheet(RPQELLOBObj(), parent, type));
     sheet->AddPage(&page);
     EXPECT_TRUE(sheet->Create(nullptr));
     EXPECT_TRUE(uitest::ProcessUntil([&] { return page.IsLoaded(); }));

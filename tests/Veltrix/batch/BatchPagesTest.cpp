@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 
 #include "CPgBatchCycle.h"
 #include "CPgBatchCycleSet.h"
@@ -15,10 +17,13 @@
 #include "CPgBatchJob.h"
 #include "BatchPageFixture.h"
 #include "DateTimePickerWidget.h"
+#include "KeyState.h"
+#include "ObjType.h"
+#include "SGSDateTimeCtrl.h"
 
 namespace {
 
-constexpr int16_t kBCYS = 40, kBTCY = 41, kBATC = 42, kBCJ = 43;
+constexpr int16_t kLOB = 12, kMVSS = 20, kBCYS = 40, kBTCY = 41, kBATC = 42, kBCJ = 43;
 
 class BatchPagesTest : public ::testing::Test {
 protected:
@@ -99,8 +104,12 @@ TEST_F(BatchPagesTest, StatisticsKeepTheStartDatesAndWriteOnlyWhatChanged)
     auto sheet = batchtest::Open(page, batchtest::Obj(s_console, kBTCY, 1));
     EXPECT_EQ(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_TOTAL_RUNS), "120");
     EXPECT_EQ(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_BAD_RUNS), "2");
-    EXPECT_EQ(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_DEVIATION), "N/A");
-    EXPECT_EQ(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_INIT_EST_COMPLETE), "");  // the cycle has none
+    // Predicted 12 minutes after the scheduled stop; 45 of 90 minutes run.
+    EXPECT_EQ(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_DEVIATION), "+12 minutes");
+    EXPECT_NE(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_INIT_EST_COMPLETE), "");
+    EXPECT_EQ(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_RUNNING), "45");
+    EXPECT_EQ(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_REMAINING), "45");
+    EXPECT_EQ(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_COMPLETE_TEXT), "Estimated Complete: 50.00%");
     EXPECT_FALSE(QImage(uitest::SaveScreenshot(sheet->GetWidget(), "batch-cycle-statistics-page")).isNull());
     const QELSystemTime start = StoredTime(s_console, cycle, "CurrEstStart");
     ASSERT_EQ(start.year(), 2026);
@@ -123,9 +132,10 @@ TEST_F(BatchPagesTest, StatisticsKeepTheStartDatesAndWriteOnlyWhatChanged)
     // Typing an estimate beyond the day raises no message while typing; the
     // bar stays in range; OK then refuses it and writes nothing.
     Type(page, CPgBatchCycleStatistics::IDC_CURR_EST_DURATION, "9");
+    EXPECT_EQ(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_COMPLETE_TEXT), "Estimated Complete: 500.00%");
+    EXPECT_EQ(page.GetDlgItemAs<QProgressBar>(CPgBatchCycleStatistics::IDC_PROGRESS)->value(), 100);
     Type(page, CPgBatchCycleStatistics::IDC_CURR_EST_DURATION, "99999");
     EXPECT_TRUE(prompts.boxes.empty());
-    EXPECT_EQ(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_COMPLETE_TEXT), "Estimated Complete: 0.00%");
     EXPECT_FALSE(page.SavePage());
     EXPECT_EQ(prompts.boxes.size(), 1u);
     EXPECT_EQ(Stored(cycle, "CurrEstDuration"), 90);
@@ -152,6 +162,107 @@ TEST_F(BatchPagesTest, ACycleJobWritesItsNameAndDesiredStateOnlyWhenChanged)
     EXPECT_TRUE(prompts.boxes.empty());
     EXPECT_NE(Stored(job, "desiredstate"), desired);
     EXPECT_NE(Stored(job, "desiredstate"), 0);
+}
+
+TEST_F(BatchPagesTest, ACycleJobShowsItsRunTimesLockedAndNeverWritesThem)
+{
+    const StoreObjId job{1, kBCJ};
+    CPgBatchCycleJob page;
+    auto sheet = batchtest::Open(page, batchtest::Obj(s_console, kBCJ, 1));
+    for (auto [id, shown] : {std::pair{CPgBatchCycleJob::IDC_START, QDateTime(QDate(2026, 1, 6), QTime(6, 0, 0))},
+                             {CPgBatchCycleJob::IDC_STOP, QDateTime(QDate(2026, 1, 6), QTime(6, 7, 30))}}) {
+        auto* field = dynamic_cast<SGSDateTimeCtrl*>(page.GetDlgItem(id));
+        ASSERT_TRUE(field) << id;
+        EXPECT_EQ(field->GetProperty(SGSDateTimeCtrl::Value).toDateTime(), shown) << id;
+        EXPECT_TRUE(field->GetProperty(SGSDateTimeCtrl::Locked).toBool()) << id;
+    }
+    // A job without times shows empty fields.
+    CPgBatchCycleJob other;
+    auto otherSheet = batchtest::Open(other, batchtest::Obj(s_console, kBCJ, 7));
+    auto* start = dynamic_cast<SGSDateTimeCtrl*>(other.GetDlgItem(CPgBatchCycleJob::IDC_START));
+    ASSERT_TRUE(start);
+    EXPECT_FALSE(start->GetProperty(SGSDateTimeCtrl::Value).toDateTime().isValid());
+
+    const StoreValue before = s_console.store->objAttr(job, s_console.store->stringToId("starttime").value_or(0)).value();
+    Type(page, CPgBatchCycleJob::IDC_NAME, "PAYJOB01Y");
+    EXPECT_TRUE(page.SavePage());
+    EXPECT_EQ(s_console.store->objAttr(job, s_console.store->stringToId("starttime").value_or(0)).value().s, before.s);
+    EXPECT_FALSE(QImage(uitest::SaveScreenshot(sheet->GetWidget(), "batch-cycle-job-page")).isNull());
+}
+
+TEST_F(BatchPagesTest, ACycleJobMadeWithShiftAndCtrlShowsItsIdAndKeepsItsName)
+{
+    KeyState::SetOverride([](KeyState::Key) { return true; });  // Shift and Ctrl held
+    CPgBatchCycleJob page;
+    KeyState::SetOverride(nullptr);
+    RPQELLOBObj job = batchtest::Obj(s_console, kBCJ, 2);
+    auto sheet = batchtest::Open(page, job);
+    const QELString caption = "Properties (" + job->objID().asString() + " )";
+    EXPECT_EQ(sheet->GetWindowText(), caption);
+    EXPECT_TRUE(page.GetDlgItemAs<QLineEdit>(CPgBatchCycleJob::IDC_NAME)->isReadOnly());
+    EXPECT_TRUE(sheet->ResetPages());  // a reload adds nothing to the caption
+    EXPECT_EQ(sheet->GetWindowText(), caption);
+
+    CPgBatchCycleJob plain;
+    auto plainSheet = batchtest::Open(plain, job);
+    EXPECT_EQ(plainSheet->GetWindowText(), "Properties");
+    EXPECT_FALSE(plain.GetDlgItemAs<QLineEdit>(CPgBatchCycleJob::IDC_NAME)->isReadOnly());
+}
+
+// A new job goes under the object its parent stands for; a parent that
+// cannot hold jobs is refused, said with the name, and the sheet stays open.
+TEST_F(BatchPagesTest, ANewCycleJobIsCreatedOnceUnderTheObjectItsParentStandsFor)
+{
+    ObjType* bcj = s_console.app->GetModel()->findObjType("BCJ");
+    ASSERT_TRUE(bcj);
+    const struct {
+        int16_t cls;
+        int no;
+        const char* name;
+        std::optional<StoreObjId> under;
+    } cases[] = {
+        {kBTCY, 2, "NEWJOB01", StoreObjId{2, kBTCY}},
+        {kLOB, 11, "NEWJOB02", StoreObjId{1, kBTCY}},  // the entry stands for the daily payroll
+        {kMVSS, 1, "NEWJOB03", std::nullopt},          // a system holds no cycle jobs
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.boxes.clear();
+        CPgBatchCycleJob page;
+        auto sheet = batchtest::OpenNew(page, batchtest::Obj(s_console, c.cls, c.no), bcj);
+        auto* ok = sheet->GetDlgItemAs<QPushButton>(IDOK);
+        ASSERT_TRUE(ok);
+        EXPECT_FALSE(ok->isEnabled());  // no name yet
+        EXPECT_FALSE(page.GetDlgItemAs<QLineEdit>(CPgBatchCycleJob::IDC_NAME)->isReadOnly());
+        EXPECT_FALSE(page.GetDlgItem(CPgBatchCycleJob::IDC_DESIRED_STATE)->isEnabled());
+        Type(page, CPgBatchCycleJob::IDC_NAME, "X");
+        EXPECT_TRUE(ok->isEnabled());
+        Type(page, CPgBatchCycleJob::IDC_NAME, "");
+        EXPECT_FALSE(ok->isEnabled());
+        Type(page, CPgBatchCycleJob::IDC_NAME, c.name);
+        EXPECT_TRUE(ok->isEnabled());
+
+        EXPECT_EQ(sheet->ApplyChanges(), c.under.has_value());
+        uitest::ProcessEvents();
+        const auto made = s_console.store->findObjByName("BCJ", c.name);
+        if (!c.under) {
+            EXPECT_FALSE(made);
+            ASSERT_EQ(prompts.boxes.size(), 1u);
+            EXPECT_EQ(prompts.boxes[0].text, QELString("Operation Failed: Cannot create the object <") + c.name + ">.");
+            EXPECT_TRUE(sheet->newObjects.empty());
+            continue;
+        }
+        ASSERT_TRUE(made);
+        EXPECT_TRUE(prompts.boxes.empty());
+        EXPECT_EQ(s_console.store->parentOf(made->id), c.under);
+        ASSERT_EQ(sheet->newObjects.size(), 1u);
+        EXPECT_EQ(sheet->newObjects[0].objNum(), uint32_t(made->id.no));
+        // Apply again before the sheet turns: nothing more is made.
+        EXPECT_TRUE(sheet->ApplyChanges());
+        EXPECT_EQ(s_console.store->findObjsLike("BCJ", c.name, 5).size(), 1u);
+    }
+    // The entry still stands for its cycle alone.
+    EXPECT_EQ(s_console.store->findLinks("LOBL", StoreObjId{11, kLOB}, std::nullopt).size(), 1u);
 }
 
 }  // namespace
