@@ -1,13 +1,26 @@
 #include "CFCTTimesListCtrl.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QTreeWidget>
 
+#include "CCmdUI.h"
 #include "DispatchGuard.h"
 #include "FCTTimeTable.h"
+#include "MenuTables.h"
+#include "PopupMenu.h"
 #include "PromptService.h"
 
 namespace {
+using L = CFCTTimesListCtrl;
+const MenuEntry kTimesMenu[] = {{MenuEntry::Popup, 0, "Times"},
+                                {MenuEntry::Item, L::ID_FCT_NEW, "&New"},
+                                {MenuEntry::Item, L::ID_FCT_EDIT, "&Edit"},
+                                {MenuEntry::Item, L::ID_FCT_DELETE, "&Delete"},
+                                {MenuEntry::EndPopup, 0, nullptr},
+                                {MenuEntry::End, 0, nullptr}};
+const MenuTables::Registrar s_menu(L::IDR_FCT_TIMES, kTimesMenu);
+
 class ListKeys : public QObject {
 public:
     ListKeys(QObject* parent, CFCTTimesListCtrl& list) : QObject(parent), m_list(list) {}
@@ -27,14 +40,44 @@ private:
 };
 }  // namespace
 
+CFCTTimesListCtrl::CFCTTimesListCtrl()
+{
+    AddCommand(ID_FCT_NEW, [this](UINT) { OnNew(); });
+    AddCommand(ID_FCT_EDIT, [this](UINT) { OnEdit(); });
+    AddCommand(ID_FCT_DELETE, [this](UINT) { OnDelete(); });
+    // New and Edit work on one row, Delete on any selected.
+    for (UINT id : {ID_FCT_NEW, ID_FCT_EDIT})
+        AddUpdateHandler(id, [this](CCmdUI* ui) { ui->Enable(!m_bReadOnly && GetSelectedCount() == 1); });
+    AddUpdateHandler(ID_FCT_DELETE, [this](CCmdUI* ui) { ui->Enable(!m_bReadOnly && GetSelectedCount() > 0); });
+}
+
 void CFCTTimesListCtrl::Attach()
 {
     QTreeWidget* list = GetListWidget();
     if (!list) return;
     list->setHeaderHidden(true);
+    // One column of texts as wide as the list: without a column no row shows.
+    if (list->columnCount() == 0) list->setColumnCount(1);
+    list->header()->setStretchLastSection(true);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->installEventFilter(new ListKeys(list, *this));
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    QObject::connect(list, &QWidget::customContextMenuRequested, list,
+                     [this](const QPoint& at) { DispatchGuard::Run([&] { OnRightClick(at); }); });
     m_editor.Create(list->viewport(), [this](bool cancelled) { EndEdit(cancelled); });
+}
+
+void CFCTTimesListCtrl::OnRightClick(QPoint at)
+{
+    QTreeWidget* list = GetListWidget();
+    if (!list) return;
+    list->setFocus();
+    QTreeWidgetItem* item = list->itemAt(at);
+    if (!item) return;
+    const int row = list->indexOfTopLevelItem(item);
+    if (GetSelectedCount() < 2 || !(GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED)) SelectOnly(row);
+    PopupMenu::Track(IDR_FCT_TIMES, 0, list->viewport()->mapToGlobal(at), this);
 }
 
 int CFCTTimesListCtrl::FindText(const QELString& text) const

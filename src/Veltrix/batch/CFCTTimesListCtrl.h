@@ -2,8 +2,8 @@
 // The list of the FCT times page: one time text per row ("NOW" for
 // midnight), kept in ascending text order, several rows selectable, edited
 // in place by a time editor. Insert adds a row, Delete deletes the selected
-// ones, F2 edits the focused one; nothing of this while the list is
-// read-only. A row edited or added to a time another row shows beeps and
+// ones, F2 edits the focused one; the right button offers the same as New,
+// Edit and Delete; nothing of this while the list is read-only. A row edited or added to a time another row shows beeps and
 // goes back; Escape goes back without a beep.
 #include <functional>
 
@@ -12,6 +12,9 @@
 
 class CFCTTimesListCtrl : public CListCtrl {
 public:
+    enum : UINT { IDR_FCT_TIMES = 604, ID_FCT_NEW = 32936, ID_FCT_DELETE = 32937, ID_FCT_EDIT = 32938 };
+    CFCTTimesListCtrl();
+
     struct Listener {
         std::function<void(const QELString& text)> added;
         std::function<void(const QELString& newText, const QELString& oldText)> changed;
@@ -33,6 +36,10 @@ public:
     void OnNew();
     void OnEdit();
     void OnDelete();
+    // The right button at a point of the list's viewport: the row hit is
+    // selected (alone, unless it is one of several selected) and the menu
+    // of New, Edit and Delete comes up; beside the rows nothing happens.
+    void OnRightClick(QPoint at);
     // Starts editing the focused row.
     bool BeginEdit();
     CFCTDateTimeCtrl& Editor() { return m_editor; }

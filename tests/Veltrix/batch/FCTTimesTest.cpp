@@ -6,12 +6,20 @@
 // right to edit, and a time in the night the clocks go forward.
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTimeEdit>
 #include <QTreeWidget>
 
 #include "CPgFCTTimes.h"
 #include "CQELPropertySheet.h"
 #include "FCTTimeTable.h"
+#include "MenuTables.h"
+#include "PopupMenu.h"
 #include "BatchPageFixture.h"
 #include "../../fixtures/ZoneScope.h"
 
@@ -106,6 +114,37 @@ protected:
         page.List().Editor().Finish(cancelled);
     }
 
+    // What the right button at a point of the list offers, item by item
+    // (enabled or not); chooses `choose` (0: nothing). Empty when no menu came up.
+    static std::map<UINT, bool> RightClick(CPgFCTTimes& page, QPoint at, UINT choose = 0)
+    {
+        std::map<UINT, bool> offered;
+        PopupMenu::SetPicker([&](QMenu& menu, UINT) -> UINT {
+            for (QAction* a : menu.actions()) offered[MenuTables::CommandId(a)] = a->isEnabled();
+            return choose;
+        });
+        QWidget* viewport = page.List().GetListWidget()->viewport();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &event);
+        PopupMenu::SetPicker(nullptr);
+        uitest::ProcessEvents();
+        return offered;
+    }
+    static QPoint RowAt(CPgFCTTimes& page, int row)
+    {
+        QTreeWidget* list = page.List().GetListWidget();
+        const QRect shown = list->visualItemRect(list->topLevelItem(row));
+        EXPECT_FALSE(shown.isEmpty()) << "row " << row << " is not shown";
+        return shown.center();
+    }
+    static std::vector<int> Selected(CPgFCTTimes& page)
+    {
+        std::vector<int> rows;
+        for (int i = page.List().GetNextItem(-1, LVNI_SELECTED); i >= 0; i = page.List().GetNextItem(i, LVNI_SELECTED))
+            rows.push_back(i);
+        return rows;
+    }
+
     static inline viewtest::InProcessConsole s_console;
     uitest::PromptRecorder prompts;
 };
@@ -165,6 +204,39 @@ TEST_F(FCTTimesTest, InPlaceEditsRefuseDuplicatesAndEscapeRestores)
     EXPECT_EQ(page.List().GetNextItem(-1, LVNI_SELECTED), page.List().FindText("NOW"));
 }
 
+TEST_F(FCTTimesTest, TheRightButtonOffersNewEditAndDeleteForTheRowsItHits)
+{
+    using L = CFCTTimesListCtrl;
+    CPgFCTTimes page;
+    Sheet sheet = Open(page, Obj(kCICS, 1));
+    const std::vector<QELString> shown = Shown(page);
+    ASSERT_EQ(shown.size(), 3u);
+
+    // A row outside the selection: it alone is chosen; New and Edit are for one row.
+    page.List().SelectOnly(0);
+    EXPECT_EQ(RightClick(page, RowAt(page, 1)),
+              (std::map<UINT, bool>{{L::ID_FCT_NEW, true}, {L::ID_FCT_EDIT, true}, {L::ID_FCT_DELETE, true}}));
+    EXPECT_EQ(Selected(page), std::vector<int>{1});
+
+    // A row of a selection of several keeps the selection: only Delete, which deletes them all.
+    page.List().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(RightClick(page, RowAt(page, 1), L::ID_FCT_DELETE),
+              (std::map<UINT, bool>{{L::ID_FCT_NEW, false}, {L::ID_FCT_EDIT, false}, {L::ID_FCT_DELETE, true}}));
+    EXPECT_EQ(Shown(page), std::vector<QELString>{shown[2]});
+    EXPECT_TRUE(page.IsDirty());
+
+    // Edit opens the editor on the row hit.
+    RightClick(page, RowAt(page, 0), L::ID_FCT_EDIT);
+    EXPECT_TRUE(page.List().Editor().Edit()->isVisible());
+    page.List().Editor().Finish(true);
+
+    // Beside the rows, no menu.
+    QWidget* viewport = page.List().GetListWidget()->viewport();
+    const QPoint empty(4, viewport->height() - 3);
+    ASSERT_EQ(page.List().GetListWidget()->itemAt(empty), nullptr);
+    EXPECT_TRUE(RightClick(page, empty).empty());
+}
+
 TEST_F(FCTTimesTest, AnEntryLoadsAndSavesTheTimesOfTheObjectItStandsFor)
 {
     auto entries = s_console.store->findLinks("LOBL", std::nullopt, StoreObjId{1, kCICS});
@@ -213,6 +285,11 @@ TEST_F(FCTTimesTest, WithoutTheRightNothingCanBeEdited)
         const int rows = page.List().GetItemCount();
         page.List().OnDelete();
         page.List().OnNew();
+        EXPECT_EQ(page.List().GetItemCount(), rows);
+        // The menu comes up with nothing to choose.
+        using L = CFCTTimesListCtrl;
+        EXPECT_EQ(RightClick(page, RowAt(page, 0), L::ID_FCT_DELETE),
+                  (std::map<UINT, bool>{{L::ID_FCT_NEW, false}, {L::ID_FCT_EDIT, false}, {L::ID_FCT_DELETE, false}}));
         EXPECT_EQ(page.List().GetItemCount(), rows);
     }
     s_console.app->GetModel()->logout();
