@@ -71,6 +71,7 @@ struct ClassRights {
     const char* cid;
     const char* create;
     const char* modify;
+    const char* remove = nullptr;  // null: "object_delete"
 };
 constexpr ClassRights kClassRights[] = {
     {"NOTE", "notes_create", "notes_modify"},
@@ -84,7 +85,7 @@ constexpr ClassRights kClassRights[] = {
     {"OMGL", "ftp_settings_modify", "ftp_settings_modify"},
     {"CIAR", "scheduled_tasks_modify", "scheduled_tasks_modify"},
     {"STSK", "scheduled_tasks_modify", "scheduled_tasks_modify"},
-    {"FSRQ", "ftp_settings_modify", "ftp_settings_modify"},
+    {"FSRQ", "ftp_settings_modify", "ftp_settings_modify", "ftp_settings_modify"},
     {"JBTC", "ftp_settings_modify", "ftp_settings_modify"},
 };
 
@@ -103,6 +104,11 @@ const char* ServerRights::createRight(std::string_view cid) {
 const char* ServerRights::modifyRight(std::string_view cid) {
     const ClassRights* c = classRights(cid);
     return c ? c->modify : rightFor(ServerOp::SetObjAttr);
+}
+
+const char* ServerRights::deleteRight(std::string_view cid) {
+    const ClassRights* c = classRights(cid);
+    return c && c->remove ? c->remove : rightFor(ServerOp::DeleteObj);
 }
 
 bool ServerRights::grants(int level, std::string_view opCode) {

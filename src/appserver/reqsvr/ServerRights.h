@@ -22,6 +22,10 @@ public:
     // classes need "object_create" and "object_modify".
     static const char* createRight(std::string_view cid);
     static const char* modifyRight(std::string_view cid);
+    // The right to delete objects of a class: file status request times
+    // are settings, deleted with the right that creates and changes them;
+    // other classes need "object_delete".
+    static const char* deleteRight(std::string_view cid);
     // True when a user of `level` holds the right `opCode` (exact, case-sensitive).
     static bool grants(int level, std::string_view opCode);
     // Every operation code, in the console's order (36 entries).

@@ -44,4 +44,25 @@ TEST(ServerRights, CountsAndCallRights) {
     EXPECT_TRUE(ServerRights::grants(1, ServerRights::rightFor(ServerOp::InvokeMethod)));
 }
 
+TEST(ServerRights, ClassesWithRightsOfTheirOwn) {
+    struct Case {
+        const char* cid;
+        const char* create;
+        const char* modify;
+        const char* remove;
+    };
+    const Case cases[] = {
+        // file status request times are settings, deleted as they are made
+        {"FSRQ", "ftp_settings_modify", "ftp_settings_modify", "ftp_settings_modify"},
+        {"STSK", "scheduled_tasks_modify", "scheduled_tasks_modify", "object_delete"},
+        {"NOTE", "notes_create", "notes_modify", "object_delete"},
+        {"MVSS", "object_create", "object_modify", "object_delete"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_STREQ(ServerRights::createRight(c.cid), c.create) << c.cid;
+        EXPECT_STREQ(ServerRights::modifyRight(c.cid), c.modify) << c.cid;
+        EXPECT_STREQ(ServerRights::deleteRight(c.cid), c.remove) << c.cid;
+    }
+}
+
 }  // namespace
