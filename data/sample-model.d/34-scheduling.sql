@@ -28,7 +28,7 @@ INSERT INTO attr_name(name, id) VALUES
   ('activeenddate', 3411), ('activestarttimeofday', 3412), ('activeendtimeofday', 3413),
   ('lastrundate', 3414), ('lastruntime', 3415), ('nextrundate', 3416), ('nextruntime', 3417),
   ('lastrundatetime', 3418), ('nextrundatetime', 3419), ('lastruncompletionlevel', 3420),
-  ('src_id', 3421), ('src_cid', 3422);
+  ('src_id', 3421), ('src_cid', 3422), ('owner', 3423);
 INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
   ('STSK', 'enabled', 'int', 0, '1', 0),
   ('STSK', 'description', 'varchar', 255, NULL, 0),
@@ -53,7 +53,10 @@ INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
   ('STSK', 'lastrundatetime', 'varchar', 14, NULL, 0),
   ('STSK', 'nextrundatetime', 'varchar', 14, NULL, 0),
   ('STSK', 'src_id', 'ulong', 0, '0', 0),
-  ('STSK', 'src_cid', 'varchar', 4, NULL, 0);
+  ('STSK', 'src_cid', 'varchar', 4, NULL, 0),
+  -- the user who created the task, stamped by the server: a run at its
+  -- time has this user's rights
+  ('STSK', 'owner', 'varchar', 32, NULL, 0);
 
 INSERT INTO meta_enumeration(enum_id, name, descr, value_type, format, flags) VALUES
   (3400, 'TaskFrequencyType', 'How often a scheduled task runs', 'int', '', 0),
@@ -112,6 +115,9 @@ INSERT INTO obj(cid, no, name, parent, link) VALUES
   ('STSK', 1, '', 'MVSS-1', 'STKL'), ('STSK', 2, '', 'MVSS-1', 'STKL'), ('STSK', 3, '', 'MVSS-1', 'STKL'),
   ('STSK', 4, '', 'MVSS-1', 'STKL'), ('STSK', 5, '', 'MVSS-1', 'STKL'), ('STSK', 6, '', 'MVSS-1', 'STKL'),
   ('STSK', 7, '', 'MVSS-1', 'STKL'), ('STSK', 8, '', 'MVSS-1', 'STKL'), ('STSK', 9, '', 'CICS-1', 'STKL');
+-- The sample tasks were set up by the administrator.
+INSERT INTO val(obj, attr, value)
+  SELECT 'STSK-' || obj_no, 'owner', 'admin' FROM objects WHERE cid = 'STSK';
 INSERT INTO val(obj, attr, value) VALUES
   ('STSK-1', 'description', 'Parmlib status at midnight'),
   ('STSK-1', 'tagadditionalinfo', 'Operator May Run Task'),

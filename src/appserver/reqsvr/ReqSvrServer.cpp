@@ -67,6 +67,7 @@ bool ReqSvrServer::Start() {
     });
     m_publisher = std::thread([this] { publishLoop(); });
     if (m_options.probeInterval.count() > 0) m_prober = std::thread([this] { probeLoop(); });
+    if (m_options.taskInterval.count() > 0) m_scheduler = std::thread([this] { scheduleLoop(); });
     return m_server.Run(1, m_options.maxCalls, 1);
 }
 
@@ -80,6 +81,7 @@ void ReqSvrServer::Stop() {
     m_cv.notify_all();
     if (m_publisher.joinable()) m_publisher.join();
     if (m_prober.joinable()) m_prober.join();
+    if (m_scheduler.joinable()) m_scheduler.join();
 }
 
 QELString ReqSvrServer::BindingString(const char* protseq) const {
@@ -147,6 +149,25 @@ void ReqSvrServer::ProbeSessions() {
         if (!alive && m_service.endSession(s.token))
             QELLog::Write(2, __FILE__, __LINE__,
                           "qelreqsvr: session of \"" + s.user + "\" ended: " + s.notifyBinding + " does not answer");
+    }
+}
+
+// Runs the tasks with a run since the last look, each as its owner. A
+// clock set back runs nothing until it has passed the last look again.
+void ReqSvrServer::scheduleLoop() {
+    using namespace ScheduledTaskMethods;
+    WallTime last = wallTimeOf(std::time(nullptr));
+    std::unique_lock lock(m_mutex);
+    while (!m_cv.wait_for(lock, m_options.taskInterval, [this] { return m_stop; })) {
+        lock.unlock();
+        const WallTime now = wallTimeOf(std::time(nullptr));
+        try {
+            for (StoreObjId task : dueTasks(m_store, last, now)) runAsOwner(m_service.methods(), m_store, task, now);
+        } catch (const std::exception& e) {
+            QELLog::Write(4, __FILE__, __LINE__, std::string("qelreqsvr: scheduled tasks not run: ") + e.what());
+        }
+        if (last < now) last = now;
+        lock.lock();
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The request server as a whole: the store, the calls, the RPC endpoints,
 // the publisher that hands every committed change to the multicasters of the
-// logged-in consoles, and the prober that ends the sessions of consoles that
-// no longer answer.
+// logged-in consoles, the prober that ends the sessions of consoles that
+// no longer answer, and the scheduler that runs scheduled tasks at their
+// times, each as its owner.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -28,6 +29,9 @@ public:
         // How often the consoles' notification endpoints are probed; 0: never.
         std::chrono::milliseconds probeInterval{30000};
         unsigned probeAttempts = 2;
+        // How often the scheduler looks for tasks whose time has come; 0:
+        // never (servers made in tests change nothing by themselves).
+        std::chrono::milliseconds taskInterval{0};
         // Results of more rows are offered by a notice first; 0: never.
         uint32_t largeResultThreshold = 0;
         // The handles of those notices (tests look at them); null: the server's own.
@@ -50,6 +54,7 @@ public:
 private:
     void publishLoop();
     void probeLoop();
+    void scheduleLoop();
 
     ReqSvrStore& m_store;
     Options m_options;
@@ -62,6 +67,7 @@ private:
     bool m_stop = false;
     std::thread m_publisher;
     std::thread m_prober;
+    std::thread m_scheduler;
     std::map<std::string, std::unique_ptr<MulticasterClient>> m_multicasters;  // publisher thread only
     std::atomic<uint64_t> m_published{0};
 };

@@ -9,6 +9,7 @@
 #include "LinkPathResolver.h"
 #include "MetaSchema.h"
 #include "NoteMethods.h"
+#include "ScheduledTaskMethods.h"
 #include "ObjID.h"
 #include "ObjTypeID.h"
 #include "QELLinkPath.h"
@@ -248,6 +249,7 @@ int ReqSvrService::CreateObj(const std::string& token, const char* name, int32_t
         f.push_back(std::move(fitted));
     }
     if (*cid == NoteMethods::kNoteClass) NoteMethods::StampNewNote(m_store, who->user, f);
+    if (*cid == ScheduledTaskMethods::kTaskClass) ScheduledTaskMethods::StampNewTask(m_store, who->user, f);
     // Every other attribute of the class, with its default.
     for (const CatalogAttr* a : catalog->attrs(*cid)) {
         if (a->heldByObject() || a->valueType == StoreValue::None) continue;
@@ -283,8 +285,11 @@ int ReqSvrService::CreateObj(const std::string& token, const char* name, int32_t
 
 int ReqSvrService::DeleteObj(const std::string& token, const tagSTRUCT_OBJID& id) {
     int r = RET_OK;
-    if (!check(token, ServerRights::rightFor(ServerOp::DeleteObj), r)) return r;
     StoreObjId sid = ReqSvrXmit::id(id);
+    if (!check(token, nullptr, r)) return r;
+    auto obj = m_store.findObj(sid);
+    if (!check(token, obj ? ServerRights::deleteRight(obj->cid) : ServerRights::rightFor(ServerOp::DeleteObj), r))
+        return r;
     if (sid == ReqSvrStore::kRootId) return RET_REFUSED;
     const auto annotated = NoteMethods::Annotated(m_store, sid);
     if (!m_store.deleteObj(sid)) return RET_NOTFOUND;
@@ -470,6 +475,10 @@ int ReqSvrService::SetObjAttr(const std::string& token, const tagSTRUCT_OBJID& i
     const bool note = obj->cid == NoteMethods::kNoteClass;
     if (note && !NoteMethods::MayWrite(m_store, sid, f.attrId, who->user, who->authority)) {
         QELLog::Write(2, __FILE__, __LINE__, "ReqSvrService::SetObjAttr: \"" + who->user + "\" may not change the note");
+        return RET_REFUSED;
+    }
+    if (obj->cid == ScheduledTaskMethods::kTaskClass && !ScheduledTaskMethods::MayWrite(m_store, f.attrId)) {
+        QELLog::Write(2, __FILE__, __LINE__, "ReqSvrService::SetObjAttr: a task's owner is kept");
         return RET_REFUSED;
     }
     StoreField fitted;

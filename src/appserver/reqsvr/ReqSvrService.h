@@ -93,6 +93,8 @@ public:
                            const tagMETHOD_PARAMS* in, tagMETHOD_PARAMS** out, uint32_t& status, std::string& message);
 
     std::vector<ReqSvrSession> sessions() const;
+    // The methods of the service (the server's scheduler runs tasks through them).
+    const MethodRegistry& methods() const { return m_methods; }
     std::optional<ReqSvrSession> session(const std::string& token) const;
     // Ends a session (a console that no longer answers); true when it existed.
     bool endSession(const std::string& token);

@@ -1079,6 +1079,14 @@ std::optional<int> ReqSvrStore::checkLogin(const std::string& name, const std::s
     return authority;
 }
 
+std::optional<int> ReqSvrStore::userAuthority(const std::string& name) const {
+    StoreLock lock(*this);
+    auto& st = m_db.cached("SELECT authority FROM users WHERE name = ?");
+    st.bind(1, std::string_view(name));
+    if (!st.step()) return std::nullopt;
+    return static_cast<int>(st.int64(0));
+}
+
 int64_t ReqSvrStore::openSession(const std::string& user, int authority, const std::string& notifyBinding,
                                  const std::string& multicasterBinding, int64_t now) {
     StoreLock lock(*this);

@@ -152,6 +152,8 @@ public:
                  unsigned iterations = 0);
     // The authority level for a right password, nullopt otherwise.
     std::optional<int> checkLogin(const std::string& name, const std::string& password) const;
+    // The authority level of a user as it is now; nullopt for no such user.
+    std::optional<int> userAuthority(const std::string& name) const;
     int64_t openSession(const std::string& user, int authority, const std::string& notifyBinding,
                         const std::string& multicasterBinding, int64_t now);
     // Ends the user's sessions with that notification binding; answers how many.

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "MetaSchema.h"
+#include "QELLog.h"
 #include "ReqSvrStore.h"
 #include "ServerRights.h"
 
@@ -516,6 +517,42 @@ std::optional<Command> parseCommand(const std::string& text) {
         c.args.push_back(std::move(a));
     }
     return c;
+}
+
+void StampNewTask(const ReqSvrStore& store, const std::string& user, std::vector<StoreField>& fields) {
+    auto id = store.stringToId(kOwnerAttr);
+    if (!id) return;
+    std::erase_if(fields, [&](const StoreField& f) { return f.attrId == *id; });
+    fields.push_back({*id, StoreValue::ofText(user)});
+}
+
+bool MayWrite(const ReqSvrStore& store, int32_t attrId) { return store.stringToId(kOwnerAttr) != attrId; }
+
+std::vector<StoreObjId> dueTasks(const ReqSvrStore& store, WallTime after, WallTime upTo) {
+    std::vector<StoreObjId> due;
+    constexpr size_t kMaxTasks = 1000000;
+    for (const StoreObject& task : store.findObjsLike(kTaskClass, "%", kMaxTasks))
+        if (auto next = nextRun(scheduleOf(store, task.id), after); next && *next <= upTo) due.push_back(task.id);
+    std::sort(due.begin(), due.end());
+    due.erase(std::unique(due.begin(), due.end()), due.end());
+    return due;
+}
+
+int runAsOwner(const MethodRegistry& registry, ReqSvrStore& store, StoreObjId task, WallTime at) {
+    MethodCall call;
+    call.user = textValue(store, task, kOwnerAttr);
+    call.authority = call.user.empty() ? 0 : store.userAuthority(call.user).value_or(0);
+    call.obj = task;
+    call.methodId = store.methodId(kRunScheduledTask).value_or(-1);
+    const int r = registry.invoke(store, call);
+    if (r == RET_REFUSED || r == RET_NOTFOUND) {
+        // Not run at all: the refusal is the run's outcome.
+        recordRun(store, task, at, 0);
+        QELLog::Write(2, __FILE__, __LINE__,
+                      "ScheduledTaskMethods: task " + std::to_string(task.no) + " did not run for its owner \"" +
+                          call.user + "\": " + call.message);
+    }
+    return r;
 }
 
 MethodRegistry withScheduledTaskMethods(MethodRegistry registry, Clock clock) {

@@ -3,8 +3,10 @@
 // method call that the server runs for it, with frequency fields saying
 // when. "GetScheduledTasks" lists the tasks of an object (of the object a
 // line-of-business entry stands for) with their last and next runs;
-// "RunScheduledTask" runs a task's call now and "StopScheduledTask" stops
-// it. A task's call is read strictly: one method that tasks may run (method
+// "RunScheduledTask" runs a task's call now, with the caller's rights, and
+// "StopScheduledTask" stops it. At its times a task runs with the rights
+// of its owner, the user who created it (stamped by the server, never
+// written by a client). A task's call is read strictly: one method that tasks may run (method
 // flag 1), bound to the target's class, on the task's own target, with the
 // method's declared parameters as values; it is never a command line.
 //
@@ -18,6 +20,9 @@
 #include <vector>
 
 #include "MethodRegistry.h"
+#include "StoreTypes.h"
+
+class ReqSvrStore;
 
 namespace ScheduledTaskMethods {
 
@@ -74,6 +79,22 @@ std::optional<Command> parseCommand(const std::string& text);
 // Whether a tag lets operators run and stop the task: it begins with
 // "operator" in any letter case.
 bool operatorMayRun(const std::string& tag);
+
+constexpr const char* kTaskClass = "STSK";
+constexpr const char* kOwnerAttr = "owner";
+
+// A new task's owner is the user who creates it, whatever the fields say.
+void StampNewTask(const ReqSvrStore& store, const std::string& user, std::vector<StoreField>& fields);
+// Whether a client may write the attribute of a task: never its owner.
+bool MayWrite(const ReqSvrStore& store, int32_t attrId);
+
+// The tasks with a run in (after, upTo], in the order of their ids.
+std::vector<StoreObjId> dueTasks(const ReqSvrStore& store, WallTime after, WallTime upTo);
+// Runs a task at its time through "RunScheduledTask" of the registry, as
+// its owner with the owner's rights as they are now. A task without an
+// owner, whose owner is gone or may not run it does not run; that is
+// recorded as a failed run at `at`. The result of the run.
+int runAsOwner(const MethodRegistry& registry, ReqSvrStore& store, StoreObjId task, WallTime at);
 
 constexpr const char* kGetScheduledTasks = "GetScheduledTasks";
 constexpr const char* kRunScheduledTask = "RunScheduledTask";

@@ -37,7 +37,7 @@ namespace {
 int usage(const std::string& why) {
     std::cerr << "qelreqsvr: " << why << "\n"
               << "usage: qelreqsvr --db FILE [--init-sample [--model FILE] [--scale N]] [--users FILE]"
-                 " [--probe-interval MS] [--ready-fd N] [--large-result-threshold N] [--secret-key-file FILE]"
+                 " [--probe-interval MS] [--task-interval MS] [--ready-fd N] [--large-result-threshold N] [--secret-key-file FILE]"
                  " --listen BINDING...\n";
     return 2;
 }
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     std::string db, users = std::string(VELTRIX_DATA_DIR) + "/sample-users.conf";
     std::string model = SampleModel::defaultModelFile();
     bool initSample = false;
-    long readyFd = -1, probeMs = 30000, scale = 1;
+    long readyFd = -1, probeMs = 30000, taskMs = 30000, scale = 1;
     ReqSvrServer::Options options;
     // The key that seals the passwords among the attributes: a file of the
     // server's own user, readable by it alone.
@@ -83,6 +83,9 @@ int main(int argc, char** argv) {
             secretKeyFile = argv[++i];
         } else if (a == "--probe-interval") {
             if (!number(argv[++i], 86400000, probeMs)) return usage("bad probe interval");
+        } else if (a == "--task-interval") {
+            // How often scheduled tasks whose time has come are looked for; 0: never.
+            if (!number(argv[++i], 86400000, taskMs)) return usage("bad task interval");
         } else if (a == "--listen") {
             auto b = RpcBindingString::parse(argv[++i]);
             if (!b) return usage(std::string("not a binding: ") + argv[i]);
@@ -101,6 +104,7 @@ int main(int argc, char** argv) {
     if (db.empty()) return usage("--db is required");
     if (options.tcpEndpoint.empty() && options.localEndpoint.empty()) return usage("--listen is required");
     options.probeInterval = std::chrono::milliseconds(probeMs);
+    options.taskInterval = std::chrono::milliseconds(taskMs);
 
     ServerProcess process;
 

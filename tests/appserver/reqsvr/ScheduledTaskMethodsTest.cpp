@@ -1,13 +1,18 @@
 // Scheduled tasks on the stand-in server: the next-run calculator (month
 // ends, leap days, weeks over a new year, daylight-saving gaps and repeats),
 // the strict reading of a task's call, who may run and stop a task, what a
-// run does with the call and records, and the listing of an object's tasks.
+// run does with the call and records, the listing of an object's tasks, and
+// runs at their times with the rights of the task's owner.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <thread>
 
 #include "ScheduledTaskMethods.h"
+#include "ReqSvrServer.h"
+#include "ServiceFixture.h"
 #include "StoreFixture.h"
 
 #include "../../fixtures/ZoneScope.h"
@@ -314,6 +319,95 @@ TEST_F(ScheduledTasks, AnObjectListsItsTasksWithTheirRuns)
     auto entries = store->findLinks("LOBL", std::nullopt, StoreObjId{1, kMVSS});
     ASSERT_FALSE(entries.empty());
     EXPECT_EQ(list(entries[0].src).out[0].table.rows.size(), 8u);
+}
+
+TEST_F(ScheduledTasks, ATaskIsDueOnceItsTimeHasCome)
+{
+    // Task 1 runs daily at midnight; task 2 is due at 10:15 on 2024-12-15.
+    auto due = [&](WallTime after, WallTime upTo, int no) {
+        const std::vector<StoreObjId> tasks = dueTasks(*store, after, upTo);
+        return std::find(tasks.begin(), tasks.end(), task(no)) != tasks.end();
+    };
+    EXPECT_TRUE(due({20241214, 235930}, {20241215, 0}, 1));
+    EXPECT_FALSE(due({20241215, 0}, {20241215, 30}, 1));  // its run was in the window before
+    EXPECT_FALSE(due({20241214, 235930}, {20241214, 235959}, 1));
+    EXPECT_TRUE(due({20241215, 101459}, {20241215, 101500}, 2));
+    EXPECT_FALSE(due({20241215, 101500}, {20241215, 101600}, 2));
+}
+
+TEST_F(ScheduledTasks, ARunAtItsTimeHasTheRightsOfTheTasksOwnerAsTheyAreNow)
+{
+    store->setUser("admin", "a", 2, 1000);
+    store->setUser("operator", "o", 1, 1000);
+    store->setUser("demoted", "d", 1, 1000);
+    struct Case {
+        const char* owner;
+        const char* tag;
+        int result;
+        int level;  // the completion level recorded
+    };
+    const Case cases[] = {
+        {"admin", "Administrator Only Task", RET_OK, 1},
+        {"operator", "Operator May Run Task", RET_OK, 1},
+        // the caller's rights do not count: there is none
+        {"operator", "Administrator Only Task", RET_REFUSED, 0},
+        {"demoted", "Administrator Only Task", RET_REFUSED, 0},
+        {"gone", "Operator May Run Task", RET_REFUSED, 0},
+        {"", "Operator May Run Task", RET_REFUSED, 0},
+    };
+    const WallTime at{20241215, 100000};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.owner) + ", " + c.tag);
+        setText(task(2), "owner", c.owner);
+        setText(task(2), "tagadditionalinfo", c.tag);
+        ASSERT_TRUE(store->setObjAttr(task(2), {attrId("lastruncompletionlevel"), StoreValue::ofLong(5)}));
+        EXPECT_EQ(runAsOwner(registry, *store, task(2), at), c.result);
+        EXPECT_EQ(number(task(2), "lastruncompletionlevel"), c.level);
+        EXPECT_EQ(number(task(2), "lastrundate"), 20241215);
+    }
+}
+
+TEST_F(ScheduledTasks, TheServerRunsATaskAtItsTimeAsItsOwner)
+{
+    store->setUser("admin", "a", 2, 1000);
+    // Task 2 (the administrator's, for administrators only) once, two seconds from now.
+    const WallTime at = wallTimeOf(std::time(nullptr) + 2);
+    for (auto [attr, value] : {std::pair{"freqtype", 1}, {"activestartdate", at.date},
+                               {"activestarttimeofday", at.time}, {"lastrundate", 0}})
+        ASSERT_TRUE(store->setObjAttr(task(2), {attrId(attr), StoreValue::ofLong(value)}));
+    ASSERT_EQ(text(task(2), "owner"), "admin");
+    ReqSvrServer::Options o;
+    o.tcpEndpoint = "0";
+    o.probeInterval = std::chrono::milliseconds(0);
+    o.taskInterval = std::chrono::milliseconds(100);
+    ReqSvrServer server(*store, o);
+    ASSERT_TRUE(server.Start());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (number(task(2), "lastrundate") == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    server.Stop();
+    EXPECT_EQ(number(task(2), "lastrundate"), at.date);
+    EXPECT_EQ(number(task(2), "lastruncompletionlevel"), 1);
+}
+
+// Tasks made through the service: the owner is the creating user and stays so.
+class TaskOwners : public ServiceFixture {};
+
+TEST_F(TaskOwners, TheServerStampsTheCreatorAsOwnerAndNoClientChangesIt)
+{
+    constexpr int16_t kMVSS = 20;
+    StoreObjId made{};
+    ASSERT_EQ(create(adminToken, "STSK", {1, kMVSS}, "STKL",
+                     {{attrId("owner"), StoreValue::ofText("operator")},
+                      {attrId("description"), StoreValue::ofText("Parmlib now")}},
+                     &made),
+              RET_OK);
+    auto owner = [&] { return store->objAttr(made, attrId("owner")).value_or(StoreValue{}).s; };
+    EXPECT_EQ(owner(), "admin");
+    for (const std::string* token : {&adminToken, &opToken})
+        EXPECT_EQ(setAttr(*token, made, attrId("owner"), StoreValue::ofText("operator")), RET_REFUSED);
+    EXPECT_EQ(owner(), "admin");
+    EXPECT_EQ(setAttr(adminToken, made, attrId("description"), StoreValue::ofText("Parmlib at noon")), RET_OK);
 }
 
 }  // namespace
