@@ -938,7 +938,20 @@ TEST_F(BatchViewsTest, NavigatorRowsPaintKeyAndActiveJobsAndSortOtherJobsFirst)
     list.OnItemPrePaint(p, QRect(0, 0, 60, 18), static_cast<unsigned>(key), false, style);
     EXPECT_EQ(style.background, CBatchJobNavigatorListCtrl::kKeyBackground);
     EXPECT_FALSE(style.bold);
+    // Active as well: the active colour, set last, and bold.
+    auto& store = *s_console.store;
+    const auto extract = store.findObjByName("BATC", "AEXTRACT")->id;
+    const auto state = *store.stringToId("CurrentState");
+    const std::optional<StoreValue> was = store.objAttr(extract, state);
+    ASSERT_TRUE(store.setObjAttr(extract, {state, StoreValue::ofText("BATC/STCR-1/STTP-3300/T/State",
+                                                                     StoreValue::LinkAttr)}));
+    pane->LoadJob(jobs->GetNavigator()->GetJob());
+    style = CQELMethodListCtrl::RowStyle{RGB(0, 0, 0), RGB(255, 255, 255), false};
+    list.OnItemPrePaint(p, QRect(0, 0, 60, 18), static_cast<unsigned>(key), false, style);
+    EXPECT_EQ(style.background, CBatchJobNavigatorListCtrl::kActiveBackground);
+    EXPECT_TRUE(style.bold);
     p.end();
+    if (was) store.setObjAttr(extract, {state, *was});
 }
 
 TEST(BatchJobRowsTest, KeyJobsSortAfterOtherJobsAndNullCellsFirstWhereverTheyLie)
