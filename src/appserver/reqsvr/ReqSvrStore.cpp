@@ -594,6 +594,30 @@ std::optional<StoreObjId> ReqSvrStore::createObj(const std::string& name, const 
     return id;
 }
 
+std::optional<StoreObjId> ReqSvrStore::createObjNamedBy(StoreObjId owner, int32_t attrId, const std::string& name,
+                                                        const std::string& cid, const std::vector<StoreField>& fields,
+                                                        const std::vector<StoreLinkArg>& links) {
+    std::optional<StoreObjId> id;
+    change([&](Events& events) {
+        const auto cls = classNumber(cid);
+        if (!cls || !objExists(owner)) return false;
+        auto& read = m_db.cached("SELECT vtype, value FROM attr_values WHERE obj_no = ? AND cls_no = ? AND attr_id = ?");
+        read.bind(1, owner.no).bind(2, owner.cls).bind(3, attrId);
+        if (read.step()) {
+            const StoreValue named = readValue(read, 0, 1);
+            read.reset();
+            if (named.isInteger() && named.i != 0 && objExists(StoreObjId{static_cast<int32_t>(named.i), *cls})) return false;
+        } else {
+            read.reset();
+        }
+        id = doCreateObj(name, cid, fields, links, events);
+        if (!id) return false;
+        doSetObjAttr(owner, {attrId, StoreValue::ofLong(id->no, StoreValue::ULong)}, events);
+        return true;
+    });
+    return id;
+}
+
 std::optional<StoreObjId> ReqSvrStore::doCreateObj(const std::string& name, const std::string& cid,
                                                    const std::vector<StoreField>& fields,
                                                    const std::vector<StoreLinkArg>& links, Events& events) {
@@ -837,24 +861,28 @@ std::optional<StoreValue> ReqSvrStore::objAttr(StoreObjId id, int32_t attrId) co
 bool ReqSvrStore::setObjAttr(StoreObjId id, const StoreField& field) {
     return change([&](Events& events) {
         if (!objExists(id)) return false;
-        JournalEntry e;
-        e.obj = id;
-        e.attrId = field.attrId;
-        if (field.value.isNone()) {
-            auto& st = m_db.cached("DELETE FROM attr_values WHERE obj_no = ? AND cls_no = ? AND attr_id = ?");
-            st.bind(1, id.no).bind(2, id.cls).bind(3, field.attrId).run();
-            e.code = JournalEntry::AttrInvalidated;
-        } else {
-            auto& st = m_db.cached("INSERT OR REPLACE INTO attr_values(obj_no, cls_no, attr_id, vtype, value) VALUES(?,?,?,?,?)");
-            st.bind(1, id.no).bind(2, id.cls).bind(3, field.attrId).bind(4, field.value.type);
-            bindValue(st, 5, field.value);
-            st.run();
-            e.code = JournalEntry::AttrUpdated;
-            e.value = field.value;
-        }
-        journal(e, events);
+        doSetObjAttr(id, field, events);
         return true;
     });
+}
+
+void ReqSvrStore::doSetObjAttr(StoreObjId id, const StoreField& field, Events& events) {
+    JournalEntry e;
+    e.obj = id;
+    e.attrId = field.attrId;
+    if (field.value.isNone()) {
+        auto& st = m_db.cached("DELETE FROM attr_values WHERE obj_no = ? AND cls_no = ? AND attr_id = ?");
+        st.bind(1, id.no).bind(2, id.cls).bind(3, field.attrId).run();
+        e.code = JournalEntry::AttrInvalidated;
+    } else {
+        auto& st = m_db.cached("INSERT OR REPLACE INTO attr_values(obj_no, cls_no, attr_id, vtype, value) VALUES(?,?,?,?,?)");
+        st.bind(1, id.no).bind(2, id.cls).bind(3, field.attrId).bind(4, field.value.type);
+        bindValue(st, 5, field.value);
+        st.run();
+        e.code = JournalEntry::AttrUpdated;
+        e.value = field.value;
+    }
+    journal(e, events);
 }
 
 std::optional<StoreValue> ReqSvrStore::objTypeAttr(const std::string& cid, int32_t attrId) const {

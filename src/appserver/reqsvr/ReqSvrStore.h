@@ -96,6 +96,14 @@ public:
     std::optional<StoreObjId> createObj(const std::string& name, const std::string& cid,
                                         const std::vector<StoreField>& fields,
                                         const std::vector<StoreLinkArg>& links);
+    // Creates an object as createObj does and stores its number (unsigned) in
+    // the attribute `attrId` of `owner`, as one change: refused whole
+    // (nullopt, nothing changed) when the owner is missing, when that
+    // attribute already names an existing object of class `cid`, or when the
+    // object cannot be made.
+    std::optional<StoreObjId> createObjNamedBy(StoreObjId owner, int32_t attrId, const std::string& name,
+                                               const std::string& cid, const std::vector<StoreField>& fields,
+                                               const std::vector<StoreLinkArg>& links);
     bool renameObj(StoreObjId id, const std::string& name);
     // Moves the object under a new parent (its parent links now start there);
     // a non-empty name renames it too.
@@ -241,6 +249,7 @@ private:
     StoreObjId allocateId(int16_t cls);
     void insertLink(const StoreLink& l);
     bool objExists(StoreObjId id) const;
+    void doSetObjAttr(StoreObjId id, const StoreField& field, Events& events);
     StoreValue readValue(const SqliteStatement& st, int typeCol, int valueCol) const;
     void bindValue(SqliteStatement& st, int i, const StoreValue& v) const;
     // The first column of the first row of a lookup, if any.

@@ -7,8 +7,12 @@
 // id, 0 when there is none. "SendMVSRegisterObjects" (1: 1 register, 0
 // unregister) sets the object's "ConsoleTrapStatus"; "SendMVSOmegamonConnect"
 // (1: 1 connect, 2 disconnect, 3 recycle) makes a monitor active or inactive;
-// both need "ftp_settings_modify". "GetLinks" is wrapped so that the calls it gets
-// are kept (the last few), for the tests of the pages that send them.
+// "CreateOmegamonLogin" (1 APPLID, 2 interval "HH:MM:SS", 3 logical rows)
+// makes the object's monitor login and names it in the object's
+// "OmegamonLoginID" in one change, answering (1) its number; refused whole
+// while the object has a login. All three need "ftp_settings_modify".
+// "GetLinks" is wrapped so that the calls it gets are kept (the last few),
+// for the tests of the pages that send them.
 #include <string>
 #include <vector>
 

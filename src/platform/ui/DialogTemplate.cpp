@@ -88,7 +88,9 @@ void DialogTemplate::Caption(const QELString& caption) { m_target->setWindowTitl
 void DialogTemplate::Push(QLayout* layout) {
     QLayout* current = m_layouts.back();
     if (auto* box = qobject_cast<QBoxLayout*>(current)) box->addLayout(layout);
-    else if (auto* form = qobject_cast<QFormLayout*>(current)) form->addRow(layout);
+    // In a form a label waiting for its field labels the row of controls.
+    else if (auto* form = qobject_cast<QFormLayout*>(current); form && m_pendingLabel) form->addRow(m_pendingLabel, layout);
+    else if (form) form->addRow(layout);
     m_layouts.push_back(layout);
     m_pendingLabel = nullptr;
 }

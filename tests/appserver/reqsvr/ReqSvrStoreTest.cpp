@@ -120,6 +120,44 @@ TEST_F(ReqSvrStoreObjects, RefusedCreationChangesNothing) {
     EXPECT_EQ(b.no, a.no + 1);
 }
 
+TEST_F(ReqSvrStoreObjects, AnObjectNamedByAnotherIsMadeWithItsNameOrNotAtAll) {
+    const StoreObjId owner = makeObj("owner");
+    const int32_t attr = attrId("Count");
+    ASSERT_GT(attr, 0);
+    const auto make = [&](StoreObjId linkedTo) {
+        return store->createObjNamedBy(owner, attr, "", "WNTH", {{1, StoreValue::ofText("v")}},
+                                       {StoreLinkArg{"CONT", linkedTo, StoreLinkArg::NewIsDestination, LinkContainment}});
+    };
+    // A link that cannot be made: neither the object nor the name.
+    int64_t before = store->lastEventNo();
+    EXPECT_FALSE(make(StoreObjId{999, 4}).has_value());
+    EXPECT_EQ(store->lastEventNo(), before);
+    EXPECT_FALSE(store->objAttr(owner, attr).has_value());
+
+    const auto first = make(owner);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(store->objAttr(owner, attr)->i, first->no);
+    const auto written = store->journalSince(before, 10);
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[0].code, JournalEntry::Created);
+    EXPECT_EQ(written[1].obj, owner);
+
+    // While the named object exists, a second one is refused whole.
+    before = store->lastEventNo();
+    EXPECT_FALSE(make(owner).has_value());
+    EXPECT_EQ(store->lastEventNo(), before);
+    EXPECT_EQ(store->objAttr(owner, attr)->i, first->no);
+
+    // A name that leads nowhere is replaced; a missing owner gets nothing.
+    ASSERT_TRUE(store->deleteObj(*first));
+    const auto second = make(owner);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(store->objAttr(owner, attr)->i, second->no);
+    before = store->lastEventNo();
+    EXPECT_FALSE(store->createObjNamedBy(StoreObjId{999, owner.cls}, attr, "", "WNTH", {}, {}).has_value());
+    EXPECT_EQ(store->lastEventNo(), before);
+}
+
 TEST_F(ReqSvrStoreObjects, NumbersAreNeverReusedAfterDelete) {
     StoreObjId a = makeObj("a");
     StoreObjId b = makeObj("b");

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,6 +32,9 @@ enum : int {
     IDC_GROUP = 9209,
     IDC_OTHER_RADIO = 9210,
     IDC_RATIO = 9211,
+    IDD_LABELLED_ROW = 9102,
+    IDC_ROWS = 9212,
+    IDC_ROWS_SPIN = 9213,
 };
 
 // Controls in nested layouts and a group box, two radio groups.
@@ -68,7 +72,19 @@ void BuildEmbedded(DialogTemplate& t) {
     t.Edit(IDC_NAME);  // same id as a control of the host: must not be found from it
 }
 
+// A form row of an edit and its up-down control under one label.
+void BuildLabelledRow(DialogTemplate& t) {
+    t.BeginForm();
+    t.Static(IDC_STATIC, "&Rows:");
+    t.BeginRow();
+    t.Edit(IDC_ROWS);
+    t.Spin(IDC_ROWS_SPIN, IDC_ROWS);
+    t.End();
+    t.End();
+}
+
 const DialogTemplate::Registrar s_settings(IDD_SETTINGS, &BuildSettings, "SETTINGS");
+const DialogTemplate::Registrar s_labelledRow(IDD_LABELLED_ROW, &BuildLabelledRow);
 const DialogTemplate::Registrar s_embedded(IDD_EMBEDDED, &BuildEmbedded);
 
 class SettingsDlg : public CDialog {
@@ -141,6 +157,17 @@ TEST_F(DialogLayerTest, ControlsAreFoundByIdAcrossLayoutsButNotInsideEmbeddedFor
     CDialog unknown;
     EXPECT_FALSE(unknown.Create(4243));
     EXPECT_EQ(unknown.DoModal(), -1);
+}
+
+TEST_F(DialogLayerTest, ALabelBeforeARowOfControlsLabelsTheRowAndItsFirstField) {
+    CDialog dlg(IDD_LABELLED_ROW);
+    ASSERT_TRUE(dlg.Create(IDD_LABELLED_ROW));
+    QLabel* label = nullptr;
+    for (QLabel* l : dlg.GetWidget()->findChildren<QLabel*>())
+        if (l->text() == "&Rows:") label = l;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->parentWidget(), dlg.GetWidget());
+    EXPECT_EQ(label->buddy(), dlg.GetDlgItem(IDC_ROWS));
 }
 
 TEST_F(DialogLayerTest, DataExchangeRoundTrip) {
