@@ -249,7 +249,7 @@ INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
   ('NRCE', 'RecipientList', 'varchar', 255, NULL, 0),
   ('OMGL', 'OmegamonApplID', 'varchar', 8, NULL, 0),
   ('OMGL', 'LogicalRows', 'int', 0, '0', 0),
-  ('OMGL', 'Interval', 'int', 0, '0', 0),
+  ('OMGL', 'Interval', 'datetime', 0, NULL, 0),
   -- property pages and exception categories
   ('PAGE', 'FnName', 'varchar', 64, NULL, 0),
   ('PAGE', 'DLLName', 'varchar', 64, NULL, 0),

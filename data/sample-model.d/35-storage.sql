@@ -311,3 +311,114 @@ INSERT INTO val(obj, attr, value) VALUES
 INSERT INTO type_link(cid, name, link_type, src, dst) VALUES
   ('OMEG', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-1'), ('OMEG', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3520'),
   ('OMEG', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3519');
+
+-- ---------------------------------------------------------------- monitor logins
+-- A monitored resource (is-a "OMGR") reaches the performance monitor through
+-- a login object ("OMGL", held by an "ATRC" link) whose number it keeps in
+-- "OmegamonLoginID"; an operating system ("OS") keeps its logons beside it.
+-- MVSRES1 has a login, MVSRES2 none and is inactive; MVSRES3 names a login
+-- that is not there, MVSRES4 is inactive with a login, MVSRES5 is active
+-- without one;
+-- NODEHOST1 has a login whose APPLID is empty and whose status has no text,
+-- NODEHOST2 none. The interval is a time of day with year,
+-- month and day 0. "CreateOmegamonLogin" makes a login and names it in one
+-- change.
+INSERT INTO attr_name(name, id) VALUES
+  ('OmegamonLoginID', 3590), ('LogonToLocalPM', 3591), ('LastOmegamonUserAction', 3592),
+  ('LastOmegamonStatus', 3593), ('UploadHost', 3594), ('UploadEnabled', 3595);
+INSERT INTO class(cid, cno, label, isa, flags) VALUES ('OMGR', 3508, 'Monitored Resource', 'MNO2', 0);
+INSERT INTO type_value(cid, name, value) VALUES
+  ('OMGR', 'LargeIconName', '#402'), ('OMGR', 'SmallIconName', '#402'),
+  ('OMGR', 'LargeDeletedIconName', '#502'), ('OMGR', 'SmallDeletedIconName', '#502'),
+  ('OMGR', 'AttributePages', 'APGS:ROOT:PAGE'), ('OS', 'AttributePages', 'APGS:ROOT:PAGE');
+INSERT INTO permit(link_type, src, dst) VALUES ('PHYC', 'BUSC', 'OMGR');
+INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
+  ('OMGL', 'LastOmegamonUserAction', 'int', 0, '0', 0), ('OMGL', 'LastOmegamonStatus', 'int', 0, '0', 0),
+  ('OMGR', 'OmegamonLoginID', 'ulong', 0, '0', 0), ('OMGR', 'LogonToLocalPM', 'byte', 0, '1', 0),
+  ('OS', 'OmegamonLoginID', 'ulong', 0, '0', 0), ('OS', 'LogonToLocalPM', 'byte', 0, '1', 0),
+  ('OS', 'OmegamonUserID', 'varchar', 8, NULL, 0), ('OS', 'OmegamonPassword', 'varchar', 255, NULL, 0),
+  ('OS', 'UploadUserID', 'varchar', 8, NULL, 0), ('OS', 'UploadPassword', 'varchar', 255, NULL, 0),
+  ('OS', 'UploadHost', 'varchar', 255, NULL, 0), ('OS', 'UploadEnabled', 'byte', 0, '0', 0);
+INSERT INTO meta_enumeration(enum_id, name, descr, value_type, format, flags) VALUES
+  (3505, 'OmegamonStatus', 'States of a performance monitor login', 'int', '', 0);
+INSERT INTO meta_enum_value(enum_id, name, value, descr, seq, display, icon, color, flags) VALUES
+  (3505, 'NotConnected', 0, 'Not Connected', 0, 'Not Connected', '', '', 0),
+  (3505, 'Connected', 1, 'Connected', 1, 'Connected', '', '', 0),
+  (3505, 'LogonFailed', 2, 'Logon Failed', 2, 'Logon Failed', '', '', 0);
+INSERT INTO obj(cid, no, name, parent, link) VALUES
+  ('OMGR', 1, 'MVSRES1', 'BUSC-1', 'PHYC'),
+  ('OMGR', 2, 'MVSRES2', 'BUSC-1', 'PHYC'),
+  ('OMGR', 3, 'MVSRES3', 'BUSC-1', 'PHYC'),
+  ('OMGR', 4, 'MVSRES4', 'BUSC-1', 'PHYC'),
+  ('OMGR', 5, 'MVSRES5', 'BUSC-1', 'PHYC'),
+  ('OMGL', 1, '', 'OMGR-1', 'ATRC'),
+  ('OMGL', 2, '', 'OS-1', 'ATRC'),
+  ('OMGL', 3, '', 'OMGR-4', 'ATRC');
+INSERT INTO val(obj, attr, value) VALUES
+  ('OMGR-1', 'CurrentState', 'CICS/STCR-1/STTP-9/T/State'), ('OMGR-1', 'OmegamonLoginID', 1),
+  ('OMGR-1', 'LogonToLocalPM', 0),
+  ('OMGR-2', 'CurrentState', 'UNXH/STCR-1/STTP-58/T/State'),
+  ('OMGR-3', 'CurrentState', 'CICS/STCR-1/STTP-9/T/State'), ('OMGR-3', 'OmegamonLoginID', 99),
+  ('OMGR-4', 'CurrentState', 'UNXH/STCR-1/STTP-58/T/State'), ('OMGR-4', 'OmegamonLoginID', 3),
+  ('OMGR-5', 'CurrentState', 'CICS/STCR-1/STTP-9/T/State'), ('OMGR-5', 'OmegamonLoginID', 0),
+  ('OMGL-3', 'OmegamonApplID', 'OMEGRES4'),
+  ('OMGL-1', 'OmegamonApplID', 'OMEGRES1'), ('OMGL-1', 'LogicalRows', 500), ('OMGL-1', 'LastOmegamonStatus', 1),
+  ('OMGL-1', 'Interval', X'000000000000000000000F0000000000'),
+  ('OS-1', 'OmegamonLoginID', 2), ('OS-1', 'OmegamonUserID', 'OPER3'), ('OS-1', 'UploadUserID', 'UPLD3'),
+  ('OS-1', 'UploadHost', 'upload-1.example.net'), ('OS-1', 'UploadEnabled', 1),
+  ('OMGL-2', 'LastOmegamonStatus', 7);
+INSERT INTO method(id, name, descr) VALUES
+  (3505, 'CreateOmegamonLogin', 'Make the monitor login of a resource and name it in the resource');
+INSERT INTO param(method, no, name, type, descr, defval) VALUES
+  ('CreateOmegamonLogin', 1, 'applid', 'varchar', 'APPLID of the monitor', ''),
+  ('CreateOmegamonLogin', 2, 'interval', 'varchar', 'Sampling interval, HH:MM:SS', '00:00:00'),
+  ('CreateOmegamonLogin', 3, 'rows', 'int', 'Logical rows, 0 to 20000', '0');
+INSERT INTO bind(cid, method) VALUES
+  ('OMGR', 'CreateOmegamonLogin'), ('OS', 'CreateOmegamonLogin'),
+  ('OMGR', 'SendMVSOmegamonConnect'), ('OS', 'SendMVSOmegamonConnect');
+INSERT INTO obj(cid, no, name, parent, link) VALUES
+  ('PAGE', 3521, 'Monitor Login', 'ROOT-0', 'GENC'),
+  ('PAGE', 3522, 'Monitor Login', 'ROOT-0', 'GENC');
+INSERT INTO val(obj, attr, value) VALUES
+  ('PAGE-3521', 'FnName', 'CreatePgUploadOmegamonLogin'), ('PAGE-3521', 'DLLName', 'veltrix.exe'),
+  ('PAGE-3522', 'FnName', 'CreatePgUploadOSOmegamonLogin'), ('PAGE-3522', 'DLLName', 'veltrix.exe');
+INSERT INTO type_link(cid, name, link_type, src, dst) VALUES
+  ('OMGR', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-1'), ('OMGR', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3521'),
+  ('OS', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-1'), ('OS', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3522');
+
+-- ---------------------------------------------------------------- SMS configuration
+-- The configuration of the SMS site the console reads, shown (never changed)
+-- on its own page; its service password is kept sealed like every password.
+-- The SMS domain PELMORA of the sample inventory, for the SMS attributes page.
+INSERT INTO attr_name(name, id) VALUES
+  ('SiteServer', 3596), ('SiteDatabase', 3597), ('ServiceAccount', 3598), ('ServicePassword', 3599),
+  ('PollingInterval', 3600);
+INSERT INTO class(cid, cno, label, isa, flags) VALUES
+  ('SMSC', 3509, 'SMS Configuration', 'MNO2', 0),
+  ('SMSD', 3510, 'SMS Domain', 'MNO2', 0);
+INSERT INTO type_value(cid, name, value) VALUES
+  ('SMSC', 'LargeIconName', '#426'), ('SMSC', 'SmallIconName', '#426'),
+  ('SMSC', 'LargeDeletedIconName', '#526'), ('SMSC', 'SmallDeletedIconName', '#526'),
+  ('SMSC', 'AttributePages', 'APGS:ROOT:PAGE'),
+  ('SMSD', 'LargeIconName', '#426'), ('SMSD', 'SmallIconName', '#426'),
+  ('SMSD', 'LargeDeletedIconName', '#526'), ('SMSD', 'SmallDeletedIconName', '#526');
+INSERT INTO permit(link_type, src, dst) VALUES ('PHYC', 'SMSS', 'SMSC'), ('PHYC', 'SMSS', 'SMSD');
+INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
+  ('SMSC', 'SiteServer', 'varchar', 64, NULL, 0), ('SMSC', 'SiteDatabase', 'varchar', 64, NULL, 0),
+  ('SMSC', 'ServiceAccount', 'varchar', 32, NULL, 0), ('SMSC', 'ServicePassword', 'varchar', 255, NULL, 0),
+  ('SMSC', 'PollingInterval', 'int', 0, '15', 0),
+  ('SMSD', 'FolderID', 'varchar', 64, NULL, 0), ('SMSD', 'ContainerType', 'varchar', 16, NULL, 0);
+INSERT INTO obj(cid, no, name, parent, link) VALUES
+  ('SMSC', 1, 'Site A01 Configuration', 'SMSS-1', 'PHYC'),
+  ('SMSC', 2, 'Site B02 Configuration', 'SMSS-2', 'PHYC'),
+  ('SMSD', 1, 'PELMORA', 'SMSS-1', 'PHYC');
+INSERT INTO val(obj, attr, value) VALUES
+  ('SMSC-1', 'Desc', 'Inventory of the central site'), ('SMSC-1', 'SiteServer', 'SMSPRIMARY01'),
+  ('SMSC-1', 'SiteDatabase', 'SMS'), ('SMSC-1', 'ServiceAccount', 'SMSSVC'),
+  ('SMSC-1', 'CurrentState', 'CICS/STCR-1/STTP-9/T/State'),
+  ('SMSC-2', 'Desc', 'Inventory of the branch office'), ('SMSC-2', 'SiteServer', 'SMSBRANCH02'),
+  ('SMSD-1', 'FolderID', 'A01|PELMORA'), ('SMSD-1', 'ContainerType', 'Domain');
+INSERT INTO obj(cid, no, name, parent, link) VALUES ('PAGE', 3523, 'SMS Configuration', 'ROOT-0', 'GENC');
+INSERT INTO val(obj, attr, value) VALUES
+  ('PAGE-3523', 'FnName', 'CreatePgSMSConfiguration'), ('PAGE-3523', 'DLLName', 'veltrix.exe');
+INSERT INTO type_link(cid, name, link_type, src, dst) VALUES ('SMSC', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3523');

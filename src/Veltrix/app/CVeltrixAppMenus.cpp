@@ -9,6 +9,7 @@
 #include "CMainFrame.h"
 #include "CQELObjectView.h"
 #include "CVeltrixApp.h"
+#include "PageFactories.h"
 #include "DynamicMenu.h"
 #include "DynamicMenuCache.h"
 #include "MenuTables.h"
@@ -265,11 +266,12 @@ void CVeltrixApp::OnUpdateDynamicMenuItem(CCmdUI* pCmdUI, CQELObjectView* view)
     if (item->Has(DynamicMenuItem::kActiveXDialog) &&
         !item->Has(DynamicMenuItem::kStartProgram | DynamicMenuItem::kSubmenu) && !CQELObjectView::HasActiveXDialogMaker())
         enable = FALSE;
-    // The performance-monitor connections need pages this console does not have.
+    // A performance monitor's connection may be acted on only when its
+    // monitor or resource is ready for it.
     const QELString name = item->Name();
-    if (name == "Pavis/390_PerfMonConnect" || name == "Pavis/390_PerfMonDisconnect" ||
-        name == "Pavis/390_PerfMonRecycle")
-        enable = FALSE;
+    if (enable && (name == "Pavis/390_PerfMonConnect" || name == "Pavis/390_PerfMonDisconnect" ||
+                   name == "Pavis/390_PerfMonRecycle"))
+        enable = IsMonitorConnectEnabled(obj, item);
     // A view kind without a window in this console.
     const std::pair<uint32_t, ViewType> views[] = {
         {DynamicMenuItem::kWebView, kViewWeb},       {DynamicMenuItem::kMethodView, kViewMethodResultsForm},

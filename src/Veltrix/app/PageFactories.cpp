@@ -21,6 +21,10 @@
 #include "CPgOperatingSystem.h"
 #include "CPgSetEPriority.h"
 #include "CQELPropertyPage.h"
+#include "ObjType.h"
+#include "QELLOBApp.h"
+#include "QELLOBAppLock.h"
+#include "QELLOBObj.h"
 #include "DemoControl.h"
 // the pages of files, volumes, transactions, CICS regions and folders, products, RODM resources
 // and networks
@@ -45,7 +49,10 @@
 #include "VMStoragePages.h"
 #include "VeritasPages.h"
 #include "CPgGenericSMSAttribs.h"
+#include "CPgSMSConfiguration.h"
 #include "CPgUploadOmegamon.h"
+#include "CPgUploadOmegamonLogin.h"
+#include "CPgUploadOSOmegamonLogin.h"
 #include "CPgUploadSecurity.h"
 #include "EventsControl.h"
 // the rules and current-messages pages
@@ -119,7 +126,7 @@ const PageFactory kFactories[] = {
     {"CreatePgDefineMsgs", &Make<CPgDefineMsgs>},
     {"CreatePgGenericAttribs", &Make<CPgGenericAttribs>},
     {"CreatePgGenericSMSAttribs", &Make<CPgGenericSMSAttribs>},
-    {"CreatePgSMSConfiguration", nullptr},  // CPgSMSConfiguration: not in this program yet
+    {"CreatePgSMSConfiguration", &Make<CPgSMSConfiguration>},
     {"CreatePgNTEventViewer", &Make<CPgNTEventViewer>},
     {"CreatePgBusinessObject", &Make<CPgJob>},
     {"CreatePgBatchCycle", &Make<CPgBatchCycle>},
@@ -151,9 +158,9 @@ const PageFactory kFactories[] = {
     {"CreatePgTickets", &Make<CPgTickets>},
     {"CreatePgUploadSecurity", &Make<CPgUploadSecurity>},
     {"CreatePgUploadOmegamon", &Make<CPgUploadOmegamon>},
-    {"CreatePgUploadOmegamonLogin", nullptr},  // CPgUploadOmegamonLogin: not in this program yet
+    {"CreatePgUploadOmegamonLogin", &Make<CPgUploadOmegamonLogin>},
     {"CreatePgUploadConsoleTrapJob", &Make<CPgUploadConsoleTrapJob>},
-    {"CreatePgUploadOSOmegamonLogin", nullptr},  // CPgUploadOSOmegamonLogin: not in this program yet
+    {"CreatePgUploadOSOmegamonLogin", &Make<CPgUploadOSOmegamonLogin>},
     {"CreatePgFCTTimes", &Make<CPgFCTTimes>},
     {"CreatePgDerivedMNO2Attribs", &Make<CPgDerivedMNO2Attribs>},
     {"CreatePgTNMODerivedAttribs", &Make<CPgTNMODerivedAttribs>},
@@ -194,4 +201,18 @@ const char* FindPageName(const PageFactory* factory)
     for (const PageFactory& f : kFactories)
         if (&f == factory) return f.name;
     return nullptr;
+}
+
+BOOL IsMonitorConnectEnabled(QELLOBObj* obj, void* menuItem)
+{
+    if (!obj || !g_theQELAbstractApp) return FALSE;
+    QELString cid;
+    {
+        QELLOBAppLock lock;
+        if (const ObjType* type = obj->objType()) cid = type->asString();
+    }
+    if (cid == "OMEG") return CPgUploadOmegamon::IsConnectEnabled(obj, menuItem);
+    const bool resource =
+        cid == "OMGR" || g_theQELAbstractApp->metaDatabase().isAChainIterator(cid.c_str(), "OMGR", nullptr).entries() > 0;
+    return resource ? CPgUploadOmegamonLogin::IsConnectEnabled(obj, menuItem) : FALSE;
 }

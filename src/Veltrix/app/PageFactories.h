@@ -3,7 +3,10 @@
 // ("FnName" of a page object), each with the maker of its page class. A row
 // whose class is not in the program yet has no maker and makes nothing; the
 // object properties sheet skips that page.
+#include "UiDefs.h"
+
 class CQELPropertyPage;
+class QELLOBObj;
 
 struct PageFactory {
     const char* name;
@@ -21,3 +24,8 @@ const char* const* ConsoleControlIds();
 const char* FindPageName(const PageFactory* factory);
 // Installs the pages of the object-type sheet (the alert settings).
 void InstallTypeSheetPages();
+// The test of the menu items that connect, disconnect and recycle a
+// performance monitor's connection, by the object's class: a monitor
+// ("OMEG") and a monitored resource (is-a "OMGR") each by the test of its
+// page; any other object disables the items.
+BOOL IsMonitorConnectEnabled(QELLOBObj* obj, void* menuItem);

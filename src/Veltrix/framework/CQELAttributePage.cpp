@@ -226,7 +226,7 @@ BOOL CQELAttributePage::LoadPage()
         if (uint32_t id = AttrId("Desc"))
             if (QELVField* f = obj->findAttribute(id)) SetDlgItemText(IDC_DESCRIPTION, f->asString());
         if (uint32_t id = AttrId("Priority"))
-            if (QELVField* f = obj->findAttribute(id)) SelectPriority(f->asString());
+            if (QELVField* f = obj->findAttribute(id)) SelectPriority(m_cbPriority, f->asString());
         for (auto [name, control] : {std::pair{"CurrentState", IDC_CURRENT_STATE}, {"DesiredState", IDC_DESIRED_STATE}})
             if (uint32_t id = AttrId(name))
                 if (QELVField* f = obj->findAttribute(id)) SetDlgItemText(control, linkAttrAttrRef(*f));
@@ -238,7 +238,7 @@ BOOL CQELAttributePage::LoadPage()
     return result;
 }
 
-void CQELAttributePage::SelectPriority(const QELString& text)
+void CQELAttributePage::SelectPriority(QELObjCB& box, const QELString& text)
 {
     // "GENC/STCR-1/OPRI-<n>/T/Priority", or a plain link text "OPRI-<n>".
     uint32_t number = 0;
@@ -247,10 +247,10 @@ void CQELAttributePage::SelectPriority(const QELString& text)
     else
         number = QELLinkAttribute(text).dstID().objNum();
     if (!number) return;
-    for (int i = 0; i < m_cbPriority.GetCount(); ++i) {
+    for (int i = 0; i < box.GetCount(); ++i) {
         QELAbstractObj* prio = nullptr;
-        if (m_cbPriority.GetItem(i, prio) && prio->objID().objNum() == number) {
-            m_cbPriority.SetCurSel(i);
+        if (box.GetItem(i, prio) && prio->objID().objNum() == number) {
+            box.SetCurSel(i);
             return;
         }
     }

@@ -46,6 +46,10 @@ public:
     void DoDataExchange(CDataExchange* pDX) override;
 
     QELObjCB& PriorityBox() { return m_cbPriority; }
+    // Selects in a priority box the priority object that a "Priority" link
+    // text names ("GENC/STCR-1/OPRI-<n>/T/Priority" or "OPRI-<n>"); nothing
+    // when the box does not hold it.
+    static void SelectPriority(QELObjCB& box, const QELString& text);
     DirtyFlagV& DirtyFlags() { return m_dirty; }
     // The current-events control below the General group (no window when
     // it could not be made).
@@ -66,7 +70,6 @@ private:
     static void OnDirtyChanged(BOOL anySet, void* owner);
     void OnNameChanged();
     BOOL CreateNewObject();
-    void SelectPriority(const QELString& text);
     // Hosts the events control below its label and hands it the object.
     void CreateEventsControl();
 

@@ -25,31 +25,11 @@ uint32_t Id(const char* name) { return CQELAttributePage::AttrId(name); }
 constexpr const char* kUnknownMonitor = "UnknownMonitor";
 constexpr const char* kVendors = "MFPerfMonVendor";
 
-void BuildTrapGroup(DialogTemplate& t)
-{
-    t.BeginGroup(CPgUploadConsoleTrapJob::IDC_TRAP_GROUP, "Console Trap Settings");
-    t.BeginColumn();
-    t.BeginForm();
-    t.Static(IDC_STATIC, "Status:");
-    t.Edit(CPgUploadConsoleTrapJob::IDC_STATUS, WS_TABSTOP | ES_READONLY);
-    t.End();
-    t.Check(CPgUploadConsoleTrapJob::IDC_SYSPLEX, "P&articipates in Sysplex");
-    t.BeginGroup(IDC_STATIC, "Actions");
-    t.BeginRow();
-    t.Button(CPgUploadConsoleTrapJob::IDC_REGISTER, "&Register");
-    t.Button(CPgUploadConsoleTrapJob::IDC_UNREGISTER, "&Unregister");
-    t.Stretch();
-    t.End();
-    t.End();
-    t.End();
-    t.End();
-}
-
 void BuildTrap(DialogTemplate& t)
 {
     t.Caption("Pavis/390");
     t.BeginColumn();
-    BuildTrapGroup(t);
+    CPgUploadConsoleTrapJob::BuildTrapGroup(t);
     t.Stretch();
     t.End();
 }
@@ -70,18 +50,11 @@ void BuildMonitor(DialogTemplate& t)
     t.End();
     t.Static(IDC_STATIC, "NOTE: The actions Connect, Disconnect, and Recycle will affect the connection to all "
                          "resource(s) monitored by this Performance Monitor.");
-    t.BeginGroup(IDC_STATIC, "Actions");
-    t.BeginRow();
-    t.Button(CPgUploadOmegamonConnection::IDC_CONNECT, "&Connect");
-    t.Button(CPgUploadOmegamonConnection::IDC_DISCONNECT, "&Disconnect");
-    t.Button(CPgUploadOmegamonConnection::IDC_RECYCLE, "Rec&ycle");
-    t.Stretch();
-    t.End();
-    t.End();
+    CPgUploadOmegamonConnection::BuildActions(t);
     t.End();
     t.End();
     CPgUploadSecurity::BuildMonitorSecurity(t);
-    BuildTrapGroup(t);
+    CPgUploadConsoleTrapJob::BuildTrapGroup(t);
     t.Stretch();
     t.End();
 }
@@ -94,15 +67,6 @@ const bool s_templates = [] {
 
 bool ToUpper(CWnd& page, int id) { return CPgUploadSecurity::ToUpperCase(page, id); }
 
-bool IsActive(QELLOBObj& obj)
-{
-    const uint32_t id = Id("CurrentState");
-    if (!id || !obj.findAttribute(id)) return false;
-    QELString text = QELDialogUtil().linkAttrAttrRef(obj[id]);
-    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text == "ACTIVE";
-}
-
 QELString TypeCode(const QELLOBObj& obj) { return obj.objType() ? obj.objType()->asString() : QELString(); }
 }  // namespace
 
@@ -111,6 +75,26 @@ IMPLEMENT_DYNCREATE(CPgUploadOmegamonConnection, CPgUploadConsoleTrapJob)
 IMPLEMENT_DYNCREATE(CPgUploadOmegamon, CPgUploadOmegamonConnection)
 
 // ---------------------------------------------------------------- console trap
+
+void CPgUploadConsoleTrapJob::BuildTrapGroup(DialogTemplate& t)
+{
+    t.BeginGroup(IDC_TRAP_GROUP, "Console Trap Settings");
+    t.BeginColumn();
+    t.BeginForm();
+    t.Static(IDC_STATIC, "Status:");
+    t.Edit(IDC_STATUS, WS_TABSTOP | ES_READONLY);
+    t.End();
+    t.Check(IDC_SYSPLEX, "P&articipates in Sysplex");
+    t.BeginGroup(IDC_STATIC, "Actions");
+    t.BeginRow();
+    t.Button(IDC_REGISTER, "&Register");
+    t.Button(IDC_UNREGISTER, "&Unregister");
+    t.Stretch();
+    t.End();
+    t.End();
+    t.End();
+    t.End();
+}
 
 CPgUploadConsoleTrapJob::CPgUploadConsoleTrapJob() : CPgUploadConsoleTrapJob(IDD) {}
 
@@ -151,6 +135,15 @@ void CPgUploadConsoleTrapJob::RefreshAttribute(QELLOBObj& obj, const char* attr)
             instance->reloadAttributes(static_cast<unsigned long>(id), -1);
             return TRUE;
         });
+}
+
+bool CPgUploadConsoleTrapJob::IsActive(QELLOBObj& obj)
+{
+    const uint32_t id = Id("CurrentState");
+    if (!id || !obj.findAttribute(id)) return false;
+    QELString text = QELDialogUtil().linkAttrAttrRef(obj[id]);
+    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text == "ACTIVE";
 }
 
 void CPgUploadConsoleTrapJob::SetDirty(size_t flag)
@@ -237,6 +230,18 @@ void CPgUploadConsoleTrapJob::OnRegister(bool bRegister)
 }
 
 // ---------------------------------------------------------------- monitor connection
+
+void CPgUploadOmegamonConnection::BuildActions(DialogTemplate& t)
+{
+    t.BeginGroup(IDC_STATIC, "Actions");
+    t.BeginRow();
+    t.Button(IDC_CONNECT, "&Connect");
+    t.Button(IDC_DISCONNECT, "&Disconnect");
+    t.Button(IDC_RECYCLE, "Rec&ycle");
+    t.Stretch();
+    t.End();
+    t.End();
+}
 
 CPgUploadOmegamonConnection::CPgUploadOmegamonConnection() : CPgUploadOmegamonConnection(IDD) {}
 

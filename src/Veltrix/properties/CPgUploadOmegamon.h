@@ -21,6 +21,7 @@
 #include "CQELMetaDataCB.h"
 #include "CQELPropertyPage.h"
 
+class DialogTemplate;
 class QELLOBObj;
 struct EnumValueRow;
 
@@ -35,6 +36,9 @@ public:
 
     CPgUploadConsoleTrapJob();
 
+    // The group "Console Trap Settings" of the pages' templates.
+    static void BuildTrapGroup(DialogTemplate& t);
+
     // The value of an enumeration of the meta data; null when missing.
     static const EnumValueRow* FindEnumValue(const char* enumeration, int32_t value);
     // Its display text; empty when missing.
@@ -43,6 +47,8 @@ public:
     static bool MayModify();
     // Asks the server for the attribute of the object again.
     static void RefreshAttribute(QELLOBObj& obj, const char* attr);
+    // Whether the object's "CurrentState" names a state "ACTIVE" (any case).
+    static bool IsActive(QELLOBObj& obj);
 
     BOOL OnInitDialog() override;
     BOOL LoadPage() override;
@@ -55,6 +61,7 @@ protected:
     CPgUploadConsoleTrapJob(UINT nIDTemplate);
     void SetDirty(size_t flag);
     bool IsDirty(size_t flag) const { return m_dirty.test(flag); }
+    void ClearFlag(size_t flag) { m_dirty.reset(flag); }
     void ClearDirty();
     // Saves the page, then runs the method with its values (parameters 1, 2, ...) on the
     // sheet's object; false when the save or the method failed.
@@ -73,6 +80,9 @@ public:
     enum : int { IDC_APPLID = 2611, IDC_CONNECT = 2599, IDC_DISCONNECT = 2600, IDC_RECYCLE = 2601 };
 
     CPgUploadOmegamonConnection();
+
+    // The group "Actions": Connect, Disconnect and Recycle.
+    static void BuildActions(DialogTemplate& t);
 
     BOOL OnInitDialog() override;
     BOOL LoadPage() override;

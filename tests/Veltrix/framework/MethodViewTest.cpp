@@ -760,9 +760,10 @@ TEST_F(MethodViewTest, ObjectTypesListsTheBusinessTypesAndOffersOnlyWhatWorks)
         std::sort(listed.begin(), listed.end());
         EXPECT_EQ(listed, (std::vector<std::string>{"ASID", "BATC", "BCJ",  "BCYS", "BTCY", "CICS", "CIPX",
                                                     "CMAS", "DSN",  "FILE", "IPSG", "IPSN", "LOB",  "MCAT",
-                                                    "MVSS", "OMEG", "PKGF", "SITF", "SMSM", "SMSS", "SNHO",
-                                                    "SYLV", "TRAN", "UNXH", "UXFS", "UXPD", "UXPT", "VDG",
-                                                    "VFS",  "VMLV", "VPLX", "VVM",  "VVMD", "VVOL", "WNTH"}));
+                                                    "MVSS", "OMEG", "OMGR", "PKGF", "SITF", "SMSC", "SMSD",
+                                                    "SMSM", "SMSS", "SNHO", "SYLV", "TRAN", "UNXH", "UXFS",
+                                                    "UXPD", "UXPT", "VDG",  "VFS",  "VMLV", "VPLX", "VVM",
+                                                    "VVMD", "VVOL", "WNTH"}));
         // Add and Remove do nothing and are not offered; without the type
         // sheet Properties stays off even with a selection.
         EXPECT_FALSE(dlg->GetDlgItem(IDC_OBJTYPES_ADD)->isVisible());

@@ -11,6 +11,9 @@
 #include <sstream>
 
 #include "CPgGenericSMSAttribs.h"
+#include "CPgSMSConfiguration.h"
+#include "CQELAttributePage.h"
+#include "QELLog.h"
 #include "QELRegKey.h"
 #include "SmsSiteDatabase.h"
 #include "../InProcessConsole.h"
@@ -26,6 +29,13 @@ protected:
     {
         viewtest::InProcessConsole::Setup setup;
         setup.users = {{"admin", 2, "admin-pw"}};
+        setup.addToStore = [](ReqSvrStore& store) {
+            const int16_t cls = *store.classNumber("SMSC");
+            EXPECT_TRUE(store.setObjAttr(StoreObjId{1, cls}, {*store.stringToId("ServicePassword"),
+                                                              StoreValue::ofText("svc-secret-1")}));
+            // The branch office's configuration lacks its database.
+            EXPECT_TRUE(store.setObjAttr(StoreObjId{2, cls}, {*store.stringToId("SiteDatabase"), StoreValue{}}));
+        };
         ASSERT_TRUE(s_console.Start(setup));
         std::ifstream in(std::string(VELTRIX_SOURCE_DIR) + "/data/sms-site.sql");
         std::ostringstream script;
@@ -53,10 +63,12 @@ protected:
         for (int i = 0; box && i < box->count(); ++i) items.push_back(box->itemText(i));
         return items;
     }
-    static std::vector<QString> Names(CPgGenericSMSAttribs& page)
+    template <class Page>
+    static std::vector<QString> Names(Page& page, int column = 0)
     {
         std::vector<QString> names;
-        for (int r = 0; r < page.List().GetItemCount(); ++r) names.push_back(QString::fromStdString(page.List().GetItemText(r, 0)));
+        for (int r = 0; r < page.List().GetItemCount(); ++r)
+            names.push_back(QString::fromStdString(page.List().GetItemText(r, column)));
         return names;
     }
 
@@ -79,6 +91,8 @@ TEST_F(SMSPagesTest, AFoldersTypeGivesItsCategories)
         {"SMSM", 1, machine, "A01|PELMORA|A0100001", "Machine container"},
         {"SMSS", 1, {CPgGenericSMSAttribs::kStandardCategory, CPgGenericSMSAttribs::kModelCategory}, "A01",
          "Site container"},
+        {"SMSD", 1, {CPgGenericSMSAttribs::kStandardCategory, CPgGenericSMSAttribs::kModelCategory}, "A01|PELMORA",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shownId);
@@ -109,6 +123,78 @@ TEST_F(SMSPagesTest, MemoryListsTheScalarsOfItsGroupAndTheLastCategoryTheModelAt
     emit box->activated(7);
     const auto model = Names(page);
     EXPECT_NE(std::find(model.begin(), model.end(), "FolderID"), model.end());
+}
+
+// A domain's own scalars are its standard attributes.
+TEST_F(SMSPagesTest, ADomainListsItsScalarsAsItsStandardAttributes)
+{
+    CPgGenericSMSAttribs page;
+    Sheet sheet = pagetest::Open(page, Obj("SMSD", 1));
+    EXPECT_EQ(Names(page), (std::vector<QString>{"Domain Name", "Domain Type", "Logon Servers"}));
+}
+
+TEST_F(SMSPagesTest, TheConfigurationPageShowsEveryAttributeAndWritesNothing)
+{
+    std::ostringstream log;
+    std::streambuf* old = std::cerr.rdbuf(log.rdbuf());
+    const int level = QELLog::Level();
+    QELLog::SetLevel(0);
+    CPgSMSConfiguration page;
+    Sheet sheet = pagetest::Open(page, Obj("SMSC", 1));
+    QELLog::SetLevel(level);
+    std::cerr.rdbuf(old);
+
+    const std::vector<QString> names = Names(page), values = Names(page, 1);
+    ASSERT_EQ(names.size(), values.size());
+    const auto value = [&](const char* name) {
+        const auto at = std::find(names.begin(), names.end(), name);
+        return at == names.end() ? QString("<none>") : values[size_t(at - names.begin())];
+    };
+    // The class's own attributes come first, in their order, then those of its bases.
+    ASSERT_GE(names.size(), 5u);
+    EXPECT_EQ(std::vector<QString>(names.begin(), names.begin() + 5),
+              (std::vector<QString>{"SiteServer", "SiteDatabase", "ServiceAccount", "ServicePassword", "PollingInterval"}));
+    EXPECT_EQ(value("Desc"), "Inventory of the central site");
+    EXPECT_EQ(value("SiteServer"), "SMSPRIMARY01");
+    EXPECT_EQ(value("PollingInterval"), "15");
+    EXPECT_EQ(value("ServicePassword"), "********");
+    EXPECT_EQ(page.GetDlgItemText(CQELAttributePage::IDC_NAME), "Site A01 Configuration");
+    EXPECT_EQ(page.GetDlgItemText(CQELAttributePage::IDC_DESCRIPTION), "Inventory of the central site");
+    EXPECT_EQ(page.GetDlgItemText(CQELAttributePage::IDC_CURRENT_STATE), "Active");
+    // The page logs no value; the password is nowhere.
+    std::istringstream lines(log.str());
+    int pageLines = 0;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("PgSMSConfiguration") != std::string::npos) {
+            ++pageLines;
+            EXPECT_EQ(line.find("SMSPRIMARY01"), std::string::npos) << line;
+        }
+    EXPECT_EQ(size_t(pageLines), names.size());
+    EXPECT_EQ(log.str().find("svc-secret-1"), std::string::npos);
+    // Nothing here can be changed, and OK writes nothing.
+    EXPECT_FALSE(page.GetDlgItem(CQELAttributePage::IDC_PRIORITY)->isEnabled());
+    const int64_t before = s_console.store->lastEventNo();
+    EXPECT_TRUE(sheet->ApplyChanges());
+    EXPECT_EQ(s_console.store->lastEventNo(), before);
+    sheet->GetWidget()->resize(640, 720);
+    uitest::ProcessEvents();
+    EXPECT_FALSE(uitest::SaveScreenshot(sheet->GetWidget(), "sms-configuration").isEmpty());
+}
+
+TEST_F(SMSPagesTest, TheConfigurationListingStopsAtTheFirstAttributeTheObjectLacks)
+{
+    testing::internal::CaptureStdout();
+    CPgSMSConfiguration page;
+    Sheet sheet = pagetest::Open(page, Obj("SMSC", 2));
+    const std::string trace = testing::internal::GetCapturedStdout();
+    const std::vector<QString> names = Names(page);
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.back(), "SiteServer");
+    EXPECT_NE(trace.find("msg[Could not find attribute \"SiteDatabase\"]"), std::string::npos) << trace;
+    // The general fields after the listing stay empty; the name is shown.
+    EXPECT_EQ(page.GetDlgItemText(CQELAttributePage::IDC_NAME), "Site B02 Configuration");
+    EXPECT_EQ(page.GetDlgItemText(CQELAttributePage::IDC_DESCRIPTION), "");
+    EXPECT_TRUE(prompts.boxes.empty());
 }
 
 }  // namespace
