@@ -243,6 +243,8 @@ void CVeltrixApp::RegisterDocTemplates()
         add(row.viewType, new CQELMultiDocTemplate(row.titleFormat, row.resource, ClassNamed(row.doc),
                                                    ClassNamed(row.frame), std::move(views)));
     }
+    // the graph view: the object views' menu with its "&Graph" popup
+    MenuTables::RegisterMenu(m_viewTemplates[kViewGraph]->GetResourceID(), CGraphView::ViewMenu());
 }
 
 CDocTemplate* CVeltrixApp::GetViewTemplate(ViewType viewType) const

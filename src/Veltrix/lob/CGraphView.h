@@ -54,6 +54,9 @@ public:
     static constexpr double kClickSlop = 4.0;
     // The "&Graph" popup of the view's menu and of a node's context menu.
     static const MenuEntry kGraphPopup[];
+    // The view's menu: the object views' menu with the "&Graph" popup
+    // third (the document template's menu of the graph view).
+    static const MenuEntry* ViewMenu();
 
     CGraphView();
     ~CGraphView() override;
@@ -79,6 +82,8 @@ public:
     CWnd* GetWnd() override { return this; }
     void RequestObjChange(const ObjID&) override {}
     void RefreshCurObj() override {}
+    // The object views' View menu with "&Graph Toolbar" after "&Toolbar".
+    void BuildViewMenu(QMenu* popup, UINT index, BOOL bSysMenu) override;
 
     // ---- the graph
     // Runs the method on the object; depth above 1 goes as parameter 1 to

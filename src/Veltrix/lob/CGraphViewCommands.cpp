@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QLineF>
 #include <QMenu>
+#include <QToolBar>
 #include <exception>
 
 #include "CCmdUI.h"
@@ -11,6 +12,7 @@
 #include "CGraphViewChildWnd.h"
 #include "CQELBusyCursor.h"
 #include "MenuTables.h"
+#include "ObjectViewMenu.h"
 #include "PopupMenu.h"
 #include "QELDigraph.h"
 #include "QELGraphNode.h"
@@ -30,6 +32,46 @@ const MenuEntry CGraphView::kGraphPopup[] = {
     {MenuEntry::Item, ID_GRAPH_GOTO_PARENT, "Goto &Parent Graph"},
     {MenuEntry::End, 0, nullptr},
 };
+
+const MenuEntry* CGraphView::ViewMenu()
+{
+    static const std::vector<MenuEntry> menu = [] {
+        std::vector<MenuEntry> out;
+        int popups = 0, depth = 0;
+        for (const MenuEntry* e = kObjectViewMenu; e->kind != MenuEntry::End; ++e) {
+            if (e->kind == MenuEntry::EndPopup) --depth;
+            if (e->kind != MenuEntry::Popup) {
+                out.push_back(*e);
+                continue;
+            }
+            if (depth++ == 0 && ++popups == 3) {
+                out.push_back({MenuEntry::Popup, 0, "&Graph"});
+                for (const MenuEntry* g = kGraphPopup; g->kind != MenuEntry::End; ++g) out.push_back(*g);
+                out.push_back({MenuEntry::EndPopup, 0, nullptr});
+            }
+            out.push_back(*e);
+        }
+        out.push_back({MenuEntry::End, 0, nullptr});
+        return out;
+    }();
+    return menu.data();
+}
+
+void CGraphView::BuildViewMenu(QMenu* popup, UINT index, BOOL bSysMenu)
+{
+    CQELObjectView::BuildViewMenu(popup, index, bSysMenu);
+    auto* frame = dynamic_cast<CGraphViewChildWnd*>(GetParentFrame());
+    if (!popup || !frame) return;
+    QAction* item = MenuTables::AppendItem(popup, ID_GRAPH_TOOLBAR, "&Graph Toolbar", frame);
+    item->setCheckable(true);
+    item->setChecked(frame->GetGraphToolBar() && !frame->GetGraphToolBar()->isHidden());
+    // Right after "&Toolbar".
+    const QList<QAction*> items = popup->actions();
+    if (items.size() > 2) {
+        popup->removeAction(item);
+        popup->insertAction(items[1], item);
+    }
+}
 
 namespace {
 

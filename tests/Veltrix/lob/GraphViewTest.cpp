@@ -625,4 +625,40 @@ TEST_F(GraphViewTest, ARightClickOnANodeOffersTheGraphAndObjectMenusAndOnEmptySp
     EXPECT_TRUE(node->IsSelected());
 }
 
+TEST_F(GraphViewTest, TheViewsMenuHasTheGraphPopupThirdAndTheGraphToolbarInItsViewMenu)
+{
+    CGraphView* v = Open(Obj("LOB", "Trading"));
+    ASSERT_NE(v, nullptr);
+    const MenuEntry* menu = s_app->GetViewTemplate(kViewGraph)->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> popups;
+    std::vector<UINT> graphItems;
+    int depth = 0;
+    for (const MenuEntry* e = menu; e->kind != MenuEntry::End; ++e) {
+        if (e->kind == MenuEntry::Popup && depth++ == 0) popups.push_back(e->text);
+        if (e->kind == MenuEntry::EndPopup) --depth;
+        if (e->kind == MenuEntry::Item && depth == 1 && popups.back() == "&Graph") graphItems.push_back(e->id);
+    }
+    ASSERT_GE(popups.size(), 4u);
+    EXPECT_EQ(popups[0], "&File");
+    EXPECT_EQ(popups[1], "&Edit");
+    EXPECT_EQ(popups[2], "&Graph");
+    EXPECT_EQ(popups[3], "&View");
+    EXPECT_EQ(graphItems, (std::vector<UINT>{ID_GRAPH_FOLD, ID_GRAPH_UNFOLD, ID_GRAPH_COLLAPSE, ID_GRAPH_EXPAND,
+                                             ID_GRAPH_GOTO_CHILD, ID_GRAPH_GOTO_PARENT}));
+    EXPECT_EQ(s_app->GetViewTemplate(kViewHyper)->GetMenu()[0].text, std::string("&File"));
+
+    QMenu view;
+    v->BuildViewMenu(&view, 3, FALSE);
+    const QList<QAction*> items = view.actions();
+    ASSERT_GE(items.size(), 3);
+    EXPECT_EQ(MenuTables::CommandId(items[0]), unsigned(ID_VIEW_TOOLBAR));
+    EXPECT_EQ(MenuTables::CommandId(items[1]), unsigned(ID_GRAPH_TOOLBAR));
+    EXPECT_TRUE(items[1]->isChecked());
+    items[1]->trigger();
+    EXPECT_TRUE(Frame(v)->GetGraphToolBar()->isHidden());
+    items[1]->trigger();
+    EXPECT_FALSE(Frame(v)->GetGraphToolBar()->isHidden());
+}
+
 }  // namespace
