@@ -10,6 +10,7 @@
 #include "LinkVectors.h"
 #include "ObjType.h"
 #include "PageFactories.h"
+#include "PhysicalTarget.h"
 #include "PromptService.h"
 #include "QELClientApp.h"
 #include "QELLOBApp.h"
@@ -87,11 +88,16 @@ void CPsObjProperties::PurgeEventLinks()
     for (const char* cid : {"EXCP", "MESG", "CHEV"})
         if (const ObjClassRow* row = model->objClass(cid)) classes.push_back(row->cno);
     if (classes.empty()) return;
+    // An entry's pages read the links of the object it stands for.
+    QELLOBObj* target = PhysicalTarget(m_obj.get());
     QELLOBAppLock lock;
     std::vector<QELLink> purge;
-    for (const QELLinkPtr& link : m_obj->sourceLinks())
-        if (link && std::find(classes.begin(), classes.end(), link->dst().classNum()) != classes.end())
-            purge.push_back(*link);
+    for (QELLOBObj* obj : {m_obj.get(), target != m_obj.get() ? target : nullptr}) {
+        if (!obj) continue;
+        for (const QELLinkPtr& link : obj->sourceLinks())
+            if (link && std::find(classes.begin(), classes.end(), link->dst().classNum()) != classes.end())
+                purge.push_back(*link);
+    }
     for (QELLink& link : purge) model->purgeLink(link);
 }
 

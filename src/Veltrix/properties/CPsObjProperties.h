@@ -49,7 +49,8 @@ private:
     // The page objects' ids of the type in ascending order; false when the
     // type has no "AttributePages".
     bool PageObjectIds(ObjType& type, std::vector<ObjID>& ids);
-    // Forgets the cached exception, message and child-event links of the object.
+    // Forgets the cached exception, message and child-event links of the
+    // object (and of the object an entry stands for).
     void PurgeEventLinks();
     bool ModifyRefused() const;
 

@@ -14,6 +14,8 @@
 #include "CExceptionDetail.h"
 #include "CPgChildEvents.h"
 #include "CPgDefineMsgs.h"
+#include "CPsObjProperties.h"
+#include "QELLOBAppLock.h"
 #include "CPgExceptions.h"
 #include "CQELAttributePage.h"
 #include "KeyState.h"
@@ -209,6 +211,38 @@ TEST_F(ObjectAlertPagesTest, OnALineOfBusinessEntryThePagesShowTheObjectItStands
     }
     EXPECT_GT(messages[0], 0);
     EXPECT_EQ(messages[1], messages[0]);
+}
+
+// The object sheet forgets the exception links it read when it closes, so
+// that the next one reads them afresh; on an entry they are those of the
+// object it stands for.
+TEST_F(ObjectAlertPagesTest, ASheetOnAnEntryForgetsTheExceptionLinksOfItsObjectWhenItCloses)
+{
+    QELLOBApp* model = s_console.app->GetModel();
+    const ObjClassRow* excp = model->objClass("EXCP");
+    ASSERT_NE(excp, nullptr);
+    RPQELLOBObj region = Obj("CICS", 1);
+    auto exceptionLinks = [&] {
+        QELLOBAppLock lock;
+        int n = 0;
+        for (const QELLinkPtr& link : region->sourceLinks())
+            if (link && link->dst().classNum() == excp->cno) ++n;
+        return n;
+    };
+    RPQELLOBObj entry = Obj("LOB", 14);
+    auto* sheet = new CPsObjProperties(entry.get(), nullptr, Type("CICS"), "Properties", nullptr, 0);
+    ASSERT_GT(sheet->SetupPropertySheet(FALSE), 0);
+    ASSERT_TRUE(sheet->Create(nullptr));
+    CPgExceptions* page = nullptr;
+    for (int i = 0; i < sheet->GetPageCount() && !page; ++i) page = dynamic_cast<CPgExceptions*>(sheet->GetPage(i));
+    ASSERT_NE(page, nullptr);
+    sheet->SetActivePage(page);
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return page->IsLoaded(); }));
+    EXPECT_EQ(page->GetListCtrl()->GetItemCount(), 4);
+    EXPECT_EQ(exceptionLinks(), 4);
+    sheet->DestroyWindow();  // the sheet deletes itself
+    uitest::ProcessEvents();
+    EXPECT_EQ(exceptionLinks(), 0);
 }
 
 TEST_F(ObjectAlertPagesTest, ShiftAndCtrlShowTheRawChildEventColumns)
