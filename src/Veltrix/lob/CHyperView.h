@@ -145,6 +145,9 @@ private:
     void InstallUpdateHandlers();
     LRESULT OnObjAttrsChanged(Notice& n);
     LRESULT OnRenameObj(Notice& n);
+    // "DeletedCID" of a line of business's entry: the class of the object
+    // that went, or empty when it is there again.
+    void OnDeletedCIDChanged(const ObjID& entry, const QELString& deletedClass);
     LRESULT OnCreateObj(Notice& n);
     LRESULT OnDeleteObj(Notice& n);
     LRESULT OnCreateLink(Notice& n);

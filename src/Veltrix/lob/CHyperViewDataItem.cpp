@@ -276,6 +276,27 @@ int CHyperViewDataItem::SetIcon(uint32_t iconNumber, int iconFromBlob)
     return 1;
 }
 
+int CHyperViewDataItem::SetEntryDeleted(bool deleted, const QELString& typeClass)
+{
+    if (m_classCode != "LOB" || typeClass.empty() || !g_theQELAbstractApp)
+        return 0;
+    QELString iconText;
+    uint32_t icon = 0;
+    int fromBlob = 0;
+    if (!TypeAttributeText(g_theQELAbstractApp->findObjType(typeClass.c_str()),
+                           deleted ? "LargeDeletedIconName" : "LargeIconName", iconText) ||
+        !ParseIcon(iconText, icon, fromBlob) || !SetIcon(icon, fromBlob))
+        return 0;
+    if (deleted) {
+        m_typeText = "Deleted " + m_typeText;
+    } else {
+        const ObjClassRow* row = g_theQELAbstractApp->metaDatabase().objClass(typeClass.c_str());
+        m_typeText = row ? row->descr : QELString();
+    }
+    BuildLabel();
+    return 1;
+}
+
 void CHyperViewDataItem::SetChildCount(uint32_t count)
 {
     m_childCount = count;

@@ -49,6 +49,13 @@ public:
     int SetAlertState(int32_t value);
     int SetPriority(int32_t value);
     int SetIcon(uint32_t iconNumber, int iconFromBlob);
+    // A line of business's entry whose object went (`deleted`, `typeClass`
+    // the class of the object that went) or is there again (`typeClass` its
+    // class): the class's deleted or usual large picture, and the type text
+    // "Deleted " before the old one, or the class's description. 0 (nothing
+    // changed) for an item that is no entry, a class the model does not
+    // know or that names no picture, or the same picture as before.
+    int SetEntryDeleted(bool deleted, const QELString& typeClass);
     void SetChildCount(uint32_t count);
 
     ObjID GetObjID() const;
@@ -67,6 +74,9 @@ public:
     int32_t pictureIndex() const { return m_pictureIndex; }
     void SetPictureIndex(int32_t index) { m_pictureIndex = index; }
     const QELString& classCode() const { return m_classCode; }
+    // For an entry of a line of business, the class of the object it stood
+    // for when it was listed (of the deleted one for a deleted entry).
+    const QELString& linkedClass() const { return m_linkedClass; }
     const QELString& name() const { return m_name; }
     const QELString& typeText() const { return m_typeText; }
     const QELString& label() const { return m_label; }

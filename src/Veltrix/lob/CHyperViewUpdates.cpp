@@ -322,6 +322,11 @@ void CHyperView::ShowOrHide(CHyperViewDataItem* full)
 LRESULT CHyperView::OnObjAttrsChanged(Notice& n)
 {
     for (const Notice::Attr& a : n.attrs) {
+        if (a.name == "DeletedCID") {
+            if (a.value.isNull() || a.value.type() == QELV_QELString)
+                OnDeletedCIDChanged(a.id, a.value.isNull() ? QELString() : a.value.text());
+            continue;
+        }
         const bool alert = a.name == "AlertState" || a.name == "AlertStateID";
         const bool owned = a.name == "HasOwnershipNote";
         const bool priority = a.name == "Priority" || a.name == "PriorityID";
@@ -358,6 +363,31 @@ LRESULT CHyperView::OnObjAttrsChanged(Notice& n)
         }
     }
     return 0;
+}
+
+void CHyperView::OnDeletedCIDChanged(const ObjID& entry, const QELString& deletedClass)
+{
+    const bool deleted = !deletedClass.empty();
+    for (CHyperViewDataItem* full : m_pNodeTable->FindAllByObjID(entry)) {
+        if (full->classCode() != "LOB")
+            continue;
+        QELString typeClass = deletedClass;
+        if (!deleted) {
+            // There again: the class of the object the entry stands for, as
+            // the model knows it, else as the entry was listed.
+            QELLOBObj* obj = GetNodeObj(full);
+            QELLOBAppLock lock;
+            QELLOBObj* physical = obj ? obj->GetPhysicalObj() : nullptr;
+            typeClass = physical && physical != obj ? physical->objTypeID().asString() : full->linkedClass();
+        }
+        if (!full->SetEntryDeleted(deleted, typeClass))
+            continue;
+        if (CHyperViewDataItem* shown = VisibleTable()->FindItem(full)) {
+            shown->SetIcon(full->iconNumber(), full->iconFromBlob());
+            shown->SetTypeText(full->typeText().c_str());
+        }
+        RefreshItem(full);
+    }
 }
 
 LRESULT CHyperView::OnRenameObj(Notice& n)

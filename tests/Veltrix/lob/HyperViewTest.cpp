@@ -240,13 +240,12 @@ namespace {
 
 // A notification as the model's notification server hands it to the
 // application's callbacks.
-void NotifyAlertState(CVeltrixApp* app, const ObjID& id, int state)
+void NotifyAttr(CVeltrixApp* app, const ObjID& id, const char* name, const QELVariant& v)
 {
     QELLOBApp* model = app->GetModel();
-    const uint32_t attr = model->stringToId("AlertState");
-    const QELString path = "GENC/STCR-1/ALRS-" + std::to_string(state) + "/T/Desc";
+    const uint32_t attr = model->stringToId(name);
     tagQELVARIANT value{};
-    QELVariant::fromText(QELV_QELLinkAttribute, path).fromTargetToXmit(&value);
+    v.fromTargetToXmit(&value);
     tagOBJATTRCHANGE change{};
     id.fromTargetToXmit(&change.id);
     change.attrID = static_cast<int32_t>(attr);
@@ -257,6 +256,12 @@ void NotifyAlertState(CVeltrixApp* app, const ObjID& id, int state)
         model->callCallbacks(QELLOBApp::NotifyObjAttrsChangeCallback, &rec);
     }
     QELVariant::freeXmit(&value);
+}
+
+void NotifyAlertState(CVeltrixApp* app, const ObjID& id, int state)
+{
+    const QELString path = "GENC/STCR-1/ALRS-" + std::to_string(state) + "/T/Desc";
+    NotifyAttr(app, id, "AlertState", QELVariant::fromText(QELV_QELLinkAttribute, path));
 }
 
 void NotifyDeleted(CVeltrixApp* app, const ObjID& id)
@@ -298,6 +303,46 @@ TEST_F(HyperViewTest, AnAlertChangeHidesAndShowsANodeUnderTheFilterWhileTheCurre
     const int host = NodeNamed(v, "unixhost1");
     ASSERT_NE(host, 0);
     EXPECT_EQ(v->Control()->FillColor(host), 0x0000FFu);
+}
+
+TEST_F(HyperViewTest, AnEntryWhoseObjectGoesAndComesBackChangesItsPictureAndTypeText)
+{
+    CHyperView* v = Open(Obj("LOB", "Trading"));
+    ASSERT_NE(v, nullptr);
+    TreeBrowser* tb = v->Control();
+    const int node = NodeNamed(v, "SYSB");
+    ASSERT_NE(node, 0);
+    const ObjID entry = v->ItemOfNode(node)->GetObjID();
+    const QString typeLabel = tb->TypeLabel(node);
+    const int image = tb->ImageIndex(node);
+    ASSERT_TRUE(typeLabel.startsWith("MVS System: SYSB")) << typeLabel.toStdString();
+
+    NotifyAttr(s_app, entry, "DeletedCID", QELVariant(QELString("MVSS")));
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return tb->TypeLabel(node).startsWith("Deleted "); }, 5000));
+    EXPECT_TRUE(tb->TypeLabel(node).startsWith("Deleted MVS System: SYSB")) << tb->TypeLabel(node).toStdString();
+    EXPECT_NE(tb->ImageIndex(node), image) << "the deleted picture";
+    EXPECT_EQ(NodeNamed(v, "SYSB"), node) << "the entry stays where it is";
+    EXPECT_EQ(v->NodeTable()->FindByObjID(entry)->typeText(), "Deleted MVS System");
+    // The same notice again changes nothing ("Deleted Deleted ..." would be wrong).
+    NotifyAttr(s_app, entry, "DeletedCID", QELVariant(QELString("MVSS")));
+    uitest::ProcessUntil([] { return false; }, 200);
+    EXPECT_TRUE(tb->TypeLabel(node).startsWith("Deleted MVS System: SYSB"));
+
+    // There again: the object's own picture and its class's description.
+    NotifyAttr(s_app, entry, "DeletedCID", QELVariant(QELString()));
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return !tb->TypeLabel(node).startsWith("Deleted "); }, 5000));
+    EXPECT_EQ(tb->TypeLabel(node), typeLabel);
+    EXPECT_EQ(tb->ImageIndex(node), image);
+
+    // An object that is no entry, and a class the model does not know, change nothing.
+    const int region = NodeNamed(v, "SYSA");
+    NotifyAttr(s_app, Obj("MVSS", "SYSA")->objID(), "DeletedCID", QELVariant(QELString("MVSS")));
+    NotifyAttr(s_app, entry, "DeletedCID", QELVariant(QELString("NOPE")));
+    uitest::ProcessUntil([] { return false; }, 200);
+    EXPECT_EQ(tb->TypeLabel(node), typeLabel);
+    if (region) {
+        EXPECT_FALSE(tb->TypeLabel(region).startsWith("Deleted "));
+    }
 }
 
 TEST_F(HyperViewTest, ADeletedObjectShownTwiceVanishesAtBothPlaces)
