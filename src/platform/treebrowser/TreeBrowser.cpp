@@ -351,87 +351,114 @@ void TreeBrowser::EnsureLayout() {
 // Each node is placed in the disk from its own point of view: its parent
 // lies toward angle pi, and its subtree within a wedge around angle 0. A
 // child takes a share of the wedge by the leaves below it and sits at a
-// fixed hyperbolic distance along the middle of its share; the share's
+// fixed hyperbolic distance r along the middle of its share; the share's
 // edges, seen from the child, bound the child's own wedge, so subtrees never
 // overlap.
+//
+// Seen from the child, the edges of a share of width w lie at +-h with
+// tan(h / 2) = (1 + r) / (1 - r) * tan(w / 4) (the translation by r along
+// the middle maps the rim to itself that way), so every wedge is symmetric
+// and one sincos and one atan2 per child do. The directions of the shares
+// are half-angle rotations advanced by products of unit numbers.
 void TreeBrowser::LayoutHyperbolic()
 {
     CollectVisible();
     for (auto it = m_visible.rbegin(); it != m_visible.rend(); ++it) {
         Node& n = **it;
         double w = 0.0;
-        if (n.expanded)
-            for (NodeId c : n.children)
-                w += m_nodes[c].weight;
+        for (uint32_t k = 0; k < n.kidCount; ++k)
+            w += m_kids[n.kidsAt + k]->weight;
         n.weight = std::max(1.0, w);
     }
     struct Frame {
         Node* node;
         Mobius local;
-        double lo, hi;
+        double half;  // the wedge is [-half, half]
     };
-    std::vector<Frame> stack{{&m_nodes[m_root], Mobius::Identity(), -kPi, kPi}};
+    std::vector<Frame> stack;
+    stack.reserve(m_visible.size());
+    stack.push_back({&m_nodes[m_root], Mobius::Identity(), kPi});
     while (!stack.empty()) {
-        Frame f = stack.back();
+        const Frame f = stack.back();
         stack.pop_back();
         Node& n = *f.node;
         n.place = f.local(0.0);
-        if (!n.expanded || n.children.empty())
+        if (n.kidCount == 0)
             continue;
+        Node* const* kids = &m_kids[n.kidsAt];
         double total = 0.0;
-        for (NodeId c : n.children)
-            total += m_nodes[c].weight;
-        double m = static_cast<double>(n.children.size());
-        double d = m_spacing * (1.0 + 0.3 * std::log1p(m));
-        double r = std::tanh(d / 2.0);
-        double acc = f.lo;
-        // Neighbours share a wedge edge: each edge's point is made once.
-        std::complex<double> edge1 = std::polar(1.0, acc);
-        for (NodeId c : n.children) {
-            Node* child = &m_nodes[c];
-            double share = (f.hi - f.lo) * child->weight / total;
-            double a1 = acc, a2 = acc + share;
-            acc = a2;
-            const std::complex<double> edge2 = std::polar(1.0, a2);
-            // The middle direction and its half angle from one sincos.
-            const std::complex<double> half = std::polar(1.0, (a1 + a2) / 4.0);
-            const std::complex<double> dir = half * half;
-            Mobius step = Mobius::Translation(r * dir) * Mobius{half, {0.0, 0.0}};
-            Mobius back = step.Inverse();
-            double lo = std::arg(back(edge1));
-            double hi = std::arg(back(edge2));
-            edge1 = edge2;
-            if (lo > 0.0)
-                lo -= 2.0 * kPi;
-            if (hi < 0.0)
-                hi += 2.0 * kPi;
-            lo = std::max(lo, -kWedgeCap);
-            hi = std::min(hi, kWedgeCap);
-            if (!(lo < hi))
-                lo = -kWedgeCap, hi = kWedgeCap;
-            stack.push_back({child, (f.local * step).Normalized(), lo, hi});
+        for (uint32_t k = 0; k < n.kidCount; ++k)
+            total += kids[k]->weight;
+        const double d = m_spacing * (1.0 + 0.3 * std::log1p(static_cast<double>(n.kidCount)));
+        const double r = std::tanh(d / 2.0);
+        const double widen = (1.0 + r) / (1.0 - r);
+        const double norm = 1.0 / std::sqrt(1.0 - r * r);
+        const std::complex<double> la = f.local.a * norm, lb = f.local.b * norm;
+        // e^(i a / 2) for the edge a where the next share starts.
+        std::complex<double> edge = std::polar(1.0, -f.half / 2.0);
+        const double perWeight = 2.0 * f.half / total;
+        // Siblings of one weight (leaves, mostly) take the same turn and
+        // wedge; a leaf needs no wedge and is placed at once.
+        double lastWeight = -1.0, wedge = -1.0;
+        std::complex<double> turn;
+        for (uint32_t k = 0; k < n.kidCount; ++k) {
+            Node* child = kids[k];
+            if (child->weight != lastWeight) {
+                lastWeight = child->weight;
+                const double quarter = perWeight * child->weight / 4.0;
+                turn = {std::cos(quarter), std::sin(quarter)};
+                wedge = -1.0;
+            }
+            // The middle of the share, as a half angle: the child's step is
+            // the rotation to the middle, then the translation by r, that
+            // is the matrix mid * [[1, r], [r, 1]] composed onto the parent's.
+            const std::complex<double> mid = edge * turn;
+            const std::complex<double> midBar = std::conj(mid);
+            const Mobius local{la * mid + r * lb * midBar, r * la * mid + lb * midBar};
+            if (child->kidCount == 0) {
+                child->place = local(0.0);
+            } else {
+                if (wedge < 0.0) {
+                    wedge = std::min(2.0 * std::atan2(widen * turn.imag(), turn.real()), kWedgeCap);
+                    if (!(wedge > 0.0))
+                        wedge = kWedgeCap;
+                }
+                stack.push_back({child, local, wedge});
+            }
+            // On to the share's far edge; one Newton step keeps it a unit.
+            edge = mid * turn;
+            edge *= (3.0 - std::norm(edge)) / 2.0;
         }
     }
 }
 
-// The visible nodes in pre-order, each marked; the rest unmarked.
+// The visible nodes in pre-order, each marked, with their children's
+// nodes in m_kids; the rest unmarked.
 void TreeBrowser::CollectVisible()
 {
     for (auto& [id, n] : m_nodes) {
         n.visible = false;
         n.drawn = false;
+        n.kidCount = 0;
     }
     m_visible.clear();
     m_visible.reserve(m_nodes.size());
+    m_kids.clear();
+    m_kids.reserve(m_nodes.size());
     std::vector<Node*> stack{&m_nodes[m_root]};
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
         n->visible = true;
         m_visible.push_back(n);
-        if (n->expanded)
-            for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
-                stack.push_back(&m_nodes[*it]);
+        if (!n->expanded || n->children.empty())
+            continue;
+        n->kidsAt = static_cast<uint32_t>(m_kids.size());
+        n->kidCount = static_cast<uint32_t>(n->children.size());
+        for (NodeId c : n->children)
+            m_kids.push_back(&m_nodes[c]);
+        for (uint32_t k = n->kidCount; k-- > 0;)
+            stack.push_back(m_kids[n->kidsAt + k]);
     }
 }
 

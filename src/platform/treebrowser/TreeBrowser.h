@@ -186,6 +186,7 @@ private:
         double scale = 0.0;
         double weight = 1.0;    // leaves below, for the wedges
         bool visible = false;   // every ancestor expanded
+        uint32_t kidsAt = 0, kidCount = 0;  // shown children in m_kids, after a layout
         bool drawn = false;
         NodeId id = 0;
     };
@@ -230,6 +231,7 @@ private:
     bool m_placeDirty = true;
     std::vector<NodeId> m_drawOrder;  // drawn nodes, far ones first
     std::vector<Node*> m_visible;     // visible nodes in pre-order, after a layout
+    std::vector<Node*> m_kids;        // the shown children of each, together
     // mouse state
     NodeId m_pressNode = 0;
     QPointF m_pressPoint;
