@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <set>
 
 #include "CCmdUI.h"
 #include "CDataExchange.h"
@@ -22,6 +23,7 @@
 #include "CHyperViewDialogBar.h"
 #include "CQELBusyCursor.h"
 #include "CQELDocument.h"
+#include "CQELPropertySheet.h"
 #include "CVeltrixApp.h"
 #include "CVeltrixView.h"
 #include "DialogTemplate.h"
@@ -191,15 +193,7 @@ CHyperView::CHyperView() : CQELFormView(IDD_HYPER_VIEW)
     AddCommand(ID_VIEW_OBJTYPE_NAMES, [this](UINT) { SetTypeNames(!m_showTypeNames); });
     AddMessageHandler(QELM_REQUESTOBJCHANGE, [this](WPARAM w, LPARAM) -> LRESULT {
         std::unique_ptr<ObjID> id(reinterpret_cast<ObjID*>(w));
-        if (!id || id->isNull())
-            return -1;
-        for (CHyperViewDataItem* item : VisibleTable() ? VisibleTable()->FindAllByObjID(*id)
-                                                       : std::vector<CHyperViewDataItem*>{}) {
-            SetCurrentNode(item);
-            FocusItem(item);
-            return 0;
-        }
-        return -1;
+        return id ? GoToObject(*id) : -1;
     });
 }
 
@@ -290,6 +284,91 @@ void CHyperView::RequestObjChange(const ObjID& id)
     if (id.isNull())
         return;
     PostOwnedMessage(GetSafeHwnd(), QELM_REQUESTOBJCHANGE, std::make_unique<ObjID>(id));
+}
+
+CHyperViewDataItem* CHyperView::ShownItemOf(const ObjID& id, const QELString& parentKey) const
+{
+    CHyperViewData* v = VisibleTable();
+    if (!v || id.isNull())
+        return nullptr;
+    std::vector<CHyperViewDataItem*> items = v->FindAllByObjID(id);
+    for (CHyperViewData* t = v; t; t = t->childTable())
+        for (CHyperViewDataItem* i = t->firstItem(); i; i = i->next())
+            if (i->StandsFor() == id)
+                items.push_back(i);
+    CHyperViewDataItem* any = nullptr;
+    for (CHyperViewDataItem* i : items) {
+        if (!i->nodeId())
+            continue;
+        if (!parentKey.empty() && i->parentKey() && parentKey == i->parentKey())
+            return i;
+        if (!any)
+            any = i;
+    }
+    return any;
+}
+
+LRESULT CHyperView::GoToObject(const ObjID& id)
+{
+    QELLOBApp* model = Model();
+    if (id.isNull() || !model || !m_pControl || m_building)
+        return -1;
+    // Up from the object to the first of its ancestors that is shown.
+    std::vector<ObjID> path;
+    CHyperViewDataItem* shown = ShownItemOf(id);
+    {
+        QELLOBAppLock lock;
+        ObjID current = id;
+        std::set<ObjID> seen;
+        while (!shown && seen.insert(current).second) {
+            path.push_back(current);
+            auto* obj = dynamic_cast<QELLOBObj*>(model->findObj(current));
+            const QELAbstractObj* parent = obj ? obj->parent() : nullptr;
+            if (!parent)
+                break;
+            current = parent->objID();
+            shown = ShownItemOf(current);
+        }
+    }
+    if (!shown) {
+        // Not in this tree: an open property sheet still follows.
+        if (CWnd* sheet = GetPropertySheet()) {
+            QELLOBAppLock lock;
+            if (model->findObj(id)) {
+                PostOwnedMessage(sheet->GetSafeHwnd(), WM_QEL_SETNEWOBJECT, std::make_unique<ObjID>(id));
+                return 0;
+            }
+        }
+        return -1;
+    }
+    // Down again: each node on the way opens (loading its children) until
+    // the object's own node is there.
+    while (shown && !path.empty()) {
+        const QELString key = shown->key();
+        if (!m_pControl->IsExpanded(shown->nodeId()))
+            m_pControl->SetExpanded(shown->nodeId(), true);
+        shown = ShownItemOf(path.back(), key);
+        path.pop_back();
+    }
+    if (!shown)
+        return -1;
+    // Every ancestor open, the node in focus and current.
+    std::vector<int> up;
+    for (int p = m_pControl->Parent(shown->nodeId()); p; p = m_pControl->Parent(p))
+        up.push_back(p);
+    const QELString key = shown->key();
+    for (auto it = up.rbegin(); it != up.rend(); ++it)
+        if (!m_pControl->IsExpanded(*it))
+            m_pControl->SetExpanded(*it, true);
+    shown = VisibleTable() ? VisibleTable()->FindByKey(key) : nullptr;
+    if (!shown)
+        return -1;
+    SetCurrentNode(shown);
+    FocusItem(shown);
+    if (CWnd* sheet = GetPropertySheet())
+        if (GetNodeObj(shown))
+            PostOwnedMessage(sheet->GetSafeHwnd(), WM_QEL_SETNEWOBJECT, std::make_unique<ObjID>(id));
+    return 0;
 }
 
 // ---------------------------------------------------------- initial update
@@ -1033,3 +1112,4 @@ void CHyperView::OnMouseUp(int button, int, float x, float y)
     if (CVeltrixApp* app = CVeltrixApp::Instance())
         app->OnProperties();
 }
+

@@ -53,6 +53,11 @@ public:
     ObjType* GetCurObjType(int index, const ObjTypeID* typeID) override;
     CWnd* GetWnd() override { return this; }
     void RequestObjChange(const ObjID& id) override;
+    // Makes the object's node current and brings it into focus, opening
+    // the nodes on its way from the nearest shown ancestor (and loading
+    // their children); an open property sheet follows. 0 when done, -1
+    // when the object is not in the tree.
+    LRESULT GoToObject(const ObjID& id);
     void RefreshCurObj() override {}
     // The object views' View menu with "Show Control Bar" and "Dockable
     // Control Bar" first.
@@ -159,6 +164,9 @@ private:
     void RefreshItem(const CHyperViewDataItem* full);
     void ShowOrHide(CHyperViewDataItem* full);
     void RemoveItem(CHyperViewDataItem* full);
+    // A shown item of the object (its own or an entry standing for it),
+    // the one below the item of `parentKey` when there is one.
+    CHyperViewDataItem* ShownItemOf(const ObjID& id, const QELString& parentKey = QELString()) const;
     void AddUnder(QELLOBObj* obj, QELLOBObj* parent);
 
     void InitControlAppearance();

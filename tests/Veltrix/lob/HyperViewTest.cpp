@@ -215,6 +215,70 @@ TEST_F(HyperViewTest, ExpandingANodeLoadsItsChildrenOnce)
     EXPECT_EQ(tb->Children(waiting).size(), loaded.size());
 }
 
+TEST_F(HyperViewTest, ARequestedObjectBelowNodesNotYetOpenedIsReachedSelectedAndFocused)
+{
+    CHyperView* v = Open(Obj("LOB", "Online Banking"));
+    ASSERT_NE(v, nullptr);
+    TreeBrowser* tb = v->Control();
+    // An object two levels below a node whose children are not loaded yet.
+    auto idOf = [](const StoreObject& o) {
+        return ObjID(static_cast<uint32_t>(o.id.no), static_cast<uint16_t>(o.id.cls));
+    };
+    auto childrenOf = [&](const ObjID& id) {
+        std::vector<StoreObject> objects;
+        std::vector<StoreLink> links;
+        s_store->childList(StoreObjId{static_cast<int32_t>(id.objNum()), static_cast<int16_t>(id.classNum())},
+                           objects, links);
+        return objects;
+    };
+    CHyperViewDataItem* waiting = nullptr;
+    ObjID target;
+    std::string targetName;
+    for (int node : tb->Nodes()) {
+        CHyperViewDataItem* item = v->ItemOfNode(node);
+        if (!item || !item->placeholderNodeId()) continue;
+        const ObjID of = item->StandsFor().isNull() ? item->GetObjID() : item->StandsFor();
+        for (const StoreObject& child : childrenOf(of)) {
+            std::vector<StoreObject> below = childrenOf(idOf(child));
+            if (below.empty()) continue;
+            waiting = item;
+            target = idOf(below.front());
+            targetName = below.front().name;
+            // The model knows the parents on the way up, as after loading
+            // the objects' parent links.
+            QELLOBAppLock lock;
+            QELLOBApp* model = s_app->GetModel();
+            QELAbstractObj* t = model->findObj(target);
+            QELAbstractObj* c = model->findObj(idOf(child));
+            QELAbstractObj* o = model->findObj(of);
+            ASSERT_TRUE(t && c && o);
+            t->setParent(c);
+            c->setParent(o);
+            break;
+        }
+        if (waiting) break;
+    }
+    ASSERT_NE(waiting, nullptr) << "the sample has an object two levels below a node not yet opened";
+    ASSERT_EQ(NodeNamed(v, targetName.c_str()), 0);
+    const int waitingNode = waiting->nodeId();
+
+    v->RequestObjChange(target);
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return v->CurrentNode() && v->CurrentNode()->GetObjID() == target; }, 5000));
+    const int node = v->CurrentNode()->nodeId();
+    ASSERT_NE(node, 0);
+    EXPECT_EQ(tb->Parent(tb->Parent(node)), waitingNode);
+    for (int p = tb->Parent(node); p; p = tb->Parent(p)) {
+        EXPECT_TRUE(tb->IsExpanded(p)) << tb->Key(p).toStdString();
+    }
+    EXPECT_NEAR(std::abs(tb->DiskPosition(node)), 0.0, 1e-9) << "in focus";
+    EXPECT_EQ(v->CurrentObjID(), target);
+
+    // An object outside the tree and the null id change nothing.
+    EXPECT_EQ(v->GoToObject(Obj("LOB", "Trading")->objID()), -1);
+    EXPECT_EQ(v->GoToObject(ObjID()), -1);
+    EXPECT_EQ(v->CurrentObjID(), target);
+}
+
 TEST_F(HyperViewTest, TitlesFollowTheMethodAndARootThatCannotRunItShowsError)
 {
     CHyperView* impact = Open(Obj("MVSS", "SYSB"), "GetDependencies");
