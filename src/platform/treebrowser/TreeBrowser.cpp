@@ -19,6 +19,10 @@ constexpr double kPi = 3.14159265358979323846;
 // Box of a node at the centre of the disk and in the tree layouts.
 constexpr double kBoxWidth = 170.0;
 constexpr double kBoxHeight = 50.0;
+// The widest box a long label gets.
+constexpr double kMaxBoxWidth = 420.0;
+// The label's size at the centre of the disk and in the tree layouts.
+constexpr int kLabelPixels = 12;
 // Below this scale a node at the rim is not drawn.
 constexpr double kMinScale = 0.03;
 // The widest wedge a child sees its subtree in.
@@ -136,12 +140,13 @@ std::vector<TreeBrowser::NodeId> TreeBrowser::Children(NodeId node) const {
 
 // --------------------------------------------------------------- properties
 
-#define TB_PROPERTY(Setter, Getter, ArgType, Type, field, Default, relayout) \
+// A label's width decides its node's box: a new one is measured again.
+#define TB_PROPERTY(Setter, Getter, ArgType, Type, field, Default, refit) \
     void TreeBrowser::Setter(NodeId node, ArgType value) {             \
         if (Node* n = Find(node)) {                                 \
             n->field = value;                                       \
-            if (relayout)                                           \
-                m_layoutDirty = true;                               \
+            if (refit)                                              \
+                Refit(*n);                                          \
             update();                                               \
         }                                                           \
     }                                                               \
@@ -151,8 +156,8 @@ std::vector<TreeBrowser::NodeId> TreeBrowser::Children(NodeId node) const {
     }
 
 TB_PROPERTY(SetKey, Key, const QString&, QString, key, QString(), false)
-TB_PROPERTY(SetLabel, Label, const QString&, QString, label, QString(), false)
-TB_PROPERTY(SetTypeLabel, TypeLabel, const QString&, QString, typeLabel, QString(), false)
+TB_PROPERTY(SetLabel, Label, const QString&, QString, label, QString(), true)
+TB_PROPERTY(SetTypeLabel, TypeLabel, const QString&, QString, typeLabel, QString(), true)
 TB_PROPERTY(SetSecondText, SecondText, const QString&, QString, secondText, QString(), false)
 TB_PROPERTY(SetFillColor, FillColor, COLORREF, COLORREF, fill, 0, false)
 TB_PROPERTY(SetTextColor, TextColor, COLORREF, COLORREF, text, 0, false)
@@ -169,8 +174,36 @@ QString TreeBrowser::ShownText(NodeId node) const {
 }
 
 void TreeBrowser::SetShowTypeLabels(bool on) {
+    if (m_showTypeLabels == on)
+        return;
     m_showTypeLabels = on;
+    for (auto& [id, n] : m_nodes)
+        Refit(n);
     update();
+}
+
+void TreeBrowser::Refit(Node& n) {
+    n.boxWidth = 0.0;
+    // The tree layouts space their rows by the widest box.
+    if (m_layout == kHyperbolic)
+        m_placeDirty = true;
+    else
+        m_layoutDirty = true;
+}
+
+// Room for the picture, the label at the full size and the expander,
+// within a minimum and maximum width.
+double TreeBrowser::BoxWidth(Node& n) {
+    if (n.boxWidth <= 0.0) {
+        if (!m_labelMetrics) {
+            QFont f = font();
+            f.setPixelSize(kLabelPixels);
+            m_labelMetrics = std::make_unique<QFontMetricsF>(f);
+        }
+        const double text = m_labelMetrics->horizontalAdvance(m_showTypeLabels ? n.typeLabel : n.label);
+        n.boxWidth = std::clamp(kImageSize + text + 26.0, kBoxWidth, kMaxBoxWidth);
+    }
+    return n.boxWidth;
 }
 
 int TreeBrowser::AddImage(const QImage& image) {
@@ -466,11 +499,14 @@ void TreeBrowser::CollectVisible()
 // middle of its children, each level one step further out.
 void TreeBrowser::LayoutLayered()
 {
-    double along = (m_layout == kTopDown || m_layout == kBottomUp) ? kBoxWidth + 20.0 : kBoxHeight + 12.0;
-    double across = (m_layout == kTopDown || m_layout == kBottomUp) ? kBoxHeight + 40.0 : kBoxWidth + 50.0;
+    CollectVisible();
+    double widest = kBoxWidth;
+    for (Node* n : m_visible)
+        widest = std::max(widest, BoxWidth(*n));
+    double along = (m_layout == kTopDown || m_layout == kBottomUp) ? widest + 20.0 : kBoxHeight + 12.0;
+    double across = (m_layout == kTopDown || m_layout == kBottomUp) ? kBoxHeight + 40.0 : widest + 50.0;
     along *= m_spacing;
     across *= m_spacing;
-    CollectVisible();
     std::unordered_map<NodeId, int> depth;
     std::unordered_map<NodeId, double> slot;
     depth[m_root] = 0;
@@ -522,7 +558,7 @@ void TreeBrowser::PlaceShown()
             if (n->scale < kMinScale)
                 continue;
             QPointF at(centre.x() + radius * n->shown.real(), centre.y() + radius * n->shown.imag());
-            double bw = kBoxWidth * n->scale, bh = kBoxHeight * n->scale;
+            double bw = BoxWidth(*n) * n->scale, bh = kBoxHeight * n->scale;
             n->rect = QRectF(at.x() - bw / 2.0, at.y() - bh / 2.0, bw, bh);
             n->drawn = true;
             drawn.emplace_back(n->scale, n->id);
@@ -555,7 +591,8 @@ void TreeBrowser::PlaceShown()
         n->shown = n->place;
         n->scale = 1.0;
         QPointF at(centre.x() + n->place.real() - pan.real(), centre.y() + n->place.imag() - pan.imag());
-        n->rect = QRectF(at.x() - kBoxWidth / 2.0, at.y() - kBoxHeight / 2.0, kBoxWidth, kBoxHeight);
+        const double bw = BoxWidth(*n);
+        n->rect = QRectF(at.x() - bw / 2.0, at.y() - kBoxHeight / 2.0, bw, kBoxHeight);
         n->drawn = true;
         m_drawOrder.push_back(n->id);
     }
@@ -663,7 +700,7 @@ void TreeBrowser::Paint(QPainter& p) {
             textLeft = ir.right() + 3.0;
         }
         if (n.scale >= 0.3) {
-            font.setPixelSize(std::max(7, static_cast<int>(std::lround(12.0 * n.scale))));
+            font.setPixelSize(std::max(7, static_cast<int>(std::lround(kLabelPixels * n.scale))));
             p.setFont(font);
             p.setPen(ToColor(n.text));
             QRectF tr(textLeft, r.top(), r.right() - textLeft - 2.0, r.height());

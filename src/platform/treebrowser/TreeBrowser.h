@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QRectF>
 #include <QString>
@@ -187,6 +188,7 @@ private:
         double weight = 1.0;    // leaves below, for the wedges
         bool visible = false;   // every ancestor expanded
         uint32_t kidsAt = 0, kidCount = 0;  // shown children in m_kids, after a layout
+        double boxWidth = 0.0;  // at the full size, fitted to the label; 0: not measured yet
         bool drawn = false;
         NodeId id = 0;
     };
@@ -201,6 +203,8 @@ private:
     void PlaceShown();
     void Paint(QPainter& p);
     void ToggleByUser(NodeId node);
+    void Refit(Node& n);
+    double BoxWidth(Node& n);
     NodeId ExpanderAt(QPointF point);
     void StartAnimation(NodeId node);
     static int ButtonOf(Qt::MouseButtons buttons);
@@ -232,6 +236,7 @@ private:
     std::vector<NodeId> m_drawOrder;  // drawn nodes, far ones first
     std::vector<Node*> m_visible;     // visible nodes in pre-order, after a layout
     std::vector<Node*> m_kids;        // the shown children of each, together
+    std::unique_ptr<QFontMetricsF> m_labelMetrics;
     // mouse state
     NodeId m_pressNode = 0;
     QPointF m_pressPoint;

@@ -4,6 +4,8 @@
 // marks, mouse, expander clicks and the drop handlers.
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -170,6 +172,32 @@ TEST_F(TreeBrowserTest, HitTestFindsEachNodeInEveryLayout)
         EXPECT_FALSE(s1.intersects(s2));
         EXPECT_FALSE(s2.intersects(s3));
     }
+}
+
+TEST_F(TreeBrowserTest, BoxesGiveTheirLabelsRoomUpToAWidthAndTreeRowsDoNotOverlap)
+{
+    Fill();
+    const QString longer = "CICS Region: CICSPA2 of the production plex  ";
+    tb.SetTypeLabel(tb.Root(), longer);
+    tb.SetTypeLabel(a, "Sys");
+    tb.SetTypeLabel(b, QString(300, 'W'));
+    QFont f = tb.font();
+    f.setPixelSize(12);
+    const double text = QFontMetricsF(f).horizontalAdvance(longer);
+    // The root at the centre is drawn at the full size: its label fits
+    // beside the picture.
+    const QRectF root = tb.NodeRect(tb.Root());
+    EXPECT_GE(root.width(), TreeBrowser::kImageSize + text);
+    // A short label keeps the usual box; a very long one is bounded.
+    tb.SetLayout(TreeBrowser::kTopDown);
+    const double shortBox = tb.NodeRect(a).width(), longBox = tb.NodeRect(b).width();
+    EXPECT_LT(shortBox, root.width());
+    EXPECT_GT(longBox, root.width());
+    EXPECT_LT(longBox, 600.0);
+    EXPECT_FALSE(tb.NodeRect(a).intersects(tb.NodeRect(b))) << "the row is spaced by the widest box";
+    // Names alone: the boxes follow the shown texts.
+    tb.SetShowTypeLabels(false);
+    EXPECT_LT(tb.NodeRect(b).width(), longBox);
 }
 
 TEST_F(TreeBrowserTest, HyperbolicLayoutKeepsTheDiskAndShrinksTowardTheRim)
