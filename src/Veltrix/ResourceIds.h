@@ -371,6 +371,16 @@ enum : unsigned {
     IDC_HYPER_BOTTOM_TOP = 2593,
     IDC_HYPER_EXPAND_ALL = 2596,
     IDC_HYPER_COLLAPSE_ALL = 2597,
+    // The pictures of its buttons.
+    IDI_HYPER_HOME = 582,
+    IDI_HYPER_REFRESH = 583,
+    IDI_HYPER_RADIAL = 584,
+    IDI_HYPER_LEFT_RIGHT = 585,
+    IDI_HYPER_RIGHT_LEFT = 586,
+    IDI_HYPER_TOP_BOTTOM = 587,
+    IDI_HYPER_BOTTOM_TOP = 588,
+    IDI_HYPER_COLLAPSE_ALL = 594,
+    IDI_HYPER_EXPAND_ALL = 595,
     ID_HYPER_DOCKABLE_BAR = 2627,
     // The filter area as a dockable bar of the hyper view's frame.
     IDD_HYPER_BAR = 103,

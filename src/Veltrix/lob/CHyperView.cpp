@@ -27,6 +27,7 @@
 #include "CVeltrixApp.h"
 #include "CVeltrixView.h"
 #include "DialogTemplate.h"
+#include "HyperViewButtonIcons.h"
 #include "HyperViewPictureCache.h"
 #include "IStorage.h"
 #include "ObjType.h"
@@ -79,21 +80,31 @@ void CHyperView::BuildFilterArea(DialogTemplate& t)
     t.Static(IDC_HYPER_SPACING_LABEL, "N&ode Spacing:");
     t.Control(new QSlider(Qt::Horizontal), IDC_HYPER_SLIDER, WS_TABSTOP);
     t.End();
-    // The commands on one row, the layouts on the next, each button as wide
-    // as its caption: on one row they do not fit beside the filter groups.
-    using Buttons = std::initializer_list<std::pair<int, const char*>>;
-    for (const Buttons& row : {Buttons{{IDC_HYPER_HOME, "Home"},
-                                       {IDC_HYPER_REFRESH, "Refresh"},
-                                       {IDC_HYPER_EXPAND_ALL, "Expand All"},
-                                       {IDC_HYPER_COLLAPSE_ALL, "Collapse All"}},
-                               Buttons{{IDC_HYPER_RADIAL, "Radial"},
-                                       {IDC_HYPER_TOP_BOTTOM, "Top to Bottom"},
-                                       {IDC_HYPER_LEFT_RIGHT, "Left to Right"},
-                                       {IDC_HYPER_RIGHT_LEFT, "Right to Left"},
-                                       {IDC_HYPER_BOTTOM_TOP, "Bottom to Top"}}}) {
+    // The commands on one row, the layouts on the next. Home, Refresh and
+    // the layouts are picture buttons, named by their tooltips; Expand All
+    // and Collapse All carry their captions beside their pictures.
+    struct Button {
+        int id;
+        UINT icon;
+        const char* tip;
+        bool caption;
+    };
+    using Buttons = std::initializer_list<Button>;
+    for (const Buttons& row : {Buttons{{IDC_HYPER_HOME, IDI_HYPER_HOME, "Home", false},
+                                       {IDC_HYPER_REFRESH, IDI_HYPER_REFRESH, "Refresh", false},
+                                       {IDC_HYPER_EXPAND_ALL, IDI_HYPER_EXPAND_ALL, "Expand All", true},
+                                       {IDC_HYPER_COLLAPSE_ALL, IDI_HYPER_COLLAPSE_ALL, "Collapse All", true}},
+                               Buttons{{IDC_HYPER_RADIAL, IDI_HYPER_RADIAL, "Radial", false},
+                                       {IDC_HYPER_TOP_BOTTOM, IDI_HYPER_TOP_BOTTOM, "Top to Bottom", false},
+                                       {IDC_HYPER_LEFT_RIGHT, IDI_HYPER_LEFT_RIGHT, "Left to Right", false},
+                                       {IDC_HYPER_RIGHT_LEFT, IDI_HYPER_RIGHT_LEFT, "Right to Left", false},
+                                       {IDC_HYPER_BOTTOM_TOP, IDI_HYPER_BOTTOM_TOP, "Bottom to Top", false}}}) {
         t.BeginRow();
-        for (auto [id, text] : row) {
-            QPushButton* b = t.Button(id, text);
+        for (const Button& k : row) {
+            QPushButton* b = t.Button(k.id, k.caption ? k.tip : "");
+            b->setIcon(HyperViewButtonIcon(k.icon));
+            b->setIconSize(QSize(20, 20));
+            b->setToolTip(k.tip);
             b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         }
         t.Stretch();

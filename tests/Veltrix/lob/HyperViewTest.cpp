@@ -690,21 +690,37 @@ TEST_F(HyperViewTest, AWorkspaceKeepsTheDockableModeAndTheBarsVisibility)
     EXPECT_TRUE(w->ControlBarHidden());
 }
 
-TEST_F(HyperViewTest, TheLayoutButtonsCaptionsFitTheirButtons)
+TEST_F(HyperViewTest, TheButtonsShowTheirPicturesAndTooltipsAndTheirCaptionsFit)
 {
     CHyperView* v = Open(Obj("LOB", "Online Banking"));
     ASSERT_NE(v, nullptr);
     v->GetParentFrame()->MoveWindow(10, 10, 800, 700);
     uitest::ProcessEvents();
+    struct Case {
+        int id;
+        const char* tip;
+        bool caption;
+    } cases[] = {{IDC_HYPER_HOME, "Home", false},
+                 {IDC_HYPER_REFRESH, "Refresh", false},
+                 {IDC_HYPER_EXPAND_ALL, "Expand All", true},
+                 {IDC_HYPER_COLLAPSE_ALL, "Collapse All", true},
+                 {IDC_HYPER_RADIAL, "Radial", false},
+                 {IDC_HYPER_TOP_BOTTOM, "Top to Bottom", false},
+                 {IDC_HYPER_LEFT_RIGHT, "Left to Right", false},
+                 {IDC_HYPER_RIGHT_LEFT, "Right to Left", false},
+                 {IDC_HYPER_BOTTOM_TOP, "Bottom to Top", false}};
     for (CWnd* host : {static_cast<CWnd*>(v), static_cast<CWnd*>(v->ControlBar())})
-        for (int id : {IDC_HYPER_HOME, IDC_HYPER_REFRESH, IDC_HYPER_RADIAL, IDC_HYPER_TOP_BOTTOM,
-                       IDC_HYPER_LEFT_RIGHT, IDC_HYPER_RIGHT_LEFT, IDC_HYPER_BOTTOM_TOP}) {
-            auto* b = qobject_cast<QPushButton*>(host->GetDlgItem(id));
-            ASSERT_NE(b, nullptr) << id;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.tip);
+            auto* b = qobject_cast<QPushButton*>(host->GetDlgItem(c.id));
+            ASSERT_NE(b, nullptr);
+            EXPECT_FALSE(b->icon().isNull());
+            EXPECT_EQ(b->toolTip(), c.tip);
+            EXPECT_EQ(b->text(), c.caption ? c.tip : "");
             if (host == v) {
-                EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+                EXPECT_GE(b->width(), b->sizeHint().width());
             }
-            EXPECT_GE(b->sizeHint().width(), b->fontMetrics().horizontalAdvance(b->text()));
+            EXPECT_GE(b->sizeHint().width(), b->fontMetrics().horizontalAdvance(b->text()) + b->iconSize().width());
         }
 }
 
