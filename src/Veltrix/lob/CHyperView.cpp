@@ -1,6 +1,7 @@
 #include "CHyperView.h"
 
 #include <QCursor>
+#include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -120,6 +121,10 @@ namespace {
 constexpr int kFilterChecks[9] = {IDC_HYPER_SHOW_GREEN, IDC_HYPER_SHOW_YELLOW, IDC_HYPER_SHOW_RED,
                                   IDC_HYPER_CRITICAL,   IDC_HYPER_HIGH,        IDC_HYPER_MEDIUM,
                                   IDC_HYPER_LOW,        IDC_HYPER_IGNORE,      IDC_HYPER_INHERIT};
+// The least first size of the view's frame, and what its border and title
+// take beside the form.
+const QSize kFirstFrameSize(720, 640);
+const QSize kFrameAllowance(40, 40);
 // The pictures every picture list starts with.
 constexpr unsigned kFirstFixedBitmap = 589, kSecondFixedBitmap = 590;
 
@@ -454,6 +459,7 @@ void CHyperView::OnInitialUpdate()
     if (!ControlBar())
         m_dockable = false;
     ShowFormControls(!m_dockable);
+    FitFrameToForm();
     if (!BuildTree()) {
         ShowError();
         // The filter area goes into the hidden bar; the browser fills the view.
@@ -462,6 +468,25 @@ void CHyperView::OnInitialUpdate()
         m_hidden = false;
         OnShowControlBar();
     }
+}
+
+void CHyperView::FitFrameToForm()
+{
+    CFrameWnd* frame = GetParentFrame();
+    QWidget* view = GetWidget();
+    QWidget* outer = frame ? frame->GetWidget() : nullptr;
+    if (!outer || !view)
+        return;
+    // The filter area at its natural size with a browser of some room below
+    // it, and the frame's border and title; never beyond the area the frame
+    // lives in.
+    QSize want(std::max(view->sizeHint().width() + kFrameAllowance.width(), kFirstFrameSize.width()),
+               kFirstFrameSize.height());
+    if (QWidget* area = outer->parentWidget())
+        want = want.boundedTo(area->size());
+    const QSize grown = outer->size().expandedTo(want);
+    if (grown != outer->size())
+        outer->resize(grown);
 }
 
 void CHyperView::SetTypeNames(bool on)

@@ -170,6 +170,9 @@ private:
     void AddUnder(QELLOBObj* obj, QELLOBObj* parent);
 
     void InitControlAppearance();
+    // The frame grows to the size the form needs at least (at its first
+    // size the filter area was squeezed).
+    void FitFrameToForm();
     BOOL BuildNodeTable();
     BOOL LoadNodeImages();
     void FreeTables();

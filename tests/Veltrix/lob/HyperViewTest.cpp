@@ -62,7 +62,7 @@ protected:
         QELLOBAppLock lock;
         return s_console.Obj(cid, name);
     }
-    static CHyperView* Open(const RPQELLOBObj& obj, const QELString& method = QELString())
+    static CHyperView* Open(const RPQELLOBObj& obj, const QELString& method = QELString(), bool resize = true)
     {
         if (!obj) return nullptr;
         const size_t before = s_app->GetViewTemplate(kViewHyper)->GetDocuments().size();
@@ -73,7 +73,7 @@ protected:
         auto views = docs.back()->GetViews();
         auto* view = views.empty() ? nullptr : dynamic_cast<CHyperView*>(views.front());
         if (view) {
-            view->GetParentFrame()->MoveWindow(10, 10, 900, 760);
+            if (resize) view->GetParentFrame()->MoveWindow(10, 10, 900, 760);
             view->Control()->SetAnimated(false);
             uitest::ProcessEvents();
         }
@@ -722,6 +722,38 @@ TEST_F(HyperViewTest, TheButtonsShowTheirPicturesAndTooltipsAndTheirCaptionsFit)
             }
             EXPECT_GE(b->sizeHint().width(), b->fontMetrics().horizontalAdvance(b->text()) + b->iconSize().width());
         }
+}
+
+TEST_F(HyperViewTest, AtTheFramesFirstSizeTheFilterAreaIsNotCramped)
+{
+    CHyperView* v = Open(Obj("LOB", "Online Banking"), QELString(), false);
+    ASSERT_NE(v, nullptr);
+    uitest::ProcessEvents();
+    uitest::SaveScreenshot(v->GetParentFrame()->GetWidget(), "hyper-view-first-size");
+    // The check boxes of each group stand apart, each as tall as it needs.
+    for (auto group : {std::vector<int>{IDC_HYPER_SHOW_RED, IDC_HYPER_SHOW_YELLOW, IDC_HYPER_SHOW_GREEN},
+                       std::vector<int>{IDC_HYPER_CRITICAL, IDC_HYPER_HIGH, IDC_HYPER_MEDIUM, IDC_HYPER_LOW,
+                                        IDC_HYPER_IGNORE, IDC_HYPER_INHERIT}})
+        for (size_t i = 0; i < group.size(); ++i) {
+            QWidget* w = v->GetDlgItem(group[i]);
+            ASSERT_NE(w, nullptr);
+            EXPECT_GE(w->height(), w->minimumSizeHint().height()) << group[i];
+            if (i > 0) {
+                EXPECT_FALSE(w->geometry().intersects(v->GetDlgItem(group[i - 1])->geometry())) << group[i];
+            }
+        }
+    // Every button shows whole, inside the view.
+    const QRect inside = v->GetWidget()->rect();
+    for (int id : {IDC_HYPER_HOME, IDC_HYPER_REFRESH, IDC_HYPER_EXPAND_ALL, IDC_HYPER_COLLAPSE_ALL, IDC_HYPER_RADIAL,
+                   IDC_HYPER_TOP_BOTTOM, IDC_HYPER_LEFT_RIGHT, IDC_HYPER_RIGHT_LEFT, IDC_HYPER_BOTTOM_TOP,
+                   IDC_HYPER_SHRINK}) {
+        QWidget* b = v->GetDlgItem(id);
+        ASSERT_NE(b, nullptr);
+        EXPECT_GE(b->width(), b->sizeHint().width()) << id;
+        EXPECT_GE(b->height(), b->minimumSizeHint().height()) << id;
+        const QRect at(b->mapTo(v->GetWidget(), QPoint(0, 0)), b->size());
+        EXPECT_TRUE(inside.contains(at)) << id;
+    }
 }
 
 TEST_F(HyperViewTest, ARightClickBesideTheNodesOffersTheViewsOwnMenuAndTheViewMenuLeadsWithTheBar)
