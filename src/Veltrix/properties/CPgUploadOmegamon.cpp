@@ -413,23 +413,28 @@ BOOL CPgUploadOmegamon::SavePage()
     if (!CPgUploadOmegamonConnection::SavePage()) return FALSE;
     QELLOBObj* obj = GetSheetObj();
     if (!obj || m_readOnly) return TRUE;
-    auto write = [&](size_t flag, const char* attr, const QELVariant& value) {
+    // Each value the server did not keep is told and stops the save; the
+    // values written before it stay written.
+    const auto write = [&](size_t flag, const char* attr, const QELVariant& value) {
         if (!IsDirty(flag)) return true;
-        QELVField& f = (*obj)[Id(attr)];  // a missing attribute throws
-        f = value;
+        if (!WriteKeptOrSay(*this, *obj, Id(attr), attr, value)) return false;
+        ClearFlag(flag);
         return true;
     };
     const EnumValueRow* vendor = nullptr;
     const EnumValueRow* product = nullptr;
-    write(FLAG_APPLID, "ApplID", QELVariant(GetDlgItemText(IDC_APPLID)));
-    write(FLAG_USER, "OmegamonUserID", QELVariant(GetDlgItemText(IDC_USER)));
+    if (!write(FLAG_APPLID, "ApplID", QELVariant(GetDlgItemText(IDC_APPLID))) ||
+        !write(FLAG_USER, "OmegamonUserID", QELVariant(GetDlgItemText(IDC_USER))))
+        return FALSE;
     if (IsDirty(FLAG_PASSWORD)) {
-        write(FLAG_PASSWORD, "OmegamonPassword", QELVariant(GetDlgItemText(IDC_PASSWORD)));
+        if (!write(FLAG_PASSWORD, "OmegamonPassword", QELVariant(GetDlgItemText(IDC_PASSWORD)))) return FALSE;
         // The model keeps no clear text of a password once it is sent.
         (*obj)[Id("OmegamonPassword")].setValueSilently(QELVariant(QELString("********")));
     }
-    if (m_vendor.GetCurItem(vendor) && vendor) write(FLAG_VENDOR, "PerfMonVendor", QELVariant(vendor->value));
-    if (m_product.GetCurItem(product) && product) write(FLAG_PRODUCT, "PerfMonProduct", QELVariant(product->value));
+    if (m_vendor.GetCurItem(vendor) && vendor && !write(FLAG_VENDOR, "PerfMonVendor", QELVariant(vendor->value)))
+        return FALSE;
+    if (m_product.GetCurItem(product) && product && !write(FLAG_PRODUCT, "PerfMonProduct", QELVariant(product->value)))
+        return FALSE;
     ClearDirty();
     return TRUE;
 }

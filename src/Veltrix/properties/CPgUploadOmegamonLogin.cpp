@@ -208,10 +208,7 @@ BOOL CPgUploadOmegamonLogin::LoadPage()
 
 bool CPgUploadOmegamonLogin::Write(QELLOBObj& obj, const char* attr, const QELVariant& value)
 {
-    if (WriteKept(obj, Id(attr), value)) return true;
-    PromptService::MessageBox(GetWidget(), QELString("The server did not take the value of \"") + attr + "\".",
-                              QELString(), MB_OK | MB_ICONEXCLAMATION);
-    return false;
+    return WriteKeptOrSay(*this, obj, Id(attr), attr, value);
 }
 
 bool CPgUploadOmegamonLogin::SaveResourceValues(QELLOBObj& obj)

@@ -123,11 +123,11 @@ BOOL CPgUploadSecurity::SavePage()
         if (!m_dirty[i]) continue;
         const uint32_t id = CQELAttributePage::AttrId(kFields[i].attr);
         const QELString text = GetDlgItemText(kFields[i].control);
-        QELVField& field = (*obj)[id];  // a missing attribute throws
-        field = QELVariant(text);
+        // A value the server did not keep is told and stops the save.
+        if (!WriteKeptOrSay(*this, *obj, id, kFields[i].attr, QELVariant(text))) return FALSE;
         // The model keeps no clear text of a password once it is sent.
         if (kFields[i].control == IDC_MONITOR_PASSWORD || kFields[i].control == IDC_UPLOAD_PASSWORD)
-            field.setValueSilently(QELVariant(QELString(kMask)));
+            (*obj)[id].setValueSilently(QELVariant(QELString(kMask)));
         m_dirty[i] = false;
     }
     return TRUE;

@@ -2,6 +2,8 @@
 // Writing one value of the sheet's object from a page: the value is
 // assigned and read back, since the model puts back a value the server
 // refused. False for an attribute the meta data lacks (id 0) or a refusal.
+#include "CWnd.h"
+#include "PromptService.h"
 #include "QELLOBObj.h"
 #include "XCMETHOD_PARAMS.h"
 #include "QELVariant.h"
@@ -12,6 +14,16 @@ inline bool WriteKept(QELLOBObj& obj, uint32_t id, const QELVariant& value)
     QELVField& field = obj[id];
     field = value;
     return field.asString() == value.asString();
+}
+
+// The same, telling the operator on the page when the server did not keep
+// the value of the attribute `name` (the value itself is not shown).
+inline bool WriteKeptOrSay(CWnd& page, QELLOBObj& obj, uint32_t id, const char* name, const QELVariant& value)
+{
+    if (WriteKept(obj, id, value)) return true;
+    PromptService::MessageBox(page.GetWidget(), QELString("The server did not take the value of \"") + name + "\".",
+                              QELString(), MB_OK | MB_ICONEXCLAMATION);
+    return false;
 }
 
 // Releases a method's parameter list when the scope ends, on every path.

@@ -134,6 +134,30 @@ TEST_F(UploadPagesTest, ChangingOnlyThePasswordWritesItSealedAndNoLogLineHoldsIt
     EXPECT_NE(kept->asString(), "NEW#PW1");
 }
 
+// Without a key the server keeps no password: the save says so, the edit
+// stays, and nothing claims success.
+TEST_F(UploadPagesTest, APasswordTheServerDoesNotKeepIsToldAndThePageStaysModified)
+{
+    s_console.server->service().setSecretKey({});
+    CPgUploadSecurity security;
+    CPgUploadOmegamon monitor;
+    for (CQELPropertyPage* page : {static_cast<CQELPropertyPage*>(&security), static_cast<CQELPropertyPage*>(&monitor)}) {
+        SCOPED_TRACE(page->GetRuntimeClass()->GetName());
+        Sheet sheet = pagetest::Open(*page, Monitor(2));
+        QLineEdit* password = Edit(*page, CPgUploadSecurity::IDC_MONITOR_PASSWORD);
+        password->clear();
+        password->setFocus();
+        QTest::keyClicks(password, "lost#1");
+        prompts.boxes.clear();
+        EXPECT_FALSE(sheet->ApplyChanges());
+        EXPECT_EQ(prompts.boxes.size(), 1u);
+        EXPECT_TRUE(page->IsModified());
+        EXPECT_EQ(password->text(), "LOST#1");
+        EXPECT_EQ(SecretValues::open(kKey, Stored(2, "OmegamonPassword")), "OLD#PW");
+    }
+    s_console.server->service().setSecretKey(kKey);
+}
+
 TEST_F(UploadPagesTest, NamesTakeLettersAndDigitsAndPasswordsTheNationalCharactersToo)
 {
     CPgUploadSecurity page;
