@@ -21,6 +21,7 @@
 #include "AttributePageMethods.h"
 #include "ScheduledTaskMethods.h"
 #include "EventHistoryMethods.h"
+#include "BatchHistoryMethods.h"
 
 namespace {
 // A multicaster binding as the log shows it: without its publishing object,
@@ -36,13 +37,13 @@ std::string shown(const std::string& binding) {
 ReqSvrServer::ReqSvrServer(ReqSvrStore& store, Options options)
     : m_store(store),
       m_options(std::move(options)),
-      m_service(store, GraphMethods::withGraphMethods(EventHistoryMethods::withEventHistoryMethods(ScheduledTaskMethods::withScheduledTaskMethods(ExceptionMethods::withExceptionMethods(BatchMethods::withBatchMethods(DemoMethods::withDemoMethods(
+      m_service(store, BatchHistoryMethods::withBatchHistoryMethods(GraphMethods::withGraphMethods(EventHistoryMethods::withEventHistoryMethods(ScheduledTaskMethods::withScheduledTaskMethods(ExceptionMethods::withExceptionMethods(BatchMethods::withBatchMethods(DemoMethods::withDemoMethods(
                            CICSStatusMethods::withCICSStatusMethods(AttributePageMethods::withAttributePageMethods(
                            MenuMethods::withMenuMethods(StatusViewMethods::withStatusViewMethods(
                                RowTableMethods::withRowTableMethods(FindObjectsMethods::withFindObjects(HyperMethods::withHyperMethods(
                                    StoragePageMethods::withStoragePageMethods(MethodRegistry::withCoreMethods()))),
                                                                     m_options.largeResultThreshold,
-                                                                    m_options.largeResultHandles)))))))))))),
+                                                                    m_options.largeResultHandles))))))))))))),
       m_server("qelreqsvr", this) {}
 
 ReqSvrServer::~ReqSvrServer() { Stop(); }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 
 #include "LinkPathResolver.h"
 #include "MetaSchema.h"
@@ -16,6 +17,7 @@
 #include "QELLog.h"
 #include "ReqSvrXmit.h"
 #include "SecretValues.h"
+#include "TimePeriods.h"
 
 namespace {
 constexpr const char* kViewRight = "object_view";
@@ -357,6 +359,7 @@ int ReqSvrService::GetChildList(const std::string& token, const tagSTRUCT_OBJID&
     for (const StoreObject& o : objs) {
         fields.push_back(m_store.objAttrs(o.id));
         maskSecrets(fields.back());
+        TimePeriods::computeFields(m_store, o, fields.back(), std::time(nullptr));
     }
     *objects = ReqSvrXmit::newLobList(objs, &fields);
     *links = ReqSvrXmit::newLinkV(ls);
@@ -427,6 +430,7 @@ int ReqSvrService::FindObjAttrs(const std::string& token, const tagSTRUCT_OBJID&
     if (!obj) return RET_NOTFOUND;
     auto fields = m_store.objAttrs(sid);
     maskSecrets(fields);
+    TimePeriods::computeFields(m_store, *obj, fields, std::time(nullptr));
     // The name travels as an attribute too.
     if (auto nameId = nameAttr()) fields.insert(fields.begin(), StoreField{*nameId, StoreValue::ofText(obj->name)});
     *out = ReqSvrXmit::newFieldV(fields);
@@ -444,6 +448,7 @@ int ReqSvrService::FindObjAttr(const std::string& token, const tagSTRUCT_OBJID& 
     } else {
         v = m_store.objAttr(sid, attrId);
         if (v && v->type == StoreValue::String && !v->s.empty() && isSecret(attrId)) v->s = SecretValues::kMask;
+        if (auto obj = m_store.findObj(sid)) TimePeriods::computeField(m_store, *obj, attrId, std::time(nullptr), v);
     }
     if (!v) return RET_NOTFOUND;
     *out = ReqSvrXmit::newValue(*v);

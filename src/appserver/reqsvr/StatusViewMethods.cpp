@@ -167,6 +167,8 @@ int findFiles(ReqSvrStore& store, MethodCall& call)
     return RET_OK;
 }
 
+}  // namespace
+
 // The number of the object a link path names ("GENC/STCR-1/OPRI-2/T/Priority" is 2); 0 for none.
 int64_t linkedNumber(const std::string& link)
 {
@@ -175,6 +177,8 @@ int64_t linkedNumber(const std::string& link)
     if (end == std::string::npos || dash == std::string::npos) return 0;
     return std::strtoll(link.c_str() + dash + 1, nullptr, 10);
 }
+
+namespace {
 
 // The filters of a state list: each parameter the method declares, read
 // by the strict parser over its one field.

@@ -17,6 +17,7 @@
 // reclassify dialog's questions for the complex of a host and its systems.
 #include "MethodRegistry.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,8 @@ namespace StatusViewMethods {
 // the database type of the value type.
 MethodColumn column(const ReqSvrStore& store, const char* name, int variantType);
 MethodRegistry withStatusViewMethods(MethodRegistry registry);
+// The number of the object a link text names ("GENC/STCR-1/OPRI-2/T/Priority" is 2); 0 for none.
+int64_t linkedNumber(const std::string& link);
 
 // Answers a call with (1) desiredStateExpr, (2) currentStateExpr and (3)
 // alertStateExpr ("=n", each read by the strict parser): the rows of the
