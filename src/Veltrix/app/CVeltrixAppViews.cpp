@@ -26,6 +26,10 @@
 #include "CBatchCycleJobView.h"
 #include "CBatchCycleSetView.h"
 #include "CBatchCycleView.h"
+#include "CBatchCycleHistView.h"
+#include "CBatchCycleJobHistView.h"
+#include "CScheduledChecksView.h"
+#include "CScheduledRuleChecksView.h"
 #include "CMainFrame.h"
 #include "CCmdUI.h"
 #include "CMultiDocTemplate.h"
@@ -188,7 +192,12 @@ CRuntimeClass* ClassNamed(const char* name)
         // batch workload views
         {"CBatchCycleSetView", RUNTIME_CLASS(CBatchCycleSetView)},
         {"CBatchCycleView", RUNTIME_CLASS(CBatchCycleView)},
-        {"CBatchCycleJobView", RUNTIME_CLASS(CBatchCycleJobView)}};
+        {"CBatchCycleJobView", RUNTIME_CLASS(CBatchCycleJobView)},
+        // batch histories and scheduled checks
+        {"CBatchCycleHistView", RUNTIME_CLASS(CBatchCycleHistView)},
+        {"CBatchCycleJobHistView", RUNTIME_CLASS(CBatchCycleJobHistView)},
+        {"CScheduledChecksView", RUNTIME_CLASS(CScheduledChecksView)},
+        {"CScheduledRuleChecksView", RUNTIME_CLASS(CScheduledRuleChecksView)}};
     for (const auto& [viewName, cls] : kStatusViews)
         if (std::string_view(name) == viewName) return cls;
     // the method views

@@ -22,6 +22,7 @@
 #include "ScheduledTaskMethods.h"
 #include "EventHistoryMethods.h"
 #include "BatchHistoryMethods.h"
+#include "ScheduledCheckMethods.h"
 
 namespace {
 // A multicaster binding as the log shows it: without its publishing object,
@@ -37,13 +38,13 @@ std::string shown(const std::string& binding) {
 ReqSvrServer::ReqSvrServer(ReqSvrStore& store, Options options)
     : m_store(store),
       m_options(std::move(options)),
-      m_service(store, BatchHistoryMethods::withBatchHistoryMethods(GraphMethods::withGraphMethods(EventHistoryMethods::withEventHistoryMethods(ScheduledTaskMethods::withScheduledTaskMethods(ExceptionMethods::withExceptionMethods(BatchMethods::withBatchMethods(DemoMethods::withDemoMethods(
+      m_service(store, ScheduledCheckMethods::withScheduledCheckMethods(BatchHistoryMethods::withBatchHistoryMethods(GraphMethods::withGraphMethods(EventHistoryMethods::withEventHistoryMethods(ScheduledTaskMethods::withScheduledTaskMethods(ExceptionMethods::withExceptionMethods(BatchMethods::withBatchMethods(DemoMethods::withDemoMethods(
                            CICSStatusMethods::withCICSStatusMethods(AttributePageMethods::withAttributePageMethods(
                            MenuMethods::withMenuMethods(StatusViewMethods::withStatusViewMethods(
                                RowTableMethods::withRowTableMethods(FindObjectsMethods::withFindObjects(HyperMethods::withHyperMethods(
                                    StoragePageMethods::withStoragePageMethods(MethodRegistry::withCoreMethods()))),
                                                                     m_options.largeResultThreshold,
-                                                                    m_options.largeResultHandles))))))))))))),
+                                                                    m_options.largeResultHandles)))))))))))))),
       m_server("qelreqsvr", this) {}
 
 ReqSvrServer::~ReqSvrServer() { Stop(); }

@@ -143,6 +143,8 @@ TEST_F(EventHistoryTest, EventStatesSortByTheirNamesAndThePictureShowsTheView)
     CEventHistoryView* view = Open("BTCY", "TRADING SETTLEMENT");
     ASSERT_NE(view, nullptr);
     uitest::ProcessEvents();
+    // Every change: the first period is today's, which has none of the sample's.
+    Choose(*view, "All");
     CEventHistoryListCtrl& list = view->GetEventList();
     int stateColumn = -1;
     for (int c = 0; c < list.GetColDescCount(); ++c)

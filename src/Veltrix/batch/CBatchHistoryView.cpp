@@ -1,0 +1,202 @@
+#include "CBatchHistoryView.h"
+
+#include <QComboBox>
+
+#include "BatchHistoryIds.h"
+#include "BatchViewIds.h"
+#include "CQELBusyCursor.h"
+#include "DateTimePickerWidget.h"
+#include "DispatchGuard.h"
+#include "HistoryBoundField.h"
+#include "IStorage.h"
+#include "QELClientTreeObj.h"
+#include "QELLOBApp.h"
+#include "QELLOBAppLock.h"
+#include "QELLOBObj.h"
+#include "QELRegKey.h"
+#include "ResourceIds.h"
+#include "StatusMethodCall.h"
+#include "StreamIO.h"
+#include "ViewWorkspace.h"
+
+IMPLEMENT_DYNAMIC(CBatchHistoryView, CStateStatusView)
+
+namespace {
+constexpr uint32_t kMaxObjIDText = 64;
+constexpr const char* kPeriodsPath = "GENC/STCR-1/TIMP";
+
+uint32_t AttrId(const char* name)
+{
+    return g_theQELAbstractApp ? g_theQELAbstractApp->stringToId(name) : QELAttributeContainer::kNoID;
+}
+
+QELString SelectedId(QELObjCB& box)
+{
+    QELAbstractObj* obj = nullptr;
+    return box.GetWidget() && box.GetCurItem(obj) && obj ? obj->objID().asString() : QELString();
+}
+}  // namespace
+
+CBatchHistoryView::CBatchHistoryView(UINT nIDTemplate, const char* pszRegKey, const char* streamName,
+                                     const Options& options, CStateStatusListCtrl* list)
+    : CStateStatusView(nIDTemplate, pszRegKey, IDR_EVENT_HISTORY_ROW, IDR_EVENT_HISTORY_BACKGROUND, options, list),
+      m_streamName(streamName)
+{
+    BatchHistoryResourcesLinked();
+}
+
+CStateStatusView::Options CBatchHistoryView::HistoryOptions(const char* method, const char* statePath)
+{
+    Options o;
+    o.method = method;
+    o.statePath = statePath;
+    o.listId = IDC_BATCH_CYCLE_LIST;
+    o.desiredInitial = 0;
+    o.currentInitial = 0;
+    return o;
+}
+
+DateTimePickerWidget* CBatchHistoryView::BoundField(bool maximum) const
+{
+    return dynamic_cast<DateTimePickerWidget*>(GetDlgItem(maximum ? IDC_HISTORY_MAXIMUM : IDC_HISTORY_MINIMUM));
+}
+
+QELSystemTime CBatchHistoryView::Bound(bool maximum) const { return HistoryBoundField::Read(BoundField(maximum)); }
+
+void CBatchHistoryView::EnsureFilters()
+{
+    if (m_filtersLoaded || !GetDlgItem(IDC_HISTORY_PERIOD)) return;
+    m_filtersLoaded = true;
+    if (m_period.SubclassDlgItem(IDC_HISTORY_PERIOD, this) && m_period.Combo()) {
+        QComboBox* box = m_period.Combo();
+        box->setModel(&m_period.Model());
+        try {
+            m_period.Load(kPeriodsPath, AttrId("Label"));
+        } catch (const QELException&) {
+            // a period that cannot be read: the box lists what came before it
+        }
+        m_period.SetCurSel(m_period.GetCount() > 0 ? 0 : -1);
+        QObject::connect(box, &QComboBox::currentIndexChanged, box,
+                         [this](int) { DispatchGuard::Run([&] { OnPeriodChange(); }); });
+    }
+    LoadFilters();
+}
+
+void CBatchHistoryView::LoadFilters() {}
+
+void CBatchHistoryView::OnPeriodChange()
+{
+    EnsureFilters();
+    QELAbstractObj* chosen = nullptr;
+    if (!m_period.GetWidget() || !m_period.GetCurItem(chosen) || !chosen) return;
+    QELSystemTime bounds[2];
+    {
+        QELLOBAppLock lock;
+        RPQELLOBObj period = HoldObj(dynamic_cast<QELLOBObj*>(chosen));
+        if (!period) return;
+        // The bounds as the server has them now: a rolling period moves on.
+        if (auto* instance = dynamic_cast<QELClientTreeObj*>(period->instance()))
+            instance->reloadAttributes(AttrId("MinDateTime"), AttrId("MaxDateTime"), -1);
+        const char* names[2] = {"MinDateTime", "MaxDateTime"};
+        for (int i = 0; i < 2; ++i) {
+            const QELVField* f = period->findAttribute(names[i]);
+            if (f && !f->isNull() && f->type() == QELV_QELSystemTime) bounds[i] = f->asQELSystemTime();
+        }
+    }
+    for (int i = 0; i < 2; ++i) HistoryBoundField::Show(BoundField(i == 1), bounds[i]);
+}
+
+void CBatchHistoryView::AppendSearch(TypedParameters& params)
+{
+    auto add = [&](const char* name, const QELString& value) {
+        if (!value.empty()) params.emplace_back(name, QELVariant(value));
+    };
+    add("desiredStateExpr", StateExpression(DesiredStateBox()));
+    add("currentStateExpr", StateExpression(CurrentStateBox()));
+    add("minTime", HistoryBoundField::ServerText(Bound(false)));
+    add("maxTime", HistoryBoundField::ServerText(Bound(true)));
+    QELString alert;
+    if (AlertStateBox().GetWidget()) AppendComboFilter(AlertStateBox(), alert);
+    add("alertStateExpr", alert);
+}
+
+BOOL CBatchHistoryView::RunMethod(const ObjID&)
+{
+    CQELBusyCursor busy(*this);
+    OnPeriodChange();
+    QELLOBObj* obj = TakeViewObject();
+    long methodId = 0;
+    tagMETHOD_PARAMS* result = nullptr;
+    if (!obj || !StatusMethodCall::RunNamed(*obj, GetOptions().method, BuildHistoryParameters(), methodId, result))
+        return FALSE;
+    SetMethodResult(methodId, result);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- settings
+
+BOOL CBatchHistoryView::StoreWorkspace(IStorage* pStorage)
+{
+    CQELBusyCursor busy(*this);
+    CQELVMethodView::StoreWorkspace(pStorage);
+    EnsureFilters();
+    UpdateData(TRUE);
+    IStream* stream = ViewWorkspace::OpenForWriting(pStorage, m_streamName);
+    if (!stream) return FALSE;
+    for (QELObjCB* box : {&m_period, static_cast<QELObjCB*>(&CurrentStateBox()),
+                          static_cast<QELObjCB*>(&DesiredStateBox())}) {
+        const QELString id = SelectedId(*box);
+        if (id.empty()) writeStreamUInt32(stream, 0);
+        else writeStreamText(stream, id);
+    }
+    StoreExtra(pStorage);
+    if (AlertStateBox().GetWidget()) StoreComboSelection(AlertStateBox(), pStorage, "AlertState");
+    ViewWorkspace::CommitAndRelease(stream);
+    return TRUE;
+}
+
+BOOL CBatchHistoryView::RestoreWorkspace(IStorage* pStorage)
+{
+    CQELBusyCursor busy(*this);
+    CQELVMethodView::RestoreWorkspace(pStorage);
+    EnsureFilters();
+    // Read only: restoring never writes into the workspace.
+    IStream* stream = ViewWorkspace::OpenForReading(pStorage, m_streamName);
+    if (!stream) {
+        UpdateData(FALSE);
+        return FALSE;
+    }
+    RestoreExtra(pStorage);
+    // A field that cannot be read ends the stream: it and the fields after it stay.
+    for (QELObjCB* box : {&m_period, static_cast<QELObjCB*>(&CurrentStateBox()),
+                          static_cast<QELObjCB*>(&DesiredStateBox())}) {
+        std::string id;
+        uint32_t none = 0;
+        if (readStreamText(stream, id, kMaxObjIDText)) SelectStateById(*box, id);
+        else if (!readStreamUInt32(stream, none) || none != 0) break;
+    }
+    if (AlertStateBox().GetWidget()) RestoreComboSelection(AlertStateBox(), pStorage, "AlertState");
+    ViewWorkspace::Release(stream);
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+BOOL CBatchHistoryView::RestoreFromRegistry(QELRegKey& key, long unused)
+{
+    CQELVMethodView::RestoreFromRegistry(key, unused);
+    EnsureFilters();
+    QELRegKey filter(key, "Filter", 0);
+    if (filter.isValid()) {
+        RestoreExtraFromRegistry(filter);
+        const std::pair<const char*, QELObjCB*> boxes[] = {{"TimePeriod_objID", &m_period},
+                                                           {"CurrentState_objID", &CurrentStateBox()},
+                                                           {"DesiredState_objID", &DesiredStateBox()}};
+        for (auto [name, box] : boxes) {
+            QELString id;
+            if (filter.GetValue(name, id)) SelectStateById(*box, id);
+        }
+        if (AlertStateBox().GetWidget()) RestoreComboSelectionFromRegistry(AlertStateBox(), filter, "AlertState");
+    }
+    UpdateData(FALSE);
+    return TRUE;
+}

@@ -1,0 +1,98 @@
+#include "CSchedRuleChecksListCtrl.h"
+
+#include <QPainter>
+
+#include "CSchedChecksListCtrl.h"
+#include "CVeltrixApp.h"
+#include "MethodResultRowSorter.h"
+#include "QELAbstractApp.h"
+#include "QELLightweightLOBObj.h"
+#include "StatusViewIds.h"
+
+namespace {
+const char* AttributeOfColumn(int col)
+{
+    switch (col) {
+    case CSchedRuleChecksListCtrl::kEnabled: return "Enabled";
+    case CSchedRuleChecksListCtrl::kElapsed: return "Elapsed";
+    case CSchedRuleChecksListCtrl::kModified: return "Modified";
+    case CSchedRuleChecksListCtrl::kPassAlertState: return "PassAlertState";
+    case CSchedRuleChecksListCtrl::kFailAlertState: return "FailAlertState";
+    default: return nullptr;
+    }
+}
+}  // namespace
+
+CSchedRuleChecksListCtrl::CSchedRuleChecksListCtrl()
+{
+    SetListRowObjectMaker([](QELVFieldV& fields) -> QELAttributeContainer* { return new QELLightweightLOBObj(fields); });
+}
+
+CSchedRuleChecksListCtrl::~CSchedRuleChecksListCtrl() = default;
+
+const char* CSchedRuleChecksListCtrl::EnumerationOfColumn(int col)
+{
+    switch (col) {
+    case kEnabled:
+    case kElapsed:
+    case kModified: return "YesNo";
+    case kThresholdType: return "SCTHTypes";
+    case kLastStatus: return "SCCKRunStatus";
+    case kPassAlertState:
+    case kFailAlertState: return "SCTHAlertStates";
+    case kPassPriority:
+    case kFailPriority: return "SCTHPriorities";
+    case kPassAction:
+    case kFailAction: return "SCTHActions";
+    default: return nullptr;
+    }
+}
+
+void CSchedRuleChecksListCtrl::FormatRuleCheckEnum(int, int col, QELString& text, const QELAttributeContainer*,
+                                                   const QELVField* f)
+{
+    text.clear();
+    try {
+        if (f && !f->value().isNull())
+            text = CSchedChecksListCtrl::EnumText(EnumerationOfColumn(col), f->value().asLong());
+    } catch (...) {
+        text.clear();
+    }
+}
+
+void CSchedRuleChecksListCtrl::DrawListViewSubItem(QPainter& dc, unsigned item, unsigned column, const QRect& rect,
+                                                   const QELAttributeContainer* container)
+{
+    const int col = static_cast<int>(column);
+    const char* attr = AttributeOfColumn(col);
+    const QELVField* f = attr && container && g_theQELAbstractApp
+                             ? container->findAttribute(g_theQELAbstractApp->stringToId(attr))
+                             : nullptr;
+    if (col == kEnabled || col == kElapsed || col == kModified) {
+        dc.fillRect(rect, dc.background());
+        if (f && !f->value().isNull()) {
+            long value = 0;
+            try {
+                value = f->value().asLong();
+            } catch (...) {
+                return;
+            }
+            CVeltrixApp::DrawResourceStripImage(dc, IDB_MARK_STRIP, rect.topLeft(),
+                                                MarkImage(value, GetCurSel() == static_cast<int>(item)), 4,
+                                                RGB(255, 0, 255));
+        }
+        return;
+    }
+    QRect rest = rect;
+    if ((col == kPassAlertState || col == kFailAlertState) && f && !f->value().isNull())
+        DrawSubItem_AlertStateColor(dc, rest, *f);
+    CQELVMethodListCtrl::DrawListViewSubItem(dc, item, column, static_cast<const QRect&>(rest), container);
+}
+
+int CSchedRuleChecksListCtrl::OnSortCompare(void* const a, void* const b, const QELMethodResultRowSet::SortKey& key)
+{
+    if (static_cast<int>(key.resultSetCol) == ShownTable().columnDescriptionIndex("FailAlertState"))
+        return MethodResultRowSorter::StandardReverseSort(a, b, key);
+    // Times and texts by their own values.
+    return CQELVMethodListCtrl::OnSortCompare(a, b, key);
+}

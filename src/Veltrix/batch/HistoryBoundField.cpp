@@ -1,0 +1,55 @@
+#include "HistoryBoundField.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QLocale>
+
+#include <cstdio>
+
+#include "DateTimePickerWidget.h"
+
+namespace HistoryBoundField {
+
+DateTimePickerWidget* Create()
+{
+    auto* field = new DateTimePickerWidget;
+    const QLocale locale;
+    QString time = locale.timeFormat(QLocale::ShortFormat);
+    if (!time.contains('s')) time.replace("mm", "mm:ss");
+    field->Edit()->setTimeSpec(Qt::UTC);
+    field->Edit()->setDisplayFormat(locale.dateFormat(QLocale::ShortFormat) + " " + time);
+    field->SetNone();
+    return field;
+}
+
+bool Show(DateTimePickerWidget* field, const QELSystemTime& time)
+{
+    if (!field) return false;
+    const QDate date(time.year(), time.month(), time.day());
+    const QTime clock(time.hour(), time.minute(), time.second());
+    const bool valid = !time.isNull() && date.isValid() && clock.isValid();
+    if (valid) field->SetValue(QDateTime(date, clock, Qt::UTC));
+    else field->SetNone();
+    // Locked: the box cannot be ticked and the time cannot be typed.
+    field->setEnabled(valid);
+    return valid || time.isNull();
+}
+
+QELSystemTime Read(const DateTimePickerWidget* field)
+{
+    if (!field || !field->isEnabled() || !field->HasValue()) return QELSystemTime();
+    const QDateTime v = field->Value();
+    return QELSystemTime(v.date().year(), v.date().month(), v.date().day(), v.time().hour(), v.time().minute(),
+                         v.time().second());
+}
+
+QELString ServerText(const QELSystemTime& time)
+{
+    if (time.isNull()) return QELString();
+    char text[96];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", time.year(), time.month(), time.day(),
+                  time.hour(), time.minute(), time.second());
+    return text;
+}
+
+}  // namespace HistoryBoundField
