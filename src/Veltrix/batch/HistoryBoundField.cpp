@@ -28,8 +28,14 @@ bool Show(DateTimePickerWidget* field, const QELSystemTime& time)
     const QDate date(time.year(), time.month(), time.day());
     const QTime clock(time.hour(), time.minute(), time.second());
     const bool valid = !time.isNull() && date.isValid() && clock.isValid();
-    if (valid) field->SetValue(QDateTime(date, clock, Qt::UTC));
-    else field->SetNone();
+    if (valid) {
+        field->SetValue(QDateTime(date, clock, Qt::UTC));
+    } else {
+        // No time to read: the field shows none rather than the last one.
+        field->Edit()->setSpecialValueText(" ");
+        field->Edit()->setDateTime(field->Edit()->minimumDateTime());
+        field->SetNone();
+    }
     // Locked: the box cannot be ticked and the time cannot be typed.
     field->setEnabled(valid);
     return valid || time.isNull();

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QLocale>
 
 #include "DateTimePickerWidget.h"
@@ -47,17 +48,17 @@ void BuildChecksForm(DialogTemplate& t)
     Box(t, IDC_CHECK_LAST_RUN_STATUS, "Last Run Status:");
     t.End();
     t.BeginGroup(IDC_STATIC, "Evaluation Date/Time Range");
-    t.BeginForm();
-    t.Static(IDC_STATIC, "Minimum:");
-    t.BeginRow();
-    t.Control(Picker(true), CScheduledCheckListView::IDC_MIN_DATE, WS_TABSTOP);
-    t.Control(Picker(false), CScheduledCheckListView::IDC_MIN_TIME, WS_TABSTOP);
-    t.End();
-    t.Static(IDC_STATIC, "Maximum:");
-    t.BeginRow();
-    t.Control(Picker(true), CScheduledCheckListView::IDC_MAX_DATE, WS_TABSTOP);
-    t.Control(Picker(false), CScheduledCheckListView::IDC_MAX_TIME, WS_TABSTOP);
-    t.End();
+    t.BeginColumn();
+    for (bool maximum : {false, true}) {
+        t.BeginRow();
+        t.Static(IDC_STATIC, maximum ? "Maximum:" : "Minimum:")->setMinimumWidth(60);
+        t.Control(Picker(true), maximum ? CScheduledCheckListView::IDC_MAX_DATE : CScheduledCheckListView::IDC_MIN_DATE,
+                  WS_TABSTOP);
+        t.Control(Picker(false), maximum ? CScheduledCheckListView::IDC_MAX_TIME : CScheduledCheckListView::IDC_MIN_TIME,
+                  WS_TABSTOP);
+        t.End();
+    }
+    t.Stretch();
     t.End();
     t.End();
     BuildRefreshGroup(t);
