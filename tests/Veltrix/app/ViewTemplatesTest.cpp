@@ -148,13 +148,13 @@ TEST_F(ViewTemplatesTest, ViewsThatDoNotExistOrHaveNoTemplateDoNotOpen)
     ASSERT_TRUE(model.ready());
     QELLOBObj* mvs = model.Make("MVSS", 7, "SYSA");
     ASSERT_NE(mvs, nullptr);
-    for (ViewType type : {-1, 25, 15, 5}) {
+    for (ViewType type : {-1, static_cast<ViewType>(kViewTypeCount)}) {
         SCOPED_TRACE(type);
         EXPECT_FALSE(app->OpenObjectView(mvs, type));
     }
     uitest::ProcessEvents();
     EXPECT_EQ(SubWindows(), 0);
-    EXPECT_FALSE(app->OpenViewByObjID(kViewScheduledRuleChecks, ObjID(99, ObjID().classNum())));
+    EXPECT_FALSE(app->OpenViewByObjID(kViewTypeCount, ObjID(99, ObjID().classNum())));
     // A wait cursor covered every attempt, and none was left behind.
     EXPECT_FALSE(prompts.waitCursor.empty());
     EXPECT_EQ(PromptService::WaitCursorDepth(), 0);
@@ -166,7 +166,7 @@ TEST_F(ViewTemplatesTest, TakingThePendingDataResetsIt)
     ASSERT_TRUE(model.ready());
     QELLOBObj* mvs = model.Make("MVSS", 7, "SYSA");
     // A view that cannot open leaves what it was handed for the next document.
-    EXPECT_FALSE(app->OpenViewByObjID(kViewScheduledRuleChecks, mvs->objID()));
+    EXPECT_FALSE(app->OpenViewByObjID(kViewTypeCount, mvs->objID()));
     app->SetPendingAdditionalInfo("method text");
     app->SetPendingViewSource("https://example.net/status");
 

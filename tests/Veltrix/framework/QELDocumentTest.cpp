@@ -82,7 +82,7 @@ protected:
 TEST_F(QELDocumentTest, OneViewClassMirrorsTheDocumentsHandOver)
 {
     app->SetPendingAdditionalInfo("method text");
-    ASSERT_TRUE(app->OpenObjectView(sysa, kViewScheduledRuleChecks) == FALSE);  // sets the pending object, opens nothing
+    ASSERT_TRUE(app->OpenObjectView(sysa, kViewTypeCount) == FALSE);  // sets the pending object, opens nothing
     ASSERT_TRUE(app->OpenViewFromStorage(nullptr) == FALSE);
     CQELDocument* doc = Open(one);
     ASSERT_NE(doc, nullptr);
