@@ -2,10 +2,12 @@
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTreeWidget>
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 #include <cstdlib>
 
@@ -43,6 +45,23 @@ void TimePicker(DialogTemplate& t, const char* label, int id)
     t.Control(picker, id, WS_TABSTOP);
 }
 
+// "Duration Minutes (est.):" with its edit and the up-down control beside it.
+void MinutesWithSpin(DialogTemplate& t, int edit, int spin)
+{
+    t.Static(IDC_STATIC, "Duration Minutes (est.):");
+    t.BeginRow();
+    t.Edit(edit, WS_TABSTOP | ES_NUMBER);
+    t.Spin(spin, edit);
+    t.End();
+}
+
+// Room around the text of a list cell.
+constexpr int kCellPadding = 16;
+
+// The aggregates' columns: caption and width.
+constexpr std::pair<const char*, int> kAggregateColumns[] = {
+    {"Aggregate", 190}, {"Median", 85}, {"Minimum", 85}, {"Maximum", 85}};
+
 void Build(DialogTemplate& t)
 {
     t.Caption("Statistics");
@@ -63,27 +82,24 @@ void Build(DialogTemplate& t)
     ReadOnly(t, "Deviation (Sched. : Pred.):", S::IDC_DEVIATION);
     ReadOnly(t, "Running Minutes (actual):", S::IDC_RUNNING, ES_NUMBER);
     ReadOnly(t, "Remaining  Minutes (est.)", S::IDC_REMAINING, ES_NUMBER);
-    t.Static(IDC_STATIC, "Duration Minutes (est.):");
-    t.Edit(S::IDC_CURR_EST_DURATION, WS_TABSTOP | ES_NUMBER);
+    MinutesWithSpin(t, S::IDC_CURR_EST_DURATION, S::IDC_CURR_EST_DURATION_SPIN);
     t.End();
-    t.Spin(S::IDC_CURR_EST_DURATION_SPIN, S::IDC_CURR_EST_DURATION);
     t.End();
     t.BeginGroup(IDC_STATIC, "Daily Override Values");
     t.BeginForm();
     TimePicker(t, "Start Time (est.):", S::IDC_EST_START);
-    t.Static(IDC_STATIC, "Duration Minutes (est.):");
-    t.Edit(S::IDC_EST_DURATION, WS_TABSTOP | ES_NUMBER);
+    MinutesWithSpin(t, S::IDC_EST_DURATION, S::IDC_EST_DURATION_SPIN);
     t.End();
-    t.Spin(S::IDC_EST_DURATION_SPIN, S::IDC_EST_DURATION);
     t.End();
     t.BeginGroup(IDC_STATIC, "His&torical Statistics");
     t.BeginForm();
     ReadOnly(t, "Uninterrupted Runs:", S::IDC_GOOD_RUNS, ES_NUMBER);
     ReadOnly(t, "Interrupted Runs:", S::IDC_BAD_RUNS, ES_NUMBER);
     ReadOnly(t, "Total Runs", S::IDC_TOTAL_RUNS, ES_NUMBER);
+    t.End();
+    // The aggregates take the group's whole width.
     t.Static(IDC_STATIC, "Aggregates:");
     t.ListView(S::IDC_AGGREGATES);
-    t.End();
     t.End();
     t.End();
 }
@@ -107,6 +123,15 @@ QELSystemTime WithTimeOf(const QELSystemTime& date, const QELSystemTime& time)
     f.second = time.data().second;
     f.milliseconds = 0;
     return QELSystemTime(f);
+}
+
+// The width an edit needs to show the text whole.
+int TextWidth(const QLineEdit& edit, const QString& text)
+{
+    const QMargins margins = edit.textMargins();
+    // The frame and the inner margins of a line edit's style.
+    constexpr int kFrameAndPadding = 12;
+    return edit.fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() + kFrameAndPadding;
 }
 
 bool SameTimeOfDay(const QELSystemTime& a, const QELSystemTime& b)
@@ -198,11 +223,32 @@ BOOL CPgBatchCycleStatistics::OnInitDialog()
 {
     CQELPropertyPage::OnInitDialog();
     if (auto* list = GetDlgItemAs<QTreeWidget>(IDC_AGGREGATES)) {
-        list->setHeaderLabels({"Aggregate", "Median", "Minimum", "Maximum"});
-        int column = 0;
-        for (int width : {190, 85, 85, 85}) list->setColumnWidth(column++, width);
+        QStringList captions;
+        for (const auto& [caption, width] : kAggregateColumns) captions << caption;
+        list->setHeaderLabels(captions);
+        // A time of day in the user's form may need more than its column's width.
+        const int timeWidth =
+            list->fontMetrics().horizontalAdvance(QString::fromStdString(CQELMethodView::FormatTime("2028-12-28 20:58:58"))) +
+            kCellPadding;
+        int column = 0, total = 0;
+        for (const auto& [caption, width] : kAggregateColumns) {
+            const int shown = column == 0 ? width : std::max(width, timeWidth);
+            list->setColumnWidth(column++, shown);
+            total += shown;
+        }
         list->setRootIsDecorated(false);
+        // Room for every column and the three rows, without scrolling.
+        const int frame = 2 * list->frameWidth();
+        auto* probe = new QTreeWidgetItem(list, QStringList{"Start Time"});
+        const int row = list->sizeHintForRow(0);
+        delete probe;
+        list->setMinimumWidth(total + frame);
+        list->setMinimumHeight(list->header()->sizeHint().height() + 3 * row + frame);
     }
+    // The times of day with their dates fit their fields.
+    const QString longest = QString::fromStdString(CQELMethodView::FormatDateTime("2028-12-28 20:58:58"));
+    for (int id : {IDC_START, IDC_STOP, IDC_CURR_EST_COMPLETE, IDC_INIT_EST_COMPLETE})
+        if (auto* edit = GetDlgItemAs<QLineEdit>(id)) edit->setMinimumWidth(TextWidth(*edit, longest));
     for (int id : {IDC_CURR_EST_DURATION_SPIN, IDC_EST_DURATION_SPIN})
         if (auto* spin = dynamic_cast<SpinButtonWidget*>(GetDlgItem(id))) spin->setRange(0, 1440);
     for (int id : {IDC_CURR_EST_START, IDC_EST_START})
@@ -267,8 +313,9 @@ BOOL CPgBatchCycleStatistics::LoadPage()
             list->clear();
             auto time = [&](const char* name) {
                 const QELVField* f = Present(*obj, name);
-                return f ? QString::fromStdString(CQELMethodView::FormatTime(f->asQELSystemTime().asString()))
-                         : QString();
+                return f && !f->asQELSystemTime().isNull()
+                           ? QString::fromStdString(CQELMethodView::FormatTime(f->asQELSystemTime().asString()))
+                           : QString();
             };
             auto number = [&](const char* name) {
                 const QELVField* f = Present(*obj, name);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include "CPgBatchCycle.h"
 #include "CPgBatchCycleSet.h"
@@ -139,6 +140,42 @@ TEST_F(BatchPagesTest, StatisticsKeepTheStartDatesAndWriteOnlyWhatChanged)
     EXPECT_FALSE(page.SavePage());
     EXPECT_EQ(prompts.boxes.size(), 1u);
     EXPECT_EQ(Stored(cycle, "CurrEstDuration"), 90);
+}
+
+TEST_F(BatchPagesTest, TheStatisticsShowTheirTimesWholeSpinsBesideTheirEditsAndEveryAggregate)
+{
+    using S = CPgBatchCycleStatistics;
+    CPgBatchCycleStatistics page;
+    auto sheet = batchtest::Open(page, batchtest::Obj(s_console, kBTCY, 1));
+    uitest::ProcessEvents();
+    // With the cursor at the end, the first character is still in sight: nothing scrolled away.
+    for (int id : {S::IDC_START, S::IDC_STOP, S::IDC_CURR_EST_COMPLETE, S::IDC_INIT_EST_COMPLETE}) {
+        auto* edit = page.GetDlgItemAs<QLineEdit>(id);
+        ASSERT_TRUE(edit && !edit->text().isEmpty()) << id;
+        edit->setCursorPosition(int(edit->text().size()));
+        EXPECT_EQ(edit->cursorPositionAt(QPoint(edit->contentsRect().left() + 4, edit->height() / 2)), 0)
+            << id << " cuts \"" << edit->text().toStdString() << "\"";
+    }
+    auto at = [&](int id) {
+        QWidget* w = page.GetDlgItem(id);
+        return QRect(w->mapTo(page.GetWidget(), QPoint(0, 0)), w->size());
+    };
+    for (auto [edit, spin] : {std::pair{S::IDC_CURR_EST_DURATION, S::IDC_CURR_EST_DURATION_SPIN},
+                              {S::IDC_EST_DURATION, S::IDC_EST_DURATION_SPIN}}) {
+        const QRect e = at(edit), b = at(spin);
+        EXPECT_GE(b.left(), e.right()) << spin << " is not right of its edit";
+        EXPECT_TRUE(b.top() < e.bottom() && b.bottom() > e.top()) << spin << " is not on its edit's row";
+    }
+    auto* list = page.GetDlgItemAs<QTreeWidget>(S::IDC_AGGREGATES);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    // The cycle has a median start but no earliest one: that cell stays empty.
+    EXPECT_FALSE(list->topLevelItem(0)->text(1).isEmpty());
+    EXPECT_EQ(list->topLevelItem(0)->text(2), "");
+    int columns = 0;
+    for (int c = 0; c < list->columnCount(); ++c) columns += list->columnWidth(c);
+    EXPECT_LE(columns, list->viewport()->width());
+    EXPECT_LE(list->visualItemRect(list->topLevelItem(2)).bottom(), list->viewport()->height());
 }
 
 TEST_F(BatchPagesTest, ACycleJobWritesItsNameAndDesiredStateOnlyWhenChanged)
