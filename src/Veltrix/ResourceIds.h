@@ -458,3 +458,8 @@ enum : int {
     IDC_MSGDETAIL_DESCRIPTION = 2239,
     IDC_MSGDETAIL_HELP = 2241,
 };
+
+// The web and ActiveX views.
+enum : unsigned {
+    IDS_WEB_ADDRESS_REFUSED = 61970,
+};

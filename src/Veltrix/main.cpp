@@ -6,10 +6,13 @@
 #include <iostream>
 
 #include "CVeltrixApp.h"
+#include "WebEngineBrowser.h"
 
 int main(int argc, char** argv)
 {
+    WebEngineBrowser::PrepareProcess();
     QApplication qt(argc, argv);
+    WebEngineBrowser::Install();
     QApplication::setQuitOnLastWindowClosed(false);
     int rc = 1;
     {

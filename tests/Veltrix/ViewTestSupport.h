@@ -21,6 +21,7 @@
 #include "QELVFieldV.h"
 #include "QELXmitArena.h"
 #include "StgOpen.h"
+#include "subStream.h"
 #include "app/AppTestSupport.h"
 #include "support/UiTestSupport.h"
 #include "../fixtures/MetaTables.h"
@@ -101,6 +102,31 @@ public:
 private:
     T* m_p = nullptr;
 };
+
+// The bytes of a stream of a storage; empty when missing.
+inline std::vector<uint8_t> StreamBytes(IStorage* storage, const char* name)
+{
+    std::vector<uint8_t> bytes;
+    Held<IStream> s(subStream(storage, name, 0));
+    if (!s) return bytes;
+    uint8_t buf[512];
+    uint32_t n = 0;
+    while (s->Read(buf, sizeof buf, &n) == 0 && n > 0) bytes.insert(bytes.end(), buf, buf + n);
+    return bytes;
+}
+
+// Replaces the stream's bytes (made when missing).
+inline void WriteStream(IStorage* storage, const char* name, const std::vector<uint8_t>& bytes)
+{
+    Held<IStream> s(subStream(storage, name, 1));
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->SetSize(0), 0);
+    uint32_t written = 0;
+    if (!bytes.empty()) {
+        ASSERT_EQ(s->Write(bytes.data(), static_cast<uint32_t>(bytes.size()), &written), 0);
+    }
+    s->Commit(0);
+}
 
 // A method result whose one parameter (number 1) is the builder's table;
 // the caller releases it (XCMETHOD_PARAMS::release) or hands it on.

@@ -340,8 +340,16 @@ public:
     // The caller owns the key.
     QELRegKey* TakePendingRegKey();
     void SetPendingAdditionalInfo(const QELString& info) { m_pendingAdditionalInfo = info; }
-    void SetPendingViewSource(const QELString& source) { m_pendingViewSource = source; }
+    // The next ActiveX or web view's control id or URL. builtFromObject marks
+    // a URL expanded from the object's attributes: its view neither shows
+    // nor stores its query.
+    void SetPendingViewSource(const QELString& source, bool builtFromObject = false)
+    {
+        m_pendingViewSource = source;
+        m_pendingViewSourceBuilt = builtFromObject;
+    }
     const QELString& GetPendingViewSource() const { return m_pendingViewSource; }
+    QELString TakePendingViewSource(bool* builtFromObject = nullptr);
 
     // The one object that the root holds through a "LOBC" link, under which
     // new LOB views are made; kept until it is deleted. Null when there is
@@ -513,6 +521,7 @@ private:
     IStorage* m_pPendingStorage = nullptr;
     std::unique_ptr<QELRegKey> m_pPendingRegKey;
     QELString m_pendingViewSource;
+    bool m_pendingViewSourceBuilt = false;
     // Cleared by a model thread when the container is deleted.
     std::mutex m_rootContainerMutex;
     RPQELLOBObj m_rootLOBContainer;

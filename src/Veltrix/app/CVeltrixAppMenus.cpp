@@ -193,7 +193,7 @@ void CVeltrixApp::OnDynamicMenuCommand(CQELObjectView* view, DynamicMenuItem* it
             Log(3, __LINE__, "CVeltrixApp::OnDynamicMenuCommand: not an http or https address; refused.");
             return;
         }
-        SetPendingViewSource(url);
+        SetPendingViewSource(url, url != action);
         OpenViewOfCurrentObject(kViewWeb, IDS_CANNOT_CREATE_WEB_VIEW, nullptr);
     } else if (f & (DynamicMenuItem::kMethodView | DynamicMenuItem::kHyperView | DynamicMenuItem::kGraphView)) {
         SetPendingAdditionalInfo(expanded());

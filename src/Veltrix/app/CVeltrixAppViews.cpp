@@ -4,7 +4,10 @@
 
 #include <strings.h>
 
+#include "CActiveXView.h"
 #include "CChildFrame.h"
+#include "CWebView.h"
+#include "DemoViewControl.h"
 #include "NoteDialogs.h"
 #include "CPgOptionsAlerts.h"
 #include "CPsOptions.h"
@@ -205,6 +208,9 @@ CRuntimeClass* ClassNamed(const char* name)
     if (std::string_view(name) == "CMethodResultsFormView") return RUNTIME_CLASS(CMethodResultsFormView);
     if (std::string_view(name) == "CMethodResultsTextDoc") return RUNTIME_CLASS(CMethodResultsTextDoc);
     if (std::string_view(name) == "CMethodResultsTextView") return RUNTIME_CLASS(CMethodResultsTextView);
+    // the ActiveX and web views
+    if (std::string_view(name) == "CActiveXView") return RUNTIME_CLASS(CActiveXView);
+    if (std::string_view(name) == "CWebView") return RUNTIME_CLASS(CWebView);
     // the hyper view
     if (std::string_view(name) == "CHyperView") return RUNTIME_CLASS(CHyperView);
     if (std::string_view(name) == "CHyperViewChildWnd") return RUNTIME_CLASS(CHyperViewChildWnd);
@@ -236,6 +242,7 @@ void CVeltrixApp::RegisterDocTemplates()
 {
     if (!m_viewTemplates.empty()) return;
     InstallNoteDialogs();
+    DemoViewControl::Register();
     CPsOptions::SetAlertsPageMaker(&CPgOptionsAlerts::Make);
     m_viewTemplates.reserve(64);
     auto add = [this](ViewType viewType, CDocTemplate* tmpl) {
@@ -388,6 +395,13 @@ ObjID CVeltrixApp::TakePendingObjID() { return std::exchange(m_pendingObjID, OBJ
 ObjID CVeltrixApp::TakePendingLOBViewID() { return std::exchange(m_pendingLOBViewID, ObjID()); }
 
 QELString CVeltrixApp::TakePendingAdditionalInfo() { return std::exchange(m_pendingAdditionalInfo, QELString()); }
+
+QELString CVeltrixApp::TakePendingViewSource(bool* builtFromObject)
+{
+    if (builtFromObject) *builtFromObject = m_pendingViewSourceBuilt;
+    m_pendingViewSourceBuilt = false;
+    return std::exchange(m_pendingViewSource, QELString());
+}
 
 IStorage* CVeltrixApp::TakePendingStorage() { return std::exchange(m_pPendingStorage, nullptr); }
 

@@ -12,6 +12,7 @@
 #include "ControlHost.h"
 #include "HostedControlDispatch.h"
 #include "HostedControlEvents.h"
+#include "IdDispatch.h"
 #include "QELAbstractApp.h"
 #include "QELClientApp.h"
 #include "QELLOBApp.h"
@@ -61,35 +62,9 @@ const UINT QELM_OPENVIEW_MSG = RegisterWindowMessage("QELM_OPENVIEW");
 // The host's end of a control's events: each event becomes a message to the
 // window that holds the control, known by its handle (a window that is gone
 // gets nothing).
-class EventSink final : public IDispatch {
+class EventSink final : public IdDispatch {
 public:
-    explicit EventSink(HWND target) : m_target(target) {}
-    HRESULT QueryInterface(REFIID riid, void** object) override
-    {
-        if (!object) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IDispatch::iid || riid == HostedControlEvents::iid) {
-            *object = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override
-    {
-        const ULONG n = --m_refs;
-        if (n == 0) delete this;
-        return n;
-    }
-    HRESULT GetTypeInfoCount(UINT* count) override
-    {
-        if (!count) return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+    explicit EventSink(HWND target) : IdDispatch(HostedControlEvents::iid), m_target(target) {}
     HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override
     {
         switch (id) {
@@ -109,9 +84,7 @@ public:
     }
 
 private:
-    ~EventSink() = default;
     HWND m_target;
-    ULONG m_refs = 1;
 };
 
 }  // namespace

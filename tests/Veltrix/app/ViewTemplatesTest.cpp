@@ -178,9 +178,17 @@ TEST_F(ViewTemplatesTest, TakingThePendingDataResetsIt)
     EXPECT_EQ(app->TakePendingAdditionalInfo(), "");
     EXPECT_EQ(app->TakePendingStorage(), nullptr);
     EXPECT_EQ(app->TakePendingRegKey(), nullptr);
-    // The view source is never reset.
-    EXPECT_EQ(app->GetPendingViewSource(), "https://example.net/status");
-    EXPECT_EQ(app->GetPendingViewSource(), "https://example.net/status");
+    // The view source is taken once, with whether it was built from the
+    // object; a stale one never reaches the next view.
+    bool built = false;
+    EXPECT_EQ(app->TakePendingViewSource(&built), "https://example.net/status");
+    EXPECT_FALSE(built);
+    EXPECT_EQ(app->TakePendingViewSource(), "");
+    app->SetPendingViewSource("https://example.net/objects?name=SYSA", true);
+    EXPECT_EQ(app->TakePendingViewSource(&built), "https://example.net/objects?name=SYSA");
+    EXPECT_TRUE(built);
+    EXPECT_EQ(app->TakePendingViewSource(&built), "");
+    EXPECT_FALSE(built);
 
     // The LOB tree's document takes its object and the LOB view id to go to.
     EXPECT_TRUE(app->OpenLOBView(mvs, ObjID(3, 2)));

@@ -26,6 +26,7 @@ namespace {
 
 using viewtest::ConsoleFixture;
 using viewtest::Held;
+using viewtest::StreamBytes;
 
 enum : UINT { IDD_BASES_FORM = 9870, IDC_BASES_NAME = 9871, IDR_BASES_FORM = 9872, IDR_BASES_TREE = 9873,
               IDR_BASES_PLAIN = 9874, IDS_BASES_TITLE = 9875 };
@@ -66,18 +67,6 @@ class CBasesPlainView : public CQELView {
 IMPLEMENT_DYNCREATE(CBasesPlainView, CQELView)
 
 const UINT kStoreWorkspace = RegisterWindowMessage("QELM_STOREWORKSPACE");
-
-// The bytes of a stream of a storage; empty when missing.
-std::vector<uint8_t> StreamBytes(IStorage* storage, const char* name)
-{
-    std::vector<uint8_t> bytes;
-    Held<IStream> s(subStream(storage, name, 0));
-    if (!s) return bytes;
-    uint8_t buf[512];
-    uint32_t n = 0;
-    while (s->Read(buf, sizeof buf, &n) == 0 && n > 0) bytes.insert(bytes.end(), buf, buf + n);
-    return bytes;
-}
 
 // A counted text as the view streams hold it: length with the NUL, text, NUL.
 std::vector<uint8_t> Text(const std::string& text)
