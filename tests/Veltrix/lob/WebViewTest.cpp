@@ -8,7 +8,10 @@
 
 #include "CDocument.h"
 #include "CMultiDocTemplate.h"
+#include "CActiveXView.h"
 #include "CWebView.h"
+#include "DemoViewControl.h"
+#include "DynamicMenuItem.h"
 #include "ControlHost.h"
 #include "IWebBrowser.h"
 #include "StreamIO.h"
@@ -299,6 +302,48 @@ TEST_F(WebViewTest, HomeIsTheSettingWhenItIsAWebAddress)
     web.SetValue("HomePage", QELString("https://home.example/"));
     EXPECT_EQ(WebHome::Url("https://first.example/"), "https://home.example/");
     web.DeleteValue("HomePage");
+}
+
+}  // namespace
+
+namespace {
+
+// A web item of an object's server menu, chosen in a view whose control
+// shows SYSA: the address the menu built from the object opens whole, its
+// query stays out of the title; an address the server gave as it stands
+// keeps its query.
+TEST_F(WebViewTest, WebMenuItemMarksTheAddressItBuiltFromTheObject)
+{
+    app->SetPendingViewSource(DemoViewControl::kProgID);
+    ASSERT_TRUE(app->OpenViewByObjID(kViewActiveX, sysa->objID()));
+    auto* host = HostedViewFixture::Newest<CActiveXView>(kViewActiveX);
+    ASSERT_NE(host, nullptr);
+    ASSERT_EQ(app->GetActiveObjectView(), static_cast<CQELObjectView*>(host));
+    ASSERT_EQ(host->GetCurObj(), sysa);
+
+    const struct {
+        const char* action;
+        const char* navigated;
+        const char* title;
+    } rows[] = {{"https://example.net/objects?name=%name%", "https://example.net/objects?name=SYSA",
+                 "https://example.net/objects"},
+                {"https://example.net/plain?view=all", "https://example.net/plain?view=all",
+                 "https://example.net/plain?view=all"}};
+    for (const auto& row : rows) {
+        RecordingBrowser::Calls().clear();
+        DynamicMenuItem item;
+        item.flags = DynamicMenuItem::kWebView;
+        item.action = QELString(row.action);
+        app->OnDynamicMenuCommand(host, &item);
+        CWebView* web = Newest();
+        ASSERT_NE(web, nullptr) << row.action;
+        EXPECT_EQ(RecordingBrowser::Calls(), std::vector<std::string>{"Navigate " + std::string(row.navigated) + " 12"});
+        EXPECT_EQ(web->GetWindowText(), row.title);
+        // The menu's view of the control is active again for the next row.
+        host->GetParentFrame()->GetWidget()->setFocus();
+        app->GetViewTemplate(kViewWeb)->GetDocuments().back()->OnCloseDocument();
+        uitest::ProcessEvents();
+    }
 }
 
 }  // namespace
