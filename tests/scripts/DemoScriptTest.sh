@@ -33,8 +33,8 @@ chmod +x "$work/console"
 for run in 0 3 live; do
   status=${run/live/0}
   args=()
-  expected=2
-  if [ "$run" = live ]; then args=(--live); expected=3; fi
+  expected=3  # the request server, the multicaster and the demo page server
+  if [ "$run" = live ]; then args=(--live); expected=4; fi
   echo "-- the console ends with status $status ${args[*]:-}"
   note=$work/note-$run
   rc=0
