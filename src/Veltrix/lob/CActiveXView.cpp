@@ -93,7 +93,12 @@ CActiveXView::CActiveXView()
     });
 }
 
-CActiveXView::~CActiveXView() = default;
+CActiveXView::~CActiveXView()
+{
+    // A view whose window went without its destroy handling still lets its
+    // site go.
+    if (m_ambientSite) m_ambientSite->Release();
+}
 
 BOOL CActiveXView::Create(QWidget* parentWidget, UINT nID, CCreateContext* pContext)
 {
