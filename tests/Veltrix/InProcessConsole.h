@@ -12,6 +12,7 @@
 #include "CVeltrixApp.h"
 #include "MulticasterServer.h"
 #include "QELLOBApp.h"
+#include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
 #include "QELLog.h"
 #include "QELRegKey.h"
@@ -126,6 +127,39 @@ private:
         ADD_FAILURE() << "could not start " << what;
         return false;
     }
+};
+
+// A suite of view tests against one console logged in as an administrator,
+// with the document templates registered; every document is closed after
+// each test.
+class AdminConsoleTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        InProcessConsole::Setup setup;
+        setup.users = {{"admin", 2, "admin-pw"}};
+        ASSERT_TRUE(s_console.Start(setup));
+        s_store = s_console.store.get();
+        s_app = s_console.app.get();
+        s_app->RegisterDocTemplates();
+    }
+    static void TearDownTestSuite() { s_console.Stop(); }
+    void SetUp() override { ASSERT_NE(s_app, nullptr); }
+    void TearDown() override
+    {
+        s_app->CloseAllDocuments(TRUE);
+        uitest::ProcessEvents();
+    }
+
+    static RPQELLOBObj Obj(const char* cid, const char* name)
+    {
+        QELLOBAppLock lock;
+        return s_console.Obj(cid, name);
+    }
+
+    static inline InProcessConsole s_console;
+    static inline ReqSvrStore* s_store = nullptr;
+    static inline CVeltrixApp* s_app = nullptr;
 };
 
 }  // namespace viewtest

@@ -40,30 +40,8 @@
 
 namespace {
 
-class GraphViewTest : public ::testing::Test {
+class GraphViewTest : public viewtest::AdminConsoleTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        viewtest::InProcessConsole::Setup setup;
-        setup.users = {{"admin", 2, "admin-pw"}};
-        ASSERT_TRUE(s_console.Start(setup));
-        s_store = s_console.store.get();
-        s_app = s_console.app.get();
-        s_app->RegisterDocTemplates();
-    }
-    static void TearDownTestSuite() { s_console.Stop(); }
-    void SetUp() override { ASSERT_NE(s_app, nullptr); }
-    void TearDown() override
-    {
-        s_app->CloseAllDocuments(TRUE);
-        uitest::ProcessEvents();
-    }
-
-    static RPQELLOBObj Obj(const char* cid, const char* name)
-    {
-        QELLOBAppLock lock;
-        return s_console.Obj(cid, name);
-    }
     static CGraphView* Open(const RPQELLOBObj& obj, const QELString& method = CGraphView::kGraphMethod)
     {
         if (!obj) return nullptr;
@@ -95,13 +73,7 @@ protected:
     }
 
     uitest::PromptRecorder prompts;
-    static viewtest::InProcessConsole s_console;
-    static ReqSvrStore* s_store;
-    static CVeltrixApp* s_app;
 };
-viewtest::InProcessConsole GraphViewTest::s_console;
-ReqSvrStore* GraphViewTest::s_store = nullptr;
-CVeltrixApp* GraphViewTest::s_app = nullptr;
 
 TEST_F(GraphViewTest, ALineOfBusinessIsDrawnAsAGraphInAFrameWithItsToolbarAndBar)
 {

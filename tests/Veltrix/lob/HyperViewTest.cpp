@@ -38,30 +38,8 @@
 
 namespace {
 
-class HyperViewTest : public ::testing::Test {
+class HyperViewTest : public viewtest::AdminConsoleTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        viewtest::InProcessConsole::Setup setup;
-        setup.users = {{"admin", 2, "admin-pw"}};
-        ASSERT_TRUE(s_console.Start(setup));
-        s_store = s_console.store.get();
-        s_app = s_console.app.get();
-        s_app->RegisterDocTemplates();
-    }
-    static void TearDownTestSuite() { s_console.Stop(); }
-    void SetUp() override { ASSERT_NE(s_app, nullptr); }
-    void TearDown() override
-    {
-        s_app->CloseAllDocuments(TRUE);
-        uitest::ProcessEvents();
-    }
-
-    static RPQELLOBObj Obj(const char* cid, const char* name)
-    {
-        QELLOBAppLock lock;
-        return s_console.Obj(cid, name);
-    }
     static CHyperView* Open(const RPQELLOBObj& obj, const QELString& method = QELString(), bool resize = true)
     {
         if (!obj) return nullptr;
@@ -88,13 +66,7 @@ protected:
     }
 
     uitest::PromptRecorder prompts;
-    static viewtest::InProcessConsole s_console;
-    static ReqSvrStore* s_store;
-    static CVeltrixApp* s_app;
 };
-viewtest::InProcessConsole HyperViewTest::s_console;
-ReqSvrStore* HyperViewTest::s_store = nullptr;
-CVeltrixApp* HyperViewTest::s_app = nullptr;
 
 TEST_F(HyperViewTest, ALineOfBusinessIsDrawnWithItsStatesAndFocusMovesInTheDisk)
 {
