@@ -215,13 +215,18 @@ const ReqSvrStore& notPublishing(const ReqSvrStore& store) {
 }
 }  // namespace
 
-ReqSvrStore::StoreLock::StoreLock(const ReqSvrStore& store) : m_lock(notPublishing(store).m_mutex) {
+ReqSvrStore::StoreLock::StoreLock(const ReqSvrStore& store) : m_store(store), m_lock(notPublishing(store).m_mutex) {
+    ++store.m_lockDepth;
     // Within a change the group's own transaction is read.
     if (t_committing == &store) return;
     // No group commits while the connection is held, so this ends once the
     // groups syncing now are durable.
     std::unique_lock lock(store.m_syncMutex);
     store.m_syncCv.wait(lock, [&] { return store.m_synced == store.m_committed; });
+}
+
+ReqSvrStore::StoreLock::~StoreLock() {
+    if (--m_store.m_lockDepth == 0) m_store.m_db.finishStatements();
 }
 
 // A change waiting for its group. Its own lock and condition let the thread
@@ -306,6 +311,12 @@ size_t ReqSvrStore::changesWaiting() const {
 ReqSvrStore::Committed ReqSvrStore::commitGroup(std::vector<PendingChange*>& group) {
     std::lock_guard lock(m_mutex);
     ThisThread committing(t_committing, this);
+    // The changes' own store calls do not end the group's statements.
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } depth(m_lockDepth);
     Committed out;
     // The changes kept in the transaction that is open.
     std::vector<PendingChange*> kept;
@@ -367,9 +378,11 @@ ReqSvrStore::Committed ReqSvrStore::commitGroup(std::vector<PendingChange*>& gro
                               : std::make_exception_ptr(StoreError("change lost with the transaction")));
             m_db.cached("BEGIN IMMEDIATE").run();
         }
+        m_db.finishStatements();
         m_db.cached("COMMIT").run();
         out.walFd = m_bulkLoads == 0 ? logForSync() : -1;
     } catch (...) {
+        m_db.finishStatements();
         if (!sqlite3_get_autocommit(m_db.handle())) {
             try {
                 m_db.cached("ROLLBACK").run();

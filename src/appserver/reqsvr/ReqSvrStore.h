@@ -227,12 +227,17 @@ private:
     // Forces the write-ahead log to disk.
     void syncLog();
     // The connection, held once every group committed so far is durable, so
-    // that nothing read under it can be lost in a crash.
+    // that nothing read under it can be lost in a crash. The outermost lock
+    // resets the statements left part-way when it is released.
     class StoreLock {
     public:
         explicit StoreLock(const ReqSvrStore& store);
+        ~StoreLock();
+        StoreLock(const StoreLock&) = delete;
+        StoreLock& operator=(const StoreLock&) = delete;
 
     private:
+        const ReqSvrStore& m_store;
         std::lock_guard<std::recursive_mutex> m_lock;
     };
 
@@ -257,6 +262,7 @@ private:
     std::optional<T> scalar(const char* sql, const Args&... args) const;
 
     mutable std::recursive_mutex m_mutex;  // the connection
+    mutable int m_lockDepth = 0;           // under m_mutex: how often it is held
     SqliteDb m_db;
     int m_bulkLoads = 0;  // under m_mutex
     int m_walFd = -1;     // under m_mutex

@@ -90,6 +90,7 @@ SqliteDb::SqliteDb(const std::string& path, bool create) {
 }
 
 SqliteDb::~SqliteDb() {
+    m_used.clear();
     m_cache.clear();
     sqlite3_close_v2(m_db);
 }
@@ -98,6 +99,10 @@ SqliteStatement& SqliteDb::cached(const std::string& sql) const {
     auto& st = m_cache[sql];
     if (!st) st = std::make_unique<SqliteStatement>(m_db, sql);
     else st->reset();
+    if (!st->m_used) {
+        st->m_used = true;
+        m_used.push_back(st.get());
+    }
     return *st;
 }
 
@@ -110,6 +115,14 @@ void SqliteDb::exec(std::string_view sql) {
         sqlite3_free(err);
         throw SqliteError("exec: " + msg, rc);
     }
+}
+
+void SqliteDb::finishStatements() const {
+    for (SqliteStatement* st : m_used) {
+        if (sqlite3_stmt_busy(st->m_stmt)) sqlite3_reset(st->m_stmt);
+        st->m_used = false;
+    }
+    m_used.clear();
 }
 
 int64_t SqliteDb::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 class SqliteError : public std::runtime_error {
 public:
@@ -50,8 +51,10 @@ public:
     bool isNull(int c) const { return columnType(c) == SQLITE_NULL; }
 
 private:
+    friend class SqliteDb;
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
+    bool m_used = false;  // a kept statement, listed among those used
 };
 
 class SqliteDb {
@@ -71,6 +74,11 @@ public:
     SqliteStatement& cached(const std::string& sql) const;
     int64_t lastInsertRowId() const;
     int changes() const;
+    // Resets the kept statements used since the last call that were left
+    // part-way through their rows. A statement that has not run to its end
+    // keeps its read transaction open, and with it the write-ahead log,
+    // which no checkpoint can then empty.
+    void finishStatements() const;
 
     // Scoped write transaction (BEGIN IMMEDIATE); rolled back unless committed.
     class Transaction {
@@ -86,4 +94,5 @@ public:
 private:
     sqlite3* m_db = nullptr;
     mutable std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> m_cache;
+    mutable std::vector<SqliteStatement*> m_used;  // kept statements used since finishStatements
 };

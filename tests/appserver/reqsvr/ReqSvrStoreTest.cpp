@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <mutex>
@@ -25,6 +26,33 @@ TEST(ReqSvrStoreOpen, NewFileGetsSchemaAndKeepsDataAcrossReopen) {
     ReqSvrStore s(path, ReqSvrStore::OpenMode::Existing);
     ASSERT_TRUE(s.findObj(id).has_value());
     EXPECT_EQ(s.findObj(id)->name, "kept");
+}
+
+// A read left part-way through its rows holds the connection's read
+// transaction; no checkpoint can then run and the write-ahead log grows
+// with every change for as long as the server runs.
+TEST(ReqSvrStoreOpen, TheWriteAheadLogIsCheckpointedAfterReadsThatStopPartWay) {
+    TempDir dir;
+    const std::string path = dir.file("a.db");
+    ReqSvrStore s(path, ReqSvrStore::OpenMode::CreateIfMissing);
+    SampleModel::populate(s);
+    const StoreObjId id = s.createObj("renamed", "WNTH", {}, {}).value();
+    // Reads that take the first row of many, and lookups of one row.
+    ASSERT_FALSE(s.findDescendents(std::nullopt, {}, "").empty());
+    ASSERT_TRUE(s.findObj(id).has_value());
+    ASSERT_TRUE(s.findObjByName("WNTH", "renamed").has_value());
+    // Several thousand log pages of changes, each committed on its own.
+    ReqSvrStore::BulkLoad unsynced(s);
+    uintmax_t largest = 0;
+    for (int i = 0; i < 3000; ++i) {
+        ASSERT_TRUE(s.renameObj(id, "renamed-" + std::to_string(i) + std::string(200, 'x')));
+        if (i % 100 == 0) ASSERT_TRUE(s.findObj(id).has_value());
+        largest = std::max(largest, std::filesystem::file_size(path + "-wal"));
+    }
+    // SQLite checkpoints at about a thousand pages and then writes the log
+    // from its start again.
+    EXPECT_LT(largest, uintmax_t(8) << 20);
+    EXPECT_EQ(s.findObj(id)->name, "renamed-2999" + std::string(200, 'x'));
 }
 
 TEST(ReqSvrStoreOpen, RefusesWhatItCannotUse) {
