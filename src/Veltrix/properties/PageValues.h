@@ -4,6 +4,7 @@
 // refused. False for an attribute the meta data lacks (id 0) or a refusal.
 #include "CWnd.h"
 #include "PromptService.h"
+#include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
 #include "XCMETHOD_PARAMS.h"
 #include "QELVariant.h"
@@ -11,6 +12,10 @@
 inline bool WriteKept(QELLOBObj& obj, uint32_t id, const QELVariant& value)
 {
     if (!id) return false;
+    // Under the model lock: the notification of this very change can come
+    // before the call's answer and put in another form of the value (a
+    // secret comes back masked), which is no refusal.
+    QELLOBAppLock lock;
     QELVField& field = obj[id];
     field = value;
     return field.asString() == value.asString();
