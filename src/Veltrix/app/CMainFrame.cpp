@@ -337,6 +337,11 @@ void CMainFrame::OnInitMenuPopup(QMenu* popup, int index)
     if (view) view->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKEWPARAM(static_cast<unsigned>(index), 0));
     MenuTables::UpdateMenu(popup, this);
     if (CVeltrixApp* app = App()) app->UpdateRecentWorkspaceMenu(popup);
+    for (QAction* a : popup->actions())
+        if (MenuTables::CommandId(a) == ID_WINDOW_CASCADE) {
+            AppendWindowList(popup);
+            break;
+        }
     if (!view && popup == m_pFileMenu) InitFileMenu();
 }
 

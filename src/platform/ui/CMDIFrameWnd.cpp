@@ -1,7 +1,9 @@
 #include "CMDIFrameWnd.h"
 
+#include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 
 #include "CMDIChildWnd.h"
 
@@ -42,7 +44,14 @@ void CMDIFrameWnd::MDIActivate(CWnd* pChild)
 
 void CMDIFrameWnd::MDICascade()
 {
-    if (m_pMdiArea) m_pMdiArea->cascadeSubWindows();
+    if (!m_pMdiArea) return;
+    m_pMdiArea->cascadeSubWindows();
+    // The cascade gives each window the size it asks for, which is its
+    // title bar alone for a view that asks for none (a browser).
+    const QSize area = m_pMdiArea->viewport()->size();
+    const QSize least(area.width() * 3 / 5, area.height() * 3 / 5);
+    for (QMdiSubWindow* sub : m_pMdiArea->subWindowList(QMdiArea::CreationOrder))
+        if (!sub->isMinimized() && !sub->isMaximized()) sub->resize(sub->size().expandedTo(least).boundedTo(area));
 }
 
 void CMDIFrameWnd::MDITile()
@@ -70,6 +79,28 @@ std::vector<CMDIChildWnd*> CMDIFrameWnd::GetChildFrames() const
     for (QMdiSubWindow* sub : m_pMdiArea->subWindowList(QMdiArea::CreationOrder))
         if (auto* child = dynamic_cast<CMDIChildWnd*>(FromWidget(sub))) children.push_back(child);
     return children;
+}
+
+void CMDIFrameWnd::AppendWindowList(QMenu* popup)
+{
+    const std::vector<CMDIChildWnd*> children = GetChildFrames();
+    if (!popup || children.empty()) return;
+    popup->addSeparator();
+    const CMDIChildWnd* active = MDIGetActive();
+    const HWND self = GetSafeHwnd();
+    for (size_t i = 0; i < children.size() && i < 9; ++i) {
+        QString title = QString::fromStdString(children[i]->GetWindowText());
+        title.replace('&', "&&");
+        auto* action = new QAction(QString("&%1 %2").arg(i + 1).arg(title), popup);
+        action->setCheckable(true);
+        action->setChecked(children[i] == active);
+        const HWND child = children[i]->GetSafeHwnd();
+        QObject::connect(action, &QAction::triggered, popup, [self, child] {
+            auto* frame = dynamic_cast<CMDIFrameWnd*>(FromHandle(self));
+            if (CWnd* wnd = FromHandle(child); frame && wnd) frame->MDIActivate(wnd);
+        });
+        popup->addAction(action);
+    }
 }
 
 BOOL CMDIFrameWnd::OnCmdMsg(UINT id, CCmdUI* pCmdUI)

@@ -15,6 +15,8 @@
 
 class CMDIChildWnd;
 
+class QMenu;
+
 class CMDIFrameWnd : public CFrameWnd {
     DECLARE_DYNAMIC(CMDIFrameWnd)
 public:
@@ -31,6 +33,10 @@ public:
     void MDIIconArrange();
     // The child frames in the order they were opened.
     std::vector<CMDIChildWnd*> GetChildFrames() const;
+    // Lists the open child frames at the end of the window menu: "&1 title"
+    // to "&9 title", in the order they were opened, the active one checked;
+    // choosing one activates it.
+    void AppendWindowList(QMenu* popup);
 
     BOOL OnCmdMsg(UINT id, CCmdUI* pCmdUI) override;
     const AcceleratorTable& GetDefaultAccelerator() const override;
