@@ -4,6 +4,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QStyle>
+
+#include <algorithm>
 
 #include "CMDIChildWnd.h"
 
@@ -42,16 +45,35 @@ void CMDIFrameWnd::MDIActivate(CWnd* pChild)
     if (m_pMdiArea && sub) m_pMdiArea->setActiveSubWindow(sub);
 }
 
+// Windows from the back to the front, each a title bar below and right of
+// the one behind it, so that every title shows; the active window in front.
+// All take one size, the area less the steps, and at least three fifths of
+// it (the area's own cascade gives each window the size it asks for, which
+// is its title bar alone for a view that asks for none, a browser).
 void CMDIFrameWnd::MDICascade()
 {
     if (!m_pMdiArea) return;
-    m_pMdiArea->cascadeSubWindows();
-    // The cascade gives each window the size it asks for, which is its
-    // title bar alone for a view that asks for none (a browser).
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* sub : m_pMdiArea->subWindowList(QMdiArea::StackingOrder))
+        if (!sub->isMinimized() && !sub->isHidden()) windows.push_back(sub);
+    if (windows.isEmpty()) return;
+    QMdiSubWindow* active = m_pMdiArea->activeSubWindow();
+    if (active && windows.removeOne(active)) windows.push_back(active);
     const QSize area = m_pMdiArea->viewport()->size();
-    const QSize least(area.width() * 3 / 5, area.height() * 3 / 5);
-    for (QMdiSubWindow* sub : m_pMdiArea->subWindowList(QMdiArea::CreationOrder))
-        if (!sub->isMinimized() && !sub->isMaximized()) sub->resize(sub->size().expandedTo(least).boundedTo(area));
+    const int step = windows.front()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.front()) + 4;
+    const int steps = static_cast<int>(windows.size()) - 1;
+    const QSize size(std::max(area.width() * 3 / 5, area.width() - steps * step),
+                     std::max(area.height() * 3 / 5, area.height() - steps * step));
+    // Past the corner the steps start again from the top left.
+    const int room = std::max(1, std::min(area.width() - size.width(), area.height() - size.height()) / step + 1);
+    for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* sub = windows[i];
+        if (sub->isMaximized()) sub->showNormal();
+        const int offset = (i % room) * step;
+        sub->setGeometry(QRect(QPoint(offset, offset), size));
+        sub->raise();
+    }
+    if (active) m_pMdiArea->setActiveSubWindow(active);
 }
 
 void CMDIFrameWnd::MDITile()

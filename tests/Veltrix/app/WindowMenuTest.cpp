@@ -101,23 +101,34 @@ TEST_F(WindowMenuTest, AtMostNineWindowsAreListed)
     EXPECT_EQ(listed.back(), "&9 Window 9");
 }
 
-TEST_F(WindowMenuTest, CascadedWindowsAreLargeEnoughToUse)
+TEST_F(WindowMenuTest, CascadedWindowsShowEveryTitleWithTheActiveOneInFrontAndAreLargeEnoughToUse)
 {
-    ASSERT_NE(Open("One"), nullptr);
+    CDocument* first = Open("One");
+    ASSERT_NE(first, nullptr);
     ASSERT_NE(Open("Two"), nullptr);
+    ASSERT_NE(Open("Three"), nullptr);
+    frame.MDIActivate(first->GetViews().front()->GetParentFrame());
+    uitest::ProcessEvents();
     frame.SendMessage(WM_COMMAND, ID_WINDOW_CASCADE, 0);
     uitest::ProcessEvents();
     const QSize area = frame.GetMdiArea()->viewport()->size();
-    const QList<QMdiSubWindow*> subs = frame.GetMdiArea()->subWindowList();
-    ASSERT_EQ(subs.size(), 2);
-    for (QMdiSubWindow* sub : subs) {
-        SCOPED_TRACE(sub->windowTitle().toStdString());
-        EXPECT_GE(sub->width(), area.width() / 2);
-        EXPECT_GE(sub->height(), area.height() / 2);
-        EXPECT_LE(sub->height(), area.height());
+    const QList<QMdiSubWindow*> stack = frame.GetMdiArea()->subWindowList(QMdiArea::StackingOrder);
+    ASSERT_EQ(stack.size(), 3);
+    // Back to front: each below and right of the one behind, whose title
+    // bar stays in sight; the active window in front.
+    EXPECT_EQ(stack.back(), frame.GetMdiArea()->activeSubWindow());
+    EXPECT_EQ(stack.back()->windowTitle().toStdString(), "One");
+    const int titleBar = stack.front()->height() - stack.front()->widget()->height();
+    for (int i = 0; i < stack.size(); ++i) {
+        SCOPED_TRACE(stack[i]->windowTitle().toStdString());
+        EXPECT_GE(stack[i]->width(), area.width() / 2);
+        EXPECT_GE(stack[i]->height(), area.height() / 2);
+        EXPECT_LE(stack[i]->geometry().bottom(), area.height());
+        EXPECT_LE(stack[i]->geometry().right(), area.width());
+        if (i == 0) continue;
+        EXPECT_GE(stack[i]->pos().y() - stack[i - 1]->pos().y(), titleBar / 2);
+        EXPECT_GT(stack[i]->pos().x(), stack[i - 1]->pos().x());
     }
-    // Cascaded: one below and right of the other.
-    EXPECT_LT(subs[0]->pos().y(), subs[1]->pos().y());
 }
 
 }  // namespace
