@@ -13,6 +13,11 @@
 // Goals: NullCall and LinkV100 within 1.5 times the raw ping-pong of their
 // bytes ("vs_raw" <= 1.5) over both transports; at least 50,000 null calls
 // per second over "ncalrpc".
+// Where waking a thread on another CPU is slow (on a busy virtual machine
+// 60-90 us against 5 us on the same CPU), each pair of threads lands on
+// CPUs by chance and "vs_raw" measures that chance (0.15 and 11 come out
+// of the same program). There, run it on one CPU (`taskset -c 0`), so that
+// both exchanges see the same wake-ups and the ratio is the run time's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
