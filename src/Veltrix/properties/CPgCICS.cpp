@@ -10,6 +10,7 @@
 #include "QELInvokeMethodException.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
+#include "PhysicalTarget.h"
 #include "QELLOBObj.h"
 #include "QELMethodParam.h"
 #include "PageValues.h"
@@ -173,7 +174,9 @@ void CPgCICS::LoadParents(QELLOBObj& obj)
 BOOL CPgCICS::LoadPage()
 {
     if (!CPgJob::LoadPage()) return FALSE;
-    QELLOBObj* obj = GetSheetObj();
+    // On a line-of-business entry's sheet, the region the entry stands for.
+    QELLOBObj* obj = PhysicalTarget(GetSheetObj());
+    if (!obj) return FALSE;
     auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
     const bool mayModify = model && model->getAuthorization("object_modify") == 0;
     const BOOL result = Guarded([&]() -> BOOL {
@@ -215,7 +218,7 @@ BOOL CPgCICS::LoadPage()
 BOOL CPgCICS::SavePage()
 {
     CWaitCursor wait;
-    QELLOBObj* obj = GetSheetObj();
+    QELLOBObj* obj = PhysicalTarget(GetSheetObj());
     // Both delays are checked before anything is written.
     uint32_t delays[2] = {};
     const std::pair<int, const char*> delayEdits[] = {{IDC_STARTUP_DELAY, "the startup delay"},

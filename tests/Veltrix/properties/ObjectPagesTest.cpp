@@ -302,7 +302,8 @@ TEST_F(ObjectPagesTest, ARegistrationNumberTheEnumerationLacksSelectsNothingAndI
 TEST_F(ObjectPagesTest, TheRegionPageShowsItsFilesAndItsParentsAndGoesToThem)
 {
     struct Case {
-        int region;
+        const char* cls;
+        int no;
         const char* plex;
         const char* folder;  // class of the CICSPlex button's target; null: disabled
         const char* host;
@@ -313,12 +314,14 @@ TEST_F(ObjectPagesTest, TheRegionPageShowsItsFilesAndItsParentsAndGoesToThem)
     };
     // Region 1 also has a dataset that it depends on and a host whose own
     // parent is the enterprise: neither is its host.
-    const Case cases[] = {{1, "PLEXPROD", "CICF", "SYSA", 1, "1", "2", "2"},
-                          {5, "PLEXTEST", nullptr, "SYSC", 3, "1", "1", "3"}};
+    // LOB-14 is the Payroll entry of region 1: its sheet shows the region's parents.
+    const Case cases[] = {{"CICS", 1, "PLEXPROD", "CICF", "SYSA", 1, "1", "2", "2"},
+                          {"CICS", 5, "PLEXTEST", nullptr, "SYSC", 3, "1", "1", "3"},
+                          {"LOB", 14, "PLEXPROD", "CICF", "SYSA", 1, "1", "2", "2"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.region);
+        SCOPED_TRACE(std::string(c.cls) + "-" + std::to_string(c.no));
         CPgCICS page;
-        Sheet sheet = Open(page, Obj("CICS", c.region));
+        Sheet sheet = Open(page, Obj(c.cls, c.no));
         EXPECT_TRUE(prompts.boxes.empty());
         EXPECT_EQ(Text(page, CPgCICS::IDC_CICSPLEX), c.plex);
         EXPECT_EQ(Text(page, CPgCICS::IDC_HOST_SYSTEM), c.host);
@@ -335,7 +338,7 @@ TEST_F(ObjectPagesTest, TheRegionPageShowsItsFilesAndItsParentsAndGoesToThem)
         std::vector<ObjID> expected{Obj("MVSS", c.hostNo)->objID()};
         if (c.folder) expected.push_back(Obj(c.folder, 1)->objID());
         EXPECT_EQ(sheet->requested, expected);
-        if (c.region == 1) {
+        if (c.no == 1) {
             sheet->GetWidget()->resize(560, 620);
             uitest::ProcessEvents();
             uitest::SaveScreenshot(sheet->GetWidget(), "cics-region-page");
@@ -373,6 +376,15 @@ TEST_F(ObjectPagesTest, RegionDelaysAreWrittenWhenChangedAndRefusedOutOfRange)
         EXPECT_EQ(Stored("CICS", 2, "StartupDelay")->i, c.storedStartup);
         EXPECT_EQ(Stored("CICS", 2, "ShutdownDelay")->i, c.storedShutdown);
     }
+    // On the sheet of a line-of-business entry (LOB-14, Payroll's entry of
+    // region 1) the delays are the region's, and so is what is written.
+    CPgCICS page;
+    Sheet sheet = Open(page, Obj("LOB", 14));
+    auto* startup = page.GetDlgItemAs<QLineEdit>(CPgCICS::IDC_STARTUP_DELAY);
+    EXPECT_EQ(startup->text().toStdString(), std::to_string(Stored("CICS", 1, "StartupDelay")->i));
+    startup->setText("33");
+    EXPECT_TRUE(sheet->ApplyChanges());
+    EXPECT_EQ(Stored("CICS", 1, "StartupDelay")->i, 33);
 }
 
 TEST_F(ObjectPagesTest, WithoutTheRightToModifyTheRegionsDelaysAndMasTypeStayReadOnly)
