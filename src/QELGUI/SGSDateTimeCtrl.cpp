@@ -17,6 +17,9 @@ SGSDateTimeCtrl::SGSDateTimeCtrl(QWidget* parent) : QWidget(parent), m_edit(new 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_edit);
     m_edit->setDisplayFormat("MM/dd/yyyy HH:mm:ss");
+    // The value is a wall-clock time without a zone: kept as UTC, a time
+    // that does not exist here (a daylight-saving gap) is shown as it is.
+    m_edit->setTimeSpec(Qt::UTC);
     m_edit->setSpecialValueText(" ");  // no date shows empty
     m_edit->setDateTime(m_edit->minimumDateTime());
     connect(m_edit, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& v) {
@@ -28,7 +31,7 @@ SGSDateTimeCtrl::SGSDateTimeCtrl(QWidget* parent) : QWidget(parent), m_edit(new 
 QVariant SGSDateTimeCtrl::GetProperty(int dispId) const
 {
     switch (dispId) {
-    case Value: return m_null ? QVariant(QDateTime()) : QVariant(m_edit->dateTime());
+    case Value: return m_null ? QVariant(QDateTime()) : QVariant(QDateTime(m_edit->date(), m_edit->time()));
     case Enabled: return isEnabled();
     case Locked: return m_locked;
     case ForeColor: return QVariant::fromValue<uint>(m_fore);
@@ -45,7 +48,7 @@ bool SGSDateTimeCtrl::SetProperty(int dispId, const QVariant& value)
         if (!value.canConvert<QDateTime>() && value.isValid()) return false;
         const QDateTime v = value.toDateTime();
         m_null = !v.isValid();
-        m_edit->setDateTime(m_null ? m_edit->minimumDateTime() : v);
+        m_edit->setDateTime(m_null ? m_edit->minimumDateTime() : QDateTime(v.date(), v.time(), Qt::UTC));
         m_null = !v.isValid();
         return true;
     }

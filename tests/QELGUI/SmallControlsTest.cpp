@@ -224,6 +224,35 @@ TEST(SGSDateTimeCtrl, IsMadeByTheControlHostWithItsProperties)
     EXPECT_FALSE(dlg.sgs->GetProperty(77).isValid());
 }
 
+// A wall-clock time that the local clocks skip (02:30 on 29 March 2026 in
+// Central Europe) is shown as given, not an hour later.
+TEST(SGSDateTimeCtrl, ATimeInTheGapOfTheClocksIsShownAsGiven)
+{
+    struct Zone {
+        Zone()
+        {
+            setenv("TZ", "Europe/Berlin", 1);
+            tzset();
+        }
+        ~Zone()
+        {
+            unsetenv("TZ");
+            tzset();
+        }
+    } zone;
+    Dialog dlg;
+    ASSERT_TRUE(dlg.sgs->SetProperty(SGSDateTimeCtrl::Value, QDateTime(QDate(2026, 3, 29), QTime(2, 30, 0), Qt::UTC)));
+    EXPECT_EQ(dlg.sgs->GetProperty(SGSDateTimeCtrl::DisplayString).toString(), "03/29/2026 02:30:00");
+    // Either side of the gap, a local time goes in and comes out the same.
+    for (const QTime t : {QTime(1, 59, 59), QTime(3, 0, 0)}) {
+        const QDateTime local(QDate(2026, 3, 29), t);
+        ASSERT_TRUE(dlg.sgs->SetProperty(SGSDateTimeCtrl::Value, local));
+        EXPECT_EQ(dlg.sgs->GetProperty(SGSDateTimeCtrl::Value).toDateTime(), local);
+        EXPECT_EQ(dlg.sgs->GetProperty(SGSDateTimeCtrl::DisplayString).toString(),
+                  "03/29/2026 " + t.toString("HH:mm:ss"));
+    }
+}
+
 TEST(DateTimeExchange, LoadsAndSavesBothControls)
 {
     Dialog dlg;

@@ -240,8 +240,9 @@ void CEventHistoryView::OnPeriodChange()
         field->SetProperty(SGSDateTimeCtrl::Enabled, !none);
         field->SetProperty(SGSDateTimeCtrl::Locked, none);
         field->SetProperty(SGSDateTimeCtrl::Value,
-                           none ? QDateTime() : QDateTime(QDate(time->year(), time->month(), time->day()),
-                                                          QTime(time->hour(), time->minute(), time->second())));
+                           none ? QDateTime()
+                                : QDateTime(QDate(time->year(), time->month(), time->day()),
+                                            QTime(time->hour(), time->minute(), time->second()), Qt::UTC));
     }
 }
 
