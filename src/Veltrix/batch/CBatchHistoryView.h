@@ -51,6 +51,9 @@ protected:
                       CStateStatusListCtrl* list);
     // The options of a history view of the method, with states of the path.
     static Options HistoryOptions(const char* method, const char* statePath);
+    // The columns both history views show, in order: the alert state first,
+    // the priority tenth, the current and desired states fourth and fifth.
+    static std::vector<Column> HistoryColumns();
     // Loads the view's own filter boxes, once, before anything reads them.
     virtual void LoadFilters();
     // Appends "desiredStateExpr", "currentStateExpr", "minTime", "maxTime"

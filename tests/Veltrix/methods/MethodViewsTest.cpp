@@ -53,33 +53,8 @@ namespace {
 
 using viewtest::Held;
 
-class MethodViewsTest : public ::testing::Test {
+class MethodViewsTest : public viewtest::AdminConsoleTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        viewtest::InProcessConsole::Setup setup;
-        setup.users = {{"admin", 2, "admin-pw"}};
-        ASSERT_TRUE(s_console.Start(setup));
-        s_store = s_console.store.get();
-        s_app = s_console.app.get();
-        s_app->RegisterDocTemplates();
-    }
-    static void TearDownTestSuite() { s_console.Stop(); }
-    void SetUp() override { ASSERT_NE(s_app, nullptr); }
-    void TearDown() override
-    {
-        s_app->CloseAllDocuments(TRUE);
-        uitest::ProcessEvents();
-    }
-
-    static RPQELLOBObj Obj(const char* cid, const char* name)
-    {
-        auto s = s_store->findObjByName(cid, name);
-        if (!s) return RPQELLOBObj();
-        QELLOBAppLock lock;
-        return CQELMethodView::HoldObj(dynamic_cast<QELLOBObj*>(
-            s_app->GetModel()->findObj(ObjID(static_cast<uint32_t>(s->id.no), static_cast<uint16_t>(s->id.cls)))));
-    }
     template <class View>
     static View* Opened(const RPQELLOBObj& obj, const QELString& commandText, bool asText)
     {
@@ -122,14 +97,7 @@ protected:
     }
 
     uitest::PromptRecorder prompts;
-
-    static viewtest::InProcessConsole s_console;
-    static ReqSvrStore* s_store;
-    static CVeltrixApp* s_app;
 };
-viewtest::InProcessConsole MethodViewsTest::s_console;
-ReqSvrStore* MethodViewsTest::s_store = nullptr;
-CVeltrixApp* MethodViewsTest::s_app = nullptr;
 
 TEST_F(MethodViewsTest, TheParameterGridGivesEachNativeTypeItsEditor)
 {
