@@ -1,0 +1,383 @@
+// The operator tour: every view, property page, sheet and dialog of the
+// console, reached from a login the way a person reaches it (File › Open,
+// a LOB tree, a right click, a menu item, a tab, a button), each checked
+// for its class, its title and the model's data it shows, with a picture
+// of each stop under screenshots/tour/. The last check lists the console's
+// document templates, page-factory rows and dialog classes and names every
+// one no stop reached.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "CDocTemplate.h"
+#include "CVeltrixApp.h"
+#include "PageFactories.h"
+#include "ReqSvrStore.h"
+#include "SqliteDb.h"
+#include "Tour.h"
+
+namespace {
+
+using tour::Console;
+using tour::Expect;
+using tour::Step;
+using tour::Stop;
+
+using S = Step;
+
+// ------------------------------------------------------------ the stops
+
+// Paths of the lines of business and of the enterprise in File › Open.
+#define PAYROLL S{S::OpenLob, "Root>Lines of Business>Payroll"}
+#define TRADING S{S::OpenLob, "Root>Lines of Business>Trading"}
+#define ENTERPRISE S{S::OpenLob, "Root>Enterprise"}
+
+// What an operator does: the frame's own menus and a LOB view.
+const std::vector<Stop> kOperatorStops = {
+    {"operator-about", {{S::Menu, "Help>About Quillon..."}}, {"CAboutDlg", "About", ""}},
+};
+
+// The sheet of an object of the enterprise, by its path in the tree.
+#define PROPERTIES(picture, path, shows) \
+    Stop { picture, {ENTERPRISE, {S::Select, path}, {S::Context, "Properties..."}}, {"CPsObjProperties", "", shows} }
+
+// What an administrator does. The frame's own menus come first, while no
+// view is open.
+const std::vector<Stop> kAdminStops = {
+    {"authorization", {{S::Menu, "View>Authorization..."}}, {"CViewAuthorization", "Authorization", "Open existing document", 10}},
+    {"about", {{S::Menu, "Help>About Quillon..."}}, {"CAboutDlg", "About", ""}},
+    {"file-new", {{S::Menu, "File>New"}}, {"CNewLob", "", ""}},
+    // The views of a line of business.
+    {"lob-tree", {PAYROLL}, {"CVeltrixView", "Payroll", "SYSA"}},
+    {"options", {PAYROLL, {S::Menu, "Tools>Options..."}}, {"CPsOptions", "Options", ""}},
+    {"hyper-view", {{S::OpenLobAs, "Root>Lines of Business>Trading"}}, {"CHyperView", "Trading", ""}},
+    {"lob-entry-properties",
+     {PAYROLL, {S::Select, "SYSA"}, {S::Context, "Properties..."}},
+     {"CPsObjProperties", "SYSA", "SYSA"}},
+    {"lob-properties", {PAYROLL, {S::Select, ""}, {S::Context, "Properties..."}}, {"CPsObjProperties", "Payroll", "Payroll"}},
+    {"recipient-list",
+     {PAYROLL, {S::Select, "SYSA"}, {S::Context, "Recipient List..."}},
+     {"CRecipientList", "", ""}},
+    // An MVS system's views and dialogs.
+    {"batch-management-summary",
+     {ENTERPRISE, {S::Select, "SYSB"}, {S::Context, "Batch Management Summary..."}},
+     {"CBatchCycleView", "Batch Management Summary", "TRADING SETTLEMENT", 1},
+     "the sample lists the filter state \"<All States>\" last, so the view selects states no cycle is in"},
+    {"batch-cycle-sets",
+     {ENTERPRISE, {S::Select, "SYSB"}, {S::Context, "Batch Cycle Sets..."}},
+     {"CBatchCycleSetView", "Batch Management Summary", "SYSB Production Batch", 1},
+     "the sample lists the filter state \"<All States>\" last, so the view selects states no set is in"},
+    {"graph-view", {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Graph View"}}, {"CGraphView", "SYSA", ""}},
+    {"web-view", {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Demo Web Page"}}, {"CWebView", "SYSA", "demo.html?name=SYSA"}},
+    {"control-view",
+     {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Demo Control View"}},
+     {"CActiveXView", "SYSA", "SYSA"}},
+    {"rename", {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Rename..."}}, {"CRenameObjDlg", "Rename", "SYSA"}},
+    {"insert-note", {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Insert Note..."}}, {"CSimpleNoteDlg", "", ""}},
+    {"view-notes", {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "View Notes..."}}, {"CViewNotes", "", ""}},
+    // The sheets of the enterprise's objects.
+    PROPERTIES("properties-mvs-system", "SYSA", "SYSA"),
+    PROPERTIES("properties-address-space", "SYSA>JES2", "JES2"),
+    PROPERTIES("properties-logical-volume", "SYSA>PRDA01", "PRDA01"),
+    PROPERTIES("properties-catalog", "SYSA>CATALOG.SYSA.MASTER", "CATALOG.SYSA.MASTER"),
+    PROPERTIES("properties-dataset", "SYSA>CATALOG.SYSA.MASTER>SYS1.SYSA.PARMLIB", "SYS1.SYSA.PARMLIB"),
+    PROPERTIES("properties-batch-cycle", "SYSA>SYSA Production Batch>PAYROLL DAILY", "PAYROLL DAILY"),
+    PROPERTIES("properties-cicsplex", "PLEXPROD", "PLEXPROD"),
+    PROPERTIES("properties-cics-region", "PLEXPROD>CICSPA1", "CICSPA1"),
+    // Dialogs of the sheets' pages.
+    {"aggregation-rule",
+     {ENTERPRISE, {S::Select, "PLEXPROD"}, {S::Context, "Properties..."}, {S::Tab, "Aggregation"}, {S::Button, "New"}},
+     {"CCreateCICSPlexAggrRuleDlg", "Create Aggregation Rule", ""}},
+    {"scheduled-task",
+     {ENTERPRISE, {S::Select, "PLEXPROD>CICSPA1"}, {S::Context, "Properties..."}, {S::Tab, "Tasks"},
+      {S::Button, "Create a new scheduled task"}},
+     {"CCreateScheduledTaskDlg", "Create Scheduled Task", ""}},
+    {"exception-detail",
+     {ENTERPRISE, {S::Select, "PLEXPROD>CICSPA1"}, {S::Context, "Properties..."}, {S::Tab, "Exceptions"},
+      {S::DoubleClick, ""}},
+     {"CExceptionDetail", "Exception Detail", ""}},
+    PROPERTIES("properties-transaction", "PLEXPROD>CICSPA1>TA1A", "TA1A"),
+    PROPERTIES("properties-cmas", "SYSC>CMASP1", "CMASP1"),
+    PROPERTIES("properties-subnet", "10.1.20.0", "10.1.20.0"),
+    PROPERTIES("properties-segment", "10.1.20.0>Operations LAN", "Operations LAN"),
+    PROPERTIES("properties-snmp-host", "10.1.20.0>Operations LAN>router1", "router1"),
+    PROPERTIES("properties-windows-host", "OPS-CONSOLE-01", "OPS-CONSOLE-01"),
+    PROPERTIES("properties-unix-file-system", "unixhost1>/export/home", "/export/home"),
+    PROPERTIES("properties-unix-disk", "unixhost1>c0t0d0", "c0t0d0"),
+    PROPERTIES("properties-unix-partition", "unixhost1>c0t0d0>c0t0d0s0", "c0t0d0s0"),
+    PROPERTIES("properties-volume-manager", "unixhost1>vxconfigd", "vxconfigd"),
+    PROPERTIES("properties-disk-group", "unixhost1>rootdg", "rootdg"),
+    PROPERTIES("properties-vm-disk", "unixhost1>rootdg>disk01", "disk01"),
+    PROPERTIES("properties-sub-disk", "unixhost1>rootdg>disk1-01", "disk1-01"),
+    PROPERTIES("properties-veritas-volume", "unixhost1>rootdg>vol01", "vol01"),
+    PROPERTIES("properties-veritas-plex", "unixhost1>rootdg>vol01>vol01-01", "vol01-01"),
+    PROPERTIES("properties-veritas-file-system", "unixhost1>rootdg>vol01>/data", "/data"),
+    PROPERTIES("properties-vm-logical-volume", "SYSB>LV01", "LV01"),
+    PROPERTIES("properties-performance-monitor", "OMEGA1", "OMEGA1"),
+    PROPERTIES("properties-monitored-resource", "MVSRES1", "MVSRES1"),
+    PROPERTIES("properties-sms-site", "Central Site A01", "Central Site A01"),
+    PROPERTIES("properties-sms-configuration", "Central Site A01>Site A01 Configuration", "Site A01 Configuration"),
+};
+
+class Tour : public ::testing::Test {
+protected:
+    void WalkAll(const char* user, const char* password, const std::vector<Stop>& stops)
+    {
+        Console console;
+        ASSERT_TRUE(console.Start(user, password));
+        ListConsoleTables(console);
+        for (const Stop& stop : stops) console.Walk(stop);
+        console.Close();
+    }
+    // The console's own document templates, read while it runs.
+    static void ListConsoleTables(Console& console)
+    {
+        for (CDocTemplate* tmpl : console.App()->GetDocTemplates()) {
+            QELString type;
+            tmpl->GetDocString(type, CDocTemplate::regFileTypeId);
+            std::string views;
+            if (tmpl->GetViewClass()) views = tmpl->GetViewClass()->GetName();
+            Templates()[type] = views;
+        }
+    }
+
+public:
+    static std::map<std::string, std::string>& Templates()
+    {
+        static std::map<std::string, std::string> t;
+        return t;
+    }
+};
+
+TEST_F(Tour, AnOperatorsPaths) { WalkAll("operator", "operator-tour", kOperatorStops); }
+
+TEST_F(Tour, AnAdministratorsPaths) { WalkAll("admin", "admin-tour", kAdminStops); }
+
+// ------------------------------------------------------------ what no stop reaches
+
+// Windows no authority level can open: the rights they need are held by
+// no level of the application server.
+const std::map<std::string, std::string> kAllowList = {
+    {"CCalendarDetail", "opened from Tools › Calendars only, which needs \"calendars_view\" (held by no level)"},
+    {"CDiscoverDetailDlg", "opened from Tools › Discover only, which needs \"discovery_view\" (held by no level)"},
+    {"CCalendars", "Tools › Calendars needs \"calendars_view\", which no authority level holds"},
+    {"CDiscoverDlg", "Tools › Discover needs \"discovery_view\", which no authority level holds"},
+    {"CQueryDlg", "Edit › Query needs \"queryObjs_exec\", which no authority level holds"},
+    {"CFilterDlg", "the LOB filter needs \"filter_view\", which no authority level holds"},
+    {"CSchedules", "Tools › Shared Schedules needs \"schedules_view\", which no authority level holds"},
+};
+
+// Windows that the console cannot open yet, each with what is missing.
+#define NO_STATUS_VIEW_MENU "no menu item opens it yet: the LOB tree's View menu lists no status views"
+#define NOT_LISTED "no class of the sample lists it"
+const std::map<std::string, std::string> kNotReachableYet = {
+    // views
+    {"AutomationResourceTypeMap.Document", NO_STATUS_VIEW_MENU},
+    {"QELMVSAddressSpaces.Document", NO_STATUS_VIEW_MENU},
+    {"QELEventHistory.Document", NO_STATUS_VIEW_MENU},
+    {"QELFileStatus.Document", NO_STATUS_VIEW_MENU},
+    {"QELCICSStatus.Document", NO_STATUS_VIEW_MENU},
+    {"QELCICSFileStatus.Document", NO_STATUS_VIEW_MENU},
+    {"QELCICSTran.Document", NO_STATUS_VIEW_MENU},
+    {"QELCatalog.Document", NO_STATUS_VIEW_MENU},
+    {"QELDataset.Document", NO_STATUS_VIEW_MENU},
+    {"QELDatasetDependencies.Document", NO_STATUS_VIEW_MENU},
+    {"QELLogVolDS.Document", NO_STATUS_VIEW_MENU},
+    {"QELTransaction.Document", NO_STATUS_VIEW_MENU},
+    {"QELScheduledChecks.Document", NO_STATUS_VIEW_MENU},
+    {"QELScheduledRuleChecks.Document", NO_STATUS_VIEW_MENU},
+    {"Method.Document", "no server menu row runs a method view as a form"},
+    {"MethodText.Document", "no server menu row runs a method view as text"},
+    {"QELBatchCycleHist.Document", "its History button wants a cycle row; the batch views open empty"},
+    {"QELBatchCycleJobHist.Document", "its History button wants a job row; the batch views open empty"},
+    // pages no class of the sample lists, or whose class has no object in a tree
+    {"CreatePgBatch", NOT_LISTED},
+    {"CreatePgBatchCycle", NOT_LISTED},
+    {"CreatePgBatchCycleJob", NOT_LISTED},
+    {"CreatePgBatchCycleSet", NOT_LISTED},
+    {"CreatePgBatchCycleStatistics", NOT_LISTED},
+    {"CreatePgBusinessObject", NOT_LISTED},
+    {"CreatePgComplex", NOT_LISTED},
+    {"CreatePgDASD", NOT_LISTED},
+    {"CreatePgDB2", NOT_LISTED},
+    {"CreatePgDBConnection", NOT_LISTED},
+    {"CreatePgDataSet", NOT_LISTED},
+    {"CreatePgDefineMsgs", NOT_LISTED},
+    {"CreatePgDerivedAttribs", NOT_LISTED},
+    {"CreatePgDerivedMNO2Attribs", NOT_LISTED},
+    {"CreatePgGenericAttribs", NOT_LISTED},
+    {"CreatePgGenericSMSAttribs", NOT_LISTED},
+    {"CreatePgIDMS", NOT_LISTED},
+    {"CreatePgIMS", NOT_LISTED},
+    {"CreatePgLU", NOT_LISTED},
+    {"CreatePgLogicalPartition", NOT_LISTED},
+    {"CreatePgMachine", NOT_LISTED},
+    {"CreatePgOperatingSystem", NOT_LISTED},
+    {"CreatePgRuleTemplates", NOT_LISTED},
+    {"CreatePgSchedule", NOT_LISTED},
+    {"CreatePgTNMODerivedAttribs", NOT_LISTED},
+    {"CreatePgTape", NOT_LISTED},
+    {"CreatePgTickets", NOT_LISTED},
+    {"CreatePgUploadConsoleTrapJob", NOT_LISTED},
+    {"CreatePgVeltrixObject", NOT_LISTED},
+    {"CreatePgFiles", "CICS files hang below their regions by a link the trees do not show"},
+    {"CreatePgCICSFolder", "the aggregation folder hangs below its CICSPlex by a link the trees do not show"},
+    {"CreatePgGMSC", "the products hang below their systems by a link the trees do not show"},
+    {"CreatePgRODM", "the RODM resources hang below their systems by a link the trees do not show"},
+    {"CreatePgVMPhysicalDrive", "the VM drive hangs below its system by a link the trees do not show"},
+    {"CreatePgUploadOSOmegamonLogin", "the operating systems hang below their complex by a link the trees do not show"},
+    {"CreatePgSNNT", "the network nodes hang by links the trees do not show"},
+    {"CreatePgJobtrac", "the Jobtrac settings object is in no tree"},
+    // dialogs
+    {"CActiveXDialog", "no server menu row of the ActiveX dialog kind; no maker is installed"},
+    {"CEditObjTypes", "Edit › Object Types... beeps: no maker of the dialog is installed"},
+    {"CPsObjTypeProperties", "opened from the Object Types dialog only"},
+    {"CMoveToDlg", "Edit › Move Object To has no items (its builder is missing)"},
+    {"CCopyToDlg", "Edit › Copy Object To has no items"},
+    {"CCreateAutomationResourceTypeMappingDlg", "opened from the type map view only, which no menu opens yet"},
+    {"CMVSAddressSpacesReclassifyDlg", "opened from the address spaces view only, which no menu opens yet"},
+    {"CMethodInfoDlg", "opened from the method text view only, which no menu opens yet"},
+    {"CLargeResultSetDlg", "no method of the sample answers more rows than the console asks about"},
+    {"CMessageDetail", "opened from the current messages page only, which no class lists"},
+    {"CRuleDlg", "opened from the rules page only, which no class lists"},
+    {"CSchedShareAs", "opened from the schedule page only, which no class lists"},
+    {"CScheduleDetail", "opened from the schedule page only, which no class lists"},
+    {"CRescheduleBatchJobs", "opened on rows of the batch views, which open empty"},
+    {"CNoteDlg", "no stop opens a note yet"},
+};
+
+// The page-factory table of the console: its names and the page class each
+// makes, read from the table's source; every name must be one the console
+// finds.
+std::map<std::string, std::string> FactoryTable()
+{
+    std::map<std::string, std::string> rows;
+    QFile file(QString(VELTRIX_SOURCE_DIR) + "/src/Veltrix/app/PageFactories.cpp");
+    if (!file.open(QIODevice::ReadOnly)) return rows;
+    const QString text = QString::fromUtf8(file.readAll());
+    static const QRegularExpression row(R"re(\{\s*"(\w+)"\s*,\s*&Make<(\w+)>\s*\})re");
+    for (auto it = row.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        rows[m.captured(1).toStdString()] = m.captured(2).toStdString();
+    }
+    return rows;
+}
+
+// The dialog classes of the console: every class of its headers that is a
+// dialog or property sheet (and not a page, nor a base of other dialogs).
+std::set<std::string> DialogClasses()
+{
+    std::map<std::string, std::string> base;
+    const QString root = QString(VELTRIX_SOURCE_DIR) + "/src";
+    static const QRegularExpression decl(R"re(\bclass\s+(\w+)\s*(?:final\s*)?:\s*public\s+(\w+))re");
+    for (const char* dir : {"/Veltrix", "/platform/ui"}) {
+        std::function<void(const QDir&)> scan = [&](const QDir& d) {
+            for (const QFileInfo& f : d.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+                if (f.isDir()) {
+                    scan(QDir(f.filePath()));
+                    continue;
+                }
+                if (f.suffix() != "h") continue;
+                QFile file(f.filePath());
+                if (!file.open(QIODevice::ReadOnly)) continue;
+                const QString text = QString::fromUtf8(file.readAll());
+                for (auto it = decl.globalMatch(text); it.hasNext();) {
+                    const auto m = it.next();
+                    base[m.captured(1).toStdString()] = m.captured(2).toStdString();
+                }
+            }
+        };
+        scan(QDir(root + dir));
+    }
+    auto derives = [&](std::string cls, const char* from) {
+        for (int depth = 0; depth < 20 && base.count(cls); ++depth) {
+            cls = base[cls];
+            if (cls == from) return true;
+        }
+        return false;
+    };
+    std::set<std::string> bases;
+    for (const auto& [cls, b] : base) bases.insert(b);
+    std::set<std::string> dialogs;
+    for (const auto& [cls, b] : base) {
+        if (!derives(cls, "CDialog") || derives(cls, "CPropertyPage") || derives(cls, "CQELDlgPage")) continue;
+        if (bases.count(cls)) continue;  // reached through the classes made of it
+        dialogs.insert(cls);
+    }
+    return dialogs;
+}
+
+// The page-factory names a class of objects lists on its sheet.
+std::set<std::string> PageNamesOfClass(ReqSvrStore& store, const std::string& cid)
+{
+    std::set<std::string> names;
+    const auto fnName = store.stringToId("FnName"), pages = store.stringToId("AttributePages");
+    if (!fnName || !pages) return names;
+    auto st = store.db().prepare(
+        "SELECT v.value FROM objtype_links l JOIN attr_values v ON v.obj_no = l.dst_no AND v.cls_no = l.dst_cls"
+        " AND v.attr_id = ?2 WHERE l.cid = ?1 AND l.attr_id = ?3");
+    st.bind(1, cid).bind(2, *fnName).bind(3, *pages);
+    while (st.step()) names.insert(st.text(0));
+    return names;
+}
+
+TEST_F(Tour, EveryViewPageAndDialogIsOnTheTour)
+{
+    const tour::Reached& seen = Console::Seen();
+    if (Templates().empty()) GTEST_SKIP() << "the tour did not run in this process";
+    std::vector<std::string> missing, stale;
+    auto check = [&](const std::string& what, bool reached) {
+        const bool allowed = kAllowList.count(what) != 0;
+        const bool waiting = kNotReachableYet.count(what) != 0;
+        if (!reached && !allowed && !waiting) missing.push_back(what);
+        if (reached && (allowed || waiting)) stale.push_back(what);
+    };
+
+    // Document templates.
+    for (const auto& [type, view] : Templates()) check(type, seen.templates.count(type) != 0);
+
+    // Page-factory rows: a page of the row's class shown on the sheet of a
+    // class that lists the row's name.
+    const auto rows = FactoryTable();
+    ASSERT_GT(rows.size(), 40u) << "the page-factory table was not read";
+    std::map<std::string, std::set<std::string>> namesOfCid;
+    for (const auto& [cid, classes] : seen.sheetPages) namesOfCid[cid] = PageNamesOfClass(*Console::Store(), cid);
+    for (const auto& [name, cls] : rows) {
+        EXPECT_NE(FindPageFactory(name.c_str()), nullptr) << name << " is not a name the console finds";
+        bool reached = false;
+        for (const auto& [cid, classes] : seen.sheetPages)
+            reached = reached || (classes.count(cls) && namesOfCid[cid].count(name));
+        check(name, reached);
+    }
+
+    // Dialog classes.
+    const auto dialogs = DialogClasses();
+    ASSERT_GT(dialogs.size(), 20u) << "the dialog classes were not read";
+    for (const std::string& cls : dialogs) check(cls, seen.dialogs.count(cls) != 0);
+
+    std::ostringstream out;
+    for (const auto& m : missing) out << "\n  " << m;
+    out << "\nsheets seen:";
+    for (const auto& [cid, classes] : seen.sheetPages) {
+        out << "\n  " << cid << ":";
+        for (const auto& c : classes) out << " " << c;
+        out << " [";
+        for (const auto& n : namesOfCid[cid]) out << " " << n;
+        out << " ]";
+    }
+    EXPECT_TRUE(missing.empty()) << "no stop of the tour reaches:" << out.str();
+    std::ostringstream again;
+    for (const auto& s : stale) again << "\n  " << s;
+    EXPECT_TRUE(stale.empty()) << "reached, so no longer to be listed as unreachable:" << again.str();
+}
+
+}  // namespace

@@ -1,0 +1,786 @@
+#include "Tour.h"
+
+#include <cxxabi.h>
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QContextMenuEvent>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTreeView>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+#include "../app/AppTestSupport.h"
+#include "CDialog.h"
+#include "CDocTemplate.h"
+#include "CDocument.h"
+#include "CMDIChildWnd.h"
+#include "CMainFrame.h"
+#include "COpenLob.h"
+#include "CPropertyPage.h"
+#include "CPropertySheet.h"
+#include "CPsObjProperties.h"
+#include "CTreeCtrl.h"
+#include "CVeltrixApp.h"
+#include "CVeltrixDoc.h"
+#include "CVeltrixView.h"
+#include "CView.h"
+#include "CWebView.h"
+#include "IWebBrowser.h"
+#include "CActiveXCtl.h"
+#include "ControlHost.h"
+#include "MenuTables.h"
+#include "MulticasterServer.h"
+#include "ObjType.h"
+#include "PopupMenu.h"
+#include "QELLOBAppLock.h"
+#include "QELLog.h"
+#include "QELRegKey.h"
+#include "ReqSvrServer.h"
+#include "ReqSvrStore.h"
+#include "ResourceIds.h"
+#include "SampleModel.h"
+
+namespace tour {
+
+std::string ClassName(const std::type_info& type)
+{
+    int status = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && name ? name : type.name();
+    std::free(name);
+    return out;
+}
+
+QString Plain(const QString& text)
+{
+    QString out = text.section('\t', 0, 0);
+    out.replace("&&", "\x01");
+    out.remove('&');
+    out.replace("\x01", "&");
+    return out.trimmed();
+}
+
+Reached& Console::Seen()
+{
+    static Reached reached;
+    return reached;
+}
+
+// ------------------------------------------------------------ the servers
+
+// The stand-in servers run once for the whole program, with the sample
+// enterprise and its two users.
+struct Console::Servers {
+    apptest::TempDir runtime;
+    apptest::TempDir data;
+    std::unique_ptr<ReqSvrStore> store;
+    std::unique_ptr<ReqSvrServer> reqsvr;
+    std::unique_ptr<MulticasterServer> multicaster;
+};
+
+namespace {
+
+Console::Servers* s_servers = nullptr;
+
+// The browser of the web view: the real engine draws only on a display
+// (its own test runs under one); here a stand-in shows the address it was
+// sent to.
+class AddressBrowser : public QLabel, public IWebBrowser {
+public:
+    explicit AddressBrowser(QWidget* parent) : QLabel(parent) {}
+    void Navigate(const QELString& url, long) override { setText(QString::fromStdString(url)); }
+    void GoBack() override {}
+    void GoForward() override {}
+    void Stop() override {}
+    void Refresh() override {}
+    void GoHome() override {}
+};
+
+// Every modal dialog that comes up is recorded before it is driven.
+class TourPrompts : public uitest::PromptRecorder {
+public:
+    void DialogShown(CDialog& dialog) override
+    {
+        Console::Seen().dialogs.insert(ClassName(typeid(dialog)));
+        PromptRecorder::DialogShown(dialog);
+    }
+};
+
+// Every text a window shows: list and tree cells (two levels deep), labels,
+// edits, combo boxes, text views and the texts of drawn graphs.
+QStringList TextsIn(QWidget* window)
+{
+    QStringList texts;
+    if (!window) return texts;
+    for (auto* view : window->findChildren<QAbstractItemView*>()) {
+        QAbstractItemModel* model = view->model();
+        if (!model) continue;
+        std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int depth) {
+            const int rows = std::min(model->rowCount(parent), 500);
+            for (int r = 0; r < rows; ++r) {
+                for (int c = 0; c < model->columnCount(parent); ++c)
+                    texts << model->data(model->index(r, c, parent)).toString();
+                if (depth < 2) walk(model->index(r, 0, parent), depth + 1);
+            }
+        };
+        walk(QModelIndex(), 0);
+        for (int c = 0; c < model->columnCount(); ++c) texts << model->headerData(c, Qt::Horizontal).toString();
+    }
+    for (auto* l : window->findChildren<QLabel*>()) texts << l->text();
+    for (auto* e : window->findChildren<QLineEdit*>()) texts << e->text();
+    for (auto* c : window->findChildren<QComboBox*>())
+        for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
+    for (auto* e : window->findChildren<QPlainTextEdit*>()) texts << e->toPlainText();
+    for (auto* e : window->findChildren<QTextEdit*>()) texts << e->toPlainText();
+    for (auto* g : window->findChildren<QGraphicsView*>()) {
+        if (!g->scene()) continue;
+        for (QGraphicsItem* item : g->scene()->items()) {
+            if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item)) texts << t->text();
+            if (auto* t = dynamic_cast<QGraphicsTextItem*>(item)) texts << t->toPlainText();
+            texts << item->toolTip();
+        }
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+// The rows of the longest list of the window (top level).
+int MostRows(QWidget* window)
+{
+    int most = 0;
+    if (!window) return 0;
+    for (auto* view : window->findChildren<QAbstractItemView*>())
+        if (view->model()) most = std::max(most, view->model()->rowCount());
+    return most;
+}
+
+// The title a person sees: the MDI window's caption, else the window's.
+QString TitleOf(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) return sub->windowTitle();
+    return widget ? widget->window()->windowTitle() : QString();
+}
+
+QString Joined(const QStringList& texts, int most = 40)
+{
+    return texts.mid(0, most).join(" | ");
+}
+
+std::vector<QWidget*> ShownTopLevels()
+{
+    std::vector<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) out.push_back(w);
+    return out;
+}
+
+// The item of a menu by its path of plain texts; the popups on the way are
+// opened (their update handlers run).
+QAction* FindInMenu(const QList<QAction*>& top, const QStringList& parts, QStringList& seen)
+{
+    QList<QAction*> actions = top;
+    for (int i = 0; i < parts.size(); ++i) {
+        QAction* found = nullptr;
+        seen.clear();
+        for (QAction* a : actions) {
+            if (a->isSeparator()) continue;
+            seen << Plain(a->text());
+            if (Plain(a->text()) == parts[i]) {
+                found = a;
+                break;
+            }
+        }
+        if (!found) return nullptr;
+        if (i + 1 == parts.size()) return found;
+        QMenu* sub = found->menu();
+        if (!sub) return nullptr;
+        emit sub->aboutToShow();
+        actions = sub->actions();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ the console
+
+struct Console::Target {
+    QWidget* widget = nullptr;
+    CDialog* dialog = nullptr;
+    CMDIChildWnd* frame = nullptr;
+    CVeltrixView* lob = nullptr;
+};
+
+Console::Console() : m_prompts(std::make_unique<TourPrompts>()) {}
+
+Console::~Console() { Close(); }
+
+ReqSvrStore* Console::Store() { return s_servers ? s_servers->store.get() : nullptr; }
+
+bool Console::Start(const char* user, const char* password)
+{
+    apptest::UseTestRegistry();
+    uitest::EnsureApplication();
+    QDir().mkpath(QString(VELTRIX_BINARY_DIR) + "/screenshots/tour");
+    if (!s_servers) {
+        auto* s = new Servers;
+        if (!apptest::UseServerSettings(s->runtime.path())) {
+            ADD_FAILURE() << "no settings for the console";
+            return false;
+        }
+        s->store = std::make_unique<ReqSvrStore>(s->data / "model.db", ReqSvrStore::OpenMode::CreateIfMissing);
+        SampleModel::populate(*s->store);
+        SampleModel::addUsers(*s->store, {{"operator", 1, "operator-tour"}, {"admin", 2, "admin-tour"}}, 1000);
+        ReqSvrServer::Options o;
+        o.localEndpoint = "veltrix-reqsvr";
+        o.probeInterval = std::chrono::milliseconds(0);
+        s->reqsvr = std::make_unique<ReqSvrServer>(*s->store, o);
+        s->multicaster = std::make_unique<MulticasterServer>(MulticasterServer::Options{});
+        if (!s->reqsvr->Start() || !s->multicaster->Start()) {
+            ADD_FAILURE() << "the stand-in servers did not start";
+            return false;
+        }
+        s_servers = s;
+    }
+    // The meta-data cache goes to the tour's folder, never the working directory.
+    QELRegKey(HKEY_CURRENT_USER, CVeltrixApp::kProductKey, 1).SetValue("InstallDirectory", s_servers->data.path());
+    QELLog::SetLevel(3);
+    ControlHost::Register(CWebView::kBrowserProgID, [](QWidget* parent) { return new AddressBrowser(parent); });
+    CActiveXCtl::AllowBuiltIn(CWebView::kBrowserProgID);
+    static apptest::Argv args{"Veltrix", "-n", "S"};
+    m_prompts->dialogDrivers.clear();
+    m_app = std::make_unique<CVeltrixApp>(args.argc(), args.argv());
+    const std::string u = user, p = password;
+    m_prompts->dialogDrivers.push_back([u, p](CDialog& d) {
+        d.GetDlgItemAs<QLineEdit>(IDC_USERNAME)->setText(QString::fromStdString(u));
+        d.GetDlgItemAs<QLineEdit>(IDC_PASSWORD)->setText(QString::fromStdString(p));
+        d.GetDlgItemAs<QPushButton>(IDOK)->click();
+    });
+    if (!m_app->InitInstance()) {
+        ADD_FAILURE() << "the console did not start";
+        return false;
+    }
+    CMainFrame* frame = m_app->GetMainFrame();
+    if (!frame || !uitest::ProcessUntil([&] { return frame->IsStartupComplete(); }, 60000) || !m_app->IsLoggedIn()) {
+        ADD_FAILURE() << user << " is not logged in";
+        return false;
+    }
+    QELLog::SetLevel(3);
+    frame->GetWidget()->resize(1200, 820);
+    m_prompts->boxes.clear();
+    m_prompts->beeps.clear();
+    return true;
+}
+
+void Console::Close()
+{
+    m_lobViews.clear();
+    if (!m_app) return;
+    if (CMainFrame* frame = m_app->GetMainFrame(); frame && IsWindow(m_app->GetMainWnd())) frame->OnClose();
+    uitest::ProcessEvents();
+    m_app->ExitInstance();
+    m_app.reset();
+}
+
+// ------------------------------------------------------------ walking a stop
+
+void Console::Walk(const Stop& stop)
+{
+    SCOPED_TRACE(stop.name);
+    m_before = ShownTopLevels();
+    m_framesBefore = m_app->GetMainFrame()->GetChildFrames();
+    m_failedStep = false;
+    const size_t boxes = m_prompts->boxes.size(), beeps = m_prompts->beeps.size();
+    Target start;
+    start.widget = m_app->GetMainFrame()->GetWidget();
+    Continue(stop, 0, start);
+    for (size_t i = boxes; i < m_prompts->boxes.size(); ++i)
+        ADD_FAILURE() << stop.name << ": the console said \"" << m_prompts->boxes[i].text << "\"";
+    EXPECT_EQ(m_prompts->beeps.size(), beeps) << stop.name << ": the console beeped (a command that did nothing)";
+    CloseOpened();
+}
+
+void Console::Continue(const Stop& stop, size_t next, Target target)
+{
+    for (size_t i = next; i < stop.path.size(); ++i) {
+        const Step& step = stop.path[i];
+        const QString text = QString::fromUtf8(step.text);
+        auto fail = [&](const QString& why) {
+            ADD_FAILURE() << stop.name << ", step " << i + 1 << " (" << step.text << "): " << why.toStdString();
+            m_failedStep = true;
+        };
+        switch (step.kind) {
+        case Step::OpenLob:
+        case Step::OpenLobAs: {
+            if (step.kind == Step::OpenLob) {
+                if (CVeltrixView* open = OpenLobView(text)) {
+                    m_app->GetMainFrame()->MDIActivate(open->GetParentFrame());
+                    uitest::ProcessEvents();
+                    target = Target{};
+                    target.lob = open;
+                    target.frame = dynamic_cast<CMDIChildWnd*>(open->GetParentFrame());
+                    target.widget = target.frame ? target.frame->GetWidget() : open->GetWidget();
+                    break;
+                }
+            }
+            const int openAs = step.kind == Step::OpenLobAs ? 1 : 0;
+            Act(stop, i, target, [this] { return ChooseMainMenu("File>Open..."); },
+                [this, text, openAs](CDialog& d) {
+                    if (!DriveOpenLob(d, text, openAs)) d.EndDialog(IDCANCEL);
+                });
+            return;
+        }
+        case Step::Select:
+            if (!target.lob) return fail("not in a LOB view");
+            if (!SelectInTree(target.lob, text)) return fail("no such object in the tree");
+            break;
+        case Step::Context:
+            if (!target.lob) return fail("not in a LOB view");
+            Act(stop, i, target, [this, &target, text] { return ChooseContext(target.lob, text); });
+            return;
+        case Step::Menu:
+            Act(stop, i, target, [this, text] { return ChooseMainMenu(text); });
+            return;
+        case Step::RowContext:
+            Act(stop, i, target, [this, &target, text] { return ChooseRowContext(target.widget, text); });
+            return;
+        case Step::Tab: {
+            QTabWidget* tabs = nullptr;
+            if (auto* sheet = dynamic_cast<CPropertySheet*>(target.dialog)) tabs = sheet->GetTabControl();
+            QList<QTabWidget*> all = target.widget ? target.widget->findChildren<QTabWidget*>() : QList<QTabWidget*>{};
+            if (!tabs && !all.isEmpty()) tabs = all.front();
+            if (!tabs) return fail("no tabs");
+            int index = -1;
+            QStringList seen;
+            for (int t = 0; t < tabs->count(); ++t) {
+                seen << Plain(tabs->tabText(t));
+                if (Plain(tabs->tabText(t)) == text) index = t;
+            }
+            if (index < 0) return fail("no such tab; tabs: " + seen.join(", "));
+            tabs->tabBar()->setCurrentIndex(index);
+            uitest::ProcessEvents();
+            break;
+        }
+        case Step::Button: {
+            QAbstractButton* found = nullptr;
+            for (auto* b : target.widget->findChildren<QAbstractButton*>())
+                if (b->isVisible() && (Plain(b->text()) == text || Plain(b->toolTip()) == text)) found = b;
+            if (!found) return fail("no such button");
+            if (!found->isEnabled()) return fail("the button is disabled");
+            Act(stop, i, target, [found] {
+                found->click();
+                return true;
+            });
+            return;
+        }
+        case Step::Row:
+            if (!SelectRow(target.widget, text, false)) return fail("no row shows it");
+            break;
+        case Step::DoubleClick:
+            Act(stop, i, target, [this, &target, text] { return SelectRow(target.widget, text, true); });
+            return;
+        }
+    }
+    if (!m_failedStep) Finish(stop, target);
+}
+
+void Console::Act(const Stop& stop, size_t index, const Target& from, const std::function<bool()>& action,
+                  const std::function<void(CDialog&)>& driveFirst)
+{
+    const auto frames = m_app->GetMainFrame()->GetChildFrames();
+    const auto tops = ShownTopLevels();
+    bool modal = false;
+    const size_t drivers = m_prompts->dialogDrivers.size();
+    m_prompts->dialogDrivers.push_back([&, index](CDialog& d) {
+        modal = true;
+        if (driveFirst) {
+            driveFirst(d);
+            return;
+        }
+        Target inside;
+        inside.widget = d.GetWidget();
+        inside.dialog = &d;
+        Continue(stop, index + 1, inside);
+        if (d.GetWidget() && d.IsModal()) d.EndDialog(IDCANCEL);
+    });
+    const bool done = action();
+    while (m_prompts->dialogDrivers.size() > drivers) m_prompts->dialogDrivers.pop_back();
+    uitest::ProcessEvents();
+    if (!done) {
+        m_failedStep = true;
+        ADD_FAILURE() << stop.name << ", step " << index + 1 << " (" << stop.path[index].text
+                      << "): the item is not there or not enabled";
+        return;
+    }
+    if (modal && !driveFirst) return;
+    // A new view, or a new window that is not modal.
+    Target next;
+    for (CMDIChildWnd* f : m_app->GetMainFrame()->GetChildFrames())
+        if (std::find(frames.begin(), frames.end(), f) == frames.end()) {
+            next.frame = f;
+            next.widget = f->GetWidget();
+            next.lob = dynamic_cast<CVeltrixView*>(f->GetActiveView());
+        }
+    if (!next.widget) {
+        for (QWidget* w : ShownTopLevels()) {
+            if (std::find(tops.begin(), tops.end(), w) != tops.end()) continue;
+            if (auto* d = dynamic_cast<CDialog*>(CWnd::FromWidget(w))) {
+                next.widget = w;
+                next.dialog = d;
+                RecordWindow(*d);
+            }
+        }
+    }
+    // A button that fills the window it is on opens nothing.
+    if (!next.widget && stop.path[index].kind == Step::Button && QApplication::allWidgets().contains(from.widget))
+        next = from;
+    if (!next.widget) {
+        m_failedStep = true;
+        ADD_FAILURE() << stop.name << ", step " << index + 1 << " (" << stop.path[index].text
+                      << "): no window opened";
+        return;
+    }
+    if (next.lob && (stop.path[index].kind == Step::OpenLob)) m_lobViews[QString::fromUtf8(stop.path[index].text)] = next.lob;
+    Continue(stop, index + 1, next);
+}
+
+void Console::Finish(const Stop& stop, Target& target)
+{
+    const Expect& e = stop.expect;
+    uitest::ProcessEvents();
+    // The window's class: its views' classes, or the dialog's.
+    std::vector<std::string> classes;
+    if (target.frame) {
+        if (CView* view = target.frame->GetActiveView()) {
+            if (CDocument* doc = view->GetDocument()) {
+                for (CView* v : doc->GetViews()) classes.push_back(ClassName(typeid(*v)));
+                if (CDocTemplate* tmpl = doc->GetDocTemplate()) {
+                    QELString type;
+                    tmpl->GetDocString(type, CDocTemplate::regFileTypeId);
+                    Seen().templates.insert(type);
+                }
+            } else {
+                classes.push_back(ClassName(typeid(*view)));
+            }
+        }
+        for (const auto& c : classes) Seen().views.insert(c);
+    } else if (target.dialog) {
+        classes.push_back(ClassName(typeid(*target.dialog)));
+        RecordWindow(*target.dialog);
+    }
+    auto joined = [&] {
+        std::string s;
+        for (const auto& c : classes) s += c + " ";
+        return s;
+    };
+    EXPECT_NE(std::find(classes.begin(), classes.end(), std::string(e.cls)), classes.end())
+        << stop.name << ": expected a " << e.cls << ", the window is " << joined();
+    const QString title = target.frame ? TitleOf(target.frame->GetWidget()) : target.widget->windowTitle();
+    EXPECT_TRUE(title.contains(QString::fromUtf8(e.title)))
+        << stop.name << ": the title \"" << title.toStdString() << "\" does not show \"" << e.title << "\"";
+    // The data may come after the window (a method's rows).
+    const QString want = QString::fromUtf8(e.shows ? e.shows : "");
+    auto shown = [&] {
+        if (want.isEmpty()) return true;
+        for (const QString& t : TextsIn(target.widget))
+            if (t.contains(want)) return true;
+        return false;
+    };
+    uitest::ProcessUntil([&] { return shown() && MostRows(target.widget) >= e.minRows; }, stop.dataPending ? 500 : 5000);
+    const QStringList texts = TextsIn(target.widget);
+    if (stop.dataPending) {
+        EXPECT_FALSE(!want.isEmpty() && shown())
+            << stop.name << " now shows its data; it is no longer pending (" << stop.dataPending << ")";
+    } else if (!want.isEmpty()) {
+        const bool found = shown();
+        EXPECT_TRUE(found) << stop.name << ": \"" << e.shows << "\" is not shown; the window shows: "
+                           << Joined(texts).toStdString();
+    }
+    if (!stop.dataPending)
+        EXPECT_GE(MostRows(target.widget), e.minRows) << stop.name << ": too few rows; the window shows: "
+                                                  << Joined(texts).toStdString();
+    QWidget* picture = target.frame ? m_app->GetMainFrame()->GetWidget() : target.widget;
+    uitest::SaveScreenshot(picture, QString("tour/") + stop.name);
+    if (auto* sheet = dynamic_cast<CPropertySheet*>(target.dialog)) RecordSheet(*sheet, stop);
+}
+
+// ------------------------------------------------------------ the paths' helpers
+
+bool Console::ChooseMainMenu(const QString& path)
+{
+    QMenuBar* bar = m_app->GetMainFrame()->GetMainWindow()->menuBar();
+    QStringList seen;
+    QAction* item = FindInMenu(bar->actions(), path.split('>'), seen);
+    if (!item) {
+        ADD_FAILURE() << "menu \"" << path.toStdString() << "\": not found among " << seen.join(", ").toStdString();
+        return false;
+    }
+    if (!item->isEnabled()) {
+        ADD_FAILURE() << "menu \"" << path.toStdString() << "\" is disabled";
+        return false;
+    }
+    item->trigger();
+    uitest::ProcessEvents();
+    return true;
+}
+
+namespace {
+
+// Runs the right click; the menu that comes up chooses the item of the path.
+bool ChooseFromPopup(const QString& path, const std::function<void()>& rightClick)
+{
+    bool chosen = false;
+    QStringList seen;
+    PopupMenu::SetPicker([&](QMenu& menu, UINT) -> UINT {
+        QAction* item = FindInMenu(menu.actions(), path.split('>'), seen);
+        if (!item || !item->isEnabled()) return 0;
+        chosen = true;
+        return MenuTables::CommandId(item);
+    });
+    rightClick();
+    PopupMenu::SetPicker(nullptr);
+    uitest::ProcessEvents();
+    if (!chosen)
+        ADD_FAILURE() << "context menu \"" << path.toStdString() << "\": not there or disabled; the menu has "
+                      << seen.join(", ").toStdString();
+    return chosen;
+}
+
+}  // namespace
+
+bool Console::ChooseContext(CVeltrixView* view, const QString& path)
+{
+    return ChooseFromPopup(path, [view] {
+        CTreeCtrl& tree = view->GetTreeCtrl();
+        QRect r;
+        tree.GetItemRect(tree.GetSelectedItem(), r, TRUE);
+        view->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(r.center().x(), r.center().y()));
+    });
+}
+
+bool Console::ChooseRowContext(QWidget* window, const QString& path)
+{
+    // The right click on the current row of the window's first shown list.
+    return ChooseFromPopup(path, [window] {
+        for (auto* view : window->findChildren<QAbstractItemView*>()) {
+            if (!view->isVisible() || !view->currentIndex().isValid()) continue;
+            const QRect r = view->visualRect(view->currentIndex());
+            QContextMenuEvent event(QContextMenuEvent::Mouse, r.center(), view->viewport()->mapToGlobal(r.center()));
+            QApplication::sendEvent(view->viewport(), &event);
+            return;
+        }
+    });
+}
+
+bool Console::SelectRow(QWidget* window, const QString& text, bool doubleClick)
+{
+    for (auto* view : window->findChildren<QAbstractItemView*>()) {
+        QAbstractItemModel* model = view->model();
+        if (!model || !view->isVisible()) continue;
+        for (int r = 0; r < model->rowCount(); ++r)
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const QModelIndex index = model->index(r, c);
+                if (!text.isEmpty() && model->data(index).toString() != text) continue;
+                view->scrollTo(index);
+                const QPoint at = view->visualRect(index).center();
+                auto mouse = [&](QEvent::Type type) {
+                    QMouseEvent event(type, at, view->viewport()->mapToGlobal(at), Qt::LeftButton,
+                                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                                      Qt::NoModifier);
+                    QApplication::sendEvent(view->viewport(), &event);
+                };
+                mouse(QEvent::MouseButtonPress);
+                mouse(QEvent::MouseButtonRelease);
+                if (doubleClick) {
+                    mouse(QEvent::MouseButtonDblClick);
+                    mouse(QEvent::MouseButtonRelease);
+                }
+                uitest::ProcessEvents();
+                return true;
+            }
+    }
+    return false;
+}
+
+bool Console::SelectInTree(CVeltrixView* view, const QString& path)
+{
+    CTreeCtrl& tree = view->GetTreeCtrl();
+    HTREEITEM item = tree.GetRootItem();
+    if (!item) return false;
+    for (const QString& name : path.split('>', Qt::SkipEmptyParts)) {
+        tree.Expand(item, TVE_EXPAND);
+        HTREEITEM found = nullptr;
+        QStringList seen;
+        uitest::ProcessUntil(
+            [&] {
+                seen.clear();
+                for (HTREEITEM c = tree.GetChildItem(item); c && !found; c = tree.GetNextSiblingItem(c)) {
+                    const QString text = QString::fromStdString(tree.GetItemText(c));
+                    seen << text;
+                    if (text == name || text.endsWith(": " + name)) found = c;
+                }
+                return found != nullptr;
+            },
+            5000);
+        if (!found) {
+            ADD_FAILURE() << "no \"" << name.toStdString() << "\" below \"" << tree.GetItemText(item)
+                          << "\"; there are: " << seen.join(", ").toStdString();
+            return false;
+        }
+        item = found;
+    }
+    view->SelectTreeItem(item);
+    uitest::ProcessEvents();
+    return true;
+}
+
+bool Console::DriveOpenLob(CDialog& d, const QString& path, int openAs)
+{
+    auto* dlg = dynamic_cast<COpenLob*>(&d);
+    if (!dlg) {
+        ADD_FAILURE() << "File Open showed a " << ClassName(typeid(d));
+        return false;
+    }
+    CTreeCtrl& tree = dlg->GetTree();
+    QStringList parts = path.split('>');
+    const QString viewName = parts.takeLast();
+    HTREEITEM item = tree.GetRootItem();
+    if (!item || parts.isEmpty() || QString::fromStdString(tree.GetItemText(item)) != parts.front()) {
+        ADD_FAILURE() << "File Open: no container " << parts.join('>').toStdString();
+        return false;
+    }
+    for (int i = 1; i < parts.size(); ++i) {
+        tree.Expand(item, TVE_EXPAND);
+        HTREEITEM found = nullptr;
+        for (HTREEITEM c = tree.GetChildItem(item); c; c = tree.GetNextSiblingItem(c))
+            if (QString::fromStdString(tree.GetItemText(c)) == parts[i]) found = c;
+        if (!found) {
+            ADD_FAILURE() << "File Open: no container " << parts[i].toStdString();
+            return false;
+        }
+        item = found;
+    }
+    // The container's views are listed as it opens.
+    tree.SelectItem(item);
+    if (tree.GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) tree.Expand(item, TVE_COLLAPSE);
+    tree.Expand(item, TVE_EXPAND);
+    uitest::ProcessEvents();
+    auto* list = d.GetDlgItemAs<QListWidget>(IDC_OPENLOB_VIEWS);
+    QStringList seen;
+    int row = -1;
+    for (int r = 0; list && r < list->count(); ++r) {
+        seen << list->item(r)->text();
+        if (list->item(r)->text() == viewName) row = r;
+    }
+    if (row < 0) {
+        ADD_FAILURE() << "File Open: no view " << viewName.toStdString() << "; the list has "
+                      << seen.join(", ").toStdString();
+        return false;
+    }
+    list->setCurrentRow(row);
+    if (openAs)
+        if (auto* combo = d.GetDlgItemAs<QComboBox>(IDC_OPENLOB_OPENAS)) {
+            combo->setCurrentIndex(openAs);
+            emit combo->activated(openAs);
+        }
+    uitest::SaveScreenshot(d.GetWidget(), "tour/file-open");
+    d.GetDlgItemAs<QPushButton>(IDOK)->click();
+    return true;
+}
+
+CVeltrixView* Console::OpenLobView(const QString& path) const
+{
+    auto it = m_lobViews.find(path);
+    if (it == m_lobViews.end()) return nullptr;
+    // Still open?
+    for (CDocument* d : m_app->GetViewTemplate(kViewLOBTree)->GetDocuments())
+        for (CView* v : d->GetViews())
+            if (v == it->second) return it->second;
+    return nullptr;
+}
+
+// ------------------------------------------------------------ what was seen
+
+void Console::RecordWindow(CDialog& dialog) { Seen().dialogs.insert(ClassName(typeid(dialog))); }
+
+void Console::RecordSheet(CPropertySheet& sheet, const Stop& stop)
+{
+    // Every tab, as a person clicks through them; each page's picture.
+    std::string cid;
+    if (auto* props = dynamic_cast<CPsObjProperties*>(&sheet); props && props->GetObjType()) {
+        QELLOBAppLock lock;
+        cid = props->GetObjType()->asString();
+    }
+    const int active = sheet.GetActiveIndex();
+    QTabWidget* tabs = sheet.GetTabControl();
+    for (int i = 0; tabs && i < sheet.GetPageCount(); ++i) {
+        tabs->tabBar()->setCurrentIndex(i);
+        uitest::ProcessEvents();
+        CPropertyPage* page = sheet.GetPage(i);
+        if (!page || !page->IsPageCreated()) continue;
+        const std::string cls = ClassName(typeid(*page));
+        Seen().pageClasses.insert(cls);
+        Seen().sheetPages[cid].insert(cls);
+        QString tab = Plain(QString::fromStdString(sheet.GetTabText(i)));
+        tab.replace(QRegularExpression("[^A-Za-z0-9]+"), "-");
+        uitest::SaveScreenshot(sheet.GetWidget(), QString("tour/%1-%2-%3").arg(stop.name).arg(i + 1).arg(tab));
+    }
+    if (tabs && active >= 0) tabs->tabBar()->setCurrentIndex(active);
+}
+
+void Console::CloseOpened()
+{
+    // New windows that are not modal (sheets, dialogs) go first, then the
+    // views the stop opened; the LOB views stay for the next stops.
+    std::vector<QPointer<QWidget>> opened;
+    for (QWidget* w : ShownTopLevels())
+        if (std::find(m_before.begin(), m_before.end(), w) == m_before.end()) opened.emplace_back(w);
+    // Newest first: a detail window goes before the sheet that opened it.
+    std::reverse(opened.begin(), opened.end());
+    for (const QPointer<QWidget>& w : opened) {
+        if (!w || !w->isVisible()) continue;
+        if (auto* d = dynamic_cast<CDialog*>(CWnd::FromWidget(w))) {
+            d->OnCancel();
+            uitest::ProcessEvents();
+        }
+    }
+    std::set<CMDIChildWnd*> keep(m_framesBefore.begin(), m_framesBefore.end());
+    for (const auto& [path, view] : m_lobViews)
+        if (OpenLobView(path)) keep.insert(dynamic_cast<CMDIChildWnd*>(view->GetParentFrame()));
+    for (CMDIChildWnd* f : m_app->GetMainFrame()->GetChildFrames()) {
+        if (keep.count(f)) continue;
+        f->SendMessage(WM_CLOSE, 0, 0);
+        uitest::ProcessEvents();
+    }
+}
+
+}  // namespace tour
