@@ -6,7 +6,7 @@
 #include "MethodResultRowSorter.h"
 #include "QELAbstractApp.h"
 #include "QELLightweightLOBObj.h"
-#include "StatusViewIds.h"
+#include "StateListIds.h"
 
 CEventHistoryListCtrl::CEventHistoryListCtrl()
 {

@@ -22,7 +22,7 @@
 #include "ResourceIds.h"
 #include "SGSDateTimeCtrl.h"
 #include "StatusMethodCall.h"
-#include "StatusViewIds.h"
+#include "StateListIds.h"
 
 IMPLEMENT_DYNCREATE(CEventHistoryView, CQELVMethodView)
 

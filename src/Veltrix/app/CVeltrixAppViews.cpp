@@ -10,6 +10,7 @@
 #include "DemoViewControl.h"
 #include "NoteDialogs.h"
 #include "CPgOptionsAlerts.h"
+#include "CPsObjProperties.h"
 #include "CPsOptions.h"
 #include "CEventHistoryView.h"
 #include "CCatalogueDatasetsStatusView.h"
@@ -244,6 +245,7 @@ void CVeltrixApp::RegisterDocTemplates()
     InstallNoteDialogs();
     DemoViewControl::Register();
     CPsOptions::SetAlertsPageMaker(&CPgOptionsAlerts::Make);
+    CQELPropertySheet::SetObjectSheetMaker(&CPsObjProperties::Make);
     m_viewTemplates.reserve(64);
     auto add = [this](ViewType viewType, CDocTemplate* tmpl) {
         MenuTables::RegisterMenu(tmpl->GetResourceID(), kObjectViewMenu);

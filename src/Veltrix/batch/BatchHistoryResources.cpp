@@ -7,7 +7,7 @@
 #include "DialogTemplate.h"
 #include "HistoryBoundField.h"
 #include "ResourceIds.h"
-#include "StatusViewIds.h"
+#include "StateListIds.h"
 
 namespace {
 

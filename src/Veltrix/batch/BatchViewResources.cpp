@@ -9,7 +9,7 @@
 #include "ImageResources.h"
 #include "MenuTables.h"
 #include "ResourceIds.h"
-#include "StatusViewIds.h"
+#include "StateListIds.h"
 #include "StringTable.h"
 
 namespace {
@@ -292,4 +292,4 @@ const ImageResources::Entries s_images{{IDB_BATCH_CYCLE_SMALL, [] { return Cycle
 
 }  // namespace
 
-bool BatchViewResourcesLinked() { return DialogTemplate::Exists(IDD_BATCH_CYCLE) && StateStatusResourcesLinked(); }
+bool BatchViewResourcesLinked() { return DialogTemplate::Exists(IDD_BATCH_CYCLE) && StateListResourcesLinked(); }

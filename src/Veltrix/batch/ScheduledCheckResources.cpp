@@ -11,7 +11,7 @@
 #include "ResourceIds.h"
 #include "CScheduledCheckListView.h"
 #include "ScheduledCheckIds.h"
-#include "StatusViewIds.h"
+#include "StateListIds.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "CDataExchange.h"
 #include "CLargeResultSetDlg.h"
 #include "CListCtrl.h"
-#include "CPsObjProperties.h"
+#include "CQELPropertySheet.h"
 #include "CQELBusyCursor.h"
 #include "CQELDocument.h"
 #include "CQELMethodListCtrl.h"
@@ -746,7 +746,7 @@ void CQELMethodView::OnDestroy()
         m_nTimer = 0;
     }
     if (m_pPropertySheet) {
-        CPsObjProperties* sheet = m_pPropertySheet;
+        CQELPropertySheet* sheet = m_pPropertySheet;
         m_pPropertySheet = nullptr;
         sheet->DestroyWindow();
         delete sheet;

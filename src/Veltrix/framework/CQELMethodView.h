@@ -41,7 +41,7 @@ class CListCtrl;
 class COleDataSource;
 class CQELListCtrl;
 class CQELMethodListCtrl;
-class CPsObjProperties;
+class CQELPropertySheet;
 class CurrentStateCB;
 class QELLOBObj;
 class QELRegKey;
@@ -169,7 +169,7 @@ public:
     UINT GetTrackedMenuId() const { return m_nTrackedMenuId; }
     CListCtrl* GetSummaryList() const { return m_pSummary; }
     // The modeless property sheet opened from a row (null when none is open).
-    CPsObjProperties* GetPropertySheet() const { return m_pPropertySheet; }
+    CQELPropertySheet* GetPropertySheet() const { return m_pPropertySheet; }
     QELRegKey* GetRegKey() const { return m_pRegKey.get(); }
 
     void DoDataExchange(CDataExchange* pDX) override;
@@ -255,7 +255,7 @@ private:
     COLORREF m_textColor;
     COLORREF m_bkColor;
     UINT m_nTimer = 0;
-    CPsObjProperties* m_pPropertySheet = nullptr;
+    CQELPropertySheet* m_pPropertySheet = nullptr;
     std::unique_ptr<PrintState> m_print;
     BOOL m_bExtraColumns = FALSE;
     UINT m_nIDMenuItem;

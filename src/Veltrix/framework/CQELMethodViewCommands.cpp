@@ -11,7 +11,7 @@
 #include "CCmdUI.h"
 #include "COleDataSource.h"
 #include "ControlHost.h"
-#include "CPsObjProperties.h"
+#include "CQELPropertySheet.h"
 #include "CQELBusyCursor.h"
 #include "CQELMethodListCtrl.h"
 #include "CQELMethodView.h"
@@ -179,9 +179,9 @@ void CQELMethodView::OnObjProperties()
     m_sheetObjID = obj->objID();
     m_sheetObj = obj;
     QELLOBObj* parent = dynamic_cast<QELLOBObj*>(const_cast<QELAbstractObj*>(obj->parent()));
-    auto sheet = std::make_unique<CPsObjProperties>(obj.get(), parent, const_cast<ObjType*>(obj->objType()),
-                                                    "Object Properties: " + obj->name(), this, 0);
-    if (sheet->SetupPropertySheet(FALSE) && sheet->Create(this)) {
+    std::unique_ptr<CQELPropertySheet> sheet = CQELPropertySheet::MakeObjectSheet(
+        obj.get(), parent, const_cast<ObjType*>(obj->objType()), "Object Properties: " + obj->name(), this, FALSE);
+    if (sheet && sheet->Create(this)) {
         m_pPropertySheet = sheet.release();
         return;
     }
@@ -192,7 +192,7 @@ void CQELMethodView::OnObjProperties()
 
 void CQELMethodView::OnPropertySheetClosed(LPARAM sheet)
 {
-    if (reinterpret_cast<CPsObjProperties*>(sheet) == m_pPropertySheet) m_pPropertySheet = nullptr;
+    if (reinterpret_cast<CQELPropertySheet*>(sheet) == m_pPropertySheet) m_pPropertySheet = nullptr;
     RefreshRow(-1);
     m_sheetObjID = ObjID();
     m_sheetObj = RPQELLOBObj();
@@ -318,13 +318,14 @@ QELLOBObj* CQELMethodView::OnInsertObj(const char* typeCode, QELLOBObj* parent)
     const ObjClassRow* cls = model->objClass(typeCode);
     if (!type || !cls) return nullptr;
     try {
-        CPsObjProperties sheet(nullptr, under.get(), const_cast<ObjType*>(type), "Insert " + cls->descr, this, 0);
-        if (!sheet.SetupPropertySheet(TRUE)) {
+        std::unique_ptr<CQELPropertySheet> sheet = CQELPropertySheet::MakeObjectSheet(
+            nullptr, under.get(), const_cast<ObjType*>(type), "Insert " + cls->descr, this, TRUE);
+        if (!sheet) {
             MessageBeep(MB_OK);
             return nullptr;
         }
-        if (sheet.DoModal() != IDOK) return nullptr;
-        QELLOBObj* made = sheet.GetObj();
+        if (sheet->DoModal() != IDOK) return nullptr;
+        QELLOBObj* made = sheet->GetObj();
         OnRefresh();
         return made;
     } catch (const QELException& e) {

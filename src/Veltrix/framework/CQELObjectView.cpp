@@ -9,7 +9,7 @@
 
 #include "CCmdUI.h"
 #include "CMainFrame.h"
-#include "CPsObjProperties.h"
+#include "CQELPropertySheet.h"
 #include "CRenameObjDlg.h"
 #include "CVeltrixApp.h"
 #include "CWinApp.h"
@@ -291,14 +291,15 @@ void CQELObjectView::OnProperties()
     }
     LogLine(0, __LINE__, "CQELObjectView::OnProperties: begin. displaying property sheet..");
     QELLOBObj* parent = const_cast<QELLOBObj*>(dynamic_cast<const QELLOBObj*>(obj->parent()));
-    auto* sheet = new CPsObjProperties(obj, parent, type, PropertySheetTitle(obj, type), wnd, 0);
-    if (sheet->SetupPropertySheet(FALSE) && sheet->Create(wnd)) {
-        m_hPropertySheet = sheet->GetSafeHwnd();
+    std::unique_ptr<CQELPropertySheet> sheet =
+        CQELPropertySheet::MakeObjectSheet(obj, parent, type, PropertySheetTitle(obj, type), wnd, FALSE);
+    if (sheet && sheet->Create(wnd)) {
+        // A modeless sheet deletes itself when its window ends.
+        m_hPropertySheet = sheet.release()->GetSafeHwnd();
         LogLine(1, __LINE__, "CVeltrixApp::OnTreeobjProperties: return.");
         return;
     }
     MessageBeep(MB_OK);
-    delete sheet;
 }
 
 void CQELObjectView::OnViewNotes()

@@ -102,3 +102,23 @@ void CQELPropertySheet::PostNcDestroy()
         owner->SendMessage(WM_QEL_PROPERTYSHEET_CLOSED, 0, reinterpret_cast<LPARAM>(static_cast<CWnd*>(this)));
     if (IsModeless()) delete this;
 }
+
+namespace {
+
+CQELPropertySheet::ObjectSheetMaker& TheObjectSheetMaker()
+{
+    static CQELPropertySheet::ObjectSheetMaker maker;
+    return maker;
+}
+
+}  // namespace
+
+void CQELPropertySheet::SetObjectSheetMaker(ObjectSheetMaker maker) { TheObjectSheetMaker() = std::move(maker); }
+
+std::unique_ptr<CQELPropertySheet> CQELPropertySheet::MakeObjectSheet(QELLOBObj* obj, QELLOBObj* parentObj,
+                                                                      ObjType* type, const QELString& caption,
+                                                                      CWnd* parent, BOOL bFirstOnly)
+{
+    const ObjectSheetMaker& maker = TheObjectSheetMaker();
+    return maker ? maker(obj, parentObj, type, caption, parent, bFirstOnly) : nullptr;
+}

@@ -3,6 +3,9 @@
 // object (or, while creating, on a type under a parent object) that its pages
 // ask for; object requests of the pages go on to the sheet's owner, which is
 // told when the sheet's window ends. A modeless sheet deletes itself then.
+#include <functional>
+#include <memory>
+
 #include "CPropertySheet.h"
 
 class ObjType;
@@ -16,6 +19,18 @@ extern const UINT WM_QEL_SETNEWOBJECT;
 
 class CQELPropertySheet : public CPropertySheet {
 public:
+    // The object sheet that the views open (Properties, and Insert with the
+    // first page only): its pages live outside the framework, so the sheet is
+    // made by the maker the application installs. The maker answers null when
+    // the type has no page to show.
+    using ObjectSheetMaker = std::function<std::unique_ptr<CQELPropertySheet>(
+        QELLOBObj* obj, QELLOBObj* parentObj, ObjType* type, const QELString& caption, CWnd* parent, BOOL bFirstOnly)>;
+    static void SetObjectSheetMaker(ObjectSheetMaker maker);
+    // Null without a maker or when there is nothing to show.
+    static std::unique_ptr<CQELPropertySheet> MakeObjectSheet(QELLOBObj* obj, QELLOBObj* parentObj, ObjType* type,
+                                                              const QELString& caption, CWnd* parent,
+                                                              BOOL bFirstOnly);
+
     CQELPropertySheet();
     CQELPropertySheet(UINT nIDCaption, CWnd* pParentWnd, UINT iSelectPage = 0);
     CQELPropertySheet(const QELString& caption, CWnd* pParentWnd, UINT iSelectPage = 0);

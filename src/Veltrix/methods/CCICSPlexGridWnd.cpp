@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "CVeltrixView.h"
+#include "ListCtrlMessages.h"
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
 #include "ResourceIds.h"

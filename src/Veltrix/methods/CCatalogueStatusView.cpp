@@ -9,6 +9,7 @@ CCatalogueStatusView::CCatalogueStatusView()
     : CStateStatusView(IDD_CATALOGUE_STATUS, kRegKey, IDR_CATALOGUE_ROW, IDR_STATE_BACKGROUND,
                        {"GetMVSCatalogs", "CCatalogueStatusView", nullptr, true, "GetCatalogDatasets"})
 {
+    StateStatusResourcesLinked();
 }
 
 BOOL CCatalogueStatusView::OpenFor(const RPQELLOBObj& obj) { return OpenOn(kViewCatalogDatasets, obj); }

@@ -13,6 +13,7 @@ CDatasetDependenciesView::CDatasetDependenciesView()
     : CStateStatusView(IDD_DATASET_DEPENDENCIES, kRegKey, IDR_DATASET_ROW, IDR_STATE_BACKGROUND,
                        {"GetDatasetDependencies", nullptr, nullptr, false, nullptr})
 {
+    StateStatusResourcesLinked();
 }
 
 BOOL CDatasetDependenciesView::OpenFor(const RPQELLOBObj& obj) { return OpenOn(kViewDatasetDependencies, obj); }

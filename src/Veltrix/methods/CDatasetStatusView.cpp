@@ -18,6 +18,7 @@ CDatasetStatusView::CDatasetStatusView()
 CDatasetStatusView::CDatasetStatusView(UINT nIDTemplate, const char* pszRegKey, const Options& options)
     : CStateStatusView(nIDTemplate, pszRegKey, IDR_DATASET_ROW, IDR_STATE_BACKGROUND, options)
 {
+    StateStatusResourcesLinked();
 }
 
 BOOL CDatasetStatusView::OpenFor(const RPQELLOBObj& obj) { return OpenOn(kViewDatasetStatus, obj); }

@@ -9,6 +9,7 @@ CLogicalVolumeStatusView::CLogicalVolumeStatusView()
     : CStateStatusView(IDD_LOGICAL_VOLUME_STATUS, kRegKey, IDR_LOGICAL_VOLUME_ROW, IDR_STATE_BACKGROUND,
                        {"GetLogicalVolumes", "CLogicalVolumeStatusView", "SYLV/STCR-1/STTP", false, "GetDatasets"})
 {
+    StateStatusResourcesLinked();
 }
 
 BOOL CLogicalVolumeStatusView::OpenFor(const RPQELLOBObj& obj) { return OpenOn(kViewLogVolDatasets, obj); }

@@ -79,6 +79,7 @@ QELString ScalarText(const tagQELVARIANT& v) {
 
 CMethodResultsFormView::CMethodResultsFormView()
     : CQELVMethodView(IDD_METHOD_RESULTS_FORM, nullptr, IDR_DATASET_ROW, IDR_STATE_BACKGROUND, 0) {
+    StateStatusResourcesLinked();
     InstallObjectViewHandlers(*this);
 }
 

@@ -115,7 +115,6 @@ const StringTable::Entries s_strings{
     {IDS_CONFIRM_TOGGLE_REGISTRATION,
      "Are you sure that you want to Toggle the registration mode (Register/Unregister) for this object(s) for "
      "monitoring by Quillon?"},
-    {IDS_METHOD_NOT_DEFINED, "Error: the method '%1' is not defined.  Please contact your System Administrator."},
     {IDS_UNKNOWN_STATUS_TYPE,
      "The status type \"%1\" kept for this view is not defined any more.  The view lists the files of every status."},
     {IDS_WRITE_REFUSED, "The change was refused for one or more of the selected objects; they keep their values."},

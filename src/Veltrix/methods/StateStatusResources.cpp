@@ -1,6 +1,5 @@
-// The forms, context menus, texts and pictures of the status views over
-// objects with states: datasets, catalogues, logical volumes and dataset
-// dependants.
+// The forms, context menus and pictures of the status views over objects
+// with states: datasets, catalogues, logical volumes and dataset dependants.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
@@ -12,25 +11,6 @@
 #include "MenuTables.h"
 #include "ResourceIds.h"
 #include "StatusViewIds.h"
-#include "StringTable.h"
-
-namespace {
-
-}  // namespace
-
-void BuildStateFormEnd(DialogTemplate& t, int aggregatesWidth)
-{
-    t.BeginColumn();
-    t.Static(IDC_STATIC, "Aggregates:");
-    t.ListView(IDC_AGGREGATES, static_cast<DWORD>(WS_TABSTOP) | LVS_REPORT)->setFixedSize(aggregatesWidth, 110);
-    t.Stretch();
-    t.End();
-    BuildRefreshGroup(t);
-    t.Stretch();
-    t.End();
-    t.Frame(IDC_STATE_LIST, QSize(500, 200));
-    t.End();
-}
 
 namespace {
 
@@ -114,10 +94,6 @@ const MenuTables::Registrar s_menus[] = {{IDR_DATASET_ROW, kDatasetRow},
                                          {IDR_CATALOGUE_ROW, kHolderRow},
                                          {IDR_STATE_BACKGROUND, kBackground}};
 
-const StringTable::Entries s_strings{
-    {IDS_CANNOT_OPEN_DATASETS, "Cannot create the Dataset Status view for %s: %s."},
-};
-
 constexpr QRgb kKey = qRgb(255, 0, 255);
 
 QImage Canvas(int w, int h)
@@ -141,59 +117,9 @@ QImage Dataset(int size)
     return image;
 }
 
-// A letter badge for a class icon.
-QImage Badge(const QColor& colour, const char* letters)
-{
-    QImage image = Canvas(16, 16);
-    QPainter p(&image);
-    p.setPen(Qt::black);
-    p.setBrush(colour);
-    p.drawRoundedRect(QRectF(0.5, 1.5, 15, 13), 3, 3);
-    QFont f = p.font();
-    f.setPixelSize(8);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 1, 16, 14), Qt::AlignCenter, letters);
-    return image;
-}
-
-// A hand holding a card: an operator owns the object.
-QImage Ownership()
-{
-    QImage image = Canvas(24, 16);
-    QPainter p(&image);
-    p.setPen(Qt::black);
-    p.setBrush(QColor(255, 220, 120));
-    p.drawRect(QRect(3, 2, 12, 11));
-    p.setBrush(QColor(200, 40, 40));
-    p.drawEllipse(QRect(14, 5, 8, 8));
-    return image;
-}
-
 const ImageResources::Entries s_images{{IDB_DATASET_SMALL, [] { return Dataset(16); }},
-                                       {IDB_DATASET_LARGE, [] { return Dataset(45); }},
-                                       {IDB_OWNERSHIP_MARK, &Ownership},
-                                       {IDB_CLASS_CICS, [] { return Badge(QColor(0, 110, 160), "CI"); }},
-                                       {IDB_CLASS_DB2, [] { return Badge(QColor(0, 140, 70), "DB"); }},
-                                       {IDB_CLASS_BATC, [] { return Badge(QColor(150, 80, 0), "BA"); }}};
+                                       {IDB_DATASET_LARGE, [] { return Dataset(45); }}};
 
 }  // namespace
 
-void BuildRefreshGroup(DialogTemplate& t)
-{
-    t.BeginGroup(IDC_STATIC, "Refresh Inf&ormation");
-    t.BeginRow();
-    t.Static(IDC_STATIC, "Every");
-    t.Edit(IDC_REFRESH_INTERVAL)->setFixedWidth(40);
-    t.Spin(IDC_REFRESH_SPIN, IDC_REFRESH_INTERVAL);
-    t.Static(IDC_STATIC, "minutes");
-    t.End();
-    t.Static(IDC_STATIC, "Last View Refresh:");
-    t.Edit(IDC_LAST_REFRESH, WS_TABSTOP | ES_READONLY);
-    t.Button(ID_REFRESH, "&Refresh");
-    t.Stretch();
-    t.End();
-}
-
-bool StateStatusResourcesLinked() { return DialogTemplate::Exists(IDD_DATASET_STATUS); }
+bool StateStatusResourcesLinked() { return DialogTemplate::Exists(IDD_DATASET_STATUS) && StateListResourcesLinked(); }

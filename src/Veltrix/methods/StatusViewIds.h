@@ -1,6 +1,8 @@
 #pragma once
 // Resource ids of the status views: their form templates, controls, menus,
-// commands, pictures and strings.
+// commands, pictures and strings (those of the state-list base in
+// StateListIds.h).
+#include "StateListIds.h"
 #include "UiDefs.h"
 
 enum : UINT {
@@ -61,13 +63,7 @@ enum : UINT {
     IDC_RECLASSIFY_CLASS = 2355,
     IDC_RECLASSIFY_HOST = 2686,
 
-    // controls of the state status forms
-    IDC_DESIRED_STATE = 2357,
-    IDC_CURRENT_STATE = 2358,
-    IDC_ALERT_STATE = 2360,
-    IDC_AGGREGATES = 2381,
-    IDC_STATE_LIST = 2399,
-    IDC_NAME_PATTERN = 2403,
+    // controls of the state status forms: StateListIds.h
 
     // controls of the file status form
     IDC_FILE_STATUS_COMBO = 2199,
@@ -109,7 +105,6 @@ enum : UINT {
     ID_PRIORITY_PLACEHOLDER = 32872,
     ID_SET_PRIORITY_FIRST = 43505,
     ID_SET_PRIORITY_LAST = 44005,
-    ID_VIEW_DATASET_STATUS = 32905,
     ID_VIEW_FILE_STATUS = 32845,
     ID_VIEW_TRANSACTION_STATUS = 32912,
     ID_RECLASSIFY = 40001,
@@ -120,10 +115,6 @@ enum : UINT {
     IDB_MARK_STRIP = 332,        // four 14 x 14 marks: marked, unmarked, and both selected
     IDB_PRINT_MARK = 334,        // the mark of a printed row
     IDB_FILE_LARGE = 336,        // 45 x 45
-    IDB_CLASS_CICS = 347,        // 16 x 16 class icons in front of a name
-    IDB_CLASS_DB2 = 440,
-    IDB_CLASS_BATC = 441,
-    IDB_OWNERSHIP_MARK = 364,    // 24 x 16
     IDB_DATASET_SMALL = 365,     // 16 x 16
     IDB_DATASET_LARGE = 366,     // 45 x 45
 
@@ -133,8 +124,6 @@ enum : UINT {
     IDS_CONFIRM_TOGGLE_REGISTRATION = 61483,
     IDS_CANNOT_OPEN_FILE_STATUS = 61477,
     IDS_CANNOT_OPEN_TRANSACTIONS = 61509,
-    IDS_METHOD_NOT_DEFINED = 61489,
-    IDS_CANNOT_OPEN_DATASETS = 61500,
     IDS_PARENT_LINKS_FAILED = 61544,
     IDS_PARENT_LINKS_CAPTION = 61545,
     IDS_RECLASSIFY_FAILED = 61579,
@@ -155,15 +144,9 @@ enum : UINT {
 
 // True once the file status view's form, menus, texts and pictures are registered.
 bool FileStatusResourcesLinked();
-// The same for the views over objects with states (datasets, catalogues, volumes, dependants).
+// The same for the views over datasets, catalogues, volumes and dependants.
 bool StateStatusResourcesLinked();
 
-class DialogTemplate;
-// The refresh group of a status form: interval, last refresh and the Refresh button.
-void BuildRefreshGroup(DialogTemplate& t);
-// The end of a state status form: the "Aggregates" list (of that width), the
-// refresh group, closing the search row, then the result list.
-void BuildStateFormEnd(DialogTemplate& t, int aggregatesWidth);
 // The same for the CICS region status view.
 bool CICSStatusResourcesLinked();
 // The same for the transaction status view.

@@ -272,3 +272,11 @@ void CPsObjProperties::SetNewObject(const ObjID& id)
     SetupPropertySheet(FALSE);
     Log(0, "CPsObjProperties::OnSetNewObject: return.");
 }
+
+std::unique_ptr<CQELPropertySheet> CPsObjProperties::Make(QELLOBObj* obj, QELLOBObj* parentObj, ObjType* type,
+                                                          const QELString& caption, CWnd* parent, BOOL bFirstOnly)
+{
+    auto sheet = std::make_unique<CPsObjProperties>(obj, parentObj, type, caption, parent, 0);
+    if (!sheet->SetupPropertySheet(bFirstOnly)) return nullptr;
+    return sheet;
+}

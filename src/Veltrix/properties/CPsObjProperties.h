@@ -27,6 +27,11 @@ public:
     CPsObjProperties(QELLOBObj* obj, QELLOBObj* parentObj, ObjType* type, const QELString& caption, CWnd* parent,
                      UINT firstPage);
     ~CPsObjProperties() override;
+    // The maker the application installs for the views
+    // (CQELPropertySheet::SetObjectSheetMaker): the sheet with its pages set
+    // up, null when there is nothing to show.
+    static std::unique_ptr<CQELPropertySheet> Make(QELLOBObj* obj, QELLOBObj* parentObj, ObjType* type,
+                                                   const QELString& caption, CWnd* parent, BOOL bFirstOnly);
 
     QELLOBObj* GetObj() override { return m_obj.get(); }
     ObjType* GetObjType() override { return m_pObjType; }

@@ -885,7 +885,7 @@ TEST_F(MethodViewTest, PropertiesOfAnotherRowSwitchTheOpenSheetThoughARefreshRun
     const RPQELLOBObj first = Obj("CICS", "CICSPA1"), second = Obj("CICS", "CICSPB1");
     Focus(view, first);
     view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_OBJ_PROPERTIES, BN_CLICKED), 0);
-    CPsObjProperties* sheet = view->GetPropertySheet();
+    CQELPropertySheet* sheet = view->GetPropertySheet();
     ASSERT_NE(sheet, nullptr);
     ASSERT_NE(sheet->GetObj(), nullptr);
     EXPECT_EQ(sheet->GetObj()->objID(), first->objID());

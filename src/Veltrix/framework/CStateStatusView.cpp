@@ -17,7 +17,7 @@
 #include "QELRegKey.h"
 #include "ResourceIds.h"
 #include "StatusMethodCall.h"
-#include "StatusViewIds.h"
+#include "StateListIds.h"
 #include "StreamIO.h"
 #include "ViewType.h"
 #include "ViewWorkspace.h"
@@ -59,7 +59,7 @@ CStateStatusView::CStateStatusView(UINT nIDTemplate, const char* pszRegKey, UINT
       m_pList(list ? list : &m_list),
       m_options(options)
 {
-    StateStatusResourcesLinked();
+    StateListResourcesLinked();
     if (m_options.datasetMethod) {
         AddCommand(ID_VIEW_DATASET_STATUS, [this](UINT) { OpenViewOnSelectedObj(kViewDatasetStatus, IDS_CANNOT_OPEN_DATASETS); });
         AddUpdateHandler(ID_VIEW_DATASET_STATUS, [this](CCmdUI* ui) {

@@ -11,7 +11,7 @@
 #include "QELLOBObj.h"
 #include "QELMethodParamV.h"
 #include "QELVFieldV.h"
-#include "StatusViewIds.h"
+#include "StateListIds.h"
 #include "StringTable.h"
 #include "XCMETHOD_PARAMS.h"
 

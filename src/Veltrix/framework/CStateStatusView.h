@@ -21,7 +21,7 @@
 #include "CurrentStateCB.h"
 #include "DesiredStateCB.h"
 #include "StatusMethodCall.h"
-#include "StatusViewIds.h"
+#include "StateListIds.h"
 
 class CStateStatusView : public CQELVMethodView {
     DECLARE_DYNAMIC(CStateStatusView)

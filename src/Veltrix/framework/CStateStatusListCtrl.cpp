@@ -6,7 +6,7 @@
 #include "MethodResultRowSorter.h"
 #include "QELAbstractApp.h"
 #include "QELListCtrlSortData.h"
-#include "StatusViewIds.h"
+#include "StateListIds.h"
 
 CStateStatusListCtrl::~CStateStatusListCtrl() = default;
 
