@@ -216,24 +216,27 @@ bool parseValueLine(std::string_view s, QELRegValue& v, QELString& error)
         return true;
     }
     if (startsWithNoCase(rest, "hex:") || startsWithNoCase(rest, "hex(")) {
-        int type = -1;
+        int64_t type = -1;
         size_t p = 3;
         if (rest[3] == '(') {
+            // The type is a 32-bit number: one to eight hexadecimal digits.
+            constexpr size_t kMaxTypeDigits = 8;
             size_t close = rest.find(')');
-            if (close == std::string_view::npos || close == 4 || close > 12 || close + 1 >= rest.size() ||
-                rest[close + 1] != ':') {
+            if (close == std::string_view::npos || close == 4 || close - 4 > kMaxTypeDigits ||
+                close + 1 >= rest.size() || rest[close + 1] != ':') {
                 error = "hex(n): needs a hexadecimal type number";
                 return false;
             }
-            type = 0;
+            uint32_t n = 0;
             for (size_t i = 4; i < close; ++i) {
                 int d = hexDigit(rest[i]);
                 if (d < 0) {
                     error = "hex(n): needs a hexadecimal type number";
                     return false;
                 }
-                type = type * 16 + d;
+                n = n * 16 + uint32_t(d);
             }
+            type = n;
             p = close + 1;
         }
         std::vector<unsigned char> bytes;

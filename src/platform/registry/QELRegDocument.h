@@ -26,7 +26,7 @@ struct QELRegValue {
     QELString text;
     uint32_t number = 0;
     std::vector<unsigned char> bytes;
-    int hexType = -1;  // Binary: -1 for "hex:", n for "hex(n):" (n != 1)
+    int64_t hexType = -1;  // Binary: -1 for "hex:", n for "hex(n):" (a 32-bit n, not 1)
 
     bool operator==(const QELRegValue& o) const;
 };

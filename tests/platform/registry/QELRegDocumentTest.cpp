@@ -65,6 +65,9 @@ TEST(QELRegDocument, MalformedLinesAreReportedAndKeptVerbatim)
         {"\"Bad\"=dword:xyz", "dword:"},
         {"\"Bad\"=hex:1,02", "two hexadecimal digits"},
         {"\"Bad\"=hex(q):00", "hex(n):"},
+        {"\"Bad\"=hex():00", "hex(n):"},
+        {"\"Bad\"=hex(100000000):00", "hex(n):"},
+        {"\"Bad\"=hex(0aaaaac7f):00", "hex(n):"},
         {"\"Bad\"=\"text\" trailing", "after the text"},
         {"\"Bad\"=sz:abc", "unknown data"},
         {"\"Bad\" \"x\"", "expected ="},
@@ -133,7 +136,7 @@ TEST(QELRegDocument, EveryValueSurvivesWritingAndReading)
         v.number = n;
         return v;
     };
-    auto binary = [](const char* name, std::vector<unsigned char> b, int type) {
+    auto binary = [](const char* name, std::vector<unsigned char> b, int64_t type) {
         QELRegValue v;
         v.name = name;
         v.kind = QELRegValue::Binary;
@@ -154,6 +157,9 @@ TEST(QELRegDocument, EveryValueSurvivesWritingAndReading)
         binary("NoBytes", {}, -1),
         binary("Bytes", {0, 1, 0x7f, 0x80, 0xff}, -1),
         binary("Typed", {0x41, 0, 0, 0}, 7),
+        // Type numbers are 32 bits wide; the high ones come back as written.
+        binary("High type", {0}, 0xaaaaac7f),
+        binary("Highest type", {1, 2}, 0xffffffff),
     };
     auto doc = machineDoc();
     for (const auto& v : values)
