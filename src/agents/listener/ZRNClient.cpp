@@ -268,11 +268,20 @@ ZRNClient::Outcome ZRNClient::HandleEvent(const QXPRecord& record)
             QELQueueResult r = queue->Enqueue(m_record.data(), uint32_t(m_record.size()));
             if (r == QELQ_OK)
                 break;
+            if (r == QELQ_TOO_LARGE) {
+                // No retry can make it fit: the event is refused, and the
+                // host's later events (and the resume point) go on past it.
+                ZRN_LOG(4, "ERROR: ZRN event from " << Where() << " refused: its queue record of "
+                                                    << m_record.size() << " bytes is larger than the cell size of the queue ["
+                                                    << queue->Path() << "]; event dropped");
+                ZRN_LOG(4, sourceLine());
+                if (logged)
+                    ZRN_LOG(2, "The queue [" << queue->Path() << "] takes events again");
+                return done();
+            }
             if (!logged) {
                 ZRN_LOG(4, "ERROR: the queue [" << queue->Path() << "] refused an event from " << Where() << " ("
-                                                << (r == QELQ_FULL        ? "full"
-                                                    : r == QELQ_TOO_LARGE ? "record larger than the cell size"
-                                                                          : "not open")
+                                                << (r == QELQ_FULL ? "full" : "not open")
                                                 << "); retrying, no more events are read from this host meanwhile");
                 logged = true;
             }

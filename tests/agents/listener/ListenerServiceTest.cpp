@@ -216,6 +216,31 @@ TEST_F(ListenerService, StopWhileAQueueRefusesKeepsTheResumePointBeforeTheHeldEv
     EXPECT_EQ(cached, 8001ul);  // the host resends the held event after the restart
 }
 
+TEST_F(ListenerService, AnEventLargerThanTheCellSizeIsRefusedAndTheHostsLaterEventsFollow)
+{
+    // Cells of 512 bytes; a 700-byte value fits the work buffer and the value
+    // limit but no cell, and no retry can change that.
+    Configure({{"alpha", "NETA"}});
+    m_sim.AddScript({Sim::Send(Cat({m_sim.Event("NETA", "[A=1,B=2,_F1=before]", 8201),
+                                    m_sim.Event("NETA", "[A=1,B=2,_F1=" + std::string(700, 'v') + "]", 8202),
+                                    m_sim.Event("NETA", "[A=1,B=2,_F1=after]", 8203)}))});
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return Records("alpha").size() == 2; })) << Output();
+    std::vector<std::string> values;
+    for (const auto& r : Records("alpha"))
+        values.push_back(SlotValue(r));
+    EXPECT_EQ(values, (std::vector<std::string>{"before", "after"}));
+    ASSERT_EQ(StopService(), 0);
+    const std::string out = Output();
+    EXPECT_NE(out.find("refused: its queue record of 710 bytes is larger than the cell size"), std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("retrying"), std::string::npos) << out;
+    // The resume point is past the refused event: it is not sent again.
+    unsigned long cached = 0;
+    EXPECT_TRUE(Key("Settings\\EventEnablers\\127.0.0.1").GetValue("CacheEventTime", cached));
+    EXPECT_EQ(cached, 8203ul);
+}
+
 TEST_F(ListenerService, AQueueThatCouldNotBeOpenedAtStartIsOpenedWithTheHeldEvent)
 {
     Configure({{"alpha", "NETA"}});
