@@ -813,7 +813,8 @@ int CVeltrixApp::AddCount(int& count, int delta)
     int old = count;
     count = std::max(0, old + delta);
     // 0 to 1 or 1 to 0: the minimised frame's picture changes.
-    if (old + count == 1 && s_pApp && s_pApp->m_pMainFrame) s_pApp->m_pMainFrame->AlertCountsChanged();
+    if (old + count == 1 && s_pApp)
+        if (auto* frame = dynamic_cast<CMainFrame*>(s_pApp->m_pMainWnd)) frame->AlertCountsChanged();
     return old;
 }
 

@@ -48,10 +48,12 @@ protected:
             return TRUE;
         });
         ASSERT_TRUE(frame.Create());
+        app->m_pMainWnd = &frame;
     }
     void TearDown() override
     {
         CVeltrixApp::SetSoundPlayer(nullptr);
+        app->m_pMainWnd = nullptr;
         frame.DestroyWindow();
         TimerService::UseManualClock(false);
     }
@@ -134,12 +136,17 @@ TEST_F(MainFrameAlertTest, MinimisedPictureFollowsTheCounters)
         SCOPED_TRACE(testing::Message() << c.red << "/" << c.yellow << "/" << c.ownership);
         EXPECT_EQ(CMainFrame::ChooseAlertBitmap(c.red, c.yellow, c.ownership), c.bitmap);
     }
-    // The frame repaints when a count leaves or reaches 0.
+    // The counters repaint the minimised frame when a count leaves or reaches 0.
     Minimize();
     app->AddYellowAlertCount(1);
-    frame.AlertCountsChanged();
     EXPECT_EQ(frame.GetIconicBitmap(), static_cast<UINT>(IDB_ALERT_YELLOW));
     EXPECT_TRUE(frame.GetIconicDrawn());
+    app->AddRedAlertCount(1);
+    EXPECT_EQ(frame.GetIconicBitmap(), static_cast<UINT>(IDB_ALERT_RED));
+    app->AddRedAlertCount(-1);
+    EXPECT_EQ(frame.GetIconicBitmap(), static_cast<UINT>(IDB_ALERT_YELLOW));
+    app->AddYellowAlertCount(-1);
+    EXPECT_EQ(frame.GetIconicBitmap(), 0u);
 }
 
 TEST_F(MainFrameAlertTest, MinimisedRedAlertSoundsEveryTwentiethTick)

@@ -486,12 +486,47 @@ TEST_F(BatchViewsTest, OffsettingTheChosenCyclesSendsTheSignedMinutesAndTheirIds
     EXPECT_TRUE(prompts.boxes.empty());
 }
 
-TEST_F(BatchViewsTest, TheDialogSendsNothingWithoutATargetAndReportsAMissingMethodOnce)
+}  // namespace
+
+namespace {
+
+// A server whose model does not define the offset method.
+class BatchOffsetWithoutMethodTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        viewtest::InProcessConsole::Setup setup;
+        setup.users = {{"admin", 2, "admin-pw"}};
+        setup.addToStore = [](ReqSvrStore& store) {
+            store.db().exec("UPDATE meta_method SET name = 'OffsetScheduleTimesRetired' "
+                            "WHERE name = 'OffsetScheduleTimes'");
+        };
+        ASSERT_TRUE(s_console.Start(setup));
+    }
+    static void TearDownTestSuite() { s_console.Stop(); }
+
+    static inline viewtest::InProcessConsole s_console;
+    uitest::PromptRecorder prompts;
+};
+
+TEST_F(BatchOffsetWithoutMethodTest, TheDialogSendsNothingWithoutATargetAndReportsAMissingMethodOnce)
 {
+    ASSERT_EQ(s_console.app->GetModel()->method("OffsetScheduleTimes"), nullptr);
     CRescheduleBatchJobs dlg(nullptr);
     dlg.SetObjIDV({ObjID(1, 41), ObjID(2, 41)});
     EXPECT_FALSE(dlg.SaveDialogData());
     EXPECT_TRUE(prompts.boxes.empty());
+    // With a target the missing method is named to the operator, once, and
+    // nothing is reported as done.
+    const RPQELLOBObj target = s_console.Obj("MVSS", "SYSA");
+    ASSERT_TRUE(target);
+    dlg.SetTarget(target);
+    const int64_t before = s_console.store->lastEventNo();
+    EXPECT_FALSE(dlg.SaveDialogData());
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_NE(prompts.boxes[0].text.find("the method 'OffsetScheduleTimes' is not defined"), std::string::npos)
+        << prompts.boxes[0].text;
+    EXPECT_EQ(s_console.store->lastEventNo(), before);
 }
 
 }  // namespace

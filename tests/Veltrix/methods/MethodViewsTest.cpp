@@ -463,17 +463,46 @@ TEST_F(MethodViewsTest, TheCICSPlexGridListsEachObjectOnceInOrderAndGoesToTheRow
     host.DestroyWindow();
 }
 
+// A parent that has no handler for a Go To but sees one arriving (and frees
+// its id, so that a fault shows as a failure rather than a leak).
+class PlainHost : public CDialog {
+public:
+    PlainHost() : CDialog(IDD_GOTO_HOST) {}
+    LRESULT DefWindowProc(UINT message, WPARAM w, LPARAM l) override
+    {
+        if (message == QELM_REQUESTOBJCHANGE) {
+            delete reinterpret_cast<ObjID*>(w);
+            ++unhandled;
+        }
+        return CDialog::DefWindowProc(message, w, l);
+    }
+    int unhandled = 0;
+};
+
 TEST_F(MethodViewsTest, AGoToIsPostedOnlyToAParentThatTakesIt)
 {
-    // A parent without a handler would leave the id behind: under the address
-    // sanitizer a leak.
-    CDialog plain(IDD_GOTO_HOST);
+    // A parent without a handler would leave the id behind: it gets nothing.
+    PlainHost plain;
     ASSERT_TRUE(plain.Create(IDD_GOTO_HOST));
     CCICSPlexGridWnd grid;
     ASSERT_TRUE(grid.InitFromDlgItem(IDC_GOTO_GRID, &plain));
-    grid.AddCICSPlex(Obj("MVSS", "SYSA"));
+    const RPQELLOBObj sysa = Obj("MVSS", "SYSA");
+    ASSERT_TRUE(sysa);
+    grid.AddCICSPlex(sysa);
     grid.OnGoTo(1);
     uitest::ProcessEvents();
+    EXPECT_EQ(plain.unhandled, 0);
+    // The same row goes to the same parent once it takes a Go To.
+    std::vector<ObjID> taken;
+    plain.AddMessageHandler(QELM_REQUESTOBJCHANGE, [&](WPARAM w, LPARAM) {
+        std::unique_ptr<ObjID> id(reinterpret_cast<ObjID*>(w));
+        taken.push_back(*id);
+        return LRESULT(0);
+    });
+    grid.OnGoTo(1);
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return !taken.empty(); }));
+    EXPECT_EQ(taken, (std::vector<ObjID>{sysa->objID()}));
+    EXPECT_EQ(plain.unhandled, 0);
     plain.DestroyWindow();
 }
 

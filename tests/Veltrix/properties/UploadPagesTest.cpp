@@ -138,7 +138,13 @@ TEST_F(UploadPagesTest, ChangingOnlyThePasswordWritesItSealedAndNoLogLineHoldsIt
 // stays, and nothing claims success.
 TEST_F(UploadPagesTest, APasswordTheServerDoesNotKeepIsToldAndThePageStaysModified)
 {
+    // Whatever the other tests wrote, the stored password must stay as it is.
+    const std::string stored = Stored(2, "OmegamonPassword");
+    ASSERT_TRUE(SecretValues::isSealed(stored));
     s_console.server->service().setSecretKey({});
+    struct KeyBack {
+        ~KeyBack() { s_console.server->service().setSecretKey(kKey); }
+    } keyBack;
     CPgUploadSecurity security;
     CPgUploadOmegamon monitor;
     for (CQELPropertyPage* page : {static_cast<CQELPropertyPage*>(&security), static_cast<CQELPropertyPage*>(&monitor)}) {
@@ -153,9 +159,9 @@ TEST_F(UploadPagesTest, APasswordTheServerDoesNotKeepIsToldAndThePageStaysModifi
         EXPECT_EQ(prompts.boxes.size(), 1u);
         EXPECT_TRUE(page->IsModified());
         EXPECT_EQ(password->text(), "LOST#1");
-        EXPECT_EQ(SecretValues::open(kKey, Stored(2, "OmegamonPassword")), "OLD#PW");
+        EXPECT_EQ(Stored(2, "OmegamonPassword"), stored);
+        EXPECT_NE(SecretValues::open(kKey, Stored(2, "OmegamonPassword")), "LOST#1");
     }
-    s_console.server->service().setSecretKey(kKey);
 }
 
 TEST_F(UploadPagesTest, NamesTakeLettersAndDigitsAndPasswordsTheNationalCharactersToo)
