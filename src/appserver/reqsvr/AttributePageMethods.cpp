@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <regex>
+#include <cctype>
 #include <set>
 #include <string>
+#include <string_view>
+#include <strings.h>
 
 #include "MetaSchema.h"
 #include "ReqSvrStore.h"
@@ -252,10 +254,35 @@ int runCICSPlexAggrRules(ReqSvrStore& store, MethodCall& call)
 // the code is read as a value and never goes into a statement.
 std::optional<std::string> chainClass(const std::string& clause)
 {
-    static const std::regex form(R"(^\s*WHERE\s+cid\s*=\s*'([A-Za-z0-9]{1,4})'\s*$)", std::regex::icase);
-    std::smatch m;
-    if (!std::regex_match(clause, m, form)) return std::nullopt;
-    return m[1].str();
+    size_t at = 0;
+    auto blanks = [&] {
+        const size_t from = at;
+        while (at < clause.size() && std::isspace(static_cast<unsigned char>(clause[at]))) ++at;
+        return at > from;
+    };
+    auto word = [&](std::string_view w) {
+        if (clause.size() - at < w.size() || strncasecmp(clause.c_str() + at, w.data(), w.size()) != 0) return false;
+        at += w.size();
+        return true;
+    };
+    auto mark = [&](char c) {
+        if (at >= clause.size() || clause[at] != c) return false;
+        ++at;
+        return true;
+    };
+    blanks();
+    if (!word("WHERE") || !blanks() || !word("cid")) return std::nullopt;
+    blanks();
+    if (!mark('=')) return std::nullopt;
+    blanks();
+    if (!mark('\'')) return std::nullopt;
+    const size_t from = at;
+    while (at < clause.size() && at - from < 5 && std::isalnum(static_cast<unsigned char>(clause[at]))) ++at;
+    const std::string code = clause.substr(from, at - from);
+    if (code.empty() || code.size() > 4 || !mark('\'')) return std::nullopt;
+    blanks();
+    if (at != clause.size()) return std::nullopt;
+    return code;
 }
 
 // Request: (1) WhereClause, "WHERE cid = '<class code>'" and nothing else.

@@ -9,7 +9,6 @@
 #include <atomic>
 #include <fstream>
 #include <thread>
-#include <regex>
 #include <sstream>
 
 #include "AppTestSupport.h"
@@ -243,7 +242,11 @@ TEST_F(AppStartTest, LogIsOpenedOnlyWithOutputToLog)
     }
     std::vector<std::string> logs = LogsIn(logDir);
     ASSERT_EQ(logs.size(), 1u);
-    EXPECT_TRUE(std::regex_match(logs[0], std::regex("WKS[0-9]{12}\\.log")));
+    // "WKS", twelve digits, ".log".
+    EXPECT_EQ(logs[0].size(), 19u) << logs[0];
+    EXPECT_EQ(logs[0].substr(0, 3), "WKS");
+    EXPECT_EQ(logs[0].find_first_not_of("0123456789", 3), 15u) << logs[0];
+    EXPECT_EQ(logs[0].substr(15), ".log");
     std::ifstream in(logDir + "/" + logs[0]);
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(all.find("a line of the console"), std::string::npos);

@@ -792,7 +792,8 @@ TEST_F(ObjectPagesTest, TheLinkChainTakesOnlyItsOneClause)
     };
     for (const Case& c : {Case{"WHERE cid = 'OS'", true}, Case{"  where CID='OS' ", true},
                           Case{"WHERE cid = 'OS' OR 1=1", false}, Case{"WHERE cid = 'OS'; DELETE FROM objects", false},
-                          Case{"WHERE name = 'OS'", false}, Case{"", false}}) {
+                          Case{"WHERE name = 'OS'", false}, Case{"WHEREcid = 'OS'", false},
+                          Case{"WHERE cid = 'MVSSX'", false}, Case{"WHERE cid = ''", false}, Case{"", false}}) {
         SCOPED_TRACE(c.clause);
         tagMETHOD_PARAMS* result = nullptr;
         unsigned long status = 0;

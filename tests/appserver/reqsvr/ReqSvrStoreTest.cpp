@@ -46,7 +46,9 @@ TEST(ReqSvrStoreOpen, TheWriteAheadLogIsCheckpointedAfterReadsThatStopPartWay) {
     uintmax_t largest = 0;
     for (int i = 0; i < 3000; ++i) {
         ASSERT_TRUE(s.renameObj(id, "renamed-" + std::to_string(i) + std::string(200, 'x')));
-        if (i % 100 == 0) ASSERT_TRUE(s.findObj(id).has_value());
+        if (i % 100 == 0) {
+            ASSERT_TRUE(s.findObj(id).has_value());
+        }
         largest = std::max(largest, std::filesystem::file_size(path + "-wal"));
     }
     // SQLite checkpoints at about a thousand pages and then writes the log
