@@ -545,7 +545,12 @@ bool QELRegDocument::setValue(std::string_view path, const QELRegValue& value)
     }
     Item item;
     item.value = value;
-    s.items.push_back(std::move(item));
+    // A bad key line kept in the section begins lines that belong to no key
+    // when the file is read again: a new value goes before it.
+    auto at = std::find_if(s.items.begin(), s.items.end(), [](const Item& i) {
+        return i.raw && QELString(i.rawText).strip().rfind('[', 0) == 0;
+    });
+    s.items.insert(at, std::move(item));
     return true;
 }
 

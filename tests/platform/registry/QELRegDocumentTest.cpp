@@ -107,6 +107,27 @@ TEST(QELRegDocument, MalformedLinesAreReportedAndKeptVerbatim)
     }
 }
 
+TEST(QELRegDocument, AValueAddedToAKeyFollowedByABadKeyLineIsReadBackUnderItsKey)
+{
+    // The lines after a bad key line belong to no key: a value added to the
+    // key before it must not be written among them.
+    for (const char* bad : {"[", "[HKEY_LOCAL_MACHINE\\Open", "[HKEY_CURRENT_USER\\Elsewhere]"}) {
+        SCOPED_TRACE(bad);
+        auto doc = machineDoc();
+        doc.parse(std::string("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\A]\n\"Old\"=\"1\"\n") + bad + "\n\"Lost\"=\"2\"\n");
+        QELRegValue v;
+        v.name = "Added";
+        v.text = "3";
+        doc.setValue("A", v);
+        auto again = machineDoc();
+        again.parse(doc.toText());
+        ASSERT_NE(again.findValue("A", "Added"), nullptr) << doc.toText();
+        EXPECT_TRUE(*again.findValue("A", "Added") == v);
+        EXPECT_EQ(again.findValue("A", "Lost"), nullptr);
+        EXPECT_EQ(again.toText(), doc.toText());
+    }
+}
+
 TEST(QELRegDocument, ValueLineBeforeAnyKeyAndMissingHeader)
 {
     auto doc = machineDoc();
