@@ -65,9 +65,8 @@ struct Stop {
     const char* name;     // the picture's name
     std::vector<Step> path;
     Expect expect;
-    // Why the window opens without the data it is to show (the data checks
-    // then expect none: a window that shows its data fails, so that the
-    // note goes).
+    // Why the window opens without the data it is to show: the data checks
+    // are left out (and a note is printed once the window shows its data).
     const char* dataPending = nullptr;
 };
 
