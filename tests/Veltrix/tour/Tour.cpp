@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
@@ -290,6 +291,16 @@ bool Console::Start(const char* user, const char* password)
         }
         s_servers = s;
     }
+    // The operator's first login opens the workspace the demo gives the
+    // operator (an operator may not open views with File › Open); what the
+    // console keeps of it goes to the tour's folder.
+    setenv("XDG_DATA_HOME", s_servers->data.path().c_str(), 1);
+    const QString demoUser = QString(VELTRIX_SOURCE_DIR) + "/data/demo-user.reg";
+    if (std::string(user) == "operator" && QFile::exists(demoUser)) {
+        const QString hive = QString::fromStdString(apptest::UseTestRegistry()) + "/user.reg";
+        QFile::remove(hive);
+        QFile::copy(demoUser, hive);
+    }
     // The meta-data cache goes to the tour's folder, never the working directory.
     QELRegKey(HKEY_CURRENT_USER, CVeltrixApp::kProductKey, 1).SetValue("InstallDirectory", s_servers->data.path());
     QELLog::SetLevel(3);
@@ -377,6 +388,19 @@ void Console::Continue(const Stop& stop, size_t next, Target target)
                     if (!DriveOpenLob(d, text, openAs)) d.EndDialog(IDCANCEL);
                 });
             return;
+        }
+        case Step::Window: {
+            CMDIChildWnd* found = nullptr;
+            for (CMDIChildWnd* f : m_app->GetMainFrame()->GetChildFrames())
+                if (TitleOf(f->GetWidget()).contains(text)) found = f;
+            if (!found) return fail("no such window is open");
+            m_app->GetMainFrame()->MDIActivate(found);
+            uitest::ProcessEvents();
+            target = Target{};
+            target.frame = found;
+            target.widget = found->GetWidget();
+            target.lob = dynamic_cast<CVeltrixView*>(found->GetActiveView());
+            break;
         }
         case Step::Select:
             if (!target.lob) return fail("not in a LOB view");

@@ -40,6 +40,7 @@ struct Step {
     enum Kind {
         OpenLob,      // File › Open: the container path, "/", the view's name
         OpenLobAs,    // the same, opened as the second "Open As" kind (hyper view)
+        Window,       // an open window, by a part of its title (a view the login opened)
         Select,       // in a LOB view: expand down to an object and select it
         Context,      // right-click the selected object, choose the item
         Menu,         // the main window's menu bar
