@@ -59,7 +59,7 @@ const std::vector<Stop> kAdminStops = {
     // The views of a line of business.
     {"lob-tree", {PAYROLL}, {"CVeltrixView", "Payroll", "SYSA"}},
     {"options", {PAYROLL, {S::Menu, "Tools>Options..."}}, {"CPsOptions", "Options", ""}},
-    {"hyper-view", {{S::OpenLobAs, "Root>Lines of Business>Trading"}}, {"CHyperView", "Trading", ""}},
+    {"hyper-view", {{S::OpenLobAs, "Root>Lines of Business>Trading"}}, {"CHyperView", "Trading", "TRADING SETTLEMENT", 10}},
     {"lob-entry-properties",
      {PAYROLL, {S::Select, "SYSA"}, {S::Context, "Properties..."}},
      {"CPsObjProperties", "SYSA", "SYSA"}},
@@ -76,14 +76,20 @@ const std::vector<Stop> kAdminStops = {
      {ENTERPRISE, {S::Select, "SYSB"}, {S::Context, "Batch Cycle Sets..."}},
      {"CBatchCycleSetView", "Batch Management Summary", "SYSB Production Batch", 1},
      "the sample lists the filter state \"<All States>\" last, so the view selects states no set is in"},
-    {"graph-view", {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Graph View"}}, {"CGraphView", "SYSA", ""}},
+    {"graph-view", {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Graph View"}}, {"CGraphView", "SYSA", "", 5}},
     {"web-view", {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Demo Web Page"}}, {"CWebView", "SYSA", "demo.html?name=SYSA"}},
     {"control-view",
      {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Demo Control View"}},
      {"CActiveXView", "SYSA", "SYSA"}},
     {"rename", {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Rename..."}}, {"CRenameObjDlg", "Rename", "SYSA"}},
     {"insert-note", {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Insert Note..."}}, {"CSimpleNoteDlg", "", ""}},
-    {"view-notes", {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "View Notes..."}}, {"CViewNotes", "", ""}},
+    {"view-notes", {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "View Notes..."}}, {"CViewNotes", "", "", 1}},
+    {"note-details",
+     {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "View Notes..."}, {S::Row, ""}, {S::Button, "Details"}},
+     {"CSimpleNoteDlg", "", "IPL planned for Sunday"}},
+    {"take-ownership",
+     {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Take Ownership..."}},
+     {"CSimpleNoteDlg", "", ""}},
     // The sheets of the enterprise's objects.
     PROPERTIES("properties-mvs-system", "SYSA", "SYSA"),
     PROPERTIES("properties-address-space", "SYSA>JES2", "JES2"),
@@ -252,7 +258,7 @@ const std::map<std::string, std::string> kNotReachableYet = {
     {"CSchedShareAs", "opened from the schedule page only, which no class lists"},
     {"CScheduleDetail", "opened from the schedule page only, which no class lists"},
     {"CRescheduleBatchJobs", "opened on rows of the batch views, which open empty"},
-    {"CNoteDlg", "no stop opens a note yet"},
+    {"CNoteDlg", "the note list is on no menu yet"},
 };
 
 // The page-factory table of the console: its names and the page class each

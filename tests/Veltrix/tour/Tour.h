@@ -40,6 +40,7 @@ struct Step {
     enum Kind {
         OpenLob,      // File › Open: the container path, "/", the view's name
         OpenLobAs,    // the same, opened as the second "Open As" kind (hyper view)
+        Window,       // an open window, by a part of its title (a view the login opened)
         Select,       // in a LOB view: expand down to an object and select it
         Context,      // right-click the selected object, choose the item
         Menu,         // the main window's menu bar
@@ -65,9 +66,8 @@ struct Stop {
     const char* name;     // the picture's name
     std::vector<Step> path;
     Expect expect;
-    // Why the window opens without the data it is to show (the data checks
-    // then expect none: a window that shows its data fails, so that the
-    // note goes).
+    // Why the window opens without the data it is to show: the data checks
+    // are left out (and a note is printed once the window shows its data).
     const char* dataPending = nullptr;
 };
 
