@@ -13,10 +13,16 @@
 --   parent    the name of the submenu the item goes into; NULL: top level
 --   action    program command line, URL, method text or named command
 --   permission the right the item needs; NULL: none
---   flags     1 separator, 2 start program, 8 submenu, 0x10 named command,
---             0x20 named builder, 0x40 greyed (not left out) without the
---             right, 0x100 web view, 0x1000 method, 0x2000 kept greyed when
---             the program is missing, 0x8000 not in the context menu
+--   flags     1 separator, 2 start program, 4 ActiveX dialog, 8 submenu,
+--             0x10 named command, 0x20 named builder, 0x40 greyed (not
+--             left out) without the right, 0x100 web view, 0x200 method
+--             results form, 0x400 ActiveX view, 0x800 hyper view, 0x1000
+--             method run (the status bar says so, nothing else shows),
+--             0x2000 kept greyed when the program is missing, 0x4000 graph
+--             view, 0x8000 not in the context menu, 0x10000 method results
+--             text
+-- A line-of-business entry offers its own class's rows and those of the
+-- object it stands for.
 
 INSERT INTO menu_version(cid, version) VALUES ('ROOT', 1), ('LOB', 1);
 
@@ -28,15 +34,16 @@ INSERT INTO menu_item(seq, cid, name, item_id, label, parent, action, permission
   (50, 'ROOT', 'Sep1', 5, NULL, NULL, NULL, NULL, 1),
   (60, 'ROOT', 'Methods', 6, '&Methods', NULL, NULL, NULL, 8),
   (70, 'ROOT', 'Ping', 7, '&Ping Server', 'Methods', '_DemoPing', NULL, 4096),
+  -- what Echo answers is the point of it: it opens in a results form
   (80, 'ROOT', 'Echo', 8, '&Echo Name...', 'Methods',
-       'DemoEcho Text="%name%, as typed" Count=3 Amount=12.5 @Ratio=0.25', NULL, 4096),
+       'DemoEcho Text="%name%, as typed" Count=3 Amount=12.5 @Ratio=0.25', NULL, 512),
   (90, 'ROOT', 'Fail', 9, '&Failing Method', 'Methods', 'DemoFail Reason="disk full"', NULL, 4096),
   (100, 'ROOT', 'Programs', 10, 'P&rograms', NULL, NULL, NULL, 8),
   (110, 'ROOT', 'ShowName', 11, '&Show Name', 'Programs', 'xmessage -center "%name%"', NULL, 2),
   (120, 'ROOT', 'AbsentTool', 12, '&Absent Tool', 'Programs', 'veltrix-absent-tool %id%', NULL, 2),
   (130, 'ROOT', 'AbsentToolKept', 13, 'Absent Tool (&kept)', 'Programs', 'veltrix-absent-tool %id%', NULL,
        2 + 8192),
-  (140, 'ROOT', 'Web', 14, '&Web Page', NULL, 'https://example.invalid/objects?name=%name%', NULL, 256),
+  (140, 'ROOT', 'Web', 14, '&Web Page', NULL, 'http://127.0.0.1:8780/demo.html?name=%name%', NULL, 256),
   (150, 'ROOT', 'Insert', 15, '&New', NULL, NULL, NULL, 8),
   (160, 'ROOT', 'NewChild', 16, NULL, 'Insert', 'AddChildObjTypes', NULL, 32),
   -- the File menu of the frame while an object view is active: it replaces
@@ -59,7 +66,7 @@ INSERT INTO menu_item(seq, cid, name, item_id, label, parent, action, permission
   (190, 'ROOT', 'View', 19, '&View', NULL, NULL, NULL, 8 + 32768),
   (200, 'ROOT', 'Refresh', 20, '&Refresh', 'View', 'OnRefresh', NULL, 16),
   -- an item for the tree's LOB entries only
-  (210, 'LOB', 'LobEntry', 21, 'LOB &Entry Name', NULL, 'DemoEcho Text="%name% in %parentname%"', NULL, 4096);
+  (210, 'LOB', 'LobEntry', 21, 'LOB &Entry Name', NULL, 'DemoEcho Text="%name% in %parentname%"', NULL, 512);
 
 -- The demo methods of menu items: one without parameters, one that answers
 -- the values it was given (in "Echo", and in out-parameter 6 how often
@@ -80,7 +87,7 @@ INSERT INTO meta_method_param(method_id, param_no, name, param_type, descr, flag
   (2233, 2, 'Count', 'int', 'A whole number', 1, '0'),
   (2233, 3, 'Amount', 'money', 'An amount of money', 1, '0'),
   (2233, 4, 'Ratio', 'float', 'A fraction', 1, '0'),
-  (2233, 5, 'Echo', 'varchar', 'The values received', 2, ''),
+  (2233, 5, 'Echo', 'QELVARIANT', 'The values received', 2, ''),
   (2234, 1, 'Reason', 'varchar', 'Why it fails', 1, '');
 INSERT INTO bind(cid, method) VALUES
   ('ROOT', 'GetMenuItems'), ('ROOT', 'DemoPing'), ('ROOT', 'DemoEcho'), ('ROOT', 'DemoFail');

@@ -376,6 +376,11 @@ INSERT INTO param(method, no, name, type, descr, defval) VALUES
 INSERT INTO bind(cid, method) VALUES
   ('OMGR', 'CreateOmegamonLogin'), ('OS', 'CreateOmegamonLogin'),
   ('OMGR', 'SendMVSOmegamonConnect'), ('OS', 'SendMVSOmegamonConnect');
+-- The console-trap part of a resource's login page (Register, Unregister,
+-- the status and the sysplex switch) is the performance monitor's.
+INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
+  ('OMGR', 'ConsoleTrapStatus', 'int', 0, '0', 0), ('OMGR', 'SysplexResource', 'byte', 0, '0', 0);
+INSERT INTO bind(cid, method) VALUES ('OMGR', 'SendMVSRegisterObjects');
 INSERT INTO obj(cid, no, name, parent, link) VALUES
   ('PAGE', 3521, 'Monitor Login', 'ROOT-0', 'GENC'),
   ('PAGE', 3522, 'Monitor Login', 'ROOT-0', 'GENC');

@@ -1,6 +1,8 @@
 // The application's part of the server-supplied object menus: the menu
 // cache, building menus from the items, carrying out a chosen item and
 // enabling the items.
+#include <algorithm>
+
 #include <QAction>
 #include <QMenu>
 
@@ -90,6 +92,8 @@ BOOL CVeltrixApp::BuildDynamicMenu(CQELObjectView* view, DynamicMenu* menu, QMen
         popups[QELString()] = target;
     }
     CWnd* main = AfxGetMainWnd();
+    // The submenus this build made, in order, with the menus they went into.
+    std::vector<std::pair<DynamicMenuItem*, QMenu*>> made;
     QELString lastRight;
     bool lastRefused = false;
     bool checked = false;
@@ -123,6 +127,7 @@ BOOL CVeltrixApp::BuildDynamicMenu(CQELObjectView* view, DynamicMenu* menu, QMen
                 QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, main] { MenuTables::UpdateMenu(sub, main); });
                 item->popup = sub;
                 popups[item->Name()] = sub;
+                made.emplace_back(item, popup);
             } else if (item->Has(DynamicMenuItem::kSeparator)) {
                 popup->addSeparator();
             } else {
@@ -141,6 +146,19 @@ BOOL CVeltrixApp::BuildDynamicMenu(CQELObjectView* view, DynamicMenu* menu, QMen
                                  item->Name() + ") of the menu of " + menu->GetObjID().asString() +
                                  " could not be added; left out.");
         }
+    }
+    // A submenu that received nothing (no child had its right, a builder
+    // found nothing to offer) is not offered; the last made go first, so
+    // that a submenu holding only empty ones goes too.
+    for (auto it = made.rbegin(); it != made.rend(); ++it) {
+        auto [item, parent] = *it;
+        QMenu* sub = item->popup;
+        const QList<QAction*> actions = sub->actions();
+        if (std::any_of(actions.begin(), actions.end(), [](QAction* a) { return !a->isSeparator(); })) continue;
+        parent->removeAction(sub->menuAction());
+        for (int i = 0; i < menu->GetItemCount(); ++i)
+            if (menu->GetItem(i)->popup == sub) menu->GetItem(i)->popup = nullptr;
+        delete sub;
     }
     return FALSE;
 }
@@ -170,6 +188,16 @@ void CVeltrixApp::OnDynamicMenuCommand(CQELObjectView* view, DynamicMenuItem* it
         SubstituteObjMacros(obj, out, action.c_str(), flags);
         return out;
     };
+    // What a view did not take when it opened (it failed, or no view was
+    // made) is not left for the next view of another kind.
+    struct DropPending {
+        CVeltrixApp* app;
+        ~DropPending()
+        {
+            app->TakePendingAdditionalInfo();
+            app->TakePendingViewSource();
+        }
+    } dropPending{this};
     const uint32_t f = item->flags;
     if (f & DynamicMenuItem::kSubmenu) return;
     if (f & DynamicMenuItem::kStartProgram) {
@@ -202,16 +230,16 @@ void CVeltrixApp::OnDynamicMenuCommand(CQELObjectView* view, DynamicMenuItem* it
                                                                 : kViewGraph);
     } else if (f & DynamicMenuItem::kActiveXView) {
         const size_t blank = action.find(' ');
-        if (blank != QELString::npos) {
-            QELString rest;
-            SubstituteObjMacros(obj, rest, action.substr(blank + 1).c_str(), 0);
-            SetPendingAdditionalInfo(rest);
-        }
         const QELString progID = action.substr(0, blank);
         if (!CActiveXCtl::IsAllowed(progID)) {
             PromptService::MessageBox(nullptr, FormatStringV(IDS_CONTROL_NOT_ALLOWED, progID.c_str()), QELString(),
                                       MB_ICONERROR);
             return;
+        }
+        if (blank != QELString::npos) {
+            QELString rest;
+            SubstituteObjMacros(obj, rest, action.substr(blank + 1).c_str(), 0);
+            SetPendingAdditionalInfo(rest);
         }
         SetPendingViewSource(progID);
         OpenViewOfCurrentObject(kViewActiveX, IDS_CANNOT_CREATE_ACTIVEX_VIEW, nullptr);

@@ -15,6 +15,8 @@
 #include "CEventHistoryView.h"
 #include "CCatalogueDatasetsStatusView.h"
 #include "CCatalogueStatusView.h"
+#include "CCICSStatusView.h"
+#include "CCICSTranStatusView.h"
 #include "CDatasetDependenciesView.h"
 #include "CFileStatusView.h"
 #include "CHyperView.h"
@@ -192,6 +194,8 @@ CRuntimeClass* ClassNamed(const char* name)
         {"CDatasetDependenciesView", RUNTIME_CLASS(CDatasetDependenciesView)},
         {"CMVSAddressSpacesView", RUNTIME_CLASS(CMVSAddressSpacesView)},
         {"CTransactionStatusView", RUNTIME_CLASS(CTransactionStatusView)},
+        {"CCICSStatusView", RUNTIME_CLASS(CCICSStatusView)},
+        {"CCICSTranStatusView", RUNTIME_CLASS(CCICSTranStatusView)},
         {"CAutomationResourceTypeMapView", RUNTIME_CLASS(CAutomationResourceTypeMapView)},
         // batch workload views
         {"CBatchCycleSetView", RUNTIME_CLASS(CBatchCycleSetView)},

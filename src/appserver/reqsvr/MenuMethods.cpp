@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "LobEntries.h"
+#include "ModelCatalog.h"
 #include "ReqSvrStore.h"
 
 namespace MenuMethods {
@@ -41,6 +43,20 @@ MethodTable ItemTable()
     return t;
 }
 
+// The classes whose rows make an object's menu: its class and its bases,
+// and for a line-of-business entry also those of the object it stands for
+// (each class once).
+std::vector<std::string> MenuClasses(const ReqSvrStore& store, const MethodCall& call)
+{
+    std::vector<std::string> classes = call.catalog->lineage(call.cid);
+    const auto entry = store.findObj(call.obj);
+    const auto target = entry ? LobEntries::standsFor(store, *call.catalog, *entry) : std::nullopt;
+    if (target)
+        for (const std::string& cid : call.catalog->lineage(target->cid))
+            if (std::find(classes.begin(), classes.end(), cid) == classes.end()) classes.push_back(cid);
+    return classes;
+}
+
 int GetMenuItems(ReqSvrStore& store, MethodCall& call)
 {
     const auto sent = findParamValue(call.in, MenuVersion);
@@ -48,7 +64,7 @@ int GetMenuItems(ReqSvrStore& store, MethodCall& call)
     MethodTable table = ItemTable();
     int64_t version = 0;
     if (HasMenuTables(store)) {
-        const std::vector<std::string> classes = call.catalog->lineage(call.cid);
+        const std::vector<std::string> classes = MenuClasses(store, call);
         auto v = store.db().prepare("SELECT max(version) FROM menu_version WHERE cid IN (" + Marks(classes.size()) + ")");
         for (size_t i = 0; i < classes.size(); ++i) v.bind(static_cast<int>(i + 1), classes[i]);
         if (v.step() && !v.isNull(0)) version = v.int64(0);

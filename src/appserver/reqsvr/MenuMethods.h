@@ -4,8 +4,9 @@
 //
 // "GetMenuItems" takes the version of the menu the console holds (in 1) and
 // answers the item table (out 1, eleven columns, the rows of the object's
-// class and of its bases in the order of their seq) and the object's menu
-// version (out 2). A console whose version is the current one, or newer,
+// class and of its bases in the order of their seq; a line-of-business
+// entry gets the rows of the object it stands for as well) and the
+// object's menu version (out 2, the highest of those classes'). A console whose version is the current one, or newer,
 // gets the version and a table without rows. A store without the menu
 // tables answers version 0 and no rows.
 #include <cstdint>

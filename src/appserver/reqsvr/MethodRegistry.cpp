@@ -2,6 +2,8 @@
 
 #include "ObjID.h"
 
+#include "LobEntries.h"
+#include "ModelCatalog.h"
 #include "ReqSvrStore.h"
 #include "ServerRights.h"
 
@@ -105,6 +107,14 @@ int MethodRegistry::invoke(ReqSvrStore& store, MethodCall& call) const {
             return RET_NOTFOUND;
         }
         call.cid = obj->cid;
+        // A line-of-business entry runs the methods of the object it stands
+        // for on that object.
+        if (!call.catalog->methodBound(call.cid, call.methodId))
+            if (auto target = LobEntries::standsFor(store, *call.catalog, *obj);
+                target && call.catalog->methodBound(target->cid, call.methodId)) {
+                call.obj = target->id;
+                call.cid = target->cid;
+            }
         if (!call.catalog->methodBound(call.cid, call.methodId)) {
             call.message = "The " + call.cid + " object cannot execute the method " + *store.methodName(call.methodId);
             return RET_REFUSED;

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 
 #include <algorithm>
+#include <set>
 
 #include <QAction>
 #include <QMenu>
@@ -21,7 +22,15 @@
 #include "LobLiveFixture.h"
 #include "CVeltrixApp.h"
 #include "CVeltrixView.h"
+#include "CWebView.h"
+#include "CActiveXDialog.h"
 #include "CCmdUI.h"
+#include "CDocTemplate.h"
+#include "CMDIChildWnd.h"
+#include "CMethodInfoDlg.h"
+#include "CMethodResultsFormView.h"
+#include "CMethodResultsTextView.h"
+#include "CQELDocument.h"
 #include "DynamicMenu.h"
 #include "DynamicMenuCache.h"
 #include "MenuMethods.h"
@@ -46,12 +55,15 @@ std::filesystem::path P(const QELString& s) { return std::filesystem::path(std::
 const ObjID kPayroll(1, 12);       // LOB-1
 const ObjID kPayrollSysa(10, 12);  // LOB-10, the entry of SYSA in Payroll
 const ObjID kSysa(1, 20);          // MVSS-1
+const ObjID kTrading(2, 12);       // LOB-2
+const ObjID kTradingSysb(20, 12);  // LOB-20, the entry of SYSB in Trading
 constexpr UINT kCommand = DynamicMenuItem::kFirstCommand;
 
 // What a menu showed: each command item's text and whether it was enabled,
 // with the path of the popups it is in.
 struct Shown {
     std::map<QString, bool> items;  // "Methods/&Ping Server" -> enabled
+    std::set<QString> submenus;     // "Methods", "Demo Methods", ...
     bool Has(const char* path) const { return items.count(path) != 0; }
     bool Enabled(const char* path) const { return items.count(path) && items.at(path); }
     bool HasUnder(const char* prefix) const
@@ -68,6 +80,7 @@ void Collect(QMenu& menu, const QString& prefix, Shown& shown)
         if (a->isSeparator()) continue;
         if (QMenu* sub = a->menu()) {
             emit sub->aboutToShow();
+            shown.submenus.insert(prefix + QString(sub->title()).remove('&'));
             Collect(*sub, prefix + QString(sub->title()).remove('&') + "/", shown);
         } else {
             shown.items[prefix + a->text()] = a->isEnabled();
@@ -109,6 +122,9 @@ protected:
                 if (Path(menu, a) == choose) return MenuTables::CommandId(a);
             return 0;
         });
+        // A click in a window makes it the active one.
+        if (auto* child = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame())) child->MDIActivate();
+        uitest::ProcessEvents();
         CTreeCtrl& tree = view->GetTreeCtrl();
         QRect r;
         tree.GetItemRect(tree.GetSelectedItem(), r, TRUE);
@@ -180,6 +196,36 @@ protected:
             .SetValue(program, 1UL);
     }
     QELString Status() { return app->GetMainFrame()->GetStatusText(); }
+    std::vector<CDocument*> Docs(ViewType type)
+    {
+        CDocTemplate* tmpl = app->GetViewTemplate(type);
+        return tmpl ? tmpl->GetDocuments() : std::vector<CDocument*>();
+    }
+    // Chooses the item and answers the document it opened of the view
+    // type (null, with a failure, when it opened none or more).
+    CQELDocument* Choose(const QString& path, ViewType type)
+    {
+        const size_t before = Docs(type).size();
+        RightClick(path);
+        const std::vector<CDocument*> docs = Docs(type);
+        if (docs.size() != before + 1) {
+            ADD_FAILURE() << path.toStdString() << ": " << docs.size() - before << " windows opened"
+                          << (prompts.boxes.empty() ? QELString() : ", told: " + prompts.boxes.back().text);
+            return nullptr;
+        }
+        return dynamic_cast<CQELDocument*>(docs.back());
+    }
+    template <class View>
+    static View* ViewOf(CQELDocument* doc)
+    {
+        return doc && !doc->GetViews().empty() ? dynamic_cast<View*>(doc->GetViews().front()) : nullptr;
+    }
+    // The LOB tree stays the active view, as when the operator comes back to it.
+    void Close(CDocument* doc)
+    {
+        if (doc) doc->OnCloseDocument();
+        uitest::ProcessEvents();
+    }
     // Another operator renames the object; the console hears of it.
     void RenameOnServer(const ObjID& id, const QELString& name)
     {
@@ -244,14 +290,12 @@ TEST_F(LobTreeMenuTest, MethodItemsRunTheMethodAndSaySo)
 {
     RightClick("Methods/&Ping Server");
     EXPECT_EQ(Status(), "Method 'Ping Server' executed successfully.");
-    RightClick("Methods/&Echo Name...");
-    EXPECT_EQ(Status(), "Method 'Echo Name' executed successfully.");
     EXPECT_TRUE(prompts.boxes.empty());
 
     RightClick("Methods/&Failing Method");
     ASSERT_EQ(prompts.boxes.size(), 1u);
     EXPECT_NE(prompts.boxes[0].text.find("disk full"), QELString::npos) << prompts.boxes[0].text;
-    EXPECT_EQ(Status(), "Method 'Echo Name' executed successfully.") << "a failure says no success";
+    EXPECT_EQ(Status(), "Method 'Ping Server' executed successfully.") << "a failure says no success";
 }
 
 TEST_F(LobTreeMenuTest, EchoReceivesEachValueAsTyped)
@@ -418,6 +462,154 @@ TEST_F(LobTreeMenuTest, ItemsAreEnabledFromWhatTheBuildLearnedWithoutAskingTheSe
         app->OnUpdateDynamicMenuItem(&ui, view);
         EXPECT_EQ(action.isEnabled(), c.enabled) << c.name;
     }
+}
+
+// SYSB under Trading is a LOB entry: its menu has SYSB's own items and
+// every kind of item opens what it says, on the entry, through the menu.
+TEST_F(LobTreeMenuTest, EveryKindOfItemOnAnEntryOpensWhatItSays)
+{
+    // The console's own dialog maker, where the application does not install it yet.
+    if (!CQELObjectView::HasActiveXDialogMaker()) CQELObjectView::SetActiveXDialogMaker(&CActiveXDialog::MakeModeless);
+    view = Open(kTrading);
+    ASSERT_NE(view, nullptr);
+    Select(kTradingSysb);
+    const Shown shown = RightClick();
+    for (const char* path : {"&Batch Management Summary...", "Demo &Web Page", "Demo &Control View",
+                             "Demo Control &Dialog...", "Status Views/&CICS Status Summary...",
+                             "Demo Methods/&Two Tables...", "LOB &Entry Name"})
+        EXPECT_TRUE(shown.Enabled(path)) << path;
+
+    // Views, each with the text it works from (the method, the command).
+    const struct {
+        const char* path;
+        ViewType type;
+        const char* viewName;  // null: not checked
+    } views[] = {
+        {"Demo &Control View", kViewActiveX, "Opened for SYSB"},
+        {"&Batch Management Summary...", kViewBatchCycle, nullptr},
+        {"Status Views/&CICS Status Summary...", kViewCICSStatus, nullptr},
+        {"Status Views/CICS / Tra&nsaction Status...", kViewCICSTranStatus, nullptr},
+        {"Status Views/MVS &Address Spaces...", kViewMVSAddressSpaces, nullptr},
+        {"Demo Methods/&Two Tables...", kViewMethodResultsForm, "DemoTwoTables"},
+        {"Demo Methods/&Objects as Text...", kViewMethodResultsText, "DemoObjectRows"},
+        {"&Hyper View", kViewHyper, "GetDescendents"},
+        {"Depe&ndencies", kViewHyper, "GetDependencies"},
+        {"&Graph View", kViewGraph, "GetGraphDescendents"},
+        {"LOB &Entry Name", kViewMethodResultsForm, "DemoEcho Text=\"SYSB in Trading\""},
+    };
+    for (const auto& v : views) {
+        CQELDocument* doc = Choose(v.path, v.type);
+        ASSERT_NE(doc, nullptr) << v.path;
+        EXPECT_EQ(doc->GetViewObjID(), kTradingSysb) << v.path;
+        if (v.viewName) {
+            EXPECT_EQ(doc->GetViewName(), v.viewName) << v.path;
+        }
+        Close(doc);
+    }
+    EXPECT_TRUE(prompts.boxes.empty()) << prompts.boxes.front().text;
+
+    // Web pages: the demo's own page on this host, for the object. (The
+    // browser control is the web library's, which this program lacks.)
+    for (const char* path : {"Demo &Web Page", "&Web Page"}) {
+        auto* web = ViewOf<CWebView>(Choose(path, kViewWeb));
+        ASSERT_NE(web, nullptr) << path;
+        EXPECT_EQ(web->GetURL(), "http://127.0.0.1:8780/demo.html?name=SYSB") << path;
+        Close(web->GetDocument());
+    }
+    prompts.boxes.clear();
+
+    // The system's method runs on the system: the form shows its rows.
+    auto* form = ViewOf<CMethodResultsFormView>(Choose("Demo Methods/&Two Tables...", kViewMethodResultsForm));
+    ASSERT_NE(form, nullptr);
+    form->OnRefresh();
+    EXPECT_GT(form->ResultList().GetItemCount(), 0);
+    EXPECT_TRUE(prompts.boxes.empty()) << prompts.boxes.front().text;
+    Close(form->GetDocument());
+
+    // The control in a dialog, owned by the tree view.
+    RightClick("Demo Control &Dialog...");
+    const std::vector<CWnd*> dialogs = view->GetActiveXDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_NE(dialogs[0]->GetWindowText().find("SYSB"), QELString::npos) << dialogs[0]->GetWindowText();
+    dialogs[0]->DestroyWindow();
+    uitest::ProcessEvents();
+
+    // A method that only runs says so in the status bar and nothing else.
+    RightClick("Methods/&Ping Server");
+    EXPECT_EQ(Status(), "Method 'Ping Server' executed successfully.");
+
+    // The text view's Help shows the method's parameters.
+    auto* text = ViewOf<CMethodResultsTextView>(Choose("Demo Methods/&Slow Method as Text...", kViewMethodResultsText));
+    ASSERT_NE(text, nullptr);
+    QELString caption;
+    prompts.dialogDrivers.push_back([&](CDialog& d) {
+        if (dynamic_cast<CMethodInfoDlg*>(&d)) caption = d.GetWindowText();
+        d.EndDialog(IDOK);
+    });
+    text->SendMessage(WM_COMMAND, IDC_METHOD_HELP, 0);
+    EXPECT_EQ(caption, "DemoSlow");
+    Close(text->GetDocument());
+}
+
+// Echo answers what it was given; its item shows that answer in a form
+// (the values as the server received them), and reports no bare success.
+TEST_F(LobTreeMenuTest, EchoShowsWhatTheMethodAnswered)
+{
+    const QELString before = Status();
+    auto* form = ViewOf<CMethodResultsFormView>(Choose("Methods/&Echo Name...", kViewMethodResultsForm));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(dynamic_cast<CQELDocument*>(form->GetDocument())->GetViewName(), "DemoEcho Text=\"SYSA, as typed\" Count=3 Amount=12.5 @Ratio=0.25");
+    form->OnRefresh();
+    COwnerDrawLC& scalars = form->ScalarList();
+    ASSERT_EQ(scalars.GetItemCount(), 1);
+    EXPECT_EQ(scalars.GetItemText(0, 0), "Echo");
+    EXPECT_EQ(scalars.GetItemText(0, 1), "Text=SYSA, as typed;Count=3;Amount=12.5000;Ratio=0.2500");
+    EXPECT_EQ(Status(), before) << "no success without the answer";
+    EXPECT_TRUE(prompts.boxes.empty());
+}
+
+// A submenu with nothing in it is not offered: the operator may create
+// nothing here, so "New" goes; a submenu whose every item needs a right
+// the operator lacks goes too; one with a single item stays.
+TEST_F(LobTreeMenuTest, ASubmenuWithNothingInItIsNotOffered)
+{
+    store->db().exec(
+        "INSERT INTO menu_item(seq, cid, name, item_id, label, parent, action, permission, flags) VALUES"
+        " (1000, 'ROOT', 'Guarded', 400, '&Guarded', NULL, NULL, NULL, 8),"
+        " (1001, 'ROOT', 'Inner', 401, '&Inner', 'Guarded', NULL, NULL, 8),"
+        " (1002, 'ROOT', 'GuardedDelete', 402, '&Delete', 'Inner', 'OnDeleteObject', 'object_delete', 16),"
+        " (1003, 'ROOT', 'Kept', 403, '&Kept', NULL, NULL, NULL, 8),"
+        " (1004, 'ROOT', 'KeptPing', 404, '&Ping', 'Kept', '_DemoPing', NULL, 4096)");
+    MenuMethods::raiseMenuVersion(*store, "ROOT");
+    const Shown shown = RightClick();
+    EXPECT_FALSE(shown.submenus.count("New")) << "the operator may create nothing";
+    EXPECT_FALSE(shown.submenus.count("Move To")) << "nor move";
+    EXPECT_FALSE(shown.submenus.count("Guarded"));
+    EXPECT_FALSE(shown.submenus.count("Guarded/Inner"));
+    EXPECT_TRUE(shown.submenus.count("Kept"));
+    EXPECT_TRUE(shown.Enabled("Kept/&Ping"));
+    EXPECT_TRUE(shown.submenus.count("Methods"));
+    RightClick("Kept/&Ping");
+    EXPECT_EQ(Status(), "Method 'Ping' executed successfully.") << "a kept submenu's item still runs";
+}
+
+// A control the workstation may not show is refused, and what its item
+// would have handed the view is not left for the next view: a hyper view
+// opened afterwards runs its own tree method.
+TEST_F(LobTreeMenuTest, ARefusedControlLeavesNothingForTheNextView)
+{
+    AddRow(1000, "Refused", 410, "&Refused Control", "Not.Allowed.Control GetDependencies", 0x400);
+    MenuMethods::raiseMenuVersion(*store, "ROOT");
+    RightClick("&Refused Control");
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_NE(prompts.boxes[0].text.find("Not.Allowed.Control"), QELString::npos) << prompts.boxes[0].text;
+    EXPECT_TRUE(Docs(kViewActiveX).empty());
+
+    QELLOBObj* obj = Find(kPayrollSysa);
+    ASSERT_NE(obj, nullptr);
+    ASSERT_TRUE(app->OpenObjectView(obj, kViewHyper));
+    ASSERT_EQ(Docs(kViewHyper).size(), 1u);
+    EXPECT_EQ(dynamic_cast<CQELDocument*>(Docs(kViewHyper).front())->GetViewName(), "");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <iostream>
 #include <sstream>
@@ -168,6 +169,29 @@ TEST_F(MonitorLoginPagesTest, MoreLogicalRowsThanTheMonitorTakesWriteNothing)
               (std::vector<std::string>{"LogonToLocalPM", "Interval", "OmegamonApplID", "LogicalRows"}));
     EXPECT_EQ(Stored("OMGL", 1, "LogicalRows")->i, 20000);
     EXPECT_EQ(TimeParts(Stored("OMGL", 1, "Interval")->s), (std::vector<int>{0, 0, 0, 1, 30, 0}));
+}
+
+// A resource's login page offers Register and Unregister: each reaches the
+// server, which keeps the console-trap status the page then shows.
+TEST_F(MonitorLoginPagesTest, RegisterAndUnregisterOnTheLoginPageChangeTheTrapStatus)
+{
+    CPgUploadOmegamonLogin page;
+    Sheet sheet = pagetest::Open(page, Obj("OMGR", 1));
+    ASSERT_TRUE(page.GetDlgItem(CPgUploadOmegamonLogin::IDC_REGISTER)->isVisibleTo(sheet->GetWidget()));
+    const struct {
+        int button;
+        int64_t status;
+        const char* shown;
+    } cases[] = {{CPgUploadOmegamonLogin::IDC_REGISTER, 1, "Register"},
+                 {CPgUploadOmegamonLogin::IDC_UNREGISTER, 0, "Unregister"},
+                 {CPgUploadOmegamonLogin::IDC_REGISTER, 1, "Register"}};
+    for (const auto& c : cases) {
+        page.GetDlgItemAs<QPushButton>(c.button)->click();
+        uitest::ProcessEvents();
+        EXPECT_TRUE(prompts.boxes.empty()) << c.shown << ": " << prompts.boxes.front().text;
+        ASSERT_TRUE(Stored("OMGR", 1, "ConsoleTrapStatus")) << c.shown;
+        EXPECT_EQ(Stored("OMGR", 1, "ConsoleTrapStatus")->i, c.status) << c.shown;
+    }
 }
 
 TEST_F(MonitorLoginPagesTest, TheOSPageKeepsItsLogonsAndShowsNoConsoleTrap)

@@ -1,9 +1,14 @@
 // The object menus of the stand-in server: the version protocol (rows only
 // for a console whose menu is older), the rows of an object's class and its
-// bases in their order, a raised version; and the demo methods that menu
-// items run: values arrive as typed, a failure carries status and message.
+// bases in their order, a raised version; a line-of-business entry offers
+// the items of the object it stands for and runs that object's methods on
+// it; and the demo methods that menu items run: values arrive as typed, a
+// failure carries status and message.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "DemoMethods.h"
 #include "MenuMethods.h"
 #include "MethodRegistry.h"
 #include "StoreFixture.h"
@@ -14,6 +19,7 @@ using namespace MenuMethods;
 
 constexpr int32_t kGetMenuItems = 2231, kDemoEcho = 2233, kDemoFail = 2234;
 const StoreObjId kSysa{1, 20};       // MVSS-1
+const StoreObjId kPayroll{1, 12};       // LOB-1, a line of business
 const StoreObjId kPayrollSysa{10, 12};  // LOB-10, a LOB entry
 
 class MenuMethodsTest : public StoreFixture {
@@ -44,7 +50,7 @@ protected:
         return {names, c.out[1].value.i};
     }
 
-    MethodRegistry registry = withMenuMethods(MethodRegistry::withCoreMethods());
+    MethodRegistry registry = withMenuMethods(DemoMethods::withDemoMethods(MethodRegistry::withCoreMethods()));
 };
 
 TEST_F(MenuMethodsTest, RowsComeOnlyToAConsoleWhoseMenuIsOlder)
@@ -68,13 +74,111 @@ TEST_F(MenuMethodsTest, RowsComeOnlyToAConsoleWhoseMenuIsOlder)
 
 TEST_F(MenuMethodsTest, AnObjectGetsTheRowsOfItsBasesAndItsOwnClassInOrder)
 {
-    auto [names, version] = menu(kPayrollSysa, 0);
+    auto [names, version] = menu(kPayroll, 0);
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names.back(), "LobEntry");
     EXPECT_EQ(names.front(), "Properties");
     EXPECT_EQ(raiseMenuVersion(*store, "LOB"), 2);
-    EXPECT_EQ(menu(kPayrollSysa, 1).second, 2);
+    EXPECT_EQ(menu(kPayroll, 1).second, 2);
+    EXPECT_EQ(menu(kPayrollSysa, 1).second, 2) << "an entry's own class";
     EXPECT_EQ(menu(kSysa, 0).second, 1) << "another class's version does not count";
+}
+
+// "SYSB" under Trading offers what SYSB itself offers, with the entry's own
+// items; each row once, in the order of all the classes' rows.
+TEST_F(MenuMethodsTest, AnEntryOffersTheItemsOfTheObjectItStandsFor)
+{
+    const StoreObjId trading{2, 12}, sysbEntry{20, 12}, regionEntry{21, 12}, datasetEntry{23, 12}, sysb{2, 20};
+    const struct {
+        const char* what;
+        StoreObjId obj;
+        std::vector<const char*> has, hasNot;
+    } cases[] = {
+        {"an entry of an MVS system", sysbEntry,
+         {"LobEntry", "BatchSummary", "DemoWebPage", "DemoActiveXView", "DemoControlDialog", "StatusViews"},
+         {"TransactionStatus", "DatasetDependencies"}},
+        {"the system itself", sysb, {"BatchSummary", "DemoWebPage", "StatusViews"}, {"LobEntry"}},
+        {"an entry of a CICS region", regionEntry, {"LobEntry", "FileStatus", "TransactionStatus"},
+         {"BatchSummary", "DemoWebPage"}},
+        {"an entry of a dataset", datasetEntry, {"LobEntry", "DatasetDependencies"}, {"BatchSummary"}},
+        {"a line of business, which stands for nothing", trading, {"LobEntry", "Properties"},
+         {"BatchSummary", "FileStatus", "DatasetDependencies"}},
+    };
+    for (const auto& c : cases) {
+        const auto [names, version] = menu(c.obj, 0);
+        EXPECT_EQ(version, 1) << c.what;
+        for (const char* name : c.has) EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << c.what << ": " << name;
+        for (const char* name : c.hasNot) EXPECT_EQ(std::count(names.begin(), names.end(), name), 0) << c.what << ": " << name;
+        EXPECT_EQ(std::count(names.begin(), names.end(), "Properties"), 1) << c.what << ": the common rows once";
+    }
+    // Rows of the entry's classes and of the system's, in the order of seq.
+    const auto names = menu(sysbEntry, 0).first;
+    auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+    EXPECT_LT(at("Properties"), at("LobEntry"));
+    EXPECT_LT(at("LobEntry"), at("DemoWebPage"));
+    EXPECT_LT(at("DemoWebPage"), at("BatchSummary"));
+
+    // The system's menu changes: its entries' menus change with it.
+    EXPECT_EQ(raiseMenuVersion(*store, "MVSS"), 2);
+    EXPECT_EQ(menu(sysbEntry, 1).second, 2);
+    EXPECT_FALSE(menu(sysbEntry, 1).first.empty());
+    EXPECT_EQ(menu(regionEntry, 1).second, 1) << "another object's class";
+    EXPECT_TRUE(menu(regionEntry, 1).first.empty());
+}
+
+// What an entry offers it can carry out: a method of the object's class
+// runs on the object; a method neither has is refused as before.
+TEST_F(MenuMethodsTest, AnEntryRunsTheMethodsOfTheObjectItStandsForOnIt)
+{
+    const StoreObjId trading{2, 12}, sysbEntry{20, 12}, datasetEntry{23, 12}, sysb{2, 20};
+    MethodCall direct = call(DemoMethods::ObjectRows, sysb);
+    ASSERT_EQ(registry.invoke(*store, direct), RET_OK) << direct.message;
+    ASSERT_EQ(direct.out.size(), 1u);
+    ASSERT_FALSE(direct.out[0].table.rows.empty());
+    const struct {
+        const char* what;
+        StoreObjId obj;
+        int result;
+        const char* message;
+    } cases[] = {
+        {"the entry of the system", sysbEntry, RET_OK, ""},
+        {"the entry of a dataset", datasetEntry, RET_REFUSED, "The LOB object cannot execute the method DemoObjectRows"},
+        {"a line of business", trading, RET_REFUSED, "The LOB object cannot execute the method DemoObjectRows"},
+    };
+    for (const auto& c : cases) {
+        MethodCall viaEntry = call(DemoMethods::ObjectRows, c.obj);
+        EXPECT_EQ(registry.invoke(*store, viaEntry), c.result) << c.what;
+        EXPECT_EQ(viaEntry.message, c.message) << c.what;
+        if (c.result != RET_OK) continue;
+        ASSERT_EQ(viaEntry.out.size(), 1u) << c.what;
+        EXPECT_EQ(viaEntry.out[0].table.rows, direct.out[0].table.rows) << c.what << ": the system's rows";
+    }
+    // A method of the entry's own classes still runs on the entry.
+    MethodCall own = call(kGetMenuItems, sysbEntry);
+    ASSERT_EQ(registry.invoke(*store, own), RET_OK);
+    EXPECT_EQ(own.cid, "LOB");
+}
+
+// Every menu of the sample gives each item its own id within 0 to 4095 (the
+// consoles leave out an item whose command would be another's or outside
+// their range): the objects of every class with rows, and every entry.
+TEST_F(MenuMethodsTest, EveryMenuOfTheSampleHasDistinctItemIdsInRange)
+{
+    std::vector<StoreObject> objects = store->findObjsLike("LOB", "%", 1000);
+    auto classes = store->db().prepare("SELECT DISTINCT cid FROM menu_item");
+    while (classes.step())
+        for (const StoreObject& o : store->findObjsLike(classes.text(0), "%", 1)) objects.push_back(o);
+    ASSERT_GT(objects.size(), 10u);
+    for (const StoreObject& o : objects) {
+        MethodCall c = call(kGetMenuItems, o.id, {MethodParamValue::ofValue(MenuVersion, StoreValue::ofLong(0))});
+        ASSERT_EQ(registry.invoke(*store, c), RET_OK) << c.message;
+        std::set<int64_t> ids;
+        for (const auto& row : c.out.at(0).table.rows) {
+            const int64_t id = row.at(3).i;
+            EXPECT_TRUE(id >= 0 && id <= 4095) << o.cid << " " << o.name << ": " << row.at(2).s << " " << id;
+            EXPECT_TRUE(ids.insert(id).second) << o.cid << " " << o.name << ": " << row.at(2).s << " " << id;
+        }
+    }
 }
 
 TEST_F(MenuMethodsTest, AClassWithoutMenuAnswersAnEmptyMenu)
