@@ -412,6 +412,15 @@ public:
     // Commands 41000 + type index: a new object of that type under the
     // current object.
     void OnObjInsert(UINT id);
+    // Commands 41501 + type index: the current object moved under an
+    // object of that type that the operator picks.
+    void OnObjMoveTo(UINT id);
+    // Print set-up (the page set-up dialog); after OK its orientation is the
+    // default that prints start from.
+    void OnFilePrintSetup();
+    // Gives the printer the default print orientation (landscape unless a
+    // workspace or a set-up changed it), each time the default changed.
+    void ApplyDefaultPrintOrientation();
     // Builders: the types that may be created under the current object, the
     // types its parent may have, the recent workspaces.
     void AddChildObjTypes(DynamicMenuItem* item);
@@ -506,6 +515,7 @@ private:
     double m_screenScaleX = 1.0;
     double m_screenScaleY = 1.0;
     int m_defaultPrintOrientation = 2;
+    int m_appliedPrintOrientation = 0;  // what the printer was last given
     QSize m_screenSizeOverride;
     int m_showCommand = SW_SHOW;
     QELString m_workspaceFileName;

@@ -3,9 +3,11 @@
 // builders that fill submenus with object types.
 #include <QAction>
 #include <QMenu>
+#include <QPrinter>
 
 #include "CCmdUI.h"
 #include "CFrameWnd.h"
+#include "CMoveCopyToDlg.h"
 #include "CMDIChildWnd.h"
 #include "CMDIFrameWnd.h"
 #include "CDocument.h"
@@ -20,6 +22,7 @@
 #include "DynamicMenuCache.h"
 #include "MenuTables.h"
 #include "ObjType.h"
+#include "PrintService.h"
 #include "PromptService.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
@@ -63,6 +66,7 @@ const StringTable::Entries s_strings{
 
 constexpr UINT kFirstChildTypeCommand = 41000;
 constexpr UINT kFirstParentTypeCommand = 41501;
+constexpr UINT kLastParentTypeCommand = 42001;
 
 QELLOBApp* Model() { return dynamic_cast<QELLOBApp*>(g_theQELAbstractApp); }
 
@@ -88,6 +92,13 @@ void CVeltrixApp::AddObjectCommands()
     AddCommand(ID_REFRESH, [this](UINT) { OnRefresh(); });
     AddCommand(ID_EDIT_OBJTYPES, [this](UINT) { OnEditObjectTypes(); });
     AddUpdateHandler(ID_EDIT_OBJTYPES, [this](CCmdUI* ui) { OnUpdateEditObjectTypes(ui); });
+    AddCommandRange(kFirstParentTypeCommand, kLastParentTypeCommand, [this](UINT id) { OnObjMoveTo(id); });
+    AddUpdateHandlerRange(kFirstParentTypeCommand, kLastParentTypeCommand, [this](CCmdUI* ui) {
+        CQELObjectView* view = GetActiveObjectView();
+        ui->Enable(view && view->GetCurObj(nullptr, 0) &&
+                   view->GetCurObjType(static_cast<int>(ui->m_nID - kFirstParentTypeCommand), nullptr));
+    });
+    AddCommand(ID_FILE_PRINT_SETUP, [this](UINT) { OnFilePrintSetup(); });
 }
 
 void CVeltrixApp::BuildNamedCommands()
@@ -139,7 +150,7 @@ void CVeltrixApp::BuildNamedCommands()
     command("OnFileCloseWorkspace", [] { SendCommand(ID_FILE_CLOSE_WORKSPACE); });
     command("OnFileClose", [this] { OnFileClose(); });
     command("OnFileExit", [this] { OnFileExit(); });
-    command("OnFilePrintSetup", [] { SendCommand(ID_FILE_PRINT_SETUP); });
+    command("OnFilePrintSetup", [this] { OnFilePrintSetup(); });
     // Printing is the views' own: from a server menu these do nothing.
     command("OnFilePrint", [] {}, never);
     command("OnFilePrintPreview", [] {}, never);
@@ -259,6 +270,37 @@ void CVeltrixApp::OnObjInsert(UINT id)
     }
     sheet.DoModal();
     Log(1, __LINE__, "CVeltrixApp::OnObjInsert: return.");
+}
+
+void CVeltrixApp::OnObjMoveTo(UINT id)
+{
+    CQELObjectView* view = GetActiveObjectView();
+    if (!view || id < kFirstParentTypeCommand) return;
+    QELLOBObj* obj = view->GetCurObj(nullptr, 0);
+    ObjType* type = view->GetCurObjType(static_cast<int>(id - kFirstParentTypeCommand), nullptr);
+    if (obj && type) CMoveToDlg::MoveWithDialog(obj, type, view->GetWnd());
+}
+
+// ------------------------------------------------------------ printing
+
+void CVeltrixApp::ApplyDefaultPrintOrientation()
+{
+    // A print dialog's choice lasts until the default itself changes.
+    if (m_appliedPrintOrientation == m_defaultPrintOrientation) return;
+    PrintService::SetDefaultOrientation(m_defaultPrintOrientation == 1 ? QPageLayout::Portrait
+                                                                         : QPageLayout::Landscape);
+    PrintService::ApplyDefaultOrientation();
+    m_appliedPrintOrientation = m_defaultPrintOrientation;
+}
+
+void CVeltrixApp::OnFilePrintSetup()
+{
+    ApplyDefaultPrintOrientation();
+    if (!PrintService::PageSetup(m_pMainWnd ? m_pMainWnd->GetWidget() : nullptr)) return;
+    m_defaultPrintOrientation =
+        PrintService::Printer().pageLayout().orientation() == QPageLayout::Portrait ? 1 : 2;
+    m_appliedPrintOrientation = m_defaultPrintOrientation;
+    PrintService::SetDefaultOrientation(PrintService::Printer().pageLayout().orientation());
 }
 
 void CVeltrixApp::AddObjTypeItems(DynamicMenuItem* item, bool children)

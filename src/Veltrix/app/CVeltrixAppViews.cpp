@@ -4,7 +4,10 @@
 
 #include <strings.h>
 
+#include "CActiveXDialog.h"
 #include "CActiveXView.h"
+#include "CEditObjTypes.h"
+#include "CPsObjTypeProperties.h"
 #include "CChildFrame.h"
 #include "CWebView.h"
 #include "DemoViewControl.h"
@@ -225,6 +228,23 @@ CRuntimeClass* ClassNamed(const char* name)
     return CRuntimeClass::FromName(name);
 }
 
+// The object-types dialog and its types' sheets, and the dialogs of the
+// server menus' hosted-control items.
+void InstallObjectViewDialogs()
+{
+    CQELObjectView::SetObjTypesDialogMaker([](CWnd* parent) -> CWnd* {
+        auto* dlg = new CEditObjTypes(parent);
+        if (dlg->Create()) return dlg;
+        delete dlg;
+        return nullptr;
+    });
+    CEditObjTypes::SetTypeSheetOpener([](const ObjType& type, const QELString& caption, CWnd* parent) {
+        CPsObjTypeProperties sheet(const_cast<ObjType*>(&type), caption, parent, 0);
+        sheet.DoModal();
+    });
+    CQELObjectView::SetActiveXDialogMaker(&CActiveXDialog::MakeModeless);
+}
+
 // A counted reference to a borrowed object.
 RPQELLOBObj Hold(QELLOBObj* obj)
 {
@@ -247,6 +267,7 @@ void CVeltrixApp::RegisterDocTemplates()
 {
     if (!m_viewTemplates.empty()) return;
     InstallNoteDialogs();
+    InstallObjectViewDialogs();
     DemoViewControl::Register();
     CPsOptions::SetAlertsPageMaker(&CPgOptionsAlerts::Make);
     CQELPropertySheet::SetObjectSheetMaker(&CPsObjProperties::Make);

@@ -77,6 +77,7 @@ const AccelEntry s_accelerators[] = {
     {"Ctrl+N", ID_FILE_NEW},
     {"Ctrl+O", ID_FILE_OPEN},
     {"Ctrl+W", ID_FILE_SAVE_WORKSPACE},
+    {"Ctrl+P", ID_FILE_PRINT},
 };
 }  // namespace
 

@@ -123,15 +123,15 @@ void CQELMethodView::AddHandlers()
         });
     }
     AddCommand(ID_FILE_PRINT, [this](UINT) {
-        PrintService::ApplyDefaultOrientation();
+        if (CVeltrixApp* app = CVeltrixApp::Instance()) app->ApplyDefaultPrintOrientation();
         OnFilePrint();
     });
     AddCommand(ID_FILE_PRINT_DIRECT, [this](UINT) {
-        PrintService::ApplyDefaultOrientation();
+        if (CVeltrixApp* app = CVeltrixApp::Instance()) app->ApplyDefaultPrintOrientation();
         OnFilePrint();
     });
     AddCommand(ID_FILE_PRINT_PREVIEW, [this](UINT) {
-        PrintService::ApplyDefaultOrientation();
+        if (CVeltrixApp* app = CVeltrixApp::Instance()) app->ApplyDefaultPrintOrientation();
         OnFilePrintPreview();
     });
     AddCommand(ID_OBJ_DELETE, [this](UINT) { OnTreeobjDel(); });

@@ -6,6 +6,7 @@
 #include <QPalette>
 
 #include "DialogTemplate.h"
+#include "LobLog.h"
 #include "ObjType.h"
 #include "PromptService.h"
 #include "QELGUIImage.h"
@@ -353,4 +354,50 @@ BOOL CCopyToDlg::OnInitDialog()
     SetSourceCaption(IDS_COPY_CAPTION);
     SetDlgItemText(IDOK, "&Select");
     return result;
+}
+
+namespace {
+bool MayModify(QELLOBObj* obj)
+{
+    auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
+    if (!model || !obj) return false;
+    ObjID id;
+    {
+        QELLOBAppLock lock;
+        id = obj->objID();
+    }
+    return model->getAuthorization("object_modify", nullptr, &id) == 0;
+}
+
+QELString NameOf(QELLOBObj* obj)
+{
+    QELLOBAppLock lock;
+    return obj ? obj->name() : QELString();
+}
+}  // namespace
+
+bool CMoveToDlg::MoveWithDialog(QELLOBObj* source, const ObjType* destType, CWnd* owner)
+{
+    if (!source || !destType) return false;
+    RPQELLOBObj held(source);
+    source->AddRef();
+    const QELString name = NameOf(source);
+    QWidget* parent = owner ? owner->GetWidget() : nullptr;
+    if (!MayModify(source)) {
+        PromptService::MessageBox(parent, "Your user id does not have permission to move " + name + ".",
+                                  "Access Denied", MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    CMoveToDlg dlg(source, destType, owner);
+    if (dlg.DoModal() != IDOK) return false;
+    RPQELLOBObj dest = dlg.GetChosenDestination();
+    if (!dest) return false;
+    const QELString destName = NameOf(dest);
+    const bool moved = LobGuarded("CMoveToDlg::MoveWithDialog", [&]() -> int {
+        return MayModify(source) && source->moveObjTo(dest) ? 1 : 0;
+    }) != 0;
+    if (!moved)
+        PromptService::MessageBox(parent, name + " could not be moved under " + destName + ": the server refused the move.",
+                                  QELString(), MB_OK | MB_ICONEXCLAMATION);
+    return moved;
 }

@@ -76,6 +76,13 @@ class CMoveToDlg : public CMoveCopyToDlg {
 public:
     CMoveToDlg(QELLOBObj* source, const ObjType* destType, CWnd* pParent = nullptr);
     BOOL OnInitDialog() override;
+
+    // Moves the source under the destination the operator picks among the
+    // objects of the type (the dialog, modal, on the owner): the right
+    // "object_modify" is checked before the dialog and again before the
+    // move; a refused right or a move the server refuses is told. True
+    // when the object was moved.
+    static bool MoveWithDialog(QELLOBObj* source, const ObjType* destType, CWnd* owner);
 };
 
 // Nothing is copied on OK (the command only reports the choice), so OK is

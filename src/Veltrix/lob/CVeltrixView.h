@@ -208,6 +208,12 @@ public:
     // The Options sheet (modal); after OK the view takes the alert values over.
     void OnOptions();
     void BuildEditMenu(QMenu* popup, UINT index, BOOL bSysMenu) override;
+    // The View menu: the mix-in's items, then (with a current object) its
+    // notes, the note list and its status views.
+    void BuildViewMenu(QMenu* popup, UINT index, BOOL bSysMenu) override;
+    // The File menu (the frame's or the server's) with "&Print..." before
+    // the print set-up.
+    void BuildFileMenu(QMenu* popup, UINT index, BOOL bSysMenu) override;
 
 protected:
     void OnDestroy() override;

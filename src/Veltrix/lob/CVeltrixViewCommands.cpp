@@ -1,17 +1,25 @@
 // The LOB tree's commands: the object commands it shares with the other
 // object views (through the application), its font, printing, the status
-// views of the current object, and their enabling rules. Commands whose windows this console does not have yet get
-// no handler, so that their menu items stay disabled.
+// views of the current object, and their enabling rules; and the items the
+// tree adds to the frame's File and View menus.
+#include <QAction>
+#include <QMenu>
+#include <algorithm>
+
 #include "CCmdUI.h"
 #include "CSchedules.h"
 #include "CVeltrixApp.h"
 #include "CVeltrixView.h"
 #include "LobLog.h"
+#include "MenuTables.h"
+#include "PopupMenu.h"
 #include "PrintService.h"
 #include "PromptService.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
+#include "QELMetaDatabase.h"
+#include "QELMetaRows.h"
 #include "ObjType.h"
 #include "QELVField.h"
 #include "ResourceIds.h"
@@ -20,19 +28,6 @@
 namespace {
 
 enum : UINT {
-    ID_FILE_STATUS = 32845,
-    ID_CICS_STATUS_SUMMARY = 32846,
-    ID_BATCH_SUMMARY = 32874,
-    ID_DATASET_STATUS = 32905,
-    ID_LOGVOL_STATUS = 32906,
-    ID_CICS_FILE_STATUS = 32907,
-    ID_CICS_TRAN_STATUS = 32908,
-    ID_CATALOG_STATUS = 32909,
-    ID_DATASET_DEPENDENCIES = 32911,
-    ID_TRANSACTION_STATUS = 32912,
-    ID_EVENT_HISTORY = 32873,
-    ID_SCHEDULED_RULE_CHECKS = 32913,
-    ID_SCHEDULED_CHECKS = 32914,
     ID_FIRST_CHILD_TYPE = 41000,
     ID_LAST_CHILD_TYPE = 41500,
 };
@@ -41,6 +36,33 @@ enum : UINT {
     IDS_CANNOT_CREATE_EVENT_HISTORY = 61485,
     IDS_CANNOT_CREATE_RULE_CHECKS = 61530,
     IDS_CANNOT_CREATE_SCHEDULED_CHECKS = 61532,
+};
+
+// The status views of the current object, in the order of the View menu:
+// command, menu text, view kind, failure text and the server method the
+// object's type must have.
+struct StatusViewCommand {
+    UINT id;
+    const char* text;
+    ViewType type;
+    UINT failureId;
+    const char* method;
+};
+
+const StatusViewCommand kStatusViewCommands[] = {
+    {32845, "&File Status...", kViewFileStatus, 61477, "FindFiles"},
+    {32846, "&CICS Status Summary...", kViewCICSStatus, 61484, "CICSStatusSummary"},
+    {32874, "&Batch Management Summary...", kViewBatchCycle, 61486, "GetBatchCycleSets"},
+    {32905, "&Dataset Status...", kViewDatasetStatus, 61500, "GetDatasets"},
+    {32906, "&Logical Volume / Dataset Status...", kViewLogVolDatasets, 61501, "GetLogicalVolumes"},
+    {32907, "CIC&S / File Status...", kViewCICSFileStatus, 61502, "CICSStatusSummary"},
+    {32908, "CICS / Tra&nsaction Status...", kViewCICSTranStatus, 61503, "CICSTranSummary"},
+    {32909, "Catalog / Dataset Stat&us...", kViewCatalogDatasets, 61504, "GetMVSCatalogs"},
+    {32911, "&Dataset Dependencies...", kViewDatasetDependencies, 61508, "GetDatasetDependencies"},
+    {32912, "&Transaction Status...", kViewTransactionStatus, 61509, "GetTransactions"},
+    {32873, "&Event History...", kViewEventHistory, IDS_CANNOT_CREATE_EVENT_HISTORY, "GetEventHistory"},
+    {32913, "Scheduled &Rule Checks...", kViewScheduledRuleChecks, IDS_CANNOT_CREATE_RULE_CHECKS, "FindChildEvents"},
+    {32914, "Scheduled C&hecks...", kViewScheduledChecks, IDS_CANNOT_CREATE_SCHEDULED_CHECKS, "FindChildEvents"},
 };
 
 const StringTable::Entries s_strings{
@@ -82,14 +104,23 @@ void CVeltrixView::AddViewCommands()
     AddCommand(ID_FILE_PRINT, [this](UINT) { PrintService::PrintView(*this, false); });
     AddUpdateHandler(ID_FILE_PRINT, [](CCmdUI* ui) { ui->Enable(Granted("document_print")); });
 
-    // Notes and ownership notes: the right, a class that takes notes, and
-    // the note dialogs of the console.
-    auto hasNotes = [this](QELLOBObj* obj) {
+    // Notes and ownership notes: the right, a class that takes notes (a
+    // link to notes permitted for the object's class or a class it is a
+    // kind of), and the note dialogs of the console.
+    auto hasNotes = [](QELLOBObj* obj) {
         QELLOBApp* model = Model();
         if (!obj || !model) return false;
         QELLOBAppLock lock;
         const ObjType* type = obj->objType();
-        return type && model->objLink(nullptr, type->objTypeID().asString().c_str(), "NOTE") != nullptr;
+        if (!type) return false;
+        const std::vector<IsARow>& bases = model->metaDatabase().isAs();
+        QELString cid = type->objTypeID().asString();
+        for (size_t depth = 0; depth <= bases.size() && !cid.empty(); ++depth) {
+            if (model->objLink(nullptr, cid.c_str(), "NOTE")) return true;
+            auto base = std::find_if(bases.begin(), bases.end(), [&](const IsARow& r) { return r.cid == cid; });
+            cid = base == bases.end() ? QELString() : base->isaCid;
+        }
+        return false;
     };
     AddCommand(ID_OBJ_NOTE, [app](UINT) {
         if (CVeltrixApp* a = app()) a->OnInsertNote();
@@ -111,21 +142,7 @@ void CVeltrixView::AddViewCommands()
                    CanTakeOwnership(GetCurObj(nullptr, 0)));
     });
 
-    AddStatusViewCommand(ID_FILE_STATUS, kViewFileStatus, 61477, "FindFiles");
-    AddStatusViewCommand(ID_CICS_STATUS_SUMMARY, kViewCICSStatus, 61484, "CICSStatusSummary");
-    AddStatusViewCommand(ID_EVENT_HISTORY, kViewEventHistory, IDS_CANNOT_CREATE_EVENT_HISTORY, "GetEventHistory");
-    AddStatusViewCommand(ID_BATCH_SUMMARY, kViewBatchCycle, 61486, "GetBatchCycleSets");
-    AddStatusViewCommand(ID_DATASET_STATUS, kViewDatasetStatus, 61500, "GetDatasets");
-    AddStatusViewCommand(ID_LOGVOL_STATUS, kViewLogVolDatasets, 61501, "GetLogicalVolumes");
-    AddStatusViewCommand(ID_CICS_FILE_STATUS, kViewCICSFileStatus, 61502, "CICSStatusSummary");
-    AddStatusViewCommand(ID_CICS_TRAN_STATUS, kViewCICSTranStatus, 61503, "CICSTranSummary");
-    AddStatusViewCommand(ID_CATALOG_STATUS, kViewCatalogDatasets, 61504, "GetMVSCatalogs");
-    AddStatusViewCommand(ID_DATASET_DEPENDENCIES, kViewDatasetDependencies, 61508, "GetDatasetDependencies");
-    AddStatusViewCommand(ID_TRANSACTION_STATUS, kViewTransactionStatus, 61509, "GetTransactions");
-    AddStatusViewCommand(ID_SCHEDULED_RULE_CHECKS, kViewScheduledRuleChecks, IDS_CANNOT_CREATE_RULE_CHECKS,
-                         "FindChildEvents");
-    AddStatusViewCommand(ID_SCHEDULED_CHECKS, kViewScheduledChecks, IDS_CANNOT_CREATE_SCHEDULED_CHECKS,
-                         "FindChildEvents");
+    for (const StatusViewCommand& c : kStatusViewCommands) AddStatusViewCommand(c.id, c.type, c.failureId, c.method);
 }
 
 void CVeltrixView::AddStatusViewCommand(UINT id, ViewType type, UINT failureId, const char* method)
@@ -138,6 +155,35 @@ void CVeltrixView::AddStatusViewCommand(UINT id, ViewType type, UINT failureId, 
         QELLOBObj* obj = GetCurObj(nullptr, 0);
         ui->Enable(app && obj && app->GetViewTemplate(type) && app->ObjHasMethod(obj, method));
     });
+}
+
+void CVeltrixView::BuildViewMenu(QMenu* popup, UINT index, BOOL bSysMenu)
+{
+    CQELObjectView::BuildViewMenu(popup, index, bSysMenu);
+    if (!popup || !GetCurObj(nullptr, 0)) return;
+    // The notes of the current object with the note list beside them, then
+    // its status views; each item is enabled by its update handler.
+    CWnd* main = AfxGetMainWnd();
+    popup->addSeparator();
+    MenuTables::AppendItem(popup, ID_OBJ_NOTES, "&Notes...", main);
+    MenuTables::AppendItem(popup, ID_NOTE_LIST, "Note &List...", main);
+    popup->addSeparator();
+    for (const StatusViewCommand& c : kStatusViewCommands) MenuTables::AppendItem(popup, c.id, c.text, main);
+}
+
+void CVeltrixView::BuildFileMenu(QMenu* popup, UINT index, BOOL bSysMenu)
+{
+    CQELObjectView::BuildFileMenu(popup, index, bSysMenu);
+    if (!popup || PopupMenu::FindItem(*popup, ID_FILE_PRINT)) return;
+    // Printing goes before the print set-up (a server's File menu included).
+    QAction* before = nullptr;
+    for (QAction* a : popup->actions())
+        if (!before && !a->menu() && a->text().remove('&').startsWith("Print Set")) before = a;
+    QAction* print = MenuTables::AppendItem(popup, ID_FILE_PRINT, "&Print...\tCtrl+P", AfxGetMainWnd());
+    if (before) {
+        popup->removeAction(print);
+        popup->insertAction(before, print);
+    }
 }
 
 void CVeltrixView::OnFont()

@@ -150,25 +150,7 @@ void CVeltrixView::OnQuery()
 void CVeltrixView::OnMoveTo(UINT id)
 {
     RPQELLOBObj source = Held(GetCurObj());
-    const ObjType* type = DestinationTypeOf(id, ID_MOVE_TO_FIRST);
-    if (!source || !type) return;
-    const QELString name = NameOf(source);
-    if (!Granted("object_modify", source)) {
-        MessageBox("Your user id does not have permission to move " + name + ".", "Access Denied",
-                   MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    CMoveToDlg dlg(source, type, this);
-    if (dlg.DoModal() != IDOK) return;
-    RPQELLOBObj dest = dlg.GetChosenDestination();
-    if (!dest) return;
-    const QELString destName = NameOf(dest);
-    const bool moved = LobGuarded("CVeltrixView::OnMoveTo", [&]() -> LRESULT {
-        return Granted("object_modify", source) && source->moveObjTo(dest) ? 1 : 0;
-    }) != 0;
-    if (!moved)
-        MessageBox(name + " could not be moved under " + destName + ": the server refused the move.", QELString(),
-                   MB_OK | MB_ICONEXCLAMATION);
+    CMoveToDlg::MoveWithDialog(source, DestinationTypeOf(id, ID_MOVE_TO_FIRST), this);
 }
 
 void CVeltrixView::OnCopyTo(UINT id)

@@ -358,8 +358,9 @@ const ObjClassRow* QELMetaDatabase::objClassByName(const char* name) const
 
 const ObjLinkRow* QELMetaDatabase::objLink(const char* linkType, const char* srcCid, const char* dstCid) const
 {
+    // A null key matches any row, as for the iterator.
     return first(m_objLinks, [&](const ObjLinkRow& r) {
-        return eq(r.linkType, linkType) && eq(r.srcCid, srcCid) && eq(r.dstCid, dstCid);
+        return matches(r.linkType, linkType) && matches(r.srcCid, srcCid) && matches(r.dstCid, dstCid);
     });
 }
 
