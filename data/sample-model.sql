@@ -572,18 +572,22 @@ INSERT INTO state(cls, no, state, descr, flags) VALUES
   ('BCYS', 37, 'BCYS_COMPLETED', 'Ended well', 3),
   ('BCYS', 38, 'BCYS_FAILED', 'Ended in error', 2),
   ('BCYS', 39, '<All States>', 'Any state', 4),
-  ('BTCY', 40, 'BTCY_SCHEDULED', 'Waiting for its time', 3),
-  ('BTCY', 41, 'BTCY_RUNNING', 'Running', 2),
+  -- The batch views open on their first desired and their second current
+  -- state: the filter state is the first desired and the second current
+  -- state of the batch classes (a current-only state before it), so that
+  -- the views open listing every cycle and job.
+  ('BTCY', 40, 'BTCY_RUNNING', 'Running', 2),
+  ('BTCY', 41, '<All States>', 'Any state', 4),
   ('BTCY', 42, 'BTCY_COMPLETED', 'Ended well', 3),
-  ('BTCY', 43, 'BTCY_FAILED', 'Ended in error', 2),
-  ('BTCY', 44, 'BTCY_HELD', 'Held by an operator', 3),
-  ('BTCY', 45, '<All States>', 'Any state', 4),
-  ('BATC', 46, 'BATC_SCHEDULED', 'Waiting for its time', 3),
-  ('BATC', 47, 'BATC_RUNNING', 'Running', 2),
+  ('BTCY', 43, 'BTCY_SCHEDULED', 'Waiting for its time', 3),
+  ('BTCY', 44, 'BTCY_FAILED', 'Ended in error', 2),
+  ('BTCY', 45, 'BTCY_HELD', 'Held by an operator', 3),
+  ('BATC', 46, 'BATC_RUNNING', 'Running', 2),
+  ('BATC', 47, '<All States>', 'Any state', 4),
   ('BATC', 48, 'BATC_COMPLETED', 'Ended well', 3),
-  ('BATC', 49, 'BATC_FAILED', 'Ended in error', 2),
-  ('BATC', 50, 'BATC_HELD', 'Held by an operator', 3),
-  ('BATC', 51, '<All States>', 'Any state', 4),
+  ('BATC', 49, 'BATC_SCHEDULED', 'Waiting for its time', 3),
+  ('BATC', 50, 'BATC_FAILED', 'Ended in error', 2),
+  ('BATC', 51, 'BATC_HELD', 'Held by an operator', 3),
   ('BCJ', 52, 'BCJ_SCHEDULED', 'Waiting for its time', 3),
   ('BCJ', 53, 'BCJ_RUNNING', 'Running', 2),
   ('BCJ', 54, 'BCJ_COMPLETED', 'Ended well', 3),
@@ -630,8 +634,10 @@ INSERT INTO type_link(cid, name, link_type, src, dst)
   SELECT cid, 'AttributePages', 'APGS', 'ROOT-0', CASE cid WHEN 'LOB' THEN 'PAGE-2' WHEN 'ASID' THEN 'PAGE-4' ELSE 'PAGE-1' END
   FROM meta_isa_chain WHERE base_cid = 'MNO2'
     -- files, logical volumes, transactions and regions have general pages of their own (28-pages.sql),
-    -- disk groups too (35-storage.sql)
-    AND cid NOT IN ('FILE', 'SYLV', 'TRAN', 'CICS', 'VDG')
+    -- disk groups (35-storage.sql), datasets, the batch classes, the SMS sites and machines and the
+    -- Unix hosts too (41-page-lists.sql)
+    AND cid NOT IN ('FILE', 'SYLV', 'TRAN', 'CICS', 'VDG', 'DSN', 'BCYS', 'BTCY', 'BATC', 'BCJ', 'SMSS', 'SMSM',
+                    'UNXH')
   ORDER BY cid;
 INSERT INTO type_link(cid, name, link_type, src, dst) VALUES ('MVSS', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3');
 
@@ -795,7 +801,7 @@ INSERT INTO val(obj, attr, value) VALUES
 INSERT INTO val(obj, attr, value)
   SELECT 'BCYS-' || obj_no, 'CurrentState', 'BCYS/STCR-1/STTP-37/T/State' FROM objects WHERE cid = 'BCYS'
   UNION ALL SELECT 'BTCY-' || obj_no, 'CurrentState',
-                   CASE obj_no WHEN 3 THEN 'BTCY/STCR-1/STTP-43/T/State' WHEN 2 THEN 'BTCY/STCR-1/STTP-40/T/State'
+                   CASE obj_no WHEN 3 THEN 'BTCY/STCR-1/STTP-44/T/State' WHEN 2 THEN 'BTCY/STCR-1/STTP-43/T/State'
                         ELSE 'BTCY/STCR-1/STTP-42/T/State' END FROM objects WHERE cid = 'BTCY'
   UNION ALL SELECT 'BTCY-' || obj_no, 'DesiredState', 'BTCY/STCR-1/STTP-42/T/State' FROM objects WHERE cid = 'BTCY';
 INSERT INTO obj(cid, no, name, parent, link)
@@ -820,21 +826,21 @@ INSERT INTO val(obj, attr, value)
   UNION ALL SELECT 'BATC-' || obj_no, 'ReturnCode', CASE WHEN obj_no = 6 THEN 8 ELSE 0 END FROM objects WHERE cid = 'BATC'
   UNION ALL SELECT 'BATC-' || obj_no, 'LastRun', systime(printf('2026-01-05 %02d:15:00', obj_no + 1)) FROM objects WHERE cid = 'BATC'
   UNION ALL SELECT 'BATC-' || obj_no, 'CurrentState',
-                   CASE WHEN obj_no = 6 THEN 'BATC/STCR-1/STTP-49/T/State' ELSE 'BATC/STCR-1/STTP-48/T/State' END
+                   CASE WHEN obj_no = 6 THEN 'BATC/STCR-1/STTP-50/T/State' ELSE 'BATC/STCR-1/STTP-48/T/State' END
             FROM objects WHERE cid = 'BATC';
 -- The state history of the cycles and jobs: one row per change of state.
 INSERT INTO history(obj, srctime, current_state, desired_state, alert_state)
   WITH day(d) AS (VALUES (1), (2), (3), (4), (5))
-  SELECT 'BTCY-' || o.obj_no, printf('2026-01-%02d 06:00:00', d), 40, 42, 1 FROM objects o, day WHERE o.cid = 'BTCY'
-  UNION ALL SELECT 'BTCY-' || o.obj_no, printf('2026-01-%02d 06:01:00', d), 41, 42, 1 FROM objects o, day WHERE o.cid = 'BTCY'
+  SELECT 'BTCY-' || o.obj_no, printf('2026-01-%02d 06:00:00', d), 43, 42, 1 FROM objects o, day WHERE o.cid = 'BTCY'
+  UNION ALL SELECT 'BTCY-' || o.obj_no, printf('2026-01-%02d 06:01:00', d), 40, 42, 1 FROM objects o, day WHERE o.cid = 'BTCY'
   UNION ALL SELECT 'BTCY-' || o.obj_no, printf('2026-01-%02d 07:30:00', d),
-                   CASE WHEN o.obj_no = 3 AND d = 5 THEN 43 ELSE 42 END, 42,
+                   CASE WHEN o.obj_no = 3 AND d = 5 THEN 44 ELSE 42 END, 42,
                    CASE WHEN o.obj_no = 3 AND d = 5 THEN 3 ELSE 1 END FROM objects o, day WHERE o.cid = 'BTCY'
   UNION ALL SELECT 'BCJ-' || o.obj_no, printf('2026-01-%02d %02d:%02d:00', d, 6 + o.obj_no % 12, o.obj_no % 60),
                    CASE WHEN o.obj_no = 15 AND d = 5 THEN 55 ELSE 54 END, 54,
                    CASE WHEN o.obj_no = 15 AND d = 5 THEN 3 ELSE 1 END FROM objects o, day WHERE o.cid = 'BCJ'
   UNION ALL SELECT 'BATC-' || o.obj_no, printf('2026-01-%02d %02d:15:00', d, o.obj_no + 1),
-                   CASE WHEN o.obj_no = 6 AND d >= 4 THEN 49 ELSE 48 END, 48,
+                   CASE WHEN o.obj_no = 6 AND d >= 4 THEN 50 ELSE 48 END, 48,
                    CASE WHEN o.obj_no = 6 AND d >= 4 THEN 2 ELSE 1 END FROM objects o, day WHERE o.cid = 'BATC';
 
 -- ---------------------------------------------------------------- Unix and Windows hosts, Veritas storage

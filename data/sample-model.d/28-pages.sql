@@ -420,6 +420,10 @@ INSERT INTO obj(cid, no, name, parent, link) VALUES
   ('SNNT', 1, 'NETNODE1', 'COMP-3', 'RUNC'),
   ('SNNT', 2, 'NETNODE2', 'OS-1', 'RUNC'),
   ('SNNT', 3, 'NETNODE3', 'BUSC-1', 'RUNC');
+-- An operating system shows its own general page (listed with its login page).
+INSERT INTO obj(cid, no, name, parent, link) VALUES ('PAGE', 2818, 'Operating System', 'ROOT-0', 'GENC');
+INSERT INTO val(obj, attr, value) VALUES
+  ('PAGE-2818', 'FnName', 'CreatePgOperatingSystem'), ('PAGE-2818', 'DLLName', 'veltrix.exe');
 INSERT INTO val(obj, attr, value) VALUES
   ('OS-1', 'Desc', 'Building 4, rack 12'), ('OS-2', 'Desc', 'Building 7, rack 3'),
   ('SNNT-1', 'MonitoringOSID', 2), ('SNNT-1', 'DesiredState', 'SNNT/STCR-1/STTP-2890/T/State'),

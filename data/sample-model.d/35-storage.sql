@@ -309,8 +309,7 @@ INSERT INTO val(obj, attr, value) VALUES
   ('PAGE-3519', 'FnName', 'CreatePgUploadSecurity'), ('PAGE-3519', 'DLLName', 'veltrix.exe'),
   ('PAGE-3520', 'FnName', 'CreatePgUploadOmegamon'), ('PAGE-3520', 'DLLName', 'veltrix.exe');
 INSERT INTO type_link(cid, name, link_type, src, dst) VALUES
-  ('OMEG', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-1'), ('OMEG', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3520'),
-  ('OMEG', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3519');
+  ('OMEG', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-1'), ('OMEG', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3520');
 
 -- ---------------------------------------------------------------- monitor logins
 -- A monitored resource (is-a "OMGR") reaches the performance monitor through
@@ -389,7 +388,7 @@ INSERT INTO val(obj, attr, value) VALUES
   ('PAGE-3522', 'FnName', 'CreatePgUploadOSOmegamonLogin'), ('PAGE-3522', 'DLLName', 'veltrix.exe');
 INSERT INTO type_link(cid, name, link_type, src, dst) VALUES
   ('OMGR', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-1'), ('OMGR', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3521'),
-  ('OS', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-1'), ('OS', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3522');
+  ('OS', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-2818'), ('OS', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3522');
 
 -- ---------------------------------------------------------------- SMS configuration
 -- The configuration of the SMS site the console reads, shown (never changed)

@@ -196,6 +196,8 @@ const char* const* ConsoleControlIds()
     return ids;
 }
 
+std::vector<PageFactory> PageFactoryRows() { return {std::begin(kFactories), std::end(kFactories)}; }
+
 const char* FindPageName(const PageFactory* factory)
 {
     for (const PageFactory& f : kFactories)

@@ -3,6 +3,8 @@
 // ("FnName" of a page object), each with the maker of its page class. A row
 // whose class is not in the program yet has no maker and makes nothing; the
 // object properties sheet skips that page.
+#include <vector>
+
 #include "UiDefs.h"
 
 class CQELPropertyPage;
@@ -22,6 +24,8 @@ const PageFactory* FindPageFactory(const char* name);
 const char* const* ConsoleControlIds();
 // The name of a factory's row, or null.
 const char* FindPageName(const PageFactory* factory);
+// Every row of the table, in lookup order.
+std::vector<PageFactory> PageFactoryRows();
 // Installs the pages of the object-type sheet (the alert settings).
 void InstallTypeSheetPages();
 // The test of the menu items that connect, disconnect and recycle a

@@ -1,7 +1,6 @@
 #include "CPgCMAS.h"
 
-#include <QListWidget>
-#include <algorithm>
+#include <memory>
 
 #include "CPgCICS.h"
 #include "DialogTemplate.h"
@@ -9,10 +8,13 @@
 #include "QELLOBApp.h"
 #include "QELLOBObj.h"
 #include "QELMethodParam.h"
+#include "RPQELLOBObj.h"
 #include "StatusMethodCall.h"
 #include "XCMETHOD_PARAMS.h"
 
 namespace {
+const UINT QELM_REQUESTOBJCHANGE = RegisterWindowMessage("QELM_REQUESTOBJCHANGE");
+
 void BuildAdditional(DialogTemplate& t)
 {
     t.BeginGroup(IDC_STATIC, "Additional");
@@ -27,6 +29,7 @@ void BuildAdditional(DialogTemplate& t)
     t.Static(IDC_STATIC, "Job Name:");
     t.Edit(CPgCMAS::IDC_JOB_NAME, WS_TABSTOP | ES_READONLY);
     t.Static(IDC_STATIC, "CICSPlexes:");
+    // the place of the CICSPlex grid
     t.ListBox(CPgCMAS::IDC_CICSPLEXES);
     t.End();
     t.End();
@@ -46,6 +49,20 @@ CPgCMAS::CPgCMAS() : CPgJob(IDD)
     AddNotifyHandler(IDC_GOTO, BN_CLICKED, [this] {
         if (!m_system.isNull()) RequestObjChange(m_system);
     });
+    // The grid's Go To comes here and goes on to the sheet.
+    AddMessageHandler(QELM_REQUESTOBJCHANGE, [this](WPARAM w, LPARAM) -> LRESULT {
+        std::unique_ptr<ObjID> id(reinterpret_cast<ObjID*>(w));
+        if (id) RequestObjChange(*id);
+        return 0;
+    });
+}
+
+BOOL CPgCMAS::OnInitDialog()
+{
+    const BOOL result = CPgJob::OnInitDialog();
+    m_grid.InitFromDlgItem(IDC_CICSPLEXES, this);
+    m_grid.ShowWindow(SW_HIDE);
+    return result;
 }
 
 BOOL CPgCMAS::LoadPage()
@@ -73,27 +90,20 @@ BOOL CPgCMAS::LoadPage()
         }
         return TRUE;
     });
+    m_grid.ShowWindow(SW_SHOW);
     LoadCICSPlexes(*obj);
     return result;
 }
 
 void CPgCMAS::LoadCICSPlexes(QELLOBObj& obj)
 {
-    auto* list = GetDlgItemAs<QListWidget>(IDC_CICSPLEXES);
     auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
-    if (!list || !model) return;
-    // A reload lists each CICSPlex once.
-    list->clear();
-    m_plexes.clear();
-    if (!list->property("wired").toBool()) {
-        QObject::connect(list, &QListWidget::itemDoubleClicked, list,
-                         [this, list](QListWidgetItem* item) { GoToCICSPlex(list->row(item)); });
-        list->setProperty("wired", true);
-    }
+    if (!m_grid.View() || !model) return;
     const ObjClassRow* plexClass = model->metaDatabase().objClass("CIPX");
     if (!plexClass) return;
     tagMETHOD_PARAMS* result = nullptr;
-    // The CICSPlexes are the sources of the "USEC" links that end at the CMAS.
+    // The CICSPlexes are the sources of the "USEC" links that end at the CMAS;
+    // one listed already (a reload) is not listed again.
     if (!StatusMethodCall::Run(obj, "GetLinks",
                                {QELVariant("USEC"), QELVariant(ObjID(0, plexClass->cno).asString().c_str()),
                                 QELVariant(obj.objID().asString().c_str())},
@@ -103,18 +113,23 @@ void CPgCMAS::LoadCICSPlexes(QELLOBObj& obj)
         const QELMethodParam rows(result, 0);
         for (uint32_t r = 0; rows.isTable() && r < rows.entries(); ++r) {
             const ObjClassRow* cls = model->metaDatabase().objClass(rows.cell(r, 1).asString().c_str());
-            const ObjID id = cls ? ObjID(rows.cell(r, 0).asULong(), cls->cno) : ObjID();
-            QELAbstractObj* plex = cls ? model->findObj(id) : nullptr;
-            if (!plex || std::find(m_plexes.begin(), m_plexes.end(), id) != m_plexes.end()) continue;
-            m_plexes.push_back(id);
-            list->addItem(QString::fromStdString(plex->name()));
+            auto* plex = cls ? dynamic_cast<QELLOBObj*>(model->findObj(ObjID(rows.cell(r, 0).asULong(), cls->cno)))
+                             : nullptr;
+            if (!plex) continue;
+            plex->AddRef();
+            m_grid.AddCICSPlex(RPQELLOBObj(plex));
         }
         return TRUE;
     });
     XCMETHOD_PARAMS::release(result);
 }
 
-void CPgCMAS::GoToCICSPlex(int row)
+std::vector<ObjID> CPgCMAS::CICSPlexes() const
 {
-    if (row >= 0 && static_cast<size_t>(row) < m_plexes.size()) RequestObjChange(m_plexes[static_cast<size_t>(row)]);
+    std::vector<ObjID> ids;
+    for (int row = 1; row <= m_grid.GetCount(); ++row)
+        if (RPQELLOBObj obj = m_grid.GetRowObj(row)) ids.push_back(obj->objID());
+    return ids;
 }
+
+void CPgCMAS::GoToCICSPlex(int row) { m_grid.OnGoTo(row + 1); }

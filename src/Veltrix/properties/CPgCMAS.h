@@ -1,11 +1,12 @@
 #pragma once
 // The "Attributes" page of a CMAS region: the state-bearing General group,
 // its system (the physical parent, with a "GOTO" button), APPLID and job
-// name, shown only and never written, and the CICSPlexes that use it; a
-// double click on one asks the sheet's owner to show it. A CMAS without a
-// physical parent shows no system and the button stays disabled.
+// name, shown only and never written, and the CICSPlexes that use it in a
+// grid whose Go To buttons ask the sheet's owner to show one. A CMAS without
+// a physical parent shows no system and the button stays disabled.
 #include <vector>
 
+#include "CCICSPlexGridWnd.h"
 #include "CPgJob.h"
 #include "ObjID.h"
 
@@ -17,15 +18,18 @@ public:
 
     CPgCMAS();
 
+    BOOL OnInitDialog() override;
     BOOL LoadPage() override;
-    // The CICSPlexes listed, in list order.
-    const std::vector<ObjID>& CICSPlexes() const { return m_plexes; }
+    // The CICSPlexes listed, in grid order.
+    std::vector<ObjID> CICSPlexes() const;
+    CCICSPlexGridWnd& Grid() { return m_grid; }
     const ObjID& SystemTarget() const { return m_system; }
+    // The Go To of the grid's row (from 0).
     void GoToCICSPlex(int row);
 
 private:
     void LoadCICSPlexes(QELLOBObj& obj);
 
     ObjID m_system;
-    std::vector<ObjID> m_plexes;
+    CCICSPlexGridWnd m_grid;
 };

@@ -106,6 +106,7 @@ bool ChangeDriver::learn(std::string& why) {
     }
     m_lobType = static_cast<int32_t>(ObjTypeID::codeToID("LOB"));
     m_noteType = static_cast<int32_t>(ObjTypeID::codeToID("NOTE"));
+    m_exceptionType = static_cast<int32_t>(ObjTypeID::codeToID("EXCP"));
     auto children = [&](const tagSTRUCT_OBJID& id) {
         std::vector<tagLOB> out;
         tagLOBLIST* objects = nullptr;
@@ -168,11 +169,14 @@ bool ChangeDriver::learn(std::string& why) {
     }
     for (Node& n : m_nodes) {
         tagQELVARIANT* v = nullptr;
-        if (m_client->FindObjAttr(&n.id, attr("AlertState"), &v) == QEL_RET_SUCCESS && v)
+        if (m_client->FindObjAttr(&n.id, attr("AlertState"), &v) == QEL_RET_SUCCESS && v) {
+            n.managed = true;
+            m_managed.push_back(static_cast<int>(&n - m_nodes.data()));
             if (auto s = ReqSvrXmit::value(*v)) n.alert = alertOf(s->s);
+        }
         QELXmit::release(v);
     }
-    if (m_nodes.empty()) {
+    if (m_managed.empty()) {
         why = "the model has no business container with objects below it";
         return false;
     }
@@ -197,24 +201,80 @@ bool ChangeDriver::setText(const tagSTRUCT_OBJID& id, int32_t attrId, const std:
 }
 
 bool ChangeDriver::changeAlertState() {
-    Node& n = m_nodes[pick(m_nodes.size())];
+    Node& n = m_nodes[m_managed[pick(m_managed.size())]];
     int state = 1 + pick(3);
     if (state == n.alert) state = state % 3 + 1;
     if (!setText(n.id, attr("AlertState"), alertPath(state), StoreValue::LinkAttr)) return false;
     n.alert = state;
+    if (!explain(n, state == 3 ? "Threshold exceeded on " + n.name : "Warning raised on " + n.name)) return false;
     // Up the tree: each container takes the worst state of its children.
-    for (int p = n.parent; p >= 0; p = m_nodes[p].parent) {
-        int worst = 1;
-        for (int c : m_nodes[p].children) worst = std::max(worst, m_nodes[c].alert);
+    for (int p = n.parent; p >= 0 && m_nodes[p].managed; p = m_nodes[p].parent) {
+        int worst = 1, cause = -1;
+        for (int c : m_nodes[p].children)
+            if (m_nodes[c].alert > worst) {
+                worst = m_nodes[c].alert;
+                cause = c;
+            }
         if (worst == m_nodes[p].alert) break;
         if (!setText(m_nodes[p].id, attr("AlertState"), alertPath(worst), StoreValue::LinkAttr)) return false;
         m_nodes[p].alert = worst;
+        const std::string below = cause >= 0 ? m_nodes[cause].name : std::string();
+        if (!explain(m_nodes[p], (worst == 3 ? "Red below it: " : "Yellow below it: ") + below)) return false;
     }
     return true;
 }
 
+bool ChangeDriver::explain(Node& n, const std::string& why) {
+    // A model without exceptions: nothing to carry.
+    if (!m_exceptionType || attr("EXCP_CD") < 0 || attr("AlertState") < 0) return true;
+    if (n.alert <= 1) {
+        if (!n.event.classNum) return true;
+        if (m_client->DeleteObj(&n.event) != QEL_RET_SUCCESS) return false;
+        n.event = {};
+        return true;
+    }
+    const Values values = {
+        {"EXCP_NAME", StoreValue::ofText(n.alert == 3 ? "DEMO-RED" : "DEMO-YELLOW")},
+        {"EXCP_CD", StoreValue::ofText(why)},
+        {"AlertState", StoreValue::ofLong(n.alert, StoreValue::ULong)},
+        {"Priority", StoreValue::ofLong(n.alert == 3 ? 2 : 3, StoreValue::ULong)},
+        {"nEXCH", StoreValue::ofLong(1, StoreValue::Long)}};
+    if (!n.event.classNum) return createAttached(n, values[0].second.s, m_exceptionType, values, n.event);
+    // Ours already: it now says why the object has its new state.
+    Fields fields(*this, values);
+    bool ok = true;
+    for (const tagQELVFIELD& f : fields.fields)
+        if (m_client->SetObjAttr(&n.event, &f, 0) != QEL_RET_SUCCESS) ok = false;
+    return ok;
+}
+
+ChangeDriver::Fields::Fields(ChangeDriver& driver, const Values& values) : variants(values.size()) {
+    for (size_t i = 0; i < values.size(); ++i) {
+        const int32_t id = driver.attr(values[i].first);
+        if (id < 0) continue;
+        ReqSvrXmit::fill(variants[i], values[i].second);
+        fields.push_back({id, &variants[i]});
+    }
+}
+
+ChangeDriver::Fields::~Fields() {
+    for (auto& v : variants) QELXmit::clear(v);
+}
+
+bool ChangeDriver::createAttached(const Node& n, const std::string& name, int32_t type, const Values& values,
+                                  tagSTRUCT_OBJID& made) {
+    Fields fields(*this, values);
+    tagQELVFIELDV fv{static_cast<uint32_t>(fields.fields.size()), fields.fields.data()};
+    tagLINKARG owner{const_cast<char*>("ATRC"), n.id, StoreLinkArg::NewIsDestination, LinkParent};
+    tagLINKARGV args{1, &owner};
+    tagSTRUCT_OBJID obj{};
+    if (m_client->CreateObj(name.c_str(), type, &fv, &args, nullptr, &obj) != QEL_RET_SUCCESS) return false;
+    made = obj;
+    return true;
+}
+
 bool ChangeDriver::changePriority() {
-    const Node& n = m_nodes[pick(m_nodes.size())];
+    const Node& n = m_nodes[m_managed[pick(m_managed.size())]];
     return setText(n.id, attr("Priority"), "GENC/STCR-1/OPRI-" + std::to_string(1 + pick(6)) + "/T/Priority",
                    StoreValue::LinkAttr);
 }
@@ -236,27 +296,15 @@ bool ChangeDriver::changeOwnership() {
     }
     if (candidates.empty()) return false;
     Node& n = m_nodes[candidates[pick(candidates.size())]];
-    const std::vector<std::pair<const char*, StoreValue>> values = {
+    const Values values = {
         {"Type", StoreValue::ofText("Ownership")},
         {"Status", StoreValue::ofText("Open")},
         {"UserID", StoreValue::ofText(m_options.user)},
         {"Subject", StoreValue::ofText("Taken by " + m_options.user)},
         {"CreatorObjID", StoreValue::ofLong(n.id.objNum, StoreValue::ULong)},
         {"CreatorCID", StoreValue::ofText(n.cid)}};
-    std::vector<tagQELVARIANT> vs(values.size());
-    std::vector<tagQELVFIELD> fields;
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (attr(values[i].first) < 0) continue;
-        ReqSvrXmit::fill(vs[i], values[i].second);
-        fields.push_back({attr(values[i].first), &vs[i]});
-    }
-    tagQELVFIELDV fv{static_cast<uint32_t>(fields.size()), fields.data()};
-    tagLINKARG owner{const_cast<char*>("ATRC"), n.id, StoreLinkArg::NewIsDestination, LinkParent};
-    tagLINKARGV args{1, &owner};
     tagSTRUCT_OBJID note{};
-    const bool made = m_client->CreateObj("Note", m_noteType, &fv, &args, nullptr, &note) == QEL_RET_SUCCESS;
-    for (auto& v : vs) QELXmit::clear(v);
-    if (!made) return false;
+    if (!createAttached(n, "Note", m_noteType, values, note)) return false;
     n.note = note;
     ReqSvrXmit::fill(flag, StoreValue::ofLong(1, StoreValue::Byte));
     return setAttr(n.id, attr("HasOwnershipNote"), flag);

@@ -2,7 +2,9 @@
 // The change driver of the stand-in: logs in to a request server on this
 // machine as an administrator and changes the model at a given rate, so that
 // consoles have something to follow: alert states going up and down the
-// physical tree (each container takes the worst state of its children),
+// physical tree (each container takes the worst state of its children), each
+// red or yellow object carrying an exception that says why (gone again when
+// it turns green),
 // priorities, ownership notes taken and given back, renames, and entries of
 // lines of business created and deleted again. It changes only what it
 // learned at the start (at most maxObjects objects) and deletes only what it
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "QELXmitRecords.h"
+#include "StoreTypes.h"
 
 class ReqSvrClient;
 
@@ -73,7 +76,24 @@ private:
         int alert = 1;                 // 1 green, 2 yellow, 3 red
         bool renamed = false;
         tagSTRUCT_OBJID note{};        // the ownership note it holds from us, if any
+        tagSTRUCT_OBJID event{};       // the exception it carries from us, if any
+        bool managed = false;          // it has an alert state (settings objects have none)
     };
+
+    // Values of attributes by name, and the fields made of them (those of
+    // attributes the model has), freed with it.
+    using Values = std::vector<std::pair<const char*, StoreValue>>;
+    struct Fields {
+        Fields(ChangeDriver& driver, const Values& values);
+        ~Fields();
+        Fields(const Fields&) = delete;
+        Fields& operator=(const Fields&) = delete;
+        std::vector<tagQELVARIANT> variants;
+        std::vector<tagQELVFIELD> fields;
+    };
+    // Makes an object of the type with the values, held by n (ATRC); false when refused.
+    bool createAttached(const Node& n, const std::string& name, int32_t type, const Values& values,
+                        tagSTRUCT_OBJID& made);
 
     bool login();
     bool learn(std::string& why);
@@ -82,6 +102,9 @@ private:
     bool setText(const tagSTRUCT_OBJID& id, int32_t attr, const std::string& text, int type);
     bool change(Kind k);
     bool changeAlertState();
+    // Gives the node an exception that explains its new alert state (why),
+    // or takes ours away when it is green; false when the server refused.
+    bool explain(Node& n, const std::string& why);
     bool changePriority();
     bool changeOwnership();
     bool changeName();
@@ -94,8 +117,9 @@ private:
     std::mt19937 m_random;
     std::atomic<bool> m_stop{false};
     std::vector<Node> m_nodes;             // the physical objects below the business container
+    std::vector<int> m_managed;            // those with an alert state
     std::vector<tagSTRUCT_OBJID> m_lines;  // the lines of business
     std::vector<tagSTRUCT_OBJID> m_entries;  // entries we created
     std::map<std::string, int32_t> m_attrs;
-    int32_t m_lobType = 0, m_noteType = 0;
+    int32_t m_lobType = 0, m_noteType = 0, m_exceptionType = 0;
 };

@@ -232,9 +232,9 @@ TEST_F(BatchHistoryViewsTest, TheJobHistorySendsTheJobByItsKindAndTheTypeAsANumb
     const EnumValueRow* key = nullptr;
     for (int i = 0; i < view->JobTypeBox().GetCount(); ++i)
         if (view->JobTypeBox().GetItem(i, key) && key && key->name == "Key") view->JobTypeBox().SetCurSel(i);
-    ASSERT_TRUE(SelectState(view->CurrentStateBox(), 49));
+    ASSERT_TRUE(SelectState(view->CurrentStateBox(), 50));
     const Typed params = view->BuildHistoryParameters();
-    EXPECT_EQ(Text(params), "currentStateExpr='=49' jobTypeMask=2 ");
+    EXPECT_EQ(Text(params), "currentStateExpr='=50' jobTypeMask=2 ");
     ASSERT_EQ(params.size(), 2u);
     EXPECT_EQ(params[1].second.type(), QELV_ULONG);
 }
@@ -283,7 +283,7 @@ TEST_F(BatchHistoryViewsTest, TheWorkspaceKeepsThePeriodStatesJobTypeAndAlertSta
     auto* view = Open<CBatchCycleJobHistView>(kViewBatchJobHistory, "BTCY", "PAYROLL NIGHTLY");
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(ChoosePeriod(view, "Last 7 days"));
-    ASSERT_TRUE(SelectState(view->CurrentStateBox(), 49));
+    ASSERT_TRUE(SelectState(view->CurrentStateBox(), 50));
     ASSERT_TRUE(SelectState(view->DesiredStateBox(), 48));
     view->JobTypeBox().SetCurSel(2);
     view->AlertStateBox().SetCurSel(2);
@@ -303,7 +303,7 @@ TEST_F(BatchHistoryViewsTest, TheWorkspaceKeepsThePeriodStatesJobTypeAndAlertSta
     }
     std::vector<uint8_t> want;
     const uint16_t timp = *s_console.store->classNumber("TIMP"), sttp = *s_console.store->classNumber("STTP");
-    for (const ObjID& id : {ObjID(2, timp), ObjID(49, sttp), ObjID(48, sttp)}) {
+    for (const ObjID& id : {ObjID(2, timp), ObjID(50, sttp), ObjID(48, sttp)}) {
         const std::string t = id.asString();
         const uint32_t n = static_cast<uint32_t>(t.size() + 1);
         for (int i = 0; i < 4; ++i) want.push_back(static_cast<uint8_t>(n >> (8 * i)));

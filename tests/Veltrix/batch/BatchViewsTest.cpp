@@ -174,7 +174,7 @@ TEST_F(BatchViewsTest, TheCycleViewSendsAStateOnlyWhenARealOneIsChosen)
     } cases[] = {
         {"filter states in both", 0, 0, {}, {"Daily 06:00", "Mon-Fri 22:00"}},
         {"a real desired state", 42, 0, {{"desiredStateExpr", "=42"}}, {"Daily 06:00", "Mon-Fri 22:00"}},
-        {"a real current state", 0, 41, {{"currentStateExpr", "=41"}}, {"Mon-Fri 22:00"}},
+        {"a real current state", 0, 40, {{"currentStateExpr", "=40"}}, {"Mon-Fri 22:00"}},
         {"both", 42, 42, {{"desiredStateExpr", "=42"}, {"currentStateExpr", "=42"}}, {"Daily 06:00"}},
     };
     for (const Case& c : cases) {
@@ -199,7 +199,7 @@ TEST_F(BatchViewsTest, TheCycleViewKeepsItsStatesInItsStreamAndADamagedStreamCha
     auto views = Open(kViewBatchCycle, "MVSS", "SYSA");
     ASSERT_EQ(views.size(), 2u);
     CStateStatusView* view = views[0];
-    ASSERT_TRUE(SelectState(view->CurrentStateBox(), 41));
+    ASSERT_TRUE(SelectState(view->CurrentStateBox(), 40));
     ASSERT_TRUE(SelectState(view->DesiredStateBox(), 42));
     viewtest::Workspace ws;
     Held<IStorage> storage(subStorage(ws.root(), "001", 1));
@@ -212,7 +212,7 @@ TEST_F(BatchViewsTest, TheCycleViewKeepsItsStatesInItsStreamAndADamagedStreamCha
         want.insert(want.end(), t.begin(), t.end());
         want.push_back(0);
     };
-    text(ObjID(41, sttp).asString());  // the current state first
+    text(ObjID(40, sttp).asString());  // the current state first
     text(ObjID(42, sttp).asString());
     EXPECT_EQ(BytesOf(storage.get(), CBatchCycleView::kStreamName), want);
 
@@ -220,7 +220,7 @@ TEST_F(BatchViewsTest, TheCycleViewKeepsItsStatesInItsStreamAndADamagedStreamCha
     auto other = Open(kViewBatchCycle, "MVSS", "SYSB");
     ASSERT_EQ(other.size(), 2u);
     ASSERT_TRUE(other[0]->RestoreWorkspace(storage.get()));
-    EXPECT_EQ(other[0]->BuildParameters(), (Parameters{{"desiredStateExpr", "=42"}, {"currentStateExpr", "=41"}}));
+    EXPECT_EQ(other[0]->BuildParameters(), (Parameters{{"desiredStateExpr", "=42"}, {"currentStateExpr", "=40"}}));
 
     struct Damage {
         const char* what;
@@ -244,7 +244,7 @@ TEST_F(BatchViewsTest, TheCycleViewKeepsItsStatesInItsStreamAndADamagedStreamCha
         }
         other[0]->RestoreWorkspace(damaged.get());
         EXPECT_EQ(other[0]->BuildParameters(),
-                  (Parameters{{"desiredStateExpr", "=42"}, {"currentStateExpr", "=41"}}));
+                  (Parameters{{"desiredStateExpr", "=42"}, {"currentStateExpr", "=40"}}));
     }
 }
 
@@ -281,10 +281,10 @@ TEST_F(BatchViewsTest, TheJobViewSendsEachSearchSettingAsItsOwnParameter)
         jobs->m_targetDate = c.date;
         EXPECT_EQ(Parameters_(jobs->BuildJobParameters()), c.sent);
     }
-    ASSERT_TRUE(SelectState(jobs->CurrentStateBox(), 47));
+    ASSERT_TRUE(SelectState(jobs->CurrentStateBox(), 46));
     jobs->m_strNamePattern.clear();
     jobs->m_targetDate = QELSystemTime();
-    EXPECT_EQ(Parameters_(jobs->BuildJobParameters()), "currentStateExpr='=47' ");
+    EXPECT_EQ(Parameters_(jobs->BuildJobParameters()), "currentStateExpr='=46' ");
 }
 
 TEST_F(BatchViewsTest, AChosenCycleListsItsJobsAndAKeyJobRowIsItsBatchJob)

@@ -758,12 +758,13 @@ TEST_F(MethodViewTest, ObjectTypesListsTheBusinessTypesAndOffersOnlyWhatWorks)
         // dataset, a transaction) is listed once.
         std::vector<std::string> listed = codes(*dlg);
         std::sort(listed.begin(), listed.end());
-        EXPECT_EQ(listed, (std::vector<std::string>{"ASID", "BATC", "BCJ",  "BCYS", "BTCY", "CICS", "CIPX",
-                                                    "CMAS", "DSN",  "FILE", "IPSG", "IPSN", "LOB",  "MCAT",
-                                                    "MVSS", "OMEG", "OMGR", "PKGF", "SITF", "SMSC", "SMSD",
-                                                    "SMSM", "SMSS", "SNHO", "SYLV", "TRAN", "UNXH", "UXFS",
-                                                    "UXPD", "UXPT", "VDG",  "VFS",  "VMLV", "VPLX", "VVM",
-                                                    "VVMD", "VVOL", "WNTH"}));
+        EXPECT_EQ(listed, (std::vector<std::string>{
+            "ASID", "BATC", "BCJ", "BCYS", "BTCY", "BUSO", "CICS", "CIPX", "CMAS", "DASD",
+            "DB2", "DBCN", "DSN", "FILE", "IDMR", "IMSR", "IPSG", "IPSN", "JBTC", "LOB",
+            "LPAR", "LU", "MACH", "MCAT", "MVSS", "OMEG", "OMGR", "PKGF", "SITF", "SMSC",
+            "SMSD", "SMSM", "SMSS", "SNHO", "SYLV", "TAPE", "TNWS", "TRAN", "UNXH", "UXFS",
+            "UXPD", "UXPT", "VDG", "VFS", "VMLV", "VPLX", "VVM", "VVMD", "VVOL", "WNTH"
+        }));
         // Add and Remove do nothing and are not offered; without the type
         // sheet Properties stays off even with a selection.
         EXPECT_FALSE(dlg->GetDlgItem(IDC_OBJTYPES_ADD)->isVisible());

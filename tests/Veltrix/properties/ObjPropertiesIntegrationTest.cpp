@@ -65,7 +65,7 @@ enum : int32_t {
 // category without exception types; and the business container naming only
 // pages that cannot be made.
 struct PageModel {
-    StoreObjId sysa, sysb, enterprise, jes2, vtam;
+    StoreObjId sysa, sysb, sysc, enterprise, jes2, vtam;
 
     explicit PageModel(const std::string& path)
     {
@@ -96,6 +96,7 @@ struct PageModel {
         EXPECT_TRUE(found);
         if (found) sysa = found->id;
         if (auto b = store.findObjByName("MVSS", "SYSB")) sysb = b->id;
+        if (auto c = store.findObjByName("MVSS", "SYSC")) sysc = c->id;
         if (auto e = store.findObjByName("BUSC", "Enterprise")) enterprise = e->id;
         // Two address spaces; the desired state of the second refers to the root object, which is no state.
         if (auto a = store.findObjByName("ASID", "JES2")) jes2 = a->id;
@@ -193,18 +194,19 @@ TEST_F(ObjPropertiesIntegrationTest, PagesComeInPageObjectOrderAndOnlyTheChanged
     CPsObjProperties* sheet = OpenSheet();
     ASSERT_NE(sheet, nullptr);
     const HWND hSheet = sheet->GetSafeHwnd();
-    // The general page (lowest id), the priority page, the machine page, then
+    // The general page (lowest id), the priority page, the sample's rules,
+    // console-trap, exceptions and messages pages, the machine page, then
     // the hosted demo control, linked before the machine page but made after
     // it; the unknown name, the control that is not allowed and the file named
     // in other case are skipped.
-    ASSERT_EQ(sheet->GetPageCount(), 4);
+    ASSERT_EQ(sheet->GetPageCount(), 8);
     EXPECT_STREQ(sheet->GetPage(0)->GetRuntimeClass()->GetName(), "CPgEnterprise");
     EXPECT_STREQ(sheet->GetPage(1)->GetRuntimeClass()->GetName(), "CPgSetEPriority");
-    EXPECT_STREQ(sheet->GetPage(2)->GetRuntimeClass()->GetName(), "CPgMachine");
-    EXPECT_STREQ(sheet->GetPage(3)->GetRuntimeClass()->GetName(), "CPgActiveXControl");
-    EXPECT_EQ(Tabs(*sheet), (QStringList{"Attributes", "Priority", "Attributes", "Demo"}));
+    EXPECT_STREQ(sheet->GetPage(6)->GetRuntimeClass()->GetName(), "CPgMachine");
+    EXPECT_STREQ(sheet->GetPage(7)->GetRuntimeClass()->GetName(), "CPgActiveXControl");
+    EXPECT_EQ(Tabs(*sheet), (QStringList{"Attributes", "Priority", "Rules", "Pavis/390", "Exceptions", "States", "Attributes", "Demo"}));
     EXPECT_EQ(sheet->GetActiveIndex(), 0);
-    auto* demo = dynamic_cast<DemoControl*>(static_cast<CPgActiveXControl*>(sheet->GetPage(3))->Control().GetWidget());
+    auto* demo = dynamic_cast<DemoControl*>(static_cast<CPgActiveXControl*>(sheet->GetPage(7))->Control().GetWidget());
     ASSERT_NE(demo, nullptr);
     EXPECT_EQ(demo->text(), "SYSA");
     EXPECT_EQ(sheet->GetWindowText(), "Object Properties: SYSA");
@@ -241,7 +243,7 @@ TEST_F(ObjPropertiesIntegrationTest, PagesComeInPageObjectOrderAndOnlyTheChanged
     EXPECT_EQ(events[0].obj, model->sysa);
 
     // A change in the hosted control enables Apply, which has the control take it over.
-    ASSERT_TRUE(sheet->SetActivePage(3));
+    ASSERT_TRUE(sheet->SetActivePage(7));
     QTest::keyClicks(demo, "x");
     EXPECT_TRUE(apply->isEnabled());
     QTest::mouseClick(apply, Qt::LeftButton);
@@ -358,8 +360,8 @@ TEST_F(ObjPropertiesIntegrationTest, ATargetOfAnotherObjectKeepsTheShownPageClas
     ASSERT_TRUE(Login("admin", "admin-demo"));
     CPsObjProperties* sheet = OpenSheet();
     ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(sheet->SetActivePage(2));
-    CPropertyPage* before = sheet->GetPage(2);
+    ASSERT_TRUE(sheet->SetActivePage(6));
+    CPropertyPage* before = sheet->GetPage(6);
     QELLOBObj* sysb = Find(model->sysb);
     ASSERT_NE(sysb, nullptr);
     const ObjID next = sysb->objID();
@@ -370,9 +372,9 @@ TEST_F(ObjPropertiesIntegrationTest, ATargetOfAnotherObjectKeepsTheShownPageClas
     }
     PostOwnedMessage(sheet->GetSafeHwnd(), WM_QEL_SETNEWOBJECT, std::make_unique<ObjID>(next));
     uitest::ProcessEvents();
-    ASSERT_EQ(sheet->GetPageCount(), 4);
-    EXPECT_NE(sheet->GetPage(2), before);  // rebuilt
-    EXPECT_EQ(sheet->GetActiveIndex(), 2);
+    ASSERT_EQ(sheet->GetPageCount(), 8);
+    EXPECT_NE(sheet->GetPage(6), before);  // rebuilt
+    EXPECT_EQ(sheet->GetActiveIndex(), 6);
     EXPECT_STREQ(sheet->GetActivePage()->GetRuntimeClass()->GetName(), "CPgMachine");
     EXPECT_EQ(sheet->GetObj(), sysb);
     EXPECT_EQ(sheet->GetWindowText(), "MVS System Properties: SYSB");
@@ -404,7 +406,7 @@ TEST_F(ObjPropertiesIntegrationTest, InsertCreatesTheObjectOnceAndTurnsToIt)
         // Two presses before the sheet turns to the new object: one creation.
         ok->click();
         ok->click();
-        uitest::ProcessUntil([&] { return sheet.GetObj() != nullptr && sheet.GetPageCount() == 4; }, 10000);
+        uitest::ProcessUntil([&] { return sheet.GetObj() != nullptr && sheet.GetPageCount() == 8; }, 10000);
         okTexts.push_back(ok->text().toStdString());
         pagesAfter = sheet.GetPageCount();
         uitest::ProcessUntil([&] { return ok->isEnabled(); });
@@ -412,7 +414,7 @@ TEST_F(ObjPropertiesIntegrationTest, InsertCreatesTheObjectOnceAndTurnsToIt)
     });
     EXPECT_EQ(sheet.DoModal(), IDOK);
     EXPECT_EQ(okTexts, (std::vector<QELString>{"&Create", "OK"}));
-    EXPECT_EQ(pagesAfter, 4);
+    EXPECT_EQ(pagesAfter, 8);
     int created = 0;
     for (const JournalEntry& e : Journal(before)) created += e.code == JournalEntry::Created ? 1 : 0;
     EXPECT_EQ(created, 1);
@@ -616,16 +618,17 @@ TEST_F(ObjPropertiesIntegrationTest, ThresholdsMakeTheirChainOnceAndOnlyForChang
 TEST_F(ObjPropertiesIntegrationTest, AThresholdMatrixWhoseLinkIsRefusedIsNotLeftBehind)
 {
     ASSERT_TRUE(Login("admin", "admin-demo"));
-    QELLOBObj* sysa = Sysa();
-    ASSERT_NE(sysa, nullptr);
+    // SYSC, which has no matrix of its own yet.
+    QELLOBObj* sysc = Find(model->sysc);
+    ASSERT_NE(sysc, nullptr);
     PropgSettingsTable table;
     ThresholdRows rows(table);
-    table.SetBinding(sysa, kExceptionMatrix, kMax);
+    table.SetBinding(sysc, kExceptionMatrix, kMax);
     ASSERT_TRUE(table.Reset());
     {
         // The holder goes on the server: the matrix can be made, its link attribute not.
         ReqSvrStore store(servers.DatabasePath(), ReqSvrStore::OpenMode::Existing);
-        ASSERT_TRUE(store.deleteObj(model->sysa));
+        ASSERT_TRUE(store.deleteObj(model->sysc));
     }
     rows.Type(table, 0, PropgSettingsRow::CELL_HIGH, "5");
     const int64_t before = LastEvent();

@@ -661,16 +661,22 @@ TEST_F(ObjectPagesTest, ACmasShowsItsSystemAndTheCICSPlexesThatUseItAndWritesNei
         Sheet sheet = Open(page, Obj("CMAS", 1));
         EXPECT_EQ(Text(page, CPgCMAS::IDC_SYSTEM_NAME), "SYSC");
         EXPECT_EQ(Text(page, CPgCMAS::IDC_JOB_NAME), "CMASP1J");
-        // A reload lists each CICSPlex once.
+        // A reload lists each CICSPlex once, in the grid in place of the list.
         page.RunLoad();
-        auto* list = page.GetDlgItemAs<QListWidget>(CPgCMAS::IDC_CICSPLEXES);
-        ASSERT_EQ(list->count(), 2);
-        EXPECT_EQ(list->item(0)->text(), "PLEXPROD");
-        EXPECT_EQ(list->item(1)->text(), "PLEXTEST");
+        CCICSPlexGridWnd& grid = page.Grid();
+        ASSERT_TRUE(grid.View());
+        EXPECT_EQ(page.GetDlgItem(CPgCMAS::IDC_CICSPLEXES), static_cast<QWidget*>(grid.View()));
+        EXPECT_TRUE(grid.View()->isVisibleTo(page.GetWidget()));
+        ASSERT_EQ(grid.GetRowCount(), 2);
+        EXPECT_EQ(grid.GetRowLabel(1), "PLEXPROD");
+        EXPECT_EQ(grid.GetRowLabel(2), "PLEXTEST");
+        EXPECT_EQ(grid.GetCellKind(2, 1), GridCellKind::PictureButton);
         auto* gotoSystem = page.GetDlgItemAs<QPushButton>(CPgCMAS::IDC_GOTO);
         ASSERT_TRUE(gotoSystem->isEnabled());
         QTest::mouseClick(gotoSystem, Qt::LeftButton);
-        emit list->itemDoubleClicked(list->item(1));
+        // The second row's Go To, through the page, to the sheet.
+        ASSERT_TRUE(grid.onButtonClicked);
+        grid.onButtonClicked(2, 1);
         uitest::ProcessEvents();
         EXPECT_EQ(sheet->requested, (std::vector<ObjID>{Obj("MVSS", 3)->objID(), Obj("CIPX", 2)->objID()}));
     }
@@ -679,7 +685,7 @@ TEST_F(ObjectPagesTest, ACmasShowsItsSystemAndTheCICSPlexesThatUseItAndWritesNei
     Sheet sheet = Open(page, Obj("CMAS", 2));
     EXPECT_EQ(Text(page, CPgCMAS::IDC_SYSTEM_NAME), "");
     EXPECT_FALSE(page.GetDlgItem(CPgCMAS::IDC_GOTO)->isEnabled());
-    EXPECT_EQ(page.GetDlgItemAs<QListWidget>(CPgCMAS::IDC_CICSPLEXES)->count(), 0);
+    EXPECT_EQ(page.Grid().GetRowCount(), 0);
     EXPECT_TRUE(prompts.boxes.empty());
     const int64_t before = s_console.store->lastEventNo();
     page.GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_DESCRIPTION)->setText("test CMAS");

@@ -64,7 +64,7 @@ TEST_F(BatchHistoryMethodsTest, ACyclesChangesWithinTheBoundsNewestFirst)
     ASSERT_EQ(call("GetBatchCycleHist", "BTCY", "TRADING SETTLEMENT", leapDay), RET_OK);
     EXPECT_EQ(rows().size(), 2u);
     Params failed = leapDay;
-    failed.push_back({3, text("=43")});
+    failed.push_back({3, text("=44")});
     ASSERT_EQ(call("GetBatchCycleHist", "BTCY", "TRADING SETTLEMENT", failed), RET_OK);
     EXPECT_EQ(rows(), (std::vector<std::string>{"TRADING SETTLEMENT 2028-02-29 19:10"}));
     Params alert = leapDay;
@@ -117,7 +117,7 @@ TEST_F(BatchHistoryMethodsTest, JobHistoryOfACycleAJobOrAKeyJob)
         {{{1, text("=2")}}, {"PAYN30", "AEXTRACT", "PAYN30", "AEXTRACT"}},  // a key job's id keeps the entries
         {{{1, text("=3")}}, {"PAYN30", "PAYN30"}},
         {{{2, text("=9")}, {1, text("=1")}}, {"PAYN30", "PAYN30"}},
-        {{{4, text("=49")}}, {"AEXTRACT"}},
+        {{{4, text("=50")}}, {"AEXTRACT"}},
     };
     for (const Case& c : cases) {
         Params p = night;

@@ -53,6 +53,50 @@ TEST_F(ChangeDriverTest, ItsChangesReachALoggedInConsole) {
     }
 }
 
+TEST_F(ChangeDriverTest, EveryObjectItTurnsRedOrYellowCarriesAnExceptionThatSaysWhy) {
+    // The exceptions the sample's own red and yellow objects carry, before.
+    const int32_t alert = *store->stringToId("AlertState"), text = *store->stringToId("EXCP_CD");
+    auto ours = [&](const StoreObject& o) {
+        std::vector<std::string> why;
+        for (const StoreLink& l : store->findLinks("ATRC", o.id, std::nullopt))
+            if (auto e = store->findObj(l.dst); e && e->cid == "EXCP" && e->name.rfind("DEMO-", 0) == 0)
+                why.push_back(store->objAttr(e->id, text)->s);
+        return why;
+    };
+    std::set<std::pair<int32_t, int16_t>> colouredBefore;
+    for (const auto& o : store->findDescendents(std::nullopt, {}, ""))
+        if (auto v = store->objAttr(o.id, alert); v && v->s != "GENC/STCR-1/ALRS-1/T/Desc" && !v->s.empty())
+            colouredBefore.insert({o.id.no, o.id.cls});
+    ChangeDriver::Options o = options();
+    o.count = 200;
+    o.seed = 11;
+    ChangeDriver driver(o);
+    std::string why;
+    ASSERT_TRUE(driver.connect(why)) << why;
+    const ChangeDriver::Counts counts = driver.run();
+    EXPECT_EQ(counts.refused, 0u);
+    ASSERT_GT(counts.made[ChangeDriver::AlertState], 10u);
+    int red = 0, green = 0;
+    for (const auto& obj : store->findDescendents(std::nullopt, {}, "")) {
+        const auto v = store->objAttr(obj.id, alert);
+        if (!v || v->s.empty() || obj.cid == "LOB" || obj.cid == "LOBC" || obj.cid == "EXCP") continue;
+        SCOPED_TRACE(obj.cid + " " + obj.name + " " + v->s);
+        const std::vector<std::string> reasons = ours(obj);
+        if (v->s == "GENC/STCR-1/ALRS-1/T/Desc") {
+            // Green again: what we gave it went with it.
+            EXPECT_TRUE(reasons.empty());
+            ++green;
+        } else if (!colouredBefore.count({obj.id.no, obj.id.cls}) || !reasons.empty()) {
+            // Turned red or yellow by us: one exception, naming what went wrong.
+            ASSERT_EQ(reasons.size(), 1u);
+            EXPECT_NE(reasons[0], "");
+            ++red;
+        }
+    }
+    EXPECT_GT(red, 0);
+    EXPECT_GT(green, 0);
+}
+
 TEST_F(ChangeDriverTest, ASessionTheServerEndsIsOpenedAgain) {
     ChangeDriver::Options o = options();
     o.count = 20;

@@ -127,7 +127,7 @@ TEST_F(ReqSvrServiceTest, ObjectsTravelAsRecords) {
     EXPECT_STREQ(children->lobs[0].name, "SYSZ");
     // With its attributes (all but the name, which the record carries).
     ASSERT_NE(children->lobs[0].fields, nullptr);
-    EXPECT_EQ(children->lobs[0].fields->count, 18u);
+    EXPECT_EQ(children->lobs[0].fields->count, 20u);
     ASSERT_EQ(links->count, 1u);
     EXPECT_STREQ(links->links[0].linkType, "PHYC");
     EXPECT_EQ(links->links[0].flags & 2, 2);
@@ -137,7 +137,7 @@ TEST_F(ReqSvrServiceTest, ObjectsTravelAsRecords) {
     tagQELVFIELDV* attrs = nullptr;
     ASSERT_EQ(service->FindObjAttrs(opToken, newId, &attrs), RET_OK);
     // The name, the one given and every other attribute of "MVS System" with its default.
-    ASSERT_EQ(attrs->count, 19u);
+    ASSERT_EQ(attrs->count, 21u);
     EXPECT_EQ(attrs->fields[0].attrID, 1);
     std::map<int32_t, StoreValue> got;
     for (uint32_t i = 1; i < attrs->count; ++i)

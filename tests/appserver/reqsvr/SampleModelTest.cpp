@@ -197,8 +197,15 @@ TEST_F(SampleModelTest, ManagedClassesNameTheirPropertyPagesGeneralPageFirst) {
         const char* cid;
         std::vector<std::string> fnNames;  // in page object order
     };
-    for (const Case& c : {Case{"MVSS", {"CreatePgEnterprise", "CreatePgSetEPriority"}}, Case{"ASID", {"CreatePgSTC"}},
-                          Case{"SMSM", {"CreatePgEnterprise"}}, Case{"LOB", {"CreatePgLineOfBusiness"}}}) {
+    for (const Case& c :
+         {Case{"MVSS",
+               {"CreatePgEnterprise", "CreatePgSetEPriority", "CreatePgRuleTemplates", "CreatePgUploadConsoleTrapJob",
+                "CreatePgExceptions", "CreatePgDefineMsgs"}},
+          Case{"ASID", {"CreatePgSTC"}}, Case{"SMSM", {"CreatePgGenericSMSAttribs"}},
+          Case{"LOB", {"CreatePgLineOfBusiness"}},
+          Case{"BTCY",
+               {"CreatePgBatchCycle", "CreatePgBatchCycleStatistics", "CreatePgSchedule", "CreatePgExceptions",
+                "CreatePgDefineMsgs"}}}) {
         SCOPED_TRACE(c.cid);
         EXPECT_EQ(store->objTypeAttr(c.cid, pages->id), StoreValue::ofText("APGS:ROOT:PAGE", StoreValue::LinkVAttr));
         std::vector<std::string> fnNames;
