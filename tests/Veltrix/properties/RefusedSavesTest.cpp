@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDateTimeEdit>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTableView>
 #include <functional>
@@ -93,7 +95,7 @@ protected:
             if (b.type == static_cast<UINT>(MB_ICONERROR)) errors.push_back(b);
         ASSERT_EQ(errors.size(), 1u) << (prompts.boxes.empty() ? "no box" : prompts.boxes.back().text);
         EXPECT_EQ(errors[0].text.rfind(QELString("Could not ") + operation, 0), 0u) << errors[0].text;
-        EXPECT_TRUE(errors[0].text.ends_with(reason)) << errors[0].text;
+        EXPECT_TRUE(errors[0].text.ends_with(reason)) << errors[0].text << " / " << reason;
     }
     static std::string NoRight(const char* right)
     {
@@ -145,7 +147,7 @@ TEST_F(RefusedSavesTest, ARefusedSaveKeepsTheSheetOpenWithTheEditsAndShowsTheSer
              EXPECT_EQ(p.GetDlgItemAs<QLineEdit>(Priorities::IDC_DESCRIPTION)->text(), "Abnormal end, refused");
              EXPECT_TRUE(static_cast<Priorities&>(p).Table().IsDirty());
          },
-         [] { return StoredText("EXTY", 1, "Desc"); }, "save the exception priorities", "object_modify"},
+         [] { return StoredText("EXTY", 1, "Desc"); }, "save the exception priorities", "objTypePropgSettings_modify"},
         {"folder setting of the CICSPlex rules", [] { return std::make_unique<CPgCICSPlexAggregationRules>(); },
          [](CQELPropertyPage& p) {
              QELLOBApp* model = s_console.app->GetModel();
