@@ -45,11 +45,13 @@ int ListCtrlCell::Apply()
         return 1;
     }
     if (!IsDirty() || !m_userData) return 1;
+    QELVariant value;
     try {
-        *field = QELVariant::fromText(field->type() ? field->type() : QELV_QELString, *m_userData);
+        value = QELVariant::fromText(field->type() ? field->type() : QELV_QELString, *m_userData);
     } catch (const std::exception&) {
         return 0;  // a value the field cannot take stays pending
     }
+    if (!WriteKept(*field, value)) return 0;  // refused: the row keeps the edit, marked
     ResetDirty();
     return 1;
 }

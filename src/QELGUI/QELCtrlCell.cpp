@@ -7,6 +7,7 @@
 #include "PromptService.h"
 #include "QELAbstractApp.h"
 #include "QELAttributeContainer.h"
+#include "QELCallResult.h"
 #include "QELVField.h"
 #include "WindowMessages.h"
 
@@ -173,14 +174,29 @@ int QELCtrlCell::Apply()
                       MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
+    QELVariant value;
     try {
-        *m_field = QELVariant::fromText(m_field->type() ? m_field->type() : QELV_QELString, text);
+        value = QELVariant::fromText(m_field->type() ? m_field->type() : QELV_QELString, text);
     } catch (const std::exception&) {
         AfxMessageBox("The value entered does not fit the field.", MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
+    if (!WriteKept(*m_field, value)) return 0;  // refused: the edit stays, marked
     m_flag.Reset();
     return 1;
+}
+
+bool QELCtrlCell::WriteKept(QELVField& field, const QELVariant& value)
+{
+    // Our own write does not refill the control: a refusal leaves the
+    // operator's text in place to mend and apply again.
+    const bool listening = m_subscribed && &field == m_field;
+    if (listening) unsubscribe();
+    QELCallResult::Clear();
+    field = value;
+    const bool kept = field.asString() == value.asString();
+    if (listening) subscribe(m_field);
+    return kept;
 }
 
 int QELCtrlCell::SetDirty()

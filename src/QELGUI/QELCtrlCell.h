@@ -21,6 +21,7 @@
 #include "QELDirtyFlag.h"
 
 class QELVField;
+class QELVariant;
 
 class QELCtrlCell : public QELCtrlObject {
 public:
@@ -60,6 +61,11 @@ public:
 
 protected:
     virtual void fieldUpdatedCallback(unsigned long, void* data, QELCallbackObj*);
+    // Writes `value` into `field` and reads it back: false when the model
+    // put back the server's value (the server's reason is the thread's
+    // QELCallResult). The control keeps what the operator typed either way.
+    // Model lock and tree lock held.
+    bool WriteKept(QELVField& field, const QELVariant& value);
 
 private:
     void dirtyFlagUpdateCallback(unsigned long, void* data, QELCallbackObj*);

@@ -5,6 +5,7 @@
 #include "MaintenanceNotifyData.h"
 #include "QELClientApp.h"
 #include "QELClientAppLock.h"
+#include "QELCallResult.h"
 #include "QELClientTreeObj.h"
 #include "QELLinkArgV.h"
 #include "QELLog.h"
@@ -23,9 +24,14 @@ void logLine(QELClientApp& app, int level, int line, const QELString& text)
 
 QELString objText(const ObjID& id) { return id.asString(); }
 
+// The log line of a refusal; the refusal, with the server's reason, is
+// kept for the caller (QELCallResult).
 QELString refusal(const char* op, const QELString& what, tagQEL_RET r)
 {
-    return QELString("QELClientApp::") << op << ": the server refused " << what << ", return=" << int(r);
+    const QELString reason = ReqSvrClient::LastReason();
+    QELCallResult::Record(QELCallResult(int(r), reason, what.rfind("to ", 0) == 0 ? QELString(what.substr(3)) : what));
+    return QELString("QELClientApp::") << op << ": the server refused " << what << ", return=" << int(r)
+                                       << (reason.empty() ? QELString() : ", " + reason);
 }
 } // namespace
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "QELClientApp.h"
+#include "QELCallResult.h"
 #include "QELClientAppLock.h"
 #include "QELInvokeMethodException.h"
 #include "QELLinkArgV.h"
@@ -487,14 +488,18 @@ void QELClientTreeObj::fieldUpdatedCallback(unsigned long, void*, QELCallbackObj
     ObjID::freeXmit(&xid);
     if (r != QEL_RET_SUCCESS) {
         // The operator sees the refusal: the field shows the server's value
-        // again (its other listeners hear the change back).
+        // again (its other listeners hear the change back), and the writer
+        // finds the server's reason (QELCallResult).
+        const QELString reason = ReqSvrClient::LastReason();
         QELString name = field->name();
         if (name.empty())
             if (const char* n = app->idToString(field->id()))
                 name = n;
+        QELCallResult::Record(QELCallResult(int(r), reason, "change " + name + " of " + owner->name()));
         logLine(2, __LINE__,
                 QELString("QELClientTreeObj::fieldUpdatedCallback: the server refused the value of ") << name << " ("
-                    << field->id() << ") of " << owner->objID().asString() << ", return=" << int(r));
+                    << field->id() << ") of " << owner->objID().asString() << ", return=" << int(r) << ", "
+                    << reason);
         if (owner == this)
             restoreServerValue(*field, *rpc);
     }
@@ -628,9 +633,11 @@ bool QELClientTreeObj::renameObj(const char* newName)
     tagQEL_RET r = rpc->RenameObj(&xid, newName);
     ObjID::freeXmit(&xid);
     if (r != QEL_RET_SUCCESS) {
+        const QELString reason = ReqSvrClient::LastReason();
+        QELCallResult::Record(QELCallResult(int(r), reason, "rename " + name() + " to " + newName));
         logLine(2, __LINE__,
                 QELString("QELClientTreeObj::renameObj: the server refused to rename ")
-                    << m_id.asString() << ", return=" << int(r));
+                    << m_id.asString() << ", return=" << int(r) << ", " << reason);
         return false;
     }
     return QELTreeObj::renameObj(newName);
@@ -651,9 +658,12 @@ QELTreeObj* QELClientTreeObj::moveObjTo(QELAbstractObj* newParent, const char* n
         r = rpc->MoveObjTo(&ids.obj, &ids.parent, name);
     }
     if (r != QEL_RET_SUCCESS) {
+        const QELString reason = ReqSvrClient::LastReason();
+        QELCallResult::Record(QELCallResult(int(r), reason, "move " + m_name + " to " + newParent->name()));
         logLine(2, __LINE__,
                 QELString("QELClientTreeObj::moveObjTo: the server refused to move ")
-                    << m_id.asString() << " to " << newParent->objID().asString() << ", return=" << int(r));
+                    << m_id.asString() << " to " << newParent->objID().asString() << ", return=" << int(r) << ", "
+                    << reason);
         return nullptr;
     }
     if (!QELTreeObj::moveObjTo(newParent))
@@ -702,9 +712,12 @@ QELTreeObj* QELClientTreeObj::copyObjTo(QELAbstractObj* newParent, const char* n
         QELXmit::clear(context);
     }
     if (r != QEL_RET_SUCCESS) {
+        const QELString reason = ReqSvrClient::LastReason();
+        QELCallResult::Record(QELCallResult(int(r), reason, "copy " + m_name + " to " + newParent->name()));
         logLine(2, __LINE__,
                 QELString("QELClientTreeObj::copyObjTo: the server refused to copy ")
-                    << m_id.asString() << " to " << newParent->objID().asString() << ", return=" << int(r));
+                    << m_id.asString() << " to " << newParent->objID().asString() << ", return=" << int(r) << ", "
+                    << reason);
         return nullptr;
     }
     // The copy as the server made it: the newest child of that name and
@@ -790,14 +803,21 @@ void QELClientTreeObj::invokeMethodImpl(const MethodRow& method, tagMETHOD_PARAM
         *status = localStatus;
     if (message && localMessage)
         *message = localMessage;
-    ReqSvrClient::Free(localMessage);
-    if (r != QEL_RET_SUCCESS) {
+    if (r == QEL_RET_SUCCESS)
+        ReqSvrClient::Free(localMessage);
+    else {
         // Nothing of a failed call stays with the caller.
         XCMETHOD_PARAMS::release(*out);
         *out = nullptr;
-        throw QELInvokeMethodException(__FILE__, __LINE__, "QELClientTreeObj", "invokeMethodImpl",
-                                       QELString::format("RPC error %d invoking method", int(r)),
-                                       static_cast<uint32_t>(method.id), int(r));
+        // The server's own words, when it gave any, are what the operator reads.
+        const QELString reason = localMessage ? QELString(localMessage) : ReqSvrClient::LastReason();
+        ReqSvrClient::Free(localMessage);
+        QELInvokeMethodException e(__FILE__, __LINE__, "QELClientTreeObj", "invokeMethodImpl",
+                                   QELString::format("RPC error %d invoking method", int(r)) +
+                                       (reason.empty() ? QELString() : ": " + reason),
+                                   static_cast<uint32_t>(method.id), int(r));
+        e.setRefusal(QELCallResult(int(r), reason, "run the method " + method.name));
+        throw e;
     }
     if (*out && (*out)->count == 0) {
         XCMETHOD_PARAMS::release(*out);

@@ -11,6 +11,7 @@
 #include "QELLinkAttribute.h"
 #include "QELMutexRelease.h"
 #include "QELPendingOpException.h"
+#include "QELCallResult.h"
 #include "QELInvokeMethodException.h"
 #include "QELMethodParamV.h"
 #include "QELVFieldV.h"
@@ -293,9 +294,16 @@ TEST_F(ClientObjects, RefusedChangesAnswerFailureAndLeaveTheModelAsTheServerHasI
         SCOPED_TRACE(c.what);
         const std::string before = memoryState(*app, sysa);
         log.str("");
+        QELCallResult::Clear();
         EXPECT_TRUE(c.refused());
         EXPECT_EQ(memoryState(*app, sysa), before);
         EXPECT_GE(logCount("refused"), 1u) << log.str();
+        // The caller finds the server's status and its own reason.
+        const QELCallResult refusal = QELCallResult::Take("");
+        EXPECT_EQ(refusal.status(), 4);
+        EXPECT_NE(refusal.message().find("The user \"operator\" does not hold the right"), std::string::npos)
+            << refusal.message();
+        EXPECT_FALSE(refusal.operation().empty());
     }
     EXPECT_EQ(store->lastEventNo(), events);
     EXPECT_EQ(sysa->QELTreeObj::parent(), phys);
@@ -310,10 +318,16 @@ TEST_F(ClientObjects, ChangesOfObjectsGoneFromTheServerAreRefusedToo)
     ASSERT_TRUE(job && cycle);
     ASSERT_TRUE(store->deleteObj(storeId(job->objID()))); // behind the client's back
     const std::string before = memoryState(*app, job);
+    QELCallResult::Clear();
     EXPECT_FALSE(job->renameObj("AD JOB99"));
+    EXPECT_EQ(QELCallResult::Last().status(), 3);
+    EXPECT_EQ(QELCallResult::Last().message(), "The object is no longer on the server.");
     EXPECT_EQ(job->moveObjTo(cycle, nullptr), nullptr);
     EXPECT_EQ(memoryState(*app, job), before);
+    QELCallResult::Clear();
     EXPECT_FALSE(job->deleteObj());
+    EXPECT_EQ(QELCallResult::Last().status(), 3);
+    EXPECT_EQ(QELCallResult::Last().message(), "The object is no longer on the server.");
     EXPECT_EQ(app->findObjInMemory(job->objID()), job); // memory keeps what it cannot confirm gone
 }
 
@@ -770,6 +784,11 @@ TEST_F(ClientObjects, MethodResultsBelongToTheCallerAndAFilledOutPointerRaisesFi
         FAIL() << "no exception";
     } catch (const QELInvokeMethodException& e) {
         EXPECT_NE(e.lastText().find("RPC error"), std::string::npos);
+        // The server's status and its own words travel with it.
+        EXPECT_TRUE(e.refusal().refused());
+        EXPECT_EQ(e.refusal().status(), e.excpNo());
+        EXPECT_FALSE(e.refusal().message().empty());
+        EXPECT_NE(e.lastText().find(e.refusal().message()), std::string::npos) << e.lastText();
     }
     EXPECT_EQ(out, nullptr);
     XCMETHOD_PARAMS::release(in);

@@ -13,9 +13,11 @@
 #include "LinkVectors.h"
 #include "ListCtrlCell.h"
 #include "PromptService.h"
+#include "QELCallResult.h"
 #include "QELLOBApp.h"
 #include "QELLOBObj.h"
 #include "QELLinkVAttribute.h"
+#include "ReportedCall.h"
 #include "StringTable.h"
 
 namespace {
@@ -142,7 +144,12 @@ BOOL CPgObjTypeExceptionPriorities::SavePage()
             AfxMessageBox("You are not allowed to change propagation settings.", MB_OK | MB_ICONEXCLAMATION);
             return FALSE;
         }
-        if (!m_table.Apply()) return FALSE;
+        QELCallResult::Clear();
+        if (!m_table.Apply()) {
+            // The rows keep what was chosen; the server says why it refused.
+            if (QELCallResult::Last().refused()) return ReportServerRefusal("save the exception priorities");
+            return FALSE;
+        }
     }
     return CQELPropertyPage::SavePage();
 }

@@ -12,8 +12,10 @@
 #include "PropgSettingsRow.h"
 #include "QELCtrlCell.h"
 #include "QELGUIImage.h"
+#include "QELCallResult.h"
 #include "QELLOBApp.h"
 #include "QELVField.h"
+#include "ReportedCall.h"
 #include "StringTable.h"
 #include "WindowMessages.h"
 
@@ -252,7 +254,10 @@ BOOL CPgPropgThreshholds::SavePage()
             AfxMessageBox("You are not allowed to change propagation settings.", MB_OK | MB_ICONEXCLAMATION);
             return FALSE;
         }
+        QELCallResult::Clear();
         if (!m_pTable->Apply()) {
+            // The server's reason when it refused a value; the cells keep what was typed.
+            if (QELCallResult::Last().refused()) return ReportServerRefusal("save the thresholds");
             AfxMessageBox("The thresholds could not be saved.", MB_OK | MB_ICONEXCLAMATION);
             return FALSE;
         }

@@ -17,7 +17,9 @@
 #include "ObjID.h"
 #include "ObjType.h"
 #include "PromptService.h"
+#include "QELCallResult.h"
 #include "QELLOBApp.h"
+#include "ReportedCall.h"
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
 #include "QELLinkArgV.h"
@@ -345,13 +347,14 @@ void CRecipientList::OnDelete()
     }
     RPQELLOBObj entry = Counted(dynamic_cast<QELLOBObj*>(m_list.AttributeContainer(row)));
     bool deleted = false;
+    QELCallResult::Clear();
     try {
         deleted = !!entry && entry->deleteObj();
     } catch (const std::exception&) {
         deleted = false;
     }
     if (!deleted) {
-        Refused("Operation FAILED.  Could not successfully delete the Recipient List object.");
+        ReportServerRefusal("delete the Recipient List entry" + (entry ? " " + entry->name() : QELString()));
         return;
     }
     // The list is read again from the server; the focus stays at the place.

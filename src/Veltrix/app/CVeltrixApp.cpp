@@ -30,6 +30,7 @@
 #include <mutex>
 
 #include "CAboutDlg.h"
+#include "QELCallResult.h"
 #include "COleDataObject.h"
 #include "CMainFrame.h"
 #include "ClipboardFormats.h"
@@ -801,9 +802,32 @@ BOOL CVeltrixApp::ReportMethodException(const QELInvokeMethodException& e, const
             Log(4, __LINE__, "mid=" + std::to_string(e.methodID()) + ", mparams=(" + list + ")");
             shown += "  mparams=(" + list + ")";
         }
-        ThreadSafeMessageBox(shown, MB_ICONINFORMATION);
+        // A method the server answered with a refusal or a failure: the
+        // operator reads the server's reason, not where the console noticed it.
+        if (e.refusal().refused())
+            ReportRefusal(e.refusal());
+        else
+            ThreadSafeMessageBox(shown, MB_ICONINFORMATION);
     }
     return TRUE;
+}
+
+BOOL CVeltrixApp::ReportRefusal(const QELCallResult& refusal)
+{
+    const QELString reason = refusal.reason();
+    Log(4, __LINE__,
+        "CVeltrixApp::ReportRefusal: " + (refusal.operation().empty() ? QELString("a call") : refusal.operation()) +
+            ", status=" + std::to_string(refusal.status()) + ", msg[" + reason + "]");
+    const QELString shown =
+        refusal.operation().empty() ? reason : QELString("Could not " + refusal.operation() + ".\n\n" + reason);
+    ThreadSafeMessageBox(shown, MB_ICONERROR);
+    return TRUE;
+}
+
+BOOL CVeltrixApp::ReportLastRefusal(const QELString& operation)
+{
+    ReportRefusal(QELCallResult::Take(operation));
+    return FALSE;
 }
 
 // ------------------------------------------------------------ alerts

@@ -58,6 +58,7 @@ class QELCallbackObj;
 class QELLOBObj;
 class QELLOBApp;
 class QELException;
+class QELCallResult;
 class QELInvokeMethodException;
 class QELMethodParamV;
 class QELPendingCreatePrompt;
@@ -196,6 +197,12 @@ public:
     BOOL ReportUnknownException();
     BOOL ReportException(const QELException& e);
     BOOL ReportMethodException(const QELInvokeMethodException& e, const QELMethodParamV* params);
+    // A call the server did not carry out: logged, and shown with the
+    // server's own reason under the error icon.
+    BOOL ReportRefusal(const QELCallResult& refusal);
+    // The calling thread's last refusal (QELCallResult::Take), shown as a
+    // refusal of `operation`; FALSE, for the caller to return.
+    BOOL ReportLastRefusal(const QELString& operation);
 
     // ---- alerts
     int AddRedAlertCount(int delta) { return AddCount(m_redAlerts, delta); }

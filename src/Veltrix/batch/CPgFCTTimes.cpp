@@ -12,7 +12,9 @@
 #include "ObjType.h"
 #include "PhysicalTarget.h"
 #include "PromptService.h"
+#include "QELCallResult.h"
 #include "QELLOBApp.h"
+#include "ReportedCall.h"
 #include "QELLinkArgV.h"
 #include "QELLinkV.h"
 #include "QELVFieldV.h"
@@ -187,6 +189,7 @@ BOOL CPgFCTTimes::SavePage()
     if (!base || !obj || !model || !m_bDirty) return base;
     const uint32_t runTime = CQELAttributePage::AttrId("RunTime");
     bool ok = true;
+    QELCallResult::Clear();
     Guarded([&]() -> BOOL {
         std::vector<ObjID> kept;
         for (const ObjID& id : m_table.Deleted()) {
@@ -231,6 +234,7 @@ BOOL CPgFCTTimes::SavePage()
         return TRUE;
     });
     if (!ok) {
+        if (QELCallResult::Last().refused()) return ReportServerRefusal("save the FCT times");
         ReportRefused("a change of the FCT times");
         return FALSE;
     }

@@ -14,8 +14,10 @@
 #include "ImageResources.h"
 #include "ObjType.h"
 #include "PromptService.h"
+#include "QELCallResult.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
+#include "ReportedCall.h"
 #include "StatusMethodCall.h"
 #include "StringTable.h"
 #include "TaskFields.h"
@@ -376,7 +378,12 @@ void CPgScheduledTasks::OnObjDelete()
             if (!model || model->getAuthorization("object_delete", nullptr, &id) != 0) return Refused();
             CVeltrixApp::Log(0, __LINE__, "CPgScheduledTasks::OnObjDelete: begin. started deleting " + id.asString() +
                                               ", " + task->name());
-            task->deleteObj();
+            QELCallResult::Clear();
+            if (!task->deleteObj()) {
+                CVeltrixApp::Log(2, __LINE__, "CPgScheduledTasks::OnObjDelete: the server kept " + id.asString());
+                ReportServerRefusal("delete the scheduled task " + TaskTitle(*task));
+                break;
+            }
             CVeltrixApp::Log(0, __LINE__, "CPgScheduledTasks::OnObjDelete: end. completed deleting of " + id.asString());
         }
         RunLoad();

@@ -144,6 +144,8 @@ BOOL CRescheduleBatchJobs::SaveDialogData()
 
 void CRescheduleBatchJobs::OnOK()
 {
-    SaveDialogData();
+    // A refused offset has been reported; the dialog stays open with the
+    // operator's edits to mend or cancel.
+    if (!SaveDialogData()) return;
     CDialog::OnOK();
 }

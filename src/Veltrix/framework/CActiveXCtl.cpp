@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <mutex>
 #include <set>
 #include <strings.h>
@@ -180,13 +181,27 @@ BOOL CActiveXCtl::PutDefault(const VARIANT& value)
     return d && Put(d.get(), DISPID_VALUE, value) == S_OK;
 }
 
-BOOL CActiveXCtl::CallMethod(const char* name)
+BOOL CActiveXCtl::CallMethod(const char* name, QELString* why)
 {
+    if (why) why->clear();
     ComPtr<IDispatch> d = GetControlDispatch();
     if (!d) return FALSE;
     const DISPID id = IdOf(d.get(), name);
+    if (id == DISPID_UNKNOWN) return FALSE;
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    return id != DISPID_UNKNOWN && d->Invoke(id, IID_NULL, 9, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr) == S_OK;
+    EXCEPINFO info{};
+    const HRESULT hr = d->Invoke(id, IID_NULL, 9, DISPATCH_METHOD, &none, nullptr, &info, nullptr);
+    QELString description = info.bstrDescription ? BstrToAnsi(info.bstrDescription) : QELString();
+    SysFreeString(info.bstrSource);
+    SysFreeString(info.bstrDescription);
+    SysFreeString(info.bstrHelpFile);
+    if (hr == S_OK) return TRUE;
+    if (why) {
+        char code[16];
+        std::snprintf(code, sizeof code, "%08x", static_cast<unsigned>(hr));
+        *why = description.empty() ? "error 0x" + QELString(code) : description;
+    }
+    return FALSE;
 }
 
 BOOL CActiveXCtl::PutObject(QELLOBObj* obj)

@@ -35,8 +35,10 @@ public:
     BOOL PutProperty(const char* name, const VARIANT& value);
     // Property put of the default property.
     BOOL PutDefault(const VARIANT& value);
-    // Calls a method without arguments by name.
-    BOOL CallMethod(const char* name);
+    // Calls a method without arguments by name. On failure `why` (when
+    // given) is empty for a control without that method, else the control's
+    // description of the failure or its error code.
+    BOOL CallMethod(const char* name, QELString* why = nullptr);
     // Puts the object's automation interface into the default property
     // (nothing without an object).
     BOOL PutObject(QELLOBObj* obj);

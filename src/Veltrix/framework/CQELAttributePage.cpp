@@ -15,6 +15,7 @@
 #include "CVeltrixApp.h"
 #include "DialogTemplate.h"
 #include "EventsControl.h"
+#include "QELCallResult.h"
 #include "QELException.h"
 #include "QELGUIImage.h"
 #include "ObjType.h"
@@ -23,6 +24,7 @@
 #include "QELLOBApp.h"
 #include "QELLOBObj.h"
 #include "QELLinkAttribute.h"
+#include "ReportedCall.h"
 #include "ResourceIds.h"
 #include "StringTable.h"
 #include "WindowMessages.h"
@@ -260,6 +262,7 @@ bool CQELAttributePage::WriteText(uint32_t id, const QELString& text)
 {
     if (!id) return false;
     QELLOBObj* obj = GetSheetObj();
+    QELCallResult::Clear();
     QELVField& field = (*obj)[id];
     field = QELVariant(text);
     // A value the server refused is put back by the model.
@@ -268,6 +271,8 @@ bool CQELAttributePage::WriteText(uint32_t id, const QELString& text)
 
 BOOL CQELAttributePage::ReportRefused(const QELString& what)
 {
+    // The server's reason when the server refused it; else the console's own.
+    if (QELCallResult::Last().refused()) return ReportServerRefusal("change " + what);
     PromptService::MessageBox(nullptr, "Operation Failed: the change of " + what + " was not accepted.", QELString(),
                               MB_ICONERROR);
     return FALSE;
@@ -279,6 +284,7 @@ BOOL CQELAttributePage::SavePage()
     if (!CQELPropertyPage::SavePage()) return FALSE;
     QELLOBObj* obj = GetSheetObj();
     if (!obj) return TRUE;
+    QELCallResult::Clear();  // a refusal reported below is one of this save
     if (m_dirty.GetFlag(FLAG_PRIORITY)->IsSet()) {
         QELAbstractObj* prio = nullptr;
         if (m_cbPriority.GetCurItem(prio) && prio) {

@@ -19,10 +19,12 @@
 #include "CVeltrixApp.h"
 #include "ObjType.h"
 #include "PromptService.h"
+#include "QELCallResult.h"
 #include "QELException.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
+#include "ReportedCall.h"
 #include "ResourceIds.h"
 #include "StringTable.h"
 #include "ViewType.h"
@@ -140,7 +142,12 @@ void CQELMethodView::OnTreeobjDel()
         if (!obj->objType() || ClassDescription(*obj).empty()) return;
         LogLine(0, __LINE__, "CQELMethodView::OnTreeobjDel: begin. started deleting " + obj->objID().asString() +
                                  ", " + singleName);
-        DeleteRowObject(obj);
+        QELCallResult::Clear();
+        if (!DeleteRowObject(obj)) {
+            // The rest stay: the operator reads why this one was kept first.
+            ReportServerRefusal("delete " + ClassDescription(*obj) + " " + obj->name());
+            break;
+        }
         LogLine(0, __LINE__, "CQELMethodView::OnTreeobjDel: end. completed deleting of " + obj->objID().asString());
     }
     OnRefresh();
@@ -155,10 +162,13 @@ void CQELMethodView::OnObjRename()
     CRenameObjDlg dlg(this);
     dlg.m_strOldName = obj->name();
     if (dlg.DoModal() != IDOK) return;
+    bool renamed = false;
     {
         CQELBusyCursor busyAgain(*this);
-        obj->renameObj(dlg.m_strNewName.c_str());
+        QELCallResult::Clear();
+        renamed = obj->renameObj(dlg.m_strNewName.c_str());
     }
+    if (!renamed) ReportServerRefusal("rename " + dlg.m_strOldName + " to " + dlg.m_strNewName);
     OnRefresh();
 }
 

@@ -18,6 +18,7 @@
 #include "MenuTables.h"
 #include "ObjType.h"
 #include "PromptService.h"
+#include "QELCallResult.h"
 #include "QELException.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
@@ -25,6 +26,7 @@
 #include "QELLinkArgV.h"
 #include "QELMetaRows.h"
 #include "QELVFieldV.h"
+#include "ReportedCall.h"
 #include "ResourceIds.h"
 #include "StringTable.h"
 #include "WindowMessages.h"
@@ -237,8 +239,8 @@ void CQELObjectView::OnObjDelete()
     if (PromptService::MessageBox(nullptr, warning, caption, style) == IDNO &&
         PromptService::MessageBox(nullptr, confirm, caption, style) == IDYES) {
         LogLine(0, __LINE__, "CQELObjectView::OnObjDelete: begin. started deleting " + id.asString() + ", " + name);
-        if (!obj->deleteObj())
-            ReportRefusal(__LINE__, "OnObjDelete", "Could not delete " + typeText + ": " + name + ".");
+        QELCallResult::Clear();
+        if (!obj->deleteObj()) ReportServerRefusal("delete " + typeText + " " + name);
         LogLine(0, __LINE__, "CQELObjectView::OnObjDelete:: end. completed deleting of " + id.asString());
     }
     LogLine(1, __LINE__, "CQELObjectView::OnObjDelete: return.");
@@ -254,16 +256,10 @@ void CQELObjectView::OnObjRename()
     CRenameObjDlg dlg;
     dlg.m_strOldName = obj->name();
     if (dlg.DoModal() != IDOK) return;
+    QELCallResult::Clear();
     if (!obj->renameObj(dlg.m_strNewName.c_str()))
-        ReportRefusal(__LINE__, "OnObjRename",
-                      "Could not rename " + TypeDisplayText(obj->objType()) + ": " + dlg.m_strOldName + " to " +
-                          dlg.m_strNewName + ".");
-}
-
-void CQELObjectView::ReportRefusal(int line, const char* method, const QELString& text)
-{
-    if (CVeltrixApp* app = CVeltrixApp::Instance())
-        app->ReportException(QELException("CQELObjectView.cpp", line, "CQELObjectView", method, text));
+        ReportServerRefusal("rename " + TypeDisplayText(obj->objType()) + " " + dlg.m_strOldName + " to " +
+                            dlg.m_strNewName);
 }
 
 QELString CQELObjectView::PropertySheetTitle(QELLOBObj* obj, const ObjType* type)

@@ -152,9 +152,6 @@ protected:
 private:
     // Right refused: a beep and the message; FALSE.
     static BOOL CheckRight(const char* right, const ObjID* id);
-    // A change the model did not make (the server refused it, or it could
-    // not be asked) goes to the console's error reporter.
-    static void ReportRefusal(int line, const char* method, const QELString& text);
     // Activates an open dialog; FALSE when there is none.
     static BOOL ActivateOpen(HWND dialog);
 

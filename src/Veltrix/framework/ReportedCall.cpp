@@ -1,6 +1,7 @@
 #include "ReportedCall.h"
 
 #include "CVeltrixApp.h"
+#include "QELCallResult.h"
 #include "QELInvokeMethodException.h"
 
 BOOL ReportedCall(const std::function<BOOL()>& fn)
@@ -15,5 +16,12 @@ BOOL ReportedCall(const std::function<BOOL()>& fn)
     } catch (...) {
         if (app) app->ReportUnknownException();
     }
+    return FALSE;
+}
+
+BOOL ReportServerRefusal(const QELString& operation)
+{
+    if (CVeltrixApp* app = CVeltrixApp::Instance()) return app->ReportLastRefusal(operation);
+    QELCallResult::Take(operation);
     return FALSE;
 }

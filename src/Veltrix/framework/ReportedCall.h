@@ -5,6 +5,12 @@
 // the GUI thread.
 #include <functional>
 
+#include "QELString.h"
 #include "UiDefs.h"
 
 BOOL ReportedCall(const std::function<BOOL()>& fn);
+
+// Shows the refusal the model recorded for the calling thread's last call
+// (with the server's reason) as a refusal of `operation` ("delete SYSA");
+// FALSE, for the caller to return.
+BOOL ReportServerRefusal(const QELString& operation);

@@ -393,6 +393,7 @@ LRESULT CVeltrixView::GotoObject(ObjID* idParam, LPARAM fromOpening)
             return 0;
         }
         RPQELLOBObj container;
+        QELString unreachable;  // why the object has no place in a tree view
         {
             QELLOBAppLock lock;
             auto* obj = dynamic_cast<QELLOBObj*>(model->findObj(*idParam));
@@ -400,14 +401,25 @@ LRESULT CVeltrixView::GotoObject(ObjID* idParam, LPARAM fromOpening)
             const ObjClassRow* lob = model->objClass("LOB");
             const ObjClassRow* lobc = model->objClass("LOBC");
             const ObjClassRow* busc = model->objClass("BUSC");
-            if (!obj || !own || !lob || !lobc || !busc) return 0;
-            const bool view = own->cid == "LOB" || own->cid == "LOBC";
-            // Any other object opens with the business container when
-            // physical containment leads to its class.
-            if (!view && !model->objLinkIterator("PHYC", nullptr, own->cid.c_str())()) return 0;
-            auto* found = dynamic_cast<QELLOBObj*>(model->findObj(ObjID(1, view ? lobc->cno : busc->cno)));
-            if (found) found->AddRef();
-            container = RPQELLOBObj(found);
+            if (!obj || !own || !lob || !lobc || !busc) {
+                unreachable = "The object " + idParam->asString() + " is not known to the server.";
+            } else {
+                const bool view = own->cid == "LOB" || own->cid == "LOBC";
+                // Any other object opens with the business container when
+                // physical containment leads to its class.
+                if (view || model->objLinkIterator("PHYC", nullptr, own->cid.c_str())()) {
+                    auto* found = dynamic_cast<QELLOBObj*>(model->findObj(ObjID(1, view ? lobc->cno : busc->cno)));
+                    if (found) found->AddRef();
+                    container = RPQELLOBObj(found);
+                }
+                if (!container)
+                    unreachable = "The " + own->label + " \"" + obj->name() +
+                                  "\" is not contained in any business view, so it cannot be shown in a tree.";
+            }
+        }
+        if (!unreachable.empty()) {
+            MessageBox(unreachable, QELString(), MB_OK | MB_ICONINFORMATION);
+            return 0;
         }
         CVeltrixApp* app = CVeltrixApp::Instance();
         if (container && app) app->OpenLOBView(container.get(), *idParam);

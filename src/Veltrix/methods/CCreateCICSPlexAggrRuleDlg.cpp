@@ -12,11 +12,13 @@
 #include "ObjType.h"
 #include "ObjectDialogSupport.h"
 #include "PromptService.h"
+#include "QELCallResult.h"
 #include "QELException.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
 #include "QELVFieldV.h"
+#include "ReportedCall.h"
 #include "StringTable.h"
 
 const UINT WM_QEL_CREATECICSPLEXAGGRRULEDLGCLOSED = RegisterWindowMessage("WM_QEL_CREATECICSPLEXAGGRRULEDLGCLOSED");
@@ -315,8 +317,11 @@ BOOL CCreateCICSPlexAggrRuleDlg::SaveDialogData()
     if (!UpdateData(TRUE)) return FALSE;  // the exchange has said why
     if (!m_parent) return FALSE;
     if (!CQELDialog::SaveDialogData()) return FALSE;
+    QELCallResult::Clear();
     const bool saved = ReportedSave([this] { return IsEditMode() ? UpdateRule() : CreateRule(); });
-    if (!saved)
+    if (!saved && QELCallResult::Last().refused())
+        ReportServerRefusal((IsEditMode() ? "save the rule " : "create the rule ") + m_strName);
+    else if (!saved)
         AfxMessageBox(AfxFormatString1(IsEditMode() ? IDS_CANNOT_UPDATE_RULE : IDS_CANNOT_CREATE_RULE, m_strName.c_str()),
                       MB_OK);
     return saved ? TRUE : FALSE;

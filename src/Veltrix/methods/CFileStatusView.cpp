@@ -134,13 +134,16 @@ void CFileStatusView::AddHandlers()
     });
     for (UINT id = ID_SET_PRIORITY_FIRST; id <= ID_SET_PRIORITY_LAST; ++id)
         AddCommand(id, [this](UINT chosen) { OnSetPriority(chosen); });
+    // Offered only where a file can be made by this user; the insert itself
+    // tells the operator of a right the server no longer grants.
     AddCommand(ID_INSERT_FILE, [this](UINT) {
-        auto* model = Model();
-        if (m_bIsCICSRegion && model && GetViewObject() &&
-            model->getAuthorization("object_create", nullptr, &GetViewObjID()) == 0)
-            OnInsertObj("FILE", GetViewObject());
+        if (m_bIsCICSRegion && GetViewObject()) OnInsertObj("FILE", GetViewObject());
     });
-    AddUpdateHandler(ID_INSERT_FILE, [this](CCmdUI* ui) { ui->Enable(m_bIsCICSRegion); });
+    AddUpdateHandler(ID_INSERT_FILE, [this](CCmdUI* ui) {
+        auto* model = Model();
+        ui->Enable(m_bIsCICSRegion && model && GetViewObject() &&
+                   model->getAuthorization("object_create", nullptr, &GetViewObjID()) == 0);
+    });
 }
 
 // ---------------------------------------------------------------- set-up

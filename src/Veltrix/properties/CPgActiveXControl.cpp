@@ -87,8 +87,17 @@ BOOL CPgActiveXControl::SavePage()
 {
     CWaitCursor wait;
     if (!CQELPropertyPage::SavePage()) return FALSE;
-    // A control that cannot take its changes over keeps the sheet open.
-    if (GetSheetObj() && m_bChangesPending && !m_control.CallMethod("ApplyChanges")) return FALSE;
+    if (GetSheetObj() && m_bChangesPending) {
+        QELString why;
+        if (!m_control.CallMethod("ApplyChanges", &why) && !why.empty()) {
+            // The control failed to take its changes over: the operator is
+            // told why, and the sheet stays open with them.
+            PromptService::MessageBox(nullptr, "The control could not apply the changes: " + why + ".", QELString(),
+                                      MB_OK | MB_ICONERROR);
+            return FALSE;
+        }
+        // A control without "ApplyChanges" has nothing to apply: saving goes on.
+    }
     m_bChangesPending = false;
     return TRUE;
 }

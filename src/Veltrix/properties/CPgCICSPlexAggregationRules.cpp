@@ -15,8 +15,10 @@
 #include "PageValues.h"
 #include "PromptService.h"
 #include "QELAbstractApp.h"
+#include "QELCallResult.h"
 #include "QELLOBApp.h"
 #include "QELMethodParamV.h"
+#include "ReportedCall.h"
 #include "StringTable.h"
 #include "WindowMessages.h"
 #include "XCMETHOD_PARAMS.h"
@@ -226,8 +228,8 @@ BOOL CPgCICSPlexAggregationRules::SavePage()
     const bool checked = IsDlgButtonChecked(IDC_AUTO_DELETE) != 0;
     if (checked != StoredAutoDelete()) {
         const BOOL written = Guarded([&]() -> BOOL {
-            return WriteKept(*obj, static_cast<uint32_t>(Id("AutoDeleteEmptyFolders")),
-                             QELVariant(static_cast<uint8_t>(checked ? 1 : 0)))
+            return WriteKeptOrSay(*this, *obj, static_cast<uint32_t>(Id("AutoDeleteEmptyFolders")),
+                                  "AutoDeleteEmptyFolders", QELVariant(static_cast<uint8_t>(checked ? 1 : 0)))
                        ? TRUE
                        : FALSE;
         });
@@ -333,8 +335,13 @@ void CPgCICSPlexAggregationRules::DeleteRule()
         const QELString id = rule->objID().asString();
         CVeltrixApp::Log(0, __LINE__,
                          "CPgCICSPlexAggregationRules::OnObjDelete: begin. started deleting " + id + ", " + rule->name());
-        Guarded([&]() -> BOOL { return rule->deleteObj() ? TRUE : FALSE; });
-        CVeltrixApp::Log(0, __LINE__, "CPgCICSPlexAggregationRules::OnObjDelete: end. completed deleting of " + id);
+        QELCallResult::Clear();
+        bool refused = false;  // an exception is reported by Guarded
+        Guarded([&]() -> BOOL { return (refused = !rule->deleteObj()) ? FALSE : TRUE; });
+        if (refused)
+            ReportServerRefusal("delete " + kind + " " + rule->name());
+        else
+            CVeltrixApp::Log(0, __LINE__, "CPgCICSPlexAggregationRules::OnObjDelete: end. completed deleting of " + id);
         LoadPage();
     }
     CVeltrixApp::Log(1, __LINE__, "CPgCICSPlexAggregationRules::OnObjDelete: return.");

@@ -1,9 +1,12 @@
 #pragma once
 // Writing one value of the sheet's object from a page: the value is
 // assigned and read back, since the model puts back a value the server
-// refused. False for an attribute the meta data lacks (id 0) or a refusal.
+// refused (and keeps the server's reason, QELCallResult). False for an
+// attribute the meta data lacks (id 0) or a refusal.
 #include "CWnd.h"
 #include "PromptService.h"
+#include "QELCallResult.h"
+#include "ReportedCall.h"
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
 #include "XCMETHOD_PARAMS.h"
@@ -16,18 +19,19 @@ inline bool WriteKept(QELLOBObj& obj, uint32_t id, const QELVariant& value)
     // before the call's answer and put in another form of the value (a
     // secret comes back masked), which is no refusal.
     QELLOBAppLock lock;
+    QELCallResult::Clear();
     QELVField& field = obj[id];
     field = value;
     return field.asString() == value.asString();
 }
 
-// The same, telling the operator on the page when the server did not keep
-// the value of the attribute `name` (the value itself is not shown).
-inline bool WriteKeptOrSay(CWnd& page, QELLOBObj& obj, uint32_t id, const char* name, const QELVariant& value)
+// The same, showing the server's reason through the console's reporter when
+// it did not keep the value of the attribute `name` (the value itself is
+// not shown).
+inline bool WriteKeptOrSay(CWnd&, QELLOBObj& obj, uint32_t id, const char* name, const QELVariant& value)
 {
     if (WriteKept(obj, id, value)) return true;
-    PromptService::MessageBox(page.GetWidget(), QELString("The server did not take the value of \"") + name + "\".",
-                              QELString(), MB_OK | MB_ICONEXCLAMATION);
+    ReportServerRefusal(QELString("change the value of \"") + name + "\"");
     return false;
 }
 

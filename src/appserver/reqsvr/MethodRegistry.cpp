@@ -96,7 +96,7 @@ int MethodRegistry::invoke(ReqSvrStore& store, MethodCall& call) const {
         return RET_NOTFOUND;
     }
     if (!ServerRights::grants(call.authority, entry->right)) {
-        call.message = "Not authorized";
+        call.message = "The user \"" + call.user + "\" does not hold the right \"" + entry->right + "\".";
         return RET_REFUSED;
     }
     call.catalog = m_catalog.get(store);

@@ -66,8 +66,13 @@ private:
     QELXmitArena m_a{4096};
 };
 
-void result(NdrWriter& w, int r) { w.param([&] { w.u16(static_cast<uint16_t>(r)); }); }
 void text(NdrWriter& w, const char* s) { w.param([&] { w.uniqueString(s); }); }
+// The result, and the reason of a call that was not carried out.
+void result(NdrWriter& w, int r) {
+    w.param([&] { w.u16(static_cast<uint16_t>(r)); });
+    const std::string& why = ReqSvrService::Reason();
+    text(w, r != RET_OK && !why.empty() ? why.c_str() : nullptr);
+}
 
 // Writes an optional record and releases it.
 template <class T, class F>
@@ -337,5 +342,12 @@ RpcInterface ReqSvrInterface::make(ReqSvrService& s) {
         text(out, message.empty() ? nullptr : message.c_str());
         result(out, ret);
     };
+    // A reason belongs to the call that gave it.
+    for (RpcOperation& op : ops)
+        if (op)
+            op = [inner = std::move(op)](NdrReader& r, NdrWriter& out, RpcCallContext& c) {
+                ReqSvrService::ClearReason();
+                inner(r, out, c);
+            };
     return RpcInterface{ReqSvrClient::Interface(), "qelreqsvr", std::move(ops)};
 }

@@ -21,6 +21,7 @@
 
 namespace {
 constexpr const char* kViewRight = "object_view";
+constexpr const char* kGone = "The object is no longer on the server.";
 
 std::string newToken() {
     unsigned char bytes[16];
@@ -48,13 +49,30 @@ std::optional<StoreObjId> parseKey(const char* key) {
 }
 }  // namespace
 
+namespace {
+thread_local std::string t_reason;
+}
+
 ReqSvrService::ReqSvrService(ReqSvrStore& store, MethodRegistry methods)
     : m_store(store), m_methods(std::move(methods)) {}
 
+const std::string& ReqSvrService::Reason() { return t_reason; }
+
+void ReqSvrService::ClearReason() { t_reason.clear(); }
+
+int ReqSvrService::Refuse(int result, std::string reason) {
+    t_reason = std::move(reason);
+    return result;
+}
+
 std::optional<ReqSvrSession> ReqSvrService::check(const std::string& token, const char* right, int& result) const {
     std::optional<ReqSvrSession> s = session(token);
-    if (!s || (right && !ServerRights::grants(s->authority, right))) {
-        result = RET_REFUSED;
+    if (!s) {
+        result = Refuse(RET_REFUSED, "The session is not known to the server; log in again.");
+        return std::nullopt;
+    }
+    if (right && !ServerRights::grants(s->authority, right)) {
+        result = Refuse(RET_REFUSED, "The user \"" + s->user + "\" does not hold the right \"" + right + "\".");
         return std::nullopt;
     }
     return s;
@@ -161,7 +179,7 @@ int ReqSvrService::fitField(const ModelCatalog& catalog, const std::string& cid,
         if (named) why = "\"" + v->s + "\" names no single object";
     }
     QELLog::Write(2, __FILE__, __LINE__, "ReqSvrService: value refused: " + why);
-    return RET_REFUSED;
+    return Refuse(RET_REFUSED, "The value was refused: " + why + ".");
 }
 
 bool ReqSvrService::isPending(StoreObjId id) const {
@@ -203,7 +221,7 @@ int ReqSvrService::sealSecret(StoreField& field, bool& unchanged) const {
     }
     if (!sealed) {
         QELLog::Write(1, __FILE__, __LINE__, "ReqSvrService: a password was refused: the server has no key to keep it");
-        return RET_REFUSED;
+        return Refuse(RET_REFUSED, "The server has no key to keep a password.");
     }
     field.value.s = *sealed;
     return RET_OK;
@@ -279,7 +297,7 @@ int ReqSvrService::CreateObj(const std::string& token, const char* name, int32_t
             args.push_back(std::move(arg));
         }
     auto id = m_store.createObj(name, *cid, f, args);
-    if (!id) return RET_FAILED;
+    if (!id) return Refuse(RET_FAILED, "The object could not be created.");
     NoteMethods::UpdateOwnership(m_store, NoteMethods::Annotated(m_store, *id));
     newId = ReqSvrXmit::id(*id);
     return RET_OK;
@@ -292,9 +310,9 @@ int ReqSvrService::DeleteObj(const std::string& token, const tagSTRUCT_OBJID& id
     auto obj = m_store.findObj(sid);
     if (!check(token, obj ? ServerRights::deleteRight(obj->cid) : ServerRights::rightFor(ServerOp::DeleteObj), r))
         return r;
-    if (sid == ReqSvrStore::kRootId) return RET_REFUSED;
+    if (sid == ReqSvrStore::kRootId) return Refuse(RET_REFUSED, "The enterprise itself cannot be deleted.");
     const auto annotated = NoteMethods::Annotated(m_store, sid);
-    if (!m_store.deleteObj(sid)) return RET_NOTFOUND;
+    if (!m_store.deleteObj(sid)) return Refuse(RET_NOTFOUND, kGone);
     NoteMethods::UpdateOwnership(m_store, annotated);
     return RET_OK;
 }
@@ -302,8 +320,8 @@ int ReqSvrService::DeleteObj(const std::string& token, const tagSTRUCT_OBJID& id
 int ReqSvrService::RenameObj(const std::string& token, const tagSTRUCT_OBJID& id, const char* name) {
     int r = RET_OK;
     if (!check(token, ServerRights::rightFor(ServerOp::RenameObj), r)) return r;
-    if (!name) return RET_FAILED;
-    return m_store.renameObj(ReqSvrXmit::id(id), name) ? RET_OK : RET_NOTFOUND;
+    if (!name) return Refuse(RET_FAILED, "A new name is required.");
+    return m_store.renameObj(ReqSvrXmit::id(id), name) ? RET_OK : Refuse(RET_NOTFOUND, kGone);
 }
 
 int ReqSvrService::MoveObjTo(const std::string& token, const tagSTRUCT_OBJID& id, const tagSTRUCT_OBJID& parent,
@@ -464,7 +482,7 @@ int ReqSvrService::SetObjAttr(const std::string& token, const tagSTRUCT_OBJID& i
     auto obj = m_store.findObj(sid);
     if (!check(token, obj ? ServerRights::modifyRight(obj->cid) : ServerRights::rightFor(ServerOp::SetObjAttr), r))
         return r;
-    if (!obj) return RET_NOTFOUND;
+    if (!obj) return Refuse(RET_NOTFOUND, kGone);
     StoreField f{field.attrID, {}};
     if (field.value) {
         auto v = ReqSvrXmit::value(*field.value);
@@ -473,24 +491,24 @@ int ReqSvrService::SetObjAttr(const std::string& token, const tagSTRUCT_OBJID& i
     }
     // The name lives with the object: a new name is a rename.
     if (f.attrId == nameAttr()) {
-        if (f.value.type != StoreValue::String) return RET_FAILED;
+        if (f.value.type != StoreValue::String) return Refuse(RET_FAILED, "A name is a text.");
         if (!check(token, ServerRights::rightFor(ServerOp::RenameObj), r)) return r;
-        return m_store.renameObj(sid, f.value.s) ? RET_OK : RET_NOTFOUND;
+        return m_store.renameObj(sid, f.value.s) ? RET_OK : Refuse(RET_NOTFOUND, kGone);
     }
     const bool note = obj->cid == NoteMethods::kNoteClass;
     if (note && !NoteMethods::MayWrite(m_store, sid, f.attrId, who->user, who->authority)) {
         QELLog::Write(2, __FILE__, __LINE__, "ReqSvrService::SetObjAttr: \"" + who->user + "\" may not change the note");
-        return RET_REFUSED;
+        return Refuse(RET_REFUSED, "The user \"" + who->user + "\" may not change this note.");
     }
     if (obj->cid == ScheduledTaskMethods::kTaskClass && !ScheduledTaskMethods::MayWrite(m_store, f.attrId)) {
         QELLog::Write(2, __FILE__, __LINE__, "ReqSvrService::SetObjAttr: a task's owner is kept");
-        return RET_REFUSED;
+        return Refuse(RET_REFUSED, "The owner of a scheduled task cannot be changed.");
     }
     StoreField fitted;
     if (int fr = fitField(*m_catalog.get(m_store), obj->cid, f, fitted); fr != RET_OK) return fr;
     bool unchanged = false;
     if (int sr = sealSecret(fitted, unchanged); sr != RET_OK || unchanged) return sr;
-    if (!m_store.setObjAttr(sid, fitted)) return RET_NOTFOUND;
+    if (!m_store.setObjAttr(sid, fitted)) return Refuse(RET_NOTFOUND, kGone);
     if (note) NoteMethods::UpdateOwnership(m_store, NoteMethods::Annotated(m_store, sid));
     return RET_OK;
 }
@@ -616,6 +634,7 @@ int ReqSvrService::InvokeObjectMethod(const std::string& token, const tagSTRUCT_
     r = m_methods.invoke(m_store, call);
     status = call.status;
     message = call.message;
+    if (r != RET_OK && Reason().empty()) Refuse(r, call.message);
     if (r == RET_OK) *out = ReqSvrXmit::newParams(call.out);
     return r;
 }

@@ -92,6 +92,11 @@ public:
     int InvokeObjectMethod(const std::string& token, const tagSTRUCT_OBJID& id, int32_t methodId,
                            const tagMETHOD_PARAMS* in, tagMETHOD_PARAMS** out, uint32_t& status, std::string& message);
 
+    // Why the calling thread's last call was not carried out ("" when no
+    // reason was given); the interface sends it with the result.
+    static const std::string& Reason();
+    static void ClearReason();
+
     std::vector<ReqSvrSession> sessions() const;
     // The methods of the service (the server's scheduler runs tasks through them).
     const MethodRegistry& methods() const { return m_methods; }
@@ -109,6 +114,8 @@ public:
     void setSecretKey(std::vector<unsigned char> key);
 
 private:
+    // Keeps `reason` as the calling thread's reason and answers `result`.
+    static int Refuse(int result, std::string reason);
     // The session of `token` when it holds `right` (null right: any session).
     std::optional<ReqSvrSession> check(const std::string& token, const char* right, int& result) const;
     std::optional<std::string> classOf(int32_t objTypeId) const;

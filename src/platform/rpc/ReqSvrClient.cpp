@@ -196,6 +196,8 @@ tagMETHOD_PARAMS* ReqSvrClient::Ndr::readParams(NdrReader& r) {
 
 // ---------------------------------------------------------------- client
 
+thread_local QELString ReqSvrClient::t_lastReason;
+
 const RpcSyntaxId& ReqSvrClient::Interface() {
     static const RpcSyntaxId id{RpcUuid::fromString("5e1a7c20-4b1d-4f0e-9c3a-7d2f10a3b6c1"), 1, 0};
     return id;
@@ -224,24 +226,37 @@ void ReqSvrClient::FreeStringV(tagQELSTRINGV* v) {
 // Sends the session token (when the call needs one) and the parameters,
 // reads the out parameters and the result. A call that does not go through,
 // or whose reply does not decode, answers QEL_RET_FAILED.
+// The server's reason for a call it did not carry out follows the result.
 template <class Write, class Read>
 tagQEL_RET ReqSvrClient::call(Op op, bool session, Write&& write, Read&& read) {
+    t_lastReason.clear();
     try {
         NdrWriter in;
         if (session) writeText(in, m_token.c_str());
         write(in);
         RpcReply reply;
-        if (Call(op, in, reply) != RpcStatus::Ok) return QEL_RET_FAILED;
+        if (Call(op, in, reply) != RpcStatus::Ok) {
+            t_lastReason = "The request server cannot be reached: " + LastError();
+            return QEL_RET_FAILED;
+        }
         NdrReader out = reply.reader();
         QELXmitArena arena(4096);
         read(out, arena);
         uint16_t ret = 0;
         out.param([&] { ret = out.u16(); });
+        if (out.remaining() > 0) {
+            char* reason = nullptr;
+            out.param([&] { Ndr::text(out, arena, reason); });
+            if (reason && ret != QEL_RET_SUCCESS) t_lastReason = reason;
+        }
         return static_cast<tagQEL_RET>(ret);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        t_lastReason = QELString("The request server's answer cannot be read: ") + e.what();
         return QEL_RET_FAILED;
     }
 }
+
+QELString ReqSvrClient::LastReason() { return t_lastReason; }
 
 namespace {
 auto noOut = [](NdrReader&, QELXmitArena&) {};

@@ -3,7 +3,8 @@
 // interface, with the arguments the model library passes. Every call answers
 // a tagQEL_RET: 0 success, 2 failed (also when the server cannot be reached;
 // LastError tells why), 3 not found, 4 refused (no session or no right),
-// 5 no rows, 6 pending.
+// 5 no rows, 6 pending. A call the server does not carry out comes back
+// with the server's reason (LastReason).
 //
 //   ReqSvrClient c(nullptr, "127.0.0.1", "ncacn_ip_tcp", 0, 3000, 5);
 //   c.SetEndpoint("7000");                 // or the host's default endpoint
@@ -94,6 +95,10 @@ public:
     static void Free(void* p);
     static void FreeStringV(tagQELSTRINGV* v);
     bool LoggedIn() const { return !m_token.empty(); }
+    // The reason the server gave for the last call of the calling thread
+    // that it did not carry out ("" when it succeeded or gave none); when
+    // the server could not be reached or answered nonsense, why.
+    static QELString LastReason();
 
     // NDR forms of the records that only this interface carries, shared with
     // the server's stubs. Readers allocate in the arena.
@@ -127,4 +132,5 @@ private:
     tagQEL_RET call(Op op, bool session, Write&& write, Read&& read);
 
     std::string m_token;
+    static thread_local QELString t_lastReason;
 };

@@ -188,7 +188,8 @@ TEST_F(ServerMethodsTest, ARefusedCallAndARefusedRenameAreExplained)
     ComVariant results;
     // Without its parameters the server refuses the method.
     EXPECT_EQ(x->InvokeMethod(ComVariant::Ansi("GetNotifications"), ComVariant(), &results), MakeHResult(0x800A0B01u));
-    EXPECT_EQ(errorText(), "Error calling method GetNotifications: RPC error 4 invoking method");
+    EXPECT_EQ(errorText(), "Error calling method GetNotifications: RPC error 4 invoking method: "
+                           "GetNotifications needs the last event number and a maximum");
 
     // An operator may look, not rename.
     QELLOBObj* sysa = child(child(app->rootObj(), "Enterprise"), "SYSA");

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <sstream>
 
@@ -363,6 +364,54 @@ TEST_F(ReporterTest, MethodExceptionNamesMethodAndParameters)
     ASSERT_EQ(prompts.boxes.size(), 2u);
     EXPECT_EQ(prompts.boxes[1].text, kPrefix + "\"" + entry + "\".  mparams=(" + params.asString() + ")");
     EXPECT_EQ(LogLines("mid=17, mparams=("), 1);
+}
+
+// A call the server refused, whether a change or a method: the server's
+// own reason is shown as an error (never where the console noticed it, nor
+// the parameters), and logged with the status.
+TEST_F(ReporterTest, ARefusalShowsTheServersReasonAsAnError)
+{
+    Argv a({"Veltrix"});
+    CVeltrixApp app(a.argc(), a.argv());
+    QELInvokeMethodException failed("QELClientTreeObj.cpp", 799, "QELClientTreeObj", "invokeMethodImpl",
+                                    "RPC error 2 invoking method: The demo method failed: disk full", 90, 2);
+    failed.setRefusal(QELCallResult(2, "The demo method failed: disk full", "run the method DemoFail"));
+    QELMethodParamV params;
+    QELVariant reason("disk full");
+    params.append(1, &reason);
+    struct Case {
+        const char* what;
+        std::function<void()> report;
+        QELString shown;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a refused delete",
+         [&] { app.ReportRefusal(QELCallResult(4, "The user \"operator\" does not hold the right \"object_delete\".", "delete SYSA")); },
+         "Could not delete SYSA.\n\nThe user \"operator\" does not hold the right \"object_delete\".",
+         "CVeltrixApp::ReportRefusal: delete SYSA, status=4, msg[The user"},
+        {"a refusal without a reason", [&] { app.ReportRefusal(QELCallResult(3, "", "rename SYSA")); },
+         "Could not rename SYSA.\n\nThe object is not known to the server.", "status=3"},
+        {"the last refusal of the thread, named by the caller",
+         [&] {
+             QELCallResult::Record(QELCallResult(4, "The value was refused: takes a whole number.", "change High"));
+             EXPECT_FALSE(app.ReportLastRefusal("save the thresholds"));
+             EXPECT_FALSE(QELCallResult::Last().refused());
+         },
+         "Could not save the thresholds.\n\nThe value was refused: takes a whole number.", "save the thresholds, status=4"},
+        {"a failed method with its parameters", [&] { app.ReportMethodException(failed, &params); },
+         "Could not run the method DemoFail.\n\nThe demo method failed: disk full", "methodID=90, excpNo=2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.boxes.clear();
+        m_log.str("");
+        c.report();
+        ASSERT_EQ(prompts.boxes.size(), 1u);
+        EXPECT_EQ(prompts.boxes[0].text, c.shown);
+        EXPECT_EQ(prompts.boxes[0].type, static_cast<UINT>(MB_ICONERROR));
+        EXPECT_EQ(LogLines(c.logged), 1) << m_log.str();
+    }
 }
 
 TEST_F(ReporterTest, UnknownException)

@@ -23,6 +23,7 @@
 #include "MenuTables.h"
 #include "ObjectViewMenu.h"
 #include "QELAuthorization.h"
+#include "QELCallResult.h"
 #include "QELLog.h"
 #include "ResourceIds.h"
 #include "StringTable.h"
@@ -93,20 +94,27 @@ public:
 class AnsweringObj : public QELLOBObj {
 public:
     AnsweringObj(QELLOBObj* like, bool accept) : m_accept(accept) { setInstance(like->instance()); }
+    // A refusal comes with the server's reason, as the model keeps it.
     bool deleteObj() override
     {
         ++deletes;
-        return m_accept;
+        return Answer();
     }
     bool renameObj(const char* newName) override
     {
         renames.push_back(newName);
-        return m_accept;
+        return Answer();
     }
+    static constexpr const char* kReason = "The object is locked by another operator.";
     int deletes = 0;
     std::vector<std::string> renames;
 
 private:
+    bool Answer() const
+    {
+        if (!m_accept) QELCallResult::Record(QELCallResult(4, kReason, "the model's own words"));
+        return m_accept;
+    }
     bool m_accept;
 };
 
@@ -381,9 +389,9 @@ TEST_F(ObjectViewTest, ARefusedDeleteOrRenameIsReported)
         const char* report;  // the reporter's text, "" for none
     };
     const Case cases[] = {
-        {"delete", false, "In CQELObjectView::OnObjDelete, msg[Could not delete MVS System: SYSA.]"},
+        {"delete", false, "delete MVS System SYSA"},
         {"delete", true, ""},
-        {"rename", false, "In CQELObjectView::OnObjRename, msg[Could not rename MVS System: SYSA to SYSB.]"},
+        {"rename", false, "rename MVS System SYSA to SYSB"},
         {"rename", true, ""},
     };
     for (const Case& c : cases) {
@@ -408,15 +416,14 @@ TEST_F(ObjectViewTest, ARefusedDeleteOrRenameIsReported)
         const size_t questions = std::string(c.command) == "delete" ? 2 : 0;
         if (*c.report) {
             ASSERT_EQ(prompts.boxes.size(), questions + 1);
+            // The refusal reporter: what was asked and why it did not happen, as an error.
             const uitest::AskedBox& box = prompts.boxes.back();
-            EXPECT_EQ(box.type, static_cast<UINT>(MB_ICONINFORMATION));
-            EXPECT_EQ(box.text.rfind("Error: Please contact your System Administrator with the following text: "
-                                     "\"CQELObjectView.cpp,",
-                                     0),
-                      0u)
-                << box.text;
-            EXPECT_TRUE(box.text.ends_with(std::string(c.report) + "\"."));
-            EXPECT_NE(log.str().find(c.report), std::string::npos);
+            EXPECT_EQ(box.type, static_cast<UINT>(MB_ICONERROR));
+            EXPECT_EQ(box.text, "Could not " + std::string(c.report) + ".\n\n" + AnsweringObj::kReason);
+            EXPECT_NE(log.str().find("CVeltrixApp::ReportRefusal: " + std::string(c.report) + ", status=4, msg[" +
+                                     AnsweringObj::kReason + "]"),
+                      std::string::npos)
+                << log.str();
         } else {
             EXPECT_EQ(prompts.boxes.size(), questions);
         }

@@ -295,6 +295,11 @@ TEST_F(LobTreeMenuTest, MethodItemsRunTheMethodAndSaySo)
     RightClick("Methods/&Failing Method");
     ASSERT_EQ(prompts.boxes.size(), 1u);
     EXPECT_NE(prompts.boxes[0].text.find("disk full"), QELString::npos) << prompts.boxes[0].text;
+    // The server's words as an error: not where the console noticed it, nor its parameters.
+    EXPECT_EQ(prompts.boxes[0].type, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_TRUE(prompts.boxes[0].text.ends_with("The demo method failed: disk full")) << prompts.boxes[0].text;
+    for (const char* internal : {"RPC error", "mparams", ".cpp,"})
+        EXPECT_EQ(prompts.boxes[0].text.find(internal), QELString::npos) << internal;
     EXPECT_EQ(Status(), "Method 'Ping Server' executed successfully.") << "a failure says no success";
 }
 

@@ -11,12 +11,16 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QLocale>
 #include <QMenu>
 #include <QTableView>
 #include <algorithm>
 #include <set>
 
+#include "CCmdUI.h"
+#include "CDialog.h"
 #include "CFileStatusView.h"
 #include "CMainFrame.h"
 #include "CMDIChildWnd.h"
@@ -28,6 +32,7 @@
 #include "KeyState.h"
 #include "MulticasterServer.h"
 #include "PopupMenu.h"
+#include "QELAuthorization.h"
 #include "QELLOBApp.h"
 #include "QELLOBObj.h"
 #include "QELRegKey.h"
@@ -91,6 +96,15 @@ protected:
     }
     static void TearDownTestSuite() { s_console.Stop(); }
     static void Login(const char* user, const char* password) { ASSERT_TRUE(s_console.Login(user, password)); }
+    // Ends a test that signed in as someone else as the administrator again.
+    struct AdminAgain {
+        ~AdminAgain()
+        {
+            s_app->CloseAllDocuments(TRUE);
+            s_app->GetModel()->logout();
+            Login("admin", "admin-pw");
+        }
+    };
     void SetUp() override
     {
         ASSERT_NE(s_app, nullptr);
@@ -381,14 +395,7 @@ TEST_F(FileStatusViewTest, AnOperatorIsRefusedWithoutACrashAndNothingChanges)
 {
     s_app->GetModel()->logout();
     Login("operator", "operator-pw");
-    struct Relogin {
-        ~Relogin()
-        {
-            s_app->CloseAllDocuments(TRUE);
-            s_app->GetModel()->logout();
-            Login("admin", "admin-pw");
-        }
-    } relogin;
+    AdminAgain relogin;
     auto* view = Open(Obj("CICS", "CICSPA1"));
     ASSERT_NE(view, nullptr);
     SelectStatus(view, "All");
@@ -409,6 +416,79 @@ TEST_F(FileStatusViewTest, AnOperatorIsRefusedWithoutACrashAndNothingChanges)
     ASSERT_GE(prompts.boxes.size(), 3u);  // the question, then a refusal for each command
     EXPECT_NE(prompts.boxes[1].text.find("refused"), QELString::npos) << prompts.boxes[1].text;
     EXPECT_FALSE(prompts.beeps.empty());
+}
+
+// Rights taken away on the server while the console still offers the
+// commands: Delete and Rename of a row's object tell the server's reason as
+// an error, and the object stays as the server has it.
+TEST_F(FileStatusViewTest, ARefusedDeleteOrRenameOfARowShowsTheServersReason)
+{
+    s_app->GetModel()->logout();
+    Login("operator", "operator-pw");
+    AdminAgain relogin;
+    s_app->GetModel()->authorization()->authorize(2);  // the console offers what the server refuses
+    auto* view = Open(Obj("CICS", "CICSPA1"));
+    ASSERT_NE(view, nullptr);
+    ShowAll(view);
+    Send(view, ID_REFRESH);
+    CQELMethodListCtrl* list = view->GetListCtrl();
+    ASSERT_GT(list->GetItemCount(), 0);
+    struct Case {
+        const char* command;
+        UINT id;
+        const char* operation;  // what the report says could not be done
+        const char* right;
+    };
+    for (const Case& c : {Case{"delete", ID_OBJ_DELETE, "Could not delete ", "object_delete"},
+                          Case{"rename", ID_OBJ_RENAME, "Could not rename ", "object_rename"}}) {
+        SCOPED_TRACE(c.command);
+        const ObjID id = SelectRows(list, {0}).front();
+        list->SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
+        const StoreObjId stored{static_cast<int32_t>(id.objNum()), static_cast<int16_t>(id.classNum())};
+        const std::string name = s_store->findObj(stored)->name;
+        prompts.boxes.clear();
+        prompts.answers = {IDYES};
+        prompts.dialogDrivers.push_back([](CDialog& d) {
+            d.GetDlgItemAs<QLineEdit>(IDC_RENAME_TO)->setText("RENAMED");
+            d.GetDlgItemAs<QPushButton>(IDOK)->click();
+        });
+        const int64_t events = s_store->lastEventNo();
+        Send(view, c.id);
+        prompts.dialogDrivers.clear();
+        ASSERT_FALSE(prompts.boxes.empty());
+        const uitest::AskedBox& report = prompts.boxes.back();
+        EXPECT_EQ(report.type, static_cast<UINT>(MB_ICONERROR));
+        EXPECT_EQ(report.text.rfind(c.operation, 0), 0u) << report.text;
+        EXPECT_TRUE(report.text.ends_with("The user \"operator\" does not hold the right \"" + std::string(c.right) +
+                                          "\"."))
+            << report.text;
+        EXPECT_EQ(s_store->lastEventNo(), events);
+        ASSERT_TRUE(s_store->findObj(stored));
+        EXPECT_EQ(s_store->findObj(stored)->name, name);
+    }
+}
+
+// Insert > File is offered only to whom may create objects in the region.
+TEST_F(FileStatusViewTest, InsertFileIsOfferedOnlyWithTheRightToCreate)
+{
+    AdminAgain relogin;
+    struct Case {
+        const char* user;
+        const char* password;
+        bool offered;
+    };
+    for (const Case& c : {Case{"operator", "operator-pw", false}, Case{"admin", "admin-pw", true}}) {
+        SCOPED_TRACE(c.user);
+        s_app->CloseAllDocuments(TRUE);
+        s_app->GetModel()->logout();
+        Login(c.user, c.password);
+        auto* view = Open(Obj("CICS", "CICSPA1"));
+        ASSERT_NE(view, nullptr);
+        QAction action;
+        CCmdUI ui(ID_INSERT_FILE, &action);
+        ui.DoUpdate(view);
+        EXPECT_EQ(action.isEnabled(), c.offered);
+    }
 }
 
 TEST_F(FileStatusViewTest, TheFilterIsKeptInTheWorkspaceStreamAndReadBackWithinBounds)

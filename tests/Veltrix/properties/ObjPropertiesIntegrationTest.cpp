@@ -288,7 +288,10 @@ TEST_F(ObjPropertiesIntegrationTest, AnOperatorGetsACloseOnlySheetAndARefusedWri
     QTest::keyClicks(desc, "Not mine to change");
     EXPECT_FALSE(sheet->ApplyChanges());
     ASSERT_EQ(prompts.boxes.size(), 1u);
-    EXPECT_EQ(prompts.boxes[0].text, "Operation Failed: the change of the description was not accepted.");
+    // The server's reason, as an error.
+    EXPECT_EQ(prompts.boxes[0].text, "Could not change the description.\n\n"
+                                     "The user \"operator\" does not hold the right \"object_modify\".");
+    EXPECT_EQ(prompts.boxes[0].type, static_cast<UINT>(MB_ICONERROR));
     EXPECT_EQ(desc->text(), "Not mine to change");
     EXPECT_TRUE(page->IsModified());
     EXPECT_TRUE(Journal(before).empty());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "AppServerHarness.h"
@@ -120,6 +121,53 @@ TEST_F(AppServer, RefusalsWrongPasswordsAndNamesHoldingSql) {
     EXPECT_STREQ(lob->name, name);
     QELXmit::release(lob);
     EXPECT_EQ(store->findObj(ReqSvrXmit::id(sysb))->name, name);
+}
+
+// A call the server does not carry out comes back with the server's own
+// reason; a call it carries out, and the next call of the thread, carry none.
+TEST_F(AppServer, ARefusedCallBringsTheServersReasonAndASuccessNone) {
+    TestConsole& op = console();
+    TestConsole& admin = console();
+    ASSERT_EQ(op.login("operator", "op-pw"), 1);
+    ASSERT_EQ(admin.login("admin", "admin-pw"), 2);
+    tagSTRUCT_OBJID sysb = idOf(*store, "MVSS", "SYSB");
+    tagSTRUCT_OBJID root{0, 0};
+    tagSTRUCT_OBJID gone{987654, sysb.classNum};
+    const int32_t status = *store->stringToId("Status");
+    tagQELVARIANT tooLong{};
+    ReqSvrXmit::fill(tooLong, StoreValue::ofText(std::string(5000, 'x')));
+    tagQELVFIELD longField{status, &tooLong};
+    struct Case {
+        const char* what;
+        std::function<tagQEL_RET()> call;
+        tagQEL_RET result;
+        const char* reason;  // a part of the reason
+    };
+    const Case cases[] = {
+        {"delete without the right", [&] { return op.reqsvr.DeleteObj(&sysb); }, tagQEL_RET(4),
+         "The user \"operator\" does not hold the right \"object_delete\"."},
+        {"rename without the right", [&] { return op.reqsvr.RenameObj(&sysb, "mine"); }, tagQEL_RET(4),
+         "does not hold the right \"object_rename\""},
+        {"delete the enterprise", [&] { return admin.reqsvr.DeleteObj(&root); }, tagQEL_RET(4),
+         "The enterprise itself cannot be deleted."},
+        {"delete what is gone", [&] { return admin.reqsvr.DeleteObj(&gone); }, tagQEL_RET(3),
+         "The object is no longer on the server."},
+        {"a value that does not fit", [&] { return admin.reqsvr.SetObjAttr(&sysb, &longField, 0); }, tagQEL_RET(4),
+         "The value was refused: "},
+        {"a rename it carries out", [&] { return admin.reqsvr.RenameObj(&sysb, "SYSB"); }, QEL_RET_SUCCESS, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.call(), c.result);
+        const QELString reason = ReqSvrClient::LastReason();
+        if (*c.reason) {
+            EXPECT_NE(reason.find(c.reason), QELString::npos) << reason;
+        } else {
+            EXPECT_EQ(reason, "");
+        }
+    }
+    QELXmit::clear(tooLong);
+    EXPECT_EQ(store->findObj(ReqSvrXmit::id(sysb))->name, "SYSB");
 }
 
 TEST_F(AppServer, MetaDataBundleRoundTripAndStamp) {

@@ -1,0 +1,305 @@
+// What the server refuses reaches the operator: pages and dialogs against
+// the stand-in request server (in this process) with the sample enterprise.
+// An operator whose console offers an administrator's commands (rights
+// taken away on the server since the console last looked) and values the
+// server does not take: each refusal is shown once, as an error, with the
+// server's own reason, and the sheet or dialog stays open with the edits.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDateTimeEdit>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTableView>
+#include <functional>
+
+#include "AutomationTypes.h"
+#include "CActiveXCtl.h"
+#include "CPgActiveXControl.h"
+#include "CPgCICSPlexAggregationRules.h"
+#include "CPgObjTypeExceptionPriorities.h"
+#include "CPgObjTypeExceptionThreshholds.h"
+#include "CPgScheduledTasks.h"
+#include "CRescheduleBatchJobs.h"
+#include "ControlHost.h"
+#include "CountedRef.h"
+#include "DateTimePickerWidget.h"
+#include "HostedControlDispatch.h"
+#include "ListCtrlCell.h"
+#include "PropertyDispatch.h"
+#include "QELAuthorization.h"
+#include "../alerts/AlertPagesFixture.h"
+
+namespace {
+
+// A hosted control whose "ApplyChanges" fails, or that has none.
+class ApplyingControl : public QLineEdit, public HostedControlDispatch {
+public:
+    ApplyingControl(QWidget* parent, bool hasApply) : QLineEdit(parent)
+    {
+        std::vector<PropertyDispatch::Property> properties{
+            {"Object", DISPID_VALUE, [](const VARIANT&) -> HRESULT { return S_OK; }, nullptr}};
+        if (hasApply)
+            properties.push_back({"ApplyChanges", 2, nullptr, nullptr, []() -> HRESULT { return E_FAIL; }});
+        m_dispatch = new PropertyDispatch(std::move(properties));
+    }
+    ~ApplyingControl() override { m_dispatch->Release(); }
+    IDispatch* ControlDispatch() override
+    {
+        m_dispatch->AddRef();
+        return m_dispatch;
+    }
+
+private:
+    IDispatch* m_dispatch;
+};
+constexpr const char* kFailingControl = "Veltrix.Test.FailingApply";
+constexpr const char* kControlWithoutApply = "Veltrix.Test.NoApply";
+const ControlHost::Registrar s_failing(kFailingControl, [](QWidget* p) { return new ApplyingControl(p, true); });
+const ControlHost::Registrar s_noApply(kControlWithoutApply, [](QWidget* p) { return new ApplyingControl(p, false); });
+
+class RefusedSavesTest : public alerttest::AlertPagesTest {
+protected:
+    void SetUp() override
+    {
+        CActiveXCtl::AllowBuiltIn(kFailingControl);
+        CActiveXCtl::AllowBuiltIn(kControlWithoutApply);
+    }
+    void TearDown() override { SignIn("admin", "admin-pw"); }
+
+    // The operator, offered everything on the console.
+    static void OperatorOfferedEverything()
+    {
+        SignIn("operator", "operator-pw");
+        s_console.app->GetModel()->authorization()->authorize(2);
+    }
+    static std::optional<StoreValue> Stored(const char* cid, int no, const char* attr)
+    {
+        QELLOBApp* model = s_console.app->GetModel();
+        const ObjClassRow* cls = model->metaDatabase().objClass(cid);
+        if (!cls) return std::nullopt;
+        return s_console.store->objAttr(StoreObjId{no, static_cast<int16_t>(cls->cno)},
+                                        s_console.store->stringToId(attr).value_or(0));
+    }
+    static std::string StoredText(const char* cid, int no, const char* attr)
+    {
+        auto v = Stored(cid, no, attr);
+        return v ? v->asText() : std::string("-");
+    }
+    // The one report of a refusal: an error that names what could not be
+    // done and ends with the server's reason.
+    void ExpectReported(const char* operation, const std::string& reason)
+    {
+        std::vector<uitest::AskedBox> errors;
+        for (const auto& b : prompts.boxes)
+            if (b.type == static_cast<UINT>(MB_ICONERROR)) errors.push_back(b);
+        ASSERT_EQ(errors.size(), 1u) << (prompts.boxes.empty() ? "no box" : prompts.boxes.back().text);
+        EXPECT_EQ(errors[0].text.rfind(QELString("Could not ") + operation, 0), 0u) << errors[0].text;
+        EXPECT_TRUE(errors[0].text.ends_with(reason)) << errors[0].text << " / " << reason;
+    }
+    static std::string NoRight(const char* right)
+    {
+        return "The user \"operator\" does not hold the right \"" + std::string(right) + "\".";
+    }
+};
+
+TEST_F(RefusedSavesTest, ARefusedSaveKeepsTheSheetOpenWithTheEditsAndShowsTheServersReason)
+{
+    using Thresholds = CPgPropgThreshholds;
+    using Priorities = CPgObjTypeExceptionPriorities;
+    struct Case {
+        const char* page;
+        std::function<std::unique_ptr<CQELPropertyPage>()> make;
+        std::function<Sheet(CQELPropertyPage&)> open;
+        std::function<void(CQELPropertyPage&)> edit;
+        std::function<void(CQELPropertyPage&)> editsKept;
+        std::function<std::string()> stored;
+        const char* operation;
+        const char* right;
+    };
+    const Case cases[] = {
+        {"thresholds", [] { return std::make_unique<CPgObjTypeExceptionThreshholds>(); },
+         [](CQELPropertyPage& p) { return Open(p, "CICS"); },
+         [](CQELPropertyPage& p) {
+             p.GetDlgItemAs<QLineEdit>(Thresholds::IDC_RED_LOW)->setText("23");
+             uitest::ProcessEvents();
+         },
+         [](CQELPropertyPage& p) {
+             uitest::ProcessEvents();
+             EXPECT_EQ(p.GetDlgItemAs<QLineEdit>(Thresholds::IDC_RED_LOW)->text(), "23");
+             auto& page = static_cast<Thresholds&>(p);
+             EXPECT_TRUE(page.GetTable()->IsDirty());
+         },
+         [] { return StoredText("PRBA", 3100, "Low"); }, "save the thresholds", "objTypePropgSettings_modify"},
+        {"exception priorities", [] { return std::make_unique<Priorities>(); },
+         [](CQELPropertyPage& p) { return Open(p, "MVSS"); },
+         [](CQELPropertyPage& p) {
+             Choose(p, Priorities::IDC_CATEGORY, "Batch exceptions");
+             QTableView* view = static_cast<Priorities&>(p).TypesList().GetView();
+             view->selectionModel()->setCurrentIndex(view->model()->index(0, 0),
+                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+             uitest::ProcessEvents();
+             p.GetDlgItemAs<QLineEdit>(Priorities::IDC_DESCRIPTION)->setText("Abnormal end, refused");
+             uitest::ProcessEvents();
+         },
+         [](CQELPropertyPage& p) {
+             uitest::ProcessEvents();
+             EXPECT_EQ(p.GetDlgItemAs<QLineEdit>(Priorities::IDC_DESCRIPTION)->text(), "Abnormal end, refused");
+             EXPECT_TRUE(static_cast<Priorities&>(p).Table().IsDirty());
+         },
+         [] { return StoredText("EXTY", 1, "Desc"); }, "save the exception priorities", "objTypePropgSettings_modify"},
+        {"folder setting of the CICSPlex rules", [] { return std::make_unique<CPgCICSPlexAggregationRules>(); },
+         [](CQELPropertyPage& p) {
+             QELLOBApp* model = s_console.app->GetModel();
+             const ObjClassRow* cls = model->metaDatabase().objClass("CIPX");
+             auto* plex = dynamic_cast<QELLOBObj*>(model->findObj(ObjID(2, cls->cno)));
+             if (plex) plex->AddRef();
+             return Open(p, RPQELLOBObj(plex));
+         },
+         [](CQELPropertyPage& p) {
+             p.GetDlgItemAs<QAbstractButton>(CPgCICSPlexAggregationRules::IDC_AUTO_DELETE)->click();
+         },
+         [](CQELPropertyPage& p) {
+             EXPECT_NE(p.IsDlgButtonChecked(CPgCICSPlexAggregationRules::IDC_AUTO_DELETE), 0u);
+         },
+         [] { return StoredText("CIPX", 2, "AutoDeleteEmptyFolders"); }, "change the value of \"AutoDeleteEmptyFolders\"",
+         "object_modify"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        OperatorOfferedEverything();
+        std::unique_ptr<CQELPropertyPage> page = c.make();
+        Sheet sheet = c.open(*page);
+        const std::string before = c.stored();
+        c.edit(*page);
+        EXPECT_TRUE(page->IsModified());
+        prompts.boxes.clear();
+        EXPECT_FALSE(sheet->ApplyChanges());
+        ExpectReported(c.operation, NoRight(c.right));
+        EXPECT_EQ(c.stored(), before);
+        EXPECT_NE(sheet->GetSafeHwnd(), HWND(0));
+        EXPECT_TRUE(page->IsModified());
+        c.editsKept(*page);
+        sheet.reset();
+    }
+}
+
+TEST_F(RefusedSavesTest, ARefusedDeleteOnAPageShowsTheServersReasonAndTheObjectStays)
+{
+    struct Case {
+        const char* page;
+        std::function<std::unique_ptr<CQELPropertyPage>()> make;
+        const char* cid;
+        int no;
+        std::function<RPQELLOBObj(CQELPropertyPage&)> select;
+        std::function<void(CQELPropertyPage&)> remove;
+        const char* operation;
+    };
+    const Case cases[] = {
+        {"scheduled tasks", [] { return std::make_unique<CPgScheduledTasks>(); }, "MVSS", 1,
+         [](CQELPropertyPage& p) {
+             auto& page = static_cast<CPgScheduledTasks&>(p);
+             page.List().SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+             return page.List().GetItemCount() > 0 ? Counted(dynamic_cast<QELLOBObj*>(page.List().AttributeContainer(0)))
+                                                   : RPQELLOBObj();
+         },
+         [](CQELPropertyPage& p) { static_cast<CPgScheduledTasks&>(p).OnObjDelete(); }, "delete the scheduled task "},
+        {"CICSPlex rules", [] { return std::make_unique<CPgCICSPlexAggregationRules>(); }, "CIPX", 1,
+         [](CQELPropertyPage& p) {
+             auto& page = static_cast<CPgCICSPlexAggregationRules&>(p);
+             page.Rules().SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+             return Counted(dynamic_cast<QELLOBObj*>(page.Rules().AttributeContainer(0)));
+         },
+         [](CQELPropertyPage& p) { static_cast<CPgCICSPlexAggregationRules&>(p).DeleteRule(); }, "delete "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        OperatorOfferedEverything();
+        std::unique_ptr<CQELPropertyPage> page = c.make();
+        Sheet sheet = Open(*page, Obj(c.cid, c.no));
+        RPQELLOBObj chosen = c.select(*page);
+        ASSERT_TRUE(chosen);
+        const StoreObjId id{static_cast<int32_t>(chosen->objID().objNum()),
+                            static_cast<int16_t>(chosen->objID().classNum())};
+        prompts.boxes.clear();
+        prompts.answers = {IDYES};
+        c.remove(*page);
+        ExpectReported(c.operation, NoRight("object_delete"));
+        EXPECT_TRUE(s_console.store->findObj(id).has_value());
+        sheet.reset();
+    }
+}
+
+// Offsets the server refuses (a duration would become negative): the
+// dialog tells why and stays open with what the operator chose.
+TEST_F(RefusedSavesTest, TheOffsetDialogStaysOpenWithItsEditsWhenTheServerRefuses)
+{
+    auto cycle = s_console.store->findObjByName("BTCY", "PAYROLL DAILY");
+    ASSERT_TRUE(cycle);
+    auto parent = s_console.store->parentOf(cycle->id);
+    ASSERT_TRUE(parent);
+    QELLOBApp* model = s_console.app->GetModel();
+    auto* target = dynamic_cast<QELLOBObj*>(model->findObj(ObjID(uint32_t(parent->no), uint16_t(parent->cls))));
+    ASSERT_NE(target, nullptr);
+    target->AddRef();
+    const RPQELLOBObj held(target);
+    const std::string durationBefore = StoredText("BTCY", cycle->id.no, "CurrEstDuration");
+
+    CRescheduleBatchJobs dlg(nullptr);
+    dlg.SetObjIDV({ObjID(uint32_t(cycle->id.no), uint16_t(cycle->id.cls))});
+    dlg.SetTarget(held);
+    bool stayedOpen = false;
+    QTime kept;
+    prompts.dialogDrivers.push_back([&](CDialog& d) {
+        auto& offset = static_cast<CRescheduleBatchJobs&>(d);
+        offset.m_nOffsetType = 1;  // the duration
+        offset.m_nOffsetSign = 1;  // shorter
+        offset.UpdateData(FALSE);
+        offset.Picker()->Edit()->setTime(QTime(23, 0));
+        uitest::ProcessEvents();
+        offset.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        uitest::ProcessEvents();
+        stayedOpen = offset.GetWidget() && offset.GetWidget()->isVisible();
+        kept = offset.Picker()->Edit()->time();
+        offset.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(kept, QTime(23, 0));
+    ExpectReported("run the method OffsetScheduleTimes",
+                   "OffsetScheduleTimes: the duration of PAYROLL DAILY would be negative");
+    for (const auto& b : prompts.boxes) {
+        EXPECT_EQ(b.text.find("RPC error"), QELString::npos) << b.text;
+        EXPECT_EQ(b.text.find("mparams"), QELString::npos) << b.text;
+    }
+    EXPECT_EQ(StoredText("BTCY", cycle->id.no, "CurrEstDuration"), durationBefore);
+}
+
+// A hosted control that fails to take its changes over keeps the sheet
+// open and says so; one without "ApplyChanges" has nothing to apply.
+TEST_F(RefusedSavesTest, AHostedControlThatFailsToApplyKeepsTheSheetOpenAndSaysWhy)
+{
+    struct Case {
+        const char* control;
+        bool applied;
+    };
+    for (const Case& c : {Case{kFailingControl, false}, Case{kControlWithoutApply, true}}) {
+        SCOPED_TRACE(c.control);
+        CPgActiveXControl page("test.dll", c.control);
+        Sheet sheet = Open(page, Obj("MVSS", 1));
+        ASSERT_NE(page.Control().GetWidget(), nullptr);
+        page.SendMessage(RegisterWindowMessage("QELM_ATTRSCHANGED"), 0, 1);
+        prompts.boxes.clear();
+        EXPECT_EQ(sheet->ApplyChanges() != FALSE, c.applied);
+        if (c.applied) {
+            EXPECT_TRUE(prompts.boxes.empty());
+        } else {
+            ASSERT_EQ(prompts.boxes.size(), 1u);
+            EXPECT_EQ(prompts.boxes[0].text, "The control could not apply the changes: error 0x80004005.");
+            EXPECT_EQ(prompts.boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+            EXPECT_NE(sheet->GetSafeHwnd(), HWND(0));
+        }
+    }
+}
+
+}  // namespace
