@@ -52,6 +52,8 @@ const UINT WM_QEL_UPDATE_DEPENDENT_VIEWS = RegisterWindowMessage("WM_QEL_UPDATE_
 
 namespace {
 
+const UINT QELM_REQUESTOBJCHANGE = RegisterWindowMessage("QELM_REQUESTOBJCHANGE");
+
 const StringTable::Entries s_strings{
     {IDS_LARGE_RESULT_TEXT,
      "The requested result set contains %lu objects.  Please select the number of objects to be retrieved."},
@@ -158,6 +160,7 @@ void CQELMethodView::AddHandlers()
         return LRESULT(0);
     });
     AddMessageHandler(WM_QEL_UPDATE_DEPENDENT_VIEWS, [this](WPARAM, LPARAM) { return OnUpdateDependentViews(); });
+    AddMessageHandler(QELM_REQUESTOBJCHANGE, [this](WPARAM w, LPARAM) { return OnRequestObjChange(w); });
     AddMessageHandler(WM_QEL_PROPERTYSHEET_CLOSED, [this](WPARAM, LPARAM l) {
         OnPropertySheetClosed(l);
         return LRESULT(0);
@@ -745,12 +748,10 @@ void CQELMethodView::OnDestroy()
         KillTimer(m_nTimer);
         m_nTimer = 0;
     }
-    if (m_pPropertySheet) {
-        CQELPropertySheet* sheet = m_pPropertySheet;
-        m_pPropertySheet = nullptr;
-        sheet->DestroyWindow();
-        delete sheet;
-    }
+    m_bDestroying = true;
+    // The sheet goes before the view and deletes itself as it goes.
+    if (CWnd* sheet = GetPropertySheet()) sheet->DestroyWindow();
+    m_hPropertySheet = 0;
     m_sheetObj = RPQELLOBObj();
     CQELFormView::OnDestroy();
 }

@@ -169,7 +169,14 @@ public:
     UINT GetTrackedMenuId() const { return m_nTrackedMenuId; }
     CListCtrl* GetSummaryList() const { return m_pSummary; }
     // The modeless property sheet opened from a row (null when none is open).
-    CQELPropertySheet* GetPropertySheet() const { return m_pPropertySheet; }
+    CQELPropertySheet* GetPropertySheet() const;
+    // The sheet that follows this view's object requests: the one opened from
+    // a row, else the one the view's object commands opened; null when none.
+    CWnd* GetOpenPropertySheet() const;
+    // An object request (a heap ObjID, taken over): the object's row is
+    // selected alone and shown, and an open sheet turns to the object; -1
+    // for the null id.
+    LRESULT OnRequestObjChange(WPARAM wParam);
     QELRegKey* GetRegKey() const { return m_pRegKey.get(); }
 
     void DoDataExchange(CDataExchange* pDX) override;
@@ -255,7 +262,8 @@ private:
     COLORREF m_textColor;
     COLORREF m_bkColor;
     UINT m_nTimer = 0;
-    CQELPropertySheet* m_pPropertySheet = nullptr;
+    HWND m_hPropertySheet = 0;
+    bool m_bDestroying = false;
     std::unique_ptr<PrintState> m_print;
     BOOL m_bExtraColumns = FALSE;
     UINT m_nIDMenuItem;

@@ -15,6 +15,8 @@
 #include "CQELBusyCursor.h"
 #include "CQELMethodListCtrl.h"
 #include "CQELMethodView.h"
+#include "CQELDocument.h"
+#include "CQELObjectView.h"
 #include "CRenameObjDlg.h"
 #include "CVeltrixApp.h"
 #include "ObjType.h"
@@ -177,13 +179,13 @@ void CQELMethodView::OnObjProperties()
     CQELBusyCursor busy(*this);
     RPQELLOBObj obj = FocusedObjWithRight("object_view");
     if (!obj) return;
-    if (m_pPropertySheet) {
+    if (CQELPropertySheet* open = GetPropertySheet()) {
         RefreshRow(-1);
         m_sheetObjID = obj->objID();
         m_sheetObj = obj;
         // The sheet receives an id (owned by the message), never a pointer
         // that a refresh may free.
-        PostOwnedMessage(m_pPropertySheet->GetSafeHwnd(), WM_QEL_SETNEWOBJECT, std::make_unique<ObjID>(obj->objID()));
+        PostOwnedMessage(open->GetSafeHwnd(), WM_QEL_SETNEWOBJECT, std::make_unique<ObjID>(obj->objID()));
         return;
     }
     m_sheetObjID = obj->objID();
@@ -192,7 +194,8 @@ void CQELMethodView::OnObjProperties()
     std::unique_ptr<CQELPropertySheet> sheet = CQELPropertySheet::MakeObjectSheet(
         obj.get(), parent, const_cast<ObjType*>(obj->objType()), "Object Properties: " + obj->name(), this, FALSE);
     if (sheet && sheet->Create(this)) {
-        m_pPropertySheet = sheet.release();
+        // A modeless sheet deletes itself when its window goes.
+        m_hPropertySheet = sheet.release()->GetSafeHwnd();
         return;
     }
     MessageBeep(MB_OK);
@@ -200,10 +203,54 @@ void CQELMethodView::OnObjProperties()
     m_sheetObjID = ObjID();
 }
 
+CQELPropertySheet* CQELMethodView::GetPropertySheet() const
+{
+    return dynamic_cast<CQELPropertySheet*>(CWnd::FromHandle(m_hPropertySheet));
+}
+
+CWnd* CQELMethodView::GetOpenPropertySheet() const
+{
+    if (CWnd* own = GetPropertySheet()) return own;
+    auto* objectView = dynamic_cast<const CQELObjectView*>(this);
+    return objectView ? objectView->GetPropertySheet() : nullptr;
+}
+
+LRESULT CQELMethodView::OnRequestObjChange(WPARAM wParam)
+{
+    const std::unique_ptr<ObjID> id(reinterpret_cast<ObjID*>(wParam));
+    if (!id || id->isNull()) return -1;
+    RPQELLOBObj obj;
+    CQELMethodListCtrl* list = GetListCtrl();
+    if (const int row = list ? list->FindItem(*id) : -1; row >= 0) {
+        for (int i = list->GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list->GetNextItem(i, LVNI_SELECTED))
+            list->SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        list->EnsureVisible(row);
+        obj = HoldObj(CQELMethodView::GetRowObj(row));
+        if (auto* doc = dynamic_cast<CQELDocument*>(GetDocument()); doc && obj) doc->SetSelectedObj(obj, this);
+    }
+    CWnd* sheet = GetOpenPropertySheet();
+    if (!sheet) return 0;
+    if (!obj)
+        if (QELLOBApp* model = Model()) obj = HoldObj(dynamic_cast<QELLOBObj*>(model->findObj(*id)));
+    if (!obj) {
+        MessageBeep(MB_OK);
+        return 0;
+    }
+    if (sheet == GetPropertySheet()) {
+        m_sheetObjID = obj->objID();
+        m_sheetObj = obj;
+    }
+    PostOwnedMessage(sheet->GetSafeHwnd(), WM_QEL_SETNEWOBJECT, std::make_unique<ObjID>(obj->objID()));
+    return 0;
+}
+
 void CQELMethodView::OnPropertySheetClosed(LPARAM sheet)
 {
-    if (reinterpret_cast<CQELPropertySheet*>(sheet) == m_pPropertySheet) m_pPropertySheet = nullptr;
-    RefreshRow(-1);
+    // The sheet tells as its window goes, its handle already given back.
+    if (!CWnd::FromHandle(m_hPropertySheet) || reinterpret_cast<CWnd*>(sheet) == CWnd::FromHandle(m_hPropertySheet))
+        m_hPropertySheet = 0;
+    if (!m_bDestroying) RefreshRow(-1);
     m_sheetObjID = ObjID();
     m_sheetObj = RPQELLOBObj();
 }
@@ -272,8 +319,13 @@ void CQELMethodView::OpenViewOnSelectedObj(int nViewType, UINT nIDError)
 {
     CQELBusyCursor busy(*this);
     RPQELLOBObj obj = HoldObj(GetRowObj(-1));
+    if (!obj) {
+        MessageBeep(MB_OK);
+        AfxMessageBox(IDS_NO_OBJECT_SELECTED, MB_ICONWARNING);
+        return;
+    }
     CVeltrixApp* app = CVeltrixApp::Instance();
-    if (!obj || !app) return;
+    if (!app) return;
     if (!app->OpenViewByObjID(nViewType, obj->objID()))
         MessageBox(FormatStringV(nIDError, ClassDescription(*obj).c_str(), obj->name().c_str()), QELString(), MB_OK);
 }

@@ -13,6 +13,7 @@
 #include "CRenameObjDlg.h"
 #include "CVeltrixApp.h"
 #include "CWinApp.h"
+#include "CountedRef.h"
 #include "DynamicMenu.h"
 #include "PopupMenu.h"
 #include "MenuTables.h"
@@ -224,7 +225,8 @@ void CQELObjectView::OnObjDelete()
 {
     LogLine(0, __LINE__, "CQELObjectView::OnObjDelete: begin.");
     CWaitCursor wait;
-    QELLOBObj* obj = GetCurObj(nullptr, 0);
+    // Held across the boxes below: a change of the model meanwhile cannot free it.
+    const RPQELLOBObj obj = Counted(GetCurObj(nullptr, 0));
     if (!obj) return;
     const ObjID id = obj->objID();
     if (!CheckRight("object_delete", &id)) return;
@@ -248,7 +250,8 @@ void CQELObjectView::OnObjDelete()
 
 void CQELObjectView::OnObjRename()
 {
-    QELLOBObj* obj = GetCurObj(nullptr, 0);
+    // Held across the dialog: a change of the model meanwhile cannot free it.
+    const RPQELLOBObj obj = Counted(GetCurObj(nullptr, 0));
     if (!obj) return;
     const ObjID id = obj->objID();
     if (!CheckRight("object_rename", &id)) return;

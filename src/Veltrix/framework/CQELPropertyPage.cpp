@@ -70,6 +70,9 @@ BOOL CQELPropertyPage::RunLoad()
     else
         m_bLoadGood = good;
     m_bKeepLoad = false;
+    // A load sets the fields up anew: in a sheet that cannot save they take no input.
+    if (m_pQELSheet && m_pQELSheet->IsCloseOnly() && TakesEdits())
+        CQELPropertySheet::LockPageInput(GetWidget(), true);
     return good ? TRUE : FALSE;
 }
 

@@ -36,6 +36,9 @@ public:
     virtual BOOL SavePage();
     // Asks the sheet's owner to show another object.
     void RequestObjChange(const ObjID& id);
+    // Whether the page's fields are edits of the object (a sheet that cannot
+    // save locks them); false for a page that only browses.
+    virtual bool TakesEdits() const { return true; }
 
     // Runs the load now (reloads): the result, FALSE after an exception.
     BOOL RunLoad();

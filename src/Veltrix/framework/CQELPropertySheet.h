@@ -8,6 +8,8 @@
 
 #include "CPropertySheet.h"
 
+class QWidget;
+
 class ObjType;
 class QELLOBObj;
 
@@ -42,18 +44,28 @@ public:
     virtual BOOL ResetPages();
     // SavePage of every page that has a window; FALSE at the first failure.
     virtual BOOL ApplyPages();
-    // Close-only: OK and Apply hidden, Cancel reads "&Close" and is the default.
+    // Close-only: OK and Apply hidden, Cancel reads "&Close" and is the
+    // default, and the pages' fields take no input (LockPageInput).
     virtual BOOL SetCloseOnly(BOOL bCloseOnly);
+    // A sheet that cannot save takes no edits: the page's edit fields become
+    // read-only, its lists, check and radio buttons and sliders take no
+    // input; buttons that show or go elsewhere stay. Unlocking gives back
+    // what the fields were.
+    static void LockPageInput(QWidget* page, bool locked);
     BOOL IsCloseOnly() const { return m_bCloseOnly; }
     // Passes an object request (a heap ObjID, taken over) to the owner; -1
-    // without an owner (the id is freed).
+    // (the id freed) without an owner or when the owner takes no such request.
     virtual LRESULT NotifyOwner(WPARAM wParam, LPARAM lParam);
+    // The owner while its window exists (known by its handle), else null.
+    CWnd* GetOwnerWindow() const;
 
     BOOL OnInitDialog() override;
     void PostNcDestroy() override;
 
 protected:
     BOOL m_bCloseOnly = FALSE;
+    // The owner's window, taken when the sheet's window is made.
+    HWND m_hOwner = 0;
 
 private:
     void InstallHandlers();

@@ -2,6 +2,7 @@
 // removal of items, the LOB entries of a physical object, going to an
 // object, the ownership update and the end of the view.
 #include <QTreeView>
+#include <memory>
 #include <unordered_set>
 
 #include "CFrameWnd.h"
@@ -383,8 +384,11 @@ LRESULT CVeltrixView::GotoObject(ObjID* idParam, LPARAM fromOpening)
             tree.EnsureVisible(item);
             const ObjID at = m_treeItemDict.findObjID(item);
             if (at.isNull()) return -1;
+            // The sheet gets the item's id (owned by the message), never a
+            // pointer that a change of the tree may free before it arrives.
             if (CWnd* sheet = GetPropertySheet())
-                if (QELLOBObj* obj = ObjectOfItem(item)) sheet->PostMessage(WM_QEL_SETNEWOBJECT, 0, reinterpret_cast<LPARAM>(obj));
+                if (ObjectOfItem(item))
+                    PostOwnedMessage(sheet->GetSafeHwnd(), WM_QEL_SETNEWOBJECT, std::make_unique<ObjID>(at));
             return 0;
         }
         if (fromOpening) return 0;  // the view that was opened for it does not open another

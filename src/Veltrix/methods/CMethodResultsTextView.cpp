@@ -72,6 +72,7 @@ const DialogTemplate::Registrar s_form(IDD_METHOD_RESULTS_TEXT, &BuildForm);
 struct RunDone {
     bool ok = false;
     QELString text;
+    MethodInvocation::Reports reports;  // shown by the view
 };
 
 QELString Number(const char* format, double v) {
@@ -110,7 +111,7 @@ struct CMethodResultsTextView::Run {
     std::mutex mutex;
     std::condition_variable ended;
     bool finished = false;
-    QELLOBObj* obj = nullptr;  // referenced by the view until the run has ended
+    RPQELLOBObj obj;  // the run's own reference: the view may go first
     QELString methodText;
     HWND target = 0;
 };
@@ -125,7 +126,7 @@ CMethodResultsTextView::CMethodResultsTextView() : CQELFormView(IDD_METHOD_RESUL
     AddMessageHandler(WM_QEL_METHODTEXT_DONE, [this](WPARAM w, LPARAM) { return OnRunDone(w); });
 }
 
-CMethodResultsTextView::~CMethodResultsTextView() { StopWorker(kStopWaitMs); }
+CMethodResultsTextView::~CMethodResultsTextView() { LetWorkerGo(); }
 
 void CMethodResultsTextView::DoDataExchange(CDataExchange* pDX) {
     CQELFormView::DoDataExchange(pDX);
@@ -208,7 +209,7 @@ bool CMethodResultsTextView::Execute() {
 
     const QELString commandText = CMethodGridWnd::CallTextToCommandText(m_grid.BuildMethodCall(m_obj.get()));
     auto run = std::make_shared<Run>();
-    run->obj = m_obj.get();
+    run->obj = m_obj;
     run->methodText = MethodInvocation::MethodTextOf(commandText);
     run->target = GetSafeHwnd();
     SetRunning(true);
@@ -217,11 +218,19 @@ bool CMethodResultsTextView::Execute() {
         m_worker = std::thread([run] {
             auto done = std::make_unique<RunDone>();
             if (run->obj) {
+                // Never waits for the GUI thread: what the run has to report
+                // goes back with its end.
                 MethodInvocation invocation;
-                if (invocation.Run(run->obj, run->methodText) && invocation.Result()) {
+                invocation.KeepReports();
+                if (invocation.Run(run->obj.get(), run->methodText) && invocation.Result()) {
                     done->ok = true;
                     done->text = ResultText(invocation.Result());
                 }
+                done->reports = invocation.TakeReports();
+            }
+            {
+                QELLOBAppLock lock;  // the last reference may be this one
+                run->obj = RPQELLOBObj();
             }
             {
                 std::lock_guard lock(run->mutex);
@@ -248,11 +257,15 @@ bool CMethodResultsTextView::StopWorker(int waitMs) {
         m_worker.join();
         return true;
     }
-    // The server did not answer in time: the worker is left to end on its
-    // own, and the object it uses stays referenced for the rest of the process.
+    // Not ended in time: the worker is left to end on its own.
     m_worker.detach();
-    new RPQELLOBObj(m_obj);
     return false;
+}
+
+void CMethodResultsTextView::LetWorkerGo() {
+    // The worker holds what it uses and tells a window that is gone nothing.
+    if (m_worker.joinable()) m_worker.detach();
+    m_run.reset();
 }
 
 LRESULT CMethodResultsTextView::OnRunDone(WPARAM wParam) {
@@ -269,12 +282,13 @@ LRESULT CMethodResultsTextView::OnRunDone(WPARAM wParam) {
     m_strStatus = LoadString(IDS_METHOD_DONE);
     EnableRunControls(true);
     UpdateData(FALSE);
+    if (done) done->reports.Show();
     return 0;
 }
 
 void CMethodResultsTextView::OnDestroy() {
-    StopWorker(kStopWaitMs);
-    m_run.reset();
+    // Closing never waits for a run: the console stays responsive.
+    LetWorkerGo();
     SetRunning(false);
     CQELFormView::OnDestroy();
 }

@@ -5,10 +5,10 @@
 // its status reads "Running" and then "Done", and a second Execute while a
 // run goes on does nothing.
 //
-// The worker touches no window and holds no reference of its own: the view
-// keeps the object referenced until the run has ended, and the end of the
-// run comes back as a posted message. A view destroyed during a run (the
-// console closing) waits for the worker a bounded time.
+// The worker touches no window, holds its own reference to the object and
+// never waits for the GUI thread (what it has to report comes back with the
+// end of the run, a posted message). A view destroyed during a run does not
+// wait for it: the worker ends on its own, and its end reaches no window.
 #include <QPointer>
 #include <QRect>
 #include <memory>
@@ -28,7 +28,7 @@ extern const UINT WM_QEL_METHODTEXT_DONE;
 class CMethodResultsTextView : public CQELFormView {
     DECLARE_DYNCREATE(CMethodResultsTextView)
 public:
-    // How long a destroyed view waits for its worker.
+    // How long the end of a run waits for its worker to return.
     static constexpr int kStopWaitMs = 15000;
 
     CMethodResultsTextView();
@@ -68,6 +68,8 @@ private:
     void EnableRunControls(bool enable);
     // Joins the worker of the run (bounded); false when it did not end.
     bool StopWorker(int waitMs);
+    // Lets a running worker end on its own (never waits).
+    void LetWorkerGo();
 
     CMethodGridWnd m_grid;
     RPQELLOBObj m_obj;

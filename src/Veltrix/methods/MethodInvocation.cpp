@@ -38,11 +38,19 @@ QELVariant NumberValue(const QELString& text) {
     return QELVariant(std::strtod(text.c_str(), nullptr));
 }
 
-void Report(unsigned id) {
-    PromptService::MessageBox(nullptr, LoadString(id), QELString(), MB_ICONERROR | MB_OK);
+}  // namespace
+
+void MethodInvocation::Reports::Show() const {
+    if (messageId) PromptService::MessageBox(nullptr, LoadString(messageId), QELString(), MB_ICONERROR | MB_OK);
+    if (error) ReportedCall([this]() -> BOOL { std::rethrow_exception(error); });
 }
 
-}  // namespace
+void MethodInvocation::Report(unsigned messageId) {
+    Reports reports;
+    reports.messageId = messageId;
+    if (m_bKeepReports) m_reports = reports;
+    else reports.Show();
+}
 
 MethodInvocation::~MethodInvocation() { Release(); }
 
@@ -95,6 +103,7 @@ bool MethodInvocation::ParseParams(const QELString& methodText, const std::vecto
 
 bool MethodInvocation::Run(QELLOBObj* obj, const QELString& methodText) {
     Release();
+    m_reports = Reports();
     m_inputs.clear();
     m_outputs.clear();
     if (!obj || !g_theQELAbstractApp) return false;
@@ -127,10 +136,21 @@ bool MethodInvocation::Run(QELLOBObj* obj, const QELString& methodText) {
         if (!(p->flags & 1)) values.append(static_cast<uint16_t>(p->position), QELVariant(""));
 
     tagMETHOD_PARAMS* in = values.toXmit();
-    const bool ok = ReportedCall([&] {
+    const auto call = [&] {
         obj->invokeMethod(static_cast<uint32_t>(method->id), in, &m_result);
         return TRUE;
-    });
+    };
+    bool ok = true;
+    if (!m_bKeepReports) {
+        ok = ReportedCall(call);
+    } else {
+        try {
+            call();
+        } catch (...) {
+            m_reports.error = std::current_exception();
+            ok = false;
+        }
+    }
     XCMETHOD_PARAMS::release(in);
     if (!ok) Release();
     return ok;

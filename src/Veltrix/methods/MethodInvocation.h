@@ -8,8 +8,11 @@
 //
 // Failures are shown to the operator ("Method Not Defined", "Method
 // parameters formatted incorrectly.", the console's reports of model
-// exceptions) and nothing is sent for the first two. Callable from a worker
-// thread: the boxes come up on the GUI thread.
+// exceptions) and nothing is sent for the first two. A run on a worker
+// thread keeps its reports instead (KeepReports): the worker never waits
+// for the GUI thread, which shows them when it takes the run's end.
+#include <exception>
+#include <utility>
 #include <vector>
 
 #include "QELString.h"
@@ -27,8 +30,20 @@ public:
     MethodInvocation(const MethodInvocation&) = delete;
     MethodInvocation& operator=(const MethodInvocation&) = delete;
 
+    // What a run had to report: a message of the string table, or what the
+    // call raised.
+    struct Reports {
+        unsigned messageId = 0;
+        std::exception_ptr error;
+        // Shows them (GUI thread) as a run that shows its reports would have.
+        void Show() const;
+    };
+
     // True when the method ran; the result may still be empty.
     bool Run(QELLOBObj* obj, const QELString& methodText);
+    // From now on the runs keep their reports (TakeReports) instead of showing them.
+    void KeepReports() { m_bKeepReports = true; }
+    Reports TakeReports() { return std::exchange(m_reports, Reports()); }
 
     // The returned parameters, kept until Release or the end of this object.
     tagMETHOD_PARAMS* Result() const { return m_result; }
@@ -53,6 +68,10 @@ public:
 
 private:
     void Release();
+    void Report(unsigned messageId);
+
+    bool m_bKeepReports = false;
+    Reports m_reports;
 
     tagMETHOD_PARAMS* m_result = nullptr;
     std::vector<const MethodParamRow*> m_inputs;

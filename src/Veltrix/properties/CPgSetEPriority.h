@@ -22,6 +22,8 @@ public:
 
     BOOL OnInitDialog() override;
     BOOL LoadPage() override;
+    // The page browses; the category chosen only picks what it lists.
+    bool TakesEdits() const override { return false; }
     // Lists the exception types of the chosen category.
     void OnCategoryChosen();
 

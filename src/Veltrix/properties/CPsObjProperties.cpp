@@ -71,7 +71,7 @@ CPsObjProperties::~CPsObjProperties()
 {
     if (GetWidget()) DestroyWindow();
     DeletePages();
-    PurgeEventLinks();
+    PurgeEventLinks(m_obj.get());
 }
 
 void CPsObjProperties::DeletePages()
@@ -80,19 +80,19 @@ void CPsObjProperties::DeletePages()
     m_ownedPages.clear();
 }
 
-void CPsObjProperties::PurgeEventLinks()
+void CPsObjProperties::PurgeEventLinks(QELLOBObj* shown)
 {
     QELLOBApp* model = Model();
-    if (!m_obj || !model) return;
+    if (!shown || !model) return;
     std::vector<uint16_t> classes;
     for (const char* cid : {"EXCP", "MESG", "CHEV"})
         if (const ObjClassRow* row = model->objClass(cid)) classes.push_back(row->cno);
     if (classes.empty()) return;
     // An entry's pages read the links of the object it stands for.
-    QELLOBObj* target = PhysicalTarget(m_obj.get());
+    QELLOBObj* target = PhysicalTarget(shown);
     QELLOBAppLock lock;
     std::vector<QELLink> purge;
-    for (QELLOBObj* obj : {m_obj.get(), target != m_obj.get() ? target : nullptr}) {
+    for (QELLOBObj* obj : {shown, target != shown ? target : nullptr}) {
         if (!obj) continue;
         for (const QELLinkPtr& link : obj->sourceLinks())
             if (link && std::find(classes.begin(), classes.end(), link->dst().classNum()) != classes.end())
@@ -264,12 +264,24 @@ void CPsObjProperties::SetNewObject(const ObjID& id)
         Log(0, "CPsObjProperties::OnSetNewObject: same object return.");
         return;
     }
-    PurgeEventLinks();
+    // The pages of the new object's type are made first: a type without
+    // pages to show leaves the sheet on its object, so that the pages it
+    // shows never save into another one.
+    RPQELLOBObj oldObj = m_obj, oldParent = m_parent;
+    ObjType* oldType = m_pObjType;
     m_obj = Counted(obj);
     m_parent = Counted(const_cast<QELLOBObj*>(dynamic_cast<const QELLOBObj*>(obj->parent())));
     if (ObjType* type = model->findObjType(obj->objTypeID().id())) m_pObjType = type;
+    if (SetupPropertySheet(FALSE) == 0) {
+        m_obj = oldObj;
+        m_parent = oldParent;
+        m_pObjType = oldType;
+        MessageBeep(MB_OK);
+        Log(0, "CPsObjProperties::OnSetNewObject: no pages for the new object; return.");
+        return;
+    }
+    PurgeEventLinks(oldObj.get());
     SetCloseOnly(ModifyRefused() ? TRUE : FALSE);
-    SetupPropertySheet(FALSE);
     Log(0, "CPsObjProperties::OnSetNewObject: return.");
 }
 

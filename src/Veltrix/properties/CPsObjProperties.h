@@ -54,9 +54,9 @@ private:
     // The page objects' ids of the type in ascending order; false when the
     // type has no "AttributePages".
     bool PageObjectIds(ObjType& type, std::vector<ObjID>& ids);
-    // Forgets the cached exception, message and child-event links of the
-    // object (and of the object an entry stands for).
-    void PurgeEventLinks();
+    // Forgets the cached exception, message and child-event links of a
+    // shown object (and of the object an entry stands for).
+    void PurgeEventLinks(QELLOBObj* shown);
     bool ModifyRefused() const;
 
     RPQELLOBObj m_obj;

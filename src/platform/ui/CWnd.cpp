@@ -64,6 +64,8 @@ public:
     }
     // The window object may be gone before the widget's last events.
     void Forget() { m_wnd = nullptr; }
+    // (The hook is the window's friend in this file.)
+    static void CollectOwningWindows(const QWidget* widget, std::vector<HWND>& found);
 
 private:
     CWnd* m_wnd;
@@ -128,10 +130,32 @@ BOOL CWnd::SubclassDlgItem(int id, CWnd* parent) {
     return parent ? SubclassWindow(parent->GetDlgItem(id)) : FALSE;
 }
 
+// The windows inside widget that own their widgets, the outermost ones
+// only (each destroys those inside it), in creation order.
+void WindowEventHook::CollectOwningWindows(const QWidget* widget, std::vector<HWND>& found) {
+    for (QObject* child : widget->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w) continue;
+        CWnd* wnd = CWnd::FromWidget(w);
+        if (wnd && wnd->m_bOwnsWidget) found.push_back(wnd->GetSafeHwnd());
+        else CollectOwningWindows(w, found);
+    }
+}
+
 BOOL CWnd::DestroyWindow() {
     if (!m_pWidget || m_bInDestroy) return FALSE;
     m_bInDestroy = true;
     OnDestroy();
+    // The windows inside this one go next, each with its own destroy
+    // handling, while this window's handle still stands for it: a view
+    // closes its dialogs, and a dialog tells its owner, before the owner
+    // goes. Qt would delete them later, parent first, without either.
+    if (m_pWidget) {
+        std::vector<HWND> inner;
+        WindowEventHook::CollectOwningWindows(m_pWidget, inner);
+        for (HWND h : inner)
+            if (CWnd* wnd = FromHandle(h)) wnd->DestroyWindow();
+    }
     bool own = m_bOwnsWidget;
     QWidget* w = Detach();
     m_controls.clear();

@@ -637,10 +637,17 @@ TEST_F(BatchViewsTest, TheHistoryButtonOpensTheHistoryOfTheSelectedJobOrOfTheWho
         {"a key job: its batch job", 0, "PAYD30", "ABACKUP"},
         {"another job: its entry", 0, "PAYD40", "PAYD40"},
         {"all jobs: the cycle", 1, "PAYD40", "PAYROLL DAILY"},
+        {"no job selected: it says so", 0, nullptr, "No object is currently selected!"},
+        {"all jobs, none selected: the cycle", 1, nullptr, "PAYROLL DAILY"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Click(jobs, RowNamed(&jobs->JobList(), c.row, CBatchCycleJobListCtrl::kJob));
+        if (c.row) {
+            Click(jobs, RowNamed(&jobs->JobList(), c.row, CBatchCycleJobListCtrl::kJob));
+        } else {
+            CQELMethodListCtrl* list = jobs->GetListCtrl();
+            for (int r = 0; r < list->GetItemCount(); ++r) list->SetItemState(r, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        }
         jobs->m_historyScope = c.scope;
         jobs->UpdateData(FALSE);
         jobs->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BATCH_HISTORY_BUTTON, BN_CLICKED), 0);

@@ -40,6 +40,7 @@
 #include "CQELDocument.h"
 #include "CQELMDIChildWnd.h"
 #include "CQELMultiDocTemplate.h"
+#include "CQELPropertyPage.h"
 #include "CQELToolBar.h"
 #include "CActiveXCtl.h"
 #include "CActiveXDialog.h"
@@ -909,6 +910,64 @@ TEST_F(MethodViewTest, PropertiesOfAnotherRowSwitchTheOpenSheetThoughARefreshRun
     EXPECT_EQ(view->GetPropertySheet()->GetObj()->objID(), second->objID());
     view->GetPropertySheet()->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     uitest::ProcessEvents();
+}
+
+TEST_F(MethodViewTest, AGoToFromTheSheetSelectsTheRowAndTurnsTheSheet)
+{
+    auto* view = Open(s_rows, Obj("CIPX", "PLEXPROD"));
+    ASSERT_NE(view, nullptr);
+    const RPQELLOBObj first = Obj("CICS", "CICSPA1"), second = Obj("CICS", "CICSPB1"), plex = Obj("CIPX", "PLEXPROD");
+    ASSERT_GE(Focus(view, first), 0);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_OBJ_PROPERTIES, BN_CLICKED), 0);
+    CPsObjProperties* sheet = view->GetPropertySheet();
+    ASSERT_NE(sheet, nullptr);
+    auto* page = dynamic_cast<CQELPropertyPage*>(sheet->GetPage(0));
+    ASSERT_NE(page, nullptr);
+    CQELMethodListCtrl* list = view->GetListCtrl();
+    // A page asks for the second row's object: the view selects that row
+    // alone, and the sheet shows it.
+    page->RequestObjChange(second->objID());
+    // Page to sheet to view to sheet: three posted messages.
+    uitest::ProcessUntil([&] { return sheet->GetObj() && sheet->GetObj()->objID() == second->objID(); });
+    ASSERT_NE(sheet->GetObj(), nullptr);
+    EXPECT_EQ(sheet->GetObj()->objID(), second->objID());
+    const int row = list->GetNextItem(-1, LVNI_SELECTED);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(list->FindObjID(row), second->objID());
+    EXPECT_EQ(list->GetNextItem(row, LVNI_SELECTED), -1);
+    // An object that no row shows still reaches the sheet; the rows stay.
+    page = dynamic_cast<CQELPropertyPage*>(sheet->GetPage(0));
+    ASSERT_NE(page, nullptr);
+    page->RequestObjChange(plex->objID());
+    uitest::ProcessUntil([&] { return sheet->GetObj() && sheet->GetObj()->objID() == plex->objID(); });
+    ASSERT_NE(sheet->GetObj(), nullptr);
+    EXPECT_EQ(sheet->GetObj()->objID(), plex->objID());
+    EXPECT_EQ(list->FindObjID(list->GetNextItem(-1, LVNI_SELECTED)), second->objID());
+    // The null id is no request.
+    EXPECT_EQ(view->OnRequestObjChange(reinterpret_cast<WPARAM>(new ObjID)), -1);
+    sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    uitest::ProcessEvents();
+}
+
+TEST_F(MethodViewTest, ClosingTheWindowClosesTheOpenSheetFirst)
+{
+    for (const bool byOperator : {true, false}) {
+        SCOPED_TRACE(byOperator ? "the operator closes the window" : "the window is destroyed");
+        auto* view = Open(s_rows, Obj("CIPX", "PLEXPROD"));
+        ASSERT_NE(view, nullptr);
+        ASSERT_GE(Focus(view, Obj("CICS", "CICSPA1")), 0);
+        view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_OBJ_PROPERTIES, BN_CLICKED), 0);
+        ASSERT_NE(view->GetPropertySheet(), nullptr);
+        const HWND hSheet = view->GetPropertySheet()->GetSafeHwnd(), hView = view->GetSafeHwnd();
+        auto* child = dynamic_cast<CQELMDIChildWnd*>(view->GetParentFrame());
+        ASSERT_NE(child, nullptr);
+        if (byOperator) child->GetSubWindow()->close();
+        else child->DestroyWindow();
+        uitest::ProcessEvents();
+        EXPECT_FALSE(IsWindow(hSheet));
+        EXPECT_FALSE(IsWindow(hView));
+        EXPECT_TRUE(s_rows->GetDocuments().empty());
+    }
 }
 
 TEST_F(MethodViewTest, InsertAsksForTheNewObjectUnderTheRowsObjectAndNothingForAnUnknownType)

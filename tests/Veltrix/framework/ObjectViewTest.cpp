@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <sstream>
+#include <utility>
 
 #include "CDialog.h"
 #include "CQELDocument.h"
@@ -22,6 +23,7 @@
 #include "HTREEITEM_DATA.h"
 #include "MenuTables.h"
 #include "ObjectViewMenu.h"
+#include "PromptService.h"
 #include "QELAuthorization.h"
 #include "QELCallResult.h"
 #include "QELLog.h"
@@ -116,6 +118,38 @@ private:
         return m_accept;
     }
     bool m_accept;
+};
+
+// A facade that counts what it is asked in counters that outlive it.
+class WatchedObj : public AnsweringObj {
+public:
+    WatchedObj(QELLOBObj* like, int& asked, bool& gone) : AnsweringObj(like, true), m_asked(asked), m_gone(gone) {}
+    ~WatchedObj() override { m_gone = true; }
+    bool deleteObj() override
+    {
+        ++m_asked;
+        return AnsweringObj::deleteObj();
+    }
+    bool renameObj(const char* newName) override
+    {
+        ++m_asked;
+        return AnsweringObj::renameObj(newName);
+    }
+
+private:
+    int& m_asked;
+    bool& m_gone;
+};
+
+// Answers as the recorder does, and takes one step when the first box comes up.
+class StepAtFirstBox : public uitest::PromptRecorder {
+public:
+    int MessageBox(const QELString& text, const QELString& caption, UINT type) override
+    {
+        if (auto run = std::exchange(step, nullptr)) run();
+        return PromptRecorder::MessageBox(text, caption, type);
+    }
+    std::function<void()> step;
 };
 
 // A modeless dialog that tells its parent of its end, as the owned dialogs do.
@@ -430,6 +464,47 @@ TEST_F(ObjectViewTest, ARefusedDeleteOrRenameIsReported)
         app->CloseAllDocuments(FALSE);
         uitest::ProcessEvents();
         obj->Release();
+    }
+}
+
+TEST_F(ObjectViewTest, DeleteAndRenameHoldTheirObjectWhileTheyAsk)
+{
+    Rights(2);
+    for (const std::string command : {"delete", "rename"}) {
+        SCOPED_TRACE(command);
+        int asked = 0;
+        bool gone = false;
+        auto* obj = new WatchedObj(sysa, asked, gone);
+        CObjFormView* view = Open(obj);
+        ASSERT_NE(view, nullptr);
+        obj->Release();  // the view's document holds the only reference
+        auto* doc = dynamic_cast<CQELDocument*>(view->GetDocument());
+        ASSERT_NE(doc, nullptr);
+        // While the question is up the document lets the object go.
+        auto letGo = [doc, view] { doc->SetViewObj(RPQELLOBObj(), view); };
+        if (command == "delete") {
+            {
+                StepAtFirstBox answering;
+                answering.answers = {IDNO, IDYES};
+                answering.step = letGo;
+                view->OnObjDelete();
+                EXPECT_EQ(answering.boxes.size(), 2u);
+            }
+            PromptService::SetAnswerer(&prompts);
+        } else {
+            prompts.dialogDrivers.push_back([letGo](CDialog& d) {
+                letGo();
+                d.GetDlgItemAs<QLineEdit>(IDC_RENAME_TO)->setText("SYSB");
+                d.GetDlgItemAs<QPushButton>(IDOK)->click();
+            });
+            view->OnObjRename();
+            EXPECT_TRUE(prompts.dialogDrivers.empty());
+        }
+        // The command asked the object it was given, and let it go after.
+        EXPECT_EQ(asked, 1);
+        app->CloseAllDocuments(FALSE);
+        uitest::ProcessEvents();
+        EXPECT_TRUE(gone);
     }
 }
 

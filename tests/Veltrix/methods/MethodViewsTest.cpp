@@ -2,11 +2,13 @@
 // with a console logged in to it: the form view with the demo methods of
 // an MVS system (values reaching the server as typed, scalars in declared
 // order, the last of two tables, rows with and without objects), the text
-// view's worker (one run at a time, a close during a run), restoring a
+// view's worker (one run at a time, a close during a run that does not wait,
+// a failure reported at the end of its run), restoring a
 // stored view, the method information dialog, the CICSPlex grid's Go To,
 // and a picture of a results form.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -272,21 +274,49 @@ TEST_F(MethodViewsTest, TheTextViewRunsOnceAtATimeAndReportsDone)
     EXPECT_NE(prompts.boxes[0].text.find("could not be written"), QELString::npos);
 }
 
-TEST_F(MethodViewsTest, ClosingTheViewDuringARunWaitsForTheWorker)
+TEST_F(MethodViewsTest, ClosingTheViewDuringARunLetsTheWorkerEndOnItsOwn)
 {
-    auto* view = Opened<CMethodResultsTextView>(Obj("MVSS", "SYSC"), "MVSS_DemoSlow Seconds=1", true);
+    auto* view = Opened<CMethodResultsTextView>(Obj("MVSS", "SYSC"), "MVSS_DemoSlow Seconds=2", true);
     ASSERT_NE(view, nullptr);
     const int before = DemoMethods::slowCalls();
     ASSERT_TRUE(view->Execute());
     ASSERT_TRUE(uitest::ProcessUntil([&] { return DemoMethods::slowCalls() == before + 1; }, 5000));
     // The document refuses to close; the console going away destroys the
-    // window, which waits for the worker.
+    // window, which does not wait for the server's answer.
     s_app->CloseAllDocuments(TRUE);
     EXPECT_TRUE(view->IsRunning());
     EXPECT_EQ(s_app->GetViewTemplate(kViewMethodResultsText)->GetDocuments().size(), 1u);
+    QElapsedTimer closing;
+    closing.start();
     view->GetParentFrame()->DestroyWindow();
+    EXPECT_LT(closing.elapsed(), 1000);
     uitest::ProcessEvents();
-    // The document went with its last view.
+    // The document went with its last view; the run's end reaches no window.
+    EXPECT_TRUE(s_app->GetViewTemplate(kViewMethodResultsText)->GetDocuments().empty());
+    uitest::ProcessUntil([] { return false; }, 2500);  // the worker's end
+    EXPECT_TRUE(prompts.boxes.empty());
+}
+
+TEST_F(MethodViewsTest, AFailingRunIsReportedAtItsEndAndClosingNeverWaitsForIt)
+{
+    auto* view = Opened<CMethodResultsTextView>(Obj("MVSS", "SYSA"), "MVSS_DemoFail Reason=\"disk full\"", true);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->Execute());
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return !view->IsRunning(); }, 10000));
+    EXPECT_EQ(view->GetStatusText(), "Done");
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_NE(prompts.boxes[0].text.find("invoking method"), QELString::npos) << prompts.boxes[0].text;
+
+    // The worker never waits for the GUI thread, so a window closed while
+    // the failure is on its way goes at once, and the report goes with it.
+    prompts.boxes.clear();
+    ASSERT_TRUE(view->Execute());
+    QElapsedTimer closing;
+    closing.start();
+    view->GetParentFrame()->DestroyWindow();
+    EXPECT_LT(closing.elapsed(), 3000);
+    uitest::ProcessUntil([] { return false; }, 500);
+    EXPECT_TRUE(prompts.boxes.empty());
     EXPECT_TRUE(s_app->GetViewTemplate(kViewMethodResultsText)->GetDocuments().empty());
 }
 

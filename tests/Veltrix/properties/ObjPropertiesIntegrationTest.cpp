@@ -14,6 +14,8 @@
 #include "CActiveXDialog.h"
 #include "CMainFrame.h"
 #include "CQELObjectView.h"
+#include "CVeltrixView.h"
+#include "ViewType.h"
 #include "ControlHost.h"
 #include "HostedControlDispatch.h"
 #include "HostedControlEvents.h"
@@ -27,6 +29,8 @@
 #include "CPgSetEPriority.h"
 #include "CPsObjTypeProperties.h"
 #include "CPsOptions.h"
+#include "CDocTemplate.h"
+#include "CDocument.h"
 #include "CEditObjTypes.h"
 #include "DialogTemplate.h"
 #include "PropgCountsTable.h"
@@ -278,14 +282,28 @@ TEST_F(ObjPropertiesIntegrationTest, AnOperatorGetsACloseOnlySheetAndARefusedWri
     EXPECT_EQ(sheet->GetDlgItemText(IDCANCEL), "&Close");
     EXPECT_TRUE(sheet->GetDlgItem(IDHELP)->isVisibleTo(w));
 
-    // Were the page to save anyway, the server refuses and the page says so.
+    // The fields take no input: nothing is typed that could not be saved.
     auto* page = dynamic_cast<CQELAttributePage*>(sheet->GetPage(0));
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(uitest::ProcessUntil([&] { return page->IsLoaded(); }));
     auto* desc = page->GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_DESCRIPTION);
-    const int64_t before = LastEvent();
-    desc->clear();
+    const QString loaded = desc->text();
     QTest::keyClicks(desc, "Not mine to change");
+    EXPECT_EQ(desc->text(), loaded);
+    EXPECT_FALSE(page->IsModified());
+    EXPECT_FALSE(page->GetDlgItem(CQELAttributePage::IDC_PRIORITY)->isEnabled());
+    // The priority page only browses: its categories can still be chosen.
+    ASSERT_TRUE(sheet->SetActivePage(1));
+    auto* priorities = dynamic_cast<CPgSetEPriority*>(sheet->GetPage(1));
+    ASSERT_NE(priorities, nullptr);
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return priorities->IsLoaded(); }));
+    EXPECT_TRUE(priorities->GetDlgItem(CPgSetEPriority::IDC_CATEGORY)->isEnabled());
+    ASSERT_TRUE(sheet->SetActivePage(0));
+
+    // Were the page to save anyway, the server refuses and the page says so.
+    const int64_t before = LastEvent();
+    desc->setText("Not mine to change");
+    EXPECT_TRUE(page->IsModified());
     EXPECT_FALSE(sheet->ApplyChanges());
     ASSERT_EQ(prompts.boxes.size(), 1u);
     // The server's reason, as an error.
@@ -385,6 +403,74 @@ TEST_F(ObjPropertiesIntegrationTest, ATargetOfAnotherObjectKeepsTheShownPageClas
     ASSERT_TRUE(uitest::ProcessUntil([&] { return page->IsLoaded(); }));
     EXPECT_EQ(page->GetDlgItemText(CQELAttributePage::IDC_NAME), "SYSB");
     sheet->DestroyWindow();
+}
+
+TEST_F(ObjPropertiesIntegrationTest, ASheetTurnedToAnObjectWithoutPagesStaysOnItsObject)
+{
+    ASSERT_TRUE(Login("admin", "admin-demo"));
+    CPsObjProperties* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    auto* page = dynamic_cast<CQELAttributePage*>(sheet->GetPage(0));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return page->IsLoaded(); }));
+    const QString caption = QString::fromStdString(sheet->GetWindowText());
+    // The business container names only pages that cannot be made.
+    QELLOBObj* enterprise = Find(model->enterprise);
+    ASSERT_NE(enterprise, nullptr);
+    PostOwnedMessage(sheet->GetSafeHwnd(), WM_QEL_SETNEWOBJECT, std::make_unique<ObjID>(enterprise->objID()));
+    uitest::ProcessEvents();
+    EXPECT_EQ(sheet->GetObj(), Sysa());
+    EXPECT_EQ(sheet->GetPageCount(), 4);
+    EXPECT_EQ(sheet->GetPage(0), page);
+    EXPECT_EQ(QString::fromStdString(sheet->GetWindowText()), caption);
+    EXPECT_EQ(prompts.beeps.size(), 1u);
+    // An edit typed now goes to SYSA, never to the business container.
+    auto* desc = page->GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_DESCRIPTION);
+    desc->clear();
+    QTest::keyClicks(desc, "Typed on SYSA");
+    ASSERT_TRUE(sheet->ApplyChanges());
+    ReqSvrStore store(servers.DatabasePath(), ReqSvrStore::OpenMode::Existing);
+    auto value = [&](StoreObjId id) {
+        auto v = store.objAttr(id, kDesc);
+        return v ? v->asText() : std::string();
+    };
+    EXPECT_EQ(value(model->sysa), "Typed on SYSA");
+    EXPECT_NE(value(model->enterprise), "Typed on SYSA");
+    sheet->DestroyWindow();
+}
+
+TEST_F(ObjPropertiesIntegrationTest, ASheetOpenedFromTheTreeFollowsAGoTo)
+{
+    ASSERT_TRUE(Login("admin", "admin-demo"));
+    QELLOBObj* enterprise = Find(model->enterprise);
+    QELLOBObj* sysb = Find(model->sysb);
+    ASSERT_NE(enterprise, nullptr);
+    ASSERT_NE(sysb, nullptr);
+    ASSERT_TRUE(app->OpenLOBView(enterprise));
+    uitest::ProcessEvents();
+    CVeltrixView* view = nullptr;
+    for (CDocument* d : app->GetViewTemplate(kViewLOBTree)->GetDocuments())
+        for (CView* v : d->GetViews())
+            if (auto* tree = dynamic_cast<CVeltrixView*>(v)) view = tree;
+    ASSERT_NE(view, nullptr);
+    view->RequestObjChange(Sysa()->objID());
+    uitest::ProcessEvents();
+    ASSERT_EQ(view->GetCurObj(nullptr, 0), Sysa());
+    view->OnProperties();
+    uitest::ProcessEvents();
+    auto* sheet = dynamic_cast<CPsObjProperties*>(view->GetPropertySheet());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->GetObj(), Sysa());
+    // Going to another object in the tree takes the open sheet along.
+    view->RequestObjChange(sysb->objID());
+    uitest::ProcessEvents();
+    EXPECT_EQ(view->GetCurObj(nullptr, 0), sysb);
+    EXPECT_EQ(sheet->GetObj(), sysb);
+    // Closing the tree's window closes its sheet first.
+    const HWND hSheet = sheet->GetSafeHwnd();
+    view->GetParentFrame()->DestroyWindow();
+    uitest::ProcessEvents();
+    EXPECT_FALSE(IsWindow(hSheet));
 }
 
 TEST_F(ObjPropertiesIntegrationTest, InsertCreatesTheObjectOnceAndTurnsToIt)

@@ -17,6 +17,7 @@
 
 #include "CCmdUI.h"
 #include "CCreateContext.h"
+#include "CDialog.h"
 #include "CDocument.h"
 #include "CFrameWnd.h"
 #include "CMDIChildWnd.h"
@@ -25,8 +26,10 @@
 #include "CSplitterWnd.h"
 #include "CView.h"
 #include "CWinApp.h"
+#include "DialogTemplate.h"
 #include "MenuTables.h"
 #include "StringTable.h"
+#include "WindowMessages.h"
 #include "support/UiTestSupport.h"
 
 namespace {
@@ -62,6 +65,50 @@ public:
 };
 int CTestView::s_alive = 0;
 IMPLEMENT_DYNCREATE(CTestView, CView)
+
+// A modeless dialog owned by a view: it tells, as it ends, whether its
+// owner (known by its handle) is still there.
+enum : UINT { IDD_OWNED_BY_VIEW = 9703 };
+void BuildOwnedByView(DialogTemplate& t) { t.Button(IDCANCEL, "Close"); }
+const DialogTemplate::Registrar s_ownedByView(IDD_OWNED_BY_VIEW, &BuildOwnedByView);
+
+class COwnedByView : public CDialog {
+public:
+    explicit COwnedByView(CWnd* owner) : CDialog(static_cast<UINT>(IDD_OWNED_BY_VIEW), owner), m_hOwner(owner->GetSafeHwnd()) {}
+    void PostNcDestroy() override
+    {
+        g_events.push_back(IsWindow(m_hOwner) ? "dialog ended, owner there" : "dialog ended, owner gone");
+        delete this;
+    }
+
+private:
+    HWND m_hOwner;
+};
+
+// A view that opens such a dialog; with s_closesDialog it closes the dialog
+// as it goes, otherwise it leaves the dialog to the framework.
+class COwnerView : public CView {
+    DECLARE_DYNCREATE(COwnerView)
+public:
+    void OnInitialUpdate() override
+    {
+        auto* dlg = new COwnedByView(this);
+        if (dlg->Create(IDD_OWNED_BY_VIEW, this)) m_hDialog = dlg->GetSafeHwnd();
+        else delete dlg;
+    }
+    void OnDestroy() override
+    {
+        g_events.push_back("view destroyed");
+        if (CWnd* dlg = s_closesDialog ? CWnd::FromHandle(m_hDialog) : nullptr) dlg->DestroyWindow();
+        CView::OnDestroy();
+    }
+    static bool s_closesDialog;
+
+private:
+    HWND m_hDialog = 0;
+};
+bool COwnerView::s_closesDialog = true;
+IMPLEMENT_DYNCREATE(COwnerView, CView)
 
 class DocViewTest : public ::testing::Test {
 protected:
@@ -202,6 +249,35 @@ TEST_F(DocViewTest, ClosingTheLastFrameClosesTheDocument)
     EXPECT_EQ(CTestDoc::s_alive, 0);
     EXPECT_EQ(SubWindows(), 0);
     EXPECT_EQ(frame.MDIGetActive(), nullptr);
+}
+
+TEST_F(DocViewTest, ClosingAFrameRunsItsViewsDestroyAndTheirDialogsGoFirst)
+{
+    auto* owners = new CMultiDocTemplate(IDR_TESTDOC, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                         RUNTIME_CLASS(COwnerView));
+    app.AddDocTemplate(owners);
+    struct Case {
+        const char* how;
+        bool viewClosesDialog;
+        bool byOperator;  // the child window closed, else the frame destroyed (the console going)
+    };
+    for (const Case& c : {Case{"operator, view closes", true, true}, Case{"operator, framework closes", false, true},
+                          Case{"destroyed, view closes", true, false}, Case{"destroyed, framework closes", false, false}}) {
+        SCOPED_TRACE(c.how);
+        COwnerView::s_closesDialog = c.viewClosesDialog;
+        CDocument* doc = owners->OpenDocumentFile(nullptr);
+        ASSERT_NE(doc, nullptr);
+        uitest::ProcessEvents();
+        auto* child = dynamic_cast<CMDIChildWnd*>(doc->GetViews().front()->GetParentFrame());
+        ASSERT_NE(child, nullptr);
+        g_events.clear();
+        if (c.byOperator) child->GetSubWindow()->close();
+        else child->DestroyWindow();
+        uitest::ProcessEvents();
+        EXPECT_EQ(g_events, (std::vector<std::string>{"view destroyed", "dialog ended, owner there"}));
+        EXPECT_TRUE(owners->GetDocuments().empty());
+    }
+    COwnerView::s_closesDialog = true;
 }
 
 TEST_F(DocViewTest, CommandsGoFromViewToDocumentTemplateFramesAndApplication)
