@@ -85,8 +85,8 @@ INSERT INTO link_type(code, descr, flags) VALUES
   ('ATRC', 'Notes, recipient lists and settings of an object', 1),
   ('RUNC', 'Host system runs a CICS region', 0),
   ('FILC', 'Files of a CICS region', 1),
-  ('VGSD', 'Disk group to its sub-disks', 3),
-  ('VPXS', 'Plex to its sub-disks', 0),
+  ('VGSD', 'Sub-disk to its disk group', 0),
+  ('VPXS', 'Sub-disk to its plex', 0),
   ('APGS', 'Property pages of a class', 0),
   ('EXCL', 'Exception categories of a class', 0),
   ('EXTL', 'Exception types of a category', 1),
@@ -445,10 +445,10 @@ INSERT INTO permit(link_type, src, dst) VALUES
   ('PHYC', 'MVSS', 'BATC'), ('PHYC', 'MVSS', 'CICS'), ('PHYC', 'MCAT', 'DSN'),
   ('PHYC', 'BCYS', 'BTCY'), ('PHYC', 'BTCY', 'BCJ'),
   ('PHYC', 'CIPX', 'CICS'), ('PHYC', 'CICS', 'TRAN'),
-  ('PHYC', 'UNXH', 'VDG'), ('PHYC', 'VDG', 'VVOL'), ('PHYC', 'VVOL', 'VPLX'),
+  ('PHYC', 'UNXH', 'VDG'), ('PHYC', 'VDG', 'VVOL'), ('PHYC', 'VVOL', 'VPLX'), ('PHYC', 'VDG', 'VSD'),
   ('PHYC', 'IPSN', 'IPSG'), ('PHYC', 'IPSG', 'SNHO'), ('PHYC', 'SMSS', 'SMSM'),
   ('RUNC', 'MVSS', 'CICS'), ('FILC', 'CICS', 'FILE'),
-  ('VGSD', 'VDG', 'VSD'), ('VPXS', 'VPLX', 'VSD'),
+  ('VGSD', 'VSD', 'VDG'), ('VPXS', 'VSD', 'VPLX'),
   ('GENC', 'ROOT', 'PAGE'), ('GENC', 'ROOT', 'EXCA'), ('EXTL', 'EXCA', 'EXTY'),
   ('GENC', 'ROOT', 'STCR'), ('GENC', 'STCR', 'ALRS'), ('GENC', 'STCR', 'OPRI'), ('GENC', 'STCR', 'PRI6'),
   ('ATRC', 'MNO2', 'NOTE'), ('ATRC', 'MNO2', 'NRCE'), ('ATRC', 'MNO2', 'OMGL'),
@@ -873,9 +873,11 @@ INSERT INTO obj(cid, no, name, parent, link)
   SELECT 'VPLX', obj_no, name || '-01', 'VVOL-' || obj_no, 'PHYC' FROM objects WHERE cid = 'VVOL';
 INSERT INTO obj(cid, no, name, parent, link)
   WITH plex(p) AS (VALUES (1), (2), (3), (4), (5), (6)), sd(s) AS (VALUES (1), (2))
-  SELECT 'VSD', (p - 1) * 2 + s, 'disk' || p || '-0' || s, 'VDG-' || ((p + 1) / 2), 'VGSD' FROM plex, sd;
+  SELECT 'VSD', (p - 1) * 2 + s, 'disk' || p || '-0' || s, 'VDG-' || ((p + 1) / 2), 'PHYC' FROM plex, sd;
+-- A sub-disk is the source of the links to its disk group and its plex.
 INSERT INTO link(type, src, dst)
-  SELECT 'VPXS', 'VPLX-' || ((obj_no + 1) / 2), 'VSD-' || obj_no FROM objects WHERE cid = 'VSD';
+  SELECT 'VGSD', 'VSD-' || obj_no, 'VDG-' || (((obj_no + 1) / 2 + 1) / 2) FROM objects WHERE cid = 'VSD'
+  UNION ALL SELECT 'VPXS', 'VSD-' || obj_no, 'VPLX-' || ((obj_no + 1) / 2) FROM objects WHERE cid = 'VSD';
 INSERT INTO val(obj, attr, value)
   SELECT 'VDG-' || obj_no, 'DiskCount', 4 FROM objects WHERE cid = 'VDG'
   UNION ALL SELECT 'VVOL-' || obj_no, 'SizeMB', 2048 * obj_no FROM objects WHERE cid = 'VVOL'

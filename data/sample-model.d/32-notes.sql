@@ -19,16 +19,16 @@ INSERT INTO menu_item(seq, cid, name, item_id, label, parent, action, permission
 INSERT INTO attr_name(name, id) VALUES
   ('eventStatus', 3210), ('owned', 3211), ('srctime', 3212), ('event_cid', 3213), ('eventName', 3214),
   ('eventDetail', 3215), ('eventStateID', 3216), ('seqno', 3217), ('event_id', 3218), ('job_id', 3219),
-  ('ctime', 3220);
+  ('ctime', 3220), ('alertStateID', 3221), ('priorityID', 3222);
 -- The consoles learn attribute names from the classes: an event class, of
 -- which there are no objects, carries them.
 INSERT INTO class(cid, cno, label, isa, flags) VALUES ('EVNT', 3202, 'Event', 'ROOT', 0);
 INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
-  ('EVNT', 'eventStatus', 'byte', 0, '0', 0), ('EVNT', 'AlertStateID', 'int', 0, '0', 0),
+  ('EVNT', 'eventStatus', 'byte', 0, '0', 0), ('EVNT', 'alertStateID', 'int', 0, '0', 0),
   ('EVNT', 'owned', 'byte', 0, '0', 0), ('EVNT', 'srctime', 'datetime', 0, NULL, 0),
   ('EVNT', 'event_cid', 'varchar', 4, NULL, 0), ('EVNT', 'eventName', 'varchar', 64, NULL, 0),
   ('EVNT', 'eventDetail', 'varchar', 255, NULL, 0), ('EVNT', 'eventStateID', 'int', 0, '0', 0),
-  ('EVNT', 'seqno', 'varchar', 32, NULL, 0), ('EVNT', 'PriorityID', 'int', 0, '0', 0),
+  ('EVNT', 'seqno', 'varchar', 32, NULL, 0), ('EVNT', 'priorityID', 'int', 0, '0', 0),
   ('EVNT', 'event_id', 'int', 0, '0', 0), ('EVNT', 'job_id', 'int', 0, '0', 0),
   ('EVNT', 'ctime', 'datetime', 0, NULL, 0);
 INSERT INTO method(id, name, descr) VALUES (3201, 'GetEventHistory', 'The events of an object and its descendants');

@@ -46,7 +46,7 @@ void CEventHistoryListCtrl::DrawListViewSubItem(QPainter& dc, unsigned item, uns
         break;
     }
     case kAlertColumn:
-        if (const QELVField* alert = field("AlertStateID"); alert && !alert->value().isNull())
+        if (const QELVField* alert = field("alertStateID"); alert && !alert->value().isNull())
             DrawSubItem_AlertStateColor(dc, rest, *alert);
         break;
     case kOwnedColumn:

@@ -136,7 +136,7 @@ void CEventHistoryView::OnInitialUpdate()
     const Formatter state = text(&CQELMethodListCtrl::GetDisplayText_StateType);
     const Formatter priority = text(&CQELMethodListCtrl::GetDisplayText_Priority);
     m_list.InitEx(~0ul, {{"Status", 18, AttrId("eventStatus"), 0, QELV_BYTE, 0, nullptr, nullptr},
-                         {"AlertState", 21, AttrId("AlertStateID"), 0, QELV_LONG, 0, alert, list},
+                         {"AlertState", 21, AttrId("alertStateID"), 0, QELV_LONG, 0, alert, list},
                          {"Ownership", 25, AttrId("owned"), 0, QELV_BYTE, 0, owned, list},
                          {"Source Time", 150, AttrId("srctime"), 1, QELV_QELSystemTime, 0, nullptr, nullptr},
                          {"ObjectType", 75, AttrId("cid"), 0, QELV_QELString, 0, cid, list},
@@ -146,7 +146,7 @@ void CEventHistoryView::OnInitialUpdate()
                          {"EventDetail", 200, AttrId("eventDetail"), 0, QELV_QELString, 0, nullptr, nullptr},
                          {"EventState", 75, AttrId("eventStateID"), 0, QELV_LONG, 0, state, list},
                          {"Seq.Num", 75, AttrId("seqno"), 0, QELV_QELString, 0, nullptr, nullptr},
-                         {"Priority", 75, AttrId("PriorityID"), 0, QELV_LONG, 0, priority, list},
+                         {"Priority", 75, AttrId("priorityID"), 0, QELV_LONG, 0, priority, list},
                          {"id", 85, AttrId("id"), 1, QELV_LONG, 1, nullptr, nullptr},
                          {"EventID", 85, AttrId("event_id"), 1, QELV_LONG, 1, nullptr, nullptr},
                          {"JobID", 85, AttrId("job_id"), 1, QELV_LONG, 1, nullptr, nullptr},

@@ -31,6 +31,7 @@
 #include "ImageResources.h"
 #include "InitStepCopy.h"
 #include "MenuTables.h"
+#include "ObjMacros.h"
 #include "PromptService.h"
 #include "QELAbstractObj.h"
 #include "QELLOBApp.h"
@@ -774,7 +775,8 @@ LRESULT CMainFrame::OnStartAlertProgram()
     QELString shown;
     for (const QELString& a : argv) shown += (shown.empty() ? "" : " ") + a;
     LogLine(__LINE__, 1, "Starting program: '" + shown + "', background=" + (m_bBackground ? "1" : "0"));
-    if (CVeltrixApp::StartProgram(argv)) LogLine(__LINE__, 1, "Successfully started program: '" + shown + "'");
+    // The program the options name must be on the machine's allow-list, as every program the console starts.
+    if (ObjMacros::StartAllowedProgram(argv)) LogLine(__LINE__, 1, "Successfully started program: '" + shown + "'");
     else LogLine(__LINE__, 4, "Failed to start program: '" + shown + "'");
     return 0;
 }

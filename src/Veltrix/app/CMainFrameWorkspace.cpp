@@ -18,6 +18,7 @@
 #include "ResourceIds.h"
 #include "StreamIO.h"
 #include "ViewWorkspace.h"
+#include "WorkspaceBounds.h"
 
 namespace {
 
@@ -78,26 +79,27 @@ void CMainFrame::PlaceFromWorkspace(const int32_t (&saved)[10], int* showCmd)
         ShowWindow(SW_SHOWMAXIMIZED);
         // The maximised frame covers the screen: its views are placed by the
         // screen's share of the saved frame.
-        if (app && !app->UseSavedWindowPositions() && left + width > 0 && top + height > 0) {
+        const int64_t right = int64_t(left) + width, bottom = int64_t(top) + height;
+        if (app && !app->UseSavedWindowPositions() && right > 0 && bottom > 0) {
             const QSize screen = app->GetScreenSize();
-            app->SetScreenScaleX(static_cast<double>(screen.width()) / (left + width));
-            app->SetScreenScaleY(static_cast<double>(screen.height()) / (top + height));
+            app->SetScreenScaleX(WorkspaceBounds::Scale(static_cast<double>(screen.width()) / double(right)));
+            app->SetScreenScaleY(WorkspaceBounds::Scale(static_cast<double>(screen.height()) / double(bottom)));
         }
         return;
     }
     if (IsZoomed() || IsIconic()) ShowWindow(SW_RESTORE);
     *showCmd = SW_SHOW;
+    using WorkspaceBounds::Scaled;
     if (app && app->UseSavedWindowPositions() && width != 0 && height != 0) {
-        MoveWindow(left, top, width, height);
+        MoveWindow(Scaled(left, 1.0), Scaled(top, 1.0), Scaled(width, 1.0), Scaled(height, 1.0));
         return;
     }
     const double sx = app ? app->GetScreenScaleX() : 1.0;
     const double sy = app ? app->GetScreenScaleY() : 1.0;
-    MoveWindow(static_cast<int>(left * sx), static_cast<int>(top * sy), static_cast<int>(width * sx),
-               static_cast<int>(height * sy));
+    MoveWindow(Scaled(left, sx), Scaled(top, sy), Scaled(width, sx), Scaled(height, sy));
     if (clientWidth > 0 && clientHeight > 0 && GetWidget())
-        SetScale(static_cast<double>(GetWidget()->width()) / clientWidth,
-                 static_cast<double>(GetWidget()->height()) / clientHeight);
+        SetScale(WorkspaceBounds::Scale(static_cast<double>(GetWidget()->width()) / clientWidth),
+                 WorkspaceBounds::Scale(static_cast<double>(GetWidget()->height()) / clientHeight));
 }
 
 BOOL CMainFrame::RestoreWorkspace(IStorage* storage, const QELRegKey* key, int* showCmd)

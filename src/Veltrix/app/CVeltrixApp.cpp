@@ -547,7 +547,16 @@ int CVeltrixApp::Run()
 {
     int rc = 1;
     if (InitInstance()) {
-        if (m_pMainFrame) {
+        if (m_pMainFrame && IsOleServerStart(m_argc, m_argv)) {
+            // Started by a container or an automation client: with no object
+            // server on this platform nothing would ever use the hidden frame.
+            Log(4, __LINE__, "CVeltrixApp::Run: started as an object server, which this platform has not; ending.");
+            PromptService::MessageBox(nullptr,
+                                      LoadString(IDS_APP_TITLE) +
+                                          " cannot be started by a container or an automation client: this "
+                                          "platform has no object server (OLE).",
+                                      QELString(), MB_ICONERROR);
+        } else if (m_pMainFrame) {
             m_pMainFrame->SetQuitOnDestroy(true);
             rc = QApplication::exec();
         } else {

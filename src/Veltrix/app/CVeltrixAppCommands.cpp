@@ -10,6 +10,7 @@
 #include "CMoveCopyToDlg.h"
 #include "CMDIChildWnd.h"
 #include "CMDIFrameWnd.h"
+#include "CommandState.h"
 #include "CDocument.h"
 #include "CPsObjProperties.h"
 #include "CQELObjectView.h"
@@ -81,6 +82,14 @@ void SendCommand(UINT id)
     if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, id, 0);
 }
 
+// Whether the main frame's route leaves the command enabled (the right it
+// needs, a window it acts on).
+bool CommandEnabled(UINT id)
+{
+    CWnd* main = AfxGetMainWnd();
+    return main && CommandState::IsEnabled(*main, id);
+}
+
 }  // namespace
 
 void CVeltrixApp::AddObjectCommands()
@@ -116,6 +125,10 @@ void CVeltrixApp::BuildNamedCommands()
             name, [this, type, failure] { OpenViewOfCurrentObject(type, failure, nullptr); },
             [this, type] { return GetViewTemplate(type) != nullptr; });
     };
+    // A command of the main frame: offered and run only as its own update handler allows.
+    auto forward = [command](const char* name, UINT id) {
+        command(name, [id] { SendCommand(id); }, [id] { return CommandEnabled(id); });
+    };
     const auto never = [] { return false; };
     builder("AddChildObjTypes", &CVeltrixApp::AddChildObjTypes);
     builder("AddParentObjTypes", &CVeltrixApp::AddParentObjTypes);
@@ -138,19 +151,19 @@ void CVeltrixApp::BuildNamedCommands()
     command("OnInsertNote", [this] { OnInsertNote(); }, &CQELObjectView::HasNoteDialogMaker);
     command("OnEditObjectTypes", [this] { OnEditObjectTypes(); }, &CQELObjectView::HasObjTypesDialogMaker);
     command("OnTakeOwnership", [this] { OnTakeOwnership(); }, &CQELObjectView::HasNoteDialogMaker);
-    command("OnRecipientList", [] { SendCommand(ID_RECIPIENT_LIST); });
+    forward("OnRecipientList", ID_RECIPIENT_LIST);
     command("OnRenameObject", [this] { OnRenameObject(); });
     command("OnDeleteObject", [this] { OnDeleteObject(); });
     command("OnRefresh", [this] { OnRefresh(); });
-    command("OnFileNew", [] { SendCommand(ID_FILE_NEW); });
-    command("OnFileOpen", [] { SendCommand(ID_FILE_OPEN); });
-    command("OnFileSaveWorkspace", [] { SendCommand(ID_FILE_SAVE_WORKSPACE); });
-    command("OnFileSaveWorkspaceAs", [] { SendCommand(ID_FILE_SAVE_WORKSPACE_AS); });
-    command("OnFileOpenWorkspace", [] { SendCommand(ID_FILE_OPEN_WORKSPACE); });
-    command("OnFileCloseWorkspace", [] { SendCommand(ID_FILE_CLOSE_WORKSPACE); });
+    forward("OnFileNew", ID_FILE_NEW);
+    forward("OnFileOpen", ID_FILE_OPEN);
+    forward("OnFileSaveWorkspace", ID_FILE_SAVE_WORKSPACE);
+    forward("OnFileSaveWorkspaceAs", ID_FILE_SAVE_WORKSPACE_AS);
+    forward("OnFileOpenWorkspace", ID_FILE_OPEN_WORKSPACE);
+    forward("OnFileCloseWorkspace", ID_FILE_CLOSE_WORKSPACE);
     command("OnFileClose", [this] { OnFileClose(); });
     command("OnFileExit", [this] { OnFileExit(); });
-    command("OnFilePrintSetup", [this] { OnFilePrintSetup(); });
+    forward("OnFilePrintSetup", ID_FILE_PRINT_SETUP);
     // Printing is the views' own: from a server menu these do nothing.
     command("OnFilePrint", [] {}, never);
     command("OnFilePrintPreview", [] {}, never);

@@ -29,15 +29,11 @@ namespace {
 
 enum : UINT {
     IDS_CANNOT_CREATE_WEB_VIEW = 61537,
-    IDS_PROGRAM_NOT_ALLOWED = 61590,
     IDS_CONTROL_NOT_ALLOWED = 61591,
 };
 
 const StringTable::Entries s_strings{
     {IDS_CANNOT_CREATE_WEB_VIEW, "Cannot create Web view for %s: %s"},
-    {IDS_PROGRAM_NOT_ALLOWED,
-     "The program \"%s\" is not one that this workstation may start.\n\nAsk the administrator to add it to the "
-     "workstation's allowed programs."},
     {IDS_CONTROL_NOT_ALLOWED, "The control \"%s\" is not one that this workstation may show."},
 };
 
@@ -167,15 +163,7 @@ BOOL CVeltrixApp::BuildDynamicMenu(CQELObjectView* view, DynamicMenu* menu, QMen
 
 BOOL CVeltrixApp::StartObjectProgram(QELLOBObj* obj, const QELString& templ)
 {
-    const std::vector<QELString> argv = ObjMacros::CommandLine(obj, templ);
-    if (argv.empty()) return FALSE;
-    if (!ObjMacros::IsProgramAllowed(argv[0])) {
-        Log(3, __LINE__, "CVeltrixApp::StartObjectProgram: " + argv[0] + " is not an allowed program; refused.");
-        PromptService::MessageBox(nullptr, FormatStringV(IDS_PROGRAM_NOT_ALLOWED, argv[0].c_str()), QELString(),
-                                  MB_ICONERROR);
-        return FALSE;
-    }
-    return StartProgram(argv);
+    return ObjMacros::StartAllowedProgram(ObjMacros::CommandLine(obj, templ)) ? TRUE : FALSE;
 }
 
 void CVeltrixApp::OnDynamicMenuCommand(CQELObjectView* view, DynamicMenuItem* item)

@@ -26,6 +26,7 @@
 #include "ResourceIds.h"
 #include "StgOpen.h"
 #include "StreamIO.h"
+#include "WorkspaceBounds.h"
 #include "subStorage.h"
 
 namespace {
@@ -356,8 +357,8 @@ void CVeltrixApp::ApplyScreenSettings(int32_t savedWidth, int32_t savedHeight)
     const QSize screen = GetScreenSize();
     if (savedWidth <= 0 || savedHeight <= 0 || (savedWidth == screen.width() && savedHeight == screen.height())) return;
     m_useSavedWindowPositions = 0;
-    m_screenScaleX = static_cast<double>(screen.width()) / savedWidth;
-    m_screenScaleY = static_cast<double>(screen.height()) / savedHeight;
+    m_screenScaleX = WorkspaceBounds::Scale(static_cast<double>(screen.width()) / savedWidth);
+    m_screenScaleY = WorkspaceBounds::Scale(static_cast<double>(screen.height()) / savedHeight);
     Box("Your screen resolution has changed since you last saved the Veltrix Workspace.  Using default screen "
         "positions when restoring your Workspace.");
 }

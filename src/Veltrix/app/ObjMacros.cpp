@@ -9,13 +9,24 @@
 
 #include "CVeltrixApp.h"
 #include "CWnd.h"
+#include "PromptService.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
+#include "QELLog.h"
 #include "QELRegKey.h"
 #include "QELVField.h"
+#include "StringTable.h"
 
 namespace {
+
+enum : UINT { IDS_PROGRAM_NOT_ALLOWED = 61590 };
+
+const StringTable::Entries s_strings{
+    {IDS_PROGRAM_NOT_ALLOWED,
+     "The program \"%s\" is not one that this workstation may start.\n\nAsk the administrator to add it to the "
+     "workstation's allowed programs."},
+};
 
 QELLOBApp* Model() { return dynamic_cast<QELLOBApp*>(g_theQELAbstractApp); }
 
@@ -134,6 +145,18 @@ bool ObjMacros::IsProgramAllowed(const QELString& program)
         return !name.empty() && list.GetValue(name, allowed) && allowed != 0;
     };
     return listed(program) || listed(FindProgram(program));
+}
+
+bool ObjMacros::StartAllowedProgram(const std::vector<QELString>& argv)
+{
+    if (argv.empty()) return false;
+    if (!IsProgramAllowed(argv[0])) {
+        QELLog::Write(3, "ObjMacros", __LINE__, argv[0] + " is not an allowed program; refused.");
+        PromptService::MessageBox(nullptr, FormatStringV(IDS_PROGRAM_NOT_ALLOWED, argv[0].c_str()), QELString(),
+                                  MB_ICONERROR);
+        return false;
+    }
+    return CVeltrixApp::StartProgram(argv) != FALSE;
 }
 
 BOOL SubstituteObjMacros(QELLOBObj* obj, QELString& result, const char* templ, int flags)

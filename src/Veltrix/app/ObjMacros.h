@@ -47,6 +47,9 @@ public:
     // The full path of the program on the search path; "" when not found.
     static QELString FindProgram(const QELString& program);
     static bool IsProgramAllowed(const QELString& program);
+    // Starts the argument vector (without a shell) when its program is on
+    // the allow-list; else refuses it with a message. TRUE when it started.
+    static bool StartAllowedProgram(const std::vector<QELString>& argv);
 };
 
 // Appends the expansion of the template to result. FALSE for a null object

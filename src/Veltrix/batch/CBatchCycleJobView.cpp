@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <strings.h>
 
+#include "BatchRights.h"
 #include "BatchViewIds.h"
 #include "BatchInsertCommand.h"
 #include "BatchJobNotice.h"
@@ -121,6 +122,8 @@ CBatchCycleJobView::CBatchCycleJobView()
             return;
         }
         ui->SetText(IsKeyJob() ? "&Convert to Non-key job..." : "&Convert to Key job...");
+        // The server changes a job's kind only for a user who may change the job.
+        if (!BatchRights::MayModify(GetRowObj(-1))) ui->Enable(FALSE);
     });
     AddMessageHandler(ToggleMessage(), [this](WPARAM w, LPARAM) -> LRESULT {
         std::unique_ptr<ToggleNotice> notice(reinterpret_cast<ToggleNotice*>(w));
@@ -136,7 +139,13 @@ CBatchCycleJobView::CBatchCycleJobView()
     AddCommand(ID_OFFSET_JOB_SCHEDULED_TIMES, [this](UINT) { OnOffsetScheduledTimes(); });
     AddUpdateHandler(ID_OFFSET_JOB_SCHEDULED_TIMES, [this](CCmdUI* ui) {
         auto* doc = dynamic_cast<CQELDocument*>(GetDocument());
-        if (!doc || !doc->GetViewObj(this)) return;
+        const RPQELLOBObj target = doc ? doc->GetViewObj(this) : RPQELLOBObj();
+        if (!target) return;
+        // The server moves the times only for a user who may change the cycle.
+        if (!BatchRights::MayModify(target.get())) {
+            ui->Enable(FALSE);
+            return;
+        }
         bool any = false;
         for (int row = m_jobs.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_jobs.GetNextItem(row, LVNI_SELECTED)) {
             if (!m_jobs.AttributeContainer(row)) continue;

@@ -1,6 +1,7 @@
 #include "CBatchCycleView.h"
 
 #include "BatchInsertCommand.h"
+#include "BatchRights.h"
 #include "BatchViewIds.h"
 #include "CCmdUI.h"
 #include "CQELBusyCursor.h"
@@ -45,8 +46,11 @@ CBatchCycleView::CBatchCycleView()
     AddCommand(ID_OFFSET_SCHEDULED_TIMES, [this](UINT) { OnOffsetScheduledTimes(); });
     AddUpdateHandler(ID_OFFSET_SCHEDULED_TIMES, [this](CCmdUI* ui) {
         CQELBusyCursor busy(*this);
-        if (auto* doc = dynamic_cast<CQELDocument*>(GetDocument()); !doc || !doc->GetViewObj(this)) return;
-        ui->Enable(!SelectedRowIds().empty());
+        auto* doc = dynamic_cast<CQELDocument*>(GetDocument());
+        const RPQELLOBObj target = doc ? doc->GetViewObj(this) : RPQELLOBObj();
+        if (!target) return;
+        // The server moves the times only for a user who may change the object.
+        ui->Enable(BatchRights::MayModify(target.get()) && !SelectedRowIds().empty());
     });
 }
 

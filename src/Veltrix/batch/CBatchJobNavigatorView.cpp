@@ -4,6 +4,7 @@
 #include <QTableView>
 
 #include "BatchJobNotice.h"
+#include "BatchRights.h"
 #include "BatchViewIds.h"
 #include "CBatchJobNavigatorFrame.h"
 #include "CDataExchange.h"
@@ -161,6 +162,8 @@ ObjID CBatchJobNavigatorView::AcceptableDrop(COleDataObject* pDataObject)
     CBatchJobNavigatorFrame* frame = NavigatorFrame();
     const RPQELLOBObj job = frame ? frame->GetJob() : RPQELLOBObj();
     if (!job || job->objID() == dropped) return ObjID();
+    // The job that gets the predecessor is the one the server changes.
+    if (!BatchRights::MayModify(m_mode == kPredecessors ? job->objID() : dropped)) return ObjID();
     return dropped;
 }
 

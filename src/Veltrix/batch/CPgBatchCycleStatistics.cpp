@@ -21,6 +21,7 @@
 #include "DateTimePickerWidget.h"
 #include "DialogTemplate.h"
 #include "ObjID.h"
+#include "ObjType.h"
 #include "PromptService.h"
 #include "QELLOBApp.h"
 #include "QELLOBObj.h"
@@ -190,11 +191,15 @@ int CPgBatchCycleStatistics::ProgressValue(float percent)
     return static_cast<int>(std::clamp(percent, 0.0f, 100.0f));
 }
 
-bool CPgBatchCycleStatistics::Completed() const
+bool CPgBatchCycleStatistics::IsCompletedState(const QELString& state, const QELString& classCode)
 {
-    QString state = QString::fromStdString(m_state);
-    return state.compare("COMPLETED", Qt::CaseInsensitive) == 0;
+    QString type = QString::fromStdString(state);
+    const QString prefix = QString::fromStdString(classCode) + "_";
+    if (!classCode.empty() && type.startsWith(prefix, Qt::CaseInsensitive)) type.remove(0, prefix.size());
+    return type.compare("COMPLETED", Qt::CaseInsensitive) == 0;
 }
+
+bool CPgBatchCycleStatistics::Completed() const { return IsCompletedState(m_state, m_classCode); }
 
 void CPgBatchCycleStatistics::Show(int id, unsigned value) { SetDlgItemText(id, std::to_string(value)); }
 
@@ -270,11 +275,18 @@ BOOL CPgBatchCycleStatistics::LoadPage()
     if (!obj) return FALSE;
     const BOOL result = Guarded([&]() -> BOOL {
         m_state.clear();
+        m_classCode.clear();
+        if (const ObjType* type = GetSheetObjType()) m_classCode = type->asString();
         QELLOBApp* model = Model();
         const ObjClassRow* sttp = model ? model->objClass("STTP") : nullptr;
         if (const QELVField* f = Present(*obj, "CurrentStateID"); f && sttp && Id("State")) {
             RPQELLOBObj state = Counted(dynamic_cast<QELLOBObj*>(model->findObj(ObjID(f->asULong(), sttp->cno))));
             if (const QELVField* s = state ? Present(*state, "State") : nullptr) m_state = s->asString();
+        } else if (const uint32_t id = Id("CurrentState")) {
+            // A cycle names its state by a link to the state object.
+            QELVField* link = obj->findAttribute(id);
+            if (link && !link->isNull() && (link->type() == QELV_QELString || link->type() == QELV_QELLinkAttribute))
+                m_state = linkAttrAttrRef(*link);
         }
         SetDlgItemText(IDC_STATE, m_state);
 

@@ -32,6 +32,9 @@ public:
     static float CompletionPercent(bool completed, unsigned estimated, unsigned running);
     // The progress bar's position for a percentage: 0 to 100.
     static int ProgressValue(float percent);
+    // Whether a state names the completed state: "COMPLETED" in any case,
+    // alone or after the class's code ("BTCY_COMPLETED").
+    static bool IsCompletedState(const QELString& state, const QELString& classCode);
 
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
@@ -44,6 +47,7 @@ private:
     void Show(int id, unsigned value);
 
     QELString m_state;
+    QELString m_classCode;  // of the sheet's object, which names its states
     unsigned m_nCurrEstDuration = 0, m_nEstDuration = 0, m_nRunning = 0;
     unsigned m_nLoadedCurrEstDuration = 0, m_nLoadedEstDuration = 0;
     QELSystemTime m_currEstStart, m_estStart;

@@ -11,6 +11,7 @@
 #include <QLayout>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <algorithm>
 #include <map>
@@ -765,35 +766,57 @@ void CQELMethodView::AppendComboFilter(CQELMetaDataCB& combo, QELString& expr)
 // ---------------------------------------------------------------- dates and times
 
 namespace {
-// A system time text ("YYYY-MM-DD hh:mm:ss[.mmm]" or "mm/dd/YYYY hh:mm:ss[:mmm]"); invalid for anything else.
-QDateTime ParseSystemTime(const QELString& text)
+// A model time: a wall-clock date and time of the server, with no zone.
+struct NaiveTime {
+    QDate date;
+    QTime time;
+    bool isValid() const { return date.isValid() && time.isValid(); }
+};
+
+// A system time text ("YYYY-MM-DD hh:mm:ss[.mmm]" or "mm/dd/YYYY hh:mm:ss[:mmm]"),
+// read as the wall-clock time it names: a time that does not exist in the
+// local zone (the gap of the clocks) is kept. Invalid for anything else.
+NaiveTime ParseSystemTime(const QELString& text)
 {
     const QString t = QString::fromStdString(text).trimmed();
-    if (t.isEmpty()) return QDateTime();
-    for (const char* form : {"yyyy-MM-dd hh:mm:ss.zzz", "yyyy-MM-dd hh:mm:ss", "MM/dd/yyyy hh:mm:ss:zzz",
-                             "MM/dd/yyyy hh:mm:ss"}) {
-        QDateTime d = QDateTime::fromString(t, form);
-        if (d.isValid()) return d;
+    const qsizetype blank = t.indexOf(' ');
+    if (blank < 0) return NaiveTime();
+    const QString day = t.left(blank), clock = t.mid(blank + 1);
+    for (const auto& [dateForm, timeForms] :
+         {std::pair{"yyyy-MM-dd", std::pair{"hh:mm:ss.zzz", "hh:mm:ss"}},
+          std::pair{"MM/dd/yyyy", std::pair{"hh:mm:ss:zzz", "hh:mm:ss"}}}) {
+        const QDate date = QDate::fromString(day, dateForm);
+        if (!date.isValid()) continue;
+        for (const char* timeForm : {timeForms.first, timeForms.second})
+            if (const QTime time = QTime::fromString(clock, timeForm); time.isValid()) return NaiveTime{date, time};
     }
-    return QDateTime();
+    return NaiveTime();
+}
+
+// The locale's long time form without its zone: model times have none.
+QString TimeOfDayFormat()
+{
+    QString form = Locale().timeFormat(QLocale::LongFormat);
+    form.remove(QRegularExpression("\\s*t+"));
+    return form.trimmed();
 }
 }  // namespace
 
 QELString CQELMethodView::FormatDate(const QELString& systemTime)
 {
-    const QDateTime d = ParseSystemTime(systemTime);
-    return d.isValid() ? Locale().toString(d.date(), QLocale::ShortFormat).toStdString() : QELString("-");
+    const NaiveTime d = ParseSystemTime(systemTime);
+    return d.isValid() ? Locale().toString(d.date, QLocale::ShortFormat).toStdString() : QELString("-");
 }
 
 QELString CQELMethodView::FormatTime(const QELString& systemTime)
 {
-    const QDateTime d = ParseSystemTime(systemTime);
-    return d.isValid() ? Locale().toString(d.time(), QLocale::LongFormat).toStdString() : QELString("-");
+    const NaiveTime d = ParseSystemTime(systemTime);
+    return d.isValid() ? Locale().toString(d.time, TimeOfDayFormat()).toStdString() : QELString("-");
 }
 
 QELString CQELMethodView::FormatDateTime(const QELString& systemTime)
 {
-    const QDateTime d = ParseSystemTime(systemTime);
+    const NaiveTime d = ParseSystemTime(systemTime);
     if (!d.isValid()) return "-";
     return FormatDate(systemTime) + " " + FormatTime(systemTime);
 }

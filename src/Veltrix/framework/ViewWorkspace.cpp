@@ -11,6 +11,7 @@
 #include "CWinApp.h"
 #include "IStorage.h"
 #include "StreamIO.h"
+#include "WorkspaceBounds.h"
 #include "subStream.h"
 
 namespace ViewWorkspace {
@@ -97,15 +98,12 @@ void PlaceFrame(CFrameWnd* frame, const Position& p)
         return;
     }
     CVeltrixApp* app = CVeltrixApp::Instance();
-    if (app && app->UseSavedWindowPositions() && width != 0 && height != 0) {
-        frame->MoveWindow(left, top, width, height);
-        return;
-    }
+    const bool asSaved = app && app->UseSavedWindowPositions() && width != 0 && height != 0;
     auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    const double sx = main ? main->GetScaleX() : 1.0;
-    const double sy = main ? main->GetScaleY() : 1.0;
-    frame->MoveWindow(static_cast<int>(left * sx), static_cast<int>(top * sy), static_cast<int>(width * sx),
-                      static_cast<int>(height * sy));
+    const double sx = asSaved || !main ? 1.0 : main->GetScaleX();
+    const double sy = asSaved || !main ? 1.0 : main->GetScaleY();
+    using WorkspaceBounds::Scaled;
+    frame->MoveWindow(Scaled(left, sx), Scaled(top, sy), Scaled(width, sx), Scaled(height, sy));
 }
 
 }  // namespace ViewWorkspace

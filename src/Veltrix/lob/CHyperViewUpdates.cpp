@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <string_view>
 
 #include "CHyperView.h"
 #include "CHyperViewData.h"
@@ -49,6 +50,14 @@ struct CHyperView::Notice {
 };
 
 namespace {
+
+// The link types that place an object in the tree the view draws.
+bool IsTreeLinkType(const char* type)
+{
+    if (!type) return false;
+    const std::string_view t(type);
+    return t == "PHYC" || t == "LOBC" || t == "LOBL";
+}
 
 std::mutex g_viewsMutex;
 std::map<unsigned long, HWND> g_views;
@@ -139,11 +148,16 @@ void CHyperView::OnCreateObjNotify(unsigned long key, void* data, QELCallbackObj
         const tagLOB* lob = rec->items[i].lob;
         if (!lob)
             continue;
+        // Only an object placed in the tree (the target of a containment, a
+        // line-of-business or an entry's link) is shown under its parent.
+        const ObjID created(lob->id);
         std::vector<ObjID> sources;
         for (const tagLINKV* v : {lob->parentLinks, lob->links})
-            for (uint32_t l = 0; v && l < v->count; ++l)
-                sources.push_back(ObjID(v->links[l].src));
-        n->created.emplace_back(ObjID(lob->id), std::move(sources));
+            for (uint32_t l = 0; v && l < v->count; ++l) {
+                const tagLINK& link = v->links[l];
+                if (ObjID(link.dst) == created && IsTreeLinkType(link.linkType)) sources.push_back(ObjID(link.src));
+            }
+        n->created.emplace_back(created, std::move(sources));
     }
     Post(key, QELM_HYPER_CREATEOBJ, std::move(n));
 }

@@ -174,6 +174,14 @@ BOOL CPgGenericSMSAttribs::LoadPage()
     return base;
 }
 
+QELString CPgGenericSMSAttribs::SMSPassword(const QELRegKey& key)
+{
+    QELString passwordFile, password;
+    if (key.GetValue("PasswordFile", passwordFile) && !passwordFile.empty()) return PasswordFromFile(passwordFile);
+    key.GetValue("Password", password);
+    return password;
+}
+
 BOOL CPgGenericSMSAttribs::ConnectToSMS(const QELString& folderId)
 {
     m_folder.reset();
@@ -183,13 +191,12 @@ BOOL CPgGenericSMSAttribs::ConnectToSMS(const QELString& folderId)
     if (!model) return FALSE;
     QELRegKey key(*model, "SMSServer");
     if (!key.isValid()) return FALSE;
-    QELString server, database, user, passwordFile;
+    QELString server, database, user;
     key.GetValue("Server", server);
     if (server.empty()) return FALSE;
     if (!key.GetValue("Database", database) || database.empty()) database = "SMS";
     key.GetValue("Username", user);
-    key.GetValue("PasswordFile", passwordFile);
-    const QELString password = PasswordFromFile(passwordFile);
+    const QELString password = SMSPassword(key);
     m_source = std::make_unique<SMSDataSource>();
     const QELString where = "server=" + server + ", database=" + database + ", username=" + user;
     if (!m_source->Connect(server.c_str(), database.c_str(), user.c_str(), password.c_str())) {

@@ -12,6 +12,7 @@
 #include "CPgGenericAttribs.h"
 
 class SMSDataSource;
+class QELRegKey;
 class SMSFolder;
 
 class CPgGenericSMSAttribs : public CPgGenericAttribs {
@@ -29,6 +30,11 @@ public:
     BOOL LoadPage() override;
 
     BOOL ConnectToSMS(const QELString& folderId);
+    // The password of the site database's login from the "SMSServer" key:
+    // the first line of the file "PasswordFile" names (the preferred form,
+    // a file of this user's alone), else the "Password" value as the
+    // administrator stored it; empty when neither gives one.
+    static QELString SMSPassword(const QELRegKey& key);
     BOOL ShowCategory(int index);
     BOOL FillFromFolder(SMSFolder& folder);
     void OnSelChangeCategory();

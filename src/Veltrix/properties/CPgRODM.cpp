@@ -12,12 +12,23 @@
 #include "QELAbstractApp.h"
 #include "QELClientTreeObj.h"
 #include "QELLOBAppLock.h"
+#include "QELLOBApp.h"
 #include "QELLOBObj.h"
+#include "ResourceIds.h"
 #include "StatusMethodCall.h"
+#include "StringTable.h"
 #include "XCMETHOD_PARAMS.h"
 
 namespace {
 constexpr const char* kMethod = "RODMRegister";
+
+// Whether the user may change the object: the right the server checks
+// before it runs the action.
+bool MayModify(const QELLOBObj& obj)
+{
+    auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
+    return model && model->getAuthorization("object_modify", nullptr, &obj.objID()) == 0;
+}
 
 struct TextField {
     const char* attr;
@@ -173,6 +184,8 @@ BOOL CPgRODM::LoadPage()
     if (!CQELPropertyPage::LoadPage()) return FALSE;
     QELLOBObj* obj = GetSheetObj();
     if (!obj) return FALSE;
+    // The server runs the action only for a user who may change the object.
+    EnableDlgItem(IDC_SEND, MayModify(*obj));
     return Guarded([&]() -> BOOL {
         auto field = [&](const char* name) -> const QELVField* {
             const uint32_t id = CQELAttributePage::AttrId(name);
@@ -242,6 +255,11 @@ bool CPgRODM::SendAction()
     if (!action || !scope || !response) {
         PromptService::MessageBox(nullptr, "Operation Failed: choose an action, a scope and a response type.",
                                   QELString(), MB_ICONERROR);
+        return false;
+    }
+    if (!MayModify(*obj)) {
+        PromptService::MessageBeep(MB_OK);
+        PromptService::MessageBox(nullptr, LoadString(IDS_INSUFFICIENT_PRIVILEGE), QELString(), MB_OK);
         return false;
     }
     SavePage();

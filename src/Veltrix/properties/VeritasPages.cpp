@@ -3,14 +3,14 @@
 #include "DialogTemplate.h"
 
 namespace {
-// Each link type keeps its direction: a disk group and a plex are the
-// sources of their sub disks' links ("VGSD", "VPXS"), a file system the
-// source of the "VVFS" link to its volume, a VM disk the source of the
+// Each link type keeps its direction: a sub disk is the source of the
+// links to its disk group ("VGSD") and to its plex ("VPXS"), a file system
+// the source of the "VVFS" link to its volume, a VM disk the source of the
 // "VDPT" link to its partition.
 constexpr const char* kSubDiskMessage = "Unable to locate the sub disk.";
 
 const StorageField kDiskGroupFields[] = {{2522, "Veritas ID:", "ID"}};
-const StorageList kDiskGroupList{2506, "Sub Disks:", {"VGSD", 2, "VSD"}, 150, kSubDiskMessage};
+const StorageList kDiskGroupList{2506, "Sub Disks:", {"VGSD", 3, "VSD"}, 150, kSubDiskMessage};
 const StorageLayout kDiskGroup{"Attributes", "Additional Attributes", kDiskGroupFields, {}, &kDiskGroupList};
 
 const StorageField kLengthField[] = {{2511, "Length:", "Length"}};
@@ -24,7 +24,7 @@ const StorageField kPlexFields[] = {
     {2514, "Layout:", "Layout"},        {2515, "Column Count:", "NumberofColumns"},
     {2516, "Width:", "Width"},          {2144, "Mode:", "Mode"}};
 // The plex's sub disks are listed once, when the page is made.
-const StorageList kPlexList{2506, "Sub Disks:", {"VPXS", 2, "VSD"}, 100, kSubDiskMessage, true};
+const StorageList kPlexList{2506, "Sub Disks:", {"VPXS", 3, "VSD"}, 100, kSubDiskMessage, true};
 const StorageLayout kPlex{"Veritas Attributes", "Veritas Plex Attributes", kPlexFields, {}, &kPlexList};
 
 const StorageField kSubDiskFields[] = {{2511, "Length:", "Length"},
@@ -33,8 +33,8 @@ const StorageField kSubDiskFields[] = {{2511, "Length:", "Length"},
                                        {2517, "Offset:", "Offset"},
                                        {2144, "Mode:", "Mode"}};
 const StorageGoto kSubDiskGotos[] = {
-    {{"VPXS", 3, "VPLX"}, 2523, "Veritas Plex:", 2524, "Goto Plex", "Unable to locate the plex."},
-    {{"VGSD", 3, "VDG"}, 2137, "Veritas Disk Group:", 2504, "Goto Disk Group", "Unable to locate the disk group."}};
+    {{"VPXS", 2, "VPLX"}, 2523, "Veritas Plex:", 2524, "Goto Plex", "Unable to locate the plex."},
+    {{"VGSD", 2, "VDG"}, 2137, "Veritas Disk Group:", 2504, "Goto Disk Group", "Unable to locate the disk group."}};
 const StorageLayout kSubDisk{"Veritas Attributes", "Veritas Sub Disk Attributes", kSubDiskFields, kSubDiskGotos};
 
 const StorageField kVMDiskFields[] = {{2511, "Length:", "Length"},

@@ -70,12 +70,12 @@ int GetEventHistory(ReqSvrStore& store, MethodCall& call)
         return RET_REFUSED;
     }
     MethodTable t;
-    t.columns = {StatusViewMethods::column(store, "eventStatus", StoreValue::Byte),     StatusViewMethods::column(store, "AlertStateID", StoreValue::Long),
+    t.columns = {StatusViewMethods::column(store, "eventStatus", StoreValue::Byte),     StatusViewMethods::column(store, "alertStateID", StoreValue::Long),
                  StatusViewMethods::column(store, "owned", StoreValue::Byte),           StatusViewMethods::column(store, "srctime", StoreValue::SystemTime),
                  StatusViewMethods::column(store, "cid", StoreValue::String),           StatusViewMethods::column(store, "name", StoreValue::String),
                  StatusViewMethods::column(store, "event_cid", StoreValue::String),     StatusViewMethods::column(store, "eventName", StoreValue::String),
                  StatusViewMethods::column(store, "eventDetail", StoreValue::String),   StatusViewMethods::column(store, "eventStateID", StoreValue::Long),
-                 StatusViewMethods::column(store, "seqno", StoreValue::String),         StatusViewMethods::column(store, "PriorityID", StoreValue::Long),
+                 StatusViewMethods::column(store, "seqno", StoreValue::String),         StatusViewMethods::column(store, "priorityID", StoreValue::Long),
                  StatusViewMethods::column(store, "id", StoreValue::ULong),             StatusViewMethods::column(store, "event_id", StoreValue::Long),
                  StatusViewMethods::column(store, "job_id", StoreValue::Long),          StatusViewMethods::column(store, "ctime", StoreValue::SystemTime)};
     std::vector<StoreObject> objects;

@@ -2,6 +2,10 @@
 // ("GetLinks") and making a batch job a key or a non-key job
 // ("SetKeyStatus").
 #include "MethodRegistry.h"
+
+#include <climits>
+#include <optional>
+
 #include "ReqSvrStore.h"
 
 namespace {
@@ -47,16 +51,39 @@ int getLinks(ReqSvrStore& store, MethodCall& call) {
     return RET_OK;
 }
 
-// Request: (1) the new key status, 1 a non-key job, 2 a key job. The job's
-// "KeyStatus" changes (and is announced like any change of an attribute).
+// The batch job whose "KeyStatus" makes a job row a key job: the batch job
+// itself, or the one a cycle's entry stands for ("batc_id"); nullopt when
+// the entry stands for none.
+std::optional<StoreObjId> keyedJob(const ReqSvrStore& store, const MethodCall& call) {
+    if (call.cid != "BCJ") return call.obj;
+    const auto batc = store.classNumber("BATC");
+    const auto attr = store.stringToId("batc_id");
+    const auto no = attr ? store.objAttr(call.obj, *attr) : std::nullopt;
+    if (!batc || !no || !no->isInteger() || no->i <= 0 || no->i > INT32_MAX) return std::nullopt;
+    const StoreObjId job{static_cast<int32_t>(no->i), *batc};
+    if (!store.findObj(job)) return std::nullopt;
+    return job;
+}
+
+// Request: (1) the new key status, 1 a non-key job, 2 a key job. A cycle's
+// entry stands for its batch job, whose "KeyStatus" decides what every row
+// of it is: that one changes (and is announced like any change of an
+// attribute), so that the change can be made back from the row it made.
 int setKeyStatus(ReqSvrStore& store, MethodCall& call) {
     auto status = findParamValue(call.in, 1);
-    const CatalogAttr* a = call.catalog->attr(call.cid, "KeyStatus");
+    const CatalogAttr* a = call.catalog->attr("BATC", "KeyStatus");
     if (!status || (status->i != 1 && status->i != 2) || !a) {
         call.message = "SetKeyStatus takes 1 (non-key job) or 2 (key job)";
         return RET_REFUSED;
     }
-    return store.setObjAttr(call.obj, {a->id, StoreValue::ofLong(status->i, a->valueType)}) ? RET_OK : RET_NOTFOUND;
+    const auto job = keyedJob(store, call);
+    if (!job) {
+        auto self = store.findObj(call.obj);
+        call.message = "SetKeyStatus: the job " + (self ? self->name : std::string()) +
+                       " stands for no batch job, so it cannot become a key job";
+        return RET_REFUSED;
+    }
+    return store.setObjAttr(*job, {a->id, StoreValue::ofLong(status->i, a->valueType)}) ? RET_OK : RET_NOTFOUND;
 }
 }  // namespace
 

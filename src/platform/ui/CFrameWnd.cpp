@@ -8,6 +8,7 @@
 
 #include "CCmdUI.h"
 #include "CCreateContext.h"
+#include "CommandState.h"
 #include "CDocument.h"
 #include "CRuntimeClass.h"
 #include "CView.h"
@@ -17,18 +18,6 @@ namespace {
 
 // The notification code of a command that came from an accelerator.
 constexpr UINT kAcceleratorCode = 1;
-
-// The state an update handler gives a command that has no menu item.
-class CCommandStateUI : public CCmdUI {
-public:
-    explicit CCommandStateUI(UINT id) : CCmdUI(id, nullptr) {}
-    void Enable(BOOL bOn) override
-    {
-        m_bEnabled = bOn;
-        CCmdUI::Enable(bOn);
-    }
-    BOOL m_bEnabled = TRUE;
-};
 
 // Sees the keys of every window before the focused widget does, as the
 // frame's accelerators are translated before a control gets its key.
@@ -235,16 +224,13 @@ BOOL CFrameWnd::TranslateAccelerator(QKeyCombination key)
 
 BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    // A control's notification of the same code goes to its handler first.
+    // A control's notification of the same code goes to its handler first;
+    // a command sent as a click runs as its update handler allows.
     if (CWnd::OnCommand(wParam, lParam)) return TRUE;
     if (HIWORD(wParam) != kAcceleratorCode || lParam != 0) return FALSE;
     // The command may have become disabled since a menu last showed it:
     // the route's update handler decides, as it does for the menu item.
-    const UINT id = LOWORD(wParam);
-    CCommandStateUI state(id);
-    state.DoUpdate(this);
-    if (!state.m_bEnabled) return TRUE;
-    return OnCmdMsg(id, nullptr);
+    return CommandState::RunIfEnabled(*this, LOWORD(wParam));
 }
 
 void CFrameWnd::PostNcDestroy()

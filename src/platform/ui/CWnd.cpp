@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include "CFrameWnd.h"
+#include "CommandState.h"
 #include "DispatchGuard.h"
 #include "PromptService.h"
 #include "TimerService.h"
@@ -529,7 +530,8 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
             return TRUE;
         }
     }
-    if (code == BN_CLICKED) return OnCmdMsg(static_cast<UINT>(id), nullptr);
+    // A command runs only when the route's update handler leaves it enabled.
+    if (code == BN_CLICKED) return CommandState::RunIfEnabled(*this, static_cast<UINT>(id));
     return FALSE;
 }
 

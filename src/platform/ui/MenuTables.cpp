@@ -11,6 +11,7 @@
 #include "CCmdTarget.h"
 #include "CCmdUI.h"
 #include "CWnd.h"
+#include "CommandState.h"
 #include "DispatchGuard.h"
 #include "ImageResources.h"
 #include "StringTable.h"
@@ -42,7 +43,7 @@ QAction* MakeAction(QObject* parent, UINT id, const QString& text, CCmdTarget* t
     QObject::connect(action, &QAction::triggered, action, [target, id] {
         // The menu or toolbar is still at work when the command returns.
         CWnd::HandlerScope scope;
-        if (target) DispatchGuard::Run([&] { target->OnCmdMsg(id, nullptr); });
+        if (target) DispatchGuard::Run([&] { CommandState::RunIfEnabled(*target, id); });
     });
     return action;
 }

@@ -133,6 +133,21 @@ TEST_F(EventHistoryTest, ListsTheEventsOfThePeriodItShowsAndSendsThatPeriod)
         if (list.DisplayText(r, 5 - 1) == "TRADING SETTLEMENT") cycleEvents.insert(list.DisplayText(r, nameColumn));
     EXPECT_EQ(cycleEvents, (std::set<std::string>{"BTCY_SCHEDULED", "BTCY_RUNNING", "BTCY_COMPLETED"}));
 
+    // The alert state and the priority are read from the row's "alertStateID"
+    // and "priorityID": every row shows its alert state.
+    for (const auto& [caption, attr] : {std::pair{"AlertState", "alertStateID"}, {"Priority", "priorityID"}}) {
+        SCOPED_TRACE(caption);
+        int column = -1;
+        for (int c = 0; c < list.GetColDescCount(); ++c)
+            if (list.GetColDesc(c)->caption == caption) column = c;
+        ASSERT_GE(column, 0);
+        const char* bound = s_console.app->GetModel()->metaDatabase().idToString(
+            static_cast<uint32_t>(list.GetColDesc(column)->attrId));
+        EXPECT_STREQ(bound ? bound : "(none)", attr);
+        if (std::string(caption) == "AlertState")
+            for (int r = 0; r < list.GetItemCount(); ++r) EXPECT_NE(list.DisplayText(r, column), "") << "row " << r;
+    }
+
     // Refreshed again and again: each result is handed over once (the sanitizer build watches).
     for (int i = 0; i < 3; ++i) view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
     EXPECT_EQ(static_cast<size_t>(view->GetListCtrl()->GetItemCount()), inPeriod);

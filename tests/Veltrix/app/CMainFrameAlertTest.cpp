@@ -390,19 +390,40 @@ TEST_F(MainFrameAlertTest, AlertProgramGetsEachPlaceholderAsOneArgument)
     EXPECT_EQ(argv, expected);
 
     // Started for real by the alert: the warning text names a file with
-    // blanks and a semicolon, which the program gets as one argument.
-    const std::string flag = dir / "alert; touch injected b.txt";
-    auto data = std::make_unique<AlertNotificationData>();
-    data->warningText = flag;
-    data->alertLevel = 3;
-    data->flags = AlertNotificationData::LevelValid;
-    data->exePathname = "touch";
-    data->exeArguments = "%M";
-    AlertNotificationData* raw = data.release();
-    ASSERT_TRUE(PostMessage(frame.GetSafeHwnd(), QELM_ONNOTIFYUSER_ALERTSTATECHANGE, 0, reinterpret_cast<LPARAM>(raw),
-                            [raw] { delete raw; }));
-    EXPECT_TRUE(uitest::ProcessUntil([&] { return std::filesystem::exists(flag); }, 5000));
-    EXPECT_FALSE(std::filesystem::exists(dir / "injected"));
+    // blanks and a semicolon, which the program gets as one argument. The
+    // program must be on the machine's allow-list: until it is, the alert
+    // starts nothing and says why.
+    QELRegKey allowed(HKEY_LOCAL_MACHINE, QELString(CVeltrixApp::kProductKey) + "\\AllowedPrograms", 1);
+    allowed.DeleteValue("touch");
+    struct Case {
+        bool listed;
+        const char* file;
+    };
+    for (const Case& c : {Case{false, "refused; touch injected a.txt"}, Case{true, "alert; touch injected b.txt"}}) {
+        SCOPED_TRACE(c.file);
+        if (c.listed) allowed.SetValue("touch", 1UL);
+        prompts.boxes.clear();
+        const std::string flag = dir / c.file;
+        auto data = std::make_unique<AlertNotificationData>();
+        data->warningText = flag;
+        data->alertLevel = 3;
+        data->flags = AlertNotificationData::LevelValid;
+        data->exePathname = "touch";
+        data->exeArguments = "%M";
+        AlertNotificationData* raw = data.release();
+        ASSERT_TRUE(PostMessage(frame.GetSafeHwnd(), QELM_ONNOTIFYUSER_ALERTSTATECHANGE, 0,
+                                reinterpret_cast<LPARAM>(raw), [raw] { delete raw; }));
+        EXPECT_EQ(uitest::ProcessUntil([&] { return std::filesystem::exists(flag); }, c.listed ? 5000 : 500), c.listed);
+        EXPECT_FALSE(std::filesystem::exists(dir / "injected"));
+        if (c.listed) {
+            EXPECT_TRUE(prompts.boxes.empty());
+        } else {
+            ASSERT_EQ(prompts.boxes.size(), 1u);
+            EXPECT_NE(prompts.boxes[0].text.find("\"touch\" is not one that this workstation may start"),
+                      std::string::npos);
+        }
+    }
+    allowed.DeleteValue("touch");
 
     EXPECT_FALSE(CVeltrixApp::StartProgram({"no-such-program-here"}));
     EXPECT_FALSE(CVeltrixApp::StartProgram({}));

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <fstream>
 #include <functional>
@@ -139,6 +140,26 @@ TEST_F(AppStartTest, StartByContainerEndsBeforeLogin)
     EXPECT_TRUE(prompts.dialogDrivers.empty());
     EXPECT_TRUE(prompts.boxes.empty());
     app.ExitInstance();
+}
+
+TEST_F(AppStartTest, AStartByAContainerSaysThereIsNoObjectServerAndEnds)
+{
+    Argv a({"Veltrix", "-Embedding"});
+    CVeltrixApp app(a.argc(), a.argv());
+    bool stuck = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        stuck = true;
+        QCoreApplication::exit(99);
+    });
+    watchdog.start(5000);
+    const int rc = app.Run();
+    EXPECT_FALSE(stuck) << "the hidden frame kept the event loop running";
+    EXPECT_NE(rc, 0);
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_NE(prompts.boxes[0].text.find("no object server"), std::string::npos) << prompts.boxes[0].text;
+    EXPECT_FALSE(app.InitializationThreadRunning());
 }
 
 // ---- pictures

@@ -299,4 +299,46 @@ TEST_F(ConsoleSessionTest, PendingCreationIsAskedOnTheGuiThread)
     settings.DeleteValue("PendingCreateRetryTime");
 }
 
+// File New and File Open need their rights: the server's menu offers them
+// only where the main frame's update handler enables them, and a named
+// command or a WM_COMMAND sent to the frame does nothing where it does not.
+TEST_F(ConsoleSessionTest, FileNewAndOpenWithoutTheirRightsAreNeitherOfferedNorRun)
+{
+    struct Case {
+        const char* user;
+        const char* password;
+        bool allowed;
+    };
+    const Case cases[] = {{"operator", "operator-demo", false}, {"admin", "admin-demo", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        CVeltrixApp app(args.argc(), args.argv());
+        ASSERT_TRUE(StartLoggedIn(app, c.user, c.password));
+        for (const char* name : {"OnFileNew", "OnFileOpen"}) {
+            const NamedCommand* command = app.FindNamedCommand(name);
+            ASSERT_NE(command, nullptr) << name;
+            ASSERT_TRUE(command->available) << name;
+            EXPECT_EQ(command->available(), c.allowed) << name;
+        }
+        if (!c.allowed) {
+            int dialogs = 0;
+            for (int i = 0; i < 4; ++i)
+                prompts.dialogDrivers.push_back([&](CDialog& d) {
+                    ++dialogs;
+                    d.EndDialog(IDCANCEL);
+                });
+            app.FindNamedCommand("OnFileNew")->run(nullptr);
+            app.FindNamedCommand("OnFileOpen")->run(nullptr);
+            app.GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
+            app.GetMainFrame()->SendMessage(WM_COMMAND, ID_FILE_OPEN, 0);
+            uitest::ProcessEvents();
+            EXPECT_EQ(dialogs, 0) << "File New or File Open ran";
+            prompts.dialogDrivers.clear();
+        }
+        app.GetMainFrame()->OnClose();
+        EXPECT_EQ(app.ExitInstance(), 0);
+        uitest::ProcessEvents();
+    }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <QMenu>
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -23,6 +24,7 @@
 #include "StringTable.h"
 #include "subStorage.h"
 #include "subStream.h"
+#include "WorkspaceBounds.h"
 #include "WorkspaceTestSupport.h"
 
 namespace {
@@ -42,6 +44,15 @@ bool Exists(const std::string& path)
 {
     struct stat st {};
     return stat(path.c_str(), &st) == 0;
+}
+
+// Writes the words into the named stream of the storage, made anew.
+void WriteWords(IStorage* s, const char* name, const std::vector<int32_t>& words)
+{
+    IStream* stream = nullptr;
+    ASSERT_EQ(s->CreateStream(name, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, &stream), S_OK);
+    for (int32_t w : words) writeStreamInt32(stream, w);
+    stream->Release();
 }
 
 class WorkspaceTest : public wstest::WorkspaceFixture {};
@@ -436,12 +447,6 @@ TEST_F(WorkspaceTest, ADamagedFileRestoresWhatItCanAndSaysSo)
     app->OnFileCloseWorkspace();
     uitest::ProcessEvents();
 
-    auto writeWords = [](IStorage* s, const char* name, std::initializer_list<int32_t> words) {
-        IStream* stream = nullptr;
-        ASSERT_EQ(s->CreateStream(name, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, &stream), S_OK);
-        for (int32_t w : words) writeStreamInt32(stream, w);
-        stream->Release();
-    };
     auto inViews = [&](const std::function<void(IStorage*)>& change) {
         return [=](IStorage* root) {
             Held<IStorage> views(subStorage(root, "Views", 0));
@@ -460,15 +465,15 @@ TEST_F(WorkspaceTest, ADamagedFileRestoresWhatItCanAndSaysSo)
     const std::vector<Case> cases = {
         {"no views storage", [](IStorage* r) { r->DestroyElement("Views"); }, 0, {damaged}},
         {"no count", inViews([](IStorage* v) { v->DestroyElement("Count"); }), 0, {damaged}},
-        {"count beyond the storages", inViews([&](IStorage* v) { writeWords(v, "Count", {5}); }), 2, {damaged}},
-        {"count of two billion", inViews([&](IStorage* v) { writeWords(v, "Count", {0x7fffffff}); }), 2, {damaged}},
-        {"negative count", inViews([&](IStorage* v) { writeWords(v, "Count", {-3}); }), 0, {damaged}},
+        {"count beyond the storages", inViews([](IStorage* v) { WriteWords(v, "Count", {5}); }), 2, {damaged}},
+        {"count of two billion", inViews([](IStorage* v) { WriteWords(v, "Count", {0x7fffffff}); }), 2, {damaged}},
+        {"negative count", inViews([](IStorage* v) { WriteWords(v, "Count", {-3}); }), 0, {damaged}},
         {"first view storage missing", inViews([](IStorage* v) { v->DestroyElement("001"); }), 1, {damaged}},
-        {"short general settings", [&](IStorage* r) { writeWords(r, "GeneralSettings", {1280}); }, 2, {damaged}},
-        {"short main window", [&](IStorage* r) { writeWords(r, "MainWindow", {0, 0, 5}); }, 2, {damaged}},
+        {"short general settings", [](IStorage* r) { WriteWords(r, "GeneralSettings", {1280}); }, 2, {damaged}},
+        {"short main window", [](IStorage* r) { WriteWords(r, "MainWindow", {0, 0, 5}); }, 2, {damaged}},
         {"view name longer than its stream", inViews([&](IStorage* v) {
              Held<IStorage> doc(subStorage(v, "001", 0));
-             writeWords(doc.get(), "ViewName", {-16, 0x41414141});
+             WriteWords(doc.get(), "ViewName", {-16, 0x41414141});
          }), 2, {}},
         {"view without a type", inViews([](IStorage* v) {
              Held<IStorage> doc(subStorage(v, "002", 0));
@@ -508,6 +513,67 @@ TEST_F(WorkspaceTest, ADamagedFileRestoresWhatItCanAndSaysSo)
         app->OnFileCloseWorkspace();
         uitest::ProcessEvents();
     }
+}
+
+TEST_F(WorkspaceTest, PlacesAndFactorsFromAFileStayWithinTheDesktop)
+{
+    using WorkspaceBounds::kMaxCoordinate;
+    ASSERT_NE(Open(payroll, QRect(10, 20, 400, 300)), nullptr);
+    const std::string good = dir / "good.wsp";
+    ASSERT_TRUE(app->CreateWorkspaceFile(good));
+    app->OnFileCloseWorkspace();
+    uitest::ProcessEvents();
+    constexpr int32_t kHuge = 2000000000;
+    struct Case {
+        const char* name;
+        std::vector<int32_t> screen, window;  // "GeneralSettings", "MainWindow"
+    };
+    const Case cases[] = {
+        // Saved on a screen of one pixel: the factors would be over a thousand.
+        {"a tiny saved screen", {1, 1, 0}, {0, 0, 100, 60, 800, 600, 0, 0, 1, 1}},
+        {"far away and huge", {1, 1, 0}, {0, 0, kHuge, kHuge, kHuge, kHuge, 0, 0, 1, 1}},
+        {"huge where saved", {1280, 1024, 0}, {0, 0, -kHuge, kHuge, kHuge, kHuge, 0, 0, kHuge, kHuge}},
+        {"maximised on a huge frame", {1, 1, 0}, {0, 1, kHuge, kHuge, kHuge, kHuge, 0, 0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir / "placed.wsp";
+        std::filesystem::copy_file(good, path, std::filesystem::copy_options::overwrite_existing);
+        {
+            Held<IStorage> root;
+            ASSERT_EQ(StgOpenStorage(path.c_str(), STGM_READWRITE | STGM_SHARE_EXCLUSIVE, root.out()), S_OK);
+            WriteWords(root.get(), "GeneralSettings", c.screen);
+            WriteWords(root.get(), "MainWindow", c.window);
+            root->Commit(STGC_DEFAULT);
+        }
+        app->SetScreenSize(QSize(1280, 1024));
+        app->OpenWorkspace(path);
+        ASSERT_TRUE(Restored());
+        for (double f : {app->GetScreenScaleX(), app->GetScreenScaleY(), frame.GetScaleX(), frame.GetScaleY()}) {
+            EXPECT_GE(f, WorkspaceBounds::kMinScale);
+            EXPECT_LE(f, WorkspaceBounds::kMaxScale);
+        }
+        const QRect placed = frame.GetWindowRect();
+        for (int v : {placed.left(), placed.top(), placed.width(), placed.height()}) {
+            EXPECT_LE(v, kMaxCoordinate);
+            EXPECT_GE(v, -kMaxCoordinate);
+        }
+        ASSERT_EQ(LobViews().size(), 1u);
+        const QRect view = LobViews()[0]->GetParentFrame()->GetWindowRect();
+        for (int v : {view.left(), view.top(), view.width(), view.height()}) EXPECT_LE(std::abs(v), kMaxCoordinate);
+        app->OnFileCloseWorkspace();
+        uitest::ProcessEvents();
+        frame.ShowWindow(SW_RESTORE);
+        frame.MoveWindow(100, 60, 800, 600);
+    }
+    // The bounds themselves.
+    EXPECT_EQ(WorkspaceBounds::Scaled(100, 1.25), 125);
+    EXPECT_EQ(WorkspaceBounds::Scaled(-7, 0.5), -3);
+    EXPECT_EQ(WorkspaceBounds::Scaled(kHuge, 1.0), kMaxCoordinate);
+    EXPECT_EQ(WorkspaceBounds::Scaled(-kHuge, 16.0), -kMaxCoordinate);
+    EXPECT_EQ(WorkspaceBounds::Scale(1280.0), WorkspaceBounds::kMaxScale);
+    EXPECT_EQ(WorkspaceBounds::Scale(0.0), WorkspaceBounds::kMinScale);
+    EXPECT_EQ(WorkspaceBounds::Scale(std::nan("")), 1.0);
 }
 
 TEST_F(WorkspaceTest, TheRegistryFormIsRestoredAndKeptAsDefaultWspInTheUsersDataFolder)

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 #include "CPgBatchCycle.h"
@@ -105,12 +106,23 @@ TEST_F(BatchPagesTest, StatisticsKeepTheStartDatesAndWriteOnlyWhatChanged)
     auto sheet = batchtest::Open(page, batchtest::Obj(s_console, kBTCY, 1));
     EXPECT_EQ(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_TOTAL_RUNS), "120");
     EXPECT_EQ(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_BAD_RUNS), "2");
-    // Predicted 12 minutes after the scheduled stop; 45 of 90 minutes run.
+    // Predicted 12 minutes after the scheduled stop; 45 of 90 minutes run,
+    // and the cycle has completed: nothing remains, it is complete.
+    EXPECT_EQ(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_STATE), "BTCY_COMPLETED");
     EXPECT_EQ(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_DEVIATION), "+12 minutes");
     EXPECT_NE(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_INIT_EST_COMPLETE), "");
     EXPECT_EQ(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_RUNNING), "45");
-    EXPECT_EQ(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_REMAINING), "45");
-    EXPECT_EQ(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_COMPLETE_TEXT), "Estimated Complete: 50.00%");
+    EXPECT_EQ(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_REMAINING), "0");
+    EXPECT_EQ(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_COMPLETE_TEXT), "Estimated Complete: 100.00%");
+    EXPECT_EQ(page.GetDlgItemAs<QProgressBar>(CPgBatchCycleStatistics::IDC_PROGRESS)->value(), 100);
+    // The server's times as they are, with no zone: the cycle started at six.
+    const QString date = QLocale().toString(QDate(2026, 1, 5), QLocale::ShortFormat) + " ";
+    QString started = QString::fromStdString(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_START));
+    ASSERT_TRUE(started.startsWith(date)) << started.toStdString();
+    started.remove(0, date.size());
+    EXPECT_TRUE(started.contains("6:00:00")) << started.toStdString();
+    started.remove(QLocale().amText()).remove(QLocale().pmText());
+    EXPECT_FALSE(started.contains(QRegularExpression("[A-Za-z]"))) << "a zone: " << started.toStdString();
     EXPECT_FALSE(QImage(uitest::SaveScreenshot(sheet->GetWidget(), "batch-cycle-statistics-page")).isNull());
     const QELSystemTime start = StoredTime(s_console, cycle, "CurrEstStart");
     ASSERT_EQ(start.year(), 2026);
@@ -324,6 +336,22 @@ TEST(BatchCycleStatisticsTest, DeviationIsWholeMinutesTowardsZeroWithItsSign)
         {At(7, 30, 0), QELSystemTime(), "N/A"},
     };
     for (const auto& c : cases) EXPECT_EQ(S::DeviationText(c.predicted, c.scheduled), c.text) << c.text;
+}
+
+TEST(BatchCycleStatisticsTest, TheCompletedStateIsKnownByItsTypeAloneOrAfterItsClass)
+{
+    struct Case {
+        const char* state;
+        const char* cls;
+        bool completed;
+    };
+    const Case cases[] = {
+        {"BTCY_COMPLETED", "BTCY", true}, {"COMPLETED", "BTCY", true},     {"completed", "", true},
+        {"btcy_Completed", "BTCY", true}, {"BTCY_RUNNING", "BTCY", false}, {"BCJ_COMPLETED", "BTCY", false},
+        {"NOT_COMPLETED", "BTCY", false}, {"", "BTCY", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CPgBatchCycleStatistics::IsCompletedState(c.state, c.cls), c.completed) << c.state << " of " << c.cls;
 }
 
 TEST(BatchCycleStatisticsTest, CompletionAndRemainingTime)

@@ -51,7 +51,7 @@ protected:
     static void SetUpTestSuite()
     {
         viewtest::InProcessConsole::Setup setup;
-        setup.users = {{"admin", 2, "admin-pw"}};
+        setup.users = {{"admin", 2, "admin-pw"}, {"operator", 1, "operator-pw"}};
         ASSERT_TRUE(s_console.Start(setup));
         s_console.app->RegisterDocTemplates();
     }
@@ -729,60 +729,67 @@ void Select(CBatchCycleJobView* jobs, std::initializer_list<const char*> names)
     }
 }
 
-TEST_F(BatchViewsTest, KeyJobsToggleAndOnlyKeyJobsTakeNotesAndOffsets)
+TEST_F(BatchViewsTest, KeyJobsToggleBothWaysAndOnlyKeyJobsTakeNotesAndOffsets)
 {
     CBatchCycleJobView* jobs = JobsOf(Open(kViewBatchCycle, "MVSS", "SYSA"), "Daily 06:00");
     ASSERT_NE(jobs, nullptr);
-    auto& store = *s_console.store;
-    const auto keyStatus = [&](const char* cid, const char* name) {
-        auto v = store.objAttr(store.findObjByName(cid, name)->id, store.stringToId("KeyStatus").value_or(-1));
-        return v ? v->i : -1;
-    };
     struct RestoreKeys {
         ~RestoreKeys()
         {
             auto& st = *s_console.store;
             const auto key = *st.stringToId("KeyStatus");
             st.setObjAttr(st.findObjByName("BATC", "ABACKUP")->id, {key, StoreValue::ofLong(2, StoreValue::ULong)});
-            st.setObjAttr(st.findObjByName("BCJ", "PAYD40")->id, {key, StoreValue::ofLong(1, StoreValue::ULong)});
         }
     } restoreKeys;
     CQELMethodView::SetNoteEditor([](const RPQELLOBObj&, const QELString&, CWnd*) {});
     struct RestoreEditor {
         ~RestoreEditor() { CQELMethodView::SetNoteEditor(nullptr); }
     } restoreEditor;
+    // The kind the row shows, read again after the view refreshed.
+    const auto rowIsKey = [&](const char* name) {
+        CBatchCycleJobListCtrl& list = jobs->JobList();
+        for (int r = 0; r < list.GetItemCount(); ++r)
+            if (list.DisplayText(r, CBatchCycleJobListCtrl::kJob) == name) return list.IsKeyJobRow(r);
+        ADD_FAILURE() << name << " is not listed";
+        return false;
+    };
 
     Select(jobs, {});
     EXPECT_FALSE(Enabled(jobs, ID_TOGGLE_KEY_JOB));
     EXPECT_FALSE(Enabled(jobs, ID_OFFSET_JOB_SCHEDULED_TIMES));
+    // PAYD30 stands for the key job ABACKUP: converted to a non-key job and
+    // back, each time from the row the last change left. PAYD40 stands for
+    // no batch job: the server refuses, the operator is told, the row stays.
     struct Case {
         const char* row;
+        bool keyBefore;
         const char* toggleText;
-        const char* cid;  // the object "SetKeyStatus" changes
-        const char* name;
-        long status;  // what it sends
-        bool notes;
+        bool keyAfter;
+        size_t messages;
     } cases[] = {
-        {"PAYD30", "&Convert to Non-key job...", "BATC", "ABACKUP", 1, true},
-        {"PAYD40", "&Convert to Key job...", "BCJ", "PAYD40", 2, false},
+        {"PAYD30", true, "&Convert to Non-key job...", false, 0},
+        {"PAYD30", false, "&Convert to Key job...", true, 0},
+        {"PAYD40", false, "&Convert to Key job...", false, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.row);
+        SCOPED_TRACE(std::string(c.row) + (c.keyBefore ? " key" : " non-key"));
+        prompts.boxes.clear();
         Select(jobs, {c.row});
+        ASSERT_EQ(rowIsKey(c.row), c.keyBefore);
         QELString text;
         EXPECT_TRUE(Enabled(jobs, ID_TOGGLE_KEY_JOB, &text));
         EXPECT_EQ(text, c.toggleText);
-        EXPECT_EQ(Enabled(jobs, ID_OBJ_NOTE), c.notes);
-        EXPECT_EQ(Enabled(jobs, ID_OFFSET_JOB_SCHEDULED_TIMES), c.notes);
+        EXPECT_EQ(Enabled(jobs, ID_OBJ_NOTE), c.keyBefore);
+        EXPECT_EQ(Enabled(jobs, ID_OFFSET_JOB_SCHEDULED_TIMES), c.keyBefore);
         jobs->SendMessage(WM_COMMAND, MAKEWPARAM(ID_TOGGLE_KEY_JOB, BN_CLICKED), 0);
-        EXPECT_NE(keyStatus(c.cid, c.name), c.status) << "the toggle waits for its message";
+        EXPECT_EQ(rowIsKey(c.row), c.keyBefore) << "the toggle waits for its message";
         uitest::ProcessEvents();
-        EXPECT_EQ(keyStatus(c.cid, c.name), c.status);
+        EXPECT_EQ(rowIsKey(c.row), c.keyAfter);
+        EXPECT_EQ(prompts.boxes.size(), c.messages);
     }
     // One job that is not a key job among the selected disables the offset.
     Select(jobs, {"PAYD30", "PAYD40"});
     EXPECT_FALSE(Enabled(jobs, ID_OFFSET_JOB_SCHEDULED_TIMES));
-    EXPECT_TRUE(prompts.boxes.empty());
 }
 
 TEST_F(BatchViewsTest, AKeyJobIsOffsetAsTheEntryItsCycleLists)
@@ -953,6 +960,59 @@ TEST_F(BatchViewsTest, AJobDroppedOnANavigatorPaneComesBeforeOrAfterItsJob)
         ASSERT_TRUE(store.deleteLink(StoreLink{"PRED", first, last, 0}));
     }
     EXPECT_TRUE(prompts.boxes.empty());
+}
+
+// An operator may look but not change: the commands the server would
+// refuse (a job's kind, offsets of cycles and jobs, a dropped predecessor)
+// are not offered, and a command sent all the same changes nothing.
+TEST_F(BatchViewsTest, AnOperatorIsNotOfferedTheChangesTheServerWouldRefuse)
+{
+    s_console.app->GetModel()->logout();
+    ASSERT_TRUE(s_console.Login("operator", "operator-pw"));
+    struct Relogin {
+        ~Relogin()
+        {
+            s_console.app->CloseAllDocuments(TRUE);
+            uitest::ProcessEvents();
+            s_console.app->GetModel()->logout();
+            EXPECT_TRUE(s_console.Login("admin", "admin-pw"));
+        }
+    } relogin;
+    auto views = Open(kViewBatchCycle, "MVSS", "SYSA");
+    CBatchCycleJobView* jobs = JobsOf(views, "Daily 06:00");
+    ASSERT_NE(jobs, nullptr);
+    const int64_t events = s_console.store->lastEventNo();
+
+    // The cycles: one chosen, no offset.
+    CQELMethodListCtrl* cycles = views[0]->GetListCtrl();
+    ASSERT_GT(cycles->GetItemCount(), 0);
+    cycles->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_FALSE(Enabled(views[0], ID_OFFSET_SCHEDULED_TIMES));
+    // A key job: neither its kind nor its times.
+    Select(jobs, {"PAYD30"});
+    EXPECT_FALSE(Enabled(jobs, ID_TOGGLE_KEY_JOB));
+    EXPECT_FALSE(Enabled(jobs, ID_OFFSET_JOB_SCHEDULED_TIMES));
+    jobs->SendMessage(WM_COMMAND, MAKEWPARAM(ID_TOGGLE_KEY_JOB, BN_CLICKED), 0);
+    jobs->SendMessage(WM_COMMAND, MAKEWPARAM(ID_OFFSET_JOB_SCHEDULED_TIMES, BN_CLICKED), 0);
+    views[0]->SendMessage(WM_COMMAND, MAKEWPARAM(ID_OFFSET_SCHEDULED_TIMES, BN_CLICKED), 0);
+    uitest::ProcessEvents();
+
+    // The navigator shows the chain, but takes no job dropped on it.
+    Select(jobs, {"PAYD60"});
+    jobs->SendMessage(WM_COMMAND, MAKEWPARAM(ID_BATCH_JOB_NAVIGATOR, BN_CLICKED), 0);
+    uitest::ProcessEvents();
+    ASSERT_NE(jobs->GetNavigator(), nullptr);
+    for (int mode : {CBatchJobNavigatorView::kPredecessors, CBatchJobNavigatorView::kSuccessors}) {
+        CBatchJobNavigatorView* pane = jobs->GetNavigator()->Pane(mode);
+        ASSERT_NE(pane, nullptr);
+        auto record = RecordOf(s_console.Obj("BCJ", "PAYD10"));
+        COleDataObject data(record.get());
+        EXPECT_EQ(pane->OnDragOver(&data, 0, QPoint(5, 5)), DROPEFFECT_NONE) << mode;
+        EXPECT_FALSE(pane->OnDrop(&data, DROPEFFECT_MOVE, QPoint(5, 5))) << mode;
+    }
+    uitest::ProcessEvents();
+    EXPECT_EQ(s_console.store->lastEventNo(), events);
+    EXPECT_TRUE(prompts.boxes.empty()) << "nothing reached the server to be refused";
 }
 
 TEST_F(BatchViewsTest, NavigatorRowsPaintKeyAndActiveJobsAndSortOtherJobsFirst)

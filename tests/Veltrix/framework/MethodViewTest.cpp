@@ -81,6 +81,7 @@
 #include "../InProcessConsole.h"
 #include "../ViewTestSupport.h"
 #include "../app/AppTestSupport.h"
+#include "../../fixtures/ZoneScope.h"
 #include "QELLog.h"
 
 namespace {
@@ -1117,6 +1118,40 @@ TEST_F(MethodViewTest, PictureOfTheViewWithRowsSummaryAndRefreshControls)
     uitest::ProcessEvents();
     const QString path = uitest::SaveScreenshot(s_frame->GetWidget(), "method-result-view");
     EXPECT_TRUE(QFile::exists(path));
+}
+
+// Model times are the server's wall-clock times: shown in the user's
+// locale as they are, without a zone, also where the local clocks skip them.
+TEST(MethodViewTimesTest, ModelTimesAreShownAsWrittenWithoutAZoneEvenInTheGapOfTheClocks)
+{
+    ZoneScope zone("Europe/Berlin");  // 2024-03-31 02:00 to 03:00 does not exist there
+    struct Locale {
+        explicit Locale(const QLocale& l) { QLocale::setDefault(l); }
+        ~Locale() { QLocale::setDefault(QLocale::c()); }
+    };
+    struct Case {
+        const char* text;
+        QDate date;
+        const char* time;  // as the locale writes it
+    };
+    const Case cases[] = {
+        {"03/31/2024 02:30:00", QDate(2024, 3, 31), "02:30:00"},
+        {"2024-03-31 02:59:59.500", QDate(2024, 3, 31), "02:59:59"},
+        {"10/27/2024 02:30:00:250", QDate(2024, 10, 27), "02:30:00"},  // twice on that day's clocks
+        {"2026-01-06 06:00:00", QDate(2026, 1, 6), "06:00:00"},
+    };
+    for (const QLocale& l : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+        Locale locale(l);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(l.name().toStdString() + " " + c.text);
+            const QELString date = QLocale().toString(c.date, QLocale::ShortFormat).toStdString();
+            EXPECT_EQ(CQELMethodView::FormatTime(c.text), c.time);
+            EXPECT_EQ(CQELMethodView::FormatDate(c.text), date);
+            EXPECT_EQ(CQELMethodView::FormatDateTime(c.text), date + " " + c.time);
+        }
+    }
+    for (const char* bad : {"", "2024-02-30 10:00:00", "03/31/2024", "03/31/2024 24:00:00", "yesterday noon"})
+        EXPECT_EQ(CQELMethodView::FormatDateTime(bad), "-") << bad;
 }
 
 }  // namespace

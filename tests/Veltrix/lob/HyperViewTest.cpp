@@ -309,7 +309,53 @@ void NotifyDeleted(CVeltrixApp* app, const ObjID& id)
     app->GetModel()->callCallbacks(QELLOBApp::NotifyDeleteObjCallback, &rec);
 }
 
+// The model's notice of a created object: its record with one parent link.
+void NotifyCreated(CVeltrixApp* app, const ObjID& id, const char* name, const ObjID& parent, const char* linkType)
+{
+    tagLINK link{};
+    link.linkType = const_cast<char*>(linkType);
+    parent.fromTargetToXmit(&link.src);
+    id.fromTargetToXmit(&link.dst);
+    tagLINKV parents{1, &link};
+    tagLOB lob{};
+    lob.name = const_cast<char*>(name);
+    id.fromTargetToXmit(&lob.id);
+    lob.parentLinks = &parents;
+    tagCREATEOBJNOTIFY item{&lob, nullptr};
+    tagCREATEOBJNOTIFYV rec{1, &item};
+    QELLOBAppLock lock;
+    app->GetModel()->callCallbacks(QELLOBApp::NotifyCreateObjCallback, &rec);
+}
+
 }  // namespace
+
+TEST_F(HyperViewTest, ACreatedObjectIsAddedUnderItsShownParentOnlyByALinkOfTheTree)
+{
+    CHyperView* v = Open(Obj("LOB", "Trading"));
+    ASSERT_NE(v, nullptr);
+    CHyperViewData* t = v->NodeTable();
+    const ObjID parent = Obj("LOB", "Trading")->objID(), entry = Obj("LOB", "unixhost3")->objID();
+    ASSERT_FALSE(t->FindAllByObjID(entry).empty());
+    NotifyDeleted(s_app, entry);
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return t->FindAllByObjID(entry).empty(); }, 5000));
+    // A note-like link from a shown node grafts nothing; the entry's own
+    // link of a line of business brings it back under its parent.
+    struct Case {
+        const char* linkType;
+        bool added;
+    };
+    for (const Case& c : {Case{"ATRC", false}, Case{"RUNC", false}, Case{"LOBC", true}}) {
+        SCOPED_TRACE(c.linkType);
+        NotifyCreated(s_app, entry, "unixhost3", parent, c.linkType);
+        EXPECT_EQ(uitest::ProcessUntil([&] { return !t->FindAllByObjID(entry).empty(); }, c.added ? 5000 : 300),
+                  c.added);
+    }
+    ASSERT_EQ(t->FindAllByObjID(entry).size(), 1u);
+    const CHyperViewDataItem* above = t->FindParent(t->FindAllByObjID(entry)[0]);
+    ASSERT_NE(above, nullptr);
+    EXPECT_EQ(above->GetObjID(), parent);
+    EXPECT_NE(NodeNamed(v, "unixhost3"), 0);
+}
 
 TEST_F(HyperViewTest, AnAlertChangeHidesAndShowsANodeUnderTheFilterWhileTheCurrentNodeStays)
 {

@@ -551,7 +551,8 @@ TEST_F(ObjectPagesTest, SendActionRegistersTheSheetsOwnObjectAndNeedsTheRightToM
     struct Relogin {
         ~Relogin() { SignIn("admin", "admin-pw"); }
     } relogin;
-    // The operator is refused by the server; the administrator registers
+    // The operator is not offered the action the server would refuse, and
+    // is told so when it is asked all the same; the administrator registers
     // the resource of the sheet, and no other.
     struct Case {
         const char* user;
@@ -564,9 +565,17 @@ TEST_F(ObjectPagesTest, SendActionRegistersTheSheetsOwnObjectAndNeedsTheRightToM
         SignIn(c.user, c.password);
         CPgRODM page;
         Sheet sheet = Open(page, Obj("RDSO", 3));
+        EXPECT_EQ(page.GetDlgItem(CPgRODM::IDC_SEND)->isEnabled(), c.sent);
         prompts.boxes.clear();
+        const int64_t events = s_console.store->lastEventNo();
         EXPECT_EQ(page.SendAction(), c.sent);
-        EXPECT_EQ(prompts.boxes.empty(), c.sent);
+        if (c.sent) {
+            EXPECT_TRUE(prompts.boxes.empty());
+        } else {
+            ASSERT_EQ(prompts.boxes.size(), 1u);
+            EXPECT_EQ(prompts.boxes[0].text, "Insufficient Privilege to perform operation.");
+            EXPECT_EQ(s_console.store->lastEventNo(), events);
+        }
         EXPECT_EQ(Stored("RDSO", 3, "RegistrationStatus")->i, c.stored);
         EXPECT_EQ(Text(page, CPgRODM::IDC_REG_STATUS), c.sent ? "Registered" : "Not Registered");
     }

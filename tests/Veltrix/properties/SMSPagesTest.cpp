@@ -208,4 +208,58 @@ TEST_F(SMSPagesTest, PictureOfAMachinesAttributesPage)
     uitest::ProcessEvents();
     EXPECT_FALSE(uitest::SaveScreenshot(sheet->GetWidget(), "sms-machine-attributes").isEmpty());
 }
+TEST_F(SMSPagesTest, TheLoginPasswordComesFromItsFileElseFromTheStoredValueAndIsNeverLogged)
+{
+    const std::string dir = *s_console.dir / "sms-password";
+    std::filesystem::create_directories(dir);
+    const auto file = [&](const char* name, const char* text, std::filesystem::perms perms) {
+        const std::string path = dir + "/" + name;
+        std::ofstream(path) << text;
+        std::filesystem::permissions(path, perms);
+        return path;
+    };
+    using P = std::filesystem::perms;
+    const std::string own = file("own", "from-the-file\nsecond line\n", P::owner_read | P::owner_write);
+    const std::string shared = file("shared", "readable-by-all\n", P::owner_read | P::owner_write | P::others_read);
+    struct Case {
+        const char* what;
+        std::string passwordFile;  // "" for none
+        const char* password;      // nullptr for none
+        const char* used;
+    };
+    const Case cases[] = {
+        {"the stored value alone", "", "stored-value-1", "stored-value-1"},
+        {"the file before the value", own, "stored-value-1", "from-the-file"},
+        {"a file others may read is refused", shared, "stored-value-1", ""},
+        {"neither", "", nullptr, ""},
+    };
+    QELRegKey key(HKEY_CURRENT_USER, "Software\\VeltrixTest\\SMSServer", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        key.DeleteValue("PasswordFile");
+        key.DeleteValue("Password");
+        if (!c.passwordFile.empty()) key.SetValue("PasswordFile", c.passwordFile);
+        if (c.password) key.SetValue("Password", QELString(c.password));
+        EXPECT_EQ(CPgGenericSMSAttribs::SMSPassword(key), c.used);
+    }
+
+    // A connection with a stored password logs the login, never the password.
+    QELRegKey sms(*s_console.app->GetModelRegKey(), "SMSServer", 1);
+    sms.SetValue("Password", QELString("stored-secret-7"));
+    std::ostringstream log;
+    std::streambuf* old = std::cerr.rdbuf(log.rdbuf());
+    const int level = QELLog::Level();
+    QELLog::SetLevel(0);
+    {
+        CPgGenericSMSAttribs page;
+        Sheet sheet = pagetest::Open(page, Obj("SMSS", 1));
+        EXPECT_FALSE(Categories(page).empty());
+    }
+    QELLog::SetLevel(level);
+    std::cerr.rdbuf(old);
+    sms.DeleteValue("Password");
+    EXPECT_NE(log.str().find("Successfully connected to SMS"), std::string::npos) << log.str();
+    EXPECT_EQ(log.str().find("stored-secret-7"), std::string::npos);
+}
+
 }  // namespace

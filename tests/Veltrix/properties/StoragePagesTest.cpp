@@ -113,10 +113,10 @@ TEST_F(StoragePagesTest, EachPageAsksForItsLinksWithTheEndsOfTheLinkTypeAndShows
         {"CreatePgVeritasVMDisk", "VVMD", 1, {{"VDPT", ObjText(Id("VVMD", 1)), uxpt}}, 2543, "c0t0d0s0"},
         {"CreatePgVeritasFileSystem", "VFS", 2, {{"VVFS", ObjText(Id("VFS", 2)), vvol}}, 2527, "vol01"},
         {"CreatePgVeritasVolume", "VVOL", 1, {{"VVFS", vfs, ObjText(Id("VVOL", 1))}}, 0, ""},
-        {"CreatePgVeritasPlex", "VPLX", 1, {{"VPXS", ObjText(Id("VPLX", 1)), vsd}}, 0, ""},
-        {"CreatePgVeritasDiskGroup", "VDG", 1, {{"VGSD", ObjText(Id("VDG", 1)), vsd}}, 0, ""},
+        {"CreatePgVeritasPlex", "VPLX", 1, {{"VPXS", vsd, ObjText(Id("VPLX", 1))}}, 0, ""},
+        {"CreatePgVeritasDiskGroup", "VDG", 1, {{"VGSD", vsd, ObjText(Id("VDG", 1))}}, 0, ""},
         {"CreatePgVeritasSubDisk", "VSD", 3,
-         {{"VPXS", vplx, ObjText(Id("VSD", 3))}, {"VGSD", vdg, ObjText(Id("VSD", 3))}}, 2523, "vol02-01"},
+         {{"VPXS", ObjText(Id("VSD", 3)), vplx}, {"VGSD", ObjText(Id("VSD", 3)), vdg}}, 2523, "vol02-01"},
         {"CreatePgVeritasSubDisk", "VSD", 3, {}, 2137, "rootdg"},
     };
     for (const Case& c : cases) {

@@ -141,8 +141,8 @@ TEST_F(ModelServer, AMethodRunsOnlyOnItsClassesAndAModifyingOneNeedsTheRight) {
         return StoreValue::ofText(ObjID(static_cast<uint32_t>(x.objNum), static_cast<uint16_t>(x.classNum)).asString());
     };
     const MethodParams subdisks = {MethodParamValue::ofValue(1, StoreValue::ofText("VPXS")),
-                                   MethodParamValue::ofValue(2, objId(plex)),
-                                   MethodParamValue::ofValue(3, objId({0, id("VSD", 1).classNum}))};
+                                   MethodParamValue::ofValue(2, objId({0, id("VSD", 1).classNum})),
+                                   MethodParamValue::ofValue(3, objId(plex))};
     MethodParams out;
     ASSERT_EQ(invoke(op.reqsvr, plex, SampleModel::MethodGetLinks, subdisks, &out), QEL_RET_SUCCESS);
     ASSERT_EQ(out.size(), 1u);
@@ -150,18 +150,28 @@ TEST_F(ModelServer, AMethodRunsOnlyOnItsClassesAndAModifyingOneNeedsTheRight) {
     EXPECT_EQ(invoke(op.reqsvr, note, SampleModel::MethodGetLinks, subdisks), kRefused);
     EXPECT_EQ(invoke(admin.reqsvr, note, SampleModel::MethodGetLinks, subdisks), kRefused);
 
-    // "SetKeyStatus" changes a job: refused at level 1, done at level 2.
-    const tagSTRUCT_OBJID job = id("BCJ", 15);
-    const MethodParams key = {MethodParamValue::ofValue(1, StoreValue::ofLong(2, StoreValue::ULong))};
+    // "SetKeyStatus" changes a job: refused at level 1, done at level 2. A
+    // cycle's entry stands for its batch job, whose status is what changes;
+    // an entry that stands for none cannot become a key job.
+    const tagSTRUCT_OBJID entry = id("BCJ", 3), job = id("BATC", 1), loose = id("BCJ", 15);
+    const auto status = [](int64_t v) {
+        return MethodParams{MethodParamValue::ofValue(1, StoreValue::ofLong(v, StoreValue::ULong))};
+    };
+    const auto keyStatus = [&](tagSTRUCT_OBJID x) { return store->objAttr(ReqSvrXmit::id(x), attrId("KeyStatus"))->i; };
     const int64_t events = store->lastEventNo();
-    EXPECT_EQ(invoke(op.reqsvr, job, SampleModel::MethodSetKeyStatus, key), kRefused);
+    EXPECT_EQ(invoke(op.reqsvr, entry, SampleModel::MethodSetKeyStatus, status(1)), kRefused);
+    EXPECT_EQ(invoke(admin.reqsvr, loose, SampleModel::MethodSetKeyStatus, status(2)), kRefused);
     EXPECT_EQ(store->lastEventNo(), events);
-    EXPECT_EQ(store->objAttr(ReqSvrXmit::id(job), attrId("KeyStatus"))->i, 1);
-    ASSERT_EQ(invoke(admin.reqsvr, job, SampleModel::MethodSetKeyStatus, key), QEL_RET_SUCCESS);
-    EXPECT_EQ(store->objAttr(ReqSvrXmit::id(job), attrId("KeyStatus"))->i, 2);
+    EXPECT_EQ(keyStatus(job), 2);
+    EXPECT_EQ(keyStatus(loose), 1);
+    ASSERT_EQ(invoke(admin.reqsvr, entry, SampleModel::MethodSetKeyStatus, status(1)), QEL_RET_SUCCESS);
+    EXPECT_EQ(keyStatus(job), 1);
     ASSERT_TRUE(op.handler.waitFor(1));
     EXPECT_EQ(op.handler.seen()[0].kind, "oac");
-    EXPECT_EQ(op.handler.seen()[0].objNum, 15);
+    EXPECT_EQ(op.handler.seen()[0].objNum, 1);
+    // And back, from the same entry.
+    ASSERT_EQ(invoke(admin.reqsvr, entry, SampleModel::MethodSetKeyStatus, status(2)), QEL_RET_SUCCESS);
+    EXPECT_EQ(keyStatus(job), 2);
 }
 
 }  // namespace

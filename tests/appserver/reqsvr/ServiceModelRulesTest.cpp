@@ -196,17 +196,18 @@ TEST_F(ServiceModelRules, MethodsRunOnTheirClassesWithTheirParametersAndRights) 
     const StoreObjId group = id("VDG", 2), subdisk = id("VSD", 5), job = id("BCJ", 1), note = id("NOTE", 1);
     const StoreValue vgsd = text("VGSD");
     const StoreValue subdisks = text(objIdText({0, subdisk.cls})), groups = text(objIdText({0, group.cls}));
-    // The sub-disks of a disk group, and the group of a sub-disk.
+    // The sub-disks of a disk group, and the group of a sub-disk: a sub-disk
+    // is the source of the link, whichever end asks.
     MethodParams out;
     ASSERT_EQ(invoke(opToken, group, SampleModel::MethodGetLinks,
-                     {param(1, vgsd), param(2, text(objIdText(group))), param(3, subdisks)}, &out),
+                     {param(1, vgsd), param(2, subdisks), param(3, text(objIdText(group)))}, &out),
               RET_OK);
     ASSERT_EQ(out.size(), 1u);
     ASSERT_EQ(out[0].table.rows.size(), 4u);
     EXPECT_EQ(out[0].table.rows[0][0].i, subdisk.no);
     EXPECT_EQ(out[0].table.rows[0][1].s, "VSD");
     ASSERT_EQ(invoke(opToken, subdisk, SampleModel::MethodGetLinks,
-                     {param(1, vgsd), param(2, groups), param(3, text(objIdText(subdisk)))}, &out),
+                     {param(1, vgsd), param(2, text(objIdText(subdisk))), param(3, groups)}, &out),
               RET_OK);
     ASSERT_EQ(out[0].table.rows.size(), 1u);
     EXPECT_EQ(out[0].table.rows[0][0].i, group.no);
@@ -238,6 +239,8 @@ TEST_F(ServiceModelRules, MethodsRunOnTheirClassesWithTheirParametersAndRights) 
         {"a negative key status", job, SampleModel::MethodSetKeyStatus, {param(1, StoreValue::ofLong(-2))},
          RET_REFUSED},
         {"a key status as text", job, SampleModel::MethodSetKeyStatus, {param(1, text("2"))}, RET_REFUSED},
+        {"an entry that stands for no batch job", job, SampleModel::MethodSetKeyStatus,
+         {param(1, StoreValue::ofLong(2))}, RET_REFUSED},
     };
     const std::string before = snapshot();
     for (const auto& c : refused) {
@@ -250,11 +253,13 @@ TEST_F(ServiceModelRules, MethodsRunOnTheirClassesWithTheirParametersAndRights) 
     EXPECT_EQ(invoke(adminToken, note, SampleModel::MethodGetLinks, {}, nullptr, &message), RET_REFUSED);
     EXPECT_EQ(message, "The NOTE object cannot execute the method GetLinks");
 
-    // A method that changes the model needs a modify right.
-    EXPECT_EQ(invoke(opToken, job, SampleModel::MethodSetKeyStatus, {param(1, StoreValue::ofLong(2))}), RET_REFUSED);
+    // A method that changes the model needs a modify right. An entry of a
+    // cycle changes the key status of the batch job it stands for.
+    const StoreObjId entry = id("BCJ", 3), batch = id("BATC", 1);
+    EXPECT_EQ(invoke(opToken, entry, SampleModel::MethodSetKeyStatus, {param(1, StoreValue::ofLong(1))}), RET_REFUSED);
     EXPECT_EQ(snapshot(), before);
-    ASSERT_EQ(invoke(adminToken, job, SampleModel::MethodSetKeyStatus, {param(1, StoreValue::ofLong(2))}), RET_OK);
-    EXPECT_EQ(store->objAttr(job, attrId("KeyStatus")), StoreValue::ofLong(2, StoreValue::ULong));
+    ASSERT_EQ(invoke(adminToken, entry, SampleModel::MethodSetKeyStatus, {param(1, StoreValue::ofLong(1))}), RET_OK);
+    EXPECT_EQ(store->objAttr(batch, attrId("KeyStatus")), StoreValue::ofLong(1, StoreValue::ULong));
 }
 
 }  // namespace

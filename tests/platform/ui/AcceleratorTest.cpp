@@ -22,6 +22,7 @@
 #include "CMultiDocTemplate.h"
 #include "CView.h"
 #include "CWinApp.h"
+#include "CommandState.h"
 #include "StringTable.h"
 #include "support/UiTestSupport.h"
 
@@ -202,7 +203,17 @@ TEST_F(AcceleratorTest, UpdateHandlerDecidesWhetherTheKeyRunsItsCommand)
         guardUpdates = 0;
         EXPECT_EQ(Press(frame.GetWidget(), Qt::Key_F5), c.ran);
         EXPECT_EQ(guardUpdates, 1) << "asked once, at the key";
+        // Whoever sends the command (a menu item, another window's
+        // WM_COMMAND), the update handler decides just the same.
+        for (UINT code : {UINT(BN_CLICKED), UINT(1)}) {
+            g_ran.clear();
+            frame.SendMessage(WM_COMMAND, MAKEWPARAM(ID_ACC_GUARDED, code), 0);
+            EXPECT_EQ(g_ran, c.ran) << "sent with code " << code;
+        }
     }
+    // A command nobody handles is not enabled; one the frame handles is.
+    EXPECT_FALSE(CommandState::IsEnabled(frame, ID_ACC_UNHANDLED));
+    EXPECT_TRUE(CommandState::IsEnabled(frame, ID_ACC_MAINONLY));
 }
 
 TEST_F(AcceleratorTest, ActiveDocumentsTableTakesThePlaceOfTheMainFrames)
