@@ -13,6 +13,8 @@
 #include "StringTable.h"
 #include "WindowMessages.h"
 
+using ListCtrlMessages::QELM_REQUESTOBJCHANGE;
+
 namespace {
 
 const StringTable::Entries kStrings{

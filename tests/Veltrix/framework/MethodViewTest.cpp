@@ -920,7 +920,7 @@ TEST_F(MethodViewTest, AGoToFromTheSheetSelectsTheRowAndTurnsTheSheet)
     const RPQELLOBObj first = Obj("CICS", "CICSPA1"), second = Obj("CICS", "CICSPB1"), plex = Obj("CIPX", "PLEXPROD");
     ASSERT_GE(Focus(view, first), 0);
     view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_OBJ_PROPERTIES, BN_CLICKED), 0);
-    CPsObjProperties* sheet = view->GetPropertySheet();
+    auto* sheet = dynamic_cast<CPsObjProperties*>(view->GetPropertySheet());
     ASSERT_NE(sheet, nullptr);
     auto* page = dynamic_cast<CQELPropertyPage*>(sheet->GetPage(0));
     ASSERT_NE(page, nullptr);
