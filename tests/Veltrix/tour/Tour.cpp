@@ -294,13 +294,14 @@ bool Console::Start(const char* user, const char* password)
     // The operator's first login opens the workspace the demo gives the
     // operator (an operator may not open views with File › Open); what the
     // console keeps of it goes to the tour's folder.
-    setenv("XDG_DATA_HOME", s_servers->data.path().c_str(), 1);
+    // Each user starts from settings of their own.
+    const std::string dataHome = s_servers->data / user;
+    QDir().mkpath(QString::fromStdString(dataHome));
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
     const QString demoUser = QString(VELTRIX_SOURCE_DIR) + "/data/demo-user.reg";
-    if (std::string(user) == "operator" && QFile::exists(demoUser)) {
-        const QString hive = QString::fromStdString(apptest::UseTestRegistry()) + "/user.reg";
-        QFile::remove(hive);
-        QFile::copy(demoUser, hive);
-    }
+    const QString hive = QString::fromStdString(apptest::UseTestRegistry()) + "/user.reg";
+    QFile::remove(hive);
+    if (std::string(user) == "operator" && QFile::exists(demoUser)) QFile::copy(demoUser, hive);
     // The meta-data cache goes to the tour's folder, never the working directory.
     QELRegKey(HKEY_CURRENT_USER, CVeltrixApp::kProductKey, 1).SetValue("InstallDirectory", s_servers->data.path());
     QELLog::SetLevel(3);
