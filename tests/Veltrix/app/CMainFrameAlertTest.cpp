@@ -473,6 +473,7 @@ TEST_F(MainFrameAlertTest, ServerTextsInThePlaceholdersStayWhatTheyAre)
     // Started for real: touch gets the folder and the object's name as one
     // path, and makes exactly that file.
     apptest::TempDir dir;
+    QELRegKey(HKEY_LOCAL_MACHINE, QELString(CVeltrixApp::kProductKey) + "\\AllowedPrograms", 1).SetValue("touch", 1UL);
     auto data = std::make_unique<AlertNotificationData>();
     data->objID = alert.objID;
     data->warningText = dir.path();

@@ -554,6 +554,7 @@ TEST_F(ObjectViewTest, OwnedDialogsOpenOnceAndAreForgottenWhenTheyEnd)
     // Without the dialogs' makers (the console installs its own) the requests only beep.
     CQELObjectView::SetNotesDialogMaker(nullptr);
     CQELObjectView::SetNoteDialogMaker(nullptr);
+    CQELObjectView::SetObjTypesDialogMaker(nullptr);
     for (const Kind& k : kinds) k.open();
     EXPECT_EQ(prompts.beeps.size(), 3u);
 

@@ -543,8 +543,12 @@ TEST_F(GraphViewTest, ExpandBuildsAChildGraphOnceByTheNodesOwnMethod)
     EXPECT_EQ(prompts.boxes.size(), 1u) << "the child graph is not made again";
     EXPECT_EQ(odd->ChildGraphs().size(), 1u);
 
-    // Goto child graph shows it; back to the parent graph.
+    // Goto child graph shows it (offered, as Expand, on a node not expanded
+    // in place); back to the parent graph.
     g->Select(node, false);
+    EXPECT_FALSE(enabled(ID_GRAPH_GOTO_CHILD)) << "expanded in place";
+    v->SendMessage(WM_COMMAND, ID_GRAPH_COLLAPSE, 0);
+    ASSERT_TRUE(enabled(ID_GRAPH_GOTO_CHILD));
     v->SendMessage(WM_COMMAND, ID_GRAPH_GOTO_CHILD, 0);
     EXPECT_EQ(v->GetGraph(), child);
     EXPECT_TRUE(enabled(ID_GRAPH_GOTO_PARENT));

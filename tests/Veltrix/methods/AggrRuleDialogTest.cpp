@@ -178,7 +178,10 @@ TEST_F(AggrRuleDialogTest, APriorityOutOfRangeOrARefusedCreationKeepsTheDialogAn
     Press(dlg, IDOK);
     ASSERT_FALSE(window.isNull());
     ASSERT_EQ(prompts.boxes.size(), 1u);
-    EXPECT_EQ(prompts.boxes[0].text, "Error: Cannot create CICSPlex Aggregation Rule:\nSTRAY");
+    // The server's refusal, with its own reason after what was asked.
+    const QELString& told = prompts.boxes[0].text;
+    EXPECT_TRUE(told.starts_with("Could not create the rule STRAY.\n\n")) << told;
+    EXPECT_GT(told.size(), std::string("Could not create the rule STRAY.\n\n").size()) << "the server's reason";
     EXPECT_EQ(dlg->GetDlgItemText(Dlg::IDC_NAME), "STRAY");
     EXPECT_EQ(s_closed, 1);
     Press(dlg, IDCANCEL);
