@@ -5,7 +5,7 @@
 #include <cstdint>
 
 namespace WorkspaceBounds {
-constexpr int kMaxCoordinate = 32767;
+constexpr int kMaxCoordinate = 8192;  // wider than any desktop of several screens
 constexpr double kMinScale = 1.0 / 16, kMaxScale = 16.0;
 // The factor within kMinScale..kMaxScale; 1 for one that is no number.
 double Scale(double factor);

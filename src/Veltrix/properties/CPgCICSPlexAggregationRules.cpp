@@ -36,7 +36,7 @@ const StringTable::Entries s_strings{
     {IDS_DELETE_OBJECT, "Are you sure that you want to delete object %s: %s?"},
     {IDS_DELETE_OBJECT_CAPTION, "Delete Object: %s %s"},
     {IDS_INSUFFICIENT_PRIVILEGE, "Insufficient Privilege to perform operation."},
-    {IDS_METHOD_NOT_DEFINED, "Error: the method '%s' is not defined.  Please contact your System Administrator."},
+    {IDS_METHOD_NOT_DEFINED, "Error: the method '%1' is not defined.  Please contact your System Administrator."},
     {IDS_NEVER, "Never"},
     {IDS_NO_OBJECT, "The CICSPlex is not created yet: there are no rules to apply."},
     {CPgCICSPlexAggregationRules::ID_RULE_NEW, "Create a new aggregation rule"},
@@ -114,7 +114,7 @@ tagMETHOD_PARAMS* Run(QELLOBObj& obj, const char* name)
     QELLOBApp* model = Model();
     const MethodRow* method = model ? model->metaDatabase().method(name) : nullptr;
     if (!method) {
-        PromptService::MessageBox(nullptr, FormatStringV(IDS_METHOD_NOT_DEFINED, name), QELString(), MB_OK);
+        PromptService::MessageBox(nullptr, AfxFormatString1(IDS_METHOD_NOT_DEFINED, name), QELString(), MB_OK);
         return nullptr;
     }
     QELMethodParamV in;
@@ -198,7 +198,7 @@ BOOL CPgCICSPlexAggregationRules::LoadPage()
     if (!obj || !CQELPropertyPage::LoadPage()) return FALSE;
     QELLOBApp* model = Model();
     if (!model || !model->metaDatabase().method("GetCICSPlexAggrRules")) {
-        PromptService::MessageBox(nullptr, FormatStringV(IDS_METHOD_NOT_DEFINED, "GetCICSPlexAggrRules"), QELString(),
+        PromptService::MessageBox(nullptr, AfxFormatString1(IDS_METHOD_NOT_DEFINED, "GetCICSPlexAggrRules"), QELString(),
                                   MB_OK);
         return FALSE;
     }

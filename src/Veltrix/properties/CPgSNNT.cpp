@@ -30,7 +30,7 @@ enum : UINT {
     IDS_NO_PARENT = 61599,
 };
 const StringTable::Entries s_strings{
-    {IDS_METHOD_NOT_DEFINED, "Error: the method '%s' is not defined.  Please contact your System Administrator."},
+    {IDS_METHOD_NOT_DEFINED, "Error: the method '%1' is not defined.  Please contact your System Administrator."},
     {IDS_MANAGED_FAILED, "Error getting list of host operating systems\n%1!s!"},
     {IDS_LINK_CHAIN_CAPTION, "Error Querying Link Chain"},
     {IDS_LINK_CHAIN_UNEXPECTED,
@@ -247,7 +247,7 @@ void CPgSNNT::LoadManagedSystems(QELLOBObj& anchor, uint16_t osCno)
     m_cbOs.AddReset(osCno);
     const MethodRow* method = model->metaDatabase().method("GetManagedObjects");
     if (!method) {
-        PromptService::MessageBox(nullptr, FormatStringV(IDS_METHOD_NOT_DEFINED, "GetManagedObjects"), QELString(), MB_OK);
+        PromptService::MessageBox(nullptr, AfxFormatString1(IDS_METHOD_NOT_DEFINED, "GetManagedObjects"), QELString(), MB_OK);
         return;
     }
     QELMethodParamV in;

@@ -570,20 +570,20 @@ TEST_F(LobTreeLiveAdminTest, AnObjectDroppedOnALineOfBusinessAppearsThere)
     EXPECT_TRUE(prompts.boxes.empty());
 }
 
-// Goto an object that no tree can show (a disk volume hangs below its host
-// by a "runs on" link only): the operator is told why nothing moves.
+// Goto an object that no tree can show (a managed product hangs below its
+// system by a "runs on" link only): the operator is told why nothing moves.
 TEST_F(LobTreeLiveAdminTest, AGotoToAnObjectNoTreeShowsSaysWhy)
 {
     CVeltrixView* v = Open(kPayroll);
     ASSERT_NE(v, nullptr);
-    const ObjID disk(1, 2800);  // DASD-1, "PRD001", the host of a logical volume
+    const ObjID disk(1, 2803);  // GMSC-1, "SCHEDULER", a product of SYSA
     ASSERT_NE(Find(disk), nullptr);
     prompts.boxes.clear();
     PostOwnedMessage(v->GetSafeHwnd(), RegisterWindowMessage("QELM_REQUESTOBJCHANGE"), std::make_unique<ObjID>(disk));
     ASSERT_TRUE(Until([&] { return !prompts.boxes.empty(); }));
     ASSERT_EQ(prompts.boxes.size(), 1u);
     EXPECT_EQ(prompts.boxes[0].text,
-              "The Disk Volume \"PRD001\" is not contained in any business view, so it cannot be shown in a tree.");
+              "The Managed Product \"SCHEDULER\" is not contained in any business view, so it cannot be shown in a tree.");
 }
 
 }  // namespace

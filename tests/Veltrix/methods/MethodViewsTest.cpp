@@ -305,7 +305,9 @@ TEST_F(MethodViewsTest, AFailingRunIsReportedAtItsEndAndClosingNeverWaitsForIt)
     ASSERT_TRUE(uitest::ProcessUntil([&] { return !view->IsRunning(); }, 10000));
     EXPECT_EQ(view->GetStatusText(), "Done");
     ASSERT_EQ(prompts.boxes.size(), 1u);
-    EXPECT_NE(prompts.boxes[0].text.find("invoking method"), QELString::npos) << prompts.boxes[0].text;
+    // The server's reason, as the console's reporter shows a refusal.
+    EXPECT_NE(prompts.boxes[0].text.find("disk full"), QELString::npos) << prompts.boxes[0].text;
+    EXPECT_EQ(prompts.boxes[0].text.find("mparams"), QELString::npos) << prompts.boxes[0].text;
 
     // The worker never waits for the GUI thread, so a window closed while
     // the failure is on its way goes at once, and the report goes with it.

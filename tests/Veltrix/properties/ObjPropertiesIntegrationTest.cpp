@@ -420,7 +420,7 @@ TEST_F(ObjPropertiesIntegrationTest, ASheetTurnedToAnObjectWithoutPagesStaysOnIt
     PostOwnedMessage(sheet->GetSafeHwnd(), WM_QEL_SETNEWOBJECT, std::make_unique<ObjID>(enterprise->objID()));
     uitest::ProcessEvents();
     EXPECT_EQ(sheet->GetObj(), Sysa());
-    EXPECT_EQ(sheet->GetPageCount(), 4);
+    EXPECT_EQ(sheet->GetPageCount(), 8) << "SYSA's pages";
     EXPECT_EQ(sheet->GetPage(0), page);
     EXPECT_EQ(QString::fromStdString(sheet->GetWindowText()), caption);
     EXPECT_EQ(prompts.beeps.size(), 1u);
