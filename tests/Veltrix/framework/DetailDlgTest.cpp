@@ -93,6 +93,9 @@ public:
             });
         }
     }
+    // The open dialog tells its owner of its end while the owner's window
+    // goes: that must happen while what it records is still here.
+    ~Owner() override { DestroyWindow(); }
     CWnd* list;
     std::vector<std::string> told;
 };
