@@ -18,7 +18,12 @@ INSERT INTO val(obj, attr, value) VALUES ('TIMP-1', 'PeriodDays', 1), ('TIMP-2',
 -- ---------------------------------------------------------------- histories
 -- Times travel as "YYYY-MM-DD hh:mm:ss", the server's naive time.
 -- The rows' other names are known already.
-INSERT INTO attr_name(name, id) VALUES ('eventID', 3706), ('obj_cid', 3709);
+INSERT INTO attr_name(name, id) VALUES ('eventID', 3706), ('obj_cid', 3709),
+  ('currentStateID', 3740), ('desiredStateID', 3741), ('eventCID', 3742);
+-- The consoles learn the names from the event class.
+INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
+  ('EVNT', 'currentStateID', 'int', 0, '0', 0), ('EVNT', 'desiredStateID', 'int', 0, '0', 0),
+  ('EVNT', 'eventCID', 'varchar', 4, NULL, 0);
 INSERT INTO method(id, name, descr) VALUES
   (3700, 'GetBatchCycleHist', 'The state history of a batch cycle'),
   (3701, 'GetBatchCycleJobHist', 'The state history of a batch job, or of the jobs of a cycle');

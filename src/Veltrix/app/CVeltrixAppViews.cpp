@@ -4,6 +4,8 @@
 
 #include <strings.h>
 
+#include "QELCallResult.h"
+#include "ReportedCall.h"
 #include "CActiveXDialog.h"
 #include "CActiveXView.h"
 #include "CEditObjTypes.h"
@@ -508,13 +510,14 @@ void CVeltrixApp::OnFileNew()
         QELLinkArgV links;
         links.push_back(QELLinkArg("LOBC", QELLinkArg::DST, container->objID(), 3));
         QELLOBAppLock lock;
+        QELCallResult::Clear();
         made = Hold(dynamic_cast<QELLOBObj*>(m_pModel->createObj(name.c_str(), *lobType, fields, links)));
     } catch (...) {
         made = RPQELLOBObj();
     }
     if (!made) {
-        PromptService::MessageBox(nullptr, FormatStringV(IDS_CANNOT_CREATE_OBJECT, name.c_str()), QELString(),
-                                  MB_ICONERROR);
+        PromptService::MessageBox(nullptr, WithServerReason(FormatStringV(IDS_CANNOT_CREATE_OBJECT, name.c_str())),
+                                  QELString(), MB_ICONERROR);
         return;
     }
     m_pendingObj = made;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <strings.h>
 
+#include "QELCallResult.h"
+#include "ReportedCall.h"
 #include "BatchRights.h"
 #include "BatchViewIds.h"
 #include "BatchInsertCommand.h"
@@ -585,8 +587,10 @@ BOOL CBatchCycleJobView::OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffe
         return FALSE;
     }
     try {
+        QELCallResult::Clear();
         if (!model->createLink(drop.linkType.c_str(), target, drop.dropped, 0)) {
-            MessageBox(FormatStringV(IDS_CANNOT_CREATE_OBJECT, drop.name.c_str()), QELString(), MB_OK | MB_ICONERROR);
+            MessageBox(WithServerReason(FormatStringV(IDS_CANNOT_CREATE_OBJECT, drop.name.c_str())), QELString(),
+                       MB_OK | MB_ICONERROR);
             return FALSE;
         }
     } catch (const QELException& e) {

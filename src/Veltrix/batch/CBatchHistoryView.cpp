@@ -49,16 +49,16 @@ std::vector<CStateStatusView::Column> CBatchHistoryView::HistoryColumns()
 {
     using F = CQELListCtrl::Formatter;
     const F state = F(&CQELMethodListCtrl::GetDisplayText_StateType);
-    return {{"AlertState", 21, "AlertStateID", 0, QELV_LONG, 0, F(&CQELMethodListCtrl::GetDisplayText_AlertState)},
+    return {{"AlertState", 21, "alertStateID", 0, QELV_LONG, 0, F(&CQELMethodListCtrl::GetDisplayText_AlertState)},
             {"Name", 75, "name", 0, QELV_QELString, 0, nullptr},
             {"Source Time", 150, "srctime", 0, QELV_QELSystemTime, 1, nullptr},
-            {"CurrentState", 75, "CurrentStateID", 0, QELV_LONG, 0, state},
-            {"DesiredState", 75, "DesiredStateID", 0, QELV_LONG, 0, state},
-            {"EventType", 75, "EventCID", 0, QELV_QELString, 0, F(&CQELMethodListCtrl::GetDisplayText_CID)},
+            {"CurrentState", 75, "currentStateID", 0, QELV_LONG, 0, state},
+            {"DesiredState", 75, "desiredStateID", 0, QELV_LONG, 0, state},
+            {"EventType", 75, "eventCID", 0, QELV_QELString, 0, F(&CQELMethodListCtrl::GetDisplayText_CID)},
             {"EventName", 75, "eventName", 0, QELV_QELString, 0, nullptr},
             {"EventDetail", 200, "eventDetail", 0, QELV_QELString, 0, nullptr},
             {"Seq.Num", 75, "seqno", 0, QELV_QELString, 0, nullptr},
-            {"Priority", 75, "PriorityID", 0, QELV_LONG, 0, F(&CQELMethodListCtrl::GetDisplayText_Priority)},
+            {"Priority", 75, "priorityID", 0, QELV_LONG, 0, F(&CQELMethodListCtrl::GetDisplayText_Priority)},
             {"eventID", 50, "eventID", 1, QELV_ULONG, 1, nullptr},
             {"id", 50, "id", 1, QELV_ULONG, 1, nullptr},
             {"parent_cid", 75, "parent_cid", 1, QELV_QELString, 0, nullptr},

@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <memory>
 
+#include "QELCallResult.h"
+#include "ReportedCall.h"
 #include "CDataExchange.h"
 #include "CQELAttributePage.h"
 #include "CQELPropertySheet.h"
@@ -144,13 +146,14 @@ bool CPgBatchCycleJob::CreateJob()
             QELLOBObj* under = parent ? PhysicalTarget(parent) : nullptr;
             if (!under) under = parent;
             if (!under || !type) return FALSE;
+            QELCallResult::Clear();
             QELTreeObj* child = under->createChild(m_strName.c_str(), *type);
             if (child) made = child->objID();
             return child ? TRUE : FALSE;
         });
     if (made.isNull()) {
-        PromptService::MessageBox(nullptr, FormatStringV(IDS_CANNOT_CREATE_OBJECT, m_strName.c_str()), QELString(),
-                                  MB_ICONERROR);
+        PromptService::MessageBox(nullptr, WithServerReason(FormatStringV(IDS_CANNOT_CREATE_OBJECT, m_strName.c_str())),
+                                  QELString(), MB_ICONERROR);
         return false;
     }
     m_bCreated = true;

@@ -333,14 +333,15 @@ BOOL CQELAttributePage::CreateNewObject()
     ObjID made;
     Guarded([&]() -> BOOL {
         if (!parent || !type) return FALSE;
+        QELCallResult::Clear();
         QELTreeObj* child = parent->createChild(m_strName.c_str(), *type);
         if (child) made = child->objID();
         return child ? TRUE : FALSE;
     });
     CQELPropertySheet* sheet = GetQELSheet();
     if (made.isNull() || !sheet) {
-        PromptService::MessageBox(nullptr, FormatStringV(IDS_CANNOT_CREATE_OBJECT, m_strName.c_str()), QELString(),
-                                  MB_ICONERROR);
+        PromptService::MessageBox(nullptr, WithServerReason(FormatStringV(IDS_CANNOT_CREATE_OBJECT, m_strName.c_str())),
+                                  QELString(), MB_ICONERROR);
         return FALSE;
     }
     m_bCreated = true;

@@ -384,6 +384,7 @@ BOOL CQELObjectView::OnDropLOBObj(QELLOBObj* dropped, QELLOBObj* target)
                 QELLinkArgV links;
                 links.push_back(QELLinkArg("LOBC", QELLinkArg::DST, parent->objID(), 3));
                 links.push_back(QELLinkArg("LOBL", QELLinkArg::SRC, physical->objID(), 4));
+                QELCallResult::Clear();
                 made = model->createObj(name.c_str(), *lobType, fields, links) != nullptr;
             }
         } catch (...) {
@@ -391,8 +392,8 @@ BOOL CQELObjectView::OnDropLOBObj(QELLOBObj* dropped, QELLOBObj* target)
         }
     }
     if (!made) {
-        PromptService::MessageBox(nullptr, FormatStringV(IDS_CANNOT_CREATE_OBJECT, name.c_str()), QELString(),
-                                  MB_ICONERROR);
+        PromptService::MessageBox(nullptr, WithServerReason(FormatStringV(IDS_CANNOT_CREATE_OBJECT, name.c_str())),
+                                  QELString(), MB_ICONERROR);
         return FALSE;
     }
     LogLine(0, __LINE__, "CQELObjectView::OnDropLOBObj: end.");

@@ -38,7 +38,9 @@ void CStateStatusListCtrl::DrawListViewSubItem(QPainter& dc, unsigned item, unsi
                                                 : nullptr;
     };
     if (col == m_layout.alert) {
+        // The status views' rows carry "AlertStateID", the histories' "alertStateID".
         const QELVField* f = field("AlertStateID");
+        if (!f) f = field("alertStateID");
         long state = 0;
         try {
             if (f && !f->value().isNull() && (f->value().type() == QELV_LONG || f->value().type() == QELV_ULONG))

@@ -19,6 +19,13 @@ BOOL ReportedCall(const std::function<BOOL()>& fn)
     return FALSE;
 }
 
+QELString WithServerReason(const QELString& text)
+{
+    if (!QELCallResult::Last().refused()) return text;
+    const QELString reason = QELCallResult::Take(QELString()).reason();
+    return reason.empty() ? text : QELString(text + "\n\n" + reason);
+}
+
 BOOL ReportServerRefusal(const QELString& operation)
 {
     if (CVeltrixApp* app = CVeltrixApp::Instance()) return app->ReportLastRefusal(operation);

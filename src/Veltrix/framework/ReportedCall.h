@@ -14,3 +14,8 @@ BOOL ReportedCall(const std::function<BOOL()>& fn);
 // (with the server's reason) as a refusal of `operation` ("delete SYSA");
 // FALSE, for the caller to return.
 BOOL ReportServerRefusal(const QELString& operation);
+
+// `text` followed by the server's reason when the calling thread's last
+// call was refused (that refusal is then forgotten): the text of a failure
+// box. Clear the refusal (QELCallResult::Clear) before the call.
+QELString WithServerReason(const QELString& text);

@@ -81,11 +81,11 @@ MethodTable historyRows(ReqSvrStore& store, const std::vector<StoreObject>& obje
 {
     using StatusViewMethods::column;
     MethodTable t;
-    t.columns = {column(store, "AlertStateID", StoreValue::Long),   column(store, "name", StoreValue::String),
-                 column(store, "srctime", StoreValue::SystemTime),  column(store, "CurrentStateID", StoreValue::Long),
-                 column(store, "DesiredStateID", StoreValue::Long), column(store, "EventCID", StoreValue::String),
+    t.columns = {column(store, "alertStateID", StoreValue::Long),   column(store, "name", StoreValue::String),
+                 column(store, "srctime", StoreValue::SystemTime),  column(store, "currentStateID", StoreValue::Long),
+                 column(store, "desiredStateID", StoreValue::Long), column(store, "eventCID", StoreValue::String),
                  column(store, "eventName", StoreValue::String),    column(store, "eventDetail", StoreValue::String),
-                 column(store, "seqno", StoreValue::String),        column(store, "PriorityID", StoreValue::Long),
+                 column(store, "seqno", StoreValue::String),        column(store, "priorityID", StoreValue::Long),
                  column(store, "eventID", StoreValue::ULong),       column(store, "cid", StoreValue::String),
                  column(store, "id", StoreValue::ULong),            column(store, "parent_cid", StoreValue::String),
                  column(store, "parent_id", StoreValue::ULong),     column(store, "ctime", StoreValue::SystemTime)};

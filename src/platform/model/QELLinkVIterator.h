@@ -7,11 +7,15 @@
 // any). operator() answers the next matching link, null at the end.
 #include <memory>
 // The standard regex headers trip a false uninitialised-use warning of GCC
-// at -O1 with sanitizers.
+// at -O1 with sanitizers; clang knows no such warning.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 #include "QELLinkV.h"
 

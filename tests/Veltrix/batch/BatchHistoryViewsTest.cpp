@@ -257,6 +257,12 @@ TEST_F(BatchHistoryViewsTest, HistoryRowsAreObjectsOfTheirOwnAndAKeyJobIsPainted
     EXPECT_FALSE(list.IsKeyJobRow(entryRow));
     EXPECT_EQ(list.DisplayText(keyRow, CBatchCycleJobHistListCtrl::kJobTypeColumn), "Key Job");
     EXPECT_EQ(list.DisplayText(entryRow, CBatchCycleJobHistListCtrl::kJobTypeColumn), "");
+    // The state, event type and priority columns find their cells by the
+    // names the rows carry.
+    for (int column : {4, 5, 6, 10}) {
+        SCOPED_TRACE("column " + std::to_string(column));
+        EXPECT_NE(list.DisplayText(keyRow, column), "");
+    }
 
     // A row's object is its own: the job the other views show keeps its
     // present state, whatever the row says of the past.

@@ -297,7 +297,11 @@ TEST_F(BatchPagesTest, ANewCycleJobIsCreatedOnceUnderTheObjectItsParentStandsFor
         if (!c.under) {
             EXPECT_FALSE(made);
             ASSERT_EQ(prompts.boxes.size(), 1u);
-            EXPECT_EQ(prompts.boxes[0].text, QELString("Operation Failed: Cannot create the object <") + c.name + ">.");
+            // With the server's reason below the name.
+            const QELString said = prompts.boxes[0].text;
+            const QELString head = QELString("Operation Failed: Cannot create the object <") + c.name + ">.\n\n";
+            EXPECT_EQ(said.substr(0, head.size()), head);
+            EXPECT_GT(said.size(), head.size()) << said;
             EXPECT_TRUE(sheet->newObjects.empty());
             continue;
         }

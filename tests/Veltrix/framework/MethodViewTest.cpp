@@ -670,7 +670,9 @@ TEST_F(MethodViewTest, ACommandOverThreeRowsActsOnTheObjectsChosenThoughARefresh
     view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_OBJ_DELETE, BN_CLICKED), 0);
     EXPECT_TRUE(view->deleted.empty());
     EXPECT_LE(prompts.boxes.size(), boxes + 1);
-    if (prompts.boxes.size() > boxes) EXPECT_EQ(prompts.boxes.back().text, "No object is currently selected!");
+    if (prompts.boxes.size() > boxes) {
+        EXPECT_EQ(prompts.boxes.back().text, "No object is currently selected!");
+    }
 }
 
 TEST_F(MethodViewTest, AFailingMethodLeavesTheRowsAndTheListDrawsAgain)

@@ -512,6 +512,28 @@ TEST_F(ObjPropertiesIntegrationTest, InsertCreatesTheObjectOnceAndTurnsToIt)
     EXPECT_TRUE(prompts.boxes.empty());
 }
 
+TEST_F(ObjPropertiesIntegrationTest, ARefusedCreationSaysTheServersReason)
+{
+    ASSERT_TRUE(Login("operator", "operator-demo"));
+    QELLOBObj* parent = Find(model->enterprise);
+    ASSERT_NE(parent, nullptr);
+    CPsObjProperties sheet(nullptr, parent, app->GetModel()->findObjType("MVSS"), "Insert MVS System",
+                           app->GetMainFrame(), 0);
+    ASSERT_EQ(sheet.SetupPropertySheet(TRUE), 1);
+    prompts.dialogDrivers.push_back([&](CDialog& d) {
+        auto* page = dynamic_cast<CQELAttributePage*>(sheet.GetPage(0));
+        ASSERT_NE(page, nullptr);
+        page->GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_NAME)->setText("SYSN");
+        EXPECT_FALSE(page->OnKillActive());
+        d.EndDialog(IDCANCEL);
+    });
+    sheet.DoModal();
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, "Operation Failed: Cannot create the object <SYSN>.\n\n"
+                                     "The user \"operator\" does not hold the right \"object_create\".");
+    EXPECT_EQ(prompts.boxes[0].type, static_cast<UINT>(MB_ICONERROR));
+}
+
 TEST_F(ObjPropertiesIntegrationTest, TheDesiredStateIsChosenFromTheTypesStatesAndWrittenOnlyWhenChosen)
 {
     ASSERT_TRUE(Login("admin", "admin-demo"));

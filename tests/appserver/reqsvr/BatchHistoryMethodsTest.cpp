@@ -52,7 +52,7 @@ TEST_F(BatchHistoryMethodsTest, ACyclesChangesWithinTheBoundsNewestFirst)
                    {{4, text("2026-03-29 00:00:00")}, {5, text("2026-03-29 23:59:59")}}), RET_OK);
     EXPECT_EQ(rows(), (std::vector<std::string>{"TEST REGRESSION 2026-03-29 03:30", "TEST REGRESSION 2026-03-29 02:30",
                                                 "TEST REGRESSION 2026-03-29 01:30"}));
-    EXPECT_EQ(cell(1, "AlertStateID"), "2");
+    EXPECT_EQ(cell(1, "alertStateID"), "2");
     EXPECT_EQ(cell(0, "parent_cid"), "BCYS");
 
     // across a month end, from one bound only
