@@ -49,6 +49,7 @@ struct Step {
         Row,          // select the first row of a list that shows the text ("": the first row)
         DoubleClick,  // the same, double-clicked
         RowContext,   // right-click the selected row of the window's list, choose the item
+        Choose,       // choose the item of a combo box of the window that lists it
     };
     Kind kind;
     const char* text;
