@@ -54,6 +54,12 @@ const std::vector<Stop> kOperatorStops = {
 #define STATUS(picture, path, item, cls, title, shows, rows) \
     Stop { picture, {ENTERPRISE, {S::Select, path}, {S::Menu, item}}, {cls, title, shows, rows} }
 
+// The transaction lists ask nothing until a current state, a registration
+// and an alert state are chosen: every one of them, then Refresh.
+#define TRANSACTION_SEARCH                                                                                     \
+    {S::Row, "Enabled"}, {S::Button, "Registered"}, {S::Button, "Unregistered"}, {S::Button, "Green"},          \
+        {S::Button, "Yellow"}, {S::Button, "Red"}, { S::Button, "Refresh" }
+
 // What an administrator does. The frame's own menus come first, while no
 // view is open.
 const std::vector<Stop> kAdminStops = {
@@ -170,9 +176,9 @@ const std::vector<Stop> kAdminStops = {
     STATUS("cics-status-summary", "PLEXPROD", "View>CICS Status Summary...", "CCICSStatusView", "CICS Status Summary", "PLEXPROD/CICSPA1", 4),
     STATUS("cics-file-status", "PLEXPROD", "View>CICS / File Status...", "CFileStatusView", "CICS / File Status", "PLEXPROD/CICSPB1", 4),
     {"cics-transaction-status",
-     {ENTERPRISE, {S::Select, "PLEXPROD"}, {S::Menu, "View>CICS / Transaction Status..."}},
-     {"CCICSTranStatusView", "CICS / Transaction Status", "TA1A", 4},
-     "the transaction list of the regions stays empty, though the server lists TA1A to TA1C for CICSPA1"},
+     {ENTERPRISE, {S::Select, "PLEXPROD"}, {S::Menu, "View>CICS / Transaction Status..."}, {S::Row, "CICSPA1"},
+      TRANSACTION_SEARCH},
+     {"CCICSTranStatusView", "CICS / Transaction Status", "TA1A", 4}},
     STATUS("catalog-dataset-status", "SYSA", "View>Catalog / Dataset Status...", "CCatalogueStatusView",
            "Catalog / Dataset Status", "CATALOG.SYSA.USER", 2),
     STATUS("dataset-status", "SYSA>CATALOG.SYSA.MASTER", "View>Dataset Status...", "CDatasetStatusView", "Dataset Status",
@@ -182,9 +188,8 @@ const std::vector<Stop> kAdminStops = {
     STATUS("logical-volume-dataset-status", "SYSA", "View>Logical Volume / Dataset Status...",
            "CLogicalVolumeStatusView", "Logical Volume / Dataset Status", "PRDA01", 6),
     {"transaction-status",
-     {ENTERPRISE, {S::Select, "PLEXPROD>CICSPA1"}, {S::Menu, "View>Transaction Status..."}, {S::Button, "Refresh"}},
-     {"CTransactionStatusView", "Transaction Summary", "TA1A", 1},
-     "the region's transaction list stays empty, though the server lists TA1A to TA1C for it"},
+     {ENTERPRISE, {S::Select, "PLEXPROD>CICSPA1"}, {S::Menu, "View>Transaction Status..."}, TRANSACTION_SEARCH},
+     {"CTransactionStatusView", "Transaction Summary", "TA1A", 3}},
     {"event-history",
      {ENTERPRISE, {S::Select, "SYSA"}, {S::Menu, "View>Event History..."}, {S::Choose, "All"}, {S::Button, "Refresh"}},
      {"CEventHistoryView", "Event History", "PAYROLL NIGHTLY is BTCY_COMPLETED", 5}},

@@ -677,7 +677,8 @@ bool Console::SelectRow(QWidget* window, const QString& text, bool doubleClick)
                 const QModelIndex index = model->index(r, c);
                 if (!text.isEmpty() && model->data(index).toString() != text) continue;
                 view->scrollTo(index);
-                const QPoint at = view->visualRect(index).center();
+                // The middle of the part of the cell a person sees.
+                const QPoint at = view->visualRect(index).intersected(view->viewport()->rect()).center();
                 auto mouse = [&](QEvent::Type type) {
                     QMouseEvent event(type, at, view->viewport()->mapToGlobal(at), Qt::LeftButton,
                                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
