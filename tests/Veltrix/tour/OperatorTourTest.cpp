@@ -156,6 +156,12 @@ const std::vector<Stop> kAdminStops = {
      {ENTERPRISE, {S::Select, "SYSA>SYSA Production Batch>PAYROLL DAILY"}, {S::Context, "Properties..."},
       {S::Tab, "Schedule"}, {S::Button, "Share As..."}},
      {"CSchedShareAs", "", ""}},
+    {"rule-dialog",
+     {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Properties..."}, {S::Tab, "Rules"}, {S::Button, "New rule"}},
+     {"CRuleDlg", "", ""}},
+    {"message-detail",
+     {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Properties..."}, {S::Tab, "States"}, {S::DoubleClick, "IRA201E"}},
+     {"CMessageDetail", "", "IRA201E"}},
     PROPERTIES("properties-jobtrac-settings", "SYSA>Jobtrac Settings", "JOBTRAC.SCHEDULE.DAILY"),
     PROPERTIES("properties-machine", "CEC1", "CEC1"),
     PROPERTIES("properties-logical-partition", "CEC1>PRODLP1", "PRODLP1"),
@@ -302,8 +308,6 @@ const std::map<std::string, std::string> kNotReachableYet = {
     {"CreatePgSNNT", "the network nodes hang by links the trees do not show"},
     // dialogs
     {"CLargeResultSetDlg", "no method of the sample answers more rows than the console asks about"},
-    {"CMessageDetail", "opened from the current messages page only, which no class lists"},
-    {"CRuleDlg", "opened from the rules page only, which no class lists"},
     {"CRescheduleBatchJobs", "opened on rows of the batch views, which open empty"},
 };
 
