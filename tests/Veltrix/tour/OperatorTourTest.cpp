@@ -80,12 +80,19 @@ const std::vector<Stop> kAdminStops = {
     // An MVS system's views and dialogs.
     {"batch-management-summary",
      {ENTERPRISE, {S::Select, "SYSB"}, {S::Context, "Batch Management Summary..."}},
-     {"CBatchCycleView", "Batch Management Summary", "TRADING SETTLEMENT", 1},
-     "the sample lists the filter state \"<All States>\" last, so the view selects states no cycle is in"},
+     {"CBatchCycleView", "Batch Management Summary", "Daily 18:30", 2}},
     {"batch-cycle-sets",
      {ENTERPRISE, {S::Select, "SYSB"}, {S::Context, "Batch Cycle Sets..."}},
      {"CBatchCycleSetView", "Batch Management Summary", "SYSB Production Batch", 1},
      "the sample lists the filter state \"<All States>\" last, so the view selects states no set is in"},
+    {"batch-cycle-history",
+     {ENTERPRISE, {S::Select, "SYSB"}, {S::Context, "Batch Management Summary..."}, {S::Row, ""},
+      {S::RowContext, "View>Schedule History..."}, {S::Choose, "All"}, {S::Button, "Refresh"}},
+     {"CBatchCycleHistView", "Batch Schedule History", "TRADING SETTLEMENT", 1}},
+    {"reschedule-cycles",
+     {ENTERPRISE, {S::Select, "SYSB"}, {S::Context, "Batch Management Summary..."}, {S::Row, ""},
+      {S::RowContext, "Offset Scheduled Time(s)..."}},
+     {"CRescheduleBatchJobs", "", ""}},
     {"graph-view", {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Graph View"}}, {"CGraphView", "SYSA", "", 5}},
     {"web-view", {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Demo Web Page"}}, {"CWebView", "SYSA", "demo.html?name=SYSA"}},
     {"control-view",
@@ -162,6 +169,7 @@ const std::vector<Stop> kAdminStops = {
     {"message-detail",
      {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Properties..."}, {S::Tab, "States"}, {S::DoubleClick, "IRA201E"}},
      {"CMessageDetail", "", "IRA201E"}},
+    PROPERTIES("properties-operating-system", "PLEXN1>NODEHOST1", "NODEHOST1"),
     PROPERTIES("properties-jobtrac-settings", "SYSA>Jobtrac Settings", "JOBTRAC.SCHEDULE.DAILY"),
     PROPERTIES("properties-machine", "CEC1", "CEC1"),
     PROPERTIES("properties-logical-partition", "CEC1>PRODLP1", "PRODLP1"),
@@ -291,24 +299,21 @@ const std::map<std::string, std::string> kAllowList = {
 };
 
 // Windows that the console cannot open yet, each with what is missing.
-#define NOT_LISTED "no class of the sample lists it"
 const std::map<std::string, std::string> kNotReachableYet = {
     // views
-    {"QELBatchCycleHist.Document", "its History button wants a cycle row; the batch views open empty"},
-    {"QELBatchCycleJobHist.Document", "its History button wants a job row; the batch views open empty"},
+    {"QELBatchCycleJobHist.Document",
+     "Schedule History... on a job row of the Batch Management Summary goes to the frame's active view, the cycle "
+     "pane, and opens the cycle's history: the tour's click on the job pane does not make it the active view"},
     // pages no class of the sample lists, or whose class has no object in a tree
     {"CreatePgDASD", "the disk volumes hang below their systems by a link the trees do not show"},
     {"CreatePgDB2", "the DB2 subsystems hang below their systems by a link the trees do not show"},
-    {"CreatePgOperatingSystem", NOT_LISTED},
     {"CreatePgCICSFolder", "the aggregation folder hangs below its CICSPlex by a link the trees do not show"},
     {"CreatePgGMSC", "the products hang below their systems by a link the trees do not show"},
     {"CreatePgRODM", "the RODM resources hang below their systems by a link the trees do not show"},
     {"CreatePgVMPhysicalDrive", "the VM drive hangs below its system by a link the trees do not show"},
-    {"CreatePgUploadOSOmegamonLogin", "the operating systems hang below their complex by a link the trees do not show"},
     {"CreatePgSNNT", "the network nodes hang by links the trees do not show"},
     // dialogs
     {"CLargeResultSetDlg", "no method of the sample answers more rows than the console asks about"},
-    {"CRescheduleBatchJobs", "opened on rows of the batch views, which open empty"},
 };
 
 // The page-factory table of the console: its names and the page class each

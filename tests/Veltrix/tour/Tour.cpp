@@ -350,6 +350,7 @@ void Console::Walk(const Stop& stop)
     m_before = ShownTopLevels();
     m_framesBefore = m_app->GetMainFrame()->GetChildFrames();
     m_failedStep = false;
+    m_rowView = nullptr;
     const size_t boxes = m_prompts->boxes.size(), beeps = m_prompts->beeps.size();
     Target start;
     start.widget = m_app->GetMainFrame()->GetWidget();
@@ -647,11 +648,14 @@ bool Console::ChooseContext(CVeltrixView* view, const QString& path)
 
 bool Console::ChooseRowContext(QWidget* window, const QString& path)
 {
-    // The right click on the current row of the window's first shown list:
+    // The right click on the current row of the list a row was last chosen
+    // in (else of the window's first shown list):
     // the button goes down and up (the method lists take their menus from
     // the press), then, when no menu came up, the context-menu request.
-    return ChooseFromPopup(path, [window](const bool& shown) {
-        for (auto* view : window->findChildren<QAbstractItemView*>()) {
+    QList<QAbstractItemView*> views = window->findChildren<QAbstractItemView*>();
+    if (views.contains(m_rowView)) views.prepend(m_rowView);
+    return ChooseFromPopup(path, [views](const bool& shown) {
+        for (auto* view : views) {
             if (!view->isVisible() || !view->currentIndex().isValid()) continue;
             const QPoint at = view->visualRect(view->currentIndex()).center();
             const QPoint global = view->viewport()->mapToGlobal(at);
@@ -685,6 +689,7 @@ bool Console::SelectRow(QWidget* window, const QString& text, bool doubleClick)
                                       Qt::NoModifier);
                     QApplication::sendEvent(view->viewport(), &event);
                 };
+                m_rowView = view;
                 mouse(QEvent::MouseButtonPress);
                 mouse(QEvent::MouseButtonRelease);
                 if (doubleClick) {

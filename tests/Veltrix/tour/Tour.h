@@ -25,6 +25,7 @@ class CMDIChildWnd;
 class CPropertySheet;
 class CVeltrixApp;
 class CVeltrixView;
+class QAbstractItemView;
 class QWidget;
 class ReqSvrStore;
 class ReqSvrServer;
@@ -132,6 +133,7 @@ private:
     std::vector<CMDIChildWnd*> m_framesBefore;
     std::map<QString, CVeltrixView*> m_lobViews;
     bool m_failedStep = false;
+    QAbstractItemView* m_rowView = nullptr;  // the list a Row step last clicked (RowContext's list)
 };
 
 }  // namespace tour
