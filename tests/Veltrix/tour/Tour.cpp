@@ -350,6 +350,7 @@ void Console::Walk(const Stop& stop)
     m_before = ShownTopLevels();
     m_framesBefore = m_app->GetMainFrame()->GetChildFrames();
     m_failedStep = false;
+    m_rowView = nullptr;
     const size_t boxes = m_prompts->boxes.size(), beeps = m_prompts->beeps.size();
     Target start;
     start.widget = m_app->GetMainFrame()->GetWidget();
@@ -449,6 +450,17 @@ void Console::Continue(const Stop& stop, size_t next, Target target)
         case Step::Row:
             if (!SelectRow(target.widget, text, false)) return fail("no row shows it");
             break;
+        case Step::Choose: {
+            QComboBox* box = nullptr;
+            for (auto* c : target.widget->findChildren<QComboBox*>())
+                if (!box && c->isVisible() && c->isEnabled() && c->findText(text) >= 0) box = c;
+            if (!box) return fail("no combo box lists it");
+            const int index = box->findText(text);
+            box->setCurrentIndex(index);
+            emit box->activated(index);
+            uitest::ProcessEvents();
+            break;
+        }
         case Step::DoubleClick:
             Act(stop, i, target, [this, &target, text] { return SelectRow(target.widget, text, true); });
             return;
@@ -601,17 +613,19 @@ bool Console::ChooseMainMenu(const QString& path)
 namespace {
 
 // Runs the right click; the menu that comes up chooses the item of the path.
-bool ChooseFromPopup(const QString& path, const std::function<void()>& rightClick)
+// The click is told whether a menu came up.
+bool ChooseFromPopup(const QString& path, const std::function<void(const bool& shown)>& rightClick)
 {
-    bool chosen = false;
+    bool chosen = false, shown = false;
     QStringList seen;
     PopupMenu::SetPicker([&](QMenu& menu, UINT) -> UINT {
+        shown = true;
         QAction* item = FindInMenu(menu.actions(), path.split('>'), seen);
         if (!item || !item->isEnabled()) return 0;
         chosen = true;
         return MenuTables::CommandId(item);
     });
-    rightClick();
+    rightClick(shown);
     PopupMenu::SetPicker(nullptr);
     uitest::ProcessEvents();
     if (!chosen)
@@ -624,7 +638,7 @@ bool ChooseFromPopup(const QString& path, const std::function<void()>& rightClic
 
 bool Console::ChooseContext(CVeltrixView* view, const QString& path)
 {
-    return ChooseFromPopup(path, [view] {
+    return ChooseFromPopup(path, [view](const bool&) {
         CTreeCtrl& tree = view->GetTreeCtrl();
         QRect r;
         tree.GetItemRect(tree.GetSelectedItem(), r, TRUE);
@@ -634,12 +648,23 @@ bool Console::ChooseContext(CVeltrixView* view, const QString& path)
 
 bool Console::ChooseRowContext(QWidget* window, const QString& path)
 {
-    // The right click on the current row of the window's first shown list.
-    return ChooseFromPopup(path, [window] {
-        for (auto* view : window->findChildren<QAbstractItemView*>()) {
+    // The right click on the current row of the list a row was last chosen
+    // in (else of the window's first shown list):
+    // the button goes down and up (the method lists take their menus from
+    // the press), then, when no menu came up, the context-menu request.
+    QList<QAbstractItemView*> views = window->findChildren<QAbstractItemView*>();
+    if (views.contains(m_rowView)) views.prepend(m_rowView);
+    return ChooseFromPopup(path, [views](const bool& shown) {
+        for (auto* view : views) {
             if (!view->isVisible() || !view->currentIndex().isValid()) continue;
-            const QRect r = view->visualRect(view->currentIndex());
-            QContextMenuEvent event(QContextMenuEvent::Mouse, r.center(), view->viewport()->mapToGlobal(r.center()));
+            const QPoint at = view->visualRect(view->currentIndex()).center();
+            const QPoint global = view->viewport()->mapToGlobal(at);
+            QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+            QApplication::sendEvent(view->viewport(), &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(view->viewport(), &release);
+            if (shown) return;
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, global);
             QApplication::sendEvent(view->viewport(), &event);
             return;
         }
@@ -656,13 +681,15 @@ bool Console::SelectRow(QWidget* window, const QString& text, bool doubleClick)
                 const QModelIndex index = model->index(r, c);
                 if (!text.isEmpty() && model->data(index).toString() != text) continue;
                 view->scrollTo(index);
-                const QPoint at = view->visualRect(index).center();
+                // The middle of the part of the cell a person sees.
+                const QPoint at = view->visualRect(index).intersected(view->viewport()->rect()).center();
                 auto mouse = [&](QEvent::Type type) {
                     QMouseEvent event(type, at, view->viewport()->mapToGlobal(at), Qt::LeftButton,
                                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
                                       Qt::NoModifier);
                     QApplication::sendEvent(view->viewport(), &event);
                 };
+                m_rowView = view;
                 mouse(QEvent::MouseButtonPress);
                 mouse(QEvent::MouseButtonRelease);
                 if (doubleClick) {

@@ -25,6 +25,7 @@ class CMDIChildWnd;
 class CPropertySheet;
 class CVeltrixApp;
 class CVeltrixView;
+class QAbstractItemView;
 class QWidget;
 class ReqSvrStore;
 class ReqSvrServer;
@@ -49,6 +50,7 @@ struct Step {
         Row,          // select the first row of a list that shows the text ("": the first row)
         DoubleClick,  // the same, double-clicked
         RowContext,   // right-click the selected row of the window's list, choose the item
+        Choose,       // choose the item of a combo box of the window that lists it
     };
     Kind kind;
     const char* text;
@@ -131,6 +133,7 @@ private:
     std::vector<CMDIChildWnd*> m_framesBefore;
     std::map<QString, CVeltrixView*> m_lobViews;
     bool m_failedStep = false;
+    QAbstractItemView* m_rowView = nullptr;  // the list a Row step last clicked (RowContext's list)
 };
 
 }  // namespace tour
