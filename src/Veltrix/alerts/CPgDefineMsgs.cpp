@@ -55,6 +55,10 @@ QELLOBApp* Model() { return dynamic_cast<QELLOBApp*>(g_theQELAbstractApp); }
 
 }  // namespace
 
+const tagHELPTOPIC_ENTRY CPgDefineMsgs::m_HelpTopicEntries[] = {
+    {162, 4580}, {1912, 4581}, {1913, 4582}, {2048, 4583}, {4, 4584}, {1706, 4585}, {0, 0}};
+const tagHELPTOPIC_MAP CPgDefineMsgs::m_HelpTopicMap = {&QELDialogUtil::m_HelpTopicMap, CPgDefineMsgs::m_HelpTopicEntries};
+
 CPgDefineMsgs::CPgDefineMsgs() : CQELPropertyPage(IDD_DEFINE_MSGS, 0)
 {
     AddMessageHandler(QELM_GETOWNER_LISTCTRL, [this](WPARAM, LPARAM) -> LRESULT {

@@ -16,6 +16,10 @@ class CMessageDetail;
 class CPgDefineMsgs : public CQELPropertyPage {
 public:
     CPgDefineMsgs();
+    // The help topics of the page's controls.
+    const tagHELPTOPIC_MAP* GetHelpTopicMap() const override { return &m_HelpTopicMap; }
+    static const tagHELPTOPIC_MAP m_HelpTopicMap;
+    static const tagHELPTOPIC_ENTRY m_HelpTopicEntries[];
     ~CPgDefineMsgs() override;
 
     BOOL OnInitDialog() override;

@@ -43,6 +43,7 @@
 #include "DynamicMenuCache.h"
 #include "GraphKit.h"
 #include "GraphViewFactories.h"
+#include "HelpService.h"
 #include "ImageResources.h"
 #include "ObjectImages.h"
 #include "QELGUIImage.h"
@@ -486,6 +487,8 @@ BOOL CVeltrixApp::InitInstance()
     const bool haveMachineKey = machineKey.isValid();
     m_pSettingsKey = std::make_unique<QELRegKey>(haveMachineKey ? machineKey : *m_pUserKey);
     m_pRegistryUpdater = new QELRegistryUpdater(*m_pSettingsKey, 30000);
+    // Help pages: the folder of the product's "HelpDirectory".
+    HelpService::SetSettingsKey(kProductKey);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
     CommandLine cl = ScanOptions(m_argc, m_argv);

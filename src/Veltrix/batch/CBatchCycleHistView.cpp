@@ -22,5 +22,5 @@ CBatchHistoryView::TypedParameters CBatchCycleHistView::BuildHistoryParameters()
 
 void CBatchCycleHistView::InitColumns()
 {
-    DefineColumns(HistoryColumns(), {.alert = 0, .priority = 9, .currentState = 3, .desiredState = 4});
+    DefineColumns(HistoryColumns(), {.alert = 0, .priority = 9, .currentState = 3, .desiredState = 4, .classLabel = 5});
 }

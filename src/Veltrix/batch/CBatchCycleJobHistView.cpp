@@ -55,7 +55,7 @@ void CBatchCycleJobHistView::InitColumns()
     std::vector<Column> columns = HistoryColumns();
     columns.insert(columns.begin() + 1, {"Job Type", 25, "obj_cid", 0, QELV_QELString, 0,
                                          CQELListCtrl::Formatter(&CBatchCycleJobHistListCtrl::GetDisplayText_JobType)});
-    DefineColumns(columns, {.alert = 0, .priority = 10, .currentState = 4, .desiredState = 5});
+    DefineColumns(columns, {.alert = 0, .priority = 10, .currentState = 4, .desiredState = 5, .classLabel = 6});
 }
 
 void CBatchCycleJobHistView::StoreExtra(IStorage* pStorage)

@@ -7,6 +7,8 @@
 #include "BatchJobRows.h"
 #include "BatchViewIds.h"
 #include "CVeltrixApp.h"
+#include "MethodResultRowSorter.h"
+#include "QELListCtrlSortData.h"
 #include "QELMethodParam.h"
 
 CBatchCycleJobListCtrl::~CBatchCycleJobListCtrl() = default;
@@ -63,6 +65,33 @@ void CBatchCycleJobListCtrl::GetDisplayText_JobType(int item, int, QELString& te
                                                     const QELVField*)
 {
     text = IsKeyJobRow(item) ? "Key Job" : "";
+}
+
+int CBatchCycleJobListCtrl::OnSortCompare(void* const a, void* const b, const QELMethodResultRowSet::SortKey& key)
+{
+    const auto* data = static_cast<const QELListCtrlSortData*>(key.data);
+    const int full = data && data->col() >= 0 ? FullColumn(static_cast<unsigned>(data->col())) : -1;
+    switch (full) {
+    case kOrder:
+        return 0;  // the rows stay in the order the result gave them
+    case kJobType: {
+        // A null cell sorts first.
+        if (!a || !b) return (a ? 1 : 0) - (b ? 1 : 0);
+        auto isBatchJob = [](void* const cell) {
+            QELVariant v;
+            v.fromXmitToTarget(static_cast<const tagQELVARIANT*>(cell));
+            return !v.isNull() && v.asString() == "BATC" ? 1 : 0;
+        };
+        return isBatchJob(a) - isBatchJob(b);
+    }
+    case kCurrentState:
+    case kDesiredState:
+        return MethodResultRowSorter::StateTypeIDSort(a, b, key);
+    case kSuccessors:
+        return MethodResultRowSorter::StandardReverseSort(a, b, key);
+    default:
+        return CStateStatusListCtrl::OnSortCompare(a, b, key);
+    }
 }
 
 void CBatchCycleJobListCtrl::OnItemPrePaint(QPainter& dc, const QRect& rect, unsigned item, bool selected,

@@ -49,6 +49,11 @@ public:
     void GetDisplayText_JobType(int item, int col, QELString& text, const QELAttributeContainer* c,
                                 const QELVField* f);
 
+    // "Order" keeps the result's order, "Job Type" puts other jobs before
+    // batch jobs ("BATC"), the states sort by their type names and
+    // "#Succ." from the most successors down.
+    int OnSortCompare(void* const a, void* const b, const QELMethodResultRowSet::SortKey& key) override;
+
     void OnItemPrePaint(QPainter& dc, const QRect& rect, unsigned item, bool selected, RowStyle& style) override;
     using CStateStatusListCtrl::DrawListViewSubItem;
     void DrawListViewSubItem(QPainter& dc, unsigned item, unsigned column, const QRect& rect,

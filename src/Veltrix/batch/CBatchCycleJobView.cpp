@@ -388,6 +388,20 @@ BOOL CBatchCycleJobView::RestoreWorkspace(IStorage* pStorage)
     return TRUE;
 }
 
+QELString CBatchCycleJobView::GetViewTitle()
+{
+    QELLOBObj* obj = GetViewObject();
+    if (!obj) return "Unknown";
+    QELString type, name;
+    {
+        QELLOBAppLock lock;
+        type = CVeltrixApp::GetObjTypeDisplayName(obj->objType());
+        name = obj->name();
+    }
+    // The document's title stays the frame's: the cycle view above shares it.
+    return "Batch Job Summary for " + type + ": " + name;
+}
+
 BOOL CBatchCycleJobView::RestoreFromRegistry(QELRegKey& key, long unused)
 {
     CStateStatusView::RestoreFromRegistry(key, unused);

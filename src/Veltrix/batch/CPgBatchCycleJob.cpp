@@ -73,6 +73,10 @@ QDateTime AsDateTime(const QELSystemTime& time)
 }
 }  // namespace
 
+const tagHELPTOPIC_ENTRY CPgBatchCycleJob::m_HelpTopicEntries[] = {
+    {2135, 4552}, {2357, 4554}, {2186, 4555}, {0, 0}};
+const tagHELPTOPIC_MAP CPgBatchCycleJob::m_HelpTopicMap = {&QELDialogUtil::m_HelpTopicMap, CPgBatchCycleJob::m_HelpTopicEntries};
+
 IMPLEMENT_DYNCREATE(CPgBatchCycleJob, CQELPropertyPage)
 
 CPgBatchCycleJob::CPgBatchCycleJob() : CQELPropertyPage(IDD, 0)

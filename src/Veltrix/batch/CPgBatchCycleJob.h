@@ -20,6 +20,10 @@ public:
     enum : UINT { IDD = 413 };
     enum : int { IDC_NAME = 2135, IDC_CURRENT_STATE = 2186, IDC_DESIRED_STATE = 2357, IDC_START = 2370, IDC_STOP = 2390 };
     CPgBatchCycleJob();
+    // The help topics of the page's controls.
+    const tagHELPTOPIC_MAP* GetHelpTopicMap() const override { return &m_HelpTopicMap; }
+    static const tagHELPTOPIC_MAP m_HelpTopicMap;
+    static const tagHELPTOPIC_ENTRY m_HelpTopicEntries[];
 
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;

@@ -62,6 +62,10 @@ uint32_t CQELAttributePage::AttrId(const char* name)
     return id;
 }
 
+const tagHELPTOPIC_ENTRY CQELAttributePage::m_HelpTopicEntries[] = {
+    {2135, 4552}, {2138, 4553}, {2185, 4554}, {2357, 4554}, {2186, 4555}, {2139, 4556}, {0, 0}};
+const tagHELPTOPIC_MAP CQELAttributePage::m_HelpTopicMap = {&QELDialogUtil::m_HelpTopicMap, CQELAttributePage::m_HelpTopicEntries};
+
 CQELAttributePage::CQELAttributePage(UINT nIDTemplate, UINT nIDCaption) : CQELPropertyPage(nIDTemplate, nIDCaption)
 {
     m_bExpert = DiagnosticDisplay() != 0;

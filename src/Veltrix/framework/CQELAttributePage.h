@@ -27,6 +27,10 @@ public:
     static constexpr int kMaxDescription = 254;
 
     CQELAttributePage(UINT nIDTemplate, UINT nIDCaption);
+    // The help topics of the page's controls.
+    const tagHELPTOPIC_MAP* GetHelpTopicMap() const override { return &m_HelpTopicMap; }
+    static const tagHELPTOPIC_MAP m_HelpTopicMap;
+    static const tagHELPTOPIC_ENTRY m_HelpTopicEntries[];
 
     // Fills a page template with the "General" group; additional, when
     // given, adds the page's own controls below it; the "Current Events:"

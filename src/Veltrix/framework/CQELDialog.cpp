@@ -52,20 +52,9 @@ int CQELDialog::OnCreate() {
 BOOL CQELDialog::OnInitDialog() {
     CDialog::OnInitDialog();
     EnableToolTips(TRUE);
-    TrackListHeaders();
-    if (GetObjType() && GetDlgItem(IDC_OBJ_PICTURE)) PlaceObjectPicture();
+    DialogServices::TrackListHeaders(*this);
+    DialogServices::PlaceObjectPicture(*this, m_pObj, GetObjType());
     return TRUE;
-}
-
-void CQELDialog::PlaceObjectPicture() {
-    try {
-        // A deleted object shows its deleted picture.
-        const auto picture = m_pObj ? ObjectToBitmap(*m_pObj, true, nullptr) : ObjectToBitmap(*m_pObjType, true, nullptr);
-        if (picture) PlaceTransparentBitmap(*picture, this, IDC_OBJ_PICTURE, 0);
-    } catch (const QELException& e) {
-        // Not even the default picture loads: the control stays empty.
-        QELLog::Write(2, "CQELDialog", __LINE__, "CQELDialog::OnInitDialog: no picture: " + e.lastText());
-    }
 }
 
 BOOL CQELDialog::PlaceListCtrl(CQELListCtrl& list, int id) {
@@ -86,38 +75,14 @@ BOOL CQELDialog::PlaceListCtrl(CQELListCtrl& list, int id) {
     return TRUE;
 }
 
-void CQELDialog::TrackListHeaders() {
-    QWidget* self = GetWidget();
-    if (!self) return;
-    for (QHeaderView* header : self->findChildren<QHeaderView*>()) {
-        QObject::connect(header, &QHeaderView::sectionResized, header, [header](int section, int, int) {
-            // The list that owns the header stores the column's new width.
-            CWnd* list = CWnd::FromWidget(header->parentWidget());
-            if (list)
-                list->PostMessage(QEL_LCN_UPDATEDHEADERWIDTH, reinterpret_cast<WPARAM>(header),
-                                  static_cast<LPARAM>(section));
-        });
-    }
-}
-
-BOOL CQELDialog::OnToolTipText(int ctrlId, QELString& text) {
-    if (ctrlId == 0) return FALSE;
-    text = LoadString(static_cast<UINT>(ctrlId));
-    return TRUE;
-}
+BOOL CQELDialog::OnToolTipText(int ctrlId, QELString& text) { return DialogServices::ToolTipText(ctrlId, text); }
 
 BOOL CQELDialog::OnHelpInfo(HELPINFO* pHelpInfo) {
-    const tagHELPTOPIC_MAP* map = GetHelpTopicMap();
-    if (map && map->lpEntries && pHelpInfo)
-        WinHelp(pHelpInfo->hItemHandle, kHelpFile, HELP_WM_HELP, reinterpret_cast<std::uintptr_t>(map->lpEntries));
+    DialogServices::HelpInfo(*this, GetHelpTopicMap(), pHelpInfo);
     return TRUE;
 }
 
-void CQELDialog::OnContextMenu(QWidget* pWnd, QPoint) {
-    const tagHELPTOPIC_MAP* map = GetHelpTopicMap();
-    if (map && map->lpEntries)
-        WinHelp(pWnd, kHelpFile, HELP_CONTEXTMENU, reinterpret_cast<std::uintptr_t>(map->lpEntries));
-}
+void CQELDialog::OnContextMenu(QWidget* pWnd, QPoint) { DialogServices::ContextHelp(*this, GetHelpTopicMap(), pWnd); }
 
 BOOL CQELDialog::SetCloseOnly(BOOL bCloseOnly) {
     m_bCloseOnly = bCloseOnly;

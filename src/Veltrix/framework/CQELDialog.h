@@ -7,6 +7,7 @@
 // (IDC_OBJ_PICTURE) shows the large picture of the object, else of the
 // object type.
 #include "CDialog.h"
+#include "DialogServices.h"
 #include "HelpTopics.h"
 
 class CQELListCtrl;
@@ -46,7 +47,7 @@ public:
     virtual const tagHELPTOPIC_MAP* GetHelpTopicMap() const { return &m_HelpTopicMap; }
     static const tagHELPTOPIC_MAP m_HelpTopicMap;
     static const tagHELPTOPIC_ENTRY m_HelpTopicEntries[];
-    static constexpr const char* kHelpFile = "veltrix.hlp";
+    static constexpr const char* kHelpFile = DialogServices::kHelpFile;
 
     BOOL OnInitDialog() override;
     BOOL OnToolTipText(int ctrlId, QELString& text) override;
@@ -61,9 +62,6 @@ protected:
     BOOL PlaceListCtrl(CQELListCtrl& list, int id);
 
 private:
-    void TrackListHeaders();
-    void PlaceObjectPicture();
-
     QELLOBObj* m_pObj = nullptr;
     ObjType* m_pObjType = nullptr;
     BOOL m_bCloseOnly = FALSE;

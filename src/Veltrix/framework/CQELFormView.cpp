@@ -2,6 +2,7 @@
 
 #include "CFrameWnd.h"
 #include "CQELBusyCursor.h"
+#include "DialogServices.h"
 #include "IStorage.h"
 #include "StreamIO.h"
 #include "StringTable.h"
@@ -33,11 +34,19 @@ void CQELFormView::OnInitialUpdate()
     EnableToolTips(TRUE);
 }
 
-BOOL CQELFormView::OnToolTipText(int ctrlId, QELString& text)
+BOOL CQELFormView::OnToolTipText(int ctrlId, QELString& text) { return DialogServices::ToolTipText(ctrlId, text); }
+
+BOOL CQELFormView::OnHelpInfo(HELPINFO* pHelpInfo)
 {
-    if (ctrlId == 0) return FALSE;
-    text = LoadString(static_cast<UINT>(ctrlId));
-    return TRUE;
+    if (!pHelpInfo) return FALSE;
+    return WinHelpByMap(GetHelpTopicMap(), GetWidget(), ControlId(pHelpInfo->hItemHandle), DialogServices::kHelpFile,
+                        HELP_WM_HELP);
+}
+
+void CQELFormView::OnContextMenu(QWidget* pWnd, QPoint pos)
+{
+    if (!WinHelpByMap(GetHelpTopicMap(), GetWidget(), ControlId(pWnd), DialogServices::kHelpFile, HELP_CONTEXTMENU))
+        CFormView::OnContextMenu(pWnd, pos);
 }
 
 BOOL CQELFormView::OnSetCursor(int nHitTest)

@@ -30,6 +30,10 @@ public:
 
     BOOL OnToolTipText(int ctrlId, QELString& text) override;
     void OnInitialUpdate() override;
+    // F1 and a right click: the topic of the view's help map for the control;
+    // a view without a map leaves both to the window that holds it.
+    BOOL OnHelpInfo(HELPINFO* pHelpInfo) override;
+    void OnContextMenu(QWidget* pWnd, QPoint pos) override;
 
 private:
     int m_nBusy = 0;

@@ -4,6 +4,7 @@
 
 #include "CQELPropertySheet.h"
 #include "CVeltrixApp.h"
+#include "DialogServices.h"
 #include "ObjID.h"
 #include "QELException.h"
 #include "QELInvokeMethodException.h"
@@ -86,6 +87,19 @@ BOOL CQELPropertyPage::RunSave()
 
 BOOL CQELPropertyPage::OnApply() { return RunSave(); }
 
+BOOL CQELPropertyPage::OnToolTipText(int ctrlId, QELString& text) { return DialogServices::ToolTipText(ctrlId, text); }
+
+BOOL CQELPropertyPage::OnHelpInfo(HELPINFO* pHelpInfo)
+{
+    DialogServices::HelpInfo(*this, GetHelpTopicMap(), pHelpInfo);
+    return TRUE;
+}
+
+void CQELPropertyPage::OnContextMenu(QWidget* pWnd, QPoint)
+{
+    DialogServices::ContextHelp(*this, GetHelpTopicMap(), pWnd);
+}
+
 void CQELPropertyPage::RequestObjChange(const ObjID& id)
 {
     if (m_pQELSheet) PostOwnedMessage(m_pQELSheet->GetSafeHwnd(), QELM_REQUESTOBJCHANGE, std::make_unique<ObjID>(id));
@@ -96,6 +110,8 @@ BOOL CQELPropertyPage::OnInitDialog()
     CPropertyPage::OnInitDialog();
     EnableToolTips(TRUE);
     m_pQELSheet = dynamic_cast<CQELPropertySheet*>(GetSheet());
+    DialogServices::TrackListHeaders(*this);
+    DialogServices::PlaceObjectPicture(*this, GetSheetObj(), GetSheetObj() ? nullptr : GetSheetObjType());
     // The data are loaded once the window is made and shown.
     PostMessage(WM_QEL_ONINITDIALOG, 0, 0);
     return TRUE;

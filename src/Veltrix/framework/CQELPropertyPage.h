@@ -49,6 +49,13 @@ public:
 
     BOOL OnInitDialog() override;
     BOOL OnApply() override;
+    // The string whose id is the control id.
+    BOOL OnToolTipText(int ctrlId, QELString& text) override;
+    // F1 and a right click: the topic of the class's help map for the
+    // control (for the page itself, its template id); a page without a map
+    // of its own has none.
+    BOOL OnHelpInfo(HELPINFO* pHelpInfo) override;
+    void OnContextMenu(QWidget* pWnd, QPoint pos) override;
 
     // Runs fn; an exception is reported by the application and gives FALSE.
     static BOOL Guarded(const std::function<BOOL()>& fn);

@@ -25,6 +25,7 @@ int CStateStatusListCtrl::OnSortCompare(void* const a, void* const b, const QELM
     if (col >= 0 && col == m_layout.priority) return MethodResultRowSorter::StandardReverseSort(a, b, key);
     if (col >= 0 && (col == m_layout.currentState || col == m_layout.desiredState))
         return MethodResultRowSorter::StateTypeIDSort(a, b, key);
+    if (col >= 0 && col == m_layout.classLabel) return MethodResultRowSorter::CIDLabelSort(a, b, key);
     return CQELVMethodListCtrl::OnSortCompare(a, b, key);
 }
 

@@ -18,6 +18,7 @@ public:
         int currentState = -1;
         int desiredState = -1;
         int classIcons = -1;  // a class icon in front of the text
+        int classLabel = -1;  // class codes, sorted by their class labels
     };
 
     CStateStatusListCtrl() = default;

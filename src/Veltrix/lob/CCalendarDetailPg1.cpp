@@ -27,6 +27,10 @@ const DialogTemplate::Registrar s_template(IDD_CALENDAR_ENTRIES, &Build);
 
 }  // namespace
 
+const tagHELPTOPIC_ENTRY CCalendarDetailPg1::m_HelpTopicEntries[] = {
+    {206, 4590}, {2060, 4596}, {2063, 4593}, {3, 4594}, {4, 4595}, {0, 0}};
+const tagHELPTOPIC_MAP CCalendarDetailPg1::m_HelpTopicMap = {&QELDialogUtil::m_HelpTopicMap, CCalendarDetailPg1::m_HelpTopicEntries};
+
 IMPLEMENT_DYNCREATE(CCalendarDetailPg1, CCalendarDetailPage)
 
 CCalendarDetailPg1::CCalendarDetailPg1() : CCalendarDetailPage(IDD_CALENDAR_ENTRIES) {}

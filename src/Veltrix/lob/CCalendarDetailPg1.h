@@ -8,4 +8,8 @@ class CCalendarDetailPg1 : public CCalendarDetailPage {
     DECLARE_DYNCREATE(CCalendarDetailPg1)
 public:
     CCalendarDetailPg1();
+    // The help topics of the page's controls.
+    const tagHELPTOPIC_MAP* GetHelpTopicMap() const override { return &m_HelpTopicMap; }
+    static const tagHELPTOPIC_MAP m_HelpTopicMap;
+    static const tagHELPTOPIC_ENTRY m_HelpTopicEntries[];
 };

@@ -38,6 +38,10 @@ const DialogTemplate::Registrar s_template(IDD_CALENDAR_EVERY, &Build);
 
 }  // namespace
 
+const tagHELPTOPIC_ENTRY CCalendarDetailPg2::m_HelpTopicEntries[] = {
+    {205, 4597}, {2094, 4598}, {2095, 4599}, {2116, 4600}, {2117, 4601}, {2067, 4602}, {2118, 4603}, {0, 0}};
+const tagHELPTOPIC_MAP CCalendarDetailPg2::m_HelpTopicMap = {&QELDialogUtil::m_HelpTopicMap, CCalendarDetailPg2::m_HelpTopicEntries};
+
 IMPLEMENT_DYNCREATE(CCalendarDetailPg2, CCalendarDetailPage)
 
 CCalendarDetailPg2::CCalendarDetailPg2() : CCalendarDetailPage(IDD_CALENDAR_EVERY) {}

@@ -8,4 +8,8 @@ class CCalendarDetailPg2 : public CCalendarDetailPage {
     DECLARE_DYNCREATE(CCalendarDetailPg2)
 public:
     CCalendarDetailPg2();
+    // The help topics of the page's controls.
+    const tagHELPTOPIC_MAP* GetHelpTopicMap() const override { return &m_HelpTopicMap; }
+    static const tagHELPTOPIC_MAP m_HelpTopicMap;
+    static const tagHELPTOPIC_ENTRY m_HelpTopicEntries[];
 };

@@ -8,4 +8,8 @@ class CCalendarDetailPg3 : public CCalendarDetailPage {
     DECLARE_DYNCREATE(CCalendarDetailPg3)
 public:
     CCalendarDetailPg3();
+    // The help topics of the page's controls.
+    const tagHELPTOPIC_MAP* GetHelpTopicMap() const override { return &m_HelpTopicMap; }
+    static const tagHELPTOPIC_MAP m_HelpTopicMap;
+    static const tagHELPTOPIC_ENTRY m_HelpTopicEntries[];
 };

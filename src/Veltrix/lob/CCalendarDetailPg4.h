@@ -8,4 +8,8 @@ class CCalendarDetailPg4 : public CCalendarDetailPage {
     DECLARE_DYNCREATE(CCalendarDetailPg4)
 public:
     CCalendarDetailPg4();
+    // The help topics of the page's controls.
+    const tagHELPTOPIC_MAP* GetHelpTopicMap() const override { return &m_HelpTopicMap; }
+    static const tagHELPTOPIC_MAP m_HelpTopicMap;
+    static const tagHELPTOPIC_ENTRY m_HelpTopicEntries[];
 };

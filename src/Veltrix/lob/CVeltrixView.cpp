@@ -521,9 +521,13 @@ BOOL CVeltrixView::OnCtlColor(ControlColors& colors)
     return TRUE;
 }
 
-void CVeltrixView::SelectTreeItem(HTREEITEM item)
+BOOL CVeltrixView::SelectTreeItem(HTREEITEM item)
 {
-    GetTreeCtrl().SelectItem(item);
+    if (!item) return FALSE;
+    const BOOL selected = GetTreeCtrl().SelectItem(item);
+    // The main frame's hosted-control toolbars follow the selected object.
+    if (QELLOBObj* obj = ObjectOfItem(item)) PostToMainFrame(nullptr, obj);
+    return selected;
 }
 
 // ------------------------------------------------------------ the object-view part

@@ -96,7 +96,9 @@ public:
     // Calls fn on the items below start, each before its children; a
     // false answer ends that level. Then on start itself.
     void WalkChildren(HTREEITEM start, const std::function<BOOL(CTreeCtrl&, HTREEITEM)>& fn);
-    void SelectTreeItem(HTREEITEM item);
+    // Selects the item and gives its object to the main frame as the
+    // toolbars' object; the selection's result, FALSE for no item.
+    BOOL SelectTreeItem(HTREEITEM item);
 
     // ---- the object-view part
     QELLOBObj* GetCurObj(ObjType** ppType = nullptr, LPARAM item = 0) override;

@@ -171,11 +171,15 @@ void CAutomationResourceTypeMapView::OpenMappingDialog()
         }
         return;
     }
-    int selected = 0;
-    for (int i = m_list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = m_list.GetNextItem(i, LVNI_SELECTED)) ++selected;
+    int selected = 0, row = -1;
+    for (int i = m_list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = m_list.GetNextItem(i, LVNI_SELECTED)) {
+        ++selected;
+        row = i;
+    }
+    // The one selected row, whichever row has the focus.
     RPQELLOBObj mapping;
     if (selected == 1) {
-        mapping = HoldObj(GetRowObj(-1));
+        mapping = HoldObj(GetRowObj(row));
         if (!mapping) return;
     }
     auto* dlg = new CCreateAutomationResourceTypeMappingDlg(this);

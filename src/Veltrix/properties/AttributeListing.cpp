@@ -1,6 +1,8 @@
 #include "AttributeListing.h"
 
 #include <QGroupBox>
+#include <QUtf8StringView>
+#include <algorithm>
 #include <QHelpEvent>
 #include <QLayout>
 #include <QTableView>
@@ -102,6 +104,8 @@ QELString AttributeListing::ValueText(QELLOBObj& obj, const ObjAttrRow& row, con
     }
     const QELVariant& value = *field;
     QELString text = value.asString();
+    // Bytes that are no text (a UUID, say) are shown in hexadecimal.
+    if (value.type() == QELV_QELString && !value.isNull() && IsBinary(text)) text = HexText(text, row.length);
     if (rule) rule(row, value, text);
     const int type = value.type();
     const QELMetaDatabase* meta = Meta();
@@ -111,6 +115,27 @@ QELString AttributeListing::ValueText(QELLOBObj& obj, const ObjAttrRow& row, con
         if (const ObjAttrRangeRow* range = meta->objAttrRange(cls->cid.c_str(), row.id))
             if (const EnumValueRow* e = meta->enumValue(range->enumID, code))
                 text = e->label.empty() ? e->name : e->label;
+    }
+    return text;
+}
+
+bool AttributeListing::IsBinary(const QELString& bytes)
+{
+    for (unsigned char c : bytes)
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return true;
+    return !QUtf8StringView(bytes.data(), static_cast<qsizetype>(bytes.size())).isValidUtf8();
+}
+
+QELString AttributeListing::HexText(const QELString& bytes, int32_t length)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    const size_t n = length > 0 ? std::min(bytes.size(), static_cast<size_t>(length)) : 0;
+    QELString text;
+    text.reserve(2 * n);
+    for (size_t i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        text += kDigits[b >> 4];
+        text += kDigits[b & 0xF];
     }
     return text;
 }

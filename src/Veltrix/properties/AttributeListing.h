@@ -34,6 +34,10 @@ public:
     // replace the raw text of a present value first.
     using ValueRule = std::function<void(const ObjAttrRow& row, const QELVariant& value, QELString& text)>;
     static QELString ValueText(QELLOBObj& obj, const ObjAttrRow& row, const ValueRule& rule = nullptr);
+    // Whether a text value holds bytes that are no text (control bytes, not UTF-8).
+    static bool IsBinary(const QELString& bytes);
+    // Two lower-case hexadecimal digits per byte, at most length bytes (none for 0 or less).
+    static QELString HexText(const QELString& bytes, int32_t length);
     // Adds the row at index; logs "name: value" under the heading.
     BOOL AddRow(QELLOBObj& obj, const ObjAttrRow& row, int index, const char* heading,
                 const ValueRule& rule = nullptr);

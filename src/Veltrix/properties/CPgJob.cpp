@@ -48,7 +48,7 @@ BOOL CPgJob::OnInitDialog()
         EnableDlgItem(IDC_DESIRED_STATE_CB, FALSE);
         return TRUE;
     }
-    Guarded([&]() -> BOOL { return m_cbDesiredState.Load((code + "/STCR-1/STTP").c_str(), AttrId("State")); });
+    Guarded([&]() -> BOOL { return m_cbDesiredState.Load((code + "/STCR-1/STTP").c_str(), AttrId(DesiredStateText())); });
     return TRUE;
 }
 

@@ -30,6 +30,10 @@ public:
 
     BoundBox<DesiredStateCB>& DesiredStateBox() { return m_cbDesiredState; }
 
+protected:
+    // The attribute of the type's state objects that the desired-state box shows.
+    virtual const char* DesiredStateText() const { return "State"; }
+
 private:
     QELString TypeCode() const;
 

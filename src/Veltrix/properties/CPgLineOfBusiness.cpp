@@ -62,9 +62,12 @@ BOOL CPgLineOfBusiness::OnInitDialog()
     const QELString cid = Text(*obj, "DeletedCID");
     const ObjClassRow* cls = model && !cid.empty() ? model->objClass(cid.c_str()) : nullptr;
     const QELString number = Text(*obj, "DeletedID");
-    const unsigned long value = std::strtoul(number.c_str(), nullptr, 10);
-    SetDlgItemText(IDC_DELETED_ID,
-                   cls ? ObjID(static_cast<uint32_t>(value), cls->cno).asString() : std::to_string(value));
+    // An absent number leaves the field empty.
+    if (!number.empty()) {
+        const unsigned long value = std::strtoul(number.c_str(), nullptr, 10);
+        SetDlgItemText(IDC_DELETED_ID,
+                       cls ? ObjID(static_cast<uint32_t>(value), cls->cno).asString() : std::to_string(value));
+    }
     SetDlgItemText(IDC_DELETED_NAME, Text(*obj, "DeletedName"));
     // When it went, in the user's own date and time form (a time stamp is never shown raw).
     if (const uint32_t id = AttrId("DeletedTime"))

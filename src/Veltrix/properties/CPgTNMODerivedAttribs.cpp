@@ -44,16 +44,7 @@ BOOL CPgTNMODerivedAttribs::LoadAttributeListing()
 
 QELString CPgTNMODerivedAttribs::UuidText(const QELString& bytes, int32_t length)
 {
-    static const char kDigits[] = "0123456789abcdef";
-    const size_t n = length > 0 ? std::min(bytes.size(), static_cast<size_t>(length)) : 0;
-    QELString text;
-    text.reserve(2 * n);
-    for (size_t i = 0; i < n; ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        text += kDigits[b >> 4];
-        text += kDigits[b & 0xF];
-    }
-    return text;
+    return AttributeListing::HexText(bytes, length);
 }
 
 BOOL CPgTNMODerivedAttribs::AddAttributeRow(QELLOBObj& obj, const ObjAttrRow& row, int index)

@@ -68,4 +68,8 @@ public:
     enum : UINT { IDD = 488 };
     enum : int { IDC_VOLUME_MAX = 2530, IDC_SUB_DISK_MAX = 2531 };
     CPgVeritasVolumeManager();
+
+protected:
+    // The volume manager's states are shown by their descriptions.
+    const char* DesiredStateText() const override { return "Desc"; }
 };

@@ -60,6 +60,11 @@ private:
 
 CDialog::CDialog() = default;
 
+int CDialog::HelpControlId(const QWidget* item) const {
+    if (!item || item == GetWidget()) return static_cast<int>(m_nIDTemplate);
+    return ControlId(item);
+}
+
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
 
 CDialog::CDialog(const char* lpszTemplateName, CWnd* pParentWnd)

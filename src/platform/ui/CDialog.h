@@ -42,6 +42,9 @@ public:
 
     QDialog* GetDialog() const;
     UINT GetTemplateId() const { return m_nIDTemplate; }
+    // The id help is asked for: a control's id, the template's for the
+    // dialog itself (or no item).
+    int HelpControlId(const QWidget* item) const;
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnClose() override;

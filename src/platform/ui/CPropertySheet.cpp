@@ -5,6 +5,7 @@
 
 #include "CPropertyPage.h"
 #include "DialogTemplate.h"
+#include "HelpService.h"
 #include "StringTable.h"
 
 namespace {
@@ -270,11 +271,14 @@ void CPropertySheet::OnCancel()
 
 void CPropertySheet::OnHelp()
 {
+    // The shown page's help; a page that gives none is said to have none.
     CPropertyPage* page = GetPage(m_nActive);
-    if (!page || !page->GetWidget()) return;
     HELPINFO info;
-    info.hItemHandle = page->GetWidget();
-    page->OnHelpInfo(&info);
+    if (page && page->GetWidget()) {
+        info.hItemHandle = page->GetWidget();
+        if (page->OnHelpInfo(&info)) return;
+    }
+    HelpService::ShowItemTopic(GetWidget(), 0);
 }
 
 BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam)

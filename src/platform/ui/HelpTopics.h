@@ -1,10 +1,8 @@
 #pragma once
-// Context help: maps of control ids to help topics, and help opened as HTML
-// pages. A help file name such as "veltrix.hlp" stands for the folder
-// "<help dir>/veltrix/" whose pages are named after their topic id
-// ("<topic>.html"; "index.html" for the contents). The help directory is
-// $VELTRIX_HELP_DIR, else "share/veltrix/help" beside the program's folder.
-// A missing page or folder opens nothing and fails quietly.
+// Context help: maps of control ids to help topics, and WinHelp's commands
+// answered by the help service (HelpService.h): a topic is a page of the
+// installed help folder. The help file's name ("veltrix.hlp") is kept for
+// what a caller says; there is one installed help.
 #include "QELString.h"
 #include "UiDefs.h"
 
@@ -28,9 +26,11 @@ DWORD HelpTopicFor(const tagHELPTOPIC_ENTRY* entries, DWORD ctrlId);
 // HELP_WM_HELP and HELP_CONTEXTMENU: data is the entry list
 // (tagHELPTOPIC_ENTRY*), the topic is the one of item's control id.
 // HELP_CONTEXT: data is the topic. HELP_FINDER: the contents page.
-// TRUE when a page was opened.
+// TRUE when a page was opened; otherwise the operator was told why.
 BOOL WinHelp(QWidget* item, const char* helpFile, UINT command, std::uintptr_t data);
+// The same for the control ctrlId, told to the operator over parent.
+BOOL WinHelpFor(QWidget* parent, int ctrlId, const char* helpFile, UINT command, std::uintptr_t data);
 
-QELString HelpDirectory();
-// The page of a topic (topic 0: the contents page).
-QELString HelpTopicPage(const char* helpFile, DWORD topic);
+// The help of a control by a class's map (HELP_WM_HELP or HELP_CONTEXTMENU):
+// FALSE without doing anything when there is no map or it has no entry list.
+BOOL WinHelpByMap(const tagHELPTOPIC_MAP* map, QWidget* parent, int ctrlId, const char* helpFile, UINT command);

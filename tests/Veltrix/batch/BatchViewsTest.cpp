@@ -16,6 +16,7 @@
 #include "CBatchCycleJobView.h"
 #include "CBatchJobNavigatorFrame.h"
 #include "CBatchJobNavigatorView.h"
+#include "CVeltrixApp.h"
 #include "CCmdUI.h"
 #include <QAction>
 #include "CBatchCycleSetView.h"
@@ -313,6 +314,11 @@ TEST_F(BatchViewsTest, AChosenCycleListsItsJobsAndAKeyJobRowIsItsBatchJob)
     EXPECT_EQ(names, (std::vector<QELString>{"PAYD10", "PAYD20", "PAYD30", "PAYD40", "PAYD50", "PAYD60"}));
     EXPECT_EQ(types, (std::vector<QELString>{"", "", "Key Job", "", "", ""}));
     EXPECT_EQ(order, (std::vector<QELString>{"1", "2", "3", "4", "5", "6"}));
+    // The printed title names the cycle the jobs belong to.
+    ASSERT_NE(jobs->GetViewObject(), nullptr);
+    EXPECT_EQ(jobs->GetViewTitle(), "Batch Job Summary for " +
+                                        CVeltrixApp::GetObjTypeDisplayName(jobs->GetViewObject()->objType()) +
+                                        ": " + jobs->GetViewObject()->name());
     // The key job's row acts on the batch job itself; another row on its own entry.
     const int key = RowNamed(&list, "PAYD30", CBatchCycleJobListCtrl::kJob);
     QELLOBObj* keyJob = jobs->GetRowObj(key);

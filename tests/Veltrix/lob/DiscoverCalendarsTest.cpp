@@ -5,6 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractSpinBox>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -23,6 +29,8 @@
 #include "CDiscoverDlg.h"
 #include "CPropertyPage.h"
 #include "CVeltrixView.h"
+#include "HelpService.h"
+#include "QELRegKey.h"
 #include "ResourceIds.h"
 #include "support/UiTestSupport.h"
 
@@ -207,6 +215,58 @@ TEST_F(DiscoverCalendarsTest, CalendarsShowEmptyListsAndTheirDetailSheetOnlyShow
         EXPECT_EQ(tabs, (std::vector<QString>{"Calendar ", "Every", "Day of Week", "Day of Month"}));
         EXPECT_EQ(dlg.GetDlgItemAs<QListWidget>(IDC_CALENDARS_LIST)->count(), 0);
     }
+}
+
+// The detail sheet's Help button opens the shown page's topic; F1 and a
+// right click on a page's control open the control's topic.
+TEST_F(DiscoverCalendarsTest, TheDetailSheetsHelpIsThatOfTheShownPageAndItsControls)
+{
+    QTemporaryDir registry, help;
+    ASSERT_TRUE(registry.isValid() && help.isValid());
+    qputenv("VELTRIX_REGISTRY_DIR", registry.path().toUtf8());
+    const char* const key = "SOFTWARE\\Tests\\Help";
+    ASSERT_TRUE(QELRegKey(HKEY_LOCAL_MACHINE, key, 1).SetValue(HelpService::kFolderValue, help.path().toStdString()));
+    for (int topic : {4590, 4597, 4598, 4600}) {
+        QFile page(help.path() + QString("/%1.html").arg(topic));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    }
+    HelpService::SetSettingsKey(key);
+    std::vector<QString> opened;
+    HelpService::SetOpener([&](const QUrl& url) {
+        opened.push_back(QFileInfo(url.toLocalFile()).fileName());
+        return true;
+    });
+
+    CCalendars dlg;
+    ASSERT_TRUE(dlg.Create(IDD_CALENDARS));
+    prompts.dialogDrivers.push_back([&](CDialog& d) {
+        auto* sheet = dynamic_cast<CCalendarDetail*>(&d);
+        ASSERT_NE(sheet, nullptr);
+        auto* helpButton = d.GetDlgItemAs<QPushButton>(IDHELP);
+        ASSERT_TRUE(helpButton && helpButton->isVisible() && helpButton->isEnabled());
+        helpButton->click();                                   // "Calendar " page
+        ASSERT_TRUE(sheet->SetActivePage(1));
+        helpButton->click();                                   // "Every" page
+        CPropertyPage* every = sheet->GetPage(1);
+        QWidget* start = every->GetDlgItem(IDC_EVERY_START);
+        QApplication::setActiveWindow(d.GetWidget());
+        start->setFocus();
+        uitest::ProcessEvents();
+        QTest::keyClick(start, Qt::Key_F1);
+        QWidget* count = every->GetDlgItem(IDC_EVERY_COUNT);
+        const QPoint at = count->rect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, count->mapToGlobal(at));
+        QApplication::sendEvent(count, &menu);
+        d.GetDlgItemAs<QPushButton>(IDCANCEL)->click();
+    });
+    dlg.GetDlgItemAs<QPushButton>(IDC_CALENDARS_NEW)->click();
+    EXPECT_TRUE(prompts.dialogDrivers.empty()) << "no detail sheet came up";
+    EXPECT_EQ(opened, (std::vector<QString>{"4590.html", "4597.html", "4598.html", "4600.html"}));
+    EXPECT_TRUE(prompts.boxes.empty());
+
+    HelpService::SetOpener({});
+    HelpService::SetSettingsKey(QELString());
+    qunsetenv("VELTRIX_REGISTRY_DIR");
 }
 
 TEST_F(DiscoverCalendarsTest, TheLobTreeOpensCalendarsAndDiscoverWithoutAParent)

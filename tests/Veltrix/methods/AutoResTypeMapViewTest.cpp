@@ -149,9 +149,13 @@ TEST_F(AutoResTypeMapViewTest, InsertAndPropertiesOpenTheOneDialogAndTheListRuns
     for (const auto& [attr, value] : values) EXPECT_EQ(Stored(static_cast<uint32_t>(made.no), attr), value) << attr;
     store.deleteObj(made);
 
-    // One row selected: that mapping, with its values.
+    // One row selected: that mapping, with its values, even while the
+    // focus is on another row.
     view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
     SelectOnly(view, {RowOf(view, 2)});
+    view->GetListCtrl()->SetItemState(RowOf(view, 1), LVIS_FOCUSED, LVIS_FOCUSED);
+    ASSERT_EQ(view->GetListCtrl()->GetNextItem(-1, LVNI_FOCUSED), RowOf(view, 1));
+    ASSERT_EQ(view->GetListCtrl()->GetNextItem(-1, LVNI_SELECTED), RowOf(view, 2));
     Command(view, ID_INSERT_MAPPING);
     dlg = view->GetMappingDialog();
     ASSERT_NE(dlg, nullptr);

@@ -481,6 +481,7 @@ TEST_F(AttributePageTest, GenericListingShowsEveryAttributeMasksSecretsAndGoesOn
     EXPECT_EQ(find("Owner"), "ops");                                // no label: the name
     EXPECT_EQ(find("Desc"), "Edge node");
     EXPECT_EQ(find("name"), "node1");  // the object's own, not a value it holds
+    EXPECT_EQ(find("UUID"), "0aff");    // bytes that are no text, in hexadecimal
     EXPECT_EQ(page.List().GetItemText(0, 0), "Node status");         // the class's own rows first
     EXPECT_EQ(page.List().GetItemText(0, 2), "What the node does");  // the hidden description
     EXPECT_EQ(Edit(page, CQELAttributePage::IDC_DESCRIPTION)->text(), "Edge node");

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QThread>
@@ -11,7 +12,9 @@
 #include <thread>
 
 #include "CWnd.h"
+#include "HelpService.h"
 #include "HelpTopics.h"
+#include "QELRegKey.h"
 #include "PromptService.h"
 #include "support/UiTestSupport.h"
 
@@ -24,52 +27,118 @@ protected:
 };
 
 const tagHELPTOPIC_ENTRY kEntries[] = {{2135, 4552}, {2138, 4553}, {0, 0}};
+const char* const kKey = "SOFTWARE\\Tests\\Help";
 
-TEST_F(HelpAndPromptTest, HelpTopicsOpenTheirPagesAndMissingHelpIsQuiet) {
+// A registry of its own and an opener that records what it was given.
+class HelpServiceTest : public HelpAndPromptTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(registry.isValid() && help.isValid());
+        qputenv("VELTRIX_REGISTRY_DIR", registry.path().toUtf8());
+        HelpService::SetSettingsKey(kKey);
+        HelpService::SetOpener([this](const QUrl& url) {
+            opened.push_back(url);
+            return opens;
+        });
+    }
+    void TearDown() override {
+        HelpService::SetOpener({});
+        HelpService::SetSettingsKey(QELString());
+        qunsetenv("VELTRIX_REGISTRY_DIR");
+    }
+    void SetFolder(HKEY root, const QString& folder) {
+        QELRegKey key(root, kKey, 1);
+        ASSERT_TRUE(key.SetValue(HelpService::kFolderValue, folder.toStdString()));
+    }
+    void WritePage(const QString& name) {
+        QFile page(help.path() + "/" + name);
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("<html>topic</html>");
+    }
+
+    QTemporaryDir registry, help;
+    std::vector<QUrl> opened;
+    bool opens = true;
+};
+
+TEST_F(HelpAndPromptTest, TopicsAreLookedUpInTheEntryList) {
     EXPECT_EQ(HelpTopicFor(kEntries, 2138), 4553u);
     EXPECT_EQ(HelpTopicFor(kEntries, 9999), 0u);
     EXPECT_EQ(HelpTopicFor(nullptr, 2135), 0u);
+}
 
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    qputenv("VELTRIX_HELP_DIR", dir.path().toUtf8());
-    QDir(dir.path()).mkpath("veltrix");
-    QFile page(dir.path() + "/veltrix/4552.html");
-    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.write("<html>topic</html>");
-    page.close();
+// Each way help can go: the page opens in the browser, or the operator is
+// told why not; nothing is ever silent.
+TEST_F(HelpServiceTest, ATopicOpensItsPageOrTheOperatorIsToldWhy) {
+    enum Folder { Set, UserHive, NotSet, Missing };
+    struct Case {
+        const char* name;
+        Folder folder;
+        bool pagePresent;
+        bool opens;
+        int ctrlId;            // of the control that asks (2135: topic 4552)
+        bool expectOpened;
+        const char* told;      // a part of the message box's text, "" for none
+    };
+    const Case cases[] = {
+        {"topic present", Set, true, true, 2135, true, ""},
+        {"folder of the user's hive", UserHive, true, true, 2135, true, ""},
+        {"no folder set", NotSet, true, true, 2135, false, "no help folder is set"},
+        {"folder missing", Missing, true, true, 2135, false, "does not exist"},
+        {"topic missing", Set, false, true, 2135, false, "Help topic 4552 is not installed"},
+        {"control without topic", Set, true, true, 77, false, "No help topic is associated with this item."},
+        {"browser refuses", Set, true, false, 2135, true, "could not be opened"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(help.path() + "/4552.html");
+        QFile::remove(registry.path() + "/machine.reg");
+        QFile::remove(registry.path() + "/user.reg");
+        prompts.boxes.clear();
+        opened.clear();
+        opens = c.opens;
+        if (c.pagePresent) WritePage("4552.html");
+        if (c.folder == Set) SetFolder(HKEY_LOCAL_MACHINE, help.path());
+        if (c.folder == UserHive) SetFolder(HKEY_CURRENT_USER, help.path());
+        if (c.folder == Missing) SetFolder(HKEY_LOCAL_MACHINE, help.path() + "/gone");
 
-    QLineEdit withPage, withoutPage, unmapped;
-    CWnd::SetControlId(&withPage, 2135);
-    CWnd::SetControlId(&withoutPage, 2138);
-    CWnd::SetControlId(&unmapped, 77);
-    const auto entries = reinterpret_cast<std::uintptr_t>(kEntries);
+        QLineEdit control;
+        CWnd::SetControlId(&control, c.ctrlId);
+        const BOOL shown = WinHelp(&control, "veltrix.hlp", HELP_WM_HELP, reinterpret_cast<std::uintptr_t>(kEntries));
+        EXPECT_EQ(shown != FALSE, c.expectOpened && c.opens);
+        if (c.expectOpened) {
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(opened[0], QUrl::fromLocalFile(QFileInfo(help.path() + "/4552.html").absoluteFilePath()));
+        } else {
+            EXPECT_TRUE(opened.empty());
+        }
+        if (*c.told) {
+            ASSERT_EQ(prompts.boxes.size(), 1u);
+            EXPECT_NE(prompts.boxes[0].text.find(c.told), QELString::npos) << prompts.boxes[0].text;
+        } else {
+            EXPECT_TRUE(prompts.boxes.empty());
+        }
+    }
+}
 
-    EXPECT_TRUE(WinHelp(&withPage, "veltrix.hlp", HELP_WM_HELP, entries));
-    ASSERT_EQ(prompts.urls.size(), 1u);
-    EXPECT_EQ(prompts.urls[0], (dir.path() + "/veltrix/4552.html").toStdString());
-
-    // A topic whose page is missing, a control without topic, a help file
-    // without folder: nothing opens, nothing fails loudly.
-    EXPECT_FALSE(WinHelp(&withoutPage, "veltrix.hlp", HELP_CONTEXTMENU, entries));
-    EXPECT_FALSE(WinHelp(&unmapped, "veltrix.hlp", HELP_WM_HELP, entries));
-    EXPECT_FALSE(WinHelp(&withPage, "other.hlp", HELP_WM_HELP, entries));
-    EXPECT_FALSE(WinHelp(nullptr, nullptr, HELP_WM_HELP, 0));
-    EXPECT_EQ(prompts.urls.size(), 1u);
-
-    ASSERT_EQ(prompts.helps.size(), 5u);
-    EXPECT_EQ(prompts.helps[1].command, static_cast<UINT>(HELP_CONTEXTMENU));
-    EXPECT_EQ(prompts.helps[1].ctrlId, 2138);
-    EXPECT_EQ(prompts.helps[1].topic, 4553u);
-    EXPECT_EQ(prompts.helps[2].topic, 0u);
-
-    // The contents page by HELP_FINDER, a topic by HELP_CONTEXT.
-    QFile index(dir.path() + "/veltrix/index.html");
-    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
-    index.close();
+TEST_F(HelpServiceTest, WinHelpCommandsNameTheirTopics) {
+    SetFolder(HKEY_LOCAL_MACHINE, help.path());
+    WritePage("4553.html");
+    WritePage("index.html");
+    QLineEdit control;
+    CWnd::SetControlId(&control, 2138);
+    EXPECT_TRUE(WinHelp(&control, "veltrix.hlp", HELP_CONTEXTMENU, reinterpret_cast<std::uintptr_t>(kEntries)));
+    EXPECT_TRUE(WinHelp(nullptr, "veltrix.hlp", HELP_CONTEXT, 4553));
     EXPECT_TRUE(WinHelp(nullptr, "veltrix.hlp", HELP_FINDER, 0));
-    EXPECT_TRUE(WinHelp(nullptr, "veltrix.hlp", HELP_CONTEXT, 4552));
-    qunsetenv("VELTRIX_HELP_DIR");
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_TRUE(opened[0].toLocalFile().endsWith("/4553.html"));
+    EXPECT_TRUE(opened[1].toLocalFile().endsWith("/4553.html"));
+    EXPECT_TRUE(opened[2].toLocalFile().endsWith("/index.html"));
+    ASSERT_EQ(prompts.helps.size(), 3u);
+    EXPECT_EQ(prompts.helps[0].command, static_cast<UINT>(HELP_CONTEXTMENU));
+    EXPECT_EQ(prompts.helps[0].ctrlId, 2138);
+    EXPECT_EQ(prompts.helps[0].topic, 4553u);
+    EXPECT_TRUE(prompts.boxes.empty());
 }
 
 TEST_F(HelpAndPromptTest, PromptsGoToTheAnswerer) {
