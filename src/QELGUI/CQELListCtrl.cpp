@@ -1,5 +1,7 @@
 #include "CQELListCtrl.h"
 
+#include "LayoutMetrics.h"
+
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
@@ -114,10 +116,8 @@ int CQELListCtrl::AddColDesc(const char* caption, int width, unsigned long attrI
     m_colDescs.push_back(std::make_unique<ColDesc>(caption, width, attrId, hidden, vType, format, formatter, target));
     const int n = GetColDescCount();
     const int col = InsertColumn(n - 1, caption, width);
-    if (col >= 0) {
-        SetColumnWidth(col, width);
-        SetColWidth(static_cast<unsigned>(col), width);
-    }
+    if (col >= 0)
+        SetColWidth(static_cast<unsigned>(col), GetColumnWidth(col));
     return 1;
 }
 
@@ -535,7 +535,10 @@ int CQELListCtrl::InsertColumn(int index, const char* caption, int width)
             it.texts.insert(it.texts.begin() + index, QELString());
     if (m_model)
         m_model->endColumns();
-    SetColumnWidth(index, width);
+    QTableView* v = GetView();
+    SetColumnWidth(index, LayoutMetrics::ColumnWidth(v ? v->horizontalHeader() : nullptr,
+                                                     QString::fromStdString(m_columnCaptions[static_cast<size_t>(index)]),
+                                                     width));
     ApplyViewType();
     return index;
 }

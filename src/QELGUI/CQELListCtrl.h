@@ -155,6 +155,8 @@ public:
     void SetRedraw(BOOL redraw);
 
     // --- header columns
+    // A width is a minimum in the classic dialog font's pixels, converted to
+    // the list's font and never narrower than the caption (LayoutMetrics).
     int InsertColumn(int index, const char* caption, int width);
     BOOL DeleteColumn(int column);
     int GetHeaderItemCount() const;

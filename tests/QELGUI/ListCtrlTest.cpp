@@ -3,6 +3,7 @@
 // the width record and stepping through rows by registered messages.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QTableView>
 #include <cstdlib>
 
@@ -12,6 +13,7 @@
 #include <numeric>
 
 #include "CQELListCtrl.h"
+#include "LayoutMetrics.h"
 #include "ListCellText.h"
 #include "ListCtrlMessages.h"
 #include "ListCtrlTable.h"
@@ -61,7 +63,9 @@ TEST_F(ListCtrlTest, InitStopsAtANullCaptionOrAWidthOfMinusOne)
     EXPECT_EQ(list.Init(6, {{"A", 40, 1, 0}, {"B", 30, 2, 1}, {"end", -1, 3, 0}, {"never", 10, 4, 0}}), 1);
     EXPECT_EQ(captions(), (std::vector<QELString>{"A", "B"}));
     EXPECT_EQ(list.GetHeaderItemCount(), 2);
-    EXPECT_EQ(list.GetColumnWidth(0), 40);
+    // The width is the classic font's: a minimum, converted to the list's font.
+    EXPECT_EQ(list.GetColumnWidth(0), LayoutMetrics::ColumnWidth(list.GetView()->horizontalHeader(), "A", 40));
+    EXPECT_GE(list.GetColumnWidth(0), 40);
     EXPECT_EQ(list.GetColDesc(1)->hidden, 1);
     EXPECT_EQ(list.GetColDesc(-1), nullptr);
     EXPECT_EQ(list.GetColDesc(2), nullptr);
@@ -118,7 +122,7 @@ TEST_F(ListCtrlTest, WidthRecord)
     EXPECT_EQ(list.GetColWidth(0), -1) << "no descriptors";
     for (int i = 0; i < 4; ++i)
         list.AddColDesc("c", 10 + i, CQELListCtrl::kNoAttr, 0, QELV_NONE, 0, nullptr, nullptr);
-    EXPECT_EQ(list.SetColWidth(3, 55), 13) << "AddColDesc recorded the first width";
+    EXPECT_EQ(list.SetColWidth(3, 55), list.GetColumnWidth(3)) << "AddColDesc recorded the width it showed";
     EXPECT_EQ(list.SetColWidth(3, 66), 55);
     EXPECT_EQ(list.GetColWidth(3), 66);
     EXPECT_EQ(list.SetColWidth(4, 10), -1);

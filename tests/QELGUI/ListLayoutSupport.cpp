@@ -83,6 +83,9 @@ void FourColumns(CQELMethodListCtrl& l)
     const int widths[] = {100, 80, 60, 40};
     for (int i = 0; i < 4; ++i)
         l.AddColDesc("c", widths[i], 1000ul + static_cast<unsigned long>(i), 0, QELV_NONE, 0, nullptr, nullptr);
+    // The first-show widths follow the font; the user then set these.
+    for (int i = 0; i < 4; ++i)
+        l.SetColumnWidth(i, widths[i]);
     l.LoadMethod(MakeNumberedResult(4, {{1, 2, 3, 4}, {5, 6, 7, 8}}));
 }
 

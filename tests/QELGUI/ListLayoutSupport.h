@@ -28,7 +28,8 @@ public:
 // Height -13, weight 700, italic, output precision 3, clip precision 2,
 // quality 1, pitch and family 0x22, "Arial".
 LogFont SampleFont();
-// Columns c0..c3 of 100, 80, 60 and 40 pixels over a two-row result.
+// Columns c0..c3 of 100, 80, 60 and 40 pixels (set after the first show, as
+// a user sets them) over a two-row result.
 void FourColumns(CQELMethodListCtrl& l);
 // FourColumns with the columns 1 and 3 swapped by dragging, one descending
 // key on column 2, SampleFont, text colour 0x112233, background 0x445566.

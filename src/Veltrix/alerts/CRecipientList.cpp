@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTreeWidget>
@@ -57,7 +58,8 @@ void BuildRecipientList(DialogTemplate& t)
     t.End();
     t.Static(IDC_STATIC,
              "Add or delete recipients of Exchange messages above (use semi-colon ';' delimeter). Exchange messages "
-             "are generated automatically when Quillon Notes are created on the descendents of this object.");
+             "are generated automatically when Quillon Notes are created on the descendents of this object.")
+        ->setWordWrap(true);
     t.End();
     t.BeginColumn();
     t.Picture(IDC_OBJ_PICTURE, QSize(45, 45));

@@ -7,10 +7,13 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QShowEvent>
 #include <QTimer>
 
 #include "CDataExchange.h"
 #include "DialogTemplate.h"
+#include "LayoutMetrics.h"
 #include "PromptService.h"
 
 // The Qt side of a dialog: hands Esc, Enter and closing to its CDialog.
@@ -44,6 +47,16 @@ protected:
             return;
         }
         QDialog::keyPressEvent(e);
+    }
+    // A dialog or sheet opens wholly on its owner's screen, and stays there
+    // when its pages grow it once shown.
+    void showEvent(QShowEvent* e) override {
+        QDialog::showEvent(e);
+        if (isWindow()) LayoutMetrics::FitOnScreen(this, parentWidget());
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QDialog::resizeEvent(e);
+        if (isWindow() && isVisible()) LayoutMetrics::FitOnScreen(this, parentWidget());
     }
     void closeEvent(QCloseEvent* e) override {
         if (IsWindow(m_owner)) {

@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
+#include "LayoutMetrics.h"
+
 namespace {
 
 const char* const kExStyleProperty = "qelListExStyle";
@@ -79,7 +81,8 @@ int CListCtrl::InsertColumn(int column, const char* caption, int format, int wid
     header->setTextAlignment(column, AlignmentOf(format));
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         list->topLevelItem(i)->setTextAlignment(column, AlignmentOf(format));
-    if (width >= 0) list->header()->resizeSection(column, width);
+    if (width >= 0)
+        list->header()->resizeSection(column, LayoutMetrics::ColumnWidth(list->header(), header->text(column), width));
     ApplyStyles();
     return column;
 }

@@ -55,7 +55,9 @@ public:
 
     // --- columns
     // Inserts a column before `column` (at the end when beyond it); a width
-    // of -1 leaves the width to the list. The new column's index, or -1.
+    // of -1 leaves the width to the list, any other is a minimum in the
+    // classic dialog font's pixels (LayoutMetrics::ColumnWidth). The new
+    // column's index, or -1.
     int InsertColumn(int column, const char* caption, int format = LVCFMT_LEFT, int width = -1);
     int GetColumnCount() const;
     QELString GetColumnCaption(int column) const;

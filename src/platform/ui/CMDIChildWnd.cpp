@@ -1,5 +1,7 @@
 #include "CMDIChildWnd.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -60,6 +62,18 @@ void CMDIChildWnd::MDIRestore() { ShowWindow(SW_RESTORE); }
 
 void CMDIChildWnd::ActivateFrame(int nCmdShow)
 {
+    // The frame opens large enough for its views' controls, and inside the
+    // MDI area, as far as the area allows.
+    QMdiSubWindow* sub = GetSubWindow();
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (sub && area && !sub->isVisible()) {
+        const QRect room = area->viewport()->rect();
+        const QSize wanted = sub->size().expandedTo(sub->minimumSizeHint()).boundedTo(room.size());
+        if (wanted != sub->size()) sub->resize(wanted);
+        const QRect at = sub->geometry();
+        sub->move(std::clamp(at.x(), 0, std::max(0, room.width() - at.width())),
+                  std::clamp(at.y(), 0, std::max(0, room.height() - at.height())));
+    }
     CFrameWnd::ActivateFrame(nCmdShow);
     MDIActivate();
 }

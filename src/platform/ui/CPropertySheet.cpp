@@ -1,5 +1,7 @@
 #include "CPropertySheet.h"
 
+#include "LayoutMetrics.h"
+
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -161,6 +163,11 @@ void CPropertySheet::ShowPage(int index)
         m_bSwitching = false;
     }
     if (EnsurePageWindow(index)) GetPage(index)->OnSetActive();
+    // A larger page grows the sheet: it stays on its owner's screen.
+    if (QWidget* w = GetWidget(); w && w->isVisible() && w->isWindow()) {
+        if (QLayout* layout = w->layout()) layout->activate();
+        LayoutMetrics::FitOnScreen(w, w->parentWidget());
+    }
 }
 
 void CPropertySheet::OnTabChanged(int index)

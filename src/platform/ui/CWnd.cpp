@@ -1,5 +1,7 @@
 #include "CWnd.h"
 
+#include "LayoutMetrics.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBoxLayout>
@@ -262,6 +264,8 @@ CFrameWnd* CWnd::GetParentFrame() const {
 BOOL CWnd::ShowWindow(int nCmdShow) {
     if (!m_pWidget) return FALSE;
     BOOL was = m_pWidget->isVisible();
+    // A frame opens wholly on its owner's screen.
+    if (nCmdShow != SW_HIDE && m_pWidget->isWindow()) LayoutMetrics::FitOnScreen(m_pWidget, m_pWidget->parentWidget());
     switch (nCmdShow) {
     case SW_HIDE: m_pWidget->hide(); break;
     case SW_SHOWMINIMIZED:

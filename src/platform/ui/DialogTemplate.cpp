@@ -38,6 +38,15 @@ Registry& TheRegistry() {
 
 QString Q(const QELString& s) { return QString::fromStdString(s); }
 
+QString WithoutMnemonics(const QString& text) {
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        out += text[i];
+    }
+    return out;
+}
+
 }  // namespace
 
 void DialogTemplate::Register(UINT id, Builder builder, const char* name) {
@@ -74,6 +83,11 @@ bool DialogTemplate::Build(UINT id, CWnd& wnd) {
     if (!target) return false;
     DialogTemplate t(wnd, target);
     builder(t);
+    // A mnemonic needs a control to go to: a label that labels none shows its
+    // text without the marks, never a literal '&' ("&&" stays one '&').
+    for (QLabel* label : target->findChildren<QLabel*>())
+        if (!label->buddy() && label->textFormat() != Qt::RichText && label->text().contains('&'))
+            label->setText(WithoutMnemonics(label->text()));
     target->setProperty("qelChildTemplate", t.IsChild());
     return true;
 }
@@ -142,9 +156,16 @@ void DialogTemplate::Place(QWidget* control, int id, DWORD style, bool focusable
     } else if (auto* box = qobject_cast<QBoxLayout*>(current)) {
         box->addWidget(control);
     }
-    if (focusable && m_lastLabel) {
-        m_lastLabel->setBuddy(control);
-        m_lastLabel = nullptr;
+    if (m_lastLabel) {
+        // A compound control (a date and time field) takes the mnemonic in
+        // its first part that takes the focus.
+        QWidget* buddy = focusable ? control : nullptr;
+        for (QWidget* part : control->findChildren<QWidget*>())
+            if (!buddy && (part->focusPolicy() & Qt::TabFocus)) buddy = part;
+        if (buddy) {
+            m_lastLabel->setBuddy(buddy);
+            m_lastLabel = nullptr;
+        }
     }
     if (label) m_lastLabel = label;
     m_wnd.AddControl(control, id, style);

@@ -41,6 +41,7 @@
 
 #include "../app/AppTestSupport.h"
 #include "CDialog.h"
+#include "support/LayoutCheck.h"
 #include "CDocTemplate.h"
 #include "CDocument.h"
 #include "CMDIChildWnd.h"
@@ -585,6 +586,10 @@ void Console::Finish(const Stop& stop, Target& target)
     if (!stop.dataPending)
         EXPECT_GE(MostRows(target.widget), e.minRows) << stop.name << ": too few rows; the window shows: "
                                                   << Joined(texts).toStdString();
+    // The window at first sight: nothing cut, wholly on its screen.
+    const auto offences = uitest::CheckLayout(target.frame ? target.frame->GetWidget() : target.widget);
+    EXPECT_TRUE(offences.empty()) << stop.name << ": the window cuts a text or is off its screen:\n"
+                                  << uitest::Describe(offences).toStdString();
     QWidget* picture = target.frame ? m_app->GetMainFrame()->GetWidget() : target.widget;
     uitest::SaveScreenshot(picture, QString("tour/") + stop.name);
     if (auto* sheet = dynamic_cast<CPropertySheet*>(target.dialog)) RecordSheet(*sheet, stop);

@@ -1,0 +1,41 @@
+#pragma once
+// Sizes given in code are the classic dialog font's pixels: a column width,
+// a dialog's size. They are minimums: on a font whose characters are wider
+// they grow by the ratio of the average character widths, and a column is
+// never narrower than its header's text when it first shows (a width the
+// user saved is set as it stands, through the list's SetColumnWidth).
+//
+// A top-level window opens wholly on the screen that holds its owner (the
+// window itself when it has none), and never larger than that screen's
+// available area.
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class QFont;
+class QWidget;
+
+namespace LayoutMetrics {
+
+// The classic dialog font's average character width and height, in pixels.
+inline constexpr int kClassicCharWidth = 6;
+inline constexpr int kClassicCharHeight = 13;
+
+// The font's average character width (over the Latin letters) and height.
+QSize BaseUnits(const QFont& font);
+// A width in the classic font's pixels, in the font's: never less than given.
+int ScaledWidth(int width, const QFont& font);
+// The width a header section needs to show the caption whole (margins and
+// the sort mark's room included), measured with the header's style and font.
+int HeaderTextWidth(const QWidget* header, const QString& caption);
+// The first-show width of a column given `width` in the classic font's
+// pixels: converted, and no narrower than its caption. 0 and less (a hidden
+// or list-sized column) stay as given.
+int ColumnWidth(const QWidget* header, const QString& caption, int width);
+
+// The available area of the screen that holds the owner (or the window).
+QRect AvailableArea(const QWidget* window, const QWidget* owner = nullptr);
+// Shrinks the window to the area and moves it inside it; the frame counts.
+void FitOnScreen(QWidget* window, const QWidget* owner = nullptr);
+
+}  // namespace LayoutMetrics

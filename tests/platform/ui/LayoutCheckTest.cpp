@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <functional>
+#include <memory>
+
+#include "CDialog.h"
+#include "CListCtrl.h"
+#include "DialogTemplate.h"
+#include "LayoutMetrics.h"
+#include "support/LayoutCheck.h"
+#include "support/UiTestSupport.h"
+
+namespace {
+
+QRect Screen() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+// A small window with a label, a list of two columns and a button, shown
+// at its natural size; each case spoils one thing.
+struct Case {
+    const char* name;
+    std::function<void(QWidget& window, QLabel& label, QTreeWidget& list)> spoil;
+    const char* control;  // the offender's control contains this ("" the window; nullptr none)
+};
+
+TEST(LayoutCheck, NamesTheControlThatCutsItsText)
+{
+    uitest::EnsureApplication();
+    const Case cases[] = {
+        {"a good window", [](QWidget&, QLabel&, QTreeWidget&) {}, nullptr},
+        {"a clipped label", [](QWidget&, QLabel& l, QTreeWidget&) { l.setFixedWidth(20); }, "QLabel \"Install Directory:\""},
+        {"a narrow column", [](QWidget&, QLabel&, QTreeWidget& t) { t.header()->resizeSection(0, 30); }, "QTreeWidget"},
+        {"a window off the screen",
+         [](QWidget& w, QLabel&, QTreeWidget&) { w.move(Screen().right() - 40, Screen().bottom() - 40); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.setWindowTitle("About");
+        auto* layout = new QVBoxLayout(&window);
+        auto* label = new QLabel("Install Directory:");
+        auto* list = new QTreeWidget;
+        list->setHeaderLabels({"Registration Status", "Name"});
+        list->header()->resizeSection(0, 200);
+        layout->addWidget(label);
+        layout->addWidget(list);
+        layout->addWidget(new QPushButton("Cancel"));
+        window.move(Screen().topLeft());
+        window.show();
+        window.resize(window.sizeHint().expandedTo(QSize(300, 200)));
+        c.spoil(window, *label, *list);
+        uitest::ProcessEvents();
+        const auto offences = uitest::CheckLayout(&window);
+        if (!c.control) {
+            EXPECT_TRUE(offences.empty()) << uitest::Describe(offences).toStdString();
+            continue;
+        }
+        ASSERT_EQ(offences.size(), 1u) << uitest::Describe(offences).toStdString();
+        EXPECT_EQ(offences[0].window, "About");
+        EXPECT_TRUE(offences[0].control.contains(c.control)) << offences[0].control.toStdString();
+        if (QString(c.control) == "QTreeWidget") {
+            EXPECT_TRUE(offences[0].what.contains("Registration Status"));
+        }
+    }
+}
+
+// A width in the classic font's pixels is a minimum: it grows with a wider
+// font, and a column never starts narrower than its caption; a width set
+// afterwards (the user's saved one) stands as it is.
+TEST(LayoutMetrics, ColumnWidthIsAMinimumAndHoldsItsCaption)
+{
+    uitest::EnsureApplication();
+    QFont font = QGuiApplication::font();
+    EXPECT_GE(LayoutMetrics::ScaledWidth(100, font), 100);
+    QFont wide = font;
+    wide.setPointSizeF(font.pointSizeF() * 3);
+    EXPECT_GT(LayoutMetrics::ScaledWidth(100, wide), LayoutMetrics::ScaledWidth(100, font));
+    EXPECT_EQ(LayoutMetrics::ScaledWidth(0, wide), 0);
+
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(LVS_REPORT, nullptr, 1));
+    list.InsertColumn(0, "Registration Status", LVCFMT_LEFT, 10);  // far too narrow for its caption
+    list.InsertColumn(1, "Id", LVCFMT_LEFT, 400);
+    QHeaderView* header = list.GetListWidget()->header();
+    EXPECT_GE(header->sectionSize(0), header->fontMetrics().horizontalAdvance("Registration Status"));
+    EXPECT_GE(header->sectionSize(1), 400);
+    EXPECT_EQ(LayoutMetrics::ColumnWidth(header, "Hidden", 0), 0);  // a hidden column stays hidden
+    list.GetListWidget()->resize(700, 200);
+    list.GetListWidget()->show();
+    uitest::ProcessEvents();
+    EXPECT_TRUE(uitest::CheckLayout(list.GetListWidget()).empty())
+        << uitest::Describe(uitest::CheckLayout(list.GetListWidget())).toStdString();
+    header->resizeSection(0, 30);  // what a user chose
+    EXPECT_EQ(header->sectionSize(0), 30);
+}
+
+enum : UINT { IDD_TALL = 9180, IDD_MNEMONIC = 9181, IDC_TALL_LIST = 9280, IDC_PLAIN = 9281, IDC_FIELD = 9282 };
+
+void BuildTall(DialogTemplate& t)
+{
+    t.Caption("Tall");
+    t.Frame(IDC_TALL_LIST, QSize(300, 4000));
+    t.Button(IDOK, "OK", BS_DEFPUSHBUTTON);
+}
+const DialogTemplate::Registrar s_tall(IDD_TALL, &BuildTall);
+
+// A label with a mnemonic and no control to go to, and one with its field.
+void BuildMnemonic(DialogTemplate& t)
+{
+    t.Caption("Mnemonics");
+    t.BeginRow();
+    t.Static(IDC_PLAIN, "Mi&nimum && more:");
+    t.End();
+    t.BeginForm();
+    t.Static(IDC_STATIC, "&Name:");
+    t.Edit(IDC_FIELD);
+    t.End();
+}
+const DialogTemplate::Registrar s_mnemonic(IDD_MNEMONIC, &BuildMnemonic);
+
+// A dialog taller than the screen opens shrunk to it and wholly inside it.
+TEST(LayoutMetrics, ADialogOpensWhollyOnItsScreen)
+{
+    uitest::EnsureApplication();
+    CDialog dialog(IDD_TALL, nullptr);
+    ASSERT_TRUE(dialog.Create(IDD_TALL, nullptr));
+    uitest::ProcessEvents();
+    QWidget* w = dialog.GetWidget();
+    EXPECT_TRUE(Screen().contains(w->frameGeometry()))
+        << w->frameGeometry().height() << " tall on a screen " << Screen().height() << " tall";
+    const auto offences = uitest::CheckLayout(w);
+    for (const auto& o : offences) EXPECT_FALSE(o.control.isEmpty()) << o.what.toStdString();
+    // Moved off the screen, it comes back when shown again.
+    w->hide();
+    w->move(Screen().right() - 10, Screen().bottom() - 10);
+    w->show();
+    uitest::ProcessEvents();
+    EXPECT_TRUE(Screen().contains(w->frameGeometry()));
+    dialog.DestroyWindow();
+}
+
+TEST(DialogTemplateLabels, AMnemonicWithoutItsControlShowsNoMark)
+{
+    uitest::EnsureApplication();
+    CDialog dialog(IDD_MNEMONIC, nullptr);
+    ASSERT_TRUE(dialog.Create(IDD_MNEMONIC, nullptr));
+    EXPECT_EQ(dialog.GetDlgItemAs<QLabel>(IDC_PLAIN)->text(), "Minimum & more:");
+    QLabel* named = nullptr;
+    for (QLabel* l : dialog.GetWidget()->findChildren<QLabel*>())
+        if (l->buddy() == dialog.GetDlgItem(IDC_FIELD)) named = l;
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->text(), "&Name:");
+    dialog.DestroyWindow();
+}
+
+}  // namespace

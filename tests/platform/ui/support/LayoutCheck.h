@@ -1,0 +1,28 @@
+#pragma once
+// The console at first sight: given a shown window at the size it opened
+// with, the controls that cut their own text and whether the window lies
+// wholly inside its screen (a window inside another, such as an MDI child,
+// inside its parent). What counts as cut:
+//  - a header section (of a shown list) narrower than its caption;
+//  - a label narrower than its text (word-wrapped and elided labels aside);
+//  - a group box narrower than its title;
+//  - a push button, check box or radio button narrower than its text.
+// Hidden controls, empty texts and zero-width (hidden) columns count not.
+#include <QString>
+#include <vector>
+
+class QWidget;
+
+namespace uitest {
+
+struct LayoutOffence {
+    QString window;   // the window's title (or class)
+    QString control;  // the control's class, id and text; "" for the window itself
+    QString what;     // what is wrong, with the widths
+};
+
+std::vector<LayoutOffence> CheckLayout(QWidget* window);
+// One line per offence: "window: control: what".
+QString Describe(const std::vector<LayoutOffence>& offences);
+
+}  // namespace uitest
