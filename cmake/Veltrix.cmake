@@ -44,8 +44,6 @@ function(veltrix_test name)
     VELTRIX_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
   veltrix_warnings(${name})
   target_compile_options(${name} PRIVATE ${VELTRIX_TEST_COMPILE_OPTIONS})
-  # Test stores start from the sample database this build makes.
-  add_dependencies(${name} veltrix_sample_db)
   set(env "QT_QPA_PLATFORM=offscreen")
   gtest_discover_tests(${name}
     PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT} ENVIRONMENT "${env}" ${A_TEST_PROPERTIES}
