@@ -29,6 +29,7 @@
 #include "ReqSvrServer.h"
 #include "ReqSvrStore.h"
 #include "SampleModel.h"
+#include "../fixtures/SampleModelDb.h"
 
 // Counts the update callbacks of a field, as a bound control hears them.
 struct UpdateCounter : QELCallbackObj {
@@ -58,11 +59,8 @@ protected:
         m_dir = tmpl;
         setenv("XDG_RUNTIME_DIR", m_dir.c_str(), 1);
         setenv("VELTRIX_REGISTRY_DIR", m_dir.c_str(), 1);
+        SampleModelDb::copyTo(m_dir + "/model.db");
         store = std::make_unique<ReqSvrStore>(m_dir + "/model.db", ReqSvrStore::OpenMode::CreateIfMissing);
-        {
-            ReqSvrStore::BulkLoad load(*store);
-            SampleModel::populate(*store);
-        }
         auto T = [](const char* s) { return StoreValue::ofText(s); };
         auto L = [](int64_t v) { return StoreValue::ofLong(v); };
         // Attribute types of the sample: 3 int, 6 varchar, 10 linkv.

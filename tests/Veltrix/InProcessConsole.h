@@ -19,6 +19,7 @@
 #include "ReqSvrServer.h"
 #include "ReqSvrStore.h"
 #include "SampleModel.h"
+#include "../fixtures/SampleModelDb.h"
 #include "app/AppTestSupport.h"
 #include "support/UiTestSupport.h"
 
@@ -47,8 +48,8 @@ public:
         QELRegKey settings(HKEY_LOCAL_MACHINE, CVeltrixApp::kWorkstationKey, 1);
         settings.SetValue("RPCMaxRetries", 1UL);
         settings.SetValue("RPCWaitTime", 300UL);
+        SampleModelDb::copyTo(*dir / "model.db");
         store = std::make_unique<ReqSvrStore>(*dir / "model.db", ReqSvrStore::OpenMode::CreateIfMissing);
-        SampleModel::populate(*store);
         if (setup.addToStore) setup.addToStore(*store);
         SampleModel::addUsers(*store, setup.users, 1000);
         setup.server.localEndpoint = "veltrix-reqsvr";

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "../../fixtures/SampleModelDb.h"
 #include "../../fixtures/TempDir.h"
 #include "ComBSTR.h"
 #include "ComPtr.h"
@@ -45,11 +46,8 @@ protected:
                 std::filesystem::copy_file(std::string(VELTRIX_REGISTERED_HIVES) + "/" + hive, dir.file(hive));
         setenv("VELTRIX_REGISTRY_DIR", dir.file("").c_str(), 1);
         TypeInfoHolder::ForgetLoaded();
+        SampleModelDb::copyTo(dir.file("model.db"));
         store = std::make_unique<ReqSvrStore>(dir.file("model.db"), ReqSvrStore::OpenMode::CreateIfMissing);
-        {
-            ReqSvrStore::BulkLoad load(*store);
-            SampleModel::populate(*store);
-        }
         // The third output of "GetNotifications", its events, as a parameter of the method.
         store->insertMetaRow(MetaSchema::MethodParam,
                              {StoreValue::ofLong(SampleModel::MethodGetNotifications), StoreValue::ofLong(3, StoreValue::Short),

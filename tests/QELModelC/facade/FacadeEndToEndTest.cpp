@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "../../fixtures/SampleModelDb.h"
 #include "../ClientAppTestSupport.h"
 #include "MaintenanceNotifyData.h"
 #include "QELLOBApp.h"
@@ -114,11 +115,8 @@ protected:
         TestEnvironment::setText(HKEY_LOCAL_MACHINE, kProduct, "InstallDirectory", env.file("install"));
         {
             // The sample model.
+            SampleModelDb::copyTo(env.file("model.db"));
             ReqSvrStore store(env.file("model.db"), ReqSvrStore::OpenMode::CreateIfMissing);
-            {
-                ReqSvrStore::BulkLoad load(store);
-                SampleModel::populate(store);
-            }
             SampleModel::addUsers(store, {{"operator", 1, "op-pw"}, {"admin", 2, "admin-pw"}}, 1000);
             auto T = [](const char* v) { return StoreValue::ofText(v); };
             auto L = [](int64_t v) { return StoreValue::ofLong(v); };

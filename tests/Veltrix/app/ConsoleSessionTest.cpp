@@ -20,6 +20,7 @@
 #include <memory>
 #include <thread>
 
+#include "../../fixtures/SampleModelDb.h"
 #include "AppTestSupport.h"
 #include "CDialog.h"
 #include "CMainFrame.h"
@@ -100,11 +101,8 @@ protected:
     {
         ASSERT_TRUE(apptest::UseServerSettings(runtime.path()));
 
+        SampleModelDb::copyTo(data / "model.db");
         store = std::make_unique<ReqSvrStore>(data / "model.db", ReqSvrStore::OpenMode::CreateIfMissing);
-        {
-            ReqSvrStore::BulkLoad load(*store);
-            SampleModel::populate(*store);
-        }
         SampleModel::addUsers(*store, {{"operator", 1, "operator-demo"}, {"admin", 2, "admin-demo"}}, 1000);
         ReqSvrServer::Options o;
         o.localEndpoint = "veltrix-reqsvr";  // where the console looks without settings

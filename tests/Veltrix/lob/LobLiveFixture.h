@@ -25,6 +25,7 @@
 #include "ReqSvrStore.h"
 #include "ResourceIds.h"
 #include "SampleModel.h"
+#include "../../fixtures/SampleModelDb.h"
 #include "support/UiTestSupport.h"
 
 namespace lobtest {
@@ -43,8 +44,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(apptest::UseServerSettings(runtime.path()));
+        SampleModelDb::copyTo(data / "model.db");
         store = std::make_unique<ReqSvrStore>(data / "model.db", ReqSvrStore::OpenMode::CreateIfMissing);
-        SampleModel::populate(*store);
         SampleModel::addUsers(*store, {{"operator", 1, "operator-demo"}, {"admin", 2, "admin-demo"}}, 1000);
         ReqSvrServer::Options o;
         o.localEndpoint = "veltrix-reqsvr";

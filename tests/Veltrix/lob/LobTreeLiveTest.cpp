@@ -18,6 +18,7 @@
 #include <deque>
 #include <memory>
 
+#include "../../fixtures/SampleModelDb.h"
 #include "../app/AppTestSupport.h"
 #include "CDialog.h"
 #include "CDocTemplate.h"
@@ -82,8 +83,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(apptest::UseServerSettings(runtime.path()));
+        SampleModelDb::copyTo(data / "model.db");
         store = std::make_unique<ReqSvrStore>(data / "model.db", ReqSvrStore::OpenMode::CreateIfMissing);
-        SampleModel::populate(*store);
         SampleModel::addUsers(*store, {{"operator", 1, "operator-demo"}, {"admin", 2, "admin-demo"}}, 1000);
         ReqSvrServer::Options o;
         o.localEndpoint = "veltrix-reqsvr";

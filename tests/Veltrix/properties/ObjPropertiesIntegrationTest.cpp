@@ -10,6 +10,7 @@
 #include <QTest>
 #include <algorithm>
 
+#include "../../fixtures/SampleModelDb.h"
 #include "Bstr.h"
 #include "CActiveXDialog.h"
 #include "CMainFrame.h"
@@ -73,8 +74,8 @@ struct PageModel {
 
     explicit PageModel(const std::string& path)
     {
+        SampleModelDb::copyTo(path);
         ReqSvrStore store(path, ReqSvrStore::OpenMode::CreateIfMissing);
-        SampleModel::populate(store);
         SampleModel::addUsers(store, SampleModel::readUsers(std::string(VELTRIX_SOURCE_DIR) + "/data/sample-users.conf"), 1000);
         const StoreLinkArg underRoot{"GENC", ReqSvrStore::kRootId, StoreLinkArg::NewIsDestination, LinkParent};
         auto page = [&](const char* name, const char* fn, const char* dll) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../../fixtures/RecordingNotifyHandler.h"
+#include "../../fixtures/SampleModelDb.h"
 #include "MulticasterServer.h"
 #include "QELNotifyInterfaces.h"
 #include "ReqSvrClient.h"
@@ -80,11 +81,8 @@ protected:
     void SetUp() override {
         // Private "ncalrpc" endpoints for this test.
         setenv("XDG_RUNTIME_DIR", dir.file("").c_str(), 1);
+        SampleModelDb::copyTo(dir.file("model.db"));
         store = std::make_unique<ReqSvrStore>(dir.file("model.db"), ReqSvrStore::OpenMode::CreateIfMissing);
-        {
-            ReqSvrStore::BulkLoad load(*store);
-            SampleModel::populate(*store);
-        }
         SampleModel::addUsers(*store, {{"operator", 1, "op-pw"}, {"admin", 2, "admin-pw"}}, 1000);
         ReqSvrServer::Options o;
         o.tcpEndpoint = "0";

@@ -22,6 +22,8 @@ std::string slurp(const std::string& path) {
 
 class SampleModelTest : public StoreFixture {
 protected:
+    // Loads the model file itself: the other suites start from the build's copy.
+    SampleModelTest() : StoreFixture(true) {}
     StoreObjId id(const std::string& cid, int32_t no) { return {no, *store->classNumber(cid)}; }
     std::string text(const std::string& cid, int32_t no, const std::string& attr) {
         const ModelCatalog catalog(*store);

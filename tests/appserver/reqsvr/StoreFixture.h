@@ -7,15 +7,23 @@
 #include <string>
 
 #include "../../fixtures/TempDir.h"
+#include "../../fixtures/SampleModelDb.h"
 #include "ReqSvrStore.h"
 #include "SampleModel.h"
 
 class StoreFixture : public ::testing::Test {
 protected:
+    // The store starts as a copy of the sample database the build made; a
+    // suite that tests the loading itself has the model file loaded instead.
+    explicit StoreFixture(bool loadModelFile = false) : m_loadModelFile(loadModelFile) {}
+
     void SetUp() override {
+        if (!m_loadModelFile) SampleModelDb::copyTo(dir.file("model.db"));
         store = std::make_unique<ReqSvrStore>(dir.file("model.db"), ReqSvrStore::OpenMode::CreateIfMissing);
-        ReqSvrStore::BulkLoad load(*store);
-        SampleModel::populate(*store);
+        if (m_loadModelFile) {
+            ReqSvrStore::BulkLoad load(*store);
+            SampleModel::populate(*store);
+        }
     }
 
     StoreObjId makeObj(const std::string& name, const char* cid = "WNTH", StoreObjId parent = ReqSvrStore::kRootId) {
@@ -29,4 +37,7 @@ protected:
 
     TempDir dir;
     std::unique_ptr<ReqSvrStore> store;
+
+private:
+    bool m_loadModelFile;
 };
