@@ -4,9 +4,11 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLocale>
+#include <algorithm>
 
 #include "DateTimePickerWidget.h"
 #include "DialogTemplate.h"
+#include "LayoutMetrics.h"
 #include "HistoryBoundField.h"
 #include "ResourceIds.h"
 #include "CScheduledCheckListView.h"
@@ -51,7 +53,11 @@ void BuildChecksForm(DialogTemplate& t)
     t.BeginColumn();
     for (bool maximum : {false, true}) {
         t.BeginRow();
-        t.Static(IDC_STATIC, maximum ? "Maximum:" : "Minimum:")->setMinimumWidth(60);
+        // Both labels one width, so the pickers line up; never less than the text.
+        QLabel* label = t.Static(IDC_STATIC, maximum ? "Maximum:" : "Minimum:");
+        const QFontMetrics fm = label->fontMetrics();
+        label->setMinimumWidth(std::max({LayoutMetrics::ScaledWidth(60, label->font()),
+                                         fm.horizontalAdvance("Minimum:") + 2, fm.horizontalAdvance("Maximum:") + 2}));
         t.Control(Picker(true), maximum ? CScheduledCheckListView::IDC_MAX_DATE : CScheduledCheckListView::IDC_MIN_DATE,
                   WS_TABSTOP);
         t.Control(Picker(false), maximum ? CScheduledCheckListView::IDC_MAX_TIME : CScheduledCheckListView::IDC_MIN_TIME,

@@ -523,11 +523,11 @@ BOOL CVeltrixView::OnCtlColor(ControlColors& colors)
 
 BOOL CVeltrixView::SelectTreeItem(HTREEITEM item)
 {
-    if (!item) return FALSE;
+    // No item clears the selection.
     const BOOL selected = GetTreeCtrl().SelectItem(item);
     // The main frame's hosted-control toolbars follow the selected object.
-    if (QELLOBObj* obj = ObjectOfItem(item)) PostToMainFrame(nullptr, obj);
-    return selected;
+    if (QELLOBObj* obj = item ? ObjectOfItem(item) : nullptr) PostToMainFrame(nullptr, obj);
+    return item ? selected : FALSE;
 }
 
 // ------------------------------------------------------------ the object-view part

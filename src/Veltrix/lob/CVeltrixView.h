@@ -97,7 +97,8 @@ public:
     // false answer ends that level. Then on start itself.
     void WalkChildren(HTREEITEM start, const std::function<BOOL(CTreeCtrl&, HTREEITEM)>& fn);
     // Selects the item and gives its object to the main frame as the
-    // toolbars' object; the selection's result, FALSE for no item.
+    // toolbars' object; the selection's result. No item clears the
+    // selection and answers FALSE.
     BOOL SelectTreeItem(HTREEITEM item);
 
     // ---- the object-view part

@@ -144,8 +144,9 @@ TEST_F(EventHistoryTest, ListsTheEventsOfThePeriodItShowsAndSendsThatPeriod)
         const char* bound = s_console.app->GetModel()->metaDatabase().idToString(
             static_cast<uint32_t>(list.GetColDesc(column)->attrId));
         EXPECT_STREQ(bound ? bound : "(none)", attr);
-        if (std::string(caption) == "AlertState")
+        if (std::string(caption) == "AlertState") {
             for (int r = 0; r < list.GetItemCount(); ++r) EXPECT_NE(list.DisplayText(r, column), "") << "row " << r;
+        }
     }
 
     // Refreshed again and again: each result is handed over once (the sanitizer build watches).

@@ -583,9 +583,10 @@ void Console::Finish(const Stop& stop, Target& target)
         EXPECT_TRUE(found) << stop.name << ": \"" << e.shows << "\" is not shown; the window shows: "
                            << Joined(texts).toStdString();
     }
-    if (!stop.dataPending)
+    if (!stop.dataPending) {
         EXPECT_GE(MostRows(target.widget), e.minRows) << stop.name << ": too few rows; the window shows: "
                                                   << Joined(texts).toStdString();
+    }
     // The window at first sight: nothing cut, wholly on its screen.
     const auto offences = uitest::CheckLayout(target.frame ? target.frame->GetWidget() : target.widget);
     EXPECT_TRUE(offences.empty()) << stop.name << ": the window cuts a text or is off its screen:\n"
