@@ -60,7 +60,9 @@ public:
     }
     // What the program wrote to its readiness descriptor until it closed it
     // (or exited); "" after the time-out.
-    std::string readiness(int timeoutMs = 10000) {
+    // The wait ends when the program closes the pipe; loading the sample
+    // under the sanitizers on a busy machine can take well over ten seconds.
+    std::string readiness(int timeoutMs = 60000) {
         std::string out;
         char buf[256];
         for (;;) {
