@@ -178,6 +178,25 @@ TEST_F(MethodViewsTest, TheLastOfTwoTablesIsShownAndTheResultFreedOnce)
     EXPECT_EQ(view->ScalarList().GetItemCount(), 0);
 }
 
+TEST_F(MethodViewsTest, ARunKeepsTheOperatorsSortOfTheRows)
+{
+    auto* view = Form("MVSS_DemoTwoTables");
+    ASSERT_NE(view, nullptr);
+    view->OnRefresh();
+    CGenericObjListCtrl& list = view->ResultList();
+    const std::vector<QELString> serverOrder{"item 1|10|1.5", "item 2|20|3", "item 3|30|4.5"};
+    ASSERT_EQ(Rows(list), serverOrder);
+    // Quantity clicked until it sorts downwards.
+    for (int click = 0; click < 2 && Rows(list) == serverOrder; ++click) list.OnColumnClick(1);
+    const std::vector<QELString> sorted{"item 3|30|4.5", "item 2|20|3", "item 1|10|1.5"};
+    ASSERT_EQ(Rows(list), sorted);
+    ASSERT_EQ(list.GetLastClickedColumn(), 1);
+
+    view->OnRefresh();
+    EXPECT_EQ(Rows(list), sorted);
+    EXPECT_EQ(view->GetRowCount(), 3u);
+}
+
 TEST_F(MethodViewsTest, RowsWithObjectIdsAreTheModelsObjectsWithTheirStateTexts)
 {
     auto* view = Form("MVSS_DemoObjectRows");
