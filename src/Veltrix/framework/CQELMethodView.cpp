@@ -29,6 +29,7 @@
 #include "CVeltrixApp.h"
 #include "ClipboardFormats.h"
 #include "CurrentStateCB.h"
+#include "DateTimeExchange.h"
 #include "DispatchGuard.h"
 #include "KeyState.h"
 #include "ListCtrlMessages.h"
@@ -763,7 +764,21 @@ void CQELMethodView::AppendComboFilter(CQELMetaDataCB& combo, QELString& expr)
     if (combo.GetCurItem(value) && value && value->value >= 0) expr += "=" + std::to_string(value->value);
 }
 
+void CQELMethodView::GetEnumValueName(const char* enumeration, int value, QELString& text)
+{
+    if (!g_theQELAbstractApp || !enumeration) return;
+    QELLOBAppLock lock;
+    const QELMetaDatabase& db = g_theQELAbstractApp->metaDatabase();
+    const EnumerationRow* e = db.enumeration(enumeration);
+    if (const EnumValueRow* v = e ? db.enumValue(e->id, value) : nullptr) text = v->descr;
+}
+
 // ---------------------------------------------------------------- dates and times
+
+BOOL CQELMethodView::ShowDateTime(const QELVariant& value, SGSDateTimeCtrl& field, QDateTime& out, BOOL bLocked)
+{
+    return ShowSystemTimeValue(value, field, out, bLocked != FALSE) ? TRUE : FALSE;
+}
 
 namespace {
 // A model time: a wall-clock date and time of the server, with no zone.

@@ -178,6 +178,23 @@ TEST_F(MethodViewsTest, TheLastOfTwoTablesIsShownAndTheResultFreedOnce)
     EXPECT_EQ(view->ScalarList().GetItemCount(), 0);
 }
 
+TEST_F(MethodViewsTest, AnEnumerationValueIsNamedByItsDescription)
+{
+    struct Case {
+        const char* enumeration;
+        int value;
+        const char* text;
+    } cases[] = {
+        {"KeyStatus", 2, "Key job"}, {"AlertStates", 0, "No alert"}, {"FolderTypes", 1, "SMS site"},
+        {"KeyStatus", 9, "before"},  {"NoSuchEnumeration", 1, "before"}, {nullptr, 1, "before"},
+    };
+    for (const Case& c : cases) {
+        QELString text = "before";
+        CQELMethodView::GetEnumValueName(c.enumeration, c.value, text);
+        EXPECT_EQ(text, c.text) << (c.enumeration ? c.enumeration : "(null)") << " " << c.value;
+    }
+}
+
 TEST_F(MethodViewsTest, ARunKeepsTheOperatorsSortOfTheRows)
 {
     auto* view = Form("MVSS_DemoTwoTables");
