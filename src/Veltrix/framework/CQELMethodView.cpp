@@ -282,6 +282,19 @@ void CQELMethodView::OnInitialUpdate()
     m_bInitialized = TRUE;
 }
 
+namespace {
+
+// The form's top margin. Expanded, the controls start below the expand
+// button, which stands at the top right over the form (a group title there
+// would run under it); shrunk, the list starts 5 pixels below the compact bar.
+int FormTopMargin(BOOL expanded, int initial, const QWidget* expandButton)
+{
+    const int button = expandButton ? expandButton->height() : 23;
+    return expanded ? std::max(initial, button + 2) : button + 5;
+}
+
+}  // namespace
+
 void CQELMethodView::CreateExpandControls()
 {
     QWidget* form = GetWidget();
@@ -310,7 +323,12 @@ void CQELMethodView::CreateExpandControls()
     m_pStatusText->hide();
     m_pExpandButton->show();
     m_pExpandButton->raise();
-    if (QLayout* layout = form->layout()) m_nInitialTopMargin = layout->contentsMargins().top();
+    if (QLayout* layout = form->layout()) {
+        m_nInitialTopMargin = layout->contentsMargins().top();
+        QMargins m = layout->contentsMargins();
+        m.setTop(FormTopMargin(m_bExpanded, m_nInitialTopMargin, m_pExpandButton));
+        layout->setContentsMargins(m);
+    }
 }
 
 void CQELMethodView::ResizeControls()
@@ -347,10 +365,9 @@ void CQELMethodView::SetExpanded(BOOL bExpanded)
         w->setEnabled(show);
     }
     if (m_pExpandButton) m_pExpandButton->setText(m_bExpanded ? "&Shrink <<" : "&Expand >>");
-    // Shrunk, the list starts 5 pixels below the compact bar.
     if (QLayout* layout = form->layout(); layout && m_nInitialTopMargin >= 0) {
         QMargins m = layout->contentsMargins();
-        m.setTop(m_bExpanded ? m_nInitialTopMargin : (m_pExpandButton ? m_pExpandButton->height() : 23) + 5);
+        m.setTop(FormTopMargin(m_bExpanded, m_nInitialTopMargin, m_pExpandButton));
         layout->setContentsMargins(m);
     }
     ResizeControls();
