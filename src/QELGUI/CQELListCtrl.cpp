@@ -582,6 +582,23 @@ BOOL CQELListCtrl::SetColumnWidth(int column, int width)
     return TRUE;
 }
 
+void CQELListCtrl::FitColumnToContents(int column)
+{
+    QTableView* v = GetView();
+    if (!v || column < 0 || column >= GetHeaderItemCount())
+        return;
+    // A cell's text is drawn 2 pixels in and elided unless it has 4 to spare
+    // (DrawItemColumn); the rest keeps it off the next column's text.
+    constexpr int kCellPadding = 8;
+    const QFontMetrics fm(m_font);
+    int wanted = LayoutMetrics::HeaderTextWidth(v->horizontalHeader(),
+                                                QString::fromStdString(m_columnCaptions[static_cast<size_t>(column)]));
+    for (int item = 0; item < GetItemCount(); ++item)
+        wanted = std::max(wanted, fm.horizontalAdvance(QString::fromStdString(DisplayText(item, column))) + kCellPadding);
+    if (wanted > GetColumnWidth(column))
+        SetColumnWidth(column, wanted);
+}
+
 std::vector<int> CQELListCtrl::GetColumnOrder() const
 {
     std::vector<int> order;

@@ -164,6 +164,10 @@ public:
     QELString GetHeaderCaption(int column) const;
     int GetColumnWidth(int column) const;
     BOOL SetColumnWidth(int column, int width);
+    // Widens the column to show its widest cell (DisplayText) and its caption
+    // whole; never narrows it, so a width given or saved stays the minimum.
+    // Called after filling, before the list first shows.
+    void FitColumnToContents(int column);
     // For each display position, the column shown there.
     std::vector<int> GetColumnOrder() const;
     BOOL SetColumnOrder(const std::vector<int>& order);

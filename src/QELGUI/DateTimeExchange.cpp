@@ -1,8 +1,12 @@
 #include "DateTimeExchange.h"
 
+#include <QApplication>
+#include <QPalette>
+
 #include "CQELDateTimePicker.h"
 #include "CWnd.h"
 #include "DateTimePickerWidget.h"
+#include "QELVariant.h"
 #include "SGSDateTimeCtrl.h"
 
 void DDX_QELDateTimePicker(CDataExchange* pDX, int nIDC, QELSystemTime& value)
@@ -23,4 +27,33 @@ void DDX_SGSDateTime(CDataExchange* pDX, int nIDC, QDateTime& value)
     if (!ctrl) return;
     if (pDX->m_bSaveAndValidate) value = ctrl->GetProperty(SGSDateTimeCtrl::Value).toDateTime();
     else ctrl->SetProperty(SGSDateTimeCtrl::Value, value);
+}
+
+namespace {
+// A colour of the desktop's palette as the control's colour value.
+uint PaletteColour(QPalette::ColorRole role)
+{
+    const QColor c = QApplication::palette().color(QPalette::Active, role);
+    return static_cast<uint>(RGB(c.red(), c.green(), c.blue()));
+}
+}  // namespace
+
+bool ShowSystemTimeValue(const QELVariant& value, SGSDateTimeCtrl& control, QDateTime& out, bool locked)
+{
+    if (value.type() != QELV_QELSystemTime) return false;
+    const QELSystemTime time = value.isNull() ? QELSystemTime() : value.asQELSystemTime();
+    out = time.isNull() ? QDateTime()
+                        : QDateTime(QDate(time.year(), time.month(), time.day()),
+                                    QTime(time.hour(), time.minute(), time.second(), time.milliseconds()));
+    const bool lock = time.isNull() || locked;
+    if (lock) {
+        control.SetProperty(SGSDateTimeCtrl::ForeColor,
+                            PaletteColour(time.isNull() ? QPalette::Button : QPalette::WindowText));
+        control.SetProperty(SGSDateTimeCtrl::BackColor, PaletteColour(QPalette::Button));
+    } else {
+        control.SetProperty(SGSDateTimeCtrl::BackColor, PaletteColour(QPalette::Base));
+    }
+    control.SetProperty(SGSDateTimeCtrl::Locked, lock);
+    control.SetProperty(SGSDateTimeCtrl::Value, out);
+    return true;
 }

@@ -3,6 +3,7 @@
 // the width record and stepping through rows by registered messages.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableView>
 #include <cstdlib>
@@ -127,6 +128,37 @@ TEST_F(ListCtrlTest, WidthRecord)
     EXPECT_EQ(list.GetColWidth(3), 66);
     EXPECT_EQ(list.SetColWidth(4, 10), -1);
     EXPECT_EQ(list.GetColWidth(4), -1);
+}
+
+// A column grows to its widest cell or its caption, never below the width
+// it had; cells it can already show leave it as it was.
+TEST_F(ListCtrlTest, FitColumnToContentsWidensToTheWidestCellAndNeverNarrows)
+{
+    const char* kLong = "Test job X12345 was cancelled.  Performance improved.";
+    list.InsertColumn(0, "User", 50);
+    list.InsertColumn(1, "Description", 50);
+    list.InsertColumn(2, "Wide", 300);
+    list.InsertColumn(3, "A much longer caption than the cells", 10);
+    for (int row = 0; row < 2; ++row) {
+        list.AddCell(row, 0, row ? "XUSER12" : "X", nullptr, -1, 0);
+        list.AddCell(row, 1, row ? "short" : kLong, nullptr, -1, 0);
+        list.AddCell(row, 2, "No", nullptr, -1, 0);
+        list.AddCell(row, 3, "1", nullptr, -1, 0);
+    }
+    std::vector<int> before;
+    for (int c = 0; c < 4; ++c) before.push_back(list.GetColumnWidth(c));
+    for (int c = 0; c < 4; ++c) list.FitColumnToContents(c);
+    list.FitColumnToContents(4);  // beyond the columns: nothing happens
+    const QFontMetrics fm(list.GetListFont());
+    // DrawItemColumn elides a text with fewer than 4 pixels to spare.
+    EXPECT_GE(list.GetColumnWidth(0), fm.horizontalAdvance("XUSER12") + 4);
+    EXPECT_GE(list.GetColumnWidth(1), fm.horizontalAdvance(kLong) + 4);
+    EXPECT_GT(list.GetColumnWidth(1), before[1]);
+    EXPECT_EQ(list.GetColumnWidth(2), before[2]) << "a given width wider than the cells stays";
+    EXPECT_EQ(list.GetColumnWidth(3), before[3]) << "the caption already set the width";
+    const int fitted = list.GetColumnWidth(1);
+    list.FitColumnToContents(1);
+    EXPECT_EQ(list.GetColumnWidth(1), fitted) << "a second fit changes nothing";
 }
 
 TEST_F(ListCtrlTest, MethodResultRowsGetContainersWithTheMappedCells)

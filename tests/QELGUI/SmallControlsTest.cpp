@@ -3,6 +3,7 @@
 // properties, and the data exchange of both with a dialog's members.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include "DateTimePickerWidget.h"
 #include "QELApp.h"
 #include "QELEditCtrl.h"
+#include "QELVariant.h"
 #include "SGSDateTimeCtrl.h"
 #include "WindowMessages.h"
 #include "support/UiTestSupport.h"
@@ -222,6 +224,55 @@ TEST(SGSDateTimeCtrl, IsMadeByTheControlHostWithItsProperties)
     EXPECT_FALSE(dlg.sgs->isEnabled());
     EXPECT_FALSE(dlg.sgs->SetProperty(SGSDateTimeCtrl::DisplayString, "x"));  // read only
     EXPECT_FALSE(dlg.sgs->GetProperty(77).isValid());
+}
+
+// A time attribute shown in the control: what is locked, what can be read,
+// and values that are not times leave the control alone.
+TEST(SGSDateTimeCtrl, ATimeAttributeIsShownLockedWhenNullOrReadOnly)
+{
+    Dialog dlg;
+    ASSERT_NE(dlg.sgs, nullptr);
+    auto colour = [](QPalette::ColorRole role) {
+        const QColor c = QApplication::palette().color(QPalette::Active, role);
+        return static_cast<uint>(RGB(c.red(), c.green(), c.blue()));
+    };
+    const uint text = colour(QPalette::WindowText), face = colour(QPalette::Button), window = colour(QPalette::Base);
+    const QELSystemTime when(2026, 12, 14, 8, 30, 5, 250);
+    const QDateTime whenShown(QDate(2026, 12, 14), QTime(8, 30, 5, 250));
+    struct Case {
+        const char* what;
+        QELVariant value;
+        bool readOnly;
+        bool locked;
+        uint fore, back;  // fore 0: not set
+        QString shown;
+    } cases[] = {
+        {"read-only time", QELVariant(when), true, true, text, face, "12/14/2026 08:30:05"},
+        {"editable time", QELVariant(when), false, false, 0, window, "12/14/2026 08:30:05"},
+        {"null time", QELVariant(QELSystemTime()), false, true, face, face, ""},
+        {"null read-only time", QELVariant(QELSystemTime()), true, true, face, face, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dlg.sgs->SetProperty(SGSDateTimeCtrl::ForeColor, 0u);
+        dlg.sgs->SetProperty(SGSDateTimeCtrl::Locked, !c.locked);
+        QDateTime out(QDate(2000, 1, 1), QTime(0, 0));
+        ASSERT_TRUE(ShowSystemTimeValue(c.value, *dlg.sgs, out, c.readOnly));
+        EXPECT_EQ(out, c.shown.isEmpty() ? QDateTime() : whenShown);
+        EXPECT_EQ(dlg.sgs->GetProperty(SGSDateTimeCtrl::Locked).toBool(), c.locked);
+        EXPECT_EQ(dlg.sgs->GetProperty(SGSDateTimeCtrl::ForeColor).toUInt(), c.fore);
+        EXPECT_EQ(dlg.sgs->GetProperty(SGSDateTimeCtrl::BackColor).toUInt(), c.back);
+        EXPECT_EQ(dlg.sgs->GetProperty(SGSDateTimeCtrl::DisplayString).toString(), c.shown);
+    }
+
+    // Not a time: false, and neither the control nor the output changes.
+    const QDateTime before = dlg.sgs->GetProperty(SGSDateTimeCtrl::Value).toDateTime();
+    QDateTime out(QDate(2000, 1, 1), QTime(0, 0));
+    for (const QELVariant& v : {QELVariant(42), QELVariant("12/14/2026 08:30:05")}) {
+        EXPECT_FALSE(ShowSystemTimeValue(v, *dlg.sgs, out, true));
+        EXPECT_EQ(out, QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+        EXPECT_EQ(dlg.sgs->GetProperty(SGSDateTimeCtrl::Value).toDateTime(), before);
+    }
 }
 
 // A wall-clock time that the local clocks skip (02:30 on 29 March 2026 in

@@ -1,5 +1,8 @@
 #include "CViewAuthorization.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
 #include <map>
 #include <vector>
 
@@ -49,6 +52,18 @@ std::vector<Right> RightsFor(const QELLOBApp& model, const ObjID* id)
 
 const char* YesNo(bool granted) { return granted ? "Yes" : "No"; }
 
+// Widens the window by what the list's columns lack to show side by side
+// (room for a vertical scroll bar kept); the screen still bounds it when it
+// shows.
+void WidenToShowColumns(QWidget* window, CQELListCtrl& list)
+{
+    QTableView* v = list.GetView();
+    if (!window || !v) return;
+    const int needed =
+        v->horizontalHeader()->length() + 2 * v->frameWidth() + v->verticalScrollBar()->sizeHint().width();
+    if (needed > v->width()) window->resize(window->width() + needed - v->width(), window->height());
+}
+
 }  // namespace
 
 CViewAuthorization::CViewAuthorization(CWnd* pParentWnd, QELLOBObj* pObj)
@@ -75,6 +90,7 @@ BOOL CViewAuthorization::OnInitDialog()
             m_list.AddCell(row, 0, r.descr.c_str(), nullptr, -1, 0);
             m_list.AddCell(row, 1, YesNo(r.granted), nullptr, -1, 0);
         }
+        WidenToShowColumns(GetWidget(), m_list);
         return TRUE;
     }
 
@@ -99,5 +115,6 @@ BOOL CViewAuthorization::OnInitDialog()
         if (auto lob = lobRights.find(r.opCode); lob != lobRights.end())
             m_list.AddCell(row, 2, YesNo(lob->second), nullptr, -1, 0);
     }
+    WidenToShowColumns(GetWidget(), m_list);
     return TRUE;
 }

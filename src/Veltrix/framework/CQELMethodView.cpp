@@ -29,6 +29,7 @@
 #include "CVeltrixApp.h"
 #include "ClipboardFormats.h"
 #include "CurrentStateCB.h"
+#include "DateTimeExchange.h"
 #include "DispatchGuard.h"
 #include "KeyState.h"
 #include "ListCtrlMessages.h"
@@ -281,6 +282,19 @@ void CQELMethodView::OnInitialUpdate()
     m_bInitialized = TRUE;
 }
 
+namespace {
+
+// The form's top margin. Expanded, the controls start below the expand
+// button, which stands at the top right over the form (a group title there
+// would run under it); shrunk, the list starts 5 pixels below the compact bar.
+int FormTopMargin(BOOL expanded, int initial, const QWidget* expandButton)
+{
+    const int button = expandButton ? expandButton->height() : 23;
+    return expanded ? std::max(initial, button + 2) : button + 5;
+}
+
+}  // namespace
+
 void CQELMethodView::CreateExpandControls()
 {
     QWidget* form = GetWidget();
@@ -309,7 +323,12 @@ void CQELMethodView::CreateExpandControls()
     m_pStatusText->hide();
     m_pExpandButton->show();
     m_pExpandButton->raise();
-    if (QLayout* layout = form->layout()) m_nInitialTopMargin = layout->contentsMargins().top();
+    if (QLayout* layout = form->layout()) {
+        m_nInitialTopMargin = layout->contentsMargins().top();
+        QMargins m = layout->contentsMargins();
+        m.setTop(FormTopMargin(m_bExpanded, m_nInitialTopMargin, m_pExpandButton));
+        layout->setContentsMargins(m);
+    }
 }
 
 void CQELMethodView::ResizeControls()
@@ -346,10 +365,9 @@ void CQELMethodView::SetExpanded(BOOL bExpanded)
         w->setEnabled(show);
     }
     if (m_pExpandButton) m_pExpandButton->setText(m_bExpanded ? "&Shrink <<" : "&Expand >>");
-    // Shrunk, the list starts 5 pixels below the compact bar.
     if (QLayout* layout = form->layout(); layout && m_nInitialTopMargin >= 0) {
         QMargins m = layout->contentsMargins();
-        m.setTop(m_bExpanded ? m_nInitialTopMargin : (m_pExpandButton ? m_pExpandButton->height() : 23) + 5);
+        m.setTop(FormTopMargin(m_bExpanded, m_nInitialTopMargin, m_pExpandButton));
         layout->setContentsMargins(m);
     }
     ResizeControls();
@@ -763,7 +781,21 @@ void CQELMethodView::AppendComboFilter(CQELMetaDataCB& combo, QELString& expr)
     if (combo.GetCurItem(value) && value && value->value >= 0) expr += "=" + std::to_string(value->value);
 }
 
+void CQELMethodView::GetEnumValueName(const char* enumeration, int value, QELString& text)
+{
+    if (!g_theQELAbstractApp || !enumeration) return;
+    QELLOBAppLock lock;
+    const QELMetaDatabase& db = g_theQELAbstractApp->metaDatabase();
+    const EnumerationRow* e = db.enumeration(enumeration);
+    if (const EnumValueRow* v = e ? db.enumValue(e->id, value) : nullptr) text = v->descr;
+}
+
 // ---------------------------------------------------------------- dates and times
+
+BOOL CQELMethodView::ShowDateTime(const QELVariant& value, SGSDateTimeCtrl& field, QDateTime& out, BOOL bLocked)
+{
+    return ShowSystemTimeValue(value, field, out, bLocked != FALSE) ? TRUE : FALSE;
+}
 
 namespace {
 // A model time: a wall-clock date and time of the server, with no zone.

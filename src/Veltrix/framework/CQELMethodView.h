@@ -44,8 +44,11 @@ class CQELMethodListCtrl;
 class CQELPropertySheet;
 class CurrentStateCB;
 class QELLOBObj;
+class QDateTime;
 class QELRegKey;
+class QELVariant;
 class QELVFieldV;
+class SGSDateTimeCtrl;
 class QMenu;
 class QPushButton;
 class QLabel;
@@ -130,11 +133,16 @@ public:
     void RestoreComboSelection(CQELMetaDataCB& combo, IStorage* pStorage, const char* name);
     void RestoreComboSelectionFromRegistry(CQELMetaDataCB& combo, QELRegKey& key, const char* name);
     static void AppendComboFilter(CQELMetaDataCB& combo, QELString& expr);
+    // The description of a value of the meta database's enumeration;
+    // text stays as it was when there is none.
+    static void GetEnumValueName(const char* enumeration, int value, QELString& text);
 
     // --- dates and times in the user's locale ("-" for none)
     static QELString FormatDate(const QELString& systemTime);
     static QELString FormatTime(const QELString& systemTime);
     static QELString FormatDateTime(const QELString& systemTime);
+    // A time attribute in a date-time field (see ShowSystemTimeValue).
+    static BOOL ShowDateTime(const QELVariant& value, SGSDateTimeCtrl& field, QDateTime& out, BOOL bLocked);
 
     // The note editor, run modal on an object with an additional text
     // ("Ownership" when ownership is taken): the one installed here, else the

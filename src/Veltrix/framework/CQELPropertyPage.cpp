@@ -4,6 +4,7 @@
 
 #include "CQELPropertySheet.h"
 #include "CVeltrixApp.h"
+#include "DateTimeExchange.h"
 #include "DialogServices.h"
 #include "ObjID.h"
 #include "QELException.h"
@@ -115,4 +116,9 @@ BOOL CQELPropertyPage::OnInitDialog()
     // The data are loaded once the window is made and shown.
     PostMessage(WM_QEL_ONINITDIALOG, 0, 0);
     return TRUE;
+}
+
+bool CQELPropertyPage::ShowDateTime(const QELVariant* value, SGSDateTimeCtrl* control, QDateTime* date, bool bReadOnly)
+{
+    return value && control && date && ShowSystemTimeValue(*value, *control, *date, bReadOnly);
 }

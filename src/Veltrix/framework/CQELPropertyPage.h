@@ -11,6 +11,9 @@
 #include "QELDialogUtil.h"
 
 class CQELPropertySheet;
+class QDateTime;
+class QELVariant;
+class SGSDateTimeCtrl;
 class ObjID;
 class ObjType;
 class QELLOBObj;
@@ -62,6 +65,9 @@ public:
 
 protected:
     void SetPageModified(BOOL bModified = TRUE);
+    // A time attribute in a date-time control (see ShowSystemTimeValue);
+    // false for a value that is not a time or a missing argument.
+    static bool ShowDateTime(const QELVariant* value, SGSDateTimeCtrl* control, QDateTime* date, bool bReadOnly);
     // A LoadPage that stops before it changes anything (the operator keeps
     // the edits, or saving them first failed) calls this before answering
     // FALSE: the page keeps what it loaded last, and can still be saved.

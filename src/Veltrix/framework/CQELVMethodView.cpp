@@ -1,11 +1,15 @@
 #include "CQELVMethodView.h"
 
+#include <cstring>
+
 #include "CQELBusyCursor.h"
 #include "CQELDocument.h"
 #include "CQELVMethodListCtrl.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
+#include "QELXmitArena.h"
+#include "QELXmitRecords.h"
 #include "StreamIO.h"
 #include "ViewWorkspace.h"
 
@@ -14,7 +18,56 @@ IMPLEMENT_DYNAMIC(CQELVMethodView, CQELMethodView)
 namespace {
 constexpr const char* kStreamName = "CQELVMethodView";
 constexpr uint32_t kMaxObjIDText = 64;
+
+// Zero-filled memory owned by the result: from its arena, or from the heap.
+template <class T> T* AllocOwned(void* arena, size_t n)
+{
+    return arena ? static_cast<QELXmitArena*>(arena)->alloc<T>(n) : QELXmit::alloc<T>(n);
+}
+
+char* CopyOwned(void* arena, const char* text)
+{
+    if (!text) return nullptr;
+    const size_t len = std::strlen(text);
+    char* copy = AllocOwned<char>(arena, len + 1);
+    std::memcpy(copy, text, len);
+    return copy;
+}
+
+void FreeOwned(void* arena, void* p)
+{
+    if (!arena) QELXmit::freeBytes(p);  // arena parts go with the arena
+}
 }  // namespace
+
+BOOL CQELVMethodView::RenameColumn(char** pName, const char* from, const char* to, void* arena)
+{
+    if (!pName || !*pName || !from || std::strcmp(*pName, from) != 0) return FALSE;
+    char* renamed = CopyOwned(arena, to);
+    FreeOwned(arena, *pName);
+    *pName = renamed;
+    return TRUE;
+}
+
+void CQELVMethodView::AppendColumnDescription(tagQELCOLUMNDESCV** ppDesc, DWORD id, const char* name, DWORD type,
+                                              DWORD size, void* arena)
+{
+    if (!ppDesc || !*ppDesc) return;
+    tagQELCOLUMNDESCV* old = *ppDesc;
+    auto* block = AllocOwned<tagQELCOLUMNDESCV>(arena, 1);
+    block->count = old->count + 1;
+    block->descs = AllocOwned<tagQELCOLUMNDESC>(arena, block->count);
+    if (old->count) std::memcpy(block->descs, old->descs, sizeof(tagQELCOLUMNDESC) * old->count);
+    tagQELCOLUMNDESC& added = block->descs[old->count];
+    added.id = static_cast<int32_t>(id);
+    added.name = CopyOwned(arena, name);
+    added.type = static_cast<int32_t>(type);
+    added.size = static_cast<int32_t>(size);
+    // The names moved to the new block: only the old arrays go.
+    FreeOwned(arena, old->descs);
+    FreeOwned(arena, old);
+    *ppDesc = block;
+}
 
 CQELVMethodView::CQELVMethodView(UINT nIDTemplate, const char* pszRegKey, UINT nIDMenuItem, UINT nIDMenuBackground,
                                  UINT nIDMenuMulti)

@@ -82,6 +82,7 @@ BOOL CNoteDlg::OnInitDialog()
             const char* cells[] = {r.date, r.time, r.user, r.description};
             for (int column = 0; column < 4; ++column) QELDialogUtil::AddListCtrlCell(m_history, 0, column, cells[column]);
         }
+        for (int column = 0; column < 4; ++column) m_history.FitColumnToContents(column);
     }
     ShowAsReadOnly(*this,
                    {IDC_NOTE_PROBLEM, IDC_NOTE_INFORMATIONAL, IDC_NOTE_PROBLEM_ID, IDC_NOTE_TRACKER,

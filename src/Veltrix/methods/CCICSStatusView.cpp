@@ -2,7 +2,7 @@
 // commands and settings.
 #include "CCICSStatusView.h"
 
-#include <cctype>
+#include <utility>
 
 #include "CCmdUI.h"
 #include "CDataExchange.h"
@@ -28,6 +28,9 @@ IMPLEMENT_DYNCREATE(CCICSStatusView, CQELVMethodView)
 namespace {
 constexpr const char* kStreamName = "CCICSStatusView";
 constexpr const char* kMethodName = "CICSStatusSummary";
+// State columns of the result and the list's own text fields they become.
+constexpr std::pair<const char*, const char*> kStateColumnNames[] = {
+    {"CurrentState", "currentState"}, {"DesiredState", "desiredState"}, {"AlertState", "alertState"}};
 
 uint32_t AttrId(const char* name)
 {
@@ -154,14 +157,11 @@ void CCICSStatusView::SetMethodResult(long methodId, tagMETHOD_PARAMS* result)
         return;
     }
     // The states arrive as names under their link attributes' names: the
-    // list shows them as its own text fields (same length: renamed in place).
+    // list shows them as its own text fields.
     tagQELCOLUMNDESCV* descs = const_cast<tagQELCOLUMNDESCV*>(rows.columnDescriptions());
     for (uint32_t i = 0; i < descs->count; ++i) {
-        char* name = descs->descs[i].name;
-        if (!name) continue;
-        const std::string_view n(name);
-        if (n == "CurrentState" || n == "DesiredState" || n == "AlertState")
-            name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+        for (const auto& [from, to] : kStateColumnNames)
+            if (RenameColumn(&descs->descs[i].name, from, to, result->arena)) break;
     }
     const int idCol = rows.columnDescriptionIndex("id");
     const int unavailableCol = rows.columnDescriptionIndex("UnavailableFiles");

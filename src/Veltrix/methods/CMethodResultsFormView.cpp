@@ -151,8 +151,11 @@ BOOL CMethodResultsFormView::RunMethod(const ObjID&) {
     const QELString methodText = MethodInvocation::MethodTextOf(commandText);
     m_strCommandText = commandText;
     m_bExecuted = true;
+    CWaitCursor wait;
     ExecuteAndShow(methodText);
     m_strRowCount = std::to_string(m_list.GetItemCount());
+    // New rows arrive in the server's order: keep the operator's sort.
+    if (m_list.GetItemCount() > 0) m_list.ResortByColumn(-1);
     return TRUE;
 }
 

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QHeaderView>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTableView>
 
 #include <string>
 #include <vector>
@@ -134,17 +136,24 @@ TEST_F(CViewAuthorizationTest, ViewMenuItemOpensTheViewerModal)
     QString title;
     QString path;
     int rows = 0;
+    int columnsWidth = 0;
+    int viewportWidth = 0;
     prompts.dialogDrivers.push_back([&](CDialog& d) {
         title = d.GetWidget()->windowTitle();
-        rows = static_cast<CViewAuthorization&>(d).GetList().GetItemCount();
-        d.GetWidget()->resize(600, 520);
+        CQELListCtrl& list = static_cast<CViewAuthorization&>(d).GetList();
+        rows = list.GetItemCount();
+        // At its natural size every column shows, none scrolled off.
         uitest::ProcessEvents();
+        columnsWidth = list.GetView()->horizontalHeader()->length();
+        viewportWidth = list.GetView()->viewport()->width();
         path = uitest::SaveScreenshot(d.GetWidget(), "authorization-viewer");
         d.EndDialog(IDOK);
     });
     item->trigger();
     EXPECT_EQ(title, "View Authorization");
     EXPECT_EQ(rows, static_cast<int>(ModelRights().size()));
+    EXPECT_GT(columnsWidth, 0);
+    EXPECT_LE(columnsWidth, viewportWidth);
     EXPECT_FALSE(QImage(path).isNull());
 }
 

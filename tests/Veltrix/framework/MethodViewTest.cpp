@@ -24,6 +24,7 @@
 #include <QTreeWidget>
 #include <QRegularExpression>
 #include <QFile>
+#include <QGroupBox>
 #include <algorithm>
 #include <map>
 #include <set>
@@ -1127,6 +1128,18 @@ TEST_F(MethodViewTest, PictureOfTheViewWithRowsSummaryAndRefreshControls)
     uitest::ProcessEvents();
     const QString path = uitest::SaveScreenshot(s_frame->GetWidget(), "method-result-view");
     EXPECT_TRUE(QFile::exists(path));
+    // The expand button at the top right covers no group (its title least).
+    QWidget* expand = view->GetDlgItem(IDC_EXPAND);
+    ASSERT_NE(expand, nullptr);
+    const QRect button(expand->mapTo(view->GetWidget(), QPoint(0, 0)), expand->size());
+    int groups = 0;
+    for (QGroupBox* g : view->GetWidget()->findChildren<QGroupBox*>()) {
+        if (!g->isVisible()) continue;
+        ++groups;
+        EXPECT_FALSE(button.intersects(QRect(g->mapTo(view->GetWidget(), QPoint(0, 0)), g->size())))
+            << g->title().toStdString();
+    }
+    EXPECT_GT(groups, 0);
 }
 
 // Model times are the server's wall-clock times: shown in the user's

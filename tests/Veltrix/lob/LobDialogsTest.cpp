@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -404,6 +405,13 @@ TEST_F(LobDialogsTest, NoteListShowsItsSampleHistoryAndTakesNoInput)
     EXPECT_EQ(history.GetItemText(2, 0), "01/30/96");
     EXPECT_EQ(history.GetItemText(0, 1), "12:47p");
     EXPECT_EQ(history.GetItemText(0, 3), "Test job X12345 was cancelled.  Performance improved.  Problem closed.");
+    // Every cell shows whole at first show: a column grows to its widest cell.
+    const QFontMetrics fm(history.GetListFont());
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 3; ++row)
+            EXPECT_GE(history.GetColumnWidth(column),
+                      fm.horizontalAdvance(QString::fromStdString(history.GetItemText(row, column))) + 4)
+                << "column " << column << " row " << row;
     QWidget* ok = dlg.GetDlgItem(IDOK);
     EXPECT_TRUE(!ok || ok->isHidden());
     EXPECT_TRUE(dlg.GetDlgItemAs<QLineEdit>(IDC_NOTE_PROBLEM_ID)->isReadOnly());

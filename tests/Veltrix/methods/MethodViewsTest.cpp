@@ -178,6 +178,42 @@ TEST_F(MethodViewsTest, TheLastOfTwoTablesIsShownAndTheResultFreedOnce)
     EXPECT_EQ(view->ScalarList().GetItemCount(), 0);
 }
 
+TEST_F(MethodViewsTest, AnEnumerationValueIsNamedByItsDescription)
+{
+    struct Case {
+        const char* enumeration;
+        int value;
+        const char* text;
+    } cases[] = {
+        {"KeyStatus", 2, "Key job"}, {"AlertStates", 0, "No alert"}, {"FolderTypes", 1, "SMS site"},
+        {"KeyStatus", 9, "before"},  {"NoSuchEnumeration", 1, "before"}, {nullptr, 1, "before"},
+    };
+    for (const Case& c : cases) {
+        QELString text = "before";
+        CQELMethodView::GetEnumValueName(c.enumeration, c.value, text);
+        EXPECT_EQ(text, c.text) << (c.enumeration ? c.enumeration : "(null)") << " " << c.value;
+    }
+}
+
+TEST_F(MethodViewsTest, ARunKeepsTheOperatorsSortOfTheRows)
+{
+    auto* view = Form("MVSS_DemoTwoTables");
+    ASSERT_NE(view, nullptr);
+    view->OnRefresh();
+    CGenericObjListCtrl& list = view->ResultList();
+    const std::vector<QELString> serverOrder{"item 1|10|1.5", "item 2|20|3", "item 3|30|4.5"};
+    ASSERT_EQ(Rows(list), serverOrder);
+    // Quantity clicked until it sorts downwards.
+    for (int click = 0; click < 2 && Rows(list) == serverOrder; ++click) list.OnColumnClick(1);
+    const std::vector<QELString> sorted{"item 3|30|4.5", "item 2|20|3", "item 1|10|1.5"};
+    ASSERT_EQ(Rows(list), sorted);
+    ASSERT_EQ(list.GetLastClickedColumn(), 1);
+
+    view->OnRefresh();
+    EXPECT_EQ(Rows(list), sorted);
+    EXPECT_EQ(view->GetRowCount(), 3u);
+}
+
 TEST_F(MethodViewsTest, RowsWithObjectIdsAreTheModelsObjectsWithTheirStateTexts)
 {
     auto* view = Form("MVSS_DemoObjectRows");
