@@ -64,27 +64,39 @@ INSERT INTO val(obj, attr, value)
     UNION ALL SELECT no, 'AlertState', alert FROM e UNION ALL SELECT no, 'Priority', prio FROM e)
   SELECT 'EXCP-' || no, attr, value FROM f;
 
--- Each object with these exceptions counts them, red and yellow by
--- priority, in a matrix of its own (its exceptions page shows the counts).
+-- Every object of a class that has such exceptions counts its own, red and
+-- yellow by priority, in a matrix of its own, as the server gives every
+-- managed object one when it is made: its exceptions page shows the counts,
+-- and the exceptions raised later (the change driver's) in its list.
 -- Matrices, settings and bucket arrays from 4200 are this file's.
+-- (The loader takes no tables of a file's own, so both statements name the
+-- owners alike; each takes them whole before it writes.)
 INSERT INTO obj(cid, no, name, parent, link)
-  WITH owner(ref, k) AS (
-    SELECT ref, row_number() OVER (ORDER BY ref) - 1 FROM (
-      SELECT DISTINCT s.cid || '-' || s.obj_no AS ref FROM links l
-        JOIN objects s ON s.obj_no = l.src_no AND s.cls_no = l.src_cls
-        JOIN objects e ON e.obj_no = l.dst_no AND e.cls_no = l.dst_cls
-       WHERE l.link_type = 'ATRC' AND e.cid = 'EXCP' AND e.obj_no >= 4200))
+  WITH owner(ref, no, cls, k) AS MATERIALIZED (
+    SELECT o.cid || '-' || o.obj_no AS ref, o.obj_no AS no, o.cls_no AS cls,
+           row_number() OVER (ORDER BY o.cid || '-' || o.obj_no) - 1 AS k
+      FROM objects o
+     WHERE o.cid IN (SELECT s.cid FROM links l
+                       JOIN objects s ON s.obj_no = l.src_no AND s.cls_no = l.src_cls
+                       JOIN objects e ON e.obj_no = l.dst_no AND e.cls_no = l.dst_cls
+                      WHERE l.link_type = 'ATRC' AND e.cid = 'EXCP' AND e.obj_no >= 4200)
+       AND NOT EXISTS (SELECT 1 FROM attr_values a WHERE a.obj_no = o.obj_no AND a.cls_no = o.cls_no
+                          AND a.attr_id = (SELECT id FROM attr_name WHERE name = 'ExceptionMatrix')))
   SELECT 'PRMX', 4200 + k, 'Matrix', ref, 'ATRC' FROM owner
   UNION ALL SELECT 'PRST', 4200 + k, 'PropagationSetting', 'PRMX-' || (4200 + k), 'ATRC' FROM owner
   UNION ALL SELECT 'PRBA', 4200 + 2 * k, 'PropagationBucketArray', 'PRST-' || (4200 + k), 'ATRC' FROM owner
   UNION ALL SELECT 'PRBA', 4201 + 2 * k, 'PropagationBucketArray', 'PRST-' || (4200 + k), 'ATRC' FROM owner;
 INSERT INTO val(obj, attr, value)
-  WITH owner(ref, no, cls, k) AS (
-    SELECT ref, no, cls, row_number() OVER (ORDER BY ref) - 1 FROM (
-      SELECT DISTINCT s.cid || '-' || s.obj_no AS ref, s.obj_no AS no, s.cls_no AS cls FROM links l
-        JOIN objects s ON s.obj_no = l.src_no AND s.cls_no = l.src_cls
-        JOIN objects e ON e.obj_no = l.dst_no AND e.cls_no = l.dst_cls
-       WHERE l.link_type = 'ATRC' AND e.cid = 'EXCP' AND e.obj_no >= 4200)),
+  WITH owner(ref, no, cls, k) AS MATERIALIZED (
+    SELECT o.cid || '-' || o.obj_no AS ref, o.obj_no AS no, o.cls_no AS cls,
+           row_number() OVER (ORDER BY o.cid || '-' || o.obj_no) - 1 AS k
+      FROM objects o
+     WHERE o.cid IN (SELECT s.cid FROM links l
+                       JOIN objects s ON s.obj_no = l.src_no AND s.cls_no = l.src_cls
+                       JOIN objects e ON e.obj_no = l.dst_no AND e.cls_no = l.dst_cls
+                      WHERE l.link_type = 'ATRC' AND e.cid = 'EXCP' AND e.obj_no >= 4200)
+       AND NOT EXISTS (SELECT 1 FROM attr_values a WHERE a.obj_no = o.obj_no AND a.cls_no = o.cls_no
+                          AND a.attr_id = (SELECT id FROM attr_name WHERE name = 'ExceptionMatrix'))),
   bucket(level, offset, alert) AS (VALUES ('Red', 0, 3), ('Yellow', 1, 2)),
   prio(name, no) AS (VALUES ('Critical', 1), ('High', 2), ('Medium', 3), ('Low', 4)),
   excp(owner_no, owner_cls, alert, prio) AS (

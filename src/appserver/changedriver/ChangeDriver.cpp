@@ -167,15 +167,21 @@ bool ChangeDriver::learn(std::string& why) {
             queue.push_back(static_cast<int>(m_nodes.size() - 1));
         }
     }
+    // An object whose state we change must be able to show why: its exceptions
+    // page lists the exceptions of its matrix, so where the model gives objects
+    // matrices only those are picked (their parents still follow them).
+    std::vector<int> explainable;
     for (Node& n : m_nodes) {
         tagQELVARIANT* v = nullptr;
         if (m_client->FindObjAttr(&n.id, attr("AlertState"), &v) == QEL_RET_SUCCESS && v) {
             n.managed = true;
             m_managed.push_back(static_cast<int>(&n - m_nodes.data()));
             if (auto s = ReqSvrXmit::value(*v)) n.alert = alertOf(s->s);
+            if (hasMatrix(n.id)) explainable.push_back(m_managed.back());
         }
         QELXmit::release(v);
     }
+    if (!explainable.empty()) m_managed = std::move(explainable);
     if (m_managed.empty()) {
         why = "the model has no business container with objects below it";
         return false;
@@ -184,6 +190,20 @@ bool ChangeDriver::learn(std::string& why) {
                   "ChangeDriver: " + std::to_string(m_nodes.size()) + " objects and " + std::to_string(m_lines.size()) +
                       " lines of business to change");
     return true;
+}
+
+bool ChangeDriver::hasMatrix(const tagSTRUCT_OBJID& id) {
+    if (attr("ExceptionMatrix") < 0) return false;
+    tagQELVARIANT* v = nullptr;
+    bool has = false;
+    if (m_client->FindObjAttr(&id, attr("ExceptionMatrix"), &v) == QEL_RET_SUCCESS && v)
+        if (auto s = ReqSvrXmit::value(*v)) {
+            // "<link>/<owner>/PRMX-<n>/T": a matrix numbered 0 is none.
+            const size_t at = s->s.find("/PRMX-");
+            has = at != std::string::npos && s->s.compare(at, 8, "/PRMX-0/") != 0;
+        }
+    QELXmit::release(v);
+    return has;
 }
 
 bool ChangeDriver::setAttr(const tagSTRUCT_OBJID& id, int32_t attrId, const tagQELVARIANT& value) {

@@ -98,6 +98,7 @@ private:
     bool login();
     bool learn(std::string& why);
     int32_t attr(const char* name);
+    bool hasMatrix(const tagSTRUCT_OBJID& id);  // its exceptions page can list what explains its state
     bool setAttr(const tagSTRUCT_OBJID& id, int32_t attr, const tagQELVARIANT& value);
     bool setText(const tagSTRUCT_OBJID& id, int32_t attr, const std::string& text, int type);
     bool change(Kind k);
@@ -117,7 +118,7 @@ private:
     std::mt19937 m_random;
     std::atomic<bool> m_stop{false};
     std::vector<Node> m_nodes;             // the physical objects below the business container
-    std::vector<int> m_managed;            // those with an alert state
+    std::vector<int> m_managed;            // those whose state it changes
     std::vector<tagSTRUCT_OBJID> m_lines;  // the lines of business
     std::vector<tagSTRUCT_OBJID> m_entries;  // entries we created
     std::map<std::string, int32_t> m_attrs;

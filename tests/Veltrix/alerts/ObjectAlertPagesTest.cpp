@@ -79,9 +79,9 @@ TEST_F(ObjectAlertPagesTest, TheExceptionsPageListsTheObjectsExceptionsUnderItsT
 TEST_F(ObjectAlertPagesTest, AnObjectWithoutAMatrixShowsNothingAndLoadsAndOneWithoutExceptionsFails)
 {
     {
-        // SYSC: no exceptions, no matrix.
+        // The partition TESTLP1: a managed object of a class with no exceptions, so no matrix.
         CPgExceptions page;
-        Sheet sheet = Open(page, Obj("MVSS", 3));
+        Sheet sheet = Open(page, Obj("LPAR", 2));
         EXPECT_TRUE(page.LoadSucceeded());
         EXPECT_EQ(page.GetListCtrl()->GetItemCount(), 0);
         EXPECT_EQ(Text(page, Page::CountId(0, 1)), "* * *");

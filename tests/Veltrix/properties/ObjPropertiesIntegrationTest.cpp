@@ -70,7 +70,7 @@ enum : int32_t {
 // category without exception types; and the business container naming only
 // pages that cannot be made.
 struct PageModel {
-    StoreObjId sysa, sysb, sysc, enterprise, jes2, vtam;
+    StoreObjId sysa, sysb, testlp1, enterprise, jes2, vtam;
 
     explicit PageModel(const std::string& path)
     {
@@ -101,7 +101,7 @@ struct PageModel {
         EXPECT_TRUE(found);
         if (found) sysa = found->id;
         if (auto b = store.findObjByName("MVSS", "SYSB")) sysb = b->id;
-        if (auto c = store.findObjByName("MVSS", "SYSC")) sysc = c->id;
+        if (auto l = store.findObjByName("LPAR", "TESTLP1")) testlp1 = l->id;
         if (auto e = store.findObjByName("BUSC", "Enterprise")) enterprise = e->id;
         // Two address spaces; the desired state of the second refers to the root object, which is no state.
         if (auto a = store.findObjByName("ASID", "JES2")) jes2 = a->id;
@@ -730,17 +730,17 @@ TEST_F(ObjPropertiesIntegrationTest, ThresholdsMakeTheirChainOnceAndOnlyForChang
 TEST_F(ObjPropertiesIntegrationTest, AThresholdMatrixWhoseLinkIsRefusedIsNotLeftBehind)
 {
     ASSERT_TRUE(Login("admin", "admin-demo"));
-    // SYSC, which has no matrix of its own yet.
-    QELLOBObj* sysc = Find(model->sysc);
-    ASSERT_NE(sysc, nullptr);
+    // The partition TESTLP1, which has no matrix of its own yet.
+    QELLOBObj* partition = Find(model->testlp1);
+    ASSERT_NE(partition, nullptr);
     PropgSettingsTable table;
     ThresholdRows rows(table);
-    table.SetBinding(sysc, kExceptionMatrix, kMax);
+    table.SetBinding(partition, kExceptionMatrix, kMax);
     ASSERT_TRUE(table.Reset());
     {
         // The holder goes on the server: the matrix can be made, its link attribute not.
         ReqSvrStore store(servers.DatabasePath(), ReqSvrStore::OpenMode::Existing);
-        ASSERT_TRUE(store.deleteObj(model->sysc));
+        ASSERT_TRUE(store.deleteObj(model->testlp1));
     }
     rows.Type(table, 0, PropgSettingsRow::CELL_HIGH, "5");
     const int64_t before = LastEvent();

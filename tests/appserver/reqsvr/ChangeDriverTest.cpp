@@ -56,6 +56,7 @@ TEST_F(ChangeDriverTest, ItsChangesReachALoggedInConsole) {
 TEST_F(ChangeDriverTest, EveryObjectItTurnsRedOrYellowCarriesAnExceptionThatSaysWhy) {
     // The exceptions the sample's own red and yellow objects carry, before.
     const int32_t alert = *store->stringToId("AlertState"), text = *store->stringToId("EXCP_CD");
+    const int32_t matrix = *store->stringToId("ExceptionMatrix");
     auto ours = [&](const StoreObject& o) {
         std::vector<std::string> why;
         for (const StoreLink& l : store->findLinks("ATRC", o.id, std::nullopt))
@@ -91,6 +92,12 @@ TEST_F(ChangeDriverTest, EveryObjectItTurnsRedOrYellowCarriesAnExceptionThatSays
             ASSERT_EQ(reasons.size(), 1u);
             EXPECT_NE(reasons[0], "");
             ++red;
+            // Changed itself (not following a child): its exceptions page lists
+            // the exception, which it does only through the object's matrix.
+            if (reasons[0].find("below it") == std::string::npos) {
+                const auto m = store->objAttr(obj.id, matrix);
+                EXPECT_TRUE(m && m->s.find("/PRMX-") != std::string::npos) << (m ? m->s : "no matrix");
+            }
         }
     }
     EXPECT_GT(red, 0);
