@@ -70,6 +70,7 @@
 #include "ReqSvrStore.h"
 #include "ResourceIds.h"
 #include "SampleModel.h"
+#include "../../fixtures/SampleModelDb.h"
 #include "TreeBrowser.h"
 
 namespace tour {
@@ -278,8 +279,8 @@ bool Console::Start(const char* user, const char* password)
             ADD_FAILURE() << "no settings for the console";
             return false;
         }
+        SampleModelDb::copyTo(s->data / "model.db");
         s->store = std::make_unique<ReqSvrStore>(s->data / "model.db", ReqSvrStore::OpenMode::CreateIfMissing);
-        SampleModel::populate(*s->store);
         SampleModel::addUsers(*s->store, {{"operator", 1, "operator-tour"}, {"admin", 2, "admin-tour"}}, 1000);
         ReqSvrServer::Options o;
         o.localEndpoint = "veltrix-reqsvr";
