@@ -28,6 +28,7 @@
 #include "CViewAuthorization.h"
 #include "CWinApp.h"
 #include "CVeltrixApp.h"
+#include "HelpService.h"
 #include "ImageResources.h"
 #include "InitStepCopy.h"
 #include "MenuTables.h"
@@ -239,9 +240,12 @@ CMainFrame::CMainFrame()
         ui->SetCheck(IsStatusBarVisible() ? 1 : 0);
     });
     AddCommand(ID_VIEW_AUTHORIZATION, [this](UINT) { OnAuthorization(); });
-    // Help comes with its own windows; until then its commands stay disabled.
+    // Help Topics opens the contents page; context help asks the window
+    // clicked next. Where help is missing, the help service says so.
+    AddCommand(ID_HELP_FINDER, [this](UINT) { HelpService::ShowTopic(GetWidget(), 0); });
+    AddCommand(ID_CONTEXT_HELP, [this](UINT) { HelpService::BeginContextHelp(GetWidget()); });
     for (UINT id : {ID_HELP_FINDER, ID_CONTEXT_HELP})
-        AddUpdateHandler(id, [](CCmdUI* ui) { ui->Enable(FALSE); });
+        AddUpdateHandler(id, [](CCmdUI* ui) { ui->Enable(TRUE); });
 }
 
 CMainFrame::~CMainFrame() { DestroyWindow(); }

@@ -124,6 +124,9 @@ BOOL CPgBatchCycleJob::OnInitDialog()
         EnableOK();
         return TRUE;
     }
+    // A cycle job's states hang under the state root by the link type of its
+    // own class, and its "currentstate" and "desiredstate" hold their
+    // numbers; a batch job's states ("BATC") are not states a cycle job has.
     Guarded([&]() -> BOOL { return m_cbDesired.Load("BCJ/STCR-1/STTP", Id("State")); });
     return TRUE;
 }

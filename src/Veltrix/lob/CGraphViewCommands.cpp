@@ -326,10 +326,11 @@ void CGraphView::OnExpand()
 {
     QELGraphNode* node = SelectedNode();
     if (!node || !GetGraph()) return;
-    // The child graph is made once, by the node's child method: the method
-    // the command's enabling found there.
+    // The child graph is made once, by the view's own method run on the
+    // node's object: the graph below the node as the view draws its root's.
+    // (The node's child method only tells that there is something below it.)
     if (node->ChildGraphs().empty()) {
-        if (node->GetChildMethod().empty() || !BuildChildGraph(node, node->GetChildMethod())) return;
+        if (node->GetChildMethod().empty() || !BuildChildGraph(node, MethodName())) return;
     }
     GetGraph()->Expand(node);
     Update();

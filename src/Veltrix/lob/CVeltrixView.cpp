@@ -381,8 +381,10 @@ LRESULT CVeltrixView::OnNotify(NMHDR* hdr)
         OnDeleteItem(hdr);
         return 0;
     case NM_RETURN:
-        // Return toggles the selected item of the view's own tree.
-        if (hdr->hwndFrom != GetTreeCtrl().GetSafeHwnd()) return 0;
+        // Return toggles the selected item of the view's own tree (the
+        // view's window is its tree's).
+        if (!hdr->hwndFrom || (hdr->hwndFrom != GetSafeHwnd() && hdr->hwndFrom != GetTreeCtrl().GetSafeHwnd()))
+            return 0;
         if (HTREEITEM item = GetTreeCtrl().GetSelectedItem()) GetTreeCtrl().Expand(item, TVE_TOGGLE);
         return 1;
     case TVN_BEGINDRAG:

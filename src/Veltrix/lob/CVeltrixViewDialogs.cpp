@@ -10,6 +10,7 @@
 #include "CFilterDlg.h"
 #include "CMoveCopyToDlg.h"
 #include "CNoteDlg.h"
+#include "CPgOptionsAlerts.h"
 #include "CPsOptions.h"
 #include "CQueryDlg.h"
 #include "CRecipientList.h"
@@ -181,9 +182,18 @@ void CVeltrixView::OnOptions()
 {
     CPsOptions sheet("Options", this, 0);
     if (sheet.DoModal() != IDOK) return;
-    CVeltrixApp* app = CVeltrixApp::Instance();
+    // The view's alert notices follow the Alerts page as the operator left it.
+    const auto* page = dynamic_cast<const CPgOptionsAlerts*>(sheet.GetAlertsPage());
+    if (!page) return;
     AlertSettings settings = GetAlertSettings();
-    ReadAlertSettings(app ? app->GetUserRegKey() : nullptr, settings);
+    settings.redAlerts = page->m_bRedAlerts;
+    settings.yellowAlerts = page->m_bYellowAlerts;
+    settings.activateApp = page->m_bActiveAppOnAlert;
+    settings.sound = page->m_bSound;
+    settings.background = page->m_bExecAsBackgroundTask;
+    settings.objectGroup = page->m_nObjectGroup;
+    settings.exePathname = page->m_strExePathname;
+    settings.exeArguments = page->m_strExeArguments;
     SetAlertSettings(settings);
 }
 

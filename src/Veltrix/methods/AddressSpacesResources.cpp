@@ -69,9 +69,6 @@ const StringTable::Entries s_strings{
      "Please contact your system administrator and report the following error:\nCould not find OS %1!s!"},
     {IDS_NO_COMPLEX, "Please contact your system administrator and report the following error:\nCould not find "
                      "containing Complex for OS %1!s!"},
-    {IDS_PARENT_LINKS_FAILED,
-     "Please report the following error to your system administrator:\nFindParentLinks(%1!s!) failed\n%2!s!"},
-    {IDS_PARENT_LINKS_CAPTION, "Parent Link Retrieval Error"},
     {IDS_HOSTS_FAILED, "Error getting list of host operating systems\n%1!s!"},
     {IDS_NO_HOST_CHOSEN, "Choose the host system the object(s) are to run on."},
 };

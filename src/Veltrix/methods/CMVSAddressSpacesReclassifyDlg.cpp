@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "DialogTemplate.h"
+#include "ParentLinks.h"
 #include "PromptService.h"
 #include "QELException.h"
 #include "QELLOBApp.h"
@@ -37,30 +38,79 @@ QELString Joined(const QELException& e)
     return text;
 }
 
-// Runs a method on the object; the result, or null after a warning with the error.
-tagMETHOD_PARAMS* Invoke(QELLOBObj& obj, const char* method, const char* param, uint32_t value, QELString& error)
+// The attribute ids the dialog reads, resolved once per process; a name
+// the meta database does not know leaves them unresolved until next time.
+struct HostAttributes {
+    uint32_t cid = QELAttributeContainer::kNoID, id = QELAttributeContainer::kNoID,
+             location = QELAttributeContainer::kNoID;
+    bool resolved = false;
+};
+HostAttributes& Attributes()
 {
-    if (!g_theQELAbstractApp) return nullptr;
+    static HostAttributes ids;
+    if (ids.resolved || !g_theQELAbstractApp) return ids;
+    QELLOBAppLock lock;
+    const uint32_t cid = g_theQELAbstractApp->stringToId("cid"), id = g_theQELAbstractApp->stringToId("id"),
+                   location = g_theQELAbstractApp->stringToId("Location");
+    if (cid == QELAttributeContainer::kNoID || id == QELAttributeContainer::kNoID ||
+        location == QELAttributeContainer::kNoID)
+        return ids;
+    ids = HostAttributes{cid, id, location, true};
+    return ids;
+}
+
+// The value of "OS" in "ManagedObjectTypes": the object type of host
+// systems. Looked up until it is found, then kept; 0 while unknown.
+uint32_t s_osType = 0;
+
+bool LookUpOSType()
+{
+    if (s_osType != 0) return true;
+    if (!g_theQELAbstractApp) return false;
+    QELLOBAppLock lock;
+    const QELMetaDatabase& meta = g_theQELAbstractApp->metaDatabase();
+    const EnumerationRow* types = meta.enumeration("ManagedObjectTypes");
+    if (!types) return false;
+    QELMetaRowIterator<EnumValueRow> values = meta.enumValueTableIterator(types->id);
+    while (const EnumValueRow* v = values())
+        if (v->name == "OS") {
+            s_osType = static_cast<uint32_t>(v->value);
+            return true;
+        }
+    return false;
+}
+
+// Whether the meta database defines the method; if not, a box says so.
+bool MethodDefined(const char* method)
+{
     const MethodRow* row = nullptr;
-    {
+    if (g_theQELAbstractApp) {
         QELLOBAppLock lock;
         row = g_theQELAbstractApp->metaDatabase().method(method);
     }
-    if (!row) {
-        AfxMessageBox(AfxFormatString1(IDS_METHOD_NOT_DEFINED, method), MB_OK);
-        return nullptr;
-    }
+    if (!row) AfxMessageBox(AfxFormatString1(IDS_METHOD_NOT_DEFINED, method), MB_OK);
+    return row != nullptr;
+}
+
+// Runs a method on the object with one whole-number parameter. A model
+// exception becomes the error text (its entries one a line; at least "-");
+// any other exception leaves to the caller.
+tagMETHOD_PARAMS* Invoke(QELLOBObj& obj, const char* method, const char* param, uint32_t value, QELString& error)
+{
     QELMethodParamV in;
     in.append(static_cast<uint16_t>(g_theQELAbstractApp->methodAndParamNameToID(method, param)), QELVariant(value));
     tagMETHOD_PARAMS* sent = in.toXmit();
     tagMETHOD_PARAMS* out = nullptr;
     try {
-        obj.invokeMethod(static_cast<uint32_t>(row->id), sent, &out);
+        obj.invokeMethod(method, sent, &out);
     } catch (const QELException& e) {
         error = Joined(e);
         XCMETHOD_PARAMS::release(out);
         out = nullptr;
         if (error.empty()) error = "-";
+    } catch (...) {
+        XCMETHOD_PARAMS::release(sent);
+        throw;
     }
     XCMETHOD_PARAMS::release(sent);
     return out;
@@ -96,11 +146,10 @@ CMVSAddressSpacesReclassifyDlg::~CMVSAddressSpacesReclassifyDlg() = default;
 
 BOOL CMVSAddressSpacesReclassifyDlg::SetHostSystem(const ObjID& host)
 {
+    const HostAttributes& ids = Attributes();
     m_hostSystem = host;
-    if (!g_theQELAbstractApp) return FALSE;
-    QELLOBAppLock lock;
-    const EnumerationRow* types = g_theQELAbstractApp->metaDatabase().enumeration("ManagedObjectTypes");
-    return types != nullptr;
+    if (ids.resolved) m_hostList.SetQELID(ids.location);
+    return LookUpOSType() ? TRUE : FALSE;
 }
 
 BOOL CMVSAddressSpacesReclassifyDlg::OnInitDialog()
@@ -137,25 +186,24 @@ void CMVSAddressSpacesReclassifyDlg::LoadClasses()
 
 RPQELLOBObj CMVSAddressSpacesReclassifyDlg::FindComplex(QELLOBObj& host)
 {
-    const QELString hostText = m_hostSystem.asString();
-    QELString error;
-    tagMETHOD_PARAMS* result = Invoke(host, "FindParentLinks", "MaxGenerations", 4, error);
-    if (!error.empty()) {
-        MessageBox(AfxFormatString2(IDS_PARENT_LINKS_FAILED, hostText, error), LoadString(IDS_PARENT_LINKS_CAPTION),
-                   MB_OK | MB_ICONWARNING);
-        return RPQELLOBObj();
-    }
-    RPQELLOBObj complex;
-    const QELMethodParam rows(result, 0);
-    for (uint32_t r = 0; r < rows.entries() && !complex; ++r) {
-        try {
-            if (rows.cell(r, 1).asString() != "COMP") continue;
-            complex = Find(ObjID(rows.cell(r, 3).asULong(), static_cast<uint16_t>(rows.cell(r, 2).asLong())));
-        } catch (...) {
-        }
-    }
-    XCMETHOD_PARAMS::release(result);
-    if (!complex) MessageBox(AfxFormatString1(IDS_NO_COMPLEX, hostText), QELString(), MB_OK | MB_ICONWARNING);
+    // The first "COMP" row names the complex.
+    ObjID id;
+    ReadParentLinks(
+        host,
+        [&id](const QELMethodParam& rows) {
+            for (uint32_t r = 0; r < rows.entries() && id.isNull(); ++r) {
+                try {
+                    if (rows.cell(r, 1).asString() == "COMP")
+                        id = ObjID(rows.cell(r, 3).asULong(), static_cast<uint16_t>(rows.cell(r, 2).asLong()));
+                } catch (const QELException&) {
+                    // a row without the columns names no complex
+                }
+            }
+        },
+        4, this);
+    RPQELLOBObj complex = Find(id);
+    if (!complex)
+        MessageBox(AfxFormatString1(IDS_NO_COMPLEX, m_hostSystem.asString()), QELString(), MB_OK | MB_ICONWARNING);
     return complex;
 }
 
@@ -174,18 +222,14 @@ void CMVSAddressSpacesReclassifyDlg::LoadHosts()
     }
     RPQELLOBObj complex = FindComplex(*host);
     if (!complex) return;
-    uint32_t os = 0;
-    {
-        QELLOBAppLock lock;
-        const QELMetaDatabase& meta = model->metaDatabase();
-        if (const EnumerationRow* types = meta.enumeration("ManagedObjectTypes")) {
-            QELMetaRowIterator<EnumValueRow> values = meta.enumValueTableIterator(types->id);
-            while (const EnumValueRow* v = values())
-                if (v->name == "OS") os = static_cast<uint32_t>(v->value);
-        }
-    }
+    if (!MethodDefined("GetManagedObjects")) return;
     QELString error;
-    tagMETHOD_PARAMS* result = Invoke(*complex, "GetManagedObjects", "ObjectType", os, error);
+    tagMETHOD_PARAMS* result = nullptr;
+    try {
+        result = Invoke(*complex, "GetManagedObjects", "ObjectType", s_osType, error);
+    } catch (...) {
+        error = "-";  // not the model's: nothing to tell but the failure
+    }
     if (!error.empty()) {
         MessageBox(AfxFormatString1(IDS_HOSTS_FAILED, error == "-" ? QELString() : error), QELString(),
                    MB_OK | MB_ICONWARNING);
@@ -195,7 +239,6 @@ void CMVSAddressSpacesReclassifyDlg::LoadHosts()
     const int cidCol = rows.columnDescriptionIndex("cid"), idCol = rows.columnDescriptionIndex("id"),
               locationCol = rows.columnDescriptionIndex("Location");
     const uint32_t locationId = model->stringToId("Location");
-    m_hostList.SetQELID(locationId);
     for (uint32_t r = 0; r < rows.entries() && cidCol >= 0 && idCol >= 0; ++r) {
         try {
             const ObjClassRow* cls = model->objClass(rows.cell(r, static_cast<uint32_t>(cidCol)).asString().c_str());

@@ -50,6 +50,8 @@ public:
     void OnInitialUpdate() override;
     void PrintSubItem(CDC* pDC, const QRect& cell, const char* text, UINT nPage, int nRow, int nCol,
                       BOOL bMeasure) override;
+    // Address spaces without a class are not dropped anywhere: no row is dragged out.
+    void OnListBeginDrag() override {}
 
 protected:
     // Shows the dialog (tests answer it); IDOK when the operator chose to reclassify.

@@ -15,17 +15,10 @@
 #include "QELMethodParam.h"
 #include "PageValues.h"
 #include "StringTable.h"
+#include "ParentLinks.h"
 #include "XCMETHOD_PARAMS.h"
 
 namespace {
-enum : UINT { IDS_PARENT_LINKS_FAILED = 61544, IDS_PARENT_LINKS_CAPTION = 61545, IDS_PARENT_LINKS_UNEXPECTED = 61546 };
-const StringTable::Entries s_strings{
-    {IDS_PARENT_LINKS_FAILED,
-     "Please report the following error to your system administrator:\nFindParentLinks(%1!s!) failed\n%2!s!"},
-    {IDS_PARENT_LINKS_CAPTION, "Parent Link Retrieval Error"},
-    {IDS_PARENT_LINKS_UNEXPECTED,
-     "Please report the following error to your system administrator:\nUnexpected results from FindLinks(%1!s!)"}};
-
 constexpr const char* kMasTypes = "CPSMMASTypes";
 
 void DelayRow(DialogTemplate& t, const char* label, int edit, int spin)
@@ -134,41 +127,10 @@ CPgCICS::Parents CPgCICS::ReadParents(const QELMethodParam& rows, const ObjID& r
     return p;
 }
 
-void CPgCICS::ReadParentLinks(QELLOBObj& obj, const std::function<void(const QELMethodParam&)>& read,
-                              int32_t generations)
-{
-    const QELString self = obj.objID().asString();
-    auto warn = [&](const QELString& text) {
-        PromptService::MessageBox(nullptr, text, LoadString(IDS_PARENT_LINKS_CAPTION), MB_ICONWARNING);
-    };
-    tagMETHOD_PARAMS* result = nullptr;
-    const ReleasedOnExit freeResult{result};
-    try {
-        unsigned long status = 0;
-        QELString message;
-        const QELVariant asked(generations);
-        obj.invokeMethod("FindParentLinks", &result, &status, &message, 1u, &asked, 0u);
-        if (static_cast<long>(static_cast<int32_t>(status)) < 0) {
-            warn(AfxFormatString2(IDS_PARENT_LINKS_FAILED, self, message));
-            return;
-        }
-    } catch (const QELException& e) {
-        warn(AfxFormatString2(IDS_PARENT_LINKS_FAILED, self, e.entries() ? e.messages()[0].text : QELString()));
-        return;
-    }
-    if (!result || result->count == 0) return;
-    const QELMethodParam rows(result, 0);
-    if (!rows.isTable()) {
-        warn(AfxFormatString1(IDS_PARENT_LINKS_UNEXPECTED, self));
-        return;
-    }
-    read(rows);
-}
-
 void CPgCICS::LoadParents(QELLOBObj& obj)
 {
     m_parents = Parents();
-    ReadParentLinks(obj, [&](const QELMethodParam& rows) { m_parents = ReadParents(rows, obj.objID()); });
+    ReadParentLinks(obj, [&](const QELMethodParam& rows) { m_parents = ReadParents(rows, obj.objID()); }, 2);
 }
 
 BOOL CPgCICS::LoadPage()

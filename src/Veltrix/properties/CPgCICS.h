@@ -38,11 +38,6 @@ public:
     // class number, object number, -, child class number, object number,
     // parent name); later rows overwrite earlier ones.
     static Parents ReadParents(const QELMethodParam& rows, const ObjID& region);
-    // Asks the server for the parent links of the object (two generations
-    // unless asked for more)
-    // and hands the rows to read; a failure is shown once as a warning.
-    static void ReadParentLinks(QELLOBObj& obj, const std::function<void(const QELMethodParam&)>& read,
-                                int32_t generations = 2);
 
     CPgCICS();
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "CPgCICS.h"
+#include "ParentLinks.h"
 #include "DialogTemplate.h"
 #include "QELAbstractApp.h"
 #include "QELLOBApp.h"
@@ -72,7 +73,7 @@ BOOL CPgCMAS::LoadPage()
     // The system is the first physical parent of the CMAS itself (not one of its parents' parents).
     m_system = ObjID();
     QELString systemName;
-    CPgCICS::ReadParentLinks(*obj, [&](const QELMethodParam& rows) {
+    ReadParentLinks(*obj, [&](const QELMethodParam& rows) {
         for (uint32_t r = 0; r < rows.entries(); ++r)
             if (rows.cell(r, 0).asString() == "PHYC" &&
                 ObjID(rows.cell(r, 6).asULong(), static_cast<uint16_t>(rows.cell(r, 5).asULong())) == obj->objID()) {
@@ -80,7 +81,7 @@ BOOL CPgCMAS::LoadPage()
                 m_system = ObjID(rows.cell(r, 3).asULong(), static_cast<uint16_t>(rows.cell(r, 2).asULong()));
                 return;
             }
-    });
+    }, 2);
     SetDlgItemText(IDC_SYSTEM_NAME, systemName);
     EnableDlgItem(IDC_GOTO, m_system.isNull() ? FALSE : TRUE);
     const BOOL result = Guarded([&]() -> BOOL {

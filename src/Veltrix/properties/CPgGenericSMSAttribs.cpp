@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "AttributeListing.h"
 #include "CVeltrixApp.h"
 #include "DialogTemplate.h"
 #include "PromptService.h"
@@ -246,8 +247,12 @@ BOOL CPgGenericSMSAttribs::FillFromFolder(SMSFolder& folder)
     while (std::unique_ptr<SMSItem> item = it.Next()) {
         auto* scalar = dynamic_cast<SMSScalar*>(item.get());
         if (!scalar) continue;
+        // A password's value is neither listed nor logged.
+        const bool secret = scalar->GetName().find("Password") != QELString::npos;
+        const QELString value = secret ? QELString(AttributeListing::kMasked) : scalar->asString();
+        Log(0, "\tScalar " + std::to_string(n) + ": " + (secret ? scalar->GetName() + ": " + value : Text(*scalar)));
         List().AddCell(n, 0, scalar->GetName().c_str(), nullptr, -1, 0);
-        List().AddCell(n, 1, scalar->asString().c_str(), nullptr, -1, 0);
+        List().AddCell(n, 1, value.c_str(), nullptr, -1, 0);
         ++n;
     }
     return TRUE;

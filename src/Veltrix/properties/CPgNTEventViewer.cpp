@@ -97,9 +97,17 @@ bool CPgNTEventViewer::IsThisComputer(const QELString& computer)
            (!self.isEmpty() && name.compare(self, Qt::CaseInsensitive) == 0);
 }
 
+int CPgNTEventViewer::EventTypeOf(int priority)
+{
+    if (priority < 0 || priority > 7) return -1;
+    // emerg, alert, crit and err are errors; warning a warning; notice, info
+    // and debug information.
+    return priority <= 3 ? 1 : priority == 4 ? 2 : 4;
+}
+
 std::vector<QELString> CPgNTEventViewer::RowTexts(const SystemJournalRecord& r)
 {
-    return {Decimal(r.priority),         LocalTime(r.usec, "%m/%d/%y"), LocalTime(r.usec, "%I:%M:%S %p"),
+    return {Decimal(EventTypeOf(r.priority)), LocalTime(r.usec, "%m/%d/%y"), LocalTime(r.usec, "%I:%M:%S %p"),
             r.source,                    Decimal(r.facility),           r.message,
             QELString("N/A"),            r.computer};
 }

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "CQELListCtrl.h"
+#include "CNTEventViewerCtrl.h"
 #include "CQELPropertyPage.h"
 #include "QELString.h"
 #include "SystemJournal.h"
@@ -35,7 +35,12 @@ public:
     static QELString ComputerOf(const QELString& folderId);
     // Whether a computer name stands for this computer.
     static bool IsThisComputer(const QELString& computer);
-    // The texts of a row's cells for an entry.
+    // The event type a journal priority stands for (1 error, 2 warning, 4
+    // information; the list draws each type's picture); -1 for none.
+    static int EventTypeOf(int priority);
+    // The texts of a row's cells for an entry. A journal entry has no event
+    // number to look its text up by: it carries the text itself, which the
+    // "Event" column shows.
     static std::vector<QELString> RowTexts(const SystemJournalRecord& record);
 
     CQELListCtrl& Events() { return m_events; }
@@ -53,6 +58,6 @@ private:
     QELString Source() const;
     void Reload();
 
-    CQELListCtrl m_events;
+    CNTEventViewerCtrl m_events;  // the Type column drawn as the type's picture
     QELString m_computer;
 };

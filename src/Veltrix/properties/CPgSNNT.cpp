@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "CPgCICS.h"
+#include "ParentLinks.h"
 #include "DialogTemplate.h"
 #include "ObjType.h"
 #include "PageValues.h"
@@ -203,7 +204,7 @@ BOOL CPgSNNT::LoadPage()
             ObjID id;
         };
         std::map<ObjID, Parent> parents;
-        CPgCICS::ReadParentLinks(
+        ReadParentLinks(
             *obj,
             [&](const QELMethodParam& rows) {
                 for (uint32_t r = 0; r < rows.entries(); ++r)

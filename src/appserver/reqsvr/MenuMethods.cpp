@@ -111,7 +111,10 @@ int DemoEcho(ReqSvrStore&, MethodCall& call)
                              ";Ratio=" + Shown(findParamValue(call.in, EchoRatio));
     const size_t outputs = static_cast<size_t>(
         std::count_if(call.in.begin(), call.in.end(), [](const MethodParamValue& p) { return p.number == EchoResult; }));
-    call.out.push_back(MethodParamValue::ofValue(EchoResult, StoreValue::ofText(text)));
+    // An output the caller sent a value of its own for says what it received.
+    const auto given = findParamValue(call.in, EchoResult);
+    const std::string received = given && !given->asText().empty() ? ";Echo=" + given->asText() : std::string();
+    call.out.push_back(MethodParamValue::ofValue(EchoResult, StoreValue::ofText(text + received)));
     call.out.push_back(MethodParamValue::ofValue(EchoResult + 1, StoreValue::ofLong(static_cast<int64_t>(outputs))));
     return RET_OK;
 }

@@ -1,8 +1,14 @@
 #include "HelpService.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
 #include <mutex>
+
+#include "CWnd.h"
 
 #include "PromptService.h"
 #include "QELRegKey.h"
@@ -19,7 +25,81 @@ void Tell(QWidget* parent, const QString& text) {
     PromptService::MessageBox(parent, text.toStdString(), QELString(), MB_OK | MB_ICONINFORMATION);
 }
 
+// The context-help mode: a filter on the application until the next click.
+class ContextHelpMode : public QObject {
+public:
+    explicit ContextHelpMode(QWidget* parent) : m_parent(parent)
+    {
+        qApp->installEventFilter(this);
+        QApplication::setOverrideCursor(Qt::WhatsThisCursor);
+    }
+    ~ContextHelpMode() override
+    {
+        qApp->removeEventFilter(this);
+        QApplication::restoreOverrideCursor();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> m_parent;
+};
+
+ContextHelpMode* g_contextHelp = nullptr;
+
+void EndContextHelp()
+{
+    delete g_contextHelp;
+    g_contextHelp = nullptr;
+}
+
+bool ContextHelpMode::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) return false;
+        EndContextHelp();
+        return true;
+    case QEvent::MouseButtonPress: {
+        auto* click = static_cast<QMouseEvent*>(event);
+        QWidget* clicked = qobject_cast<QWidget*>(watched);
+        if (!clicked) return false;
+        QWidget* parent = m_parent;
+        const bool left = click->button() == Qt::LeftButton;
+        EndContextHelp();  // this object goes here: nothing of it is used below
+        if (left) HelpService::HelpForClickedItem(clicked, parent);
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: return true;
+    default: return false;
+    }
+}
+
 }  // namespace
+
+void HelpService::BeginContextHelp(QWidget* parent)
+{
+    if (!g_contextHelp) g_contextHelp = new ContextHelpMode(parent);
+}
+
+bool HelpService::InContextHelp() { return g_contextHelp != nullptr; }
+
+BOOL HelpService::HelpForClickedItem(QWidget* clicked, QWidget* parent)
+{
+    // The item is the control clicked (the nearest widget with a control id).
+    QWidget* item = clicked;
+    while (item && CWnd::ControlId(item) == 0) item = item->parentWidget();
+    HELPINFO info;
+    info.hItemHandle = item ? item : clicked;
+    info.iCtrlId = item ? CWnd::ControlId(item) : 0;
+    info.MousePos = QCursor::pos();
+    for (QWidget* w = clicked; w; w = w->parentWidget())
+        if (CWnd* wnd = CWnd::FromWidget(w); wnd && wnd->SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info)))
+            return TRUE;
+    return ShowItemTopic(parent ? parent : clicked->window(), 0);
+}
 
 void HelpService::SetSettingsKey(const QELString& keyPath) {
     std::lock_guard<std::mutex> lock(g_lock);

@@ -38,5 +38,16 @@ public:
     // told to the operator as such.
     static BOOL ShowItemTopic(QWidget* parent, DWORD topic);
 
+    // Context help: the pointer becomes a question mark and the next left
+    // click asks the window under it for the help of the control clicked,
+    // as F1 on that control does (WM_HELP); a window without help passes
+    // the question on to the window that holds it, and when none answers the
+    // operator is told that the item has no topic. Escape or another button
+    // ends the mode without help. The click itself goes nowhere else.
+    static void BeginContextHelp(QWidget* parent);
+    static bool InContextHelp();
+    // What a context-help click on the widget does (the mode's dispatch).
+    static BOOL HelpForClickedItem(QWidget* clicked, QWidget* parent);
+
     static constexpr const char* kFolderValue = "HelpDirectory";
 };

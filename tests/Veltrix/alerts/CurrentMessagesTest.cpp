@@ -4,12 +4,16 @@
 // detail going before the page.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QTableView>
+#include <QToolTip>
 
 #include "CMessageDetail.h"
 #include "CPgDefineMsgs.h"
 #include "ObjectSheet.h"
 #include "ResourceIds.h"
+#include "StringTable.h"
 #include "../InProcessConsole.h"
 
 namespace {
@@ -74,6 +78,26 @@ protected:
     static viewtest::InProcessConsole s_console;
 };
 viewtest::InProcessConsole CurrentMessagesTest::s_console;
+
+TEST_F(CurrentMessagesTest, ATipIsTheStringOfTheControlUnderThePointerAndAToolWithoutIdHasNone)
+{
+    Open();
+    if (LoadString(IDC_MSGS_ID).empty()) StringTable::Add(IDC_MSGS_ID, "The id of the message to define");
+    const QELString expected = LoadString(IDC_MSGS_ID);
+    QELString text;
+    EXPECT_TRUE(page->OnToolTipText(IDC_MSGS_ID, text));
+    EXPECT_EQ(text, expected);
+    EXPECT_FALSE(page->OnToolTipText(0, text)) << "a tool without a control id is not the page's";
+    // Through a real request over the control.
+    sheet->GetWidget()->show();
+    uitest::ProcessEvents();
+    QWidget* edit = page->GetDlgItem(IDC_MSGS_ID);
+    ASSERT_NE(edit, nullptr);
+    const QPoint at = edit->rect().center();
+    QHelpEvent request(QEvent::ToolTip, at, edit->mapToGlobal(at));
+    QApplication::sendEvent(edit, &request);
+    EXPECT_EQ(QToolTip::text().toStdString(), expected);
+}
 
 TEST_F(CurrentMessagesTest, OneDetailFollowsTheRowsAndReadsAlertStatesAsTheListDoes)
 {

@@ -3,14 +3,24 @@
 // placeholders of the alert program and its start without a shell.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <fstream>
 
 #include "AlertNotificationData.h"
 #include "AppTestSupport.h"
+#include "CCmdUI.h"
 #include "CMainFrame.h"
 #include "CVeltrixApp.h"
+#include "HelpService.h"
+#include "ImageResources.h"
 #include "InitStepCopy.h"
 #include "ObjType.h"
 #include "QELClientApp.h"
@@ -147,6 +157,141 @@ TEST_F(MainFrameAlertTest, MinimisedPictureFollowsTheCounters)
     EXPECT_EQ(frame.GetIconicBitmap(), static_cast<UINT>(IDB_ALERT_YELLOW));
     app->AddYellowAlertCount(-1);
     EXPECT_EQ(frame.GetIconicBitmap(), 0u);
+}
+
+// Counts the repaints of the minimised frame's picture: each one gives the
+// window a new icon.
+class IconChanges : public QObject {
+public:
+    explicit IconChanges(QWidget* w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowIconChange) ++count;
+        return false;
+    }
+};
+
+TEST_F(MainFrameAlertTest, OnlyACountLeavingOrReachingZeroRepaintsTheMinimisedFrame)
+{
+    Minimize();
+    IconChanges icons(frame.GetWidget());
+    struct Step {
+        int counter;  // 0 red, 1 yellow, 2 ownership
+        int delta;
+        bool repaint;
+    };
+    const Step steps[] = {
+        {0, 1, true},   // 0 to 1
+        {0, 1, false},  // 1 to 2
+        {0, -1, false}, // 2 to 1
+        {0, -1, true},  // 1 to 0
+        {0, -1, false}, // stays 0
+        {1, 2, false},  // 0 to 2: old + new is 2
+        {1, -5, false}, // 2 to 0: old + new is 2
+        {2, 1, true},   {2, 0, false}, {2, -1, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << "counter " << s.counter << " delta " << s.delta);
+        const int before = icons.count;
+        if (s.counter == 0) app->AddRedAlertCount(s.delta);
+        else if (s.counter == 1) app->AddYellowAlertCount(s.delta);
+        else app->AddOwnershipNoteCount(s.delta);
+        EXPECT_EQ(icons.count - before, s.repaint ? 1 : 0);
+    }
+    // Shown normally, no count change repaints the picture.
+    frame.GetWidget()->showNormal();
+    const int before = icons.count;
+    app->AddRedAlertCount(1);
+    app->AddRedAlertCount(-1);
+    EXPECT_EQ(icons.count, before);
+}
+
+TEST(AlertStripImages, AnImageOfAStripIsItsShareOfTheWidthAtItsIndex)
+{
+    uitest::EnsureApplication();
+    constexpr UINT kStrip = 9891;
+    // Four images of 16 x 8 side by side, each of its own colour.
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+    ImageResources::AddBitmap(kStrip, [&colours] {
+        QImage strip(64, 8, QImage::Format_RGB32);
+        for (int i = 0; i < 4; ++i)
+            for (int x = 0; x < 16; ++x)
+                for (int y = 0; y < 8; ++y) strip.setPixelColor(i * 16 + x, y, colours[i]);
+        return strip;
+    });
+    for (int index = 0; index < 4; ++index) {
+        SCOPED_TRACE(index);
+        QImage target(40, 20, QImage::Format_RGB32);
+        target.fill(Qt::white);
+        QSize drawn;
+        {
+            QPainter p(&target);
+            drawn = CVeltrixApp::DrawResourceStripImage(p, kStrip, QPoint(3, 2), index, 4, kTransparentKey);
+        }
+        EXPECT_EQ(drawn, QSize(16, 8));
+        EXPECT_EQ(target.pixelColor(3, 2), colours[index]);
+        EXPECT_EQ(target.pixelColor(18, 9), colours[index]);
+        EXPECT_EQ(target.pixelColor(19, 2), QColor(Qt::white)) << "nothing of the next image";
+        EXPECT_EQ(target.pixelColor(3, 10), QColor(Qt::white));
+    }
+    // A strip of one image is the whole bitmap.
+    QImage target(70, 10, QImage::Format_RGB32);
+    QPainter p(&target);
+    EXPECT_EQ(CVeltrixApp::DrawResourceStripImage(p, kStrip, QPoint(0, 0), 0, 1, kTransparentKey), QSize(64, 8));
+}
+
+TEST_F(MainFrameAlertTest, HelpTopicsAndContextHelpAreOfferedAndSayWhyWhenHelpIsMissing)
+{
+    QTemporaryDir help;
+    ASSERT_TRUE(help.isValid());
+    const char* const key = "SOFTWARE\\Tests\\FrameHelp";
+    QELRegKey(HKEY_LOCAL_MACHINE, key, 1).DeleteValue(HelpService::kFolderValue);
+    HelpService::SetSettingsKey(key);
+    std::vector<QString> opened;
+    HelpService::SetOpener([&](const QUrl& url) {
+        opened.push_back(QFileInfo(url.toLocalFile()).fileName());
+        return true;
+    });
+    auto enabled = [&](UINT id) {
+        QAction action(nullptr);
+        CCmdUI ui(id, &action);
+        ui.DoUpdate(&frame);
+        return action.isEnabled();
+    };
+    EXPECT_TRUE(enabled(ID_HELP_FINDER));
+    EXPECT_TRUE(enabled(ID_CONTEXT_HELP));
+
+    // Without installed help the operator is told so.
+    frame.SendMessage(WM_COMMAND, ID_HELP_FINDER, 0);
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, "Help is not installed: no help folder is set.");
+    ASSERT_TRUE(QELRegKey(HKEY_LOCAL_MACHINE, key, 1).SetValue(HelpService::kFolderValue, help.path().toStdString()));
+    frame.SendMessage(WM_COMMAND, ID_HELP_FINDER, 0);
+    ASSERT_EQ(prompts.boxes.size(), 2u);
+    EXPECT_NE(prompts.boxes[1].text.find("The help contents are not installed"), QELString::npos);
+    QFile index(help.path() + "/index.html");
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.close();
+    frame.SendMessage(WM_COMMAND, ID_HELP_FINDER, 0);
+    EXPECT_EQ(opened, std::vector<QString>{"index.html"});
+    EXPECT_EQ(prompts.boxes.size(), 2u);
+
+    // Context help: the next click asks; the frame's status bar has no topic.
+    frame.SendMessage(WM_COMMAND, ID_CONTEXT_HELP, 0);
+    EXPECT_TRUE(HelpService::InContextHelp());
+    QWidget* bar = frame.GetMainWindow()->statusBar();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(bar->mapToGlobal(QPoint(2, 2))), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    EXPECT_FALSE(HelpService::InContextHelp());
+    ASSERT_EQ(prompts.boxes.size(), 3u);
+    EXPECT_EQ(prompts.boxes[2].text, "No help topic is associated with this item.");
+
+    HelpService::SetOpener({});
+    HelpService::SetSettingsKey(QELString());
 }
 
 TEST_F(MainFrameAlertTest, MinimisedRedAlertSoundsEveryTwentiethTick)

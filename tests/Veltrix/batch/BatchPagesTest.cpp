@@ -204,6 +204,11 @@ TEST_F(BatchPagesTest, ACycleJobWritesItsNameAndDesiredStateOnlyWhenChanged)
     auto* states = page.GetDlgItemAs<QComboBox>(CPgBatchCycleJob::IDC_DESIRED_STATE);
     ASSERT_TRUE(states);
     ASSERT_GT(states->count(), 1);
+    // The states a cycle job has (not a batch job's), its own desired one chosen.
+    for (int i = 0; i < states->count(); ++i)
+        EXPECT_FALSE(states->itemText(i).startsWith("BATC_")) << states->itemText(i).toStdString();
+    EXPECT_GE(states->findText("BCJ_SCHEDULED"), 0);
+    EXPECT_EQ(states->currentText(), "BCJ_COMPLETED");
     states->setCurrentIndex(states->currentIndex() == 1 ? 0 : 1);
     const int64_t desired = Stored(job, "desiredstate");
     Type(page, CPgBatchCycleJob::IDC_NAME, "PAYJOB01X");

@@ -4,6 +4,7 @@
 // while it is open, its workspace stream, the zoom tool, the alert filter,
 // the sub-graph commands and a node's menu.
 #include <gtest/gtest.h>
+#include <set>
 
 #include <QDockWidget>
 #include <QMainWindow>
@@ -489,7 +490,7 @@ TEST_F(GraphViewTest, TheAlertFilterHidesAndShowsNodesByState)
     EXPECT_EQ(ShownNodes(g), all);
 }
 
-TEST_F(GraphViewTest, ExpandBuildsAChildGraphOnceByTheNodesOwnMethod)
+TEST_F(GraphViewTest, ExpandBuildsAChildGraphOnceByTheViewsMethod)
 {
     CGraphView* v = Open(Obj("LOB", "Trading"));
     ASSERT_NE(v, nullptr);
@@ -524,7 +525,9 @@ TEST_F(GraphViewTest, ExpandBuildsAChildGraphOnceByTheNodesOwnMethod)
     EXPECT_EQ(node->ChildGraphs().size(), 1u) << "built once";
     EXPECT_EQ(node->ChildGraphs().front(), child);
 
-    // A node whose child method is another than the view's: the node's runs.
+    // A node whose child method is another than the view's: Expand still
+    // runs the view's method on the node's object; Goto Child Graph runs the
+    // node's own.
     QELGraphNodeData data;
     data.objID = Obj("LOB", "Online Banking")->objID();
     data.name = "Online Banking";
@@ -537,11 +540,24 @@ TEST_F(GraphViewTest, ExpandBuildsAChildGraphOnceByTheNodesOwnMethod)
     ASSERT_TRUE(enabled(ID_GRAPH_EXPAND));
     prompts.boxes.clear();
     v->SendMessage(WM_COMMAND, ID_GRAPH_EXPAND, 0);
+    EXPECT_TRUE(prompts.boxes.empty()) << prompts.boxes.front().text;
+    ASSERT_EQ(odd->ChildGraphs().size(), 1u);
+    std::set<QString> below;
+    for (GraphNode* n : odd->ChildGraphs().front()->Nodes())
+        if (auto* q = dynamic_cast<QELGraphNode*>(n)) below.insert(QString::fromStdString(q->GetName()));
+    EXPECT_TRUE(below.count("Online Banking")) << "the view's method answers the node's object itself";
+    EXPECT_GT(below.size(), 1u);
+    v->SendMessage(WM_COMMAND, ID_GRAPH_EXPAND, 0);
+    EXPECT_EQ(odd->ChildGraphs().size(), 1u) << "the child graph is not made again";
+    auto* other = dynamic_cast<QELGraphNode*>(g->NewNode());
+    other->SetData(data);
+    other->SetView(new QELGraphNodeView(other));
+    v->PlaceNode(other, QPointF(40, 0));
+    g->Select(other, false);
+    v->SendMessage(WM_COMMAND, ID_GRAPH_GOTO_CHILD, 0);
     ASSERT_EQ(prompts.boxes.size(), 1u);
     EXPECT_EQ(prompts.boxes.back().text, "Method 'GetOtherGraph' Not Defined");
-    v->SendMessage(WM_COMMAND, ID_GRAPH_EXPAND, 0);
-    EXPECT_EQ(prompts.boxes.size(), 1u) << "the child graph is not made again";
-    EXPECT_EQ(odd->ChildGraphs().size(), 1u);
+    v->SendMessage(WM_COMMAND, ID_GRAPH_GOTO_PARENT, 0);
 
     // Goto child graph shows it (offered, as Expand, on a node not expanded
     // in place); back to the parent graph.

@@ -5,7 +5,12 @@
 // shown, and commands that say what was picked and change nothing.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QTreeView>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
@@ -14,6 +19,9 @@
 
 #include <map>
 
+#include "CCmdUI.h"
+#include "CPropertyPage.h"
+#include "CPropertySheet.h"
 #include "CDocTemplate.h"
 #include "CFilterDlg.h"
 #include "CMoveCopyToDlg.h"
@@ -425,6 +433,144 @@ TEST_F(LobDialogsTest, NoteListShowsItsSampleHistoryAndTakesNoInput)
     v->OnNoteList();
     ASSERT_EQ(prompts.boxes.size(), 1u);
     EXPECT_EQ(prompts.boxes[0].text, "Your user id does not have permission to view notes.");
+}
+
+TEST_F(LobDialogsTest, TheFontAsksTheRightFirstAndKeepsTheChosenFontAndColour)
+{
+    CVeltrixView* v = Open(busc);
+    ASSERT_NE(v, nullptr);
+    const QFont before = v->GetTreeCtrl().GetFont();
+    prompts.hasFontAnswer = true;
+    prompts.fontAnswer = QFont("Liberation Serif", 15);
+    prompts.colorAnswer = RGB(0x20, 0x40, 0x80);
+    app->GetModel()->authorization()->unAuthorize();
+    v->SendMessage(WM_COMMAND, ID_FONTS, 0);
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, "Insufficient Privilege to perform operation.");
+    EXPECT_EQ(prompts.beeps.size(), 1u);
+    EXPECT_TRUE(prompts.fontColorRequests.empty()) << "no font dialog without the right";
+    EXPECT_EQ(v->GetTreeCtrl().GetFont(), before);
+
+    app->GetModel()->authorization()->authorize(2);
+    v->SendMessage(WM_COMMAND, ID_FONTS, 0);
+    ASSERT_EQ(prompts.fontColorRequests.size(), 1u);
+    EXPECT_EQ(prompts.fontColorRequests[0].first, before) << "the dialog starts from the tree's font";
+    EXPECT_EQ(v->GetTreeCtrl().GetFont().family(), "Liberation Serif");
+    EXPECT_EQ(v->GetTreeCtrl().GetFont().pointSize(), 15);
+    // The colour chosen is the one the next font dialog starts from.
+    prompts.hasFontAnswer = false;
+    v->SendMessage(WM_COMMAND, ID_FONTS, 0);
+    ASSERT_EQ(prompts.fontColorRequests.size(), 2u);
+    EXPECT_EQ(prompts.fontColorRequests[1].second, RGB(0x20, 0x40, 0x80));
+    EXPECT_EQ(v->GetTreeCtrl().GetFont().family(), "Liberation Serif") << "cancelled: the font stays";
+    EXPECT_EQ(prompts.boxes.size(), 1u);
+}
+
+TEST_F(LobDialogsTest, TakeOwnershipIsOfferedForRedAndForYellowOnlyWhileTheSettingIsOn)
+{
+    const char* const red = "GENC/STCR-1/ALRS-3/T/Desc";
+    const char* const yellow = "GENC/STCR-1/ALRS-2/T/Desc";
+    const char* const green = "GENC/STCR-1/ALRS-1/T/Desc";
+    using Fields = std::vector<QELVField>;
+    auto fields = [](const char* state, bool owned) {
+        Fields f;
+        if (state) f.emplace_back(LobTestModel::kAlertState, QELVariant(state));
+        if (owned) f.emplace_back(LobTestModel::kOwnership, QELVariant(int32_t(0)));
+        return f;
+    };
+    struct Case {
+        const char* what;
+        Fields fields;
+        bool yellowOwnership;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"red", fields(red, true), false, true},
+        {"yellow with the setting on", fields(yellow, true), true, true},
+        {"yellow with the setting off", fields(yellow, true), false, false},
+        {"green", fields(green, true), true, false},
+        {"no alert state", fields(nullptr, true), true, false},
+        {"no ownership value", fields(red, false), true, false},
+    };
+    CVeltrixView* v = Open(busc);
+    ASSERT_NE(v, nullptr);
+    auto enabled = [v] {
+        QAction action(nullptr);
+        CCmdUI ui(ID_TAKE_OWNERSHIP, &action);
+        ui.DoUpdate(v);
+        return action.isEnabled();
+    };
+    uint32_t number = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QELLOBObj* obj = nullptr;
+        {
+            QELLOBAppLock lock;
+            obj = model->Make("MVSS", number++, c.what, busc, c.fields);
+        }
+        v->SetYellowOwnership(c.yellowOwnership ? 1 : 0);
+        ASSERT_TRUE(v->SelectTreeItem(v->InsertItem(obj, v->GetTreeCtrl().GetRootItem())));
+        ASSERT_EQ(v->GetCurObj(), obj);
+        EXPECT_EQ(enabled(), c.enabled);
+        if (c.enabled) {
+            // Not without the right to write the note.
+            app->GetModel()->authorization()->unAuthorize();
+            EXPECT_FALSE(enabled());
+            app->GetModel()->authorization()->authorize(2);
+        }
+    }
+}
+
+TEST_F(LobDialogsTest, OptionsTakenWithOKBecomeTheViewsAlertSettings)
+{
+    CVeltrixView* v = Open(busc);
+    ASSERT_NE(v, nullptr);
+    CVeltrixView::AlertSettings kept = v->GetAlertSettings();
+    kept.redAlerts = 0;
+    kept.exePathname = "";
+    v->SetAlertSettings(kept);
+    for (const int answer : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(answer);
+        prompts.dialogDrivers.push_back([answer](CDialog& d) {
+            auto& sheet = dynamic_cast<CPropertySheet&>(d);
+            CWnd* page = sheet.GetActivePage();
+            ASSERT_NE(page, nullptr);
+            page->GetDlgItemAs<QCheckBox>(IDC_ALERTS_RED)->setChecked(true);
+            page->GetDlgItemAs<QLineEdit>(IDC_ALERTS_PATHNAME)->setText("/usr/bin/logger");
+            d.GetDlgItemAs<QPushButton>(answer)->click();
+        });
+        v->SendMessage(WM_COMMAND, ID_OPTIONS, 0);
+        EXPECT_TRUE(prompts.dialogDrivers.empty()) << "the sheet was shown";
+        EXPECT_EQ(v->GetAlertSettings().redAlerts, answer == IDOK ? 1 : 0);
+        EXPECT_EQ(v->GetAlertSettings().exePathname, answer == IDOK ? "/usr/bin/logger" : "");
+    }
+}
+
+TEST_F(LobDialogsTest, EnterInTheTreeTogglesTheSelectedItemAndNothingElse)
+{
+    CVeltrixView* v = Open(busc);
+    ASSERT_NE(v, nullptr);
+    CTreeCtrl& tree = v->GetTreeCtrl();
+    HTREEITEM root = tree.GetRootItem();
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(v->SelectTreeItem(root));
+    auto expanded = [&] { return (tree.GetItemState(root, TVIS_EXPANDED) & TVIS_EXPANDED) != 0; };
+    auto enter = [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(tree.GetTree(), &press);
+        return press.isAccepted();
+    };
+    const bool first = expanded();
+    EXPECT_TRUE(enter()) << "the view handles the key";
+    EXPECT_NE(expanded(), first);
+    EXPECT_TRUE(enter());
+    EXPECT_EQ(expanded(), first);
+    // The same notice from another control is not the view's to handle.
+    NMHDR other{};
+    other.hwndFrom = frame.GetSafeHwnd();
+    other.code = NM_RETURN;
+    EXPECT_EQ(v->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&other)), 0);
+    EXPECT_EQ(expanded(), first);
 }
 
 }  // namespace

@@ -317,7 +317,8 @@ TEST_F(LobTreeMenuTest, EchoReceivesEachValueAsTyped)
         {"DemoEcho,@Amount=12.5,Ratio=0.25", true, "Text=-;Count=-;Amount=12.5000;Ratio=0.2500"},
         {"DemoEcho Text=\"say \"\"hi\"\"\"", true, "Text=say \"hi\";Count=-;Amount=-;Ratio=-"},
         {"DemoEcho Text=\"%name%\" Count=%id%", true, "Text=a\" b, c;Count=10;Amount=-;Ratio=-"},
-        {"DemoEcho Text=\"1\" Echo=\"mine\"", true, "Text=1;Count=-;Amount=-;Ratio=-"},
+        // An output the text gives goes once, with the text's value.
+        {"DemoEcho Text=\"1\" Echo=\"mine\"", true, "Text=1;Count=-;Amount=-;Ratio=-;Echo=mine"},
         {"DemoEcho Count", false, nullptr},
         {"DemoEcho Nothing=1", false, nullptr},
         {"DemoEcho ,Count=1", false, nullptr},

@@ -5,8 +5,12 @@
 // offered, a failure answered No, no host system).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTableView>
+#include <optional>
 #include <set>
 
 #include "CMVSAddressSpacesReclassifyDlg.h"
@@ -37,12 +41,18 @@ constexpr UINT IDS_TEST_SPACES_TITLE = 9971;
 class CTestAddressSpacesView : public CMVSAddressSpacesView {
     DECLARE_DYNCREATE(CTestAddressSpacesView)
 public:
-    bool forgetHost = false;
+    std::optional<ObjID> host;  // given to the dialog in place of the row's own
+    int drags = 0;
 
 protected:
+    DROPEFFECT RunDrag(COleDataSource&) override
+    {
+        ++drags;
+        return DROPEFFECT_NONE;
+    }
     INT_PTR RunReclassifyDialog(CMVSAddressSpacesReclassifyDlg& dlg) override
     {
-        if (forgetHost) dlg.SetHostSystem(ObjID());
+        if (host) dlg.SetHostSystem(*host);
         return CMVSAddressSpacesView::RunReclassifyDialog(dlg);
     }
 };
@@ -191,6 +201,29 @@ TEST_F(AddressSpacesViewTest, PatternsInTheWorkspaceAreBoundedAndRestoringKeepsW
     EXPECT_EQ(view->m_strStatePattern, "Act%");
 }
 
+TEST_F(AddressSpacesViewTest, ARowPulledAwayStartsNoDrag)
+{
+    auto* view = Open("SYSA");
+    ASSERT_NE(view, nullptr);
+    CQELMethodListCtrl* list = view->GetListCtrl();
+    ASSERT_GT(list->GetItemCount(), 0);
+    Select(list, {0});
+    QTableView* table = list->GetView();
+    QWidget* rows = table->viewport();
+    const QPoint from = table->visualRect(table->model()->index(0, 2)).center();
+    const QPoint to = from + QPoint(QApplication::startDragDistance() + 4, QApplication::startDragDistance() + 4);
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(at), QPointF(rows->mapToGlobal(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(rows, &e);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(view->drags, 0);
+    // The gesture did reach the list: the row pressed is the one selected.
+    EXPECT_TRUE(list->GetItemState(0, LVIS_SELECTED) & LVIS_SELECTED);
+}
+
 TEST_F(AddressSpacesViewTest, ReclassifyOffersTheKindsAndTheHostsAndStopsAtNoAfterAFailure)
 {
     auto* view = Open("SYSA");
@@ -247,7 +280,7 @@ TEST_F(AddressSpacesViewTest, WithoutAHostSystemNothingIsReclassified)
 {
     auto* view = Open("SYSB");
     ASSERT_NE(view, nullptr);
-    view->forgetHost = true;
+    view->host = ObjID();
     const std::vector<ObjID> chosen = Select(view->GetListCtrl(), {0, 1});
     prompts.dialogDrivers.push_back([&](CDialog& d) {
         EXPECT_EQ(d.GetDlgItemAs<QComboBox>(IDC_RECLASSIFY_HOST)->count(), 0);
@@ -262,6 +295,51 @@ TEST_F(AddressSpacesViewTest, WithoutAHostSystemNothingIsReclassified)
     for (const ObjID& id : chosen) EXPECT_TRUE(Stored(id)) << id.asString();
 }
 
+TEST_F(AddressSpacesViewTest, AHostOutsideAComplexIsToldWithTheServersReasonAndNoHostIsOffered)
+{
+    // The enterprise cannot run "FindParentLinks": the server's reason, then
+    // no complex. A CICSPlex has parents, none of them a complex.
+    struct Case {
+        const char* cid;
+        const char* name;
+        std::vector<QELString> told;
+    } cases[] = {
+        {"BUSC", "Enterprise", {"FindParentLinks(", "Could not find containing Complex for OS "}},
+        {"CIPX", "PLEXPROD", {"Could not find containing Complex for OS "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.boxes.clear();
+        auto* view = Open("SYSB");
+        ASSERT_NE(view, nullptr);
+        const RPQELLOBObj host = s_console.Obj(c.cid, c.name);
+        ASSERT_TRUE(host);
+        view->host = host->objID();
+        const std::vector<ObjID> chosen = Select(view->GetListCtrl(), {0});
+        int hosts = -1, classes = -1;
+        prompts.dialogDrivers.push_back([&](CDialog& d) {
+            hosts = d.GetDlgItemAs<QComboBox>(IDC_RECLASSIFY_HOST)->count();
+            classes = d.GetDlgItemAs<QComboBox>(IDC_RECLASSIFY_CLASS)->count();
+            d.EndDialog(IDCANCEL);
+        });
+        view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_RECLASSIFY, BN_CLICKED), 0);
+        EXPECT_EQ(hosts, 0);
+        EXPECT_EQ(classes, 3);
+        ASSERT_EQ(prompts.boxes.size(), c.told.size());
+        for (size_t i = 0; i < c.told.size(); ++i) {
+            EXPECT_NE(prompts.boxes[i].text.find(c.told[i] + host->objID().asString()), QELString::npos)
+                << prompts.boxes[i].text;
+            EXPECT_NE(prompts.boxes[i].type & MB_ICONWARNING, 0u);
+        }
+        if (c.told.size() == 2) {
+            EXPECT_EQ(prompts.boxes[0].caption, "Parent Link Retrieval Error");
+            EXPECT_NE(prompts.boxes[0].text.find("cannot execute the method FindParentLinks"), QELString::npos)
+                << prompts.boxes[0].text;
+        }
+        EXPECT_TRUE(Stored(chosen[0]));
+        s_console.app->CloseAllDocuments(TRUE);
+    }
+}
 
 TEST_F(AddressSpacesViewTest, AnOperatorIsRefusedBeforeTheDialogAndNothingChanges)
 {

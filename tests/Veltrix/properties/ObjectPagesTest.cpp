@@ -971,8 +971,19 @@ TEST_F(ObjectPagesTest, JournalEntriesBecomeRowsAndSourcesBecomeMatches)
     r.source = "sshd";
     r.message = "Failed password";
     r.computer = "ops1";
-    EXPECT_EQ(CPgNTEventViewer::RowTexts(r), (std::vector<QELString>{"3", "03/14/26", "01:05:09 PM", "sshd", "4",
+    EXPECT_EQ(CPgNTEventViewer::RowTexts(r), (std::vector<QELString>{"1", "03/14/26", "01:05:09 PM", "sshd", "4",
                                                                      "Failed password", "N/A", "ops1"}));
+    // Each priority shows the picture of the event type it stands for.
+    const std::pair<int, UINT> pictures[] = {
+        {0, CNTEventViewerCtrl::IDB_EVENT_ERROR},       {3, CNTEventViewerCtrl::IDB_EVENT_ERROR},
+        {4, CNTEventViewerCtrl::IDB_EVENT_WARNING},     {5, CNTEventViewerCtrl::IDB_EVENT_INFORMATION},
+        {6, CNTEventViewerCtrl::IDB_EVENT_INFORMATION}, {7, CNTEventViewerCtrl::IDB_EVENT_INFORMATION},
+        {8, 0},                                         {-1, 0}};
+    for (auto [priority, picture] : pictures) {
+        r.priority = priority;
+        EXPECT_EQ(CNTEventViewerCtrl::EventTypeBitmap(std::atol(CPgNTEventViewer::RowTexts(r)[0].c_str())), picture)
+            << priority;
+    }
     // An entry without priority and facility shows neither.
     const std::vector<QELString> bare = CPgNTEventViewer::RowTexts(SystemJournalRecord{});
     EXPECT_EQ(bare[0], "");

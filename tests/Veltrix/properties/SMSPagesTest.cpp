@@ -128,9 +128,25 @@ TEST_F(SMSPagesTest, MemoryListsTheScalarsOfItsGroupAndTheLastCategoryTheModelAt
 // A domain's own scalars are its standard attributes.
 TEST_F(SMSPagesTest, ADomainListsItsScalarsAsItsStandardAttributes)
 {
+    std::ostringstream log;
+    std::streambuf* old = std::cerr.rdbuf(log.rdbuf());
+    const int level = QELLog::Level();
+    QELLog::SetLevel(0);
     CPgGenericSMSAttribs page;
     Sheet sheet = pagetest::Open(page, Obj("SMSD", 1));
+    QELLog::SetLevel(level);
+    std::cerr.rdbuf(old);
     EXPECT_EQ(Names(page), (std::vector<QString>{"Domain Name", "Domain Type", "Logon Servers"}));
+    // Each scalar listed is logged once, counted from 0, as "name: value".
+    const std::vector<QString> values = Names(page, 1);
+    std::vector<std::string> logged;
+    std::istringstream lines(log.str());
+    for (std::string line; std::getline(lines, line);)
+        if (auto at = line.find("\tScalar "); at != std::string::npos) logged.push_back(line.substr(at + 1));
+    ASSERT_EQ(logged.size(), 3u) << log.str();
+    for (size_t n = 0; n < logged.size(); ++n)
+        EXPECT_EQ(logged[n], "Scalar " + std::to_string(n) + ": " + Names(page)[n].toStdString() + ": " +
+                                 values[n].toStdString());
 }
 
 TEST_F(SMSPagesTest, TheConfigurationPageShowsEveryAttributeAndWritesNothing)

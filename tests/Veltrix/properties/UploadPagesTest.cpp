@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
 #include <iostream>
@@ -284,6 +285,56 @@ TEST_F(UploadPagesTest, ConnectWritesTheEditsFirstAndActsOnTheSheetsOwnMonitor)
     // The sysplex switch was not touched, so never written.
     for (const JournalEntry& e : s_console.store->journalSince(before, 100))
         EXPECT_NE(e.attrId, *s_console.store->stringToId("SysplexResource"));
+}
+
+TEST_F(UploadPagesTest, RegisterAndUnregisterRunOnTheSheetsObjectAndAChangedSysplexBoxIsWritten)
+{
+    CPgUploadOmegamon page;
+    Sheet sheet = pagetest::Open(page, Monitor(2));
+    const int status = *s_console.store->stringToId("ConsoleTrapStatus"),
+              sysplex = *s_console.store->stringToId("SysplexResource");
+    auto stored = [&](int attr) {
+        return s_console.store->objAttr(StoreObjId{2, *s_console.store->classNumber("OMEG")}, attr)
+            .value_or(StoreValue{})
+            .i;
+    };
+    auto written = [&](int64_t since) {
+        std::vector<std::pair<std::string, int>> w;
+        for (const JournalEntry& e : s_console.store->journalSince(since, 100))
+            w.push_back({s_console.store->idToString(e.attrId).value_or("?"), int(e.obj.no)});
+        return w;
+    };
+    struct Case {
+        int button;
+        int64_t status;
+        const char* shown;
+    } cases[] = {{CPgUploadOmegamon::IDC_REGISTER, 1, "Registered"},
+                 {CPgUploadOmegamon::IDC_UNREGISTER, 0, "Not Registered"},
+                 {CPgUploadOmegamon::IDC_REGISTER, 1, "Registered"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ASSERT_TRUE(Enabled(page, c.button));
+        const int64_t before = s_console.store->lastEventNo();
+        QTest::mouseClick(page.GetDlgItemAs<QPushButton>(c.button), Qt::LeftButton);
+        uitest::ProcessEvents();
+        EXPECT_EQ(stored(status), c.status);
+        EXPECT_EQ(Edit(page, CPgUploadOmegamon::IDC_STATUS)->text(), c.shown) << "the page reloaded";
+        EXPECT_EQ(written(before), (std::vector<std::pair<std::string, int>>{{"ConsoleTrapStatus", 2}}));
+    }
+    EXPECT_TRUE(prompts.boxes.empty());
+
+    // The sysplex box: what the operator changed is written, and nothing else.
+    auto* box = page.GetDlgItemAs<QCheckBox>(CPgUploadOmegamon::IDC_SYSPLEX);
+    ASSERT_NE(box, nullptr);
+    const int64_t was = stored(sysplex);
+    box->click();
+    uitest::ProcessEvents();
+    EXPECT_TRUE(page.IsModified());
+    const int64_t before = s_console.store->lastEventNo();
+    EXPECT_TRUE(sheet->ApplyChanges());
+    EXPECT_EQ(written(before), (std::vector<std::pair<std::string, int>>{{"SysplexResource", 2}}));
+    EXPECT_EQ(stored(sysplex), was ? 0 : 1);
+    EXPECT_EQ(stored(status), 1);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <atomic>
 #include <thread>
@@ -139,6 +141,82 @@ TEST_F(HelpServiceTest, WinHelpCommandsNameTheirTopics) {
     EXPECT_EQ(prompts.helps[0].ctrlId, 2138);
     EXPECT_EQ(prompts.helps[0].topic, 4553u);
     EXPECT_TRUE(prompts.boxes.empty());
+}
+
+// A window whose help knows one control: it opens that control's topic by
+// the entry list; any other control is not its to answer.
+class HelpedWnd : public CWnd {
+public:
+    BOOL OnHelpInfo(HELPINFO* info) override {
+        asked.push_back(info->iCtrlId);
+        if (info->iCtrlId != 2135) return FALSE;
+        return WinHelp(static_cast<QWidget*>(info->hItemHandle), "veltrix.hlp", HELP_WM_HELP,
+                       reinterpret_cast<std::uintptr_t>(kEntries));
+    }
+    std::vector<int> asked;
+};
+
+TEST_F(HelpServiceTest, ContextHelpAsksTheWindowOfTheNextClickAndIsNeverSilent) {
+    SetFolder(HKEY_LOCAL_MACHINE, help.path());
+    WritePage("4552.html");
+    QWidget form;
+    HelpedWnd window;
+    ASSERT_TRUE(window.Attach(&form));
+    // A control with a topic, one without, and a plain child inside the first.
+    auto* known = new QLineEdit(&form);
+    auto* other = new QLineEdit(&form);
+    CWnd::SetControlId(known, 2135);
+    CWnd::SetControlId(other, 2138);
+    auto* inner = new QWidget(known);
+    auto click = [](QWidget* w, Qt::MouseButton button) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(w->mapToGlobal(QPoint(1, 1))), button,
+                          button, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        return press.isAccepted();
+    };
+    struct Case {
+        const char* what;
+        QWidget* clicked;
+        Qt::MouseButton button;
+        int asked;           // the control id the window was asked for; 0: not asked
+        bool opened;
+        const char* told;    // "" for no box
+    } cases[] = {
+        {"a control with a topic", known, Qt::LeftButton, 2135, true, ""},
+        {"a widget inside it", inner, Qt::LeftButton, 2135, true, ""},
+        {"a control without a topic", other, Qt::LeftButton, 2138, false, "No help topic is associated with this item."},
+        {"another button", known, Qt::RightButton, 0, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.asked.clear();
+        opened.clear();
+        prompts.boxes.clear();
+        HelpService::BeginContextHelp(&form);
+        EXPECT_TRUE(HelpService::InContextHelp());
+        EXPECT_EQ(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor,
+                  Qt::WhatsThisCursor);
+        click(c.clicked, c.button);
+        EXPECT_FALSE(HelpService::InContextHelp()) << "one click ends the mode";
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(window.asked, c.asked ? std::vector<int>{c.asked} : std::vector<int>{});
+        EXPECT_EQ(opened.size(), c.opened ? 1u : 0u);
+        if (*c.told) {
+            ASSERT_EQ(prompts.boxes.size(), 1u);
+            EXPECT_EQ(prompts.boxes[0].text, c.told);
+        } else {
+            EXPECT_TRUE(prompts.boxes.empty());
+        }
+    }
+    // Escape leaves the mode; the next click is an ordinary one.
+    HelpService::BeginContextHelp(&form);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(known, &escape);
+    EXPECT_FALSE(HelpService::InContextHelp());
+    window.asked.clear();
+    click(known, Qt::LeftButton);
+    EXPECT_TRUE(window.asked.empty());
+    window.Detach();
 }
 
 TEST_F(HelpAndPromptTest, PromptsGoToTheAnswerer) {
