@@ -11,6 +11,9 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QToolBar>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QApplication>
 #include <QSplitter>
 #include <string>
 #include <vector>
@@ -352,6 +355,45 @@ TEST_F(DocViewTest, DynamicSplitterGrowsToItsMaximumWithViewsOfTheSameDocument)
     uitest::ProcessEvents();
     EXPECT_EQ(doc->GetViews().size(), 1u);
     EXPECT_EQ(CTestView::s_alive, 1);
+    child->DestroyWindow();
+    uitest::ProcessEvents();
+    delete doc;
+}
+
+TEST_F(DocViewTest, AClickInAPaneMakesItTheActiveViewWithoutTheFocus)
+{
+    CDocument* doc = tmpl->CreateNewDocument();
+    ASSERT_NE(doc, nullptr);
+    doc->m_bAutoDelete = FALSE;
+    auto* child = new CMDIChildWnd;
+    child->m_bAutoDelete = TRUE;
+    ASSERT_TRUE(child->LoadFrame(IDR_TESTDOC, 0, &frame, nullptr));
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CTestView);
+    context.m_pCurrentDoc = doc;
+    CSplitterWnd splitter;
+    ASSERT_TRUE(splitter.Create(child, 2, 1, QSize(10, 10), &context));
+    ASSERT_TRUE(splitter.SplitRow(50));
+    auto* top = dynamic_cast<CView*>(splitter.GetPane(0, 0));
+    auto* bottom = dynamic_cast<CView*>(splitter.GetPane(1, 0));
+    ASSERT_TRUE(top && bottom);
+    child->SetActiveView(top, FALSE);
+    // A list inside the lower pane, as a form view holds one.
+    auto* list = new QListWidget(bottom->GetWidget());
+    list->addItem("row");
+    list->setFocusPolicy(Qt::NoFocus);
+    auto press = [](QWidget* w, Qt::MouseButton button) {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), button, button,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    press(list->viewport(), Qt::RightButton);
+    EXPECT_EQ(child->GetActiveView(), bottom);
+    press(top->GetWidget(), Qt::LeftButton);
+    EXPECT_EQ(child->GetActiveView(), top);
+    // A click outside every view changes nothing.
+    press(child->GetWidget(), Qt::LeftButton);
+    EXPECT_EQ(child->GetActiveView(), top);
     child->DestroyWindow();
     uitest::ProcessEvents();
     delete doc;
