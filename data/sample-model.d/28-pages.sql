@@ -73,7 +73,7 @@ INSERT INTO val(obj, attr, value) VALUES
   ('SYLV-2', 'Desc', 'SYSB/VM01/DRIVE7');
 -- The VM drive shows below its system in the trees (the disk volume shows
 -- in the partition that runs it).
-INSERT INTO link(type, src, dst, flags) VALUES ('RUNC', 'MVSS-2', 'VMPD-1', 2);
+INSERT INTO link(type, src, dst, flags) VALUES ('RUNC', 'MVSS-2', 'VMPD-1', 3);
 
 INSERT INTO method(id, name, descr) VALUES
   (2801, 'LookupDASD', 'The disk volume of a volume serial'),
@@ -181,7 +181,7 @@ INSERT INTO val(obj, attr, value) VALUES
   ('GMSC-2', 'Product', 'Performance Monitor'), ('GMSC-2', 'Manufacturer', 'Orbis Data'), ('GMSC-2', 'Version', '1.0'),
   ('GMSC-2', 'TCPHost', 'sysb.prod.example');
 -- The monitor shows below its system in the trees.
-INSERT INTO link(type, src, dst, flags) VALUES ('RUNC', 'MVSS-2', 'GMSC-2', 2);
+INSERT INTO link(type, src, dst, flags) VALUES ('RUNC', 'MVSS-2', 'GMSC-2', 3);
 
 -- ---------------------------------------------------------------- RODM resources
 -- Resources of the RODM data cache (RDMO), and the status-bearing kind of
@@ -268,7 +268,7 @@ INSERT INTO val(obj, attr, value) VALUES
   ('RDSO-3', 'NetworkID', 'NETA'), ('RDSO-3', 'RegistrationStatus', 0),
   ('RDMO-1', 'NetworkID', 'NETA'), ('RDMO-1', 'RegistrationStatus', 1);
 -- The resource of SYSB shows below its system in the trees.
-INSERT INTO link(type, src, dst, flags) VALUES ('RUNC', 'MVSS-2', 'RDSO-3', 2);
+INSERT INTO link(type, src, dst, flags) VALUES ('RUNC', 'MVSS-2', 'RDSO-3', 3);
 
 INSERT INTO method(id, name, descr) VALUES (2804, 'RODMRegister', 'Register or deregister a RODM resource');
 INSERT INTO param(method, no, name, type, descr, defval) VALUES
@@ -438,7 +438,7 @@ INSERT INTO val(obj, attr, value) VALUES
   ('SNNT-1', 'MonitoringOSID', 2), ('SNNT-1', 'DesiredState', 'SNNT/STCR-1/STTP-2890/T/State'),
   ('SNNT-2', 'MonitoringOSID', 1), ('SNNT-3', 'MonitoringOSID', 0);
 -- NETNODE1 shows below its complex in the trees.
-INSERT INTO link(type, src, dst, flags) VALUES ('RUNC', 'COMP-3', 'SNNT-1', 2);
+INSERT INTO link(type, src, dst, flags) VALUES ('RUNC', 'COMP-3', 'SNNT-1', 3);
 
 -- Which classes may hold a class, for the network node page: the one
 -- clause "WHERE cid = '<class>'" on the root.

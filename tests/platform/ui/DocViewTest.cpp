@@ -140,6 +140,22 @@ protected:
         EXPECT_EQ(CTestView::s_alive, 0);
     }
     int SubWindows() const { return static_cast<int>(frame.GetMdiArea()->subWindowList().size()); }
+    // A document kept by the test and a child frame of the test's frame,
+    // with a splitter that makes views of the test's view class for it.
+    struct SplitFrame {
+        explicit SplitFrame(DocViewTest& test) : doc(test.tmpl->CreateNewDocument()), child(new CMDIChildWnd)
+        {
+            if (doc) doc->m_bAutoDelete = FALSE;
+            child->m_bAutoDelete = TRUE;
+            child->LoadFrame(IDR_TESTDOC, 0, &test.frame, nullptr);
+            context.m_pNewViewClass = RUNTIME_CLASS(CTestView);
+            context.m_pCurrentDoc = doc;
+        }
+        CDocument* doc;
+        CMDIChildWnd* child;
+        CCreateContext context;
+        CSplitterWnd splitter;
+    };
 
     CWinApp app;
     uitest::MdiTestFrame frame;
@@ -316,17 +332,12 @@ TEST_F(DocViewTest, CommandsGoFromViewToDocumentTemplateFramesAndApplication)
 
 TEST_F(DocViewTest, DynamicSplitterGrowsToItsMaximumWithViewsOfTheSameDocument)
 {
-    CDocument* doc = tmpl->CreateNewDocument();
-    ASSERT_NE(doc, nullptr);
-    doc->m_bAutoDelete = FALSE;
-    auto* child = new CMDIChildWnd;
-    child->m_bAutoDelete = TRUE;
-    ASSERT_TRUE(child->LoadFrame(IDR_TESTDOC, 0, &frame, nullptr));
-    CCreateContext context;
-    context.m_pNewViewClass = RUNTIME_CLASS(CTestView);
-    context.m_pCurrentDoc = doc;
-    CSplitterWnd splitter;
-    ASSERT_TRUE(splitter.Create(child, 2, 2, QSize(10, 10), &context));
+    SplitFrame split(*this);
+    ASSERT_TRUE(split.doc && split.child->GetWidget());
+    CDocument* doc = split.doc;
+    CMDIChildWnd* child = split.child;
+    CSplitterWnd& splitter = split.splitter;
+    ASSERT_TRUE(splitter.Create(child, 2, 2, QSize(10, 10), &split.context));
     EXPECT_TRUE(splitter.IsDynamic());
     EXPECT_EQ(child->GetClientWindow()->centralWidget(), splitter.GetWidget());
     EXPECT_EQ(doc->GetViews().size(), 1u);
@@ -362,17 +373,12 @@ TEST_F(DocViewTest, DynamicSplitterGrowsToItsMaximumWithViewsOfTheSameDocument)
 
 TEST_F(DocViewTest, AClickInAPaneMakesItTheActiveViewWithoutTheFocus)
 {
-    CDocument* doc = tmpl->CreateNewDocument();
-    ASSERT_NE(doc, nullptr);
-    doc->m_bAutoDelete = FALSE;
-    auto* child = new CMDIChildWnd;
-    child->m_bAutoDelete = TRUE;
-    ASSERT_TRUE(child->LoadFrame(IDR_TESTDOC, 0, &frame, nullptr));
-    CCreateContext context;
-    context.m_pNewViewClass = RUNTIME_CLASS(CTestView);
-    context.m_pCurrentDoc = doc;
-    CSplitterWnd splitter;
-    ASSERT_TRUE(splitter.Create(child, 2, 1, QSize(10, 10), &context));
+    SplitFrame split(*this);
+    ASSERT_TRUE(split.doc && split.child->GetWidget());
+    CDocument* doc = split.doc;
+    CMDIChildWnd* child = split.child;
+    CSplitterWnd& splitter = split.splitter;
+    ASSERT_TRUE(splitter.Create(child, 2, 1, QSize(10, 10), &split.context));
     ASSERT_TRUE(splitter.SplitRow(50));
     auto* top = dynamic_cast<CView*>(splitter.GetPane(0, 0));
     auto* bottom = dynamic_cast<CView*>(splitter.GetPane(1, 0));
