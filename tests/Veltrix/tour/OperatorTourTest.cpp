@@ -230,6 +230,12 @@ const std::vector<Stop> kAdminStops = {
     {"event-history",
      {ENTERPRISE, {S::Select, "SYSA"}, {S::Menu, "View>Event History..."}, {S::Choose, "All"}, {S::Button, "Refresh"}},
      {"CEventHistoryView", "Event History", "PAYROLL NIGHTLY is BTCY_COMPLETED", 5}},
+    // A history longer than the server sends at once: the console asks how
+    // many events to fetch.
+    {"large-result",
+     {ENTERPRISE, {S::Select, "unixhost1"}, {S::Menu, "View>Event History..."}, {S::Choose, "All"},
+      {S::Button, "Refresh"}},
+     {"CLargeResultSetDlg", "Retrieve Large Result Set", "of 300 objects."}},
     STATUS("scheduled-checks", "SYSA", "View>Scheduled Checks...", "CScheduledChecksView", "Scheduled Checks", "ABILLING END", 2),
     STATUS("scheduled-rule-checks", "SYSA", "View>Scheduled Rule Checks...", "CScheduledRuleChecksView",
            "Scheduled Checks", "Nightly payroll must start", 2),
@@ -322,10 +328,7 @@ const std::map<std::string, std::string> kAllowList = {
 };
 
 // Windows that the console cannot open yet, each with what is missing.
-const std::map<std::string, std::string> kNotReachableYet = {
-    // dialogs
-    {"CLargeResultSetDlg", "no method of the sample answers more rows than the console asks about"},
-};
+const std::map<std::string, std::string> kNotReachableYet = {};
 
 // The page-factory table of the console: its names and the page class each
 // makes, read from the table's source; every name must be one the console
