@@ -71,6 +71,9 @@ INSERT INTO obj(cid, no, name, parent, link) VALUES
 INSERT INTO val(obj, attr, value) VALUES
   ('SYLV-1', 'Desc', 'PRD001'),
   ('SYLV-2', 'Desc', 'SYSB/VM01/DRIVE7');
+-- The VM drive shows below its system in the trees (the disk volume shows
+-- in the partition that runs it).
+INSERT INTO link(type, src, dst, flags) VALUES ('RUNC', 'MVSS-2', 'VMPD-1', 3);
 
 INSERT INTO method(id, name, descr) VALUES
   (2801, 'LookupDASD', 'The disk volume of a volume serial'),
@@ -127,6 +130,8 @@ INSERT INTO link_type(code, descr, flags) VALUES
   ('FLDR', 'Regions of an aggregation folder', 0);
 INSERT INTO permit(link_type, src, dst) VALUES ('CFLD', 'CIPX', 'CICF'), ('FLDR', 'CICF', 'CICS');
 INSERT INTO obj(cid, no, name, parent, link) VALUES ('CICF', 1, 'PAYMENTS', 'CIPX-1', 'CFLD');
+-- The folder shows below its CICSPlex in the trees.
+INSERT INTO link(type, src, dst, flags) VALUES ('CFLD', 'CIPX-1', 'CICF-1', 3);
 INSERT INTO link(type, src, dst) VALUES
   ('FLDR', 'CICF-1', 'CICS-1'), ('FLDR', 'CICF-1', 'CICS-2'), ('FLDR', 'CICF-1', 'CICS-3'), ('FLDR', 'CICF-1', 'CICS-4');
 INSERT INTO val(obj, attr, value) VALUES
@@ -175,6 +180,8 @@ INSERT INTO val(obj, attr, value) VALUES
   ('GMSC-1', 'EEhost', 'ee1.prod.example'), ('GMSC-1', 'TCPHost', 'sysa.prod.example'),
   ('GMSC-2', 'Product', 'Performance Monitor'), ('GMSC-2', 'Manufacturer', 'Orbis Data'), ('GMSC-2', 'Version', '1.0'),
   ('GMSC-2', 'TCPHost', 'sysb.prod.example');
+-- The monitor shows below its system in the trees.
+INSERT INTO link(type, src, dst, flags) VALUES ('RUNC', 'MVSS-2', 'GMSC-2', 3);
 
 -- ---------------------------------------------------------------- RODM resources
 -- Resources of the RODM data cache (RDMO), and the status-bearing kind of
@@ -260,6 +267,8 @@ INSERT INTO val(obj, attr, value) VALUES
   ('RDSO-2', 'NetworkID', 'NETA'), ('RDSO-2', 'RegistrationStatus', 3), ('RDSO-2', 'availabilityStatus', 0),
   ('RDSO-3', 'NetworkID', 'NETA'), ('RDSO-3', 'RegistrationStatus', 0),
   ('RDMO-1', 'NetworkID', 'NETA'), ('RDMO-1', 'RegistrationStatus', 1);
+-- The resource of SYSB shows below its system in the trees.
+INSERT INTO link(type, src, dst, flags) VALUES ('RUNC', 'MVSS-2', 'RDSO-3', 3);
 
 INSERT INTO method(id, name, descr) VALUES (2804, 'RODMRegister', 'Register or deregister a RODM resource');
 INSERT INTO param(method, no, name, type, descr, defval) VALUES
@@ -428,6 +437,8 @@ INSERT INTO val(obj, attr, value) VALUES
   ('OS-1', 'Desc', 'Building 4, rack 12'), ('OS-2', 'Desc', 'Building 7, rack 3'),
   ('SNNT-1', 'MonitoringOSID', 2), ('SNNT-1', 'DesiredState', 'SNNT/STCR-1/STTP-2890/T/State'),
   ('SNNT-2', 'MonitoringOSID', 1), ('SNNT-3', 'MonitoringOSID', 0);
+-- NETNODE1 shows below its complex in the trees.
+INSERT INTO link(type, src, dst, flags) VALUES ('RUNC', 'COMP-3', 'SNNT-1', 3);
 
 -- Which classes may hold a class, for the network node page: the one
 -- clause "WHERE cid = '<class>'" on the root.

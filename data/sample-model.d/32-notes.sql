@@ -34,5 +34,17 @@ INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
 INSERT INTO method(id, name, descr) VALUES (3201, 'GetEventHistory', 'The events of an object and its descendants');
 INSERT INTO param(method, no, name, type, descr, defval) VALUES
   ('GetEventHistory', 1, 'MinDateTime', 'varchar', 'Earliest time (YYYY-MM-DD hh:mm:ss), empty for none', ''),
-  ('GetEventHistory', 2, 'MaxDateTime', 'varchar', 'Latest time (YYYY-MM-DD hh:mm:ss), empty for none', '');
+  ('GetEventHistory', 2, 'MaxDateTime', 'varchar', 'Latest time (YYYY-MM-DD hh:mm:ss), empty for none', ''),
+  -- a history longer than the server sends at once is offered by its
+  -- number of events and a handle first; the second call passes rowLimit
+  -- with that handle (rowLimit 0 gives it back)
+  ('GetEventHistory', 3, 'rowLimit', 'int', 'Most events wanted', '0'),
+  ('GetEventHistory', 4, 'handle', 'int', 'Handle of a long history', '0'),
+  ('GetEventHistory', 5, 'matchCount', 'int', 'Events found', '0');
 INSERT INTO bind(cid, method) VALUES ('ROOT', 'GetEventHistory');
+-- unixhost1 went down and up again every hour for twelve and a half days
+-- in November: a history longer than the demo's server sends at once.
+INSERT INTO history(obj, srctime, current_state, desired_state, alert_state)
+  WITH RECURSIVE flap(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM flap WHERE n < 299)
+  SELECT 'UNXH-1', strftime('%Y-%m-%d %H:%M:%S', '2026-11-01 00:00:00', '+' || n || ' hours'),
+         CASE n % 2 WHEN 0 THEN 58 ELSE 57 END, 57, CASE n % 2 WHEN 0 THEN 3 ELSE 1 END FROM flap;

@@ -33,18 +33,30 @@ std::string shown(const std::string& binding) {
     b->objectUuid.clear();
     return b->compose();
 }
+
+// The methods whose long answers are offered by count first.
+constexpr const char* kOfferedByCount[] = {"GetEventHistory"};
+
+// Every method of the server; the options get the handles of large results
+// when they have none, so that every method shares them.
+MethodRegistry serverMethods(ReqSvrServer::Options& o) {
+    if (!o.largeResultHandles) o.largeResultHandles = std::make_shared<LargeResultHandles>();
+    MethodRegistry r = ScheduledCheckMethods::withScheduledCheckMethods(BatchHistoryMethods::withBatchHistoryMethods(GraphMethods::withGraphMethods(EventHistoryMethods::withEventHistoryMethods(ScheduledTaskMethods::withScheduledTaskMethods(ExceptionMethods::withExceptionMethods(BatchMethods::withBatchMethods(DemoMethods::withDemoMethods(
+        CICSStatusMethods::withCICSStatusMethods(AttributePageMethods::withAttributePageMethods(
+        MenuMethods::withMenuMethods(StatusViewMethods::withStatusViewMethods(
+            RowTableMethods::withRowTableMethods(FindObjectsMethods::withFindObjects(HyperMethods::withHyperMethods(
+                StoragePageMethods::withStoragePageMethods(MethodRegistry::withCoreMethods()))),
+                                                 o.largeResultThreshold, o.largeResultHandles)))))))))))));
+    for (const char* name : kOfferedByCount)
+        r.add(name, RowTableMethods::offeredByCount(r.handler(name), o.largeResultThreshold, o.largeResultHandles));
+    return r;
+}
 }  // namespace
 
 ReqSvrServer::ReqSvrServer(ReqSvrStore& store, Options options)
     : m_store(store),
       m_options(std::move(options)),
-      m_service(store, ScheduledCheckMethods::withScheduledCheckMethods(BatchHistoryMethods::withBatchHistoryMethods(GraphMethods::withGraphMethods(EventHistoryMethods::withEventHistoryMethods(ScheduledTaskMethods::withScheduledTaskMethods(ExceptionMethods::withExceptionMethods(BatchMethods::withBatchMethods(DemoMethods::withDemoMethods(
-                           CICSStatusMethods::withCICSStatusMethods(AttributePageMethods::withAttributePageMethods(
-                           MenuMethods::withMenuMethods(StatusViewMethods::withStatusViewMethods(
-                               RowTableMethods::withRowTableMethods(FindObjectsMethods::withFindObjects(HyperMethods::withHyperMethods(
-                                   StoragePageMethods::withStoragePageMethods(MethodRegistry::withCoreMethods()))),
-                                                                    m_options.largeResultThreshold,
-                                                                    m_options.largeResultHandles)))))))))))))),
+      m_service(store, serverMethods(m_options)),
       m_server("qelreqsvr", this) {}
 
 ReqSvrServer::~ReqSvrServer() { Stop(); }

@@ -16,7 +16,7 @@ LargeResultHandles::LargeResultHandles(std::chrono::milliseconds lifetime, Clock
 {
 }
 
-uint32_t LargeResultHandles::issue(const std::string& session, StoreObjId obj, int32_t methodId)
+uint32_t LargeResultHandles::issue(const std::string& session, StoreObjId obj, int32_t methodId, MethodParams inputs)
 {
     const auto now = m_clock();
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -26,22 +26,29 @@ uint32_t LargeResultHandles::issue(const std::string& session, StoreObjId obj, i
         if (RAND_bytes(reinterpret_cast<unsigned char*>(&h), sizeof h) != 1)
             throw std::runtime_error("no random result handle");
         if (h == 0 || m_entries.count(h)) continue;
-        m_entries[h] = Entry{session, obj, methodId, now + m_lifetime};
+        m_entries[h] = Entry{session, obj, methodId, now + m_lifetime, std::move(inputs)};
         return h;
     }
 }
 
 bool LargeResultHandles::redeem(uint32_t handle, const std::string& session, StoreObjId obj, int32_t methodId)
 {
+    return take(handle, session, obj, methodId).has_value();
+}
+
+std::optional<MethodParams> LargeResultHandles::take(uint32_t handle, const std::string& session, StoreObjId obj,
+                                                     int32_t methodId)
+{
     const auto now = m_clock();
     std::lock_guard<std::mutex> lock(m_mutex);
     pruneLocked(now);
     auto it = m_entries.find(handle);
     // Another session's handle is not this caller's to spend.
-    if (it == m_entries.end() || it->second.session != session) return false;
-    const bool ok = it->second.obj == obj && it->second.methodId == methodId;
+    if (it == m_entries.end() || it->second.session != session) return std::nullopt;
+    std::optional<MethodParams> inputs;
+    if (it->second.obj == obj && it->second.methodId == methodId) inputs = std::move(it->second.inputs);
     m_entries.erase(it);
-    return ok;
+    return inputs;
 }
 
 size_t LargeResultHandles::outstanding() const
@@ -149,41 +156,88 @@ MethodTable rowsOf(const ReqSvrStore& store, const std::vector<StoreObject>& obj
     return t;
 }
 
-int statusRows(const std::shared_ptr<LargeResultHandles>& handles, uint32_t threshold, ReqSvrStore& store,
-               MethodCall& call)
+// The notice of a large result: the row parameter without a value, the
+// number of matches and the handle that fetches them.
+void answerNotice(MethodCall& call, int rowNumber, int countNumber, int handleNumber, size_t matches, uint32_t handle)
 {
-    auto rowLimit = findParamValue(call.in, RowLimit);
-    auto handle = findParamValue(call.in, Handle);
+    MethodParamValue empty;
+    empty.number = rowNumber;
+    empty.kind = MethodParamValue::Empty;
+    call.out.push_back(std::move(empty));
+    call.out.push_back(
+        MethodParamValue::ofValue(countNumber, StoreValue::ofLong(static_cast<int64_t>(matches), StoreValue::ULong)));
+    call.out.push_back(MethodParamValue::ofValue(handleNumber, StoreValue::ofLong(handle, StoreValue::ULong)));
+}
+
+// The rowLimit and handle of a second call: nothing when the call has
+// neither; false (and the call refused) when they are not a pair of numbers.
+bool secondCall(MethodCall& call, int limitNumber, int handleNumber, std::optional<StoreValue>& rowLimit,
+                std::optional<StoreValue>& handle)
+{
+    rowLimit = findParamValue(call.in, limitNumber);
+    handle = findParamValue(call.in, handleNumber);
+    if (!rowLimit && !handle) return true;
+    if (rowLimit && handle && rowLimit->isInteger() && handle->isInteger() && rowLimit->i >= 0) return true;
+    call.message = "Unknown or expired result handle";
+    return false;
+}
+
+// Every object below the object, one row each.
+int statusRows(ReqSvrStore& store, MethodCall& call)
+{
     if (!store.findObj(call.obj)) {
         call.message = "No such object";
         return RET_NOTFOUND;
     }
-    if (rowLimit || handle) {
-        if (!rowLimit || !handle || !rowLimit->isInteger() || !handle->isInteger() || rowLimit->i < 0 ||
-            !handles->redeem(static_cast<uint32_t>(handle->i), call.session, call.obj, call.methodId)) {
-            call.message = "Unknown or expired result handle";
-            return RET_REFUSED;
-        }
-        if (rowLimit->i == 0) return RET_OK;  // given back: nothing to send
-    }
     const auto objects = store.findDescendents(call.obj, {}, "");
-    if (!handle && threshold > 0 && objects.size() > threshold) {
-        MethodParamValue empty;
-        empty.number = RowLimit;
-        empty.kind = MethodParamValue::Empty;
-        call.out.push_back(std::move(empty));
-        call.out.push_back(MethodParamValue::ofValue(
-            MatchCount, StoreValue::ofLong(static_cast<int64_t>(objects.size()), StoreValue::ULong)));
-        const uint32_t h = handles->issue(call.session, call.obj, call.methodId);
-        call.out.push_back(MethodParamValue::ofValue(Handle, StoreValue::ofLong(h, StoreValue::ULong)));
-        return RET_OK;
-    }
-    const size_t limit = rowLimit ? static_cast<size_t>(rowLimit->i) : objects.size();
-    call.out.push_back(MethodParamValue::ofTable(1, rowsOf(store, objects, limit)));
+    call.out.push_back(MethodParamValue::ofTable(1, rowsOf(store, objects, objects.size())));
     return RET_OK;
 }
 
 }  // namespace
+
+MethodRegistry::Handler offeredByCount(MethodRegistry::Handler handler, uint32_t threshold,
+                                       std::shared_ptr<LargeResultHandles> handles)
+{
+    if (!handles) handles = std::make_shared<LargeResultHandles>();
+    return [handler = std::move(handler), threshold, handles](ReqSvrStore& store, MethodCall& call) {
+        int limitNo = 0, handleNo = 0, countNo = 0;
+        if (const auto* declared = call.catalog ? call.catalog->methodParams(call.methodId) : nullptr)
+            for (const CatalogParam& p : *declared) {
+                if (p.name == "rowLimit") limitNo = p.number;
+                if (p.name == "handle") handleNo = p.number;
+                if (p.name == "matchCount") countNo = p.number;
+            }
+        if (!limitNo || !handleNo || !countNo) return handler(store, call);
+        std::optional<StoreValue> rowLimit, handle;
+        if (!secondCall(call, limitNo, handleNo, rowLimit, handle)) return static_cast<int>(RET_REFUSED);
+        if (handle) {
+            auto inputs = handles->take(static_cast<uint32_t>(handle->i), call.session, call.obj, call.methodId);
+            if (!inputs) {
+                call.message = "Unknown or expired result handle";
+                return static_cast<int>(RET_REFUSED);
+            }
+            if (rowLimit->i == 0) return static_cast<int>(RET_OK);  // given back: nothing to send
+            call.in = std::move(*inputs);
+        }
+        const MethodParams inputs = call.in;
+        const int r = handler(store, call);
+        auto table = std::find_if(call.out.begin(), call.out.end(),
+                                  [](const MethodParamValue& p) { return p.kind == MethodParamValue::ResultTable; });
+        if (r != RET_OK || table == call.out.end()) return r;
+        if (handle) {
+            if (table->table.rows.size() > static_cast<size_t>(rowLimit->i)) table->table.rows.resize(rowLimit->i);
+            return r;
+        }
+        if (threshold == 0 || table->table.rows.size() <= threshold) return r;
+        const size_t matches = table->table.rows.size();
+        const int rowNumber = table->number;
+        call.out.clear();
+        answerNotice(call, rowNumber, countNo, handleNo, matches,
+                     handles->issue(call.session, call.obj, call.methodId, inputs));
+        return r;
+    };
+}
 
 int64_t stateOfPath(const std::string& path, const std::string& stateClass)
 {
@@ -199,10 +253,7 @@ int64_t stateOfPath(const std::string& path, const std::string& stateClass)
 MethodRegistry withRowTableMethods(MethodRegistry registry, uint32_t threshold,
                                    std::shared_ptr<LargeResultHandles> handles)
 {
-    if (!handles) handles = std::make_shared<LargeResultHandles>();
-    registry.add(kMethodName, [handles, threshold](ReqSvrStore& store, MethodCall& call) {
-        return statusRows(handles, threshold, store, call);
-    });
+    registry.add(kMethodName, offeredByCount(&statusRows, threshold, std::move(handles)));
     return registry;
 }
 

@@ -29,12 +29,15 @@ public:
 
     explicit LargeResultHandles(std::chrono::milliseconds lifetime = std::chrono::minutes(10), Clock clock = nullptr);
 
-    // A new handle for the session's call on the object.
-    uint32_t issue(const std::string& session, StoreObjId obj, int32_t methodId);
+    // A new handle for the session's call on the object, keeping the
+    // call's inputs.
+    uint32_t issue(const std::string& session, StoreObjId obj, int32_t methodId, MethodParams inputs = {});
     // Takes the handle back: true when it was given for this session, object
     // and method and has not expired (it is gone either way, unless it
     // belongs to another session).
     bool redeem(uint32_t handle, const std::string& session, StoreObjId obj, int32_t methodId);
+    // The same, with the inputs of the call it was given for.
+    std::optional<MethodParams> take(uint32_t handle, const std::string& session, StoreObjId obj, int32_t methodId);
     size_t outstanding() const;
 
 private:
@@ -43,6 +46,7 @@ private:
         StoreObjId obj;
         int32_t methodId;
         std::chrono::steady_clock::time_point expires;
+        MethodParams inputs;
     };
     void pruneLocked(std::chrono::steady_clock::time_point now);
 
@@ -60,6 +64,14 @@ enum Param : int { RowLimit = 1, Handle = 2, MatchCount = 3 };
 // handles the method keeps its own.
 MethodRegistry withRowTableMethods(MethodRegistry registry, uint32_t threshold,
                                    std::shared_ptr<LargeResultHandles> handles = nullptr);
+
+// A method whose answer is a table offered by count above the threshold (0:
+// never), by the method's own parameters "rowLimit", "handle" and
+// "matchCount" as above: the handle keeps the first call's inputs, so that
+// the second call fetches at most rowLimit rows of what the first one
+// found. A method that does not declare the three runs as it is.
+MethodRegistry::Handler offeredByCount(MethodRegistry::Handler handler, uint32_t threshold,
+                                       std::shared_ptr<LargeResultHandles> handles);
 
 // The number of the state object of a class on a link path to it
 // ("GENC/STCR-1/ALRS-3/T/Desc" gives 3 for "ALRS"); 0 for any other text.

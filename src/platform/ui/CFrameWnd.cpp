@@ -16,6 +16,16 @@
 
 namespace {
 
+// Installs an application-wide event filter of the kind once.
+template <class Filter>
+void InstallOnce()
+{
+    static QPointer<Filter> s_filter;
+    if (s_filter || !qApp) return;
+    s_filter = new Filter(qApp);
+    qApp->installEventFilter(s_filter);
+}
+
 // The notification code of a command that came from an accelerator.
 constexpr UINT kAcceleratorCode = 1;
 
@@ -37,13 +47,33 @@ public:
         if (type == QEvent::KeyPress) frame->TranslateAccelerator(key->keyCombination());
         return true;
     }
+};
 
-    static void Install()
+// The view of a widget (the nearest window up from it that is a view)
+// becomes its frame's active view.
+void ActivateViewOf(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        auto* view = dynamic_cast<CView*>(CWnd::FromWidget(w));
+        if (!view) continue;
+        CFrameWnd* frame = view->GetParentFrame();
+        if (frame && view != frame->GetActiveView()) frame->SetActiveView(view);
+        return;
+    }
+}
+
+// A click in a view makes it its frame's active view, as a mouse activation
+// does, whether or not the click moves the focus (a pane of a split that is
+// clicked while its window is not the active one keeps no focus).
+class ViewClickFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        static QPointer<AcceleratorKeyFilter> s_filter;
-        if (s_filter || !qApp) return;
-        s_filter = new AcceleratorKeyFilter(qApp);
-        qApp->installEventFilter(s_filter);
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && watched->isWidgetType())
+            ActivateViewOf(static_cast<QWidget*>(watched));
+        return false;
     }
 };
 
@@ -84,18 +114,19 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD, CWnd* pParentWnd, CCreateCont
 
 void CFrameWnd::TrackFocus()
 {
-    // The view that takes the focus becomes the frame's active view.
+    // The view that takes the focus, or is clicked, becomes the frame's
+    // active view.
     const HWND self = GetSafeHwnd();
     QObject::connect(qApp, &QApplication::focusChanged, GetWidget(), [self](QWidget*, QWidget* now) {
         auto* frame = dynamic_cast<CFrameWnd*>(FromHandle(self));
-        if (!frame) return;
-        for (QWidget* w = now; w; w = w->parentWidget()) {
+        for (QWidget* w = now; frame && w; w = w->parentWidget()) {
             auto* view = dynamic_cast<CView*>(FromWidget(w));
             if (!view) continue;
-            if (view->GetParentFrame() == frame && view != frame->GetActiveView()) frame->SetActiveView(view);
+            if (view->GetParentFrame() == frame) ActivateViewOf(w);
             return;
         }
     });
+    InstallOnce<ViewClickFilter>();
 }
 
 BOOL CFrameWnd::OnCreateClient(CCreateContext* pContext)
@@ -210,7 +241,7 @@ BOOL CFrameWnd::LoadAccelTable(UINT nIDResource)
 {
     m_accelTable = AcceleratorTables::Load(nIDResource);
     if (m_accelTable.IsEmpty()) return FALSE;
-    AcceleratorKeyFilter::Install();
+    InstallOnce<AcceleratorKeyFilter>();
     return TRUE;
 }
 

@@ -50,6 +50,17 @@ const std::vector<Stop> kOperatorStops = {
 #define PROPERTIES(picture, path, shows) \
     Stop { picture, {ENTERPRISE, {S::Select, path}, {S::Context, "Properties..."}}, {"CPsObjProperties", "", shows} }
 
+// A page of the sheet of an object of the enterprise: the sheet's title
+// names the object, the page shows a value of it.
+#define PAGE(picture, path, tab, title, shows)                                                                \
+    Stop                                                                                                    \
+    {                                                                                                       \
+        picture, {ENTERPRISE, {S::Select, path}, {S::Context, "Properties..."}, {S::Tab, tab}},               \
+        {                                                                                                   \
+            "CPsObjProperties", title, shows                                                                \
+        }                                                                                                   \
+    }
+
 // A status view of an object of the enterprise, from a menu of the frame.
 #define STATUS(picture, path, item, cls, title, shows, rows) \
     Stop { picture, {ENTERPRISE, {S::Select, path}, {S::Menu, item}}, {cls, title, shows, rows} }
@@ -83,12 +94,15 @@ const std::vector<Stop> kAdminStops = {
      {"CBatchCycleView", "Batch Management Summary", "Daily 18:30", 2}},
     {"batch-cycle-sets",
      {ENTERPRISE, {S::Select, "SYSB"}, {S::Context, "Batch Cycle Sets..."}},
-     {"CBatchCycleSetView", "Batch Management Summary", "SYSB Production Batch", 1},
-     "the sample lists the filter state \"<All States>\" last, so the view selects states no set is in"},
+     {"CBatchCycleSetView", "Batch Management Summary", "PRODB", 1}},
     {"batch-cycle-history",
      {ENTERPRISE, {S::Select, "SYSB"}, {S::Context, "Batch Management Summary..."}, {S::Row, ""},
       {S::RowContext, "View>Schedule History..."}, {S::Choose, "All"}, {S::Button, "Refresh"}},
      {"CBatchCycleHistView", "Batch Schedule History", "TRADING SETTLEMENT", 1}},
+    {"batch-job-history",
+     {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Batch Management Summary..."}, {S::Row, "Mon-Fri 22:00"},
+      {S::Row, "AEXTRACT"}, {S::RowContext, "View>Schedule History..."}, {S::Choose, "All"}, {S::Button, "Refresh"}},
+     {"CBatchCycleJobHistView", "Batch Job History", "AEXTRACT is BATC_RUNNING", 1}},
     {"reschedule-cycles",
      {ENTERPRISE, {S::Select, "SYSB"}, {S::Context, "Batch Management Summary..."}, {S::Row, ""},
       {S::RowContext, "Offset Scheduled Time(s)..."}},
@@ -182,6 +196,15 @@ const std::vector<Stop> kAdminStops = {
     PROPERTIES("properties-unix-host", "unixhost1", "unixhost1"),
     PROPERTIES("properties-sms-package", "Office Suite 2026", "Office Suite 2026"),
     PROPERTIES("properties-sms-site-folder", "Central Site A01>Central Workstations", "Central Workstations"),
+    // Objects that hang below their hosts by links of their own kind, each
+    // on the page of its kind.
+    PAGE("page-disk-volume", "CEC1>PRODLP1>PRD001", "Attributes", "PRD001", "PRD001"),
+    PAGE("page-db2-subsystem", "CEC1>PRODLP1>DB2A", "Attributes", "DB2A", "DB2A"),
+    PAGE("page-cics-folder", "PLEXPROD>PAYMENTS", "Attributes", "PAYMENTS", "CICSP*"),
+    PAGE("page-managed-product", "SYSB>MONITOR", "Attributes", "MONITOR", "Performance Monitor"),
+    PAGE("page-rodm-resource", "SYSB>NETA.LU0003", "RODM", "NETA.LU0003", "NETA"),
+    PAGE("page-vm-physical-drive", "SYSB>DRIVE7", "Attributes", "DRIVE7", "DRIVE7"),
+    PAGE("page-network-node", "PLEXN1>NETNODE1", "Attributes", "NETNODE1", "Building 7, rack 3"),
     // The status views of the current object, from the LOB tree's View menu
     // and from the objects' own menus.
     {"file-status",
@@ -207,6 +230,12 @@ const std::vector<Stop> kAdminStops = {
     {"event-history",
      {ENTERPRISE, {S::Select, "SYSA"}, {S::Menu, "View>Event History..."}, {S::Choose, "All"}, {S::Button, "Refresh"}},
      {"CEventHistoryView", "Event History", "PAYROLL NIGHTLY is BTCY_COMPLETED", 5}},
+    // A history longer than the server sends at once: the console asks how
+    // many events to fetch.
+    {"large-result",
+     {ENTERPRISE, {S::Select, "unixhost1"}, {S::Menu, "View>Event History..."}, {S::Choose, "All"},
+      {S::Button, "Refresh"}},
+     {"CLargeResultSetDlg", "Retrieve Large Result Set", "of 300 objects."}},
     STATUS("scheduled-checks", "SYSA", "View>Scheduled Checks...", "CScheduledChecksView", "Scheduled Checks", "ABILLING END", 2),
     STATUS("scheduled-rule-checks", "SYSA", "View>Scheduled Rule Checks...", "CScheduledRuleChecksView",
            "Scheduled Checks", "Nightly payroll must start", 2),
@@ -299,22 +328,7 @@ const std::map<std::string, std::string> kAllowList = {
 };
 
 // Windows that the console cannot open yet, each with what is missing.
-const std::map<std::string, std::string> kNotReachableYet = {
-    // views
-    {"QELBatchCycleJobHist.Document",
-     "Schedule History... on a job row of the Batch Management Summary goes to the frame's active view, the cycle "
-     "pane, and opens the cycle's history: the tour's click on the job pane does not make it the active view"},
-    // pages no class of the sample lists, or whose class has no object in a tree
-    {"CreatePgDASD", "the disk volumes hang below their systems by a link the trees do not show"},
-    {"CreatePgDB2", "the DB2 subsystems hang below their systems by a link the trees do not show"},
-    {"CreatePgCICSFolder", "the aggregation folder hangs below its CICSPlex by a link the trees do not show"},
-    {"CreatePgGMSC", "the products hang below their systems by a link the trees do not show"},
-    {"CreatePgRODM", "the RODM resources hang below their systems by a link the trees do not show"},
-    {"CreatePgVMPhysicalDrive", "the VM drive hangs below its system by a link the trees do not show"},
-    {"CreatePgSNNT", "the network nodes hang by links the trees do not show"},
-    // dialogs
-    {"CLargeResultSetDlg", "no method of the sample answers more rows than the console asks about"},
-};
+const std::map<std::string, std::string> kNotReachableYet = {};
 
 // The page-factory table of the console: its names and the page class each
 // makes, read from the table's source; every name must be one the console

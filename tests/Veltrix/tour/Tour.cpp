@@ -285,6 +285,8 @@ bool Console::Start(const char* user, const char* password)
         ReqSvrServer::Options o;
         o.localEndpoint = "veltrix-reqsvr";
         o.probeInterval = std::chrono::milliseconds(0);
+        // As the demo's server: long histories are offered by count first.
+        o.largeResultThreshold = 250;
         s->reqsvr = std::make_unique<ReqSvrServer>(*s->store, o);
         s->multicaster = std::make_unique<MulticasterServer>(MulticasterServer::Options{});
         if (!s->reqsvr->Start() || !s->multicaster->Start()) {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "EventHistoryMethods.h"
+#include "RowTableMethods.h"
 #include "StoreFixture.h"
 
 namespace {
@@ -72,6 +73,58 @@ TEST_F(GetEventHistory, ABoundThatIsNotATimeIsRefused)
         EXPECT_EQ(run(cycle(), bad, ""), RET_REFUSED) << bad;
         EXPECT_EQ(run(cycle(), "", bad), RET_REFUSED) << bad;
     }
+}
+
+// Offered by count above the server's threshold: the notice names the
+// events the period holds; the handle fetches them once, for the period
+// first asked, and goes back unspent with a row limit of 0.
+TEST_F(GetEventHistory, ALongHistoryIsOfferedByCountAndFetchedForThePeriodFirstAsked)
+{
+    auto handles = std::make_shared<LargeResultHandles>();
+    MethodRegistry registry = ::EventHistoryMethods::withEventHistoryMethods(MethodRegistry::withCoreMethods());
+    registry.add("GetEventHistory", RowTableMethods::offeredByCount(registry.handler("GetEventHistory"), 250, handles));
+    const StoreObjId host = store->findObjByName("UNXH", "unixhost1")->id;
+    auto call = [&](MethodParams in) {
+        MethodCall c;
+        c.session = "s1";
+        c.user = "operator";
+        c.authority = 1;
+        c.obj = host;
+        c.methodId = store->methodId("GetEventHistory").value_or(0);
+        c.in = std::move(in);
+        c.status = static_cast<uint32_t>(registry.invoke(*store, c));
+        return c;
+    };
+    auto text = [](int n, const char* t) { return MethodParamValue::ofValue(n, StoreValue::ofText(t)); };
+    auto number = [](int n, int64_t v) { return MethodParamValue::ofValue(n, StoreValue::ofLong(v, StoreValue::ULong)); };
+    // Twelve days of hourly changes: 288 events, more than 250.
+    const MethodCall notice = call({text(1, "2026-11-01 00:00:00"), text(2, "2026-11-12 23:59:59")});
+    ASSERT_EQ(notice.status, static_cast<uint32_t>(RET_OK));
+    ASSERT_EQ(notice.out.size(), 3u);
+    EXPECT_EQ(notice.out[0].kind, MethodParamValue::Empty);
+    EXPECT_EQ(notice.out[1].number, 5);
+    EXPECT_EQ(notice.out[1].value.i, 288);
+    EXPECT_EQ(notice.out[2].number, 4);
+    const int64_t handle = notice.out[2].value.i;
+    const MethodCall some = call({number(3, 100), number(4, handle)});
+    ASSERT_EQ(some.status, static_cast<uint32_t>(RET_OK));
+    ASSERT_EQ(some.out.size(), 1u);
+    EXPECT_EQ(some.out[0].table.rows.size(), 100u);
+    EXPECT_EQ(call({number(3, 100), number(4, handle)}).status, static_cast<uint32_t>(RET_REFUSED)) << "spent";
+    const MethodCall all = call({text(1, "2026-11-01 00:00:00"), text(2, "2026-11-12 23:59:59")});
+    ASSERT_EQ(all.out.size(), 3u);
+    const MethodCall every = call({number(3, 1000), number(4, all.out[2].value.i)});
+    ASSERT_EQ(every.out.size(), 1u);
+    EXPECT_EQ(every.out[0].table.rows.size(), 288u) << "the period of the first call";
+    // A day's changes come whole; a cancelled notice leaves no handle.
+    EXPECT_EQ(call({text(1, "2026-11-02 00:00:00"), text(2, "2026-11-02 23:59:59")}).out.front().table.rows.size(), 24u);
+    const MethodCall again = call({text(1, ""), text(2, "")});
+    ASSERT_EQ(again.out.size(), 3u);
+    EXPECT_EQ(again.out[1].value.i, 300);
+    const MethodCall cancel = call({number(3, 0), number(4, again.out[2].value.i)});
+    EXPECT_EQ(cancel.status, static_cast<uint32_t>(RET_OK));
+    EXPECT_TRUE(cancel.out.empty());
+    EXPECT_EQ(handles->outstanding(), 0u);
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QToolBar>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QApplication>
 #include <QSplitter>
 #include <string>
 #include <vector>
@@ -137,6 +140,22 @@ protected:
         EXPECT_EQ(CTestView::s_alive, 0);
     }
     int SubWindows() const { return static_cast<int>(frame.GetMdiArea()->subWindowList().size()); }
+    // A document kept by the test and a child frame of the test's frame,
+    // with a splitter that makes views of the test's view class for it.
+    struct SplitFrame {
+        explicit SplitFrame(DocViewTest& test) : doc(test.tmpl->CreateNewDocument()), child(new CMDIChildWnd)
+        {
+            if (doc) doc->m_bAutoDelete = FALSE;
+            child->m_bAutoDelete = TRUE;
+            child->LoadFrame(IDR_TESTDOC, 0, &test.frame, nullptr);
+            context.m_pNewViewClass = RUNTIME_CLASS(CTestView);
+            context.m_pCurrentDoc = doc;
+        }
+        CDocument* doc;
+        CMDIChildWnd* child;
+        CCreateContext context;
+        CSplitterWnd splitter;
+    };
 
     CWinApp app;
     uitest::MdiTestFrame frame;
@@ -313,17 +332,12 @@ TEST_F(DocViewTest, CommandsGoFromViewToDocumentTemplateFramesAndApplication)
 
 TEST_F(DocViewTest, DynamicSplitterGrowsToItsMaximumWithViewsOfTheSameDocument)
 {
-    CDocument* doc = tmpl->CreateNewDocument();
-    ASSERT_NE(doc, nullptr);
-    doc->m_bAutoDelete = FALSE;
-    auto* child = new CMDIChildWnd;
-    child->m_bAutoDelete = TRUE;
-    ASSERT_TRUE(child->LoadFrame(IDR_TESTDOC, 0, &frame, nullptr));
-    CCreateContext context;
-    context.m_pNewViewClass = RUNTIME_CLASS(CTestView);
-    context.m_pCurrentDoc = doc;
-    CSplitterWnd splitter;
-    ASSERT_TRUE(splitter.Create(child, 2, 2, QSize(10, 10), &context));
+    SplitFrame split(*this);
+    ASSERT_TRUE(split.doc && split.child->GetWidget());
+    CDocument* doc = split.doc;
+    CMDIChildWnd* child = split.child;
+    CSplitterWnd& splitter = split.splitter;
+    ASSERT_TRUE(splitter.Create(child, 2, 2, QSize(10, 10), &split.context));
     EXPECT_TRUE(splitter.IsDynamic());
     EXPECT_EQ(child->GetClientWindow()->centralWidget(), splitter.GetWidget());
     EXPECT_EQ(doc->GetViews().size(), 1u);
@@ -352,6 +366,40 @@ TEST_F(DocViewTest, DynamicSplitterGrowsToItsMaximumWithViewsOfTheSameDocument)
     uitest::ProcessEvents();
     EXPECT_EQ(doc->GetViews().size(), 1u);
     EXPECT_EQ(CTestView::s_alive, 1);
+    child->DestroyWindow();
+    uitest::ProcessEvents();
+    delete doc;
+}
+
+TEST_F(DocViewTest, AClickInAPaneMakesItTheActiveViewWithoutTheFocus)
+{
+    SplitFrame split(*this);
+    ASSERT_TRUE(split.doc && split.child->GetWidget());
+    CDocument* doc = split.doc;
+    CMDIChildWnd* child = split.child;
+    CSplitterWnd& splitter = split.splitter;
+    ASSERT_TRUE(splitter.Create(child, 2, 1, QSize(10, 10), &split.context));
+    ASSERT_TRUE(splitter.SplitRow(50));
+    auto* top = dynamic_cast<CView*>(splitter.GetPane(0, 0));
+    auto* bottom = dynamic_cast<CView*>(splitter.GetPane(1, 0));
+    ASSERT_TRUE(top && bottom);
+    child->SetActiveView(top, FALSE);
+    // A list inside the lower pane, as a form view holds one.
+    auto* list = new QListWidget(bottom->GetWidget());
+    list->addItem("row");
+    list->setFocusPolicy(Qt::NoFocus);
+    auto press = [](QWidget* w, Qt::MouseButton button) {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), button, button,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    press(list->viewport(), Qt::RightButton);
+    EXPECT_EQ(child->GetActiveView(), bottom);
+    press(top->GetWidget(), Qt::LeftButton);
+    EXPECT_EQ(child->GetActiveView(), top);
+    // A click outside every view changes nothing.
+    press(child->GetWidget(), Qt::LeftButton);
+    EXPECT_EQ(child->GetActiveView(), top);
     child->DestroyWindow();
     uitest::ProcessEvents();
     delete doc;
