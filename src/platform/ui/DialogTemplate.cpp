@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
@@ -22,6 +23,7 @@
 #include "CSpinButtonCtrl.h"
 
 #include "CWnd.h"
+#include "LayoutMetrics.h"
 
 namespace {
 
@@ -180,6 +182,19 @@ QLabel* DialogTemplate::Static(int id, const QELString& text, DWORD style) {
     }
     Place(label, id, style, false);
     return label;
+}
+
+void DialogTemplate::AlignLabelWidths(std::initializer_list<QLabel*> labels, int width) {
+    // A minimum width set on a label stands in for its text's width in the
+    // layout: take the texts' widths into it.
+    int widest = 0;
+    for (QLabel* label : labels)
+        if (label) widest = std::max({widest, label->sizeHint().width(), LayoutMetrics::ScaledWidth(width, label->font())});
+    for (QLabel* label : labels)
+        if (label) {
+            label->setMaximumWidth(QWIDGETSIZE_MAX);
+            label->setMinimumWidth(widest);
+        }
 }
 
 QLineEdit* DialogTemplate::Edit(int id, DWORD style) {
