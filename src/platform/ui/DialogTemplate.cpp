@@ -116,7 +116,11 @@ void DialogTemplate::BeginColumn() { Push(new QVBoxLayout); }
 void DialogTemplate::BeginForm() { Push(new QFormLayout); }
 
 QGroupBox* DialogTemplate::BeginGroup(int id, const QELString& text, DWORD style) {
-    auto* group = new QGroupBox(Q(text));
+    // Some titles end in a blank that set the frame's line off the text; a
+    // group box here keeps its own gap, and the blank would only widen the title.
+    QString title = Q(text);
+    while (title.endsWith(' ')) title.chop(1);
+    auto* group = new QGroupBox(title);
     Place(group, id, style, false);
     auto* inner = new QVBoxLayout(group);
     m_layouts.push_back(inner);

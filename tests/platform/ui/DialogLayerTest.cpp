@@ -49,7 +49,7 @@ void BuildSettings(DialogTemplate& t) {
     t.Static(IDC_STATIC, "&Ratio:");
     t.Edit(IDC_RATIO);
     t.End();
-    t.BeginGroup(IDC_GROUP, "Mode");
+    t.BeginGroup(IDC_GROUP, "Mode ");  // a resource title may end in a blank
     t.BeginRow();
     t.Radio(IDC_MODE_A, "A", WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON);
     t.Radio(IDC_MODE_B, "B");
@@ -147,6 +147,7 @@ TEST_F(DialogLayerTest, ControlsAreFoundByIdAcrossLayoutsButNotInsideEmbeddedFor
     }
     EXPECT_EQ(dlg.GetDlgItem(4242), nullptr);
     EXPECT_EQ(dlg.GetWidget()->windowTitle(), "Settings");
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_GROUP), "Mode");  // without the blank, which would only widen it
     EXPECT_EQ(dlg.GetDefID(), static_cast<UINT>(IDOK));
     EXPECT_EQ(dlg.m_init, 1);
 
