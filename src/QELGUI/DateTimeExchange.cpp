@@ -8,6 +8,7 @@
 #include "DateTimePickerWidget.h"
 #include "QELVariant.h"
 #include "SGSDateTimeCtrl.h"
+#include "SystemTimeConversion.h"
 
 void DDX_QELDateTimePicker(CDataExchange* pDX, int nIDC, QELSystemTime& value)
 {
@@ -42,9 +43,8 @@ bool ShowSystemTimeValue(const QELVariant& value, SGSDateTimeCtrl& control, QDat
 {
     if (value.type() != QELV_QELSystemTime) return false;
     const QELSystemTime time = value.isNull() ? QELSystemTime() : value.asQELSystemTime();
-    out = time.isNull() ? QDateTime()
-                        : QDateTime(QDate(time.year(), time.month(), time.day()),
-                                    QTime(time.hour(), time.minute(), time.second(), time.milliseconds()));
+    // As written, without a zone: a time the local clocks skip stays shown.
+    out = SystemTimeToQDateTime(time, Qt::UTC);
     const bool lock = time.isNull() || locked;
     if (lock) {
         control.SetProperty(SGSDateTimeCtrl::ForeColor,

@@ -238,7 +238,7 @@ TEST(SGSDateTimeCtrl, ATimeAttributeIsShownLockedWhenNullOrReadOnly)
     };
     const uint text = colour(QPalette::WindowText), face = colour(QPalette::Button), window = colour(QPalette::Base);
     const QELSystemTime when(2026, 12, 14, 8, 30, 5, 250);
-    const QDateTime whenShown(QDate(2026, 12, 14), QTime(8, 30, 5, 250));
+    const QDateTime whenShown(QDate(2026, 12, 14), QTime(8, 30, 5, 250), Qt::UTC);  // as written, no zone
     struct Case {
         const char* what;
         QELVariant value;
@@ -302,6 +302,12 @@ TEST(SGSDateTimeCtrl, ATimeInTheGapOfTheClocksIsShownAsGiven)
         EXPECT_EQ(dlg.sgs->GetProperty(SGSDateTimeCtrl::DisplayString).toString(),
                   "03/29/2026 " + t.toString("HH:mm:ss"));
     }
+    // A time attribute in the gap is shown, and handed out, as the model has it.
+    QDateTime out;
+    ASSERT_TRUE(ShowSystemTimeValue(QELVariant(QELSystemTime(2026, 3, 29, 2, 30, 0, 500)), *dlg.sgs, out, true));
+    ASSERT_TRUE(out.isValid());
+    EXPECT_EQ(out.time(), QTime(2, 30, 0, 500));
+    EXPECT_EQ(dlg.sgs->GetProperty(SGSDateTimeCtrl::DisplayString).toString(), "03/29/2026 02:30:00");
 }
 
 TEST(DateTimeExchange, LoadsAndSavesBothControls)

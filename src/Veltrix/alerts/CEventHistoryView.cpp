@@ -22,6 +22,7 @@
 #include "ResourceIds.h"
 #include "SGSDateTimeCtrl.h"
 #include "StatusMethodCall.h"
+#include "SystemTimeConversion.h"
 #include "StateListIds.h"
 
 IMPLEMENT_DYNCREATE(CEventHistoryView, CQELVMethodView)
@@ -239,10 +240,7 @@ void CEventHistoryView::OnPeriodChange()
         const bool none = time->isNull();
         field->SetProperty(SGSDateTimeCtrl::Enabled, !none);
         field->SetProperty(SGSDateTimeCtrl::Locked, none);
-        field->SetProperty(SGSDateTimeCtrl::Value,
-                           none ? QDateTime()
-                                : QDateTime(QDate(time->year(), time->month(), time->day()),
-                                            QTime(time->hour(), time->minute(), time->second()), Qt::UTC));
+        field->SetProperty(SGSDateTimeCtrl::Value, SystemTimeToQDateTime(*time, Qt::UTC));
     }
 }
 

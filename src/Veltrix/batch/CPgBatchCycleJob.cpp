@@ -20,6 +20,7 @@
 #include "ResourceIds.h"
 #include "SGSDateTimeCtrl.h"
 #include "StringTable.h"
+#include "SystemTimeConversion.h"
 #include "WindowMessages.h"
 
 namespace {
@@ -64,13 +65,6 @@ RPQELLOBObj StateObj(uint32_t number)
     return Counted(dynamic_cast<QELLOBObj*>(model->findObj(ObjID(number, sttp->cno))));
 }
 
-// A time as its date-time field shows it; a null time shows empty.
-QDateTime AsDateTime(const QELSystemTime& time)
-{
-    return time.isNull() ? QDateTime()
-                         : QDateTime(QDate(time.year(), time.month(), time.day()),
-                                     QTime(time.hour(), time.minute(), time.second()));
-}
 }  // namespace
 
 const tagHELPTOPIC_ENTRY CPgBatchCycleJob::m_HelpTopicEntries[] = {
@@ -203,7 +197,7 @@ BOOL CPgBatchCycleJob::LoadPage()
             }
         m_start = m_stop = QDateTime();
         for (auto [name, time] : {std::pair{"starttime", &m_start}, {"stoptime", &m_stop}})
-            if (const QELVField* f = Present(*obj, name)) *time = AsDateTime(f->asQELSystemTime());
+            if (const QELVField* f = Present(*obj, name)) *time = SystemTimeToQDateTime(f->asQELSystemTime(), Qt::UTC);
         return TRUE;
     });
     UpdateData(FALSE);

@@ -11,6 +11,7 @@
 #include "QELLightweightLOBObj.h"
 #include "QELMetaDatabase.h"
 #include "QELMetaRows.h"
+#include "SystemTimeConversion.h"
 
 namespace {
 CSchedChecksListCtrl::Clock& TheClock()
@@ -22,8 +23,7 @@ CSchedChecksListCtrl::Clock& TheClock()
 // The seconds of a naive time on the calendar alone (no zone, no clock changes).
 long long NaiveSeconds(const QELSystemTime& t)
 {
-    return QDateTime(QDate(t.year(), t.month(), t.day()), QTime(t.hour(), t.minute(), t.second()), Qt::UTC)
-        .toSecsSinceEpoch();
+    return SystemTimeToQDateTime(t, Qt::UTC).toSecsSinceEpoch();
 }
 
 const QELVField* Field(const QELAttributeContainer* c, const char* name)

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "DateTimePickerWidget.h"
+#include "SystemTimeConversion.h"
 
 namespace HistoryBoundField {
 
@@ -25,11 +26,10 @@ DateTimePickerWidget* Create()
 bool Show(DateTimePickerWidget* field, const QELSystemTime& time)
 {
     if (!field) return false;
-    const QDate date(time.year(), time.month(), time.day());
-    const QTime clock(time.hour(), time.minute(), time.second());
-    const bool valid = !time.isNull() && date.isValid() && clock.isValid();
+    const QDateTime value = SystemTimeToQDateTime(time, Qt::UTC);
+    const bool valid = value.isValid();
     if (valid) {
-        field->SetValue(QDateTime(date, clock, Qt::UTC));
+        field->SetValue(value);
     } else {
         // No time to read: the field shows none rather than the last one.
         field->Edit()->setSpecialValueText(" ");

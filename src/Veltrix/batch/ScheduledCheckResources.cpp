@@ -4,11 +4,9 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLocale>
-#include <algorithm>
 
 #include "DateTimePickerWidget.h"
 #include "DialogTemplate.h"
-#include "LayoutMetrics.h"
 #include "HistoryBoundField.h"
 #include "ResourceIds.h"
 #include "CScheduledCheckListView.h"
@@ -51,19 +49,18 @@ void BuildChecksForm(DialogTemplate& t)
     t.End();
     t.BeginGroup(IDC_STATIC, "Evaluation Date/Time Range");
     t.BeginColumn();
+    QLabel* labels[2] = {};
     for (bool maximum : {false, true}) {
         t.BeginRow();
-        // Both labels one width, so the pickers line up; never less than the text.
-        QLabel* label = t.Static(IDC_STATIC, maximum ? "Maximum:" : "Minimum:");
-        const QFontMetrics fm = label->fontMetrics();
-        label->setMinimumWidth(std::max({LayoutMetrics::ScaledWidth(60, label->font()),
-                                         fm.horizontalAdvance("Minimum:") + 2, fm.horizontalAdvance("Maximum:") + 2}));
+        labels[maximum] = t.Static(IDC_STATIC, maximum ? "Maximum:" : "Minimum:");
         t.Control(Picker(true), maximum ? CScheduledCheckListView::IDC_MAX_DATE : CScheduledCheckListView::IDC_MIN_DATE,
                   WS_TABSTOP);
         t.Control(Picker(false), maximum ? CScheduledCheckListView::IDC_MAX_TIME : CScheduledCheckListView::IDC_MIN_TIME,
                   WS_TABSTOP);
         t.End();
     }
+    // Both labels one width, so the pickers line up.
+    DialogTemplate::AlignLabelWidths({labels[0], labels[1]}, 60);
     t.Stretch();
     t.End();
     t.End();

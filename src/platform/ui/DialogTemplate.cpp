@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
@@ -22,6 +23,7 @@
 #include "CSpinButtonCtrl.h"
 
 #include "CWnd.h"
+#include "LayoutMetrics.h"
 
 namespace {
 
@@ -114,7 +116,11 @@ void DialogTemplate::BeginColumn() { Push(new QVBoxLayout); }
 void DialogTemplate::BeginForm() { Push(new QFormLayout); }
 
 QGroupBox* DialogTemplate::BeginGroup(int id, const QELString& text, DWORD style) {
-    auto* group = new QGroupBox(Q(text));
+    // Some titles end in a blank that set the frame's line off the text; a
+    // group box here keeps its own gap, and the blank would only widen the title.
+    QString title = Q(text);
+    while (title.endsWith(' ')) title.chop(1);
+    auto* group = new QGroupBox(title);
     Place(group, id, style, false);
     auto* inner = new QVBoxLayout(group);
     m_layouts.push_back(inner);
@@ -180,6 +186,19 @@ QLabel* DialogTemplate::Static(int id, const QELString& text, DWORD style) {
     }
     Place(label, id, style, false);
     return label;
+}
+
+void DialogTemplate::AlignLabelWidths(std::initializer_list<QLabel*> labels, int width) {
+    // A minimum width set on a label stands in for its text's width in the
+    // layout: take the texts' widths into it.
+    int widest = 0;
+    for (QLabel* label : labels)
+        if (label) widest = std::max({widest, label->sizeHint().width(), LayoutMetrics::ScaledWidth(width, label->font())});
+    for (QLabel* label : labels)
+        if (label) {
+            label->setMaximumWidth(QWIDGETSIZE_MAX);
+            label->setMinimumWidth(widest);
+        }
 }
 
 QLineEdit* DialogTemplate::Edit(int id, DWORD style) {

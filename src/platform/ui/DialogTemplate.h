@@ -17,6 +17,7 @@
 //   }
 //   static const DialogTemplate::Registrar s_rename(157, &BuildRename);
 #include <QSize>
+#include <initializer_list>
 #include <vector>
 
 #include "QELString.h"
@@ -92,6 +93,12 @@ public:
     QWidget* Spin(int id, int buddyId, DWORD style = 0);
     // Any other widget as a control.
     QWidget* Control(QWidget* widget, int id, DWORD style = 0);
+
+    // Labels in different rows made one width, so that the controls after
+    // them line up: the widest of their texts, and never less than width (in
+    // the classic dialog font's pixels, see LayoutMetrics). A width set on a
+    // label before is replaced; a null label is skipped.
+    static void AlignLabelWidths(std::initializer_list<QLabel*> labels, int width = 0);
 
 private:
     void Place(QWidget* control, int id, DWORD style, bool focusable);

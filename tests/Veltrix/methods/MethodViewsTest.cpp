@@ -212,6 +212,29 @@ TEST_F(MethodViewsTest, ARunKeepsTheOperatorsSortOfTheRows)
     view->OnRefresh();
     EXPECT_EQ(Rows(list), sorted);
     EXPECT_EQ(view->GetRowCount(), 3u);
+    s_app->CloseAllDocuments(TRUE);
+
+    // A sort restored with the view, before any data: Quantity downwards,
+    // no column clicked. It orders the first run and the next.
+    viewtest::Workspace ws;
+    Held<IStorage> storage(subStorage(ws.root(), "001", 1));
+    {
+        Held<IStream> s(subStream(storage.get(), "CQELMethodListCtrlColumns", 1));
+        ASSERT_TRUE(writeStreamUInt32(s.get(), 3));
+        ASSERT_TRUE(writeStreamText(s.get(), "0, 1, 2"));
+        ASSERT_TRUE(writeStreamText(s.get(), ""));
+        ASSERT_TRUE(writeStreamUInt32(s.get(), 1));
+        for (const char* text : {"1", "1", "-1"}) ASSERT_TRUE(writeStreamText(s.get(), text));
+    }
+    auto* restored = Form("MVSS_DemoTwoTables");
+    ASSERT_NE(restored, nullptr);
+    restored->ResultList().RestoreWorkspace(storage.get());
+    for (int run = 0; run < 2; ++run) {
+        restored->OnRefresh();
+        EXPECT_EQ(Rows(restored->ResultList()), sorted) << "run " << run;
+        EXPECT_EQ(restored->ResultList().GetLastClickedColumn(), -1);
+    }
+    s_app->CloseAllDocuments(TRUE);
 }
 
 TEST_F(MethodViewsTest, RowsWithObjectIdsAreTheModelsObjectsWithTheirStateTexts)

@@ -33,6 +33,7 @@ enum : int {
     IDC_OTHER_RADIO = 9210,
     IDC_RATIO = 9211,
     IDD_LABELLED_ROW = 9102,
+    IDD_LABEL_ROWS = 9103,
     IDC_ROWS = 9212,
     IDC_ROWS_SPIN = 9213,
 };
@@ -48,7 +49,7 @@ void BuildSettings(DialogTemplate& t) {
     t.Static(IDC_STATIC, "&Ratio:");
     t.Edit(IDC_RATIO);
     t.End();
-    t.BeginGroup(IDC_GROUP, "Mode");
+    t.BeginGroup(IDC_GROUP, "Mode ");  // a resource title may end in a blank
     t.BeginRow();
     t.Radio(IDC_MODE_A, "A", WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON);
     t.Radio(IDC_MODE_B, "B");
@@ -83,9 +84,23 @@ void BuildLabelledRow(DialogTemplate& t) {
     t.End();
 }
 
+// Rows of a label and its field; each label first narrower than its text.
+const char* const kRowLabels[] = {"A:", "&Much longer label:", "Mid label:"};
+void BuildLabelRows(DialogTemplate& t) {
+    t.BeginColumn();
+    for (const char* text : kRowLabels) {
+        t.BeginRow();
+        t.Static(IDC_STATIC, text)->setMinimumWidth(3);
+        t.Edit(IDC_STATIC);
+        t.End();
+    }
+    t.End();
+}
+
 const DialogTemplate::Registrar s_settings(IDD_SETTINGS, &BuildSettings, "SETTINGS");
 const DialogTemplate::Registrar s_labelledRow(IDD_LABELLED_ROW, &BuildLabelledRow);
 const DialogTemplate::Registrar s_embedded(IDD_EMBEDDED, &BuildEmbedded);
+const DialogTemplate::Registrar s_labelRows(IDD_LABEL_ROWS, &BuildLabelRows);
 
 class SettingsDlg : public CDialog {
 public:
@@ -132,6 +147,7 @@ TEST_F(DialogLayerTest, ControlsAreFoundByIdAcrossLayoutsButNotInsideEmbeddedFor
     }
     EXPECT_EQ(dlg.GetDlgItem(4242), nullptr);
     EXPECT_EQ(dlg.GetWidget()->windowTitle(), "Settings");
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_GROUP), "Mode");  // without the blank, which would only widen it
     EXPECT_EQ(dlg.GetDefID(), static_cast<UINT>(IDOK));
     EXPECT_EQ(dlg.m_init, 1);
 
@@ -168,6 +184,45 @@ TEST_F(DialogLayerTest, ALabelBeforeARowOfControlsLabelsTheRowAndItsFirstField) 
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->parentWidget(), dlg.GetWidget());
     EXPECT_EQ(label->buddy(), dlg.GetDlgItem(IDC_ROWS));
+}
+
+// Labels lined up: one width, whole texts, and at least the width asked for
+// (in the classic font's pixels, so never less than that many pixels).
+TEST_F(DialogLayerTest, AlignedLabelsShareOneWidthThatShowsEachText) {
+    struct Case {
+        const char* what;
+        int width;
+        bool fixedBefore;
+    } cases[] = {
+        {"the widest text sets the width", 0, false},
+        {"a small width gives way to the texts", 10, false},
+        {"a fixed width from before is replaced", 10, true},
+        {"a width wider than every text", 400, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDialog dlg(IDD_LABEL_ROWS);
+        ASSERT_TRUE(dlg.Create(IDD_LABEL_ROWS));
+        const QList<QLabel*> labels = dlg.GetWidget()->findChildren<QLabel*>();
+        ASSERT_EQ(labels.size(), 3);
+        if (c.fixedBefore)
+            for (QLabel* l : labels) l->setFixedWidth(3);
+        DialogTemplate::AlignLabelWidths({labels[0], labels[1], nullptr, labels[2]}, c.width);
+        dlg.GetWidget()->show();
+        uitest::ProcessEvents();
+        const int width = labels[0]->width();
+        EXPECT_GE(width, c.width);
+        for (QLabel* l : labels) {
+            SCOPED_TRACE(l->text().toStdString());
+            EXPECT_EQ(l->width(), width);
+            EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text().remove('&')));
+            EXPECT_GE(l->width(), l->sizeHint().width());
+        }
+        // The fields after them start at one place.
+        const QList<QLineEdit*> fields = dlg.GetWidget()->findChildren<QLineEdit*>();
+        ASSERT_EQ(fields.size(), 3);
+        for (QLineEdit* f : fields) EXPECT_EQ(f->x(), fields[0]->x());
+    }
 }
 
 TEST_F(DialogLayerTest, DataExchangeRoundTrip) {

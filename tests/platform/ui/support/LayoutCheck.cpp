@@ -120,8 +120,7 @@ std::vector<LayoutOffence> CheckLayout(QWidget* window)
         opt.subControls = QStyle::SC_GroupBoxLabel;
         if (group->isCheckable()) opt.subControls |= QStyle::SC_GroupBoxCheckBox;
         const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, group);
-        // A title's trailing blank ("Source ") shows nothing when cut.
-        const int needs = TextWidth(group->fontMetrics(), Shown(group->title()).trimmed());
+        const int needs = TextWidth(group->fontMetrics(), Shown(group->title()));
         const int has = std::min(label.width(), group->width() - std::max(0, label.left()));
         if (has < needs) offend(group, "title: " + narrower(has, needs));
     }
