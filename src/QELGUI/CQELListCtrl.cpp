@@ -3,7 +3,6 @@
 #include "LayoutMetrics.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -77,7 +76,7 @@ BOOL CQELListCtrl::Create(DWORD style, CWnd* parent, UINT id)
     QObject::connect(m_model.data(), &QAbstractItemModel::rowsInserted, view, [this] { FitColumnsLater(); });
     QObject::connect(header, &QHeaderView::sectionResized, view, [this, header](int section, int, int size) {
         // A column dragged wider or narrower by the user keeps what they chose.
-        if (header->underMouse() && QGuiApplication::mouseButtons().testFlag(Qt::LeftButton))
+        if (static_cast<ListCtrlHeaderView*>(header)->IsPressed())
             m_widthsKept = true;
         if (section >= 0 && section < GetColDescCount())
             SetColWidth(static_cast<unsigned>(section), size);

@@ -3,7 +3,9 @@
 // the width record and stepping through rows by registered messages.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QHeaderView>
 #include <QTableView>
 #include <cstdlib>
@@ -169,10 +171,11 @@ TEST_F(ListCtrlTest, ColumnsFitTheFirstRowsAtFirstShowUnlessTheUserChoseWidths)
 {
     const QString kDate = "31 Jan 2026 22:00:00";
     const QString kLong = QString("A description that runs on and on ").repeated(6);
+    enum Kept { kNone, kSaved, kDragged };
     const struct {
         const char* name;
-        bool kept;
-    } cases[] = {{"first show", false}, {"widths the user saved", true}};
+        Kept kept;
+    } cases[] = {{"first show", kNone}, {"widths the user saved", kSaved}, {"a column the user dragged", kDragged}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CQELListCtrl shown;
@@ -185,8 +188,19 @@ TEST_F(ListCtrlTest, ColumnsFitTheFirstRowsAtFirstShowUnlessTheUserChoseWidths)
         shown.GetView()->show();
         shown.DeleteAllItems();  // a first fill without rows fits nothing
         uitest::ProcessEvents();
-        if (c.kept)
+        if (c.kept == kSaved)
             shown.KeepColumnWidths();
+        if (c.kept == kDragged) {
+            QHeaderView* header = shown.GetView()->horizontalHeader();
+            const QPoint at(header->sectionViewportPosition(2) + 5, header->height() / 2);
+            QMouseEvent press(QEvent::MouseButtonPress, at, header->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, header->mapToGlobal(at), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(header->viewport(), &press);
+            header->resizeSection(2, header->sectionSize(2) + 10);  // what the drag does
+            QApplication::sendEvent(header->viewport(), &release);
+        }
         std::vector<int> before;
         for (int col = 0; col < 4; ++col)
             before.push_back(shown.GetColumnWidth(col));
@@ -199,7 +213,7 @@ TEST_F(ListCtrlTest, ColumnsFitTheFirstRowsAtFirstShowUnlessTheUserChoseWidths)
         uitest::ProcessEvents();
         const QFontMetrics fm(shown.GetListFont());
         const int cap = LayoutMetrics::MaxFittedColumnWidth(shown.GetListFont());
-        if (c.kept) {
+        if (c.kept != kNone) {
             for (int col = 0; col < 4; ++col)
                 EXPECT_EQ(shown.GetColumnWidth(col), before[static_cast<size_t>(col)]) << "column " << col;
             EXPECT_FALSE(uitest::CheckLayout(shown.GetView()).empty()) << "the check sees the cut cells";
