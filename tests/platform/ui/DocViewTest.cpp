@@ -162,6 +162,17 @@ protected:
         EXPECT_EQ(CTestView::s_alive, 0);
     }
     int SubWindows() const { return static_cast<int>(frame.GetMdiArea()->subWindowList().size()); }
+    // A document the test deletes, and an empty child frame for its splitter
+    // (null when either cannot be made).
+    CMDIChildWnd* NewChildFrame(CDocument*& doc)
+    {
+        doc = tmpl->CreateNewDocument();
+        if (!doc) return nullptr;
+        doc->m_bAutoDelete = FALSE;
+        auto* child = new CMDIChildWnd;
+        child->m_bAutoDelete = TRUE;
+        return child->LoadFrame(IDR_TESTDOC, 0, &frame, nullptr) ? child : nullptr;
+    }
 
     CWinApp app;
     uitest::MdiTestFrame frame;
@@ -338,12 +349,9 @@ TEST_F(DocViewTest, CommandsGoFromViewToDocumentTemplateFramesAndApplication)
 
 TEST_F(DocViewTest, DynamicSplitterGrowsToItsMaximumWithViewsOfTheSameDocument)
 {
-    CDocument* doc = tmpl->CreateNewDocument();
-    ASSERT_NE(doc, nullptr);
-    doc->m_bAutoDelete = FALSE;
-    auto* child = new CMDIChildWnd;
-    child->m_bAutoDelete = TRUE;
-    ASSERT_TRUE(child->LoadFrame(IDR_TESTDOC, 0, &frame, nullptr));
+    CDocument* doc = nullptr;
+    CMDIChildWnd* child = NewChildFrame(doc);
+    ASSERT_NE(child, nullptr);
     CCreateContext context;
     context.m_pNewViewClass = RUNTIME_CLASS(CTestView);
     context.m_pCurrentDoc = doc;
@@ -386,12 +394,9 @@ TEST_F(DocViewTest, DynamicSplitterGrowsToItsMaximumWithViewsOfTheSameDocument)
 // form squeezes its controls over each other.
 TEST_F(DocViewTest, AFormInAPaneTooSmallForItScrolls)
 {
-    CDocument* doc = tmpl->CreateNewDocument();
-    ASSERT_NE(doc, nullptr);
-    doc->m_bAutoDelete = FALSE;
-    auto* child = new CMDIChildWnd;
-    child->m_bAutoDelete = TRUE;
-    ASSERT_TRUE(child->LoadFrame(IDR_TESTDOC, 0, &frame, nullptr));
+    CDocument* doc = nullptr;
+    CMDIChildWnd* child = NewChildFrame(doc);
+    ASSERT_NE(child, nullptr);
     CCreateContext context;
     context.m_pCurrentDoc = doc;
     CSplitterWnd splitter;
