@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <cstring>
+#include <limits>
 #include <unordered_set>
 
 #include "CalcStringEllipsis.h"
@@ -70,7 +72,12 @@ BOOL CQELListCtrl::Create(DWORD style, CWnd* parent, UINT id)
     QHeaderView* header = view->horizontalHeader();
     QObject::connect(header, &QHeaderView::sectionClicked, view, [this](int section) { OnColumnClick(section); });
     QObject::connect(header, &QHeaderView::sectionMoved, view, [this](int, int, int) { OnHeaderEndDrag(); });
-    QObject::connect(header, &QHeaderView::sectionResized, view, [this](int section, int, int size) {
+    QObject::connect(m_model.data(), &QAbstractItemModel::modelReset, view, [this] { FitColumnsLater(); });
+    QObject::connect(m_model.data(), &QAbstractItemModel::rowsInserted, view, [this] { FitColumnsLater(); });
+    QObject::connect(header, &QHeaderView::sectionResized, view, [this, header](int section, int, int size) {
+        // A column dragged wider or narrower by the user keeps what they chose.
+        if (static_cast<ListCtrlHeaderView*>(header)->IsPressed())
+            m_widthsKept = true;
         if (section >= 0 && section < GetColDescCount())
             SetColWidth(static_cast<unsigned>(section), size);
         if (QTableView* v = GetView())
@@ -584,19 +591,52 @@ BOOL CQELListCtrl::SetColumnWidth(int column, int width)
 
 void CQELListCtrl::FitColumnToContents(int column)
 {
+    FitColumn(column, GetItemCount(), std::numeric_limits<int>::max());
+}
+
+void CQELListCtrl::FitColumn(int column, int rows, int most)
+{
     QTableView* v = GetView();
     if (!v || column < 0 || column >= GetHeaderItemCount())
         return;
-    // A cell's text is drawn 2 pixels in and elided unless it has 4 to spare
-    // (DrawItemColumn); the rest keeps it off the next column's text.
-    constexpr int kCellPadding = 8;
     const QFontMetrics fm(m_font);
     int wanted = LayoutMetrics::HeaderTextWidth(v->horizontalHeader(),
                                                 QString::fromStdString(m_columnCaptions[static_cast<size_t>(column)]));
-    for (int item = 0; item < GetItemCount(); ++item)
-        wanted = std::max(wanted, fm.horizontalAdvance(QString::fromStdString(DisplayText(item, column))) + kCellPadding);
+    rows = std::min(rows, GetItemCount());
+    for (int item = 0; item < rows && wanted < most; ++item)
+        wanted = std::max(wanted, fm.horizontalAdvance(QString::fromStdString(DisplayText(item, column))) +
+                                      LayoutMetrics::kCellPadding);
+    wanted = std::min(wanted, most);
     if (wanted > GetColumnWidth(column))
         SetColumnWidth(column, wanted);
+}
+
+void CQELListCtrl::FitColumnsLater()
+{
+    QTableView* v = GetView();
+    if (!v || m_fitted || m_widthsKept || m_fitPending)
+        return;
+    // After the fill: the rows of one load come in many steps.
+    m_fitPending = true;
+    QTimer::singleShot(0, v, [this] {
+        m_fitPending = false;
+        FitColumnsAtFirstShow();
+    });
+}
+
+void CQELListCtrl::FitColumnsAtFirstShow()
+{
+    QTableView* v = GetView();
+    if (!v || m_fitted || m_widthsKept || GetItemCount() == 0)
+        return;
+    m_fitted = true;
+    // The rows a first look sees, and more: a long list is not read through.
+    constexpr int kRowsMeasured = 200;
+    const int most = LayoutMetrics::MaxFittedColumnWidth(m_font);
+    QHeaderView* h = v->horizontalHeader();
+    for (int c = 0; c < GetHeaderItemCount(); ++c)
+        if (!h->isSectionHidden(c) && GetColumnWidth(c) > 0)  // a hidden column stays hidden
+            FitColumn(c, kRowsMeasured, most);
 }
 
 std::vector<int> CQELListCtrl::GetColumnOrder() const

@@ -168,6 +168,13 @@ public:
     // whole; never narrows it, so a width given or saved stays the minimum.
     // Called after filling, before the list first shows.
     void FitColumnToContents(int column);
+    // At first show the list fits its columns by itself: once the first
+    // fill that brings rows is done, every shown column widens to its widest
+    // cell among the first rows, up to LayoutMetrics::MaxFittedColumnWidth.
+    // Widths the user chose win: after KeepColumnWidths (widths restored
+    // from a saved layout) or a column resized by the mouse, nothing is fitted.
+    void KeepColumnWidths() { m_widthsKept = true; }
+    bool ColumnWidthsKept() const { return m_widthsKept; }
     // For each display position, the column shown there.
     std::vector<int> GetColumnOrder() const;
     BOOL SetColumnOrder(const std::vector<int>& order);
@@ -265,5 +272,14 @@ private:
     QFont m_font;
     DWORD m_exStyle = LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP;
 
+    bool m_widthsKept = false;
+    bool m_fitted = false;
+    bool m_fitPending = false;
+
     void ApplyViewType();
+    // Widens the column to its widest cell among the first `rows` rows and
+    // its caption, up to `most` pixels; never narrows it.
+    void FitColumn(int column, int rows, int most);
+    void FitColumnsLater();
+    void FitColumnsAtFirstShow();
 };

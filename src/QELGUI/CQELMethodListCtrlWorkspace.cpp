@@ -203,6 +203,8 @@ int CQELMethodListCtrl::RestoreWorkspace(IStorage* storage)
             for (size_t i = 0; i < widths.size(); ++i)
                 if (widths[i] >= 0)
                     SetColumnWidth(static_cast<int>(i), std::min(widths[i], kMaxColumnWidth));
+            if (!widths.empty())
+                KeepColumnWidths();  // the user's widths: not fitted to the rows
             QELString c(r.keyColumns), rc(r.keyResultColumns), d(r.keyDirections);
             CreateSortKeysFromStrings(r.keyCount, c, rc, d);
         }
@@ -259,6 +261,8 @@ int CQELMethodListCtrl::RestoreWorkspace(QELRegKey& key, long)
         for (size_t i = 0; i < w.size(); ++i)
             if (w[i] >= 0)
                 SetColumnWidth(static_cast<int>(i), std::min(w[i], kMaxColumnWidth));
+        if (!w.empty())
+            KeepColumnWidths();
     }
     unsigned long keys = 0;
     columns.GetValue("NumSortColumns", keys);

@@ -92,6 +92,18 @@ void ListCtrlHeaderView::paintSection(QPainter* painter, const QRect& rect, int 
         QHeaderView::paintSection(painter, rect, logicalIndex);
 }
 
+void ListCtrlHeaderView::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = true;
+    QHeaderView::mousePressEvent(event);
+}
+
+void ListCtrlHeaderView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QHeaderView::mouseReleaseEvent(event);
+    m_pressed = false;
+}
+
 ListCtrlView::ListCtrlView(CQELListCtrl* control, QWidget* parent) : QTableView(parent), m_control(control)
 {
     setHorizontalHeader(new ListCtrlHeaderView(control, this));

@@ -47,12 +47,17 @@ private:
 class ListCtrlHeaderView : public QHeaderView {
 public:
     ListCtrlHeaderView(CQELListCtrl* control, QWidget* parent);
+    // A mouse button is down on the header: a section resized now is the user's doing.
+    bool IsPressed() const { return m_pressed; }
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     CQELListCtrl* m_control;
+    bool m_pressed = false;
 };
 
 class ListCtrlView : public QTableView {

@@ -3,7 +3,9 @@
 // the width record and stepping through rows by registered messages.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QHeaderView>
 #include <QTableView>
 #include <cstdlib>
@@ -21,6 +23,7 @@
 #include "ListTestSupport.h"
 #include "QELAttributeContainerEx.h"
 #include "QELVField.h"
+#include "support/LayoutCheck.h"
 #include "support/UiTestSupport.h"
 #include "WindowMessages.h"
 #include "XCMETHOD_PARAMS.h"
@@ -159,6 +162,76 @@ TEST_F(ListCtrlTest, FitColumnToContentsWidensToTheWidestCellAndNeverNarrows)
     const int fitted = list.GetColumnWidth(1);
     list.FitColumnToContents(1);
     EXPECT_EQ(list.GetColumnWidth(1), fitted) << "a second fit changes nothing";
+}
+
+// At first show the columns fit the cells of the first fill with rows, up to
+// a cap; a hidden column stays hidden, later fills change nothing, and
+// widths the user chose (a saved layout) are left as they are.
+TEST_F(ListCtrlTest, ColumnsFitTheFirstRowsAtFirstShowUnlessTheUserChoseWidths)
+{
+    const QString kDate = "31 Jan 2026 22:00:00";
+    const QString kLong = QString("A description that runs on and on ").repeated(6);
+    enum Kept { kNone, kSaved, kDragged };
+    const struct {
+        const char* name;
+        Kept kept;
+    } cases[] = {{"first show", kNone}, {"widths the user saved", kSaved}, {"a column the user dragged", kDragged}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQELListCtrl shown;
+        shown.Create(0, nullptr, 101);
+        shown.InsertColumn(0, "State", 20);
+        shown.InsertColumn(1, "Started", 20);
+        shown.InsertColumn(2, "Description", 40);
+        shown.InsertColumn(3, "Hidden", 0);
+        shown.GetView()->setGeometry(20, 40, 700, 200);
+        shown.GetView()->show();
+        shown.DeleteAllItems();  // a first fill without rows fits nothing
+        uitest::ProcessEvents();
+        if (c.kept == kSaved)
+            shown.KeepColumnWidths();
+        if (c.kept == kDragged) {
+            QHeaderView* header = shown.GetView()->horizontalHeader();
+            const QPoint at(header->sectionViewportPosition(2) + 5, header->height() / 2);
+            QMouseEvent press(QEvent::MouseButtonPress, at, header->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, header->mapToGlobal(at), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(header->viewport(), &press);
+            header->resizeSection(2, header->sectionSize(2) + 10);  // what the drag does
+            QApplication::sendEvent(header->viewport(), &release);
+        }
+        std::vector<int> before;
+        for (int col = 0; col < 4; ++col)
+            before.push_back(shown.GetColumnWidth(col));
+        for (int row = 0; row < 3; ++row) {
+            shown.AddCell(row, 0, row == 2 ? "BTCY_COMPLETE" : "OK", nullptr, -1, 0);
+            shown.AddCell(row, 1, kDate.toUtf8().constData(), nullptr, -1, 0);
+            shown.AddCell(row, 2, row == 1 ? kLong.toUtf8().constData() : "short", nullptr, -1, 0);
+            shown.AddCell(row, 3, "secret", nullptr, -1, 0);
+        }
+        uitest::ProcessEvents();
+        const QFontMetrics fm(shown.GetListFont());
+        const int cap = LayoutMetrics::MaxFittedColumnWidth(shown.GetListFont());
+        if (c.kept != kNone) {
+            for (int col = 0; col < 4; ++col)
+                EXPECT_EQ(shown.GetColumnWidth(col), before[static_cast<size_t>(col)]) << "column " << col;
+            EXPECT_FALSE(uitest::CheckLayout(shown.GetView()).empty()) << "the check sees the cut cells";
+            continue;
+        }
+        EXPECT_GE(shown.GetColumnWidth(0), fm.horizontalAdvance("BTCY_COMPLETE") + 4);
+        EXPECT_GE(shown.GetColumnWidth(1), fm.horizontalAdvance(kDate) + 4);
+        EXPECT_EQ(shown.GetColumnWidth(2), cap) << "one long text does not push the rest away";
+        EXPECT_EQ(shown.GetColumnWidth(3), 0) << "a hidden column stays hidden";
+        EXPECT_TRUE(uitest::CheckLayout(shown.GetView()).empty())
+            << uitest::Describe(uitest::CheckLayout(shown.GetView())).toStdString();
+        // The next fill is the operator's: widths stay as they are.
+        const int started = shown.GetColumnWidth(1);
+        shown.DeleteAllItems();
+        shown.AddCell(0, 1, (kDate + kDate).toUtf8().constData(), nullptr, -1, 0);
+        uitest::ProcessEvents();
+        EXPECT_EQ(shown.GetColumnWidth(1), started);
+    }
 }
 
 TEST_F(ListCtrlTest, MethodResultRowsGetContainersWithTheMappedCells)

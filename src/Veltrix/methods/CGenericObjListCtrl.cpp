@@ -388,6 +388,7 @@ int CGenericObjListCtrl::RestoreWorkspace(IStorage* storage) {
                 widths.push_back(std::clamp<int32_t>(w, 0, kMaxColumnWidth));
             }
             m_keptWidths = std::move(widths);
+            if (!m_keptWidths.empty()) KeepColumnWidths();
         }
         s->Release();
     }

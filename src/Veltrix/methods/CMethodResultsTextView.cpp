@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -343,7 +344,14 @@ void CMethodResultsTextView::Layout() {
     if (m_shrink) m_shrink->move(w - m_shrink->width() - 2, 0);
     if (!m_result) return;
     if (m_bExpanded) {
-        if (QLayout* l = form->layout()) l->setEnabled(true);
+        // The form starts below the Shrink button, which stands at the top
+        // right over it: the task name's row would run under the button.
+        if (QLayout* l = form->layout()) {
+            QMargins m = l->contentsMargins();
+            if (m_shrink) m.setTop(std::max(m.top(), m_shrink->height() + 2));
+            l->setContentsMargins(m);
+            l->setEnabled(true);
+        }
         return;
     }
     // Shrunk: the text alone, below the buttons, over the whole width.

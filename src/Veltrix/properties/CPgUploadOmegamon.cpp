@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "CMainFrame.h"
@@ -49,7 +50,8 @@ void BuildMonitor(DialogTemplate& t)
     t.Combo(CPgUploadOmegamon::IDC_PRODUCT);
     t.End();
     t.Static(IDC_STATIC, "NOTE: The actions Connect, Disconnect, and Recycle will affect the connection to all "
-                         "resource(s) monitored by this Performance Monitor.");
+                         "resource(s) monitored by this Performance Monitor.")
+        ->setWordWrap(true);  // a note of two lines where the page is narrower than the sentence
     CPgUploadOmegamonConnection::BuildActions(t);
     t.End();
     t.End();

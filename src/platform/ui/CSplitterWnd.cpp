@@ -1,9 +1,11 @@
 #include "CSplitterWnd.h"
 
 #include <QMainWindow>
+#include <QScrollArea>
 #include <QSplitter>
 
 #include "CCreateContext.h"
+#include "CFormView.h"
 #include "CFrameWnd.h"
 #include "CRuntimeClass.h"
 #include "CView.h"
@@ -14,6 +16,22 @@ namespace {
 
 // The control id of a pane: the first pane's id, 16 per row.
 UINT PaneId(int row, int col) { return AFX_IDW_PANE_FIRST + static_cast<UINT>(row * 16 + col); }
+
+// The pane of a form: asks for the room the whole form needs and wants (a
+// plain scroll area asks for a few lines), so the frame opens large enough
+// for it; where the frame cannot give that room, the pane scrolls.
+class FormPane : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize minimumSizeHint() const override
+    {
+        return widget() ? widget()->minimumSizeHint() : QScrollArea::minimumSizeHint();
+    }
+    QSize sizeHint() const override
+    {
+        return widget() ? widget()->sizeHint().expandedTo(minimumSizeHint()) : QScrollArea::sizeHint();
+    }
+};
 
 }  // namespace
 
@@ -92,11 +110,23 @@ BOOL CSplitterWnd::CreateView(int row, int col, CRuntimeClass* pViewClass, QSize
         return FALSE;
     }
     QWidget* w = view->GetWidget();
-    if (m_sizeMin.isValid()) w->setMinimumSize(m_sizeMin);
+    // A form scrolls in a pane smaller than its controls need, rather than
+    // laying them over each other.
+    QWidget* holder = w;
+    if (dynamic_cast<CFormView*>(view)) {
+        auto* scroller = new FormPane(rowSplitter);
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setWidgetResizable(true);
+        scroller->setWidget(w);
+        holder = scroller;
+        // The pane goes with its view.
+        QObject::connect(w, &QObject::destroyed, scroller, &QObject::deleteLater);
+    }
+    if (m_sizeMin.isValid()) holder->setMinimumSize(m_sizeMin);
     int index = 0;
     for (int c = 0; c < col; ++c)
         if (m_panes[static_cast<size_t>(row)][static_cast<size_t>(c)]) ++index;
-    rowSplitter->insertWidget(index, w);
+    rowSplitter->insertWidget(index, holder);
     pane = w;
     // The sizes asked for: the row's height, the column's width.
     if (sizeInit.height() > 0) m_rowSizes[static_cast<size_t>(row)] = sizeInit.height();

@@ -4,7 +4,8 @@
 // A static splitter has a fixed grid of rows and columns; the frame fills
 // every pane with CreateView. A dynamic splitter starts with one pane and
 // can be split into up to its maximum of rows and columns; each new pane
-// holds a new view of the same class on the same document.
+// holds a new view of the same class on the same document. A form view's
+// pane scrolls when it is smaller than the form's controls need.
 #include <QPointer>
 #include <QSize>
 #include <vector>

@@ -43,6 +43,8 @@ int ColumnWidth(const QWidget* header, const QString& caption, int width) {
     return std::max(ScaledWidth(width, font), HeaderTextWidth(header, caption));
 }
 
+int MaxFittedColumnWidth(const QFont& font) { return ScaledWidth(50 * kClassicCharWidth, font); }
+
 QRect AvailableArea(const QWidget* window, const QWidget* owner) {
     QScreen* screen = nullptr;
     if (owner && owner->window()->isVisible()) {

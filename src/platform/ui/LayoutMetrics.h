@@ -33,6 +33,15 @@ int HeaderTextWidth(const QWidget* header, const QString& caption);
 // or list-sized column) stay as given.
 int ColumnWidth(const QWidget* header, const QString& caption, int width);
 
+// A column fitted to its cells at first show gives the widest cell's text
+// this much room beside it (the list draws a cell 2 pixels in, and cuts a
+// text that has less than 4 to spare).
+inline constexpr int kCellPadding = 8;
+// The widest a column grows to fit its cells at first show: fifty of the
+// classic font's characters, in the list's font, so that one long text
+// does not push the other columns out of sight.
+int MaxFittedColumnWidth(const QFont& font);
+
 // The available area of the screen that holds the owner (or the window).
 QRect AvailableArea(const QWidget* window, const QWidget* owner = nullptr);
 // Shrinks the window to the area and moves it inside it; the frame counts.

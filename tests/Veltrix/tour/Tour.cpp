@@ -833,6 +833,11 @@ void Console::RecordSheet(CPropertySheet& sheet, const Stop& stop)
         Seen().sheetPages[cid].insert(cls);
         QString tab = Plain(QString::fromStdString(sheet.GetTabText(i)));
         tab.replace(QRegularExpression("[^A-Za-z0-9]+"), "-");
+        // Each page at first sight, as the sheet at the stop.
+        const auto offences = uitest::CheckLayout(sheet.GetWidget());
+        EXPECT_TRUE(offences.empty()) << stop.name << ", page " << tab.toStdString()
+                                      << ": the page cuts a text or lays controls over each other:\n"
+                                      << uitest::Describe(offences).toStdString();
         uitest::SaveScreenshot(sheet.GetWidget(), QString("tour/%1-%2-%3").arg(stop.name).arg(i + 1).arg(tab));
     }
     if (tabs && active >= 0) tabs->tabBar()->setCurrentIndex(active);

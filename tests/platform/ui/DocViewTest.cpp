@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScrollArea>
 #include <QToolBar>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -22,6 +23,7 @@
 #include "CCreateContext.h"
 #include "CDialog.h"
 #include "CDocument.h"
+#include "CFormView.h"
 #include "CFrameWnd.h"
 #include "CMDIChildWnd.h"
 #include "CMDIFrameWnd.h"
@@ -33,6 +35,7 @@
 #include "MenuTables.h"
 #include "StringTable.h"
 #include "WindowMessages.h"
+#include "support/LayoutCheck.h"
 #include "support/UiTestSupport.h"
 
 namespace {
@@ -112,6 +115,28 @@ private:
 };
 bool COwnerView::s_closesDialog = true;
 IMPLEMENT_DYNCREATE(COwnerView, CView)
+
+// A form taller than a third of a small frame: a name field over a list.
+enum : UINT { IDD_TALL_FORM = 9704, IDC_TALL_NAME = 9705, IDC_TALL_LIST = 9706 };
+void BuildTallForm(DialogTemplate& t)
+{
+    t.SetChild();
+    t.BeginColumn();
+    t.BeginForm();
+    t.Static(IDC_STATIC, "&Name Pattern:");
+    t.Edit(IDC_TALL_NAME);
+    t.End();
+    t.Frame(IDC_TALL_LIST, QSize(200, 150));
+    t.End();
+}
+const DialogTemplate::Registrar s_tallForm(IDD_TALL_FORM, &BuildTallForm);
+
+class CTallForm : public CFormView {
+    DECLARE_DYNCREATE(CTallForm)
+public:
+    CTallForm() : CFormView(IDD_TALL_FORM) {}
+};
+IMPLEMENT_DYNCREATE(CTallForm, CFormView)
 
 class DocViewTest : public ::testing::Test {
 protected:
@@ -400,6 +425,41 @@ TEST_F(DocViewTest, AClickInAPaneMakesItTheActiveViewWithoutTheFocus)
     // A click outside every view changes nothing.
     press(child->GetWidget(), Qt::LeftButton);
     EXPECT_EQ(child->GetActiveView(), top);
+    child->DestroyWindow();
+    uitest::ProcessEvents();
+    delete doc;
+}
+
+// Three forms in a frame too small for them: each pane scrolls, and no
+// form squeezes its controls over each other.
+TEST_F(DocViewTest, AFormInAPaneTooSmallForItScrolls)
+{
+    SplitFrame split(*this);
+    ASSERT_TRUE(split.doc && split.child->GetWidget());
+    CDocument* doc = split.doc;
+    CMDIChildWnd* child = split.child;
+    CSplitterWnd& splitter = split.splitter;
+    ASSERT_TRUE(splitter.CreateStatic(child, 3, 1, 0, AFX_IDW_PANE_FIRST));
+    for (int r = 0; r < 3; ++r)
+        ASSERT_TRUE(splitter.CreateView(r, 0, RUNTIME_CLASS(CTallForm), QSize(300, 60), &split.context));
+    QMdiSubWindow* sub = frame.GetMdiArea()->subWindowList().constLast();
+    sub->show();
+    sub->resize(360, 300);
+    uitest::ProcessEvents();
+    for (int r = 0; r < 3; ++r) {
+        QWidget* form = splitter.GetPane(r, 0)->GetWidget();
+        auto* pane = qobject_cast<QScrollArea*>(form->parentWidget() ? form->parentWidget()->parentWidget() : nullptr);
+        ASSERT_NE(pane, nullptr) << "row " << r;
+        EXPECT_LT(pane->height(), form->minimumSizeHint().height()) << "row " << r << ": the frame is too small";
+        EXPECT_GE(form->height(), form->minimumSizeHint().height()) << "row " << r;
+    }
+    const auto offences = uitest::CheckLayout(sub);
+    for (const auto& o : offences) EXPECT_FALSE(o.what.contains("lies over")) << o.control.toStdString() << o.what.toStdString();
+    // The pane goes with its view.
+    QPointer<QWidget> pane = splitter.GetPane(2, 0)->GetWidget()->parentWidget()->parentWidget();
+    splitter.GetPane(2, 0)->DestroyWindow();
+    uitest::ProcessEvents();
+    EXPECT_TRUE(pane.isNull());
     child->DestroyWindow();
     uitest::ProcessEvents();
     delete doc;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeWidget>
@@ -39,6 +43,41 @@ TEST(LayoutCheck, NamesTheControlThatCutsItsText)
         {"a narrow column", [](QWidget&, QLabel&, QTreeWidget& t) { t.header()->resizeSection(0, 30); }, "QTreeWidget"},
         {"a window off the screen",
          [](QWidget& w, QLabel&, QTreeWidget&) { w.move(Screen().right() - 40, Screen().bottom() - 40); }, ""},
+        {"a cell cut at first show",
+         [](QWidget&, QLabel&, QTreeWidget& t) {
+             t.addTopLevelItem(new QTreeWidgetItem({"Registered in the enterprise directory of the whole site", "x"}));
+         },
+         "QTreeWidget"},
+        {"a cell longer than a fitted column may grow",
+         [](QWidget&, QLabel&, QTreeWidget& t) {
+             t.header()->resizeSection(0, LayoutMetrics::MaxFittedColumnWidth(t.font()));
+             t.addTopLevelItem(new QTreeWidgetItem({QString("Registered and renewed ").repeated(20), "x"}));
+         },
+         nullptr},
+        {"a button over a label",
+         [](QWidget& w, QLabel& l, QTreeWidget&) {
+             auto* b = new QPushButton("Shrink <<", &w);
+             b->setGeometry(l.geometry().right() - 30, l.geometry().top(), 90, l.height());
+             b->show();
+         },
+         "Shrink <<"},
+        {"a hidden button over a label",
+         [](QWidget& w, QLabel& l, QTreeWidget&) {
+             auto* b = new QPushButton("Shrink <<", &w);
+             b->setGeometry(l.geometry().right() - 30, l.geometry().top(), 90, l.height());
+             b->hide();
+         },
+         nullptr},
+        {"windows of a workspace over each other",
+         [](QWidget& w, QLabel&, QTreeWidget&) {
+             auto* area = new QMdiArea;
+             w.layout()->addWidget(area);
+             for (int i = 0; i < 2; ++i) area->addSubWindow(new QWidget)->setGeometry(10 * i, 10 * i, 120, 80);
+             area->setMinimumSize(200, 150);
+             w.resize(w.sizeHint().expandedTo(w.size()));
+             area->show();
+         },
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -51,6 +90,9 @@ TEST(LayoutCheck, NamesTheControlThatCutsItsText)
         list->header()->resizeSection(0, 200);
         layout->addWidget(label);
         layout->addWidget(list);
+        auto* group = new QGroupBox("Options");  // a control inside a group lies over nothing
+        (new QVBoxLayout(group))->addWidget(new QCheckBox("Keep"));
+        layout->addWidget(group);
         layout->addWidget(new QPushButton("Cancel"));
         window.move(Screen().topLeft());
         window.show();
@@ -64,9 +106,11 @@ TEST(LayoutCheck, NamesTheControlThatCutsItsText)
         }
         ASSERT_EQ(offences.size(), 1u) << uitest::Describe(offences).toStdString();
         EXPECT_EQ(offences[0].window, "About");
-        EXPECT_TRUE(offences[0].control.contains(c.control)) << offences[0].control.toStdString();
+        // Of two controls over each other, one is the offender, the other named in what is wrong.
+        EXPECT_TRUE(offences[0].control.contains(c.control) || offences[0].what.contains(c.control))
+            << uitest::Describe(offences).toStdString();
         if (QString(c.control) == "QTreeWidget") {
-            EXPECT_TRUE(offences[0].what.contains("Registration Status"));
+            EXPECT_TRUE(offences[0].what.contains("Registration Status")) << offences[0].what.toStdString();
         }
     }
 }

@@ -2,20 +2,28 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QFocusFrame>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRubberBand>
 #include <QScreen>
+#include <QSizeGrip>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTabBar>
+#include <QTableView>
 #include <QTextDocument>
+#include <QTreeView>
 #include <algorithm>
 
 #include "CWnd.h"
+#include "LayoutMetrics.h"
 
 namespace uitest {
 
@@ -63,6 +71,30 @@ QString WindowName(QWidget* window)
 
 bool Shows(QWidget* w) { return w->isVisible() && w->width() > 0; }
 
+// The rows of a list that count: those loaded at first show, at most these.
+constexpr int kRowsMeasured = 200;
+// A cell's text is cut when it has less than this beside it in its column.
+constexpr int kCellRoom = 6;
+
+// The list a header belongs to (a header inside a list, or beside it).
+QWidget* ListOf(QHeaderView* header)
+{
+    QWidget* list = header->parentWidget() ? header->parentWidget() : header;
+    if (qobject_cast<QAbstractItemView*>(list) == nullptr && list->parentWidget()) list = list->parentWidget();
+    return list;
+}
+
+// Children meant to lie over their siblings: what a scroll area holds (the
+// viewport, its bars and headers; the windows of a workspace), and the
+// helpers a style or a window lays over others.
+bool MayLieOver(QWidget* parent, QWidget* child)
+{
+    // The scroll buttons of a tab bar.
+    if (qobject_cast<QAbstractScrollArea*>(parent) || qobject_cast<QTabBar*>(parent)) return true;
+    if (parent->parentWidget() && qobject_cast<QMdiArea*>(parent->parentWidget())) return true;
+    return qobject_cast<QFocusFrame*>(child) || qobject_cast<QRubberBand*>(child) || qobject_cast<QSizeGrip*>(child);
+}
+
 }  // namespace
 
 std::vector<LayoutOffence> CheckLayout(QWidget* window)
@@ -97,10 +129,40 @@ std::vector<LayoutOffence> CheckLayout(QWidget* window)
             const QString caption = header->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
             if (caption.isEmpty()) continue;
             const int needs = fm.horizontalAdvance(caption) + 2 * margin;
-            if (header->sectionSize(c) < needs) {
-                QWidget* list = header->parentWidget() ? header->parentWidget() : header;
-                if (qobject_cast<QAbstractItemView*>(list) == nullptr && list->parentWidget()) list = list->parentWidget();
-                offend(list, QString("column \"%1\": %2").arg(caption, narrower(header->sectionSize(c), needs)));
+            if (header->sectionSize(c) < needs)
+                offend(ListOf(header), QString("column \"%1\": %2").arg(caption, narrower(header->sectionSize(c), needs)));
+        }
+    }
+    // Cells cut at first show: a column narrower than its widest cell, up to
+    // the width a fitted column may take.
+    QList<QAbstractItemView*> lists = window->findChildren<QAbstractItemView*>();
+    if (auto* self = qobject_cast<QAbstractItemView*>(window)) lists.prepend(self);
+    for (QAbstractItemView* list : lists) {
+        QHeaderView* header = nullptr;
+        if (auto* table = qobject_cast<QTableView*>(list)) header = table->horizontalHeader();
+        else if (auto* tree = qobject_cast<QTreeView*>(list)) header = tree->header();
+        QAbstractItemModel* model = list->model();
+        if (!Shows(list) || !header || !Shows(header) || header->orientation() != Qt::Horizontal || !model) continue;
+        const QFontMetrics fm = list->fontMetrics();
+        const int cap = LayoutMetrics::MaxFittedColumnWidth(list->font());
+        const int rows = std::min(model->rowCount(list->rootIndex()), kRowsMeasured);
+        for (int c = 0; c < header->count(); ++c) {
+            const int has = header->sectionSize(c);
+            if (header->isSectionHidden(c) || has <= 0 || has >= cap) continue;
+            QString widest;
+            int needs = 0;
+            for (int r = 0; r < rows; ++r) {
+                const QModelIndex at = model->index(r, c, list->rootIndex());
+                const QString text = model->data(at, Qt::DisplayRole).toString();
+                if (text.isEmpty()) continue;
+                int width = TextWidth(fm, text) + kCellRoom;
+                if (!model->data(at, Qt::DecorationRole).isNull()) width += list->iconSize().width() + 4;
+                if (width > needs) needs = width, widest = text;
+            }
+            if (has < needs) {
+                const QString caption = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+                offend(list, QString("column \"%1\": %2 px wide, its cell \"%3\" needs %4")
+                                 .arg(caption).arg(has).arg(widest).arg(std::min(needs, cap)));
             }
         }
     }
@@ -138,6 +200,28 @@ std::vector<LayoutOffence> CheckLayout(QWidget* window)
         if (!button->icon().isNull()) room += button->iconSize().width() + 4;
         const int needs = TextWidth(button->fontMetrics(), Shown(button->text())) + room;
         if (button->width() < needs) offend(button, narrower(button->width(), needs));
+    }
+    // Controls over each other: two shown children of one parent whose
+    // rectangles meet.
+    QList<QWidget*> parents = window->findChildren<QWidget*>();
+    parents.prepend(window);
+    for (QWidget* parent : parents) {
+        if (!parent->isVisible()) continue;
+        std::vector<QWidget*> shown;
+        for (QObject* o : parent->children()) {
+            auto* child = qobject_cast<QWidget*>(o);
+            if (child && !child->isWindow() && child->isVisible() && !child->geometry().isEmpty() &&
+                !MayLieOver(parent, child))
+                shown.push_back(child);
+        }
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const QRect a = shown[i]->geometry(), b = shown[j]->geometry(), both = a & b;
+                if (both.isEmpty()) continue;
+                offend(shown[i], QString("lies over %1 in %2 (%3x%4 at %5,%6 in common)")
+                                     .arg(NameOf(shown[j]), NameOf(parent)).arg(both.width()).arg(both.height())
+                                     .arg(both.x()).arg(both.y()));
+            }
     }
     return out;
 }

@@ -6,7 +6,14 @@
 //  - a header section (of a shown list) narrower than its caption;
 //  - a label narrower than its text (word-wrapped and elided labels aside);
 //  - a group box narrower than its title;
-//  - a push button, check box or radio button narrower than its text.
+//  - a push button, check box or radio button narrower than its text;
+//  - a list column narrower than one of its cells (among the first rows),
+//    unless the column is as wide as a fitted column may grow
+//    (LayoutMetrics::MaxFittedColumnWidth): one long text may be cut there;
+//  - two shown controls of one parent that lie over each other. Controls
+//    meant to lie over others count not: what a scroll area holds (its
+//    viewport, bars, headers, the windows of a workspace), a focus frame,
+//    a rubber band or a size grip.
 // Hidden controls, empty texts and zero-width (hidden) columns count not.
 #include <QString>
 #include <vector>
