@@ -39,8 +39,9 @@ void QELGraphNode::InitFromObject(const QELLOBObj& obj, BOOL)
     const ObjClassRow* cls = nullptr;
     if (g_theQELAbstractApp) {
         const QELMetaDatabase& meta = g_theQELAbstractApp->metaDatabase();
-        cls = type ? meta.objClass(type->asString().c_str()) : nullptr;
-        if (!cls) cls = meta.objClass(m_objID.classNum());
+        cls = meta.objClass(m_objID.classNum());
+        if (const ObjClassRow* own = cls && cls->cid == "LOB" && type ? meta.objClass(type->asString().c_str()) : nullptr)
+            cls = own;
     }
     m_label = cls ? cls->label + ": " + m_name : m_name;
 
