@@ -786,8 +786,14 @@ void CQELListCtrl::DrawItemColumn(QPainter& dc, const char* text, const QRect& r
     char buffer[kCellTextBuffer];
     std::strncpy(buffer, text ? text : "", sizeof buffer - 1);
     buffer[sizeof buffer - 1] = '\0';
-    CalcStringEllipsis(&dc, buffer, kCellTextBuffer, static_cast<unsigned>(rect.width()));
+    // A text that does not fit even as "..." is not drawn: a cut-off letter
+    // beside a colour block or a picture says nothing.
+    constexpr int kTextMargin = 4;
+    const bool fits = rect.width() > kTextMargin &&
+                      CalcStringEllipsis(&dc, buffer, kCellTextBuffer, static_cast<unsigned>(rect.width()));
     dc.fillRect(rect, dc.background());
+    if (!fits)
+        return;
     const QString s = QString::fromUtf8(buffer);
     const QFontMetrics fm = dc.fontMetrics();
     int x = rect.left() + 2;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QTableView>
@@ -439,6 +440,42 @@ TEST_F(MethodListTest, AlertStatesDrawTheirColourBlocks)
         EXPECT_EQ(img.pixelColor(0, 0), QColor(255, 255, 255)) << "the cell is cleared first";
         EXPECT_GT(cell.left(), 2 + 16) << "the left edge moves past the block";
     }
+}
+
+// A text that cannot be shown even as "..." leaves its cell empty, so that a
+// narrow alert-state column shows its colour block and no cut-off letter.
+TEST_F(MethodListTest, ATextTooNarrowEvenForAnEllipsisIsNotDrawn)
+{
+    CQELMethodListCtrl list;
+    hostColumns(list);
+    auto draw = [&](int width, bool block) {
+        QImage img(width, 20, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter dc(&img);
+        dc.setFont(list.GetListFont());
+        dc.setPen(Qt::black);
+        dc.setBackground(QColor(255, 255, 255));
+        QRect cell(0, 0, width, 20);
+        if (block)
+            list.DrawSubItem_AlertStateColor(dc, cell, QELVField(8, QELVariant(int32_t(2))));
+        list.DrawItemColumn(dc, "Yellow", cell, 0);
+        dc.end();
+        int ink = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                ink += c != QColor(255, 255, 255) && c != QColor(255, 255, 0);
+            }
+        return ink;
+    };
+    const int dots = QFontMetrics(list.GetListFont()).horizontalAdvance("...");
+    for (int width : {1, 3, 4, 5, dots + 3}) {
+        SCOPED_TRACE(width);
+        EXPECT_EQ(draw(width, false), 0);
+    }
+    EXPECT_GT(draw(dots + 20, false), 0) << "the start of the text and \"...\"";
+    EXPECT_GT(draw(200, false), 0);
+    EXPECT_EQ(draw(21, true), 0) << "the block alone";
 }
 
 TEST_F(MethodListTest, SortedColumnsShowTheirMarkInTheHeader)

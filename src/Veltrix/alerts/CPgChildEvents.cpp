@@ -1,6 +1,10 @@
 #include "CPgChildEvents.h"
 
+#include <QPainter>
+
+#include "ButtonPictures.h"
 #include "CQELAttributePage.h"
+#include "ImageResources.h"
 #include "PromptService.h"
 #include "DialogTemplate.h"
 #include "KeyState.h"
@@ -19,6 +23,18 @@ void Build(DialogTemplate& t)
                                             CPgChildEvents::IDC_LIST, true);
 }
 const DialogTemplate::Registrar s_template(CPgChildEvents::IDD, &Build);
+
+// The button's glyph: an arrow that climbs, then turns back to the left.
+void BackOneLevel(QPainter& p)
+{
+    p.fillRect(QRect(13, 7, 3, 10), p.brush());
+    p.fillRect(QRect(7, 7, 9, 3), p.brush());
+    p.drawPolygon(QPolygon({QPoint(2, 8), QPoint(8, 3), QPoint(8, 13)}));
+}
+QImage BackOneLevelPicture(ButtonPictures::State state) { return ButtonPictures::Make(&BackOneLevel, state); }
+const ImageResources::NamedEntries s_pictures{
+    {"BACKONELEVELU", [] { return BackOneLevelPicture(ButtonPictures::State::Up); }},
+    {"BACKONELEVELD", [] { return BackOneLevelPicture(ButtonPictures::State::Down); }}};
 
 struct EventColumn {
     const char* caption;
@@ -67,6 +83,7 @@ BOOL CPgChildEvents::OnInitDialog()
         return TRUE;
     });
     CPgObjPropgThreshholds::OnInitDialog();
+    m_backButton.AutoLoad(IDC_BACK_ONE_LEVEL, this);
     Guarded([this] {
         if (!PlaceList(m_list, IDC_LIST)) return FALSE;
         for (const EventColumn& c : kColumns) {

@@ -5,6 +5,7 @@
 // child object; the button moves it one level up, to the parent object.
 // Shift and Ctrl held while the page is made show every column under its
 // attribute name and the class codes as they are.
+#include "CBitmapButton.h"
 #include "CChildEventListCtrl.h"
 #include "CPgObjPropgThreshholds.h"
 #include "ChildEventSettingsTable.h"
@@ -23,6 +24,7 @@ public:
     BOOL LoadPage() override;
     CExceptionListCtrl* GetListCtrl() override { return &m_list; }
     CChildEventListCtrl& List() { return m_list; }
+    CBitmapButton& BackButton() { return m_backButton; }
     // Moves the sheet to the parent object; nothing without one.
     void OnBackOneLevel();
 
@@ -34,4 +36,5 @@ private:
     CChildEventListCtrl m_list;
     ChildEventSettingsTable m_thresholds;
     PropgCountsTable m_counts;
+    CBitmapButton m_backButton;
 };

@@ -4,6 +4,7 @@
 
 #include "CSchedChecksListCtrl.h"
 #include "CVeltrixApp.h"
+#include "MarkImages.h"
 #include "MethodResultRowSorter.h"
 #include "QELAbstractApp.h"
 #include "QELLightweightLOBObj.h"
@@ -70,17 +71,7 @@ void CSchedRuleChecksListCtrl::DrawListViewSubItem(QPainter& dc, unsigned item, 
                              : nullptr;
     if (col == kEnabled || col == kElapsed || col == kModified) {
         dc.fillRect(rect, dc.background());
-        if (f && !f->value().isNull()) {
-            long value = 0;
-            try {
-                value = f->value().asLong();
-            } catch (...) {
-                return;
-            }
-            CVeltrixApp::DrawResourceStripImage(dc, IDB_MARK_STRIP, rect.topLeft(),
-                                                MarkImage(value, GetCurSel() == static_cast<int>(item)), 4,
-                                                RGB(255, 0, 255));
-        }
+        MarkImages::DrawFlag(dc, rect.topLeft(), f, GetCurSel() == static_cast<int>(item));
         return;
     }
     QRect rest = rect;

@@ -6,6 +6,7 @@
 // before their text. Sorting takes the cells' own values: times by time,
 // texts by text.
 #include "CQELVMethodListCtrl.h"
+#include "MarkImages.h"
 
 class CSchedRuleChecksListCtrl : public CQELVMethodListCtrl {
 public:
@@ -20,7 +21,7 @@ public:
     // The enumeration of a column; null for a column without one.
     static const char* EnumerationOfColumn(int col);
     // The strip image a yes-or-no cell shows.
-    static int MarkImage(long value, bool selected) { return (value != 0 ? 0 : 1) + (selected ? 2 : 0); }
+    static int MarkImage(long value, bool selected) { return MarkImages::Index(value != 0, selected); }
 
     void FormatRuleCheckEnum(int item, int col, QELString& text, const QELAttributeContainer* c, const QELVField* f);
 

@@ -5,6 +5,7 @@
 #include "CQELAttributePage.h"
 #include "CVeltrixApp.h"
 #include "ImageResources.h"
+#include "MarkImages.h"
 #include "QELAttributeContainer.h"
 #include "TaskFields.h"
 
@@ -14,23 +15,6 @@ const QELVField* Field(const QELAttributeContainer* row, const char* name)
     const uint32_t id = CQELAttributePage::AttrId(name);
     const QELVField* f = row && id ? row->findAttribute(id) : nullptr;
     return f && !f->isNull() ? f : nullptr;
-}
-
-// The enabled marks: enabled, disabled, and both selected.
-QImage EnabledStrip()
-{
-    QImage strip(64, 16, QImage::Format_RGB32);
-    strip.fill(QColor(255, 0, 255));
-    QPainter p(&strip);
-    p.setRenderHint(QPainter::Antialiasing);
-    for (int i = 0; i < 4; ++i) {
-        const bool enabled = i % 2 == 0;
-        const QRect box(i * 16 + 3, 3, 10, 10);
-        p.setPen(i >= 2 ? QColor(255, 255, 255) : QColor(60, 60, 60));
-        p.setBrush(enabled ? QColor(40, 170, 60) : QColor(190, 190, 190));
-        p.drawEllipse(box);
-    }
-    return strip;
 }
 
 QImage FailedMark()
@@ -44,8 +28,7 @@ QImage FailedMark()
     p.drawLine(12, 4, 4, 12);
     return mark;
 }
-const ImageResources::Entries s_images{{CScheduledTasksListCtrl::IDB_ENABLED_STRIP, &EnabledStrip},
-                                       {CScheduledTasksListCtrl::IDB_FAILED_MARK, &FailedMark}};
+const ImageResources::Entries s_images{{CScheduledTasksListCtrl::IDB_FAILED_MARK, &FailedMark}};
 }  // namespace
 
 bool CScheduledTasksListCtrl::IsGreyed(const QELAttributeContainer* row) const
@@ -68,8 +51,7 @@ void CScheduledTasksListCtrl::DrawListViewSubItem(QPainter& dc, unsigned item, u
     const bool selected = GetItemState(static_cast<int>(item), LVIS_SELECTED) & LVIS_SELECTED;
     if (column == kEnabledColumn) {
         if (const QELVField* enabled = Field(container, "enabled")) {
-            const int image = (enabled->asLong() ? 0 : 1) + (selected ? 2 : 0);
-            CVeltrixApp::DrawResourceStripImage(dc, IDB_ENABLED_STRIP, rect.topLeft(), image, 4, RGB(255, 0, 255));
+            MarkImages::Draw(dc, rect.topLeft(), enabled->asLong() != 0, selected);
         }
         return;
     }

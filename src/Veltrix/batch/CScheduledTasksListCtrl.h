@@ -7,7 +7,7 @@
 
 class CScheduledTasksListCtrl : public CQELVMethodListCtrl {
 public:
-    enum : UINT { IDB_ENABLED_STRIP = 332, IDB_FAILED_MARK = 319 };
+    enum : UINT { IDB_FAILED_MARK = 319 };
     static constexpr unsigned kEnabledColumn = 0, kStatusColumn = 4;
 
     void DrawListViewSubItem(QPainter& dc, unsigned item, unsigned column, const QRect& rect,

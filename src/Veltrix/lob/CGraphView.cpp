@@ -1,5 +1,6 @@
 #include "CGraphView.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -8,6 +9,7 @@
 #include "CQELDocument.h"
 #include "CVeltrixApp.h"
 #include "GraphCanvas.h"
+#include "GraphNodeView.h"
 #include "ObjType.h"
 #include "PromptService.h"
 #include "QELAbstractApp.h"
@@ -19,6 +21,7 @@
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
 #include "QELLog.h"
+#include "QELRegKey.h"
 #include "QELVariant.h"
 #include "QELXmitRecords.h"
 #include "StatusMethodCall.h"
@@ -161,10 +164,20 @@ void CGraphView::OnSetUp()
     SetUpLayout(main);
 }
 
+void CGraphView::ReadLabelWidth()
+{
+    QELRegKey key(HKEY_CURRENT_USER, QELString(CVeltrixApp::kWorkstationKey) + "\\" + kRegKey, 0);
+    long width = GraphNodeView::kDefaultTextWidth;
+    if (!key.isValid() || !key.GetValue(kMaxLabelWidthValue, width) || width <= 0)
+        width = GraphNodeView::kDefaultTextWidth;
+    GraphNodeView::SetMaxTextWidth(static_cast<int>(std::min<long>(width, GraphNodeView::kMaxTextWidth)));
+}
+
 void CGraphView::OnInitialUpdate()
 {
     CQELBusyCursor busy(BusyCounter());
     CQELView::OnInitialUpdate();
+    ReadLabelWidth();
     auto* doc = dynamic_cast<CQELDocument*>(GetDocument());
     if (doc)
         if (IStorage* storage = doc->GetViewStorage(this)) RestoreWorkspace(storage);
@@ -179,9 +192,8 @@ void CGraphView::OnInitialUpdate()
     }
     XCMETHOD_PARAMS::release(result);
     ApplyFilterAndLayout();
-    // The graph drawn from its root down.
-    if (QELDigraph* graph = CurrentGraph(); graph && m_root && GetCanvas())
-        if (QELGraphNode* top = graph->FindNode(m_root->objID())) GetCanvas()->ensureVisible(top->GetBounds(), 40, 40);
+    // The whole graph in the window as it first appears.
+    FitWhenShown();
     RegisterCallback();
 }
 

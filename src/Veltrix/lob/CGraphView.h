@@ -47,6 +47,10 @@ public:
     static constexpr uint32_t kMaxObjIDText = 64;
     static constexpr uint32_t kMaxMethodText = 256;
     static constexpr int kDepth = 3;
+    // The user's settings of the view, under the console's key: the widest
+    // node label (a dword, pixels) before it is cut with an ellipsis.
+    static constexpr const char* kRegKey = "GraphView";
+    static constexpr const char* kMaxLabelWidthValue = "MaxLabelWidth";
     static constexpr double kZoomIn = 1.3;
     static constexpr double kZoomOut = 0.7;
     // A press that moves no further than this (screen pixels) is a click:
@@ -139,6 +143,8 @@ private:
     void AddViewCommand(UINT id, std::function<void()> run, std::function<void(CCmdUI*)> update);
     void UpdateFrameToolBar();
     void SetUpLayout(Digraph* graph);
+    // The widest label the user chose (kMaxLabelWidthValue), for the graph kit.
+    static void ReadLabelWidth();
     // The child graph of a node, made once and filled by the method.
     Digraph* BuildChildGraph(QELGraphNode* node, const QELString& method);
     void AddNodeFromRow(QELDigraph& graph, const struct tagQELDBROW* row);

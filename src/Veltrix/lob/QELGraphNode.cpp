@@ -33,11 +33,19 @@ void QELGraphNode::InitFromObject(const QELLOBObj& obj, BOOL)
     if (const QELVField* f = TypedField(obj, "HasOwnershipNote", QELV_BYTE)) m_ownershipNote = f->asByte() != 0;
     m_name = obj.name();
 
-    const ObjClassRow* cls =
-        g_theQELAbstractApp ? g_theQELAbstractApp->metaDatabase().objClass(m_objID.classNum()) : nullptr;
+    // A line-of-business entry is labelled with the type of the object it
+    // stands for (its own class is the line of business), as the tree shows it.
+    const ObjType* type = obj.objType();
+    const ObjClassRow* cls = nullptr;
+    if (g_theQELAbstractApp) {
+        const QELMetaDatabase& meta = g_theQELAbstractApp->metaDatabase();
+        cls = meta.objClass(m_objID.classNum());
+        if (const ObjClassRow* own = cls && cls->cid == "LOB" && type ? meta.objClass(type->asString().c_str()) : nullptr)
+            cls = own;
+    }
     m_label = cls ? cls->label + ": " + m_name : m_name;
 
-    if (const ObjType* type = obj.objType()) {
+    if (type) {
         const char* attr = obj.isInstanceDeleted() ? "LargeDeletedIconName" : "LargeIconName";
         if (const QELVField* icon = type->findAttribute(attr)) m_iconName = icon->asString();
     }

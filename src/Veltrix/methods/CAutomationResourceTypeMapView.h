@@ -5,7 +5,7 @@
 // and "&Properties..." (and a double click) open the one mapping dialog: on
 // the one selected mapping, else to create one; while it is open they bring
 // it forward. When it closes the list is run again.
-#include "CMarkedStatusListCtrl.h"
+#include "CAutomationResourceTypeMapListCtrl.h"
 #include "CQELVMethodView.h"
 #include "StatusRowMarks.h"
 
@@ -47,7 +47,7 @@ public:
     void FormatEnabled(int row, int col, QELString& text, const QELAttributeContainer* c, const QELVField* f);
 
 private:
-    CMarkedStatusListCtrl m_list;
+    CAutomationResourceTypeMapListCtrl m_list;
     StatusRowMarks m_marks;
     CCreateAutomationResourceTypeMappingDlg* m_pMappingDlg = nullptr;
 };

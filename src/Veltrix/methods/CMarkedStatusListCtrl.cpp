@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "CVeltrixApp.h"
+#include "MarkImages.h"
 #include "StatusRowMarks.h"
 #include "StatusViewIds.h"
 
@@ -16,6 +16,5 @@ void CMarkedStatusListCtrl::DrawListViewSubItem(QPainter& dc, unsigned item, uns
         return;
     }
     const bool selected = GetItemState(static_cast<int>(item), LVIS_SELECTED) & LVIS_SELECTED;
-    const int image = (m_marks->IsRowMarked(static_cast<int>(item)) ? 0 : 1) + (selected ? 2 : 0);
-    CVeltrixApp::DrawResourceStripImage(dc, IDB_MARK_STRIP, rect.topLeft(), image, 4, RGB(255, 0, 255));
+    MarkImages::Draw(dc, rect.topLeft(), m_marks->IsRowMarked(static_cast<int>(item)) != 0, selected);
 }

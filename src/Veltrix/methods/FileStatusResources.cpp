@@ -122,32 +122,6 @@ const StringTable::Entries s_strings{
 
 constexpr QRgb kKey = qRgb(255, 0, 255);
 
-// A mark cell: a box, ticked when marked, on the selection colour when selected.
-void DrawMark(QPainter& p, int x, bool marked, bool selected)
-{
-    p.fillRect(QRect(x, 0, 14, 14), selected ? QColor(0, 0, 128) : QColor(kKey));
-    p.setPen(selected ? Qt::white : Qt::black);
-    p.setBrush(Qt::white);
-    p.drawRect(QRect(x + 2, 2, 9, 9));
-    if (marked) {
-        p.setPen(QPen(QColor(0, 128, 0), 2));
-        p.drawLine(x + 4, 7, x + 6, 9);
-        p.drawLine(x + 6, 9, x + 10, 3);
-    }
-}
-
-QImage MarkStrip()
-{
-    QImage image(56, 14, QImage::Format_RGB32);
-    image.fill(kKey);
-    QPainter p(&image);
-    DrawMark(p, 0, true, false);
-    DrawMark(p, 14, false, false);
-    DrawMark(p, 28, true, true);
-    DrawMark(p, 42, false, true);
-    return image;
-}
-
 // A file: a sheet with a folded corner and lines of text.
 QImage FileIcon(int size)
 {
@@ -178,8 +152,7 @@ QImage PrintMark()
     return image;
 }
 
-const ImageResources::Entries s_images{{IDB_MARK_STRIP, &MarkStrip},
-                                       {IDB_FILE_SMALL, [] { return FileIcon(16); }},
+const ImageResources::Entries s_images{{IDB_FILE_SMALL, [] { return FileIcon(16); }},
                                        {IDB_FILE_LARGE, [] { return FileIcon(45); }},
                                        {IDB_PRINT_MARK, &PrintMark}};
 

@@ -112,7 +112,6 @@ enum : UINT {
 
     // pictures
     IDB_FILE_SMALL = 330,        // 16 x 16, the file icon
-    IDB_MARK_STRIP = 332,        // four 14 x 14 marks: marked, unmarked, and both selected
     IDB_PRINT_MARK = 334,        // the mark of a printed row
     IDB_FILE_LARGE = 336,        // 45 x 45
     IDB_DATASET_SMALL = 365,     // 16 x 16

@@ -5,6 +5,7 @@
 
 #include "CVeltrixApp.h"
 #include "DialogTemplate.h"
+#include "GotoButtons.h"
 #include "PromptService.h"
 #include "QELAbstractApp.h"
 #include "QELInvokeMethodException.h"
@@ -95,6 +96,8 @@ BOOL CPgCICS::OnInitDialog()
 {
     CPgJob::OnInitDialog();
     m_cbMasType.Bind(IDC_MAS_TYPE, this);
+    LoadGotoButton(m_gotoPlex, IDC_GOTO_CICSPLEX, this);
+    LoadGotoButton(m_gotoHost, IDC_GOTO_HOST, this);
     if (g_theQELAbstractApp) {
         QELLOBAppLock lock;
         if (const EnumerationRow* e = g_theQELAbstractApp->metaDatabase().enumeration(kMasTypes))

@@ -9,6 +9,7 @@
 // is written, and a delay out of range is refused before anything is written.
 #include <functional>
 
+#include "CBitmapButton.h"
 #include "CPgJob.h"
 #include "CQELMetaDataCB.h"
 #include "CSpinButtonCtrl.h"
@@ -47,6 +48,8 @@ public:
 
     BoundBox<CQELMetaDataCB>& MasTypeBox() { return m_cbMasType; }
     const Parents& ParentsShown() const { return m_parents; }
+    CBitmapButton& GotoCICSPlexButton() { return m_gotoPlex; }
+    CBitmapButton& GotoHostButton() { return m_gotoHost; }
 
 private:
     void LoadParents(QELLOBObj& obj);
@@ -55,4 +58,5 @@ private:
     BoundBox<CQELMetaDataCB> m_cbMasType;
     CSpinButtonCtrl m_spinStartup, m_spinShutdown;
     Parents m_parents;
+    CBitmapButton m_gotoPlex, m_gotoHost;
 };

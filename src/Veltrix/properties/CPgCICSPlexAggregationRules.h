@@ -9,8 +9,8 @@
 // is closed before the page goes, and its closing notice is then ignored.
 #include <functional>
 
+#include "CCICSPlexAggregationRulesListCtrl.h"
 #include "CQELPropertyPage.h"
-#include "CQELVMethodListCtrl.h"
 #include "QELLOBObj.h"
 
 class CPgCICSPlexAggregationRules : public CQELPropertyPage {
@@ -50,7 +50,7 @@ public:
     void DeleteRule();
     void ReapplyRules();
 
-    CQELVMethodListCtrl& Rules() { return m_rules; }
+    CCICSPlexAggregationRulesListCtrl& Rules() { return m_rules; }
     // The rule of a row (-1: the selected row); empty when the row has none.
     RPQELLOBObj GetRowObj(int row) const;
     uint32_t ModFlags() const { return m_modFlags; }
@@ -64,7 +64,7 @@ private:
     void CloseRuleDialog();
     bool StoredAutoDelete() const;
 
-    CQELVMethodListCtrl m_rules;
+    CCICSPlexAggregationRulesListCtrl m_rules;
     uint32_t m_modFlags = 0;
     CWnd* m_ruleDlg = nullptr;
     bool m_closing = false;

@@ -5,6 +5,7 @@
 #include "CPgCICS.h"
 #include "ParentLinks.h"
 #include "DialogTemplate.h"
+#include "GotoButtons.h"
 #include "QELAbstractApp.h"
 #include "QELLOBApp.h"
 #include "QELLOBObj.h"
@@ -61,6 +62,7 @@ CPgCMAS::CPgCMAS() : CPgJob(IDD)
 BOOL CPgCMAS::OnInitDialog()
 {
     const BOOL result = CPgJob::OnInitDialog();
+    LoadGotoButton(m_goto, IDC_GOTO, this);
     m_grid.InitFromDlgItem(IDC_CICSPLEXES, this);
     m_grid.ShowWindow(SW_HIDE);
     return result;

@@ -6,6 +6,7 @@
 // a physical parent shows no system and the button stays disabled.
 #include <vector>
 
+#include "CBitmapButton.h"
 #include "CCICSPlexGridWnd.h"
 #include "CPgJob.h"
 #include "ObjID.h"
@@ -24,6 +25,7 @@ public:
     std::vector<ObjID> CICSPlexes() const;
     CCICSPlexGridWnd& Grid() { return m_grid; }
     const ObjID& SystemTarget() const { return m_system; }
+    CBitmapButton& GotoButton() { return m_goto; }
     // The Go To of the grid's row (from 0).
     void GoToCICSPlex(int row);
 
@@ -31,5 +33,6 @@ private:
     void LoadCICSPlexes(QELLOBObj& obj);
 
     ObjID m_system;
+    CBitmapButton m_goto;
     CCICSPlexGridWnd m_grid;
 };

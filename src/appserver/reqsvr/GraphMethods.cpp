@@ -26,19 +26,29 @@ public:
             if (r.size() > 6) m_typeTexts[r[0].s] = !r[3].s.empty() ? r[3].s : r[6].s;
     }
 
+    // A LOB entry is described by the object it stands for (its type text,
+    // picture and states), as the tree describes it; its class code and
+    // number stay its own.
     std::vector<StoreValue> row(const StoreObject& o, int level, bool hasChildren) const
     {
-        std::string icon = StoreAttributes::typeText(m_store, o.cid, "LargeIconName");
+        StoreObject shown = o;
+        if (o.cid == "LOB")
+            for (const StoreLink& l : m_store.findLinks("LOBL", o.id, std::nullopt))
+                if (auto target = m_store.findObj(l.dst)) {
+                    shown = *target;
+                    break;
+                }
+        std::string icon = StoreAttributes::typeText(m_store, shown.cid, "LargeIconName");
         if (icon.size() < 2 || icon[0] != '#' || std::strtol(icon.c_str() + 1, nullptr, 10) <= 0) icon = "#311";
-        const long alert = codeNumber(StoreAttributes::text(m_store, o.id, "AlertState"), "ALRS-", 1, 1, 3);
-        const long priority = codeNumber(StoreAttributes::text(m_store, o.id, "Priority"), "OPRI-", 6, 1, 6);
-        auto owned = StoreAttributes::value(m_store, o.id, "HasOwnershipNote");
-        const auto typeIt = m_typeTexts.find(o.cid);
+        const long alert = codeNumber(StoreAttributes::text(m_store, shown.id, "AlertState"), "ALRS-", 1, 1, 3);
+        const long priority = codeNumber(StoreAttributes::text(m_store, shown.id, "Priority"), "OPRI-", 6, 1, 6);
+        auto owned = StoreAttributes::value(m_store, shown.id, "HasOwnershipNote");
+        const auto typeIt = m_typeTexts.find(shown.cid);
         return {StoreValue::ofText(o.cid),
                 StoreValue::ofLong(o.id.no, StoreValue::ULong),
                 StoreValue::ofLong(level),
                 StoreValue::ofText(o.name),
-                StoreValue::ofText(typeIt != m_typeTexts.end() ? typeIt->second : o.cid),
+                StoreValue::ofText(typeIt != m_typeTexts.end() ? typeIt->second : shown.cid),
                 StoreValue::ofText(icon),
                 StoreValue::ofLong(owned && owned->isInteger() && owned->i ? 1 : 0),
                 StoreValue::ofLong(alert),

@@ -9,8 +9,9 @@
 //   2 links: parent class code, parent number, child class code, child
 //     number, one row per parent-child link between objects of table 1.
 // Parameter 1 is the depth in levels, the called object's included
-// (default kDefaultDepth, at most kMaxDepth). The children of a LOB entry
-// are its own and those of the object it stands for. At most kMaxObjects objects
+// (default kDefaultDepth, at most kMaxDepth). A LOB entry's row keeps its
+// class code and number but shows the type text, icon and states of the
+// object it stands for; its children are its own and those of that object. At most kMaxObjects objects
 // are answered, with a message when more were there. An object reached
 // twice (under two parents) is listed once, with one link per parent.
 #include <cstddef>

@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include "GraphWindow.h"
 
@@ -39,6 +40,7 @@ void GraphCanvas::ButtonEvent(QMouseEvent* event, bool press)
 {
     event->accept();
     if (!m_window) return;
+    m_window->CancelFit();
     const QPointF at = mapToScene(event->position().toPoint());
     const UINT flags = KeyFlags(event->buttons(), event->modifiers());
     if (event->button() == Qt::LeftButton) {
@@ -64,3 +66,22 @@ void GraphCanvas::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(ev
 
 // Context menus are the window's business (its right-button hooks).
 void GraphCanvas::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+
+void GraphCanvas::showEvent(QShowEvent* event)
+{
+    QGraphicsView::showEvent(event);
+    if (m_window) m_window->CanvasResized();
+}
+
+void GraphCanvas::resizeEvent(QResizeEvent* event)
+{
+    QGraphicsView::resizeEvent(event);
+    if (m_window) m_window->CanvasResized();
+}
+
+// Scrolling by the wheel is the user's choice of what to see.
+void GraphCanvas::wheelEvent(QWheelEvent* event)
+{
+    if (m_window) m_window->CancelFit();
+    QGraphicsView::wheelEvent(event);
+}

@@ -1,7 +1,8 @@
 #pragma once
 // The widget of a graph window: a QGraphicsView over the window's scene
 // that hands every mouse press, release and move to the window's mouse
-// hooks in graph coordinates, and asks the window for the cursor.
+// hooks in graph coordinates, asks the window for the cursor, and tells it
+// when it is shown or resized (the window's fit at first show).
 #include <QGraphicsView>
 
 #include "UiDefs.h"
@@ -26,6 +27,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     // A press or release of the left or right button to its hook.

@@ -5,15 +5,24 @@
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
+#include <atomic>
 
 #include "GraphNode.h"
 
+namespace {
+std::atomic<int> g_maxTextWidth{GraphNodeView::kDefaultTextWidth};
+}  // namespace
+
 GraphNodeView::~GraphNodeView() = default;
+
+int GraphNodeView::GetMaxTextWidth() { return g_maxTextWidth.load(); }
+
+void GraphNodeView::SetMaxTextWidth(int width) { g_maxTextWidth = std::clamp(width, kMinTextWidth, kMaxTextWidth); }
 
 QString GraphNodeView::ShownText(const QPainter* dc) const
 {
     const QFontMetricsF fm(dc ? dc->font() : QGuiApplication::font());
-    return fm.elidedText(QString::fromStdString(m_node->GetText()), Qt::ElideRight, kMaxTextWidth);
+    return fm.elidedText(QString::fromStdString(m_node->GetText()), Qt::ElideRight, GetMaxTextWidth());
 }
 
 QSizeF GraphNodeView::GetSize() const

@@ -14,8 +14,14 @@ class GraphNodeView {
 public:
     static constexpr double kMinWidth = 40.0;
     static constexpr double kMinHeight = 20.0;
-    // Texts wider than this are cut with an ellipsis.
-    static constexpr int kMaxTextWidth = 180;
+    // Texts wider than the widest text width (pixels) are cut with an
+    // ellipsis; a program may let its user widen it (kMaxTextWidth at most).
+    static constexpr int kDefaultTextWidth = 320;
+    static constexpr int kMinTextWidth = 40;
+    static constexpr int kMaxTextWidth = 4000;
+    static int GetMaxTextWidth();
+    // Kept within kMinTextWidth and kMaxTextWidth; for the views of every window.
+    static void SetMaxTextWidth(int width);
 
     explicit GraphNodeView(GraphNode* node) : m_node(node) {}
     virtual ~GraphNodeView();
@@ -33,7 +39,7 @@ public:
     virtual bool HitTest(const QPointF& point, const QRectF& bounds) const;
 
 protected:
-    // The node's text as it fits in kMaxTextWidth with the painter's font.
+    // The node's text as it fits in the widest text width with the painter's font.
     QString ShownText(const QPainter* dc) const;
 
 private:

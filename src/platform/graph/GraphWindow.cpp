@@ -135,6 +135,7 @@ double GraphWindow::GetZoomFactor() const { return m_canvas ? m_canvas->transfor
 
 void GraphWindow::SetZoomFactor(double factor)
 {
+    CancelFit();
     if (!m_canvas) return;
     factor = std::clamp(factor, kMinZoom, kMaxZoom);
     m_canvas->setTransform(QTransform::fromScale(factor, factor));
@@ -142,6 +143,7 @@ void GraphWindow::SetZoomFactor(double factor)
 
 void GraphWindow::ZoomToRect(const QRectF& rect)
 {
+    CancelFit();
     const QRectF r = rect.normalized();
     if (!m_canvas || r.width() <= 0 || r.height() <= 0) return;
     m_canvas->fitInView(r, Qt::KeepAspectRatio);
@@ -152,7 +154,56 @@ void GraphWindow::ZoomToRect(const QRectF& rect)
 
 void GraphWindow::ScrollToPoint(const QPointF& point)
 {
+    CancelFit();
     if (m_canvas) m_canvas->centerOn(point);
+}
+
+void GraphWindow::FitToWindow()
+{
+    if (!m_canvas) return;
+    const QRectF scene = m_canvas->sceneRect();
+    // A pixel to spare on each side: an exact fit may call for scroll bars.
+    const QSize room = m_canvas->viewport()->size() - QSize(2, 2);
+    if (scene.width() <= 0 || scene.height() <= 0 || room.width() <= 1 || room.height() <= 1) return;
+    const double fit = std::min({1.0, room.width() / scene.width(), room.height() / scene.height()});
+    const double factor = std::max(fit, kMinFitZoom);
+    m_canvas->setTransform(QTransform::fromScale(factor, factor));
+    if (fit >= factor) {
+        m_canvas->centerOn(scene.center());
+        return;
+    }
+    // Too large to be read whole: its top (the root) in the middle.
+    QPointF at(scene.center().x(), scene.top() + std::min(scene.height(), room.height() / factor) / 2);
+    if (m_graph) {
+        double highest = 0, sum = 0;
+        int count = 0;
+        for (GraphNode* n : m_graph->Nodes()) {
+            if (!n->IsShown()) continue;
+            const double y = n->GetBounds().top();
+            if (count == 0 || y < highest - 1) {
+                highest = y;
+                sum = 0;
+                count = 0;
+            }
+            if (y <= highest + 1) {
+                sum += n->GetCenter().x();
+                ++count;
+            }
+        }
+        if (count > 0) at.setX(sum / count);
+    }
+    m_canvas->centerOn(at);
+}
+
+void GraphWindow::FitWhenShown()
+{
+    m_fitPending = true;
+    FitToWindow();
+}
+
+void GraphWindow::CanvasResized()
+{
+    if (m_fitPending && m_canvas && m_canvas->isVisible()) FitToWindow();
 }
 
 void GraphWindow::TrackRect(const QRectF& rect)

@@ -48,6 +48,7 @@ public:
     enum : UINT { IDS_GRAPH_TOOL_SELECT = 1911, IDS_GRAPH_TOOL_ZOOM = 1914 };
     static constexpr double kMinZoom = 0.02;
     static constexpr double kMaxZoom = 50.0;
+    static constexpr double kMinFitZoom = 0.5;
     // Distance (in pixels on the screen) within which a press hits an edge.
     static constexpr double kEdgeTolerance = 3.0;
 
@@ -90,6 +91,17 @@ public:
     virtual void ZoomToRect(const QRectF& rect);
     // Scrolls so that the point is in the middle of the window.
     virtual void ScrollToPoint(const QPointF& point);
+    // Shows the whole shown graph, centred: zoomed out as far as it needs,
+    // never zoomed in beyond 1 (a small graph keeps its size). A graph that
+    // would be drawn smaller than kMinFitZoom to fit is drawn at that zoom
+    // from its top, so that its labels can still be read.
+    void FitToWindow();
+    // Fits the graph now and again whenever the canvas is shown or resized,
+    // until the user presses, scrolls or zooms in it (or CancelFit): the
+    // graph fits the window as it first appears, whatever its final size.
+    void FitWhenShown();
+    void CancelFit() { m_fitPending = false; }
+    bool IsFitPending() const { return m_fitPending; }
     // Shows a rectangle as the tool's tracking until the next update.
     void TrackRect(const QRectF& rect);
     // Ends a drag and the tracking.
@@ -134,6 +146,7 @@ public:
 private:
     friend class GraphCanvas;
     void CanvasGone();
+    void CanvasResized();
     void DropItems();
     void ClearTracking();
     void DropItem(GraphObject* object);
@@ -150,6 +163,7 @@ private:
     QGraphicsRectItem* m_tracking = nullptr;
     int m_mode = kSelectMode;
     bool m_dragging = false;
+    bool m_fitPending = false;
     QPointF m_dragFrom;
     QELString m_zoomText;
     QELString m_selectText;

@@ -8,6 +8,7 @@ namespace {
 struct Store {
     std::mutex mutex;
     std::unordered_map<UINT, ImageResources::Painter> painters;
+    std::unordered_map<QString, ImageResources::Painter> named;  // by the upper-case name
 };
 
 Store& TheStore() {
@@ -45,6 +46,25 @@ QImage ImageResources::LoadBitmapImage(UINT id) {
     return painter();
 }
 
+void ImageResources::AddNamedBitmap(const QString& name, Painter painter) {
+    Store& s = TheStore();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.named[name.toUpper()] = std::move(painter);
+}
+
+QPixmap ImageResources::LoadNamedBitmap(const QString& name, COLORREF transparent) {
+    Painter painter;
+    {
+        Store& s = TheStore();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        auto it = s.named.find(name.toUpper());
+        if (it == s.named.end()) return QPixmap();
+        painter = it->second;
+    }
+    const QImage image = painter();
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(MakeTransparent(image, transparent));
+}
+
 QPixmap ImageResources::LoadBitmap(UINT id, COLORREF transparent) {
     QImage image = LoadBitmapImage(id);
     return image.isNull() ? QPixmap() : QPixmap::fromImage(MakeTransparent(image, transparent));
@@ -76,4 +96,8 @@ std::vector<QPixmap> ImageResources::SplitStrip(const QPixmap& strip, int frameW
 
 ImageResources::Entries::Entries(std::initializer_list<std::pair<UINT, Painter>> entries) {
     for (const auto& [id, painter] : entries) ImageResources::AddBitmap(id, painter);
+}
+
+ImageResources::NamedEntries::NamedEntries(std::initializer_list<std::pair<const char*, Painter>> entries) {
+    for (const auto& [name, painter] : entries) ImageResources::AddNamedBitmap(QString::fromUtf8(name), painter);
 }

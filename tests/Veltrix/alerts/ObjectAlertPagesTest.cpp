@@ -165,7 +165,12 @@ TEST_F(ObjectAlertPagesTest, TheChildEventsPageListsTheChildrensEventsAndMovesTh
     const ObjClassRow* cics = s_console.app->GetModel()->objClass("CICS");
     ASSERT_NE(cics, nullptr);
     EXPECT_EQ(sheet->requested[0], ObjID(1, cics->cno));
-    page.GetDlgItemAs<QPushButton>(Page::IDC_BACK_ONE_LEVEL)->click();
+    // The button is its picture; its text is its tooltip.
+    auto* back = page.GetDlgItemAs<QPushButton>(Page::IDC_BACK_ONE_LEVEL);
+    EXPECT_TRUE(back->text().isEmpty());
+    EXPECT_FALSE(back->icon().isNull());
+    EXPECT_EQ(back->toolTip(), "BACKONELEVEL");
+    back->click();
     uitest::ProcessEvents();
     ASSERT_EQ(sheet->requested.size(), 2u);
     EXPECT_EQ(sheet->requested[1], Obj("MVSS", 1)->objID());

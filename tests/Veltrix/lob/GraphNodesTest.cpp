@@ -126,7 +126,7 @@ TEST_F(GraphNodesTest, ANodeFromAnObjectTakesItsStateNameLabelAndTheLargeIconOfI
         {"an entry whose object was deleted",
          make(nullptr, "LOB", ObjID(5, kLOB),
               {text(kLinkedCID, "MVSS"), number(kDeletedID, 4711), text(kDeletedCID, "CICS")}, "Gone"),
-         9, 9, true, "LOB: Gone", "#702"},
+         9, 9, true, "CICS: Gone", "#702"},  // the type it stood for, as the tree shows it
     };
     QELDigraph g;
     for (const Case& c : cases) {

@@ -7,6 +7,8 @@
 #include <set>
 
 #include <QDockWidget>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QTest>
@@ -20,6 +22,8 @@
 #include "CMainFrame.h"
 #include "CQELDocument.h"
 #include "GraphCanvas.h"
+#include "GraphNodeView.h"
+#include "QELRegKey.h"
 #include "MenuTables.h"
 #include "PopupMenu.h"
 #include "QELDBTableBuilder.h"
@@ -137,6 +141,86 @@ TEST_F(GraphViewTest, ALineOfBusinessIsDrawnAsAGraphInAFrameWithItsToolbarAndBar
     EXPECT_FALSE(button(ID_GRAPH_SELECT)->isChecked());
     button(ID_GRAPH_SELECT)->trigger();
     EXPECT_EQ(v->GetInteractionMode(), GraphWindow::kSelectMode);
+}
+
+// As it first appears the whole graph is in the window (a graph too wide to
+// be read so is shown from its root at the least zoom that can be read),
+// and its labels are whole ("Line of Business: Online Banking") up to the
+// widest label the user chose, beyond which they are cut.
+TEST_F(GraphViewTest, TheGraphFitsTheWindowAtFirstShowWithWholeLabels)
+{
+    CGraphView* system = Open(Obj("LOB", "CICSPA2"));
+    ASSERT_NE(system, nullptr);
+    GraphCanvas* canvas = system->GetCanvas();
+    ASSERT_TRUE(canvas && canvas->isVisible());
+    auto drawn = [](CGraphView* view) {
+        return view->GetCanvas()->mapFromScene(view->MainGraph()->ShownBounds()).boundingRect();
+    };
+    ASSERT_GT(system->MainGraph()->Nodes().size(), 3u);
+    EXPECT_TRUE(canvas->viewport()->rect().contains(drawn(system)))
+        << drawn(system).x() << "," << drawn(system).y() << " " << drawn(system).width() << "x"
+        << drawn(system).height() << " in " << canvas->viewport()->width() << "x" << canvas->viewport()->height();
+    EXPECT_LE(system->GetZoomFactor(), 1.0);
+    // Another size, before the user touched the view: the graph fits it again.
+    const double first = system->GetZoomFactor();
+    system->GetParentFrame()->MoveWindow(10, 10, 1100, 800);
+    uitest::ProcessEvents();
+    EXPECT_TRUE(canvas->viewport()->rect().contains(drawn(system)));
+    EXPECT_GT(system->GetZoomFactor(), first);
+    // Once the user zooms, the view stays as the user left it.
+    system->SetZoomFactor(1.0);
+    EXPECT_FALSE(system->IsFitPending());
+    system->GetParentFrame()->SendMessage(WM_CLOSE, 0, 0);
+
+    CGraphView* v = Open(Obj("LOB", "Online Banking"));
+    ASSERT_NE(v, nullptr);
+    QELDigraph* g = v->MainGraph();
+    EXPECT_DOUBLE_EQ(v->GetZoomFactor(), GraphWindow::kMinFitZoom) << "a wide graph";
+    const QRect top = v->GetCanvas()->mapFromScene(NodeNamed(g, "Online Banking")->GetBounds()).boundingRect();
+    EXPECT_TRUE(v->GetCanvas()->viewport()->rect().contains(top)) << "its root is in the window";
+    QELGraphNode* root = NodeNamed(g, "Online Banking");
+    ASSERT_NE(root, nullptr);
+    const QString label = QString::fromStdString(root->GetLabel());
+    EXPECT_EQ(label, "Line of Business: Online Banking");
+    const double whole = QFontMetricsF(QGuiApplication::font()).horizontalAdvance(label);
+    EXPECT_GE(root->GetView()->GetSize().width(), whole);
+    // The user's widest label, read when a view opens.
+    QELRegKey key(HKEY_CURRENT_USER, QELString(CVeltrixApp::kWorkstationKey) + "\\" + CGraphView::kRegKey, 1);
+    ASSERT_TRUE(key.SetValue(CGraphView::kMaxLabelWidthValue, 60l));
+    CGraphView* narrow = Open(Obj("LOB", "Online Banking"));
+    ASSERT_NE(narrow, nullptr);
+    QELGraphNode* cut = NodeNamed(narrow->MainGraph(), "Online Banking");
+    ASSERT_NE(cut, nullptr);
+    EXPECT_LT(cut->GetView()->GetSize().width(), whole);
+    key.DeleteValue(CGraphView::kMaxLabelWidthValue);
+    narrow->GetParentFrame()->SendMessage(WM_CLOSE, 0, 0);
+    v->GetParentFrame()->SendMessage(WM_CLOSE, 0, 0);
+    uitest::ProcessEvents();
+    EXPECT_EQ(GraphNodeView::GetMaxTextWidth(), 60) << "until the next view reads the setting again";
+    GraphNodeView::SetMaxTextWidth(GraphNodeView::kDefaultTextWidth);
+}
+
+// A line-of-business entry is drawn as the object it stands for: its type
+// and picture, as in the tree; a line of business stays one.
+TEST_F(GraphViewTest, AnEntryOfALineOfBusinessShowsItsObjectsTypeAndPicture)
+{
+    CGraphView* v = Open(Obj("LOB", "CICSPA2"));
+    ASSERT_NE(v, nullptr);
+    QELGraphNode* root = NodeNamed(v->MainGraph(), "CICSPA2");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetObjID(), Obj("LOB", "CICSPA2")->objID()) << "the node is the entry's";
+    EXPECT_EQ(root->GetLabel(), "CICS Region: CICSPA2");
+    EXPECT_EQ(root->GetIconName(), "#410");
+    v->GetParentFrame()->SendMessage(WM_CLOSE, 0, 0);
+
+    CGraphView* lob = Open(Obj("LOB", "Online Banking"));
+    ASSERT_NE(lob, nullptr);
+    QELGraphNode* plex = NodeNamed(lob->MainGraph(), "PLEXPROD");
+    ASSERT_NE(plex, nullptr);
+    EXPECT_EQ(plex->GetLabel(), "CICSPlex: PLEXPROD");
+    EXPECT_EQ(NodeNamed(lob->MainGraph(), "Online Banking")->GetIconName(), "#402");
+    lob->GetParentFrame()->SendMessage(WM_CLOSE, 0, 0);
+    uitest::ProcessEvents();
 }
 
 TEST_F(GraphViewTest, TheFrameTogglesItsOwnToolbarAndLeavesTheMainToolbarToTheToolbarCommand)

@@ -22,6 +22,7 @@
 #include "ResourceIds.h"
 #include "StatusViewIds.h"
 #include "../InProcessConsole.h"
+#include "../ListCellPictures.h"
 #include "../ViewTestSupport.h"
 
 namespace {
@@ -107,6 +108,27 @@ TEST_F(AutoResTypeMapViewTest, RowsShowTheirPatternsTargetClassAndParentKey)
     EXPECT_EQ(list->DisplayText(second, 7), "");  // no parent
     EXPECT_EQ(list->DisplayText(third, 6), "");   // a class the model does not know
     EXPECT_EQ(list->DisplayText(third, 7), "");
+}
+
+// The "Enabled" cell is a ticked or an empty box in the middle of the
+// column, without its text ("Yes", "No"), which the printed list shows.
+TEST_F(AutoResTypeMapViewTest, TheEnabledCellIsABoxWithoutText)
+{
+    CAutomationResourceTypeMapView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CQELMethodListCtrl* list = view->GetListCtrl();
+    const unsigned column = CAutomationResourceTypeMapListCtrl::kEnabledColumn;
+    const QSize cell(50, list->MeasureItem());
+    for (int id : {1, 2})
+        for (bool selected : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "mapping " << id << " selected " << selected);
+            const int row = RowOf(view, id);
+            ASSERT_GE(row, 0);
+            if (selected) SelectOnly(view, {row});
+            else SelectOnly(view, {});
+            const QImage painted = celltest::Painted(*list, row, int(column), cell, selected);
+            EXPECT_EQ(painted, celltest::MarkOnly(painted, QPoint(cell.width() / 2 - 4, 0), id == 1, selected));
+        }
 }
 
 TEST_F(AutoResTypeMapViewTest, InsertAndPropertiesOpenTheOneDialogAndTheListRunsAgainWhenItCloses)

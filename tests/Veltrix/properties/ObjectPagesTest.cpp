@@ -52,6 +52,7 @@
 #include "QELTime.h"
 #include "XCMETHOD_PARAMS.h"
 #include "../InProcessConsole.h"
+#include "../ListCellPictures.h"
 #include "PageTestSheet.h"
 
 namespace {
@@ -330,6 +331,11 @@ TEST_F(ObjectPagesTest, TheRegionPageShowsItsFilesAndItsParentsAndGoesToThem)
             EXPECT_EQ(Text(page, id), text) << id;
         auto* gotoPlex = page.GetDlgItemAs<QPushButton>(CPgCICS::IDC_GOTO_CICSPLEX);
         auto* gotoHost = page.GetDlgItemAs<QPushButton>(CPgCICS::IDC_GOTO_HOST);
+        for (QPushButton* b : {gotoPlex, gotoHost}) {
+            EXPECT_TRUE(b->text().isEmpty()) << "the picture in place of the text";
+            EXPECT_FALSE(b->icon().isNull());
+            EXPECT_EQ(b->toolTip(), "GOTO");
+        }
         EXPECT_EQ(gotoPlex->isEnabled(), c.folder != nullptr);
         ASSERT_TRUE(gotoHost->isEnabled());
         QTest::mouseClick(gotoHost, Qt::LeftButton);
@@ -681,6 +687,9 @@ TEST_F(ObjectPagesTest, ACmasShowsItsSystemAndTheCICSPlexesThatUseItAndWritesNei
         EXPECT_EQ(grid.GetRowLabel(2), "PLEXTEST");
         EXPECT_EQ(grid.GetCellKind(2, 1), GridCellKind::PictureButton);
         auto* gotoSystem = page.GetDlgItemAs<QPushButton>(CPgCMAS::IDC_GOTO);
+        EXPECT_TRUE(gotoSystem->text().isEmpty());
+        EXPECT_FALSE(gotoSystem->icon().isNull());
+        EXPECT_EQ(gotoSystem->toolTip(), "GOTO");
         ASSERT_TRUE(gotoSystem->isEnabled());
         QTest::mouseClick(gotoSystem, Qt::LeftButton);
         // The second row's Go To, through the page, to the sheet.
@@ -1122,6 +1131,29 @@ TEST_F(ObjectPagesTest, TheRulesPageListsTheRulesOfItsCICSPlexWithTheirLastRunAn
             uitest::SaveScreenshot(sheet->GetWidget(), "cicsplex-rules-page");
         }
     }
+}
+
+// A rule's "Enabled" and "Exclusive" are a ticked or an empty box and no
+// text; the values stay in the list for its sorting.
+TEST_F(ObjectPagesTest, TheRulesFlagsAreBoxesWithoutText)
+{
+    CPgCICSPlexAggregationRules page;
+    Sheet sheet = Open(page, Obj("CIPX", 1));
+    ASSERT_EQ(RuleNames(page), (std::vector<QString>{"PAYRULE", "TESTREGIONS"}));
+    CCICSPlexAggregationRulesListCtrl& list = page.Rules();
+    const QSize cell(50, list.MeasureItem());
+    for (unsigned column : {CCICSPlexAggregationRulesListCtrl::kEnabledColumn,
+                            CCICSPlexAggregationRulesListCtrl::kExclusiveColumn})
+        for (int row : {0, 1})
+            for (bool selected : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "column " << column << " row " << row << " selected " << selected);
+                const QELString value = list.DisplayText(row, int(column));
+                ASSERT_TRUE(value == "0" || value == "1") << value;
+                list.SetItemState(row, selected ? unsigned(LVIS_SELECTED) : 0u, LVIS_SELECTED);
+                const QImage painted = celltest::Painted(list, row, int(column), cell, selected);
+                EXPECT_EQ(painted, celltest::MarkOnly(painted, QPoint(0, 0), value == "1", selected));
+            }
+    EXPECT_NE(list.DisplayText(0, 0), list.DisplayText(1, 0)) << "the sample has an enabled and a disabled rule";
 }
 
 TEST_F(ObjectPagesTest, TheFolderSettingMarksThePageOnlyWhileItDiffersAndIsWrittenAsIs)

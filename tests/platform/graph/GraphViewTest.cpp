@@ -84,7 +84,7 @@ TEST_F(GraphViewTest, AnUnknownPictureLeavesTheViewWithoutOneAndLongTextsAreCut)
     node->SetText(std::string(400, 'W'));
     PictureTextView view(node, 1, 1, 3);
     EXPECT_TRUE(view.GetPicture().isNull());
-    EXPECT_LE(view.GetSize().width(), GraphNodeView::kMaxTextWidth + 2 * 3 + 1);
+    EXPECT_LE(view.GetSize().width(), GraphNodeView::GetMaxTextWidth() + 2 * 3 + 1);
 }
 
 GraphNodeView* SpecialViews(GraphNode& node, const char* viewClass)

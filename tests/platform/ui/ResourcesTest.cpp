@@ -4,9 +4,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPushButton>
+#include <QTest>
 #include <QToolBar>
 
+#include "CBitmapButton.h"
 #include "CCmdTarget.h"
+#include "CDialog.h"
+#include "DialogTemplate.h"
 #include "CCmdUI.h"
 #include "ImageResources.h"
 #include "MenuTables.h"
@@ -84,6 +89,65 @@ TEST_F(ResourcesTest, BitmapsByIdWithMagentaTransparent) {
     auto frames = ImageResources::SplitStrip(ImageResources::LoadBitmap(9501), 16);
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[1].toImage().pixel(5, 5), qRgb(0, 255, 0));
+}
+
+// Pictures of one colour each, 10 x 8, on the key colour at the left edge.
+QImage Plain(QColor colour) {
+    QImage image(10, 8, QImage::Format_RGB32);
+    image.fill(colour);
+    for (int y = 0; y < 8; ++y) image.setPixel(0, y, qRgb(255, 0, 255));
+    return image;
+}
+const ImageResources::NamedEntries s_named{{"ARROWU", [] { return Plain(Qt::green); }},
+                                           {"ArrowD", [] { return Plain(Qt::blue); }},
+                                           {"ARROWX", [] { return Plain(QColor(128, 128, 128)); }},
+                                           {"SHAPEU", [] { return Plain(Qt::red); }}};
+
+enum : int { IDD_BUTTONS = 9610, IDC_ARROW = 9611, IDC_SHAPE = 9612, IDC_NONE = 9613 };
+const DialogTemplate::Registrar s_buttons(IDD_BUTTONS, [](DialogTemplate& t) {
+    t.BeginRow();
+    t.Button(IDC_ARROW, "ARROW");
+    t.Button(IDC_SHAPE, "Shape");
+    t.Button(IDC_NONE, "NOPICTURE");
+    t.End();
+});
+
+QRgb IconPixel(const QPushButton& b, QIcon::Mode mode) {
+    return b.icon().pixmap(b.iconSize(), mode).toImage().pixel(5, 4);
+}
+
+// A bitmap button shows the pictures named after its text, which becomes
+// its tooltip; without an up picture it stays a button with its text.
+TEST_F(ResourcesTest, BitmapButtonsShowTheirNamedPicturesInPlaceOfTheirText) {
+    EXPECT_TRUE(ImageResources::LoadNamedBitmap("NOPICTUREU").isNull());
+    EXPECT_EQ(qAlpha(ImageResources::LoadNamedBitmap("arrowu").toImage().pixel(0, 0)), 0) << "magenta is transparent";
+    CDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_BUTTONS));
+    CBitmapButton arrow, shape, none;
+    ASSERT_TRUE(arrow.AutoLoad(IDC_ARROW, &dlg));
+    ASSERT_TRUE(shape.AutoLoad(IDC_SHAPE, &dlg)) << "names ignore case";
+    EXPECT_FALSE(none.AutoLoad(IDC_NONE, &dlg));
+
+    auto* b = dlg.GetDlgItemAs<QPushButton>(IDC_ARROW);
+    EXPECT_TRUE(b->text().isEmpty());
+    EXPECT_EQ(b->toolTip(), "ARROW");
+    EXPECT_EQ(b->iconSize(), QSize(10, 8));
+    EXPECT_EQ(IconPixel(*b, QIcon::Normal), qRgb(0, 255, 0));
+    EXPECT_EQ(IconPixel(*b, QIcon::Disabled), qRgb(128, 128, 128)) << "the X picture";
+    // Pressed, the D picture; released, the U picture again.
+    b->setDown(true);
+    emit b->pressed();
+    EXPECT_EQ(IconPixel(*b, QIcon::Normal), qRgb(0, 0, 255));
+    emit b->released();
+    EXPECT_EQ(IconPixel(*b, QIcon::Normal), qRgb(0, 255, 0));
+
+    auto* s = dlg.GetDlgItemAs<QPushButton>(IDC_SHAPE);
+    EXPECT_EQ(IconPixel(*s, QIcon::Normal), qRgb(255, 0, 0));
+    emit s->pressed();
+    EXPECT_EQ(IconPixel(*s, QIcon::Normal), qRgb(255, 0, 0)) << "no down picture: the up picture stays";
+    EXPECT_EQ(dlg.GetDlgItemAs<QPushButton>(IDC_NONE)->text(), "NOPICTURE");
+    EXPECT_TRUE(dlg.GetDlgItemAs<QPushButton>(IDC_NONE)->icon().isNull());
+    dlg.DestroyWindow();
 }
 
 enum : UINT { ID_OPEN = 9401, ID_SAVE = 9402, ID_CLOSE = 9403, ID_RECENT = 9404, ID_ABOUT = 9405 };

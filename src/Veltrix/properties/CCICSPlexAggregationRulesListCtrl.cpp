@@ -1,0 +1,20 @@
+#include "CCICSPlexAggregationRulesListCtrl.h"
+
+#include <QPainter>
+
+#include "MarkImages.h"
+#include "QELAttributeContainer.h"
+
+void CCICSPlexAggregationRulesListCtrl::DrawListViewSubItem(QPainter& dc, unsigned item, unsigned column,
+                                                            const QRect& rect, const QELAttributeContainer* container)
+{
+    if (column != kEnabledColumn && column != kExclusiveColumn) {
+        CQELVMethodListCtrl::DrawListViewSubItem(dc, item, column, rect, container);
+        return;
+    }
+    dc.fillRect(rect, dc.background());
+    const ColDesc* d = GetColDesc(static_cast<int>(column));
+    const QELVField* flag = d && container ? container->findAttribute(static_cast<uint32_t>(d->attrId)) : nullptr;
+    const bool selected = GetItemState(static_cast<int>(item), LVIS_SELECTED) & LVIS_SELECTED;
+    MarkImages::DrawFlag(dc, rect.topLeft(), flag, selected);
+}
