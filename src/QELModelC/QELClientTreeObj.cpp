@@ -256,11 +256,14 @@ int QELClientTreeObj::mergeChildList(const tagLOBLIST* objects, const tagLINKV* 
                     << "#objects(" << objects->count << "), " << "#links(" << links->count << "), "
                     << "#children(" << static_cast<unsigned long>(childIDs.size()) << ")");
     }
+    std::unordered_set<ObjID> listed;
+    for (QELTreeObj* c : *m_children)
+        listed.insert(c->objID());
     for (uint32_t i = 0; i < objects->count; ++i) {
         QELTreeObj* obj = nullptr;
         if (!app->fromXmitToTarget(&objects->lobs[i], nullptr, &obj) || !obj)
             continue;
-        if (childIDs.count(obj->objID()) && !m_children->findValue(obj->objID()))
+        if (childIDs.count(obj->objID()) && listed.insert(obj->objID()).second)
             m_children->insert(obj);
     }
     if (links)

@@ -321,8 +321,13 @@ int QELLOBObj::getChildList(QELTreeObjV*& children)
             c->Release();
         m_lobChildren->clear();
         m_childrenLoaded = true;
+        m_lobChildren->reserve(facades.size());
+        std::unordered_set<ObjID> listed;
         for (QELTreeObj* f : facades)
-            insertChild(static_cast<QELLOBObj*>(f));
+            if (listed.insert(f->objID()).second) {
+                f->AddRef();
+                m_lobChildren->insert(f);
+            }
     }
     QELLog::Write(0, "QELLOBObj", __LINE__, QELString("QELLOBObj::getChildList return=") << result);
     return result;

@@ -228,9 +228,17 @@ int ReqSvrService::sealSecret(StoreField& field, bool& unchanged) const {
 }
 
 void ReqSvrService::maskSecrets(std::vector<StoreField>& fields) const {
-    for (StoreField& f : fields)
-        if (f.value.type == StoreValue::String && !f.value.s.empty() && isSecret(f.attrId))
-            f.value.s = SecretValues::kMask;
+    std::map<int32_t, bool> known;
+    maskSecrets(fields, known);
+}
+
+void ReqSvrService::maskSecrets(std::vector<StoreField>& fields, std::map<int32_t, bool>& known) const {
+    for (StoreField& f : fields) {
+        if (f.value.type != StoreValue::String || f.value.s.empty()) continue;
+        auto [at, fresh] = known.try_emplace(f.attrId, false);
+        if (fresh) at->second = isSecret(f.attrId);
+        if (at->second) f.value.s = SecretValues::kMask;
+    }
 }
 
 int ReqSvrService::FindObj(const std::string& token, const tagSTRUCT_OBJID& id, tagLOB** out) {
@@ -370,14 +378,19 @@ int ReqSvrService::GetChildList(const std::string& token, const tagSTRUCT_OBJID&
     std::vector<StoreObject> objs;
     std::vector<StoreLink> ls;
     if (!m_store.childList(ReqSvrXmit::id(id), objs, ls)) return RET_NOTFOUND;
-    // The children come with their attributes: a client that shows them
-    // (their alert states, their pictures) need not ask for each one.
+    // The children come with their attributes, read for all of them at
+    // once: a client that shows them (their alert states, their pictures)
+    // need not ask for each one.
+    auto byObject = m_store.childAttrs(ReqSvrXmit::id(id));
+    std::map<int32_t, bool> secret;
+    const std::time_t now = std::time(nullptr);
     std::vector<std::vector<StoreField>> fields;
     fields.reserve(objs.size());
     for (const StoreObject& o : objs) {
-        fields.push_back(m_store.objAttrs(o.id));
-        maskSecrets(fields.back());
-        TimePeriods::computeFields(m_store, o, fields.back(), std::time(nullptr));
+        auto found = byObject.find(o.id);
+        fields.push_back(found != byObject.end() ? std::move(found->second) : std::vector<StoreField>());
+        maskSecrets(fields.back(), secret);
+        TimePeriods::computeFields(m_store, o, fields.back(), now);
     }
     *objects = ReqSvrXmit::newLobList(objs, &fields);
     *links = ReqSvrXmit::newLinkV(ls);

@@ -130,8 +130,10 @@ private:
     // A secret's value sealed for the store: RET_REFUSED without a key;
     // `unchanged` when a client sent the mask back.
     int sealSecret(StoreField& field, bool& unchanged) const;
-    // Secrets as clients see them: the mask.
+    // Secrets as clients see them: the mask. `known` keeps the answer for
+    // each attribute id over the fields of many objects.
     void maskSecrets(std::vector<StoreField>& fields) const;
+    void maskSecrets(std::vector<StoreField>& fields, std::map<int32_t, bool>& known) const;
 
     ReqSvrStore& m_store;
     MethodRegistry m_methods;

@@ -841,6 +841,27 @@ std::vector<StoreField> ReqSvrStore::objAttrs(StoreObjId id) const {
     return out;
 }
 
+std::map<StoreObjId, std::vector<StoreField>> ReqSvrStore::childAttrs(StoreObjId parent) const {
+    StoreLock lock(*this);
+    auto& st = m_db.cached(
+        "SELECT obj_no, cls_no, attr_id, vtype, value FROM attr_values WHERE (obj_no, cls_no) IN"
+        " (SELECT dst_no, dst_cls FROM links WHERE src_no = ? AND src_cls = ? AND (flags & 2) != 0)"
+        " ORDER BY obj_no, cls_no, attr_id");
+    st.bind(1, parent.no).bind(2, parent.cls);
+    std::map<StoreObjId, std::vector<StoreField>> out;
+    std::vector<StoreField>* fields = nullptr;
+    StoreObjId current{};
+    while (st.step()) {
+        const StoreObjId id{static_cast<int32_t>(st.int64(0)), static_cast<int16_t>(st.int64(1))};
+        if (!fields || id != current) {
+            fields = &out[id];
+            current = id;
+        }
+        fields->push_back({static_cast<int32_t>(st.int64(2)), readValue(st, 3, 4)});
+    }
+    return out;
+}
+
 std::vector<StoreHistoryEntry> ReqSvrStore::stateHistory(const std::vector<StoreObject>& objects,
                                                          const std::string& from, const std::string& to,
                                                          size_t maxEntries) const {

@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -126,6 +127,9 @@ public:
 
     // ---- attributes
     std::vector<StoreField> objAttrs(StoreObjId id) const;
+    // The attributes of every child (destination of a child link) of `parent`,
+    // by object, in one query; a child without attributes has no entry.
+    std::map<StoreObjId, std::vector<StoreField>> childAttrs(StoreObjId parent) const;
     std::optional<StoreValue> objAttr(StoreObjId id, int32_t attrId) const;
     // Sets (a value) or clears (no value) one attribute of an existing object.
     bool setObjAttr(StoreObjId id, const StoreField& field);

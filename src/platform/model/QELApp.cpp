@@ -382,17 +382,34 @@ bool QELApp::applyRecord(const tagLOB& x, QELTreeObj& obj)
     ObjType* type = findObjType(x.objTypeID);
     if (!type)
         return false;
-    QELVFieldV fields;
-    if (x.fields && !fields.fromXmitToTarget(x.fields))
-        return false;
+    // Each field is read straight into the field the object keeps.
+    std::vector<QELVField*> fields;
+    auto releaseFields = [&fields] {
+        for (QELVField* f : fields)
+            f->Release();
+    };
+    if (x.fields) {
+        if (x.fields->count && !x.fields->fields)
+            return false;
+        fields.reserve(x.fields->count);
+        for (uint32_t i = 0; i < x.fields->count; ++i) {
+            fields.push_back(new QELVField());
+            if (!fields.back()->fromXmitToTarget(&x.fields->fields[i])) {
+                releaseFields();
+                return false;
+            }
+        }
+    }
     QELLinkV own, parents;
-    if ((x.links && !own.fromXmitToTarget(x.links)) || (x.parentLinks && !parents.fromXmitToTarget(x.parentLinks)))
+    if ((x.links && !own.fromXmitToTarget(x.links)) || (x.parentLinks && !parents.fromXmitToTarget(x.parentLinks))) {
+        releaseFields();
         return false;
+    }
     obj.setName(QELString(x.name));
     obj.setObjID(ObjID(x.id));
     obj.setObjType(type);
-    for (const QELVField& f : fields)
-        obj.insertAttribute(new QELVField(f));
+    for (QELVField* f : fields)
+        obj.insertAttribute(f);
     if (!insertObj(&obj))
         return false;
     for (const QELLinkV* v : {&own, &parents})

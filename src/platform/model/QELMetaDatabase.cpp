@@ -292,9 +292,23 @@ void QELMetaDatabase::buildIndexes()
         m_methodByID.emplace(m_methods[i].id, i);
         m_methodByName.emplace(m_methods[i].name, i);
     }
+    // Attribute lookups walk a class's lineage for every field of every
+    // object: worked out once per class.
+    for (const ObjClassRow& c : m_objClasses)
+        m_lineageByCid.try_emplace(c.cid, lineageOfRows(c.cid.c_str()));
+    for (const IsARow& r : m_isAs)
+        m_lineageByCid.try_emplace(r.cid, lineageOfRows(r.cid.c_str()));
 }
 
 std::vector<std::string> QELMetaDatabase::lineage(const char* cid) const
+{
+    if (cid)
+        if (auto it = m_lineageByCid.find(cid); it != m_lineageByCid.end())
+            return it->second;
+    return lineageOfRows(cid);
+}
+
+std::vector<std::string> QELMetaDatabase::lineageOfRows(const char* cid) const
 {
     std::vector<std::string> out;
     if (!cid)
@@ -377,24 +391,34 @@ static const ObjAttrRow* findInLineage(const std::vector<std::string>& cids,
     return nullptr;
 }
 
+template <class Key>
+const ObjAttrRow* QELMetaDatabase::findAttr(const char* cid, const std::unordered_map<std::string, size_t>& index,
+                                            const std::vector<ObjAttrRow>& rows, Key key) const
+{
+    if (cid)
+        if (auto it = m_lineageByCid.find(cid); it != m_lineageByCid.end())
+            return findInLineage(it->second, index, rows, key);
+    return findInLineage(lineageOfRows(cid), index, rows, key);
+}
+
 const ObjAttrRow* QELMetaDatabase::objAttr(const char* cid, const char* name) const
 {
-    return name ? findInLineage(lineage(cid), m_attrByKey, m_objAttrs, name) : nullptr;
+    return name ? findAttr(cid, m_attrByKey, m_objAttrs, name) : nullptr;
 }
 
 const ObjAttrRow* QELMetaDatabase::objAttr(const char* cid, int32_t id) const
 {
-    return findInLineage(lineage(cid), m_attrByKey, m_objAttrs, id);
+    return findAttr(cid, m_attrByKey, m_objAttrs, id);
 }
 
 const ObjAttrRow* QELMetaDatabase::objStatic(const char* cid, const char* name) const
 {
-    return name ? findInLineage(lineage(cid), m_staticByKey, m_objStatics, name) : nullptr;
+    return name ? findAttr(cid, m_staticByKey, m_objStatics, name) : nullptr;
 }
 
 const ObjAttrRow* QELMetaDatabase::objStatic(const char* cid, int32_t id) const
 {
-    return findInLineage(lineage(cid), m_staticByKey, m_objStatics, id);
+    return findAttr(cid, m_staticByKey, m_objStatics, id);
 }
 
 const MethodRow* QELMetaDatabase::method(const char* name) const

@@ -145,8 +145,13 @@ public:
 
 private:
     void buildIndexes();
-    // cid and its bases, nearest first.
+    // cid and its bases, nearest first: the one worked out when the tables
+    // were read for a class they name, else worked out now.
     std::vector<std::string> lineage(const char* cid) const;
+    std::vector<std::string> lineageOfRows(const char* cid) const;
+    template <class Key>
+    const ObjAttrRow* findAttr(const char* cid, const std::unordered_map<std::string, size_t>& index,
+                               const std::vector<ObjAttrRow>& rows, Key key) const;
 
     bool m_initialized = false;
     std::vector<AttrTypeRow> m_attrTypes;
@@ -176,4 +181,5 @@ private:
     std::unordered_map<uint32_t, size_t> m_nameByID;       // index into m_objAttrs (or statics, high bit)
     std::unordered_map<int32_t, size_t> m_methodByID;
     std::unordered_map<std::string, size_t> m_methodByName;
+    std::unordered_map<std::string, std::vector<std::string>> m_lineageByCid;
 };

@@ -1,29 +1,44 @@
 #include "QELCallbackObj.h"
 
 #include <algorithm>
+#include <unordered_set>
+
+namespace {
+// The callback names of the process, each kept once: a registration holds
+// a pointer to its name (the set's nodes do not move).
+const std::string* SharedName(const QELString& name)
+{
+    static std::mutex mutex;
+    static std::unordered_set<std::string> names;
+    std::lock_guard<std::mutex> lock(mutex);
+    return &*names.insert(name).first;
+}
+} // namespace
+
+std::vector<QELCallbackObj::Named>::iterator QELCallbackObj::find(const QELString& name, const Entry& e)
+{
+    return std::find_if(m_lists.begin(), m_lists.end(),
+                        [&](const Named& n) { return n.entry == e && *n.name == name; });
+}
 
 int QELCallbackObj::add(const QELString& name, const Entry& e)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    auto& list = m_lists[name];
-    if (std::find(list.begin(), list.end(), e) != list.end())
+    if (find(name, e) != m_lists.end())
         return 0;
-    list.push_back(e);
+    m_lists.push_back(Named{SharedName(name), e});
     return 1;
 }
 
 int QELCallbackObj::remove(const QELString& name, const Entry& e)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    auto it = m_lists.find(name);
-    if (it == m_lists.end())
+    auto pos = find(name, e);
+    if (pos == m_lists.end())
         return 0;
-    auto pos = std::find(it->second.begin(), it->second.end(), e);
-    if (pos == it->second.end())
-        return 0;
-    it->second.erase(pos);
-    if (it->second.empty())
-        m_lists.erase(it);
+    m_lists.erase(pos);
+    if (m_lists.empty())
+        m_lists.shrink_to_fit();
     return 1;
 }
 
@@ -56,12 +71,10 @@ int QELCallbackObj::removeCallback(const QELString& name, QELCallbackObj* obj, Q
 int QELCallbackObj::removeAllCallbacks(const QELString& name)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    auto it = m_lists.find(name);
-    if (it == m_lists.end())
-        return 0;
-    int n = int(it->second.size());
-    m_lists.erase(it);
-    return n;
+    const auto n = std::erase_if(m_lists, [&](const Named& e) { return *e.name == name; });
+    if (m_lists.empty())
+        m_lists.shrink_to_fit();
+    return int(n);
 }
 
 int QELCallbackObj::callCallbacks(const QELString& name, void* data)
@@ -69,17 +82,14 @@ int QELCallbackObj::callCallbacks(const QELString& name, void* data)
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_enabled)
         return 0;
-    auto it = m_lists.find(name);
-    if (it == m_lists.end())
-        return 0;
-    const std::vector<Entry> snapshot = it->second;
+    std::vector<Entry> snapshot;
+    for (const Named& e : m_lists)
+        if (*e.name == name)
+            snapshot.push_back(e.entry);
     int called = 0;
     for (const Entry& e : snapshot) {
         // Skip what a callback before this one removed.
-        auto now = m_lists.find(name);
-        if (now == m_lists.end())
-            break;
-        if (std::find(now->second.begin(), now->second.end(), e) == now->second.end())
+        if (find(name, e) == m_lists.end())
             continue;
         if (e.fn)
             e.fn(e.word, data, this);

@@ -13,7 +13,6 @@
 // run, so a callback may add or remove callbacks (a callback removed during
 // a call is not called afterwards), and once removeCallback has returned on
 // another thread the callback is not running and will not run.
-#include <map>
 #include <mutex>
 #include <vector>
 
@@ -73,10 +72,18 @@ private:
             return fn == o.fn && obj == o.obj && member == o.member && word == o.word;
         }
     };
+    // One registration. Every model object and each of its fields carries
+    // callbacks, so they are kept in one flat list in the order they were
+    // added; the name is shared by all lists of the process.
+    struct Named {
+        const std::string* name;
+        Entry entry;
+    };
     int add(const QELString& name, const Entry& e);
     int remove(const QELString& name, const Entry& e);
+    std::vector<Named>::iterator find(const QELString& name, const Entry& e);
 
     mutable std::recursive_mutex m_mutex;
-    std::map<QELString, std::vector<Entry>> m_lists;
+    std::vector<Named> m_lists;
     bool m_enabled = true;
 };

@@ -210,6 +210,37 @@ TEST_F(ReqSvrStoreObjects, AChildListCarriesTheLinksByWhichChildrenStandForOther
     EXPECT_EQ(std::count(links.begin(), links.end(), StoreLink{"ASSC", mvs, entry, 0}), 0);
 }
 
+// The attributes of a level of the tree in one read: each child's own, as
+// objAttrs gives them; objects linked otherwise, and grandchildren, have none.
+TEST_F(ReqSvrStoreObjects, ChildAttrsGivesEachChildItsOwnAttributes) {
+    StoreObjId top = makeObj("top");
+    StoreObjId a = makeObj("SYSA", "MVSS", top);
+    StoreObjId b = makeObj("SYSB", "MVSS", top);
+    StoreObjId bare = makeObj("SYSC", "MVSS", top);
+    StoreObjId grandchild = makeObj("CICSA1", "CICS", a);
+    StoreObjId other = makeObj("elsewhere");
+    ASSERT_TRUE(store->createLink({"ASSC", top, other, 0}));
+    ASSERT_TRUE(store->setObjAttr(a, {41, StoreValue::ofText("a41")}));
+    ASSERT_TRUE(store->setObjAttr(a, {40, StoreValue::ofText("a40")}));
+    ASSERT_TRUE(store->setObjAttr(b, {40, StoreValue::ofText("b40")}));
+    ASSERT_TRUE(store->setObjAttr(grandchild, {40, StoreValue::ofText("g40")}));
+    ASSERT_TRUE(store->setObjAttr(other, {40, StoreValue::ofText("o40")}));
+
+    const auto byObject = store->childAttrs(top);
+    for (StoreObjId child : {a, b}) {
+        ASSERT_TRUE(byObject.count(child));
+        const auto& got = byObject.at(child);
+        const auto own = store->objAttrs(child);
+        ASSERT_EQ(got.size(), own.size());
+        for (size_t i = 0; i < own.size(); ++i) {
+            EXPECT_EQ(got[i].attrId, own[i].attrId);
+            EXPECT_EQ(got[i].value, own[i].value);
+        }
+    }
+    EXPECT_EQ(byObject.at(a).size(), 2u);
+    for (StoreObjId absent : {bare, grandchild, other}) EXPECT_FALSE(byObject.count(absent));
+}
+
 TEST_F(ReqSvrStoreObjects, ChildrenDescendantsMoveAndCopy) {
     StoreObjId top = makeObj("top");
     StoreObjId mvs = makeObj("SYSA", "MVSS", top);
