@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "CalcStringEllipsis.h"
@@ -44,8 +45,22 @@ CQELListCtrl::CQELListCtrl()
     AddMessageHandler(QEL_LCN_UPDATEDHEADERWIDTH, [this](WPARAM w, LPARAM l) { return OnUpdateHeaderWidth(w, l); });
 }
 
+namespace {
+// The first-show fits waiting for their turn, by list (GUI thread only).
+std::unordered_map<const CQELListCtrl*, QPointer<QObject>>& PendingFits()
+{
+    static std::unordered_map<const CQELListCtrl*, QPointer<QObject>> pending;
+    return pending;
+}
+}  // namespace
+
 CQELListCtrl::~CQELListCtrl()
 {
+    // A fit still waiting for its turn goes with the list.
+    if (auto pending = PendingFits().find(this); pending != PendingFits().end()) {
+        delete pending->second.data();
+        PendingFits().erase(pending);
+    }
     // The view goes while this object can still answer it.
     if (QTableView* v = GetView()) {
         v->setModel(nullptr);
@@ -616,9 +631,15 @@ void CQELListCtrl::FitColumnsLater()
     QTableView* v = GetView();
     if (!v || m_fitted || m_widthsKept || m_fitPending)
         return;
-    // After the fill: the rows of one load come in many steps.
+    // After the fill: the rows of one load come in many steps. The call
+    // waits on a token of this list's own, which the list's destructor
+    // deletes: a view widget may outlive its list for a moment.
     m_fitPending = true;
-    QTimer::singleShot(0, v, [this] {
+    auto* token = new QObject(v);
+    PendingFits()[this] = token;
+    QTimer::singleShot(0, token, [this, token] {
+        PendingFits().erase(this);
+        token->deleteLater();
         m_fitPending = false;
         FitColumnsAtFirstShow();
     });
