@@ -336,6 +336,20 @@ void CBatchCycleJobView::SelectText(QComboBox* box, const QELString& text)
         }
 }
 
+BOOL CBatchCycleJobView::GetSortAttribute(int nCol, QELString& sample, int* characters)
+{
+    switch (nCol) {
+    case 0: sample = "Order"; return TRUE;
+    case 1: sample = "AlertState"; return TRUE;
+    case 2: sample = "Ownership"; return TRUE;
+    case 3: sample = "Key Job"; return TRUE;
+    case 5: sample = "CurrentState"; return TRUE;
+    case 23: sample = "DesiredState"; return TRUE;
+    case 9: case 10: case 22: *characters = 13; return TRUE;
+    default: return FALSE;
+    }
+}
+
 BOOL CBatchCycleJobView::StoreWorkspace(IStorage* pStorage)
 {
     CQELBusyCursor busy(*this);

@@ -104,6 +104,7 @@ public:
     BOOL RunMethod(const ObjID& target) override;
     QELLOBObj* GetRowObj(int nRow = -1) override;
     int GetPrintWidth() override { return IsExtraColumnMode() ? 342 : 326; }
+    BOOL GetSortAttribute(int nCol, QELString& sample, int* characters) override;
     // "Batch Job Summary for <type>: <name>" of the view object; "Unknown" without one.
     QELString GetViewTitle() override;
     void DoDataExchange(CDataExchange* pDX) override;

@@ -85,14 +85,14 @@ void CBatchCycleView::InitColumns()
     DefineColumns(columns, {.alert = 0, .ownership = 1, .priority = 3, .currentState = 4, .desiredState = 14});
 }
 
-BOOL CBatchCycleView::GetPrintColumnWidth(int nCol, QELString& sample, int& nChars)
+BOOL CBatchCycleView::GetSortAttribute(int nCol, QELString& sample, int* characters)
 {
     switch (nCol) {
     case 0: sample = "AlertState"; return TRUE;
     case 1: sample = "Ownership"; return TRUE;
     case 4: sample = "CurrentState"; return TRUE;
     case 14: sample = "DesiredState"; return TRUE;
-    case 7: case 8: case 10: case 13: nChars = 13; return TRUE;
+    case 7: case 8: case 10: case 13: *characters = 13; return TRUE;
     default: return FALSE;
     }
 }

@@ -21,7 +21,7 @@ public:
     CBatchCycleView();
 
     int GetPrintWidth() override { return IsExtraColumnMode() ? 228 : 220; }
-    BOOL GetPrintColumnWidth(int nCol, QELString& sample, int& nChars) override;
+    BOOL GetSortAttribute(int nCol, QELString& sample, int* characters) override;
     // The ids of the selected rows' objects, in list order; rows without one are skipped.
     std::vector<ObjID> SelectedRowIds();
     // Offers the selected rows' objects to the offset dialog, on the view's object.

@@ -42,6 +42,13 @@ public:
 
     BOOL RunMethod(const ObjID& target) override;
     int GetPrintWidth() override { return IsExtraColumnMode() ? 208 : 159; }
+    // The printed alert column is as wide as its heading.
+    BOOL GetSortAttribute(int nCol, QELString& sample, int*) override
+    {
+        if (nCol != 0) return FALSE;
+        sample = "AlertState";
+        return TRUE;
+    }
     BOOL StoreWorkspace(IStorage* pStorage) override;
     BOOL RestoreWorkspace(IStorage* pStorage) override;
     BOOL RestoreFromRegistry(QELRegKey& key, long unused) override;

@@ -82,7 +82,10 @@ public:
     virtual void RestoreSelection();
     virtual BOOL RunMethod(const ObjID& target) = 0;
     virtual int GetPrintWidth() = 0;
-    virtual BOOL GetPrintColumnWidth(int nCol, QELString& sample, int& nChars);
+    // A column's printed width: TRUE with a sample text (the column is as wide
+    // as that text) or a count n (n + 1 average characters); FALSE leaves the
+    // width the printing takes from the column's values.
+    virtual BOOL GetSortAttribute(int nCol, QELString& sample, int* characters);
     virtual QELString GetViewTitle();
     virtual void OnListRClick() {}
     // A context menu (of the three menu ids) is up and about to be chosen

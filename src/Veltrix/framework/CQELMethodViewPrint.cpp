@@ -301,7 +301,7 @@ void CQELMethodView::ComputePrintColumnWidths(CDC* pDC)
         }
         QELString sample;
         int chars = 0;
-        if (GetPrintColumnWidth(c, sample, chars)) {
+        if (GetSortAttribute(c, sample, &chars)) {
             if (!sample.empty()) w = pDC->GetTextExtent(sample).width() + tm.tmMaxCharWidth;
             else if (chars > 0) w = (chars + 1) * tm.tmAveCharWidth;
         }
@@ -323,7 +323,7 @@ void CQELMethodView::ComputePrintColumnWidths(CDC* pDC)
     }
 }
 
-BOOL CQELMethodView::GetPrintColumnWidth(int, QELString&, int&) { return FALSE; }
+BOOL CQELMethodView::GetSortAttribute(int, QELString&, int*) { return FALSE; }
 
 void CQELMethodView::OnPrintRow(CDC*, const QRect&, UINT, int, BOOL) {}
 

@@ -31,6 +31,13 @@ public:
     CQELMethodListCtrl* GetListCtrl() override { return &m_list; }
     BOOL RunMethod(const ObjID& target) override;
     int GetPrintWidth() override { return IsExtraColumnMode() ? 139 : 131; }
+    // The printed alert column is as wide as its heading.
+    BOOL GetSortAttribute(int nCol, QELString& sample, int*) override
+    {
+        if (nCol != 0) return FALSE;
+        sample = "AlertState";
+        return TRUE;
+    }
     void SetMethodResult(long methodId, tagMETHOD_PARAMS* result) override;
     void OnLoadRowFields(int nRow, QELVFieldV& fields) override;
     BOOL StoreWorkspace(IStorage* pStorage) override;

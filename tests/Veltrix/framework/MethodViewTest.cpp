@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPrinter>
+#include <numeric>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -148,6 +149,11 @@ public:
 
     CQELMethodListCtrl* GetListCtrl() override { return &m_list; }
     int GetPrintWidth() override { return printWidth; }
+    BOOL GetSortAttribute(int nCol, QELString&, int*) override
+    {
+        widthAsked.push_back(nCol);
+        return FALSE;
+    }
     BOOL RunMethod(const ObjID&) override
     {
         ++g_runs[GetRuntimeClass()->GetName()];
@@ -202,6 +208,7 @@ public:
     CListCtrl m_summary;
     bool throwOnRun = false;
     int printWidth = 60;
+    std::vector<int> widthAsked;  // the columns the printing asked the width of
     std::vector<ObjID> deleted;
     std::function<void()> betweenRows;
     std::unique_ptr<QMimeData> dragged;
@@ -605,7 +612,13 @@ TEST_F(MethodViewTest, PrintingPutsEveryRowOnAPageWithHeaderAndFooterAndNoBlankL
     auto* view = Open(s_rows, Obj("CICS", "CICSPA1"));
     ASSERT_NE(view, nullptr);
     view->SetMethodResult(0, Rows(150));
+    view->widthAsked.clear();
     view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_PRINT, BN_CLICKED), 0);
+    // The view was asked the printed width of each of its columns, once.
+    std::vector<int> columns(static_cast<size_t>(view->GetListCtrl()->GetColDescCount()));
+    std::iota(columns.begin(), columns.end(), 0);
+    EXPECT_FALSE(columns.empty());
+    EXPECT_EQ(view->widthAsked, columns);
     const QString first = uitest::PdfText(pdf, 1);
     EXPECT_TRUE(first.contains("Title:")) << first.toStdString();
     EXPECT_TRUE(first.contains("Sort Order: none (line order)"));
