@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "LobEntries.h"
 #include "MetaSchema.h"
 #include "ReqSvrStore.h"
 #include "StoreAttributes.h"
@@ -20,7 +21,7 @@ MethodColumn numberColumn(const char* name) { return valueColumn(name, StoreValu
 // What the objects table says of one object.
 class ObjectRows {
 public:
-    explicit ObjectRows(const ReqSvrStore& store) : m_store(store)
+    ObjectRows(const ReqSvrStore& store, const ModelCatalog* catalog) : m_store(store), m_catalog(catalog)
     {
         for (const auto& r : store.metaRows(MetaSchema::ObjClass))
             if (r.size() > 6) m_typeTexts[r[0].s] = !r[3].s.empty() ? r[3].s : r[6].s;
@@ -32,12 +33,8 @@ public:
     std::vector<StoreValue> row(const StoreObject& o, int level, bool hasChildren) const
     {
         StoreObject shown = o;
-        if (o.cid == "LOB")
-            for (const StoreLink& l : m_store.findLinks("LOBL", o.id, std::nullopt))
-                if (auto target = m_store.findObj(l.dst)) {
-                    shown = *target;
-                    break;
-                }
+        if (m_catalog)
+            if (auto target = LobEntries::standsFor(m_store, *m_catalog, o)) shown = *target;
         std::string icon = StoreAttributes::typeText(m_store, shown.cid, "LargeIconName");
         if (icon.size() < 2 || icon[0] != '#' || std::strtol(icon.c_str() + 1, nullptr, 10) <= 0) icon = "#311";
         const long alert = codeNumber(StoreAttributes::text(m_store, shown.id, "AlertState"), "ALRS-", 1, 1, 3);
@@ -71,6 +68,7 @@ private:
         return end == start || n < low || n > high ? otherwise : n;
     }
     const ReqSvrStore& m_store;
+    const ModelCatalog* m_catalog;
     std::map<std::string, std::string> m_typeTexts;
 };
 
@@ -113,7 +111,7 @@ int getGraphDescendents(ReqSvrStore& store, MethodCall& call)
     links.columns = {textColumn("ParentCID"), numberColumn("ParentID"), textColumn("ChildCID"),
                      numberColumn("ChildID")};
 
-    const ObjectRows rows(store);
+    const ObjectRows rows(store, call.catalog.get());
     struct Pending {
         StoreObject obj;
         int level;
