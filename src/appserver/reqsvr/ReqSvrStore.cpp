@@ -1153,9 +1153,12 @@ int64_t ReqSvrStore::openSession(const std::string& user, int authority, const s
                                  const std::string& multicasterBinding, int64_t now) {
     StoreLock lock(*this);
     SqliteDb::Transaction tx(m_db);
-    // A console that logs in again with the same endpoint replaces its old session.
-    auto& del = m_db.cached("DELETE FROM sessions WHERE user = ? AND notify_binding = ?");
-    del.bind(1, std::string_view(user)).bind(2, std::string_view(notifyBinding)).run();
+    // A console that logs in again with the same endpoint replaces its old
+    // session; sessions without an endpoint (tools) are each their own.
+    if (!notifyBinding.empty()) {
+        auto& del = m_db.cached("DELETE FROM sessions WHERE user = ? AND notify_binding = ?");
+        del.bind(1, std::string_view(user)).bind(2, std::string_view(notifyBinding)).run();
+    }
     auto& st = m_db.cached(
         "INSERT INTO sessions(user, authority, notify_binding, multicaster_binding, last_seen) VALUES(?,?,?,?,?)");
     st.bind(1, std::string_view(user)).bind(2, authority).bind(3, std::string_view(notifyBinding));
@@ -1169,6 +1172,13 @@ int ReqSvrStore::closeSession(const std::string& user, const std::string& notify
     StoreLock lock(*this);
     auto& st = m_db.cached("DELETE FROM sessions WHERE user = ? AND notify_binding = ?");
     st.bind(1, std::string_view(user)).bind(2, std::string_view(notifyBinding)).run();
+    return m_db.changes();
+}
+
+int ReqSvrStore::closeSession(int64_t id) {
+    StoreLock lock(*this);
+    auto& st = m_db.cached("DELETE FROM sessions WHERE id = ?");
+    st.bind(1, id).run();
     return m_db.changes();
 }
 

@@ -170,6 +170,8 @@ public:
                         const std::string& multicasterBinding, int64_t now);
     // Ends the user's sessions with that notification binding; answers how many.
     int closeSession(const std::string& user, const std::string& notifyBinding);
+    // Ends one session; answers whether it was open.
+    int closeSession(int64_t id);
     void touchSession(int64_t id, int64_t now);
     // Ends every session not seen since `before`; answers the ended ones.
     std::vector<StoreSession> expireSessions(int64_t before);
