@@ -240,6 +240,10 @@ bool ChangeDriver::learn(Changer& c, std::vector<int>& managed, std::string& why
         QELXmit::release(v);
     }
     if (!explainable.empty()) managed = std::move(explainable);
+    // Every attribute its changes set, now: the changers then only look them up.
+    for (const char* name : {"EXCP_NAME", "EXCP_CD", "Priority", "nEXCH", "Type", "Status", "UserID", "Subject",
+                             "CreatorObjID", "CreatorCID", "HasOwnershipNote"})
+        attr(c, name);
     if (managed.empty()) {
         why = "the model has no business container with objects below it";
         return false;
