@@ -124,6 +124,9 @@ ReqSvrStore::ReqSvrStore(const std::string& path, OpenMode mode)
                              "; this program knows version " + std::to_string(kSchemaVersion));
         createMetaViews();
     }();
+    // The highest number of a class, which every creation looks up, by an
+    // index (files made before it get it here).
+    m_db.exec("CREATE INDEX IF NOT EXISTS objects_by_class ON objects(cls_no, obj_no)");
     // Readers read committed groups only, beside the group being gathered.
     m_readDb = std::make_unique<SqliteDb>(path, false);
     m_readDb->exec("PRAGMA query_only = 1");
