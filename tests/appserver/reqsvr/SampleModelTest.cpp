@@ -96,24 +96,28 @@ TEST_F(SampleModelTest, TheStateVocabularyHangsUnderTheStateTypesRoot) {
     EXPECT_EQ(reached("GENC/STCR-1/OPRI").size(), 6u);
     EXPECT_EQ(text("OPRI", 5, "Desc"), "Ignore");
     // Every class with states reaches them by a link type of its own code;
-    // each kind of state is there, and one filter state.
+    // each kind of state is there, and one filter state. The batch classes,
+    // whose views select their state boxes by position, number two filter
+    // states first.
     const ModelCatalog catalog(*store);
     for (const char* cid : {"MVSS", "ASID", "CICS", "TRAN", "FILE", "CIPX", "DSN", "MCAT", "SYLV", "BCYS", "BTCY",
                             "BATC", "BCJ", "UNXH", "WNTH"}) {
         SCOPED_TRACE(cid);
-        int desired = 0, current = 0, filter = 0;
+        const bool batch = std::string(cid) == "BTCY" || std::string(cid) == "BATC";
+        int desired = 0, current = 0, filter = 0, at = 0;
         for (const auto& o : reached(std::string(cid) + "/STCR-1/STTP")) {
             auto flags = store->objAttr(o.id, catalog.attr("STTP", "Flags")->id);
             ASSERT_TRUE(flags.has_value());
             desired += (flags->i & 1) != 0;
             current += (flags->i & 2) != 0;
             filter += (flags->i & 4) != 0;
+            if (batch && at++ < 2) EXPECT_NE(flags->i & 4, 0) << "state " << o.id.no;
             EXPECT_NE(text("STTP", o.id.no, "State"), "");
             EXPECT_NE(text("STTP", o.id.no, "Desc"), "");
         }
         EXPECT_GT(desired, 0);
         EXPECT_GT(current, 0);
-        EXPECT_EQ(filter, 1);
+        EXPECT_EQ(filter, batch ? 2 : 1);
     }
     EXPECT_EQ(text("STTP", 12, "State"), "Stopping");
     // The class keeps its states in its link vector "States" too.
