@@ -78,25 +78,24 @@ private:
             return obj == o.obj && word == o.word && (obj ? member == o.member : fn == o.fn);
         }
     };
-    // One registration. Every model object and each of its fields carries
-    // callbacks, so they are kept in one flat array in the order they were
-    // added; the name is shared by all lists of the process.
+    // One registration; the name is shared by all lists of the process.
     struct Named {
         const std::string* name;
         Entry entry;
+        bool operator==(const Named& o) const { return name == o.name && entry == o.entry; }
     };
+    // A list: registrations in the order they were added, never changed
+    // once made (a change makes a new list). Every model object and each
+    // of its fields carries callbacks, mostly the same few for all the
+    // fields of an object, so short lists are shared by everyone who holds
+    // the same registrations.
+    struct List;
     int add(const QELString& name, const Entry& e);
     int remove(const QELString& name, const Entry& e);
-    Named* find(const QELString& name, const Entry& e);
-    void erase(Named* at);
-    void freeList();
-    Named* begin() const { return m_list; }
-    Named* end() const { return m_list + m_count; }
+    // Replaces the list (null: empty).
+    void setList(List* list);
 
     mutable QELRecursiveLock m_mutex;
     bool m_enabled = true;
-    // The array holds 1 << m_capacityLog entries (none while m_list is null).
-    uint8_t m_capacityLog = 0;
-    uint32_t m_count = 0;
-    Named* m_list = nullptr;
+    List* m_list = nullptr;
 };

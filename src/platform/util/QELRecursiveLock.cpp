@@ -1,6 +1,24 @@
 #include "QELRecursiveLock.h"
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) && std::atomic<uint32_t>::is_always_lock_free,
+              "the futex calls take the lock word's address as a 32-bit word");
+
 namespace {
+// Sleeps while the word holds `expected` (any wake-up may be spurious).
+void FutexWait(std::atomic<uint32_t>& word, uint32_t expected)
+{
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_PRIVATE, expected, nullptr, nullptr, 0);
+}
+
+void FutexWakeOne(std::atomic<uint32_t>& word)
+{
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
+
 // A number per thread, never 0, handed out on the thread's first lock.
 uint32_t ThreadNumber()
 {
@@ -29,7 +47,7 @@ void QELRecursiveLock::lock()
         if (state != 2)
             state = m_state.exchange(2, std::memory_order_acquire);
         while (state != 0) {
-            m_state.wait(2, std::memory_order_relaxed);
+            FutexWait(m_state, 2);
             state = m_state.exchange(2, std::memory_order_acquire);
         }
     }
@@ -58,5 +76,5 @@ void QELRecursiveLock::unlock()
         return;
     m_owner.store(0, std::memory_order_relaxed);
     if (m_state.exchange(0, std::memory_order_release) == 2)
-        m_state.notify_one();
+        FutexWakeOne(m_state);
 }

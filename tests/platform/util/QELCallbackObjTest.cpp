@@ -148,7 +148,9 @@ TEST_F(QELCallbackObjTest, LongListsKeepTheirOrderThroughGrowthAndRemoval)
     std::vector<unsigned long> expected;
     for (unsigned long w = 1; w <= 40; ++w) {
         ASSERT_TRUE(m_obj.addCallback("co", &record, w));
-        if (w % 5 == 0) ASSERT_TRUE(m_obj.addCallback("other", &record, w));
+        if (w % 5 == 0) {
+            ASSERT_TRUE(m_obj.addCallback("other", &record, w));
+        }
     }
     for (unsigned long w = 1; w <= 40; ++w) {
         if (w % 3 == 0)
@@ -167,6 +169,36 @@ TEST_F(QELCallbackObjTest, LongListsKeepTheirOrderThroughGrowthAndRemoval)
     // An emptied list starts again.
     EXPECT_TRUE(m_obj.addCallback("co", &record, 1));
     EXPECT_EQ(m_obj.callCallbacks("co", m_data), 1);
+}
+
+TEST_F(QELCallbackObjTest, ObjectsWithTheSameCallbacksStayIndependent)
+{
+    // Fields of one object all carry the same registrations: a change on
+    // one of them reaches no other, and each call names its own source.
+    Listener owner("o");
+    std::vector<QELCallbackObj> fields(5);
+    for (QELCallbackObj& f : fields) {
+        ASSERT_TRUE(f.addCallback("co", &owner, &Listener::onEvent, 1));
+        ASSERT_TRUE(f.addCallback("pre", &owner, &Listener::onEvent, 2));
+    }
+    EXPECT_TRUE(fields[1].removeCallback("co", &owner, &Listener::onEvent, 1));
+    EXPECT_TRUE(fields[2].addCallback("co", &record, 3));
+    fields[3].disableCallbacks();
+    EXPECT_EQ(fields[4].removeAllCallbacks("pre"), 1);
+    const int expected[] = {1, 0, 2, 0, 1};
+    for (size_t i = 0; i < fields.size(); ++i) {
+        SCOPED_TRACE(i);
+        owner.m_source = nullptr;
+        EXPECT_EQ(fields[i].callCallbacks("co", m_data), expected[i]);
+        if (expected[i] && i != 1) {
+            EXPECT_EQ(owner.m_source, &fields[i]);
+        }
+    }
+    EXPECT_EQ(fields[0].callCallbacks("pre", m_data), 1);
+    EXPECT_EQ(fields[4].callCallbacks("pre", m_data), 0);
+    // The removed registration can come back, at the end of the list.
+    EXPECT_TRUE(fields[1].addCallback("co", &owner, &Listener::onEvent, 1));
+    EXPECT_EQ(fields[1].callCallbacks("co", m_data), 1);
 }
 
 TEST_F(QELCallbackObjTest, RemovalWaitsForARunningCallback)
