@@ -335,13 +335,10 @@ void QELClientTreeObj::addAttrCallbacks(QELVField& field)
 {
     QELClientAppLock lock;
     field.setContainer(this);
-    if (field.type() == QELV_QELLinkVAttribute) {
-        auto value = std::make_unique<QELLinkVAttribute>(this, field.asString());
-        value->setContainer(&field);
-        value->addCallback(QELLinkVAttribute::iteratorCallback, this, &QELClientTreeObj::linkVAttrIteratorCallback,
-                           0);
-        m_linkVValues[field.id()] = std::move(value);
-    }
+    // The link-vector value is made when it is first asked for
+    // (linkVAttribute); one made for an earlier field is made anew now.
+    if (field.type() == QELV_QELLinkVAttribute && m_linkVValues.count(field.id()))
+        makeLinkVValue(field);
     field.addCallback(QELVariant::updateCallback, this, &QELClientTreeObj::fieldUpdatedCallback, 0);
     if (m_type) {
         QELClientApp* app = clientApp();
@@ -360,11 +357,22 @@ QELLinkVAttribute* QELClientTreeObj::linkVAttribute(uint32_t attrID)
     if (!f || f->type() != QELV_QELLinkVAttribute)
         return nullptr;
     auto it = m_linkVValues.find(attrID);
-    if (it == m_linkVValues.end() || it->second->getContainer() != f) {
-        addAttrCallbacks(*f);
-        it = m_linkVValues.find(attrID);
-    }
-    return it == m_linkVValues.end() ? nullptr : it->second.get();
+    if (it != m_linkVValues.end() && it->second->getContainer() == f)
+        return it->second.get();
+    if (it != m_linkVValues.end())
+        m_linkVValues.erase(it);
+    addAttrCallbacks(*f);
+    return makeLinkVValue(*f);
+}
+
+QELLinkVAttribute* QELClientTreeObj::makeLinkVValue(QELVField& field)
+{
+    auto value = std::make_unique<QELLinkVAttribute>(this, field.asString());
+    value->setContainer(&field);
+    value->addCallback(QELLinkVAttribute::iteratorCallback, this, &QELClientTreeObj::linkVAttrIteratorCallback, 0);
+    auto& slot = m_linkVValues[field.id()];
+    slot = std::move(value);
+    return slot.get();
 }
 
 void QELClientTreeObj::attributeLookupCallback(unsigned long, void* data, QELCallbackObj*)

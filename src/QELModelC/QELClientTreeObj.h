@@ -141,8 +141,12 @@ private:
     // value is not written again.
     void restoreServerValue(QELVField& field, ReqSvrClient& rpc);
     void assignSilently(QELVField& field, const QELVariant& value);
+    // Makes the link-vector value of a field of type 12 (replacing one made
+    // before) with its iterator callback.
+    QELLinkVAttribute* makeLinkVValue(QELVField& field);
 
     int m_bPendingCreate = 1;
-    // The link-vector values of fields of type 12, by attribute id.
+    // The link-vector values of fields of type 12 that were asked for, by
+    // attribute id.
     std::map<uint32_t, std::unique_ptr<QELLinkVAttribute>> m_linkVValues;
 };

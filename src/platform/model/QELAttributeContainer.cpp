@@ -30,7 +30,7 @@ QELVField* QELAttributeContainer::findAttribute(uint32_t id) const
 {
     if (QELVField* f = m_attributes.find(id))
         return f;
-    std::lock_guard<std::recursive_mutex> lock(m_lookupMutex);
+    std::lock_guard<QELRecursiveLock> lock(m_lookupMutex);
     if (std::find(m_pendingLookups.begin(), m_pendingLookups.end(), id) != m_pendingLookups.end())
         return nullptr;
     m_pendingLookups.push_back(id);

@@ -55,7 +55,7 @@ protected:
     QELVFieldDictionary m_attributes;
 
 private:
-    mutable std::recursive_mutex m_lookupMutex;
+    mutable QELRecursiveLock m_lookupMutex;
     mutable std::vector<uint32_t> m_pendingLookups;
 };
 

@@ -5,7 +5,7 @@ QELVField& QELVField::operator=(const QELVField& other)
     if (this != &other) {
         QELVariant::operator=(other);
         m_id = other.m_id;
-        m_name = other.m_name;
+        setName(other.name());
         valueChanged();
     }
     return *this;
@@ -18,6 +18,22 @@ QELVField& QELVField::operator=(const QELVariant& value)
         valueChanged();
     }
     return *this;
+}
+
+const QELString& QELVField::name() const
+{
+    static const QELString none;
+    return m_name ? *m_name : none;
+}
+
+void QELVField::setName(const QELString& name)
+{
+    if (name.empty())
+        m_name.reset();
+    else if (m_name)
+        *m_name = name;
+    else
+        m_name = std::make_unique<QELString>(name);
 }
 
 const QELVariant& QELVField::value() const

@@ -2,6 +2,7 @@
 // An attribute field of an object: the attribute id and its value. The unit
 // of attribute reads and writes; the value is the field's QELVariant part.
 #include <cstdint>
+#include <memory>
 
 #include "QELCallbackObj.h"
 #include "QELVariant.h"
@@ -18,7 +19,10 @@ public:
     // A null value of the type.
     QELVField(uint32_t id, tagQELVARIANT_TYPE type) : QELVariant(type), m_id(id) {}
     // A copy has the id, name and value, and no callbacks.
-    QELVField(const QELVField& other) : QELVariant(other), QELCallbackObj(other), m_id(other.m_id), m_name(other.m_name) {}
+    QELVField(const QELVField& other) : QELVariant(other), QELCallbackObj(other), m_id(other.m_id)
+    {
+        setName(other.name());
+    }
     // Copies the id, the name and the value (firing the update callbacks);
     // the container and the callbacks stay.
     QELVField& operator=(const QELVField& other);
@@ -29,8 +33,8 @@ public:
     uint32_t id() const { return m_id; }
     void setId(uint32_t id) { m_id = id; }
     // The attribute's name when one was given, else "".
-    const QELString& name() const { return m_name; }
-    void setName(const QELString& name) { m_name = name; }
+    const QELString& name() const;
+    void setName(const QELString& name);
     // The value, after the pre-read callbacks ran.
     const QELVariant& value() const;
     // Assigns the value without firing the update callbacks.
@@ -50,5 +54,7 @@ protected:
 
 private:
     uint32_t m_id = 0;
-    QELString m_name;
+    // Few fields carry a name (server fields are known by id): the text is
+    // kept apart, and only when there is one.
+    std::unique_ptr<QELString> m_name;
 };

@@ -1,7 +1,12 @@
 #include "QELCallbackObj.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <mutex>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 // The callback names of the process, each kept once: a registration holds
@@ -15,30 +20,179 @@ const std::string* SharedName(const QELString& name)
 }
 } // namespace
 
-std::vector<QELCallbackObj::Named>::iterator QELCallbackObj::find(const QELString& name, const Entry& e)
+namespace {
+template <class E> E plainEntry(QELCallbackFunc fn, unsigned long word)
 {
-    return std::find_if(m_lists.begin(), m_lists.end(),
-                        [&](const Named& n) { return n.entry == e && *n.name == name; });
+    E e;
+    e.obj = nullptr;
+    e.fn = fn;
+    e.word = word;
+    return e;
+}
+
+template <class E> E memberEntry(QELCallbackObj* obj, QELCallbackMemberFunc fn, unsigned long word)
+{
+    E e;
+    e.obj = obj;
+    e.member = fn;
+    e.word = word;
+    return e;
+}
+} // namespace
+
+struct QELCallbackObj::List {
+    std::atomic<uint32_t> refs{1};
+    uint32_t count = 0;
+    size_t hash = 0;
+    bool shared = false;  // in the table of shared lists
+
+    Named* begin() { return reinterpret_cast<Named*>(this + 1); }
+    Named* end() { return begin() + count; }
+    Named* find(const QELString& name, const Entry& e)
+    {
+        return std::find_if(begin(), end(), [&](const Named& n) { return n.entry == e && *n.name == name; });
+    }
+
+    static Named* begin(List* l) { return l ? l->begin() : nullptr; }
+    static Named* end(List* l) { return l ? l->end() : nullptr; }
+
+    // A list of the registrations, shared when one with the same ones is
+    // in use already; null for none.
+    static List* make(const std::vector<Named>& items);
+    static void addRef(List* l)
+    {
+        if (l)
+            l->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    static void release(List* l);
+
+private:
+    // Lists of up to this many registrations are shared: the callbacks of
+    // fields. Longer ones are an object's own.
+    static constexpr size_t kSharedUpTo = 4;
+    struct Table;
+    static Table& table();
+    static void destroy(List* l)
+    {
+        l->~List();
+        ::operator delete(l);
+    }
+};
+
+namespace {
+size_t Mix(size_t h, size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2)); }
+} // namespace
+
+struct QELCallbackObj::List::Table {
+    struct Hash {
+        size_t operator()(const List* l) const { return l->hash; }
+    };
+    struct Equal {
+        bool operator()(List* a, List* b) const
+        {
+            return a->count == b->count && std::equal(a->begin(), a->end(), b->begin());
+        }
+    };
+    std::mutex mutex;
+    std::unordered_set<List*, Hash, Equal> lists;
+};
+
+QELCallbackObj::List::Table& QELCallbackObj::List::table()
+{
+    static Table* t = new Table;  // lives as long as the process: lists may go at exit
+    return *t;
+}
+
+QELCallbackObj::List* QELCallbackObj::List::make(const std::vector<Named>& items)
+{
+    static_assert(sizeof(List) % alignof(Named) == 0, "the registrations follow the list's head");
+    if (items.empty())
+        return nullptr;
+    void* raw = ::operator new(sizeof(List) + items.size() * sizeof(Named));
+    List* made = new (raw) List;
+    made->count = static_cast<uint32_t>(items.size());
+    std::uninitialized_copy(items.begin(), items.end(), made->begin());
+    size_t h = items.size();
+    for (const Named& n : items) {
+        h = Mix(h, reinterpret_cast<uintptr_t>(n.name));
+        h = Mix(h, reinterpret_cast<uintptr_t>(n.entry.obj));
+        if (n.entry.obj) {
+            size_t words[sizeof(QELCallbackMemberFunc) / sizeof(size_t)];
+            std::memcpy(words, &n.entry.member, sizeof(words));
+            for (size_t w : words)
+                h = Mix(h, w);
+        } else {
+            h = Mix(h, reinterpret_cast<uintptr_t>(n.entry.fn));
+        }
+        h = Mix(h, n.entry.word);
+    }
+    made->hash = h;
+    if (items.size() > kSharedUpTo)
+        return made;
+    Table& t = table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    auto it = t.lists.find(made);
+    if (it != t.lists.end()) {
+        List* known = *it;
+        // One whose last holder is letting it go cannot be taken up again:
+        // the new list takes its place in the table.
+        uint32_t refs = known->refs.load(std::memory_order_relaxed);
+        while (refs != 0 && !known->refs.compare_exchange_weak(refs, refs + 1, std::memory_order_relaxed))
+            ;
+        if (refs != 0) {
+            destroy(made);
+            return known;
+        }
+        t.lists.erase(it);
+    }
+    made->shared = true;
+    t.lists.insert(made);
+    return made;
+}
+
+void QELCallbackObj::List::release(List* l)
+{
+    if (!l || l->refs.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    if (l->shared) {
+        Table& t = table();
+        std::lock_guard<std::mutex> lock(t.mutex);
+        auto it = t.lists.find(l);
+        if (it != t.lists.end() && *it == l)
+            t.lists.erase(it);
+    }
+    destroy(l);
+}
+
+QELCallbackObj::~QELCallbackObj() { List::release(m_list); }
+
+void QELCallbackObj::setList(List* list)
+{
+    List* old = m_list;
+    m_list = list;
+    List::release(old);
 }
 
 int QELCallbackObj::add(const QELString& name, const Entry& e)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (find(name, e) != m_lists.end())
+    std::lock_guard<QELRecursiveLock> lock(m_mutex);
+    if (m_list && m_list->find(name, e) != m_list->end())
         return 0;
-    m_lists.push_back(Named{SharedName(name), e});
+    std::vector<Named> items(List::begin(m_list), List::end(m_list));
+    items.push_back(Named{SharedName(name), e});
+    setList(List::make(items));
     return 1;
 }
 
 int QELCallbackObj::remove(const QELString& name, const Entry& e)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    auto pos = find(name, e);
-    if (pos == m_lists.end())
+    std::lock_guard<QELRecursiveLock> lock(m_mutex);
+    Named* pos = m_list ? m_list->find(name, e) : nullptr;
+    if (!pos || pos == m_list->end())
         return 0;
-    m_lists.erase(pos);
-    if (m_lists.empty())
-        m_lists.shrink_to_fit();
+    std::vector<Named> items(m_list->begin(), pos);
+    items.insert(items.end(), pos + 1, m_list->end());
+    setList(List::make(items));
     return 1;
 }
 
@@ -46,7 +200,7 @@ int QELCallbackObj::addCallback(const QELString& name, QELCallbackFunc fn, unsig
 {
     if (!fn)
         return 0;
-    return add(name, Entry{fn, nullptr, nullptr, word});
+    return add(name, plainEntry<Entry>(fn, word));
 }
 
 int QELCallbackObj::addCallback(const QELString& name, QELCallbackObj* obj, QELCallbackMemberFunc fn,
@@ -54,68 +208,85 @@ int QELCallbackObj::addCallback(const QELString& name, QELCallbackObj* obj, QELC
 {
     if (!obj || !fn)
         return 0;
-    return add(name, Entry{nullptr, obj, fn, word});
+    return add(name, memberEntry<Entry>(obj, fn, word));
 }
 
 int QELCallbackObj::removeCallback(const QELString& name, QELCallbackFunc fn, unsigned long word)
 {
-    return remove(name, Entry{fn, nullptr, nullptr, word});
+    if (!fn)
+        return 0;
+    return remove(name, plainEntry<Entry>(fn, word));
 }
 
 int QELCallbackObj::removeCallback(const QELString& name, QELCallbackObj* obj, QELCallbackMemberFunc fn,
                                    unsigned long word)
 {
-    return remove(name, Entry{nullptr, obj, fn, word});
+    if (!obj || !fn)
+        return 0;
+    return remove(name, memberEntry<Entry>(obj, fn, word));
 }
 
 int QELCallbackObj::removeAllCallbacks(const QELString& name)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const auto n = std::erase_if(m_lists, [&](const Named& e) { return *e.name == name; });
-    if (m_lists.empty())
-        m_lists.shrink_to_fit();
-    return int(n);
+    std::lock_guard<QELRecursiveLock> lock(m_mutex);
+    std::vector<Named> kept;
+    for (const Named* n = List::begin(m_list); n != List::end(m_list); ++n)
+        if (*n->name != name)
+            kept.push_back(*n);
+    const int removed = m_list ? int(m_list->count - kept.size()) : 0;
+    if (removed)
+        setList(List::make(kept));
+    return removed;
 }
 
 int QELCallbackObj::callCallbacks(const QELString& name, void* data)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (!m_enabled)
+    std::lock_guard<QELRecursiveLock> lock(m_mutex);
+    if (!m_enabled || !m_list)
         return 0;
-    std::vector<Entry> snapshot;
-    for (const Named& e : m_lists)
-        if (*e.name == name)
-            snapshot.push_back(e.entry);
+    // The list as it is now stays while the callbacks run, whatever they
+    // add or remove.
+    List* held = m_list;
+    List::addRef(held);
     int called = 0;
-    for (const Entry& e : snapshot) {
-        // Skip what a callback before this one removed.
-        if (find(name, e) == m_lists.end())
-            continue;
-        if (e.fn)
-            e.fn(e.word, data, this);
-        else
-            (e.obj->*e.member)(e.word, data, this);
-        ++called;
-        if (!m_enabled)
-            break;
+    try {
+        for (const Named* n = held->begin(); n != held->end(); ++n) {
+            if (*n->name != name)
+                continue;
+            const Entry e = n->entry;
+            // Skip what a callback before this one removed.
+            if (m_list != held && (!m_list || m_list->find(name, e) == m_list->end()))
+                continue;
+            if (e.obj)
+                (e.obj->*e.member)(e.word, data, this);
+            else
+                e.fn(e.word, data, this);
+            ++called;
+            if (!m_enabled)
+                break;
+        }
+    } catch (...) {
+        List::release(held);
+        throw;
     }
+    List::release(held);
     return called;
 }
 
 void QELCallbackObj::enableCallbacks()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::lock_guard<QELRecursiveLock> lock(m_mutex);
     m_enabled = true;
 }
 
 void QELCallbackObj::disableCallbacks()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::lock_guard<QELRecursiveLock> lock(m_mutex);
     m_enabled = false;
 }
 
 int QELCallbackObj::callbacksEnabled() const
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::lock_guard<QELRecursiveLock> lock(m_mutex);
     return m_enabled ? 1 : 0;
 }

@@ -13,10 +13,12 @@
 // run, so a callback may add or remove callbacks (a callback removed during
 // a call is not called afterwards), and once removeCallback has returned on
 // another thread the callback is not running and will not run.
+#include <cstdint>
 #include <mutex>
-#include <vector>
+#include <string>
 
 #include "QELObject.h"
+#include "QELRecursiveLock.h"
 #include "QELString.h"
 
 class QELCallbackObj;
@@ -33,6 +35,7 @@ public:
         QELObject::operator=(other);
         return *this;
     }
+    ~QELCallbackObj() override;
 
     virtual int addCallback(const QELString& name, QELCallbackFunc fn, unsigned long word);
     virtual int addCallback(const QELString& name, QELCallbackObj* obj, QELCallbackMemberFunc fn, unsigned long word);
@@ -63,27 +66,36 @@ public:
 
 private:
     struct Entry {
-        QELCallbackFunc fn = nullptr;
+        // Null for a plain function.
         QELCallbackObj* obj = nullptr;
-        QELCallbackMemberFunc member = nullptr;
+        union {
+            QELCallbackFunc fn;
+            QELCallbackMemberFunc member;
+        };
         unsigned long word = 0;
         bool operator==(const Entry& o) const
         {
-            return fn == o.fn && obj == o.obj && member == o.member && word == o.word;
+            return obj == o.obj && word == o.word && (obj ? member == o.member : fn == o.fn);
         }
     };
-    // One registration. Every model object and each of its fields carries
-    // callbacks, so they are kept in one flat list in the order they were
-    // added; the name is shared by all lists of the process.
+    // One registration; the name is shared by all lists of the process.
     struct Named {
         const std::string* name;
         Entry entry;
+        bool operator==(const Named& o) const { return name == o.name && entry == o.entry; }
     };
+    // A list: registrations in the order they were added, never changed
+    // once made (a change makes a new list). Every model object and each
+    // of its fields carries callbacks, mostly the same few for all the
+    // fields of an object, so short lists are shared by everyone who holds
+    // the same registrations.
+    struct List;
     int add(const QELString& name, const Entry& e);
     int remove(const QELString& name, const Entry& e);
-    std::vector<Named>::iterator find(const QELString& name, const Entry& e);
+    // Replaces the list (null: empty).
+    void setList(List* list);
 
-    mutable std::recursive_mutex m_mutex;
-    std::vector<Named> m_lists;
+    mutable QELRecursiveLock m_mutex;
     bool m_enabled = true;
+    List* m_list = nullptr;
 };

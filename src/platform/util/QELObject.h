@@ -5,6 +5,7 @@
 // one, Release gives one back and deletes the object when none is left. The
 // container is a plain, non-owning pointer to the object that holds this one.
 #include <atomic>
+#include <cstdint>
 
 class QELObject {
 public:
@@ -28,5 +29,7 @@ public:
 
 private:
     QELObject* m_container;
-    std::atomic<unsigned long> m_refs{1};
+    // Thirty-two bits: the derived classes of the library place their first
+    // small members in the four bytes this leaves.
+    std::atomic<uint32_t> m_refs{1};
 };

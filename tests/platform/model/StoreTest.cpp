@@ -448,3 +448,72 @@ TEST_F(StoreTest, ListRecordsRoundTrip)
     EXPECT_FALSE(argsBack.fromXmitToTarget(&ax));
     QELLinkArgV::freeXmit(&ax);
 }
+
+TEST(QELVFieldDictionary, KeepsFieldsInIdOrderWhateverTheirArrival)
+{
+    QELAttributeContainer c;
+    for (uint32_t id : {50u, 10u, 70u, 30u, 60u, 20u, 40u})
+        ASSERT_TRUE(c.insertAttribute(new QELVField(id, QELVariant(int32_t(id)))));
+    // A field with a held id replaces the one there.
+    QELVField* replacement = new QELVField(30, QELVariant("thirty"));
+    replacement->setName("Thirty");
+    ASSERT_TRUE(c.insertAttribute(replacement));
+    EXPECT_EQ(c.numAttributes(), 7u);
+    std::vector<uint32_t> order;
+    for (const auto& [id, f] : c.attributes()) {
+        EXPECT_EQ(id, f->id());
+        EXPECT_EQ(f->getContainer(), &c);
+        order.push_back(id);
+    }
+    EXPECT_EQ(order, (std::vector<uint32_t>{10, 20, 30, 40, 50, 60, 70}));
+    EXPECT_EQ(c.findAttribute(30u), replacement);
+    EXPECT_EQ(c.findAttribute("Thirty"), replacement);
+    EXPECT_EQ(c.findAttribute(35u), nullptr);
+    EXPECT_EQ(c.findAttribute(80u), nullptr);
+    EXPECT_EQ(c.findAttribute(5u), nullptr);
+
+    QELVFieldDictionary d;
+    auto* f10 = new QELVField(10);
+    ASSERT_TRUE(d.insert(f10));
+    auto* again = new QELVField(10);
+    EXPECT_FALSE(d.insert(again)) << "the id is taken: the field stays the caller's";
+    again->Release();
+    EXPECT_FALSE(d.insert(nullptr));
+    EXPECT_EQ(d.remove(10), f10);
+    EXPECT_EQ(d.remove(10), nullptr);
+    EXPECT_TRUE(d.empty());
+    f10->Release();
+
+    QELVField* taken = c.takeAttribute(40);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->getContainer(), nullptr);
+    taken->Release();
+    EXPECT_TRUE(c.removeAttribute(10));
+    EXPECT_FALSE(c.removeAttribute(10));
+    EXPECT_EQ(c.numAttributes(), 5u);
+    EXPECT_EQ(c.fields().size(), 5u);
+    EXPECT_EQ(c.fields().front().id(), 20u);
+    EXPECT_EQ(c.fields()[0].asLong(), 20);
+}
+
+TEST(QELVField, NamesTravelWithCopiesAndAssignment)
+{
+    QELVField plain(1, QELVariant(int32_t(1)));
+    EXPECT_EQ(plain.name(), "");
+    QELVField named(2, QELVariant("two"));
+    named.setName("Two");
+    QELVField copy(named);
+    EXPECT_EQ(copy.name(), "Two");
+    EXPECT_EQ(copy.id(), 2u);
+    plain = named;
+    EXPECT_EQ(plain.name(), "Two");
+    EXPECT_EQ(plain.asString(), "two");
+    plain.setName("");
+    EXPECT_EQ(plain.name(), "");
+    named = plain;
+    EXPECT_EQ(named.name(), "") << "an unnamed field's name replaces the name";
+    named.setName(named.name());
+    EXPECT_EQ(named.name(), "");
+    copy.setName(copy.name());
+    EXPECT_EQ(copy.name(), "Two");
+}

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "QELCallbackObj.h"
+#include "QELRecursiveLock.h"
 
 namespace {
 
@@ -134,4 +139,140 @@ TEST(QELObject, ReferencesDecideTheLifetime)
     EXPECT_EQ(destroyed, 0);
     EXPECT_EQ(obj->Release(), 0u);
     EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(QELCallbackObjTest, LongListsKeepTheirOrderThroughGrowthAndRemoval)
+{
+    // Enough registrations to grow the list several times; every third is
+    // taken out again, some from the middle, and the rest keep their order.
+    std::vector<unsigned long> expected;
+    for (unsigned long w = 1; w <= 40; ++w) {
+        ASSERT_TRUE(m_obj.addCallback("co", &record, w));
+        if (w % 5 == 0) {
+            ASSERT_TRUE(m_obj.addCallback("other", &record, w));
+        }
+    }
+    for (unsigned long w = 1; w <= 40; ++w) {
+        if (w % 3 == 0)
+            EXPECT_TRUE(m_obj.removeCallback("co", &record, w));
+        else
+            expected.push_back(w);
+    }
+    EXPECT_EQ(m_obj.callCallbacks("co", m_data), int(expected.size()));
+    std::vector<std::string> want;
+    for (unsigned long w : expected) want.push_back("fn" + std::to_string(w) + ":d1");
+    EXPECT_EQ(g_calls, want);
+    EXPECT_EQ(m_obj.removeAllCallbacks("co"), int(expected.size()));
+    g_calls.clear();
+    EXPECT_EQ(m_obj.callCallbacks("other", m_data), 8);
+    EXPECT_EQ(m_obj.removeAllCallbacks("other"), 8);
+    // An emptied list starts again.
+    EXPECT_TRUE(m_obj.addCallback("co", &record, 1));
+    EXPECT_EQ(m_obj.callCallbacks("co", m_data), 1);
+}
+
+TEST_F(QELCallbackObjTest, ObjectsWithTheSameCallbacksStayIndependent)
+{
+    // Fields of one object all carry the same registrations: a change on
+    // one of them reaches no other, and each call names its own source.
+    Listener owner("o");
+    std::vector<QELCallbackObj> fields(5);
+    for (QELCallbackObj& f : fields) {
+        ASSERT_TRUE(f.addCallback("co", &owner, &Listener::onEvent, 1));
+        ASSERT_TRUE(f.addCallback("pre", &owner, &Listener::onEvent, 2));
+    }
+    EXPECT_TRUE(fields[1].removeCallback("co", &owner, &Listener::onEvent, 1));
+    EXPECT_TRUE(fields[2].addCallback("co", &record, 3));
+    fields[3].disableCallbacks();
+    EXPECT_EQ(fields[4].removeAllCallbacks("pre"), 1);
+    const int expected[] = {1, 0, 2, 0, 1};
+    for (size_t i = 0; i < fields.size(); ++i) {
+        SCOPED_TRACE(i);
+        owner.m_source = nullptr;
+        EXPECT_EQ(fields[i].callCallbacks("co", m_data), expected[i]);
+        if (expected[i] && i != 1) {
+            EXPECT_EQ(owner.m_source, &fields[i]);
+        }
+    }
+    EXPECT_EQ(fields[0].callCallbacks("pre", m_data), 1);
+    EXPECT_EQ(fields[4].callCallbacks("pre", m_data), 0);
+    // The removed registration can come back, at the end of the list.
+    EXPECT_TRUE(fields[1].addCallback("co", &owner, &Listener::onEvent, 1));
+    EXPECT_EQ(fields[1].callCallbacks("co", m_data), 1);
+}
+
+TEST_F(QELCallbackObjTest, RemovalWaitsForARunningCallback)
+{
+    // One thread fires the list while another removes the callback: once
+    // removeCallback has returned, the callback is neither running nor
+    // called again.
+    struct Probe {
+        std::atomic<int> inside{0};
+        std::atomic<int> calls{0};
+        static void fire(unsigned long word, void*, QELCallbackObj*)
+        {
+            auto* p = reinterpret_cast<Probe*>(word);
+            ++p->inside;
+            ++p->calls;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            --p->inside;
+        }
+    } probe;
+    const auto word = reinterpret_cast<unsigned long>(&probe);
+    for (int round = 0; round < 10; ++round) {
+        ASSERT_TRUE(m_obj.addCallback("co", &Probe::fire, word));
+        std::atomic<bool> stop{false};
+        std::thread firer([&] {
+            while (!stop) {
+                m_obj.callCallbacks("co", nullptr);
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
+        });
+        while (probe.calls == 0) std::this_thread::yield();
+        ASSERT_TRUE(m_obj.removeCallback("co", &Probe::fire, word));
+        EXPECT_EQ(probe.inside.load(), 0);
+        const int calls = probe.calls;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(probe.calls.load(), calls);
+        stop = true;
+        firer.join();
+        probe.calls = 0;
+    }
+}
+
+TEST(QELRecursiveLock, ReentersOnItsThreadAndExcludesOthers)
+{
+    QELRecursiveLock lock;
+    lock.lock();
+    EXPECT_TRUE(lock.try_lock());  // the holder enters again
+    lock.unlock();
+    bool taken = true;
+    std::thread([&] { taken = lock.try_lock(); }).join();
+    EXPECT_FALSE(taken) << "still held once";
+    lock.unlock();
+    std::thread([&] {
+        taken = lock.try_lock();
+        if (taken) lock.unlock();
+    }).join();
+    EXPECT_TRUE(taken);
+
+    // Threads that enter twice each: the counter is only ever touched by
+    // one of them at a time.
+    long counter = 0;
+    std::atomic<int> inside{0};
+    std::atomic<bool> overlapped{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 20000; ++i) {
+                std::lock_guard<QELRecursiveLock> outer(lock);
+                std::lock_guard<QELRecursiveLock> inner(lock);
+                if (++inside != 1) overlapped = true;
+                ++counter;
+                --inside;
+            }
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(counter, 80000);
+    EXPECT_FALSE(overlapped);
 }
