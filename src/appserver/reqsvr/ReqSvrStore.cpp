@@ -763,6 +763,7 @@ bool ReqSvrStore::deleteObj(StoreObjId id) {
 bool ReqSvrStore::childList(StoreObjId id, std::vector<StoreObject>& objects, std::vector<StoreLink>& links) const {
     StoreLock lock(*this);
     if (!objExists(id)) return false;
+    const size_t from = objects.size();
     auto& st = m_db.cached(
         "SELECT l.link_type, l.src_no, l.src_cls, l.dst_no, l.dst_cls, l.flags, o.obj_no, o.cls_no, o.cid, o.name"
         " FROM links l JOIN objects o ON o.obj_no = l.dst_no AND o.cls_no = l.dst_cls"
@@ -774,19 +775,35 @@ bool ReqSvrStore::childList(StoreObjId id, std::vector<StoreObject>& objects, st
         StoreObject o = objectFrom(st, 6);
         if (seen.insert(o.id).second) objects.push_back(std::move(o));
     }
+    // What the children link to, read for all of them at once: the first
+    // child link of each (in key order) and the links by which a child
+    // stands for another object. A child met twice (by two child links) is
+    // read once.
+    std::map<StoreObjId, std::vector<StoreLink>> own;
     auto& first = m_db.cached(
-        "SELECT link_type, src_no, src_cls, dst_no, dst_cls, flags FROM links"
-        " WHERE src_no = ? AND src_cls = ? AND (flags & 2) != 0 LIMIT 1");
+        "SELECT DISTINCT l.link_type, l.src_no, l.src_cls, l.dst_no, l.dst_cls, l.flags FROM links p JOIN links l"
+        " ON l.src_no = p.dst_no AND l.src_cls = p.dst_cls AND (l.link_type, l.dst_no, l.dst_cls) ="
+        " (SELECT x.link_type, x.dst_no, x.dst_cls FROM links x"
+        " WHERE x.src_no = p.dst_no AND x.src_cls = p.dst_cls AND (x.flags & 2) != 0 LIMIT 1)"
+        " WHERE p.src_no = ? AND p.src_cls = ? AND (p.flags & 2) != 0");
     auto& standsFor = m_db.cached(
-        "SELECT link_type, src_no, src_cls, dst_no, dst_cls, flags FROM links"
-        " WHERE src_no = ? AND src_cls = ? AND (flags & 4) != 0");
-    for (const StoreObject& o : objects) {
-        first.reset();
-        first.bind(1, o.id.no).bind(2, o.id.cls);
-        if (first.step()) links.push_back(linkFrom(first, 0));
-        standsFor.reset();
-        standsFor.bind(1, o.id.no).bind(2, o.id.cls);
-        while (standsFor.step()) links.push_back(linkFrom(standsFor, 0));
+        "SELECT DISTINCT l.link_type, l.src_no, l.src_cls, l.dst_no, l.dst_cls, l.flags FROM links p JOIN links l"
+        " ON l.src_no = p.dst_no AND l.src_cls = p.dst_cls"
+        " WHERE p.src_no = ? AND p.src_cls = ? AND (p.flags & 2) != 0 AND (l.flags & 4) != 0"
+        " ORDER BY l.src_no, l.src_cls, l.link_type, l.dst_no, l.dst_cls");
+    for (SqliteStatement* q : {&first, &standsFor}) {
+        q->bind(1, id.no).bind(2, id.cls);
+        while (q->step()) {
+            StoreLink l = linkFrom(*q, 0);
+            own[l.src].push_back(std::move(l));
+        }
+    }
+    // Each child's, in the order of the children: its first child link, then
+    // the links standing for others.
+    for (size_t i = from; i < objects.size(); ++i) {
+        auto found = own.find(objects[i].id);
+        if (found == own.end()) continue;
+        for (StoreLink& l : found->second) links.push_back(std::move(l));
     }
     return true;
 }
@@ -845,8 +862,7 @@ std::map<StoreObjId, std::vector<StoreField>> ReqSvrStore::childAttrs(StoreObjId
     StoreLock lock(*this);
     auto& st = m_db.cached(
         "SELECT obj_no, cls_no, attr_id, vtype, value FROM attr_values WHERE (obj_no, cls_no) IN"
-        " (SELECT dst_no, dst_cls FROM links WHERE src_no = ? AND src_cls = ? AND (flags & 2) != 0)"
-        " ORDER BY obj_no, cls_no, attr_id");
+        " (SELECT dst_no, dst_cls FROM links WHERE src_no = ? AND src_cls = ? AND (flags & 2) != 0)");
     st.bind(1, parent.no).bind(2, parent.cls);
     std::map<StoreObjId, std::vector<StoreField>> out;
     std::vector<StoreField>* fields = nullptr;
@@ -859,6 +875,11 @@ std::map<StoreObjId, std::vector<StoreField>> ReqSvrStore::childAttrs(StoreObjId
         }
         fields->push_back({static_cast<int32_t>(st.int64(2)), readValue(st, 3, 4)});
     }
+    // Each object's rows come in key order, one object after the other, as
+    // the key is searched for each child; sorted only should that change.
+    auto byAttr = [](const StoreField& a, const StoreField& b) { return a.attrId < b.attrId; };
+    for (auto& [id, own] : out)
+        if (!std::is_sorted(own.begin(), own.end(), byAttr)) std::sort(own.begin(), own.end(), byAttr);
     return out;
 }
 
