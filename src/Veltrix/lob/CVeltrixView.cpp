@@ -360,7 +360,7 @@ int CVeltrixView::InsertChildren(QELLOBObj* obj, HTREEITEM item)
 
 QELTreeObjV* CVeltrixView::ReadAheadChildren(QELLOBObj* obj, HTREEITEM item)
 {
-    constexpr size_t kFirst = 16, kMost = 1024;
+    constexpr size_t kFirst = 16, kMost = 128;
     constexpr auto kLife = std::chrono::seconds(30);
     QELLOBApp* model = Model();
     if (!model) return nullptr;

@@ -17,7 +17,7 @@
 // expanding those next takes their lists from the model without asking the
 // server again (the model keeps loaded lists up to date). A read-ahead
 // takes 16 items, twice as many as the last one while items of the last
-// one are expanded (up to 1024), and serves for 30 seconds.
+// one are expanded (up to 128), and serves for 30 seconds.
 //
 // Live updates. The view watches each object it shows (its maintenance,
 // link and attribute-lookup callbacks) and each physical object that an
