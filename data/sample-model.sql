@@ -572,18 +572,18 @@ INSERT INTO state(cls, no, state, descr, flags) VALUES
   ('BCYS', 37, 'BCYS_COMPLETED', 'Ended well', 3),
   ('BCYS', 38, 'BCYS_FAILED', 'Ended in error', 2),
   ('BCYS', 39, '<All States>', 'Any state', 4),
-  -- The batch views open on their first desired and their second current
-  -- state: the filter state is the first desired and the second current
-  -- state of the batch classes (a current-only state before it), so that
-  -- the views open listing every cycle and job.
-  ('BTCY', 40, 'BTCY_RUNNING', 'Running', 2),
-  ('BTCY', 41, '<All States>', 'Any state', 4),
+  -- The batch views select by position: the summary's panes their first
+  -- desired and second current state, the histories the first of each. The
+  -- batch classes number two filter states first, so that every batch view
+  -- opens listing every cycle, job and event.
+  ('BTCY', 40, '<All States>', 'Any state', 4),
+  ('BTCY', 41, '<Any State>', 'Any state', 4),
   ('BTCY', 42, 'BTCY_COMPLETED', 'Ended well', 3),
   ('BTCY', 43, 'BTCY_SCHEDULED', 'Waiting for its time', 3),
   ('BTCY', 44, 'BTCY_FAILED', 'Ended in error', 2),
   ('BTCY', 45, 'BTCY_HELD', 'Held by an operator', 3),
-  ('BATC', 46, 'BATC_RUNNING', 'Running', 2),
-  ('BATC', 47, '<All States>', 'Any state', 4),
+  ('BATC', 46, '<All States>', 'Any state', 4),
+  ('BATC', 47, '<Any State>', 'Any state', 4),
   ('BATC', 48, 'BATC_COMPLETED', 'Ended well', 3),
   ('BATC', 49, 'BATC_SCHEDULED', 'Waiting for its time', 3),
   ('BATC', 50, 'BATC_FAILED', 'Ended in error', 2),
@@ -600,7 +600,9 @@ INSERT INTO state(cls, no, state, descr, flags) VALUES
   ('WNTH', 61, 'Up', 'Host is up', 3),
   ('WNTH', 62, 'Down', 'Host is down', 3),
   ('WNTH', 63, 'Unknown', 'State not known', 2),
-  ('WNTH', 64, '<All States>', 'Any state', 4);
+  ('WNTH', 64, '<All States>', 'Any state', 4),
+  ('BTCY', 65, 'BTCY_RUNNING', 'Running', 2),
+  ('BATC', 66, 'BATC_RUNNING', 'Running', 2);
 
 -- Each class with states lists them in its link vector "States".
 INSERT INTO type_value(cid, name, value)
@@ -832,7 +834,7 @@ INSERT INTO val(obj, attr, value)
 INSERT INTO history(obj, srctime, current_state, desired_state, alert_state)
   WITH day(d) AS (VALUES (1), (2), (3), (4), (5))
   SELECT 'BTCY-' || o.obj_no, printf('2026-01-%02d 06:00:00', d), 43, 42, 1 FROM objects o, day WHERE o.cid = 'BTCY'
-  UNION ALL SELECT 'BTCY-' || o.obj_no, printf('2026-01-%02d 06:01:00', d), 40, 42, 1 FROM objects o, day WHERE o.cid = 'BTCY'
+  UNION ALL SELECT 'BTCY-' || o.obj_no, printf('2026-01-%02d 06:01:00', d), 65, 42, 1 FROM objects o, day WHERE o.cid = 'BTCY'
   UNION ALL SELECT 'BTCY-' || o.obj_no, printf('2026-01-%02d 07:30:00', d),
                    CASE WHEN o.obj_no = 3 AND d = 5 THEN 44 ELSE 42 END, 42,
                    CASE WHEN o.obj_no = 3 AND d = 5 THEN 3 ELSE 1 END FROM objects o, day WHERE o.cid = 'BTCY'

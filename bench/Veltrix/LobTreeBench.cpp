@@ -10,14 +10,24 @@
 //                  view_bytes_per_item (the same for a second view of the
 //                  same objects: the tree's own share).
 //   ChangeStorm    the change driver asked for 10,000 changes a second for
-//                  10 s against that tree, through the request server (which
-//                  answers each change once it is durable: the rate the
-//                  driver reaches is the server's). Counters: changes/s made,
-//                  notices/s the view applied while the storm ran and in
-//                  all, drain_ms (from the storm's end until the view applied
-//                  its last notice: the backlog), gui_p99_ms (the 99th
-//                  percentile of the lateness of a 5 ms timer on the GUI
-//                  thread while the storm ran).
+//                  10 s against that tree (opened first when OpenAndExpand
+//                  did not run), through the request server, which answers
+//                  each change once it is durable: the driver's changers,
+//                  each a session of its own, wait for their changes at
+//                  once. Counters: changes/s made, notices/s the view
+//                  applied while the storm ran and in all, drain_ms (from
+//                  the storm's end until the view applied its last notice:
+//                  the backlog), gui_p99_ms (the 99th percentile of the
+//                  lateness of a 5 ms timer on the GUI thread while the
+//                  storm ran).
+//   ChangeStormTenConsoles
+//                  the same storm with nine more consoles logged in, each a
+//                  process of its own without a window holding the same
+//                  objects in its model and applying the notifications.
+//                  The same counters, and for each of the nine cN_applied_per_s
+//                  and cN_drain_ms (notification elements it applied while
+//                  the storm ran, its backlog at the end), the worst of them
+//                  in worst_applied_per_s and worst_drain_ms.
 //   NoticeStorm    10,000 alert-state changes a second for 10 s on the shown
 //                  objects, committed to the store in the process and
 //                  published to the console as every change is: the view at
@@ -25,8 +35,11 @@
 // Goals: the view keeps up (no growing backlog: drain_ms small against the
 // 10 s of the storm), gui_p99_ms under 50.
 #include <benchmark/benchmark.h>
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -37,6 +50,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -69,6 +83,9 @@ constexpr long kObjects = 100000;
 constexpr unsigned kItems = 50000;
 constexpr double kRate = 10000;
 constexpr auto kStorm = std::chrono::seconds(10);
+// The change driver's sessions: each waits for its change to be durable.
+constexpr unsigned kDriverChangers = 64;
+constexpr int kOtherConsoles = 9;
 const ObjID kEnterprise(1, 13);  // BUSC-1
 
 // Answers the login dialog; every other prompt is answered with its default.
@@ -162,6 +179,7 @@ struct World {
         ReqSvrServer::Options o;
         o.localEndpoint = "veltrix-reqsvr";
         o.probeInterval = std::chrono::milliseconds(0);
+        o.maxCalls = 2 * kDriverChangers;  // the storm's changers and the consoles' calls at once
         reqsvr = std::make_unique<ReqSvrServer>(*store, o);
         multicaster = std::make_unique<MulticasterServer>(MulticasterServer::Options{});
         if (!reqsvr->Start() || !multicaster->Start()) return;
@@ -190,6 +208,10 @@ struct World {
         static World* world = new World;  // torn down with the process
         return *world;
     }
+
+    // The tree the storms change: the one OpenAndExpand opened, or one
+    // opened and expanded as it does.
+    CVeltrixView* StormTree();
 };
 
 // Expands the items of one level (children of `items`), answering the next level.
@@ -203,6 +225,24 @@ std::vector<HTREEITEM> ExpandLevel(CVeltrixView* v, const std::vector<HTREEITEM>
         for (HTREEITEM c = tree.GetChildItem(item); c; c = tree.GetNextSiblingItem(c)) next.push_back(c);
     }
     return next;
+}
+
+CVeltrixView* World::StormTree()
+{
+    if (view || !ready) return view;
+    QELLOBObj* root = nullptr;
+    {
+        QELLOBAppLock lock;
+        root = dynamic_cast<QELLOBObj*>(app->GetModel()->findObj(kEnterprise));
+    }
+    if (!root || !app->OpenLOBView(root)) return nullptr;
+    QCoreApplication::processEvents();
+    auto* doc = app->GetViewTemplate(kViewLOBTree)->GetDocuments().back();
+    view = dynamic_cast<CVeltrixView*>(doc->GetViews().front());
+    std::vector<HTREEITEM> level{view->GetTreeCtrl().GetRootItem()};
+    while (!level.empty() && view->GetTreeCtrl().GetCount() < kItems) level = ExpandLevel(view, level, kItems);
+    QCoreApplication::processEvents();
+    return view;
 }
 
 void BM_OpenAndExpand(benchmark::State& state)
@@ -254,11 +294,97 @@ void BM_OpenAndExpand(benchmark::State& state)
     }
 }
 
+// Consoles without a window, each a process (veltrix_storm_console) logged
+// in as the operator and holding the objects of the tree; asked over a pipe
+// how many notification elements each applied so far.
+class OtherConsoles {
+public:
+    struct Console {
+        pid_t pid = -1;
+        FILE* ask = nullptr;     // its input
+        FILE* answer = nullptr;  // its output
+    };
+
+    // Starts them all, then waits until each holds its objects; false (and
+    // why) when one did not get there.
+    bool Start(int n, std::string& why)
+    {
+        for (int i = 0; i < n; ++i) {
+            int in[2], out[2];
+            if (pipe(in) != 0 || pipe(out) != 0) return Fail("no pipe", why);
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+            posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+            for (int fd : {in[0], in[1], out[0], out[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+            const std::string top = std::to_string(kEnterprise.objNum()), cls = std::to_string(kEnterprise.classNum()),
+                              items = std::to_string(kItems);
+            const char* argv[] = {VELTRIX_STORM_CONSOLE, CVeltrixApp::kWorkstationKey, "operator", "operator-demo",
+                                  top.c_str(), cls.c_str(), items.c_str(), nullptr};
+            Console c;
+            const int rc = posix_spawn(&c.pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
+            posix_spawn_file_actions_destroy(&actions);
+            close(in[0]);
+            close(out[1]);
+            c.ask = fdopen(in[1], "w");
+            c.answer = fdopen(out[0], "r");
+            m_consoles.push_back(c);
+            if (rc != 0) return Fail("cannot start " VELTRIX_STORM_CONSOLE, why);
+        }
+        for (Console& c : m_consoles) {
+            char line[64] = {};
+            if (!fgets(line, sizeof line, c.answer) || std::string(line).rfind("ready ", 0) != 0)
+                return Fail("a console without a window did not load its objects", why);
+            objects = std::max(objects, std::atol(line + 6));
+        }
+        return true;
+    }
+
+    // What each applied so far.
+    std::vector<uint64_t> Applied()
+    {
+        for (Console& c : m_consoles) {
+            std::fputs("count\n", c.ask);
+            std::fflush(c.ask);
+        }
+        std::vector<uint64_t> out;
+        for (Console& c : m_consoles) {
+            char line[64] = {};
+            out.push_back(fgets(line, sizeof line, c.answer) ? std::strtoull(line, nullptr, 10) : 0);
+        }
+        return out;
+    }
+
+    size_t size() const { return m_consoles.size(); }
+
+    // Their input ends: each logs out and ends.
+    ~OtherConsoles()
+    {
+        for (Console& c : m_consoles) {
+            if (c.ask) std::fclose(c.ask);
+            if (c.answer) std::fclose(c.answer);
+        }
+        for (Console& c : m_consoles)
+            if (c.pid > 0) waitpid(c.pid, nullptr, 0);
+    }
+
+    long objects = 0;
+
+private:
+    bool Fail(const char* what, std::string& why)
+    {
+        why = what;
+        return false;
+    }
+    std::vector<Console> m_consoles;
+};
+
 // Runs `changes` (a thread making changes until it returns) against the open
 // tree while a 5 ms timer on the GUI thread records how late it fires; the
-// counters of the view's side.
+// counters of the view's side, and of the other consoles' when there are any.
 template <class Changes>
-void MeasureStorm(benchmark::State& state, World& w, Changes&& changes, const std::function<void()>& stop)
+void MeasureStorm(benchmark::State& state, World& w, Changes&& changes, const std::function<void()>& stop,
+                  OtherConsoles* others = nullptr)
 {
     std::vector<double> lateness;
     QElapsedTimer clock;
@@ -272,6 +398,7 @@ void MeasureStorm(benchmark::State& state, World& w, Changes&& changes, const st
         last = now;
     });
     const uint64_t before = w.view->NoticesApplied();
+    const std::vector<uint64_t> othersBefore = others ? others->Applied() : std::vector<uint64_t>();
     std::atomic<bool> finished{false};
     uint64_t made = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -287,16 +414,33 @@ void MeasureStorm(benchmark::State& state, World& w, Changes&& changes, const st
     storm.join();
     const auto end = std::chrono::steady_clock::now();
     const uint64_t atEnd = w.view->NoticesApplied();
-    // The backlog: until no notice has come for half a second.
+    const std::vector<uint64_t> othersAtEnd = others ? others->Applied() : std::vector<uint64_t>();
+    // The backlog: until no notice has come for half a second, to the view
+    // and to each other console.
     uint64_t seen = atEnd;
     auto lastNotice = end;
+    std::vector<uint64_t> othersSeen = othersAtEnd;
+    std::vector<std::chrono::steady_clock::time_point> othersLast(othersSeen.size(), end);
+    auto asked = end;
     ProcessUntil(
         [&] {
+            const auto now = std::chrono::steady_clock::now();
             if (w.view->NoticesApplied() != seen) {
                 seen = w.view->NoticesApplied();
-                lastNotice = std::chrono::steady_clock::now();
+                lastNotice = now;
             }
-            return std::chrono::steady_clock::now() - lastNotice > std::chrono::milliseconds(500);
+            auto quiet = lastNotice;
+            if (others && now - asked > std::chrono::milliseconds(10)) {
+                asked = now;
+                const std::vector<uint64_t> applied = others->Applied();
+                for (size_t i = 0; i < applied.size(); ++i)
+                    if (applied[i] != othersSeen[i]) {
+                        othersSeen[i] = applied[i];
+                        othersLast[i] = now;
+                    }
+            }
+            for (auto t : othersLast) quiet = std::max(quiet, t);
+            return now - quiet > std::chrono::milliseconds(500);
         },
         std::chrono::minutes(2));
     const double seconds = std::chrono::duration<double>(end - start).count();
@@ -308,13 +452,26 @@ void MeasureStorm(benchmark::State& state, World& w, Changes&& changes, const st
     state.counters["gui_p99_ms"] =
         lateness.empty() ? 0.0 : lateness[std::min(lateness.size() - 1, lateness.size() * 99 / 100)];
     state.counters["items"] = w.view->GetTreeCtrl().GetCount();
+    if (!others || othersSeen.empty()) return;
+    double worstRate = 0, worstDrain = 0;
+    for (size_t i = 0; i < othersSeen.size(); ++i) {
+        const std::string c = "c" + std::to_string(i + 1);
+        const double rate = (othersAtEnd[i] - othersBefore[i]) / seconds;
+        const double drain = std::chrono::duration<double, std::milli>(othersLast[i] - end).count();
+        state.counters[c + "_applied_per_s"] = rate;
+        state.counters[c + "_drain_ms"] = drain;
+        worstRate = i == 0 ? rate : std::min(worstRate, rate);
+        worstDrain = std::max(worstDrain, drain);
+    }
+    state.counters["worst_applied_per_s"] = worstRate;
+    state.counters["worst_drain_ms"] = worstDrain;
 }
 
 // The change driver over the request server, as an operator's console meets it.
-void BM_ChangeStorm(benchmark::State& state)
+void ChangeStorm(benchmark::State& state, OtherConsoles* others)
 {
     World& w = World::Get();
-    if (!w.ready || !w.view) {
+    if (!w.ready || !w.StormTree()) {
         state.SkipWithError("no open tree");
         return;
     }
@@ -327,14 +484,37 @@ void BM_ChangeStorm(benchmark::State& state)
         o.duration = std::chrono::duration_cast<std::chrono::milliseconds>(kStorm);
         o.count = static_cast<uint64_t>(kRate * 10);
         o.maxObjects = kItems;
+        o.changers = kDriverChangers;
         ChangeDriver driver(o);
         std::string why;
         if (!driver.connect(why)) {
             state.SkipWithError(("the change driver did not connect: " + why).c_str());
             return;
         }
-        MeasureStorm(state, w, [&] { return driver.run().total(); }, [&] { driver.stop(); });
+        MeasureStorm(state, w, [&] { return driver.run().total(); }, [&] { driver.stop(); }, others);
+        state.counters["changers"] = static_cast<double>(driver.changers());
     }
+}
+
+void BM_ChangeStorm(benchmark::State& state) { ChangeStorm(state, nullptr); }
+
+// The same with nine more consoles following the same objects.
+void BM_ChangeStormTenConsoles(benchmark::State& state)
+{
+    World& w = World::Get();
+    if (!w.ready || !w.StormTree()) {
+        state.SkipWithError("no open tree");
+        return;
+    }
+    OtherConsoles others;
+    std::string why;
+    if (!others.Start(kOtherConsoles, why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    ChangeStorm(state, &others);
+    state.counters["consoles"] = static_cast<double>(others.size() + 1);
+    state.counters["objects_per_console"] = static_cast<double>(others.objects);
 }
 
 // Alert states of the shown objects committed to the store at 10,000 a
@@ -343,7 +523,7 @@ void BM_ChangeStorm(benchmark::State& state)
 void BM_NoticeStorm(benchmark::State& state)
 {
     World& w = World::Get();
-    if (!w.ready || !w.view) {
+    if (!w.ready || !w.StormTree()) {
         state.SkipWithError("no open tree");
         return;
     }
@@ -389,6 +569,7 @@ void BM_NoticeStorm(benchmark::State& state)
 
 BENCHMARK(BM_OpenAndExpand)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_ChangeStorm)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ChangeStormTenConsoles)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_NoticeStorm)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

@@ -162,7 +162,7 @@ INSERT INTO val(obj, attr, value) VALUES
   ('BTCY-5', 'CurrEstDuration', 120), ('BTCY-5', 'TotalRuns', 9), ('BTCY-5', 'GoodRuns', 9),
   ('BTCY-6', 'CurrEstStart', systime('2026-10-25 02:00:00')), ('BTCY-6', 'CurrEstComplete', systime('2026-10-25 02:45:00')),
   ('BTCY-6', 'CurrEstDuration', 45), ('BTCY-6', 'TotalRuns', 9), ('BTCY-6', 'GoodRuns', 8),
-  ('BTCY-2', 'CurrentState', 'BTCY/STCR-1/STTP-40/T/State');
+  ('BTCY-2', 'CurrentState', 'BTCY/STCR-1/STTP-65/T/State');
 
 -- The jobs of each cycle start ten minutes apart from the cycle's start;
 -- the first five are scheduled, the last one is not.

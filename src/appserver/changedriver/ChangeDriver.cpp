@@ -39,10 +39,11 @@ uint64_t ChangeDriver::Counts::total() const {
     return n;
 }
 
-ChangeDriver::ChangeDriver(Options options) : m_options(std::move(options)), m_random(m_options.seed) {}
+ChangeDriver::ChangeDriver(Options options) : m_options(std::move(options)) {}
 
 ChangeDriver::~ChangeDriver() {
-    if (m_client && m_client->LoggedIn()) m_client->Logout(m_options.user.c_str(), "", "");
+    for (auto& c : m_changers)
+        if (c->client && c->client->LoggedIn()) c->client->Logout(m_options.user.c_str(), "", "");
 }
 
 bool ChangeDriver::check(const Options& o, std::string& why) {
@@ -64,6 +65,10 @@ bool ChangeDriver::check(const Options& o, std::string& why) {
         why = "the count, the duration, the objects to learn and the wait for a call must be above 0";
         return false;
     }
+    if (o.changers == 0 || o.changers > kMaxChangers) {
+        why = "the changers must be at least 1 and at most " + std::to_string(kMaxChangers);
+        return false;
+    }
     return true;
 }
 
@@ -71,36 +76,89 @@ bool ChangeDriver::connect(std::string& why) {
     if (!check(m_options, why)) return false;
     auto b = RpcBindingString::parse(m_options.binding);
     const bool tcp = b->protseq == RpcBindingString::kTcp;
-    m_client = std::make_unique<ReqSvrClient>(nullptr, tcp ? "127.0.0.1" : nullptr, tcp ? "ncacn_ip_tcp" : "ncalrpc",
-                                              0, static_cast<uint32_t>(m_options.callWait.count()), 1);
-    m_client->SetEndpoint(b->endpoint);
-    if (!m_client->initialize() || !login()) {
-        why = "cannot log in to " + m_options.binding + " as " + m_options.user;
-        return false;
+    auto open = [&](uint32_t seed) -> std::unique_ptr<Changer> {
+        auto c = std::make_unique<Changer>();
+        c->random.seed(seed);
+        c->client = std::make_unique<ReqSvrClient>(nullptr, tcp ? "127.0.0.1" : nullptr,
+                                                   tcp ? "ncacn_ip_tcp" : "ncalrpc", 0,
+                                                   static_cast<uint32_t>(m_options.callWait.count()), 1);
+        c->client->SetEndpoint(b->endpoint);
+        if (!c->client->initialize() || !login(*c)) {
+            why = "cannot log in to " + m_options.binding + " as " + m_options.user;
+            return nullptr;
+        }
+        return c;
+    };
+    m_changers.clear();
+    auto first = open(m_options.seed);
+    if (!first) return false;
+    m_changers.push_back(std::move(first));
+    std::vector<int> managed;
+    if (!learn(*m_changers.front(), managed, why)) return false;
+    // The first changer has its seed, so that one changer makes the changes it always made.
+    const size_t shares = std::min<size_t>(m_options.changers, share(managed, 0));
+    while (m_changers.size() < shares) {
+        auto c = open(m_options.seed + static_cast<uint32_t>(m_changers.size()));
+        if (!c) return false;
+        m_changers.push_back(std::move(c));
     }
-    return learn(why);
+    share(managed, m_changers.size());
+    if (shares < m_options.changers)
+        QELLog::Write(2, __FILE__, __LINE__,
+                      "ChangeDriver: the objects make " + std::to_string(shares) + " shares: " +
+                          std::to_string(shares) + " changers");
+    return true;
+}
+
+size_t ChangeDriver::share(const std::vector<int>& managed, size_t changers) {
+    // An object goes with the highest container whose state follows it (its
+    // parents up to the first one without a state): those are a share. The
+    // shares are numbered first as the objects whose states change come, so
+    // that each changer has some of those.
+    std::vector<int> top(m_nodes.size()), shareOf(m_nodes.size(), -1);
+    for (size_t i = 0; i < m_nodes.size(); ++i) {
+        int t = static_cast<int>(i);
+        while (m_nodes[t].parent >= 0 && m_nodes[m_nodes[t].parent].managed) t = m_nodes[t].parent;
+        top[i] = t;
+    }
+    size_t shares = 0;
+    for (int i : managed)
+        if (shareOf[top[i]] < 0) shareOf[top[i]] = static_cast<int>(shares++);
+    if (changers == 0) return shares;
+    auto owner = [&](int i) -> Changer& {
+        if (shareOf[top[i]] < 0) shareOf[top[i]] = static_cast<int>(shares++);
+        return *m_changers[static_cast<size_t>(shareOf[top[i]]) % changers];
+    };
+    for (auto& c : m_changers) {
+        c->nodes.clear();
+        c->managed.clear();
+    }
+    for (size_t i = 0; i < m_nodes.size(); ++i) owner(static_cast<int>(i)).nodes.push_back(static_cast<int>(i));
+    for (int i : managed) owner(i).managed.push_back(i);
+    return shares;
 }
 
 // The session has no notification endpoint of its own, and the server ends
 // such sessions when it probes the consoles: a refused change logs in anew.
-bool ChangeDriver::login() {
+bool ChangeDriver::login(Changer& c) {
     int32_t level = 0;
     char* message = nullptr;
-    const bool ok = m_client->Login(nullptr, m_options.user.c_str(), m_options.password.c_str(), "", "", &level,
+    const bool ok = c.client->Login(nullptr, m_options.user.c_str(), m_options.password.c_str(), "", "", &level,
                                     &message, nullptr) == QEL_RET_SUCCESS;
     ReqSvrClient::Free(message);
     return ok;
 }
 
-int32_t ChangeDriver::attr(const char* name) {
+int32_t ChangeDriver::attr(Changer& c, const char* name) {
+    std::lock_guard lock(m_attrMutex);
     auto it = m_attrs.find(name);
     if (it != m_attrs.end()) return it->second;
-    const uint32_t id = m_client->StringToQELID(name);
+    const uint32_t id = c.client->StringToQELID(name);
     return m_attrs[name] = id == kUnknownId ? -1 : static_cast<int32_t>(id);
 }
 
-bool ChangeDriver::learn(std::string& why) {
-    if (attr("AlertState") < 0) {
+bool ChangeDriver::learn(Changer& c, std::vector<int>& managed, std::string& why) {
+    if (attr(c, "AlertState") < 0) {
         why = "the model has no attribute \"AlertState\"";
         return false;
     }
@@ -111,7 +169,7 @@ bool ChangeDriver::learn(std::string& why) {
         std::vector<tagLOB> out;
         tagLOBLIST* objects = nullptr;
         tagLINKV* links = nullptr;
-        if (m_client->GetChildList(&id, &objects, &links) == QEL_RET_SUCCESS && objects)
+        if (c.client->GetChildList(&id, &objects, &links) == QEL_RET_SUCCESS && objects)
             for (uint32_t i = 0; i < objects->count; ++i) {
                 tagLOB l{};
                 l.id = objects->lobs[i].id;
@@ -140,11 +198,11 @@ bool ChangeDriver::learn(std::string& why) {
                 take(line);
             }
         } else if (cid == "BUSC") {
-            for (tagLOB& c : children(top.id)) {
+            for (tagLOB& child : children(top.id)) {
                 Node n;
-                n.id = c.id;
-                n.cid = ObjTypeID(c.objTypeID).asString();
-                n.name = take(c);
+                n.id = child.id;
+                n.cid = ObjTypeID(child.objTypeID).asString();
+                n.name = take(child);
                 m_nodes.push_back(std::move(n));
                 queue.push_back(static_cast<int>(m_nodes.size() - 1));
             }
@@ -154,12 +212,12 @@ bool ChangeDriver::learn(std::string& why) {
     while (!queue.empty() && m_nodes.size() < m_options.maxObjects) {
         const int at = queue.front();
         queue.pop_front();
-        for (tagLOB& c : children(m_nodes[at].id)) {
-            std::string name = take(c);
+        for (tagLOB& child : children(m_nodes[at].id)) {
+            std::string name = take(child);
             if (m_nodes.size() >= m_options.maxObjects) continue;
             Node n;
-            n.id = c.id;
-            n.cid = ObjTypeID(c.objTypeID).asString();
+            n.id = child.id;
+            n.cid = ObjTypeID(child.objTypeID).asString();
             n.name = std::move(name);
             n.parent = at;
             m_nodes.push_back(std::move(n));
@@ -173,16 +231,20 @@ bool ChangeDriver::learn(std::string& why) {
     std::vector<int> explainable;
     for (Node& n : m_nodes) {
         tagQELVARIANT* v = nullptr;
-        if (m_client->FindObjAttr(&n.id, attr("AlertState"), &v) == QEL_RET_SUCCESS && v) {
+        if (c.client->FindObjAttr(&n.id, attr(c, "AlertState"), &v) == QEL_RET_SUCCESS && v) {
             n.managed = true;
-            m_managed.push_back(static_cast<int>(&n - m_nodes.data()));
+            managed.push_back(static_cast<int>(&n - m_nodes.data()));
             if (auto s = ReqSvrXmit::value(*v)) n.alert = alertOf(s->s);
-            if (hasMatrix(n.id)) explainable.push_back(m_managed.back());
+            if (hasMatrix(c, n.id)) explainable.push_back(managed.back());
         }
         QELXmit::release(v);
     }
-    if (!explainable.empty()) m_managed = std::move(explainable);
-    if (m_managed.empty()) {
+    if (!explainable.empty()) managed = std::move(explainable);
+    // Every attribute its changes set, now: the changers then only look them up.
+    for (const char* name : {"EXCP_NAME", "EXCP_CD", "Priority", "nEXCH", "Type", "Status", "UserID", "Subject",
+                             "CreatorObjID", "CreatorCID", "HasOwnershipNote"})
+        attr(c, name);
+    if (managed.empty()) {
         why = "the model has no business container with objects below it";
         return false;
     }
@@ -192,11 +254,11 @@ bool ChangeDriver::learn(std::string& why) {
     return true;
 }
 
-bool ChangeDriver::hasMatrix(const tagSTRUCT_OBJID& id) {
-    if (attr("ExceptionMatrix") < 0) return false;
+bool ChangeDriver::hasMatrix(Changer& c, const tagSTRUCT_OBJID& id) {
+    if (attr(c, "ExceptionMatrix") < 0) return false;
     tagQELVARIANT* v = nullptr;
     bool has = false;
-    if (m_client->FindObjAttr(&id, attr("ExceptionMatrix"), &v) == QEL_RET_SUCCESS && v)
+    if (c.client->FindObjAttr(&id, attr(c, "ExceptionMatrix"), &v) == QEL_RET_SUCCESS && v)
         if (auto s = ReqSvrXmit::value(*v)) {
             // "<link>/<owner>/PRMX-<n>/T": a matrix numbered 0 is none.
             const size_t at = s->s.find("/PRMX-");
@@ -206,50 +268,51 @@ bool ChangeDriver::hasMatrix(const tagSTRUCT_OBJID& id) {
     return has;
 }
 
-bool ChangeDriver::setAttr(const tagSTRUCT_OBJID& id, int32_t attrId, const tagQELVARIANT& value) {
+bool ChangeDriver::setAttr(Changer& c, const tagSTRUCT_OBJID& id, int32_t attrId, const tagQELVARIANT& value) {
     if (attrId < 0) return false;
     tagQELVFIELD field{attrId, const_cast<tagQELVARIANT*>(&value)};
-    return m_client->SetObjAttr(&id, &field, 0) == QEL_RET_SUCCESS;
+    return c.client->SetObjAttr(&id, &field, 0) == QEL_RET_SUCCESS;
 }
 
-bool ChangeDriver::setText(const tagSTRUCT_OBJID& id, int32_t attrId, const std::string& text, int type) {
+bool ChangeDriver::setText(Changer& c, const tagSTRUCT_OBJID& id, int32_t attrId, const std::string& text,
+                           int type) {
     tagQELVARIANT v{};
     ReqSvrXmit::fill(v, StoreValue::ofText(text, type));
-    const bool ok = setAttr(id, attrId, v);
+    const bool ok = setAttr(c, id, attrId, v);
     QELXmit::clear(v);
     return ok;
 }
 
-bool ChangeDriver::changeAlertState() {
-    Node& n = m_nodes[m_managed[pick(m_managed.size())]];
-    int state = 1 + pick(3);
+bool ChangeDriver::changeAlertState(Changer& c) {
+    Node& n = m_nodes[c.managed[c.pick(c.managed.size())]];
+    int state = 1 + c.pick(3);
     if (state == n.alert) state = state % 3 + 1;
-    if (!setText(n.id, attr("AlertState"), alertPath(state), StoreValue::LinkAttr)) return false;
+    if (!setText(c, n.id, attr(c, "AlertState"), alertPath(state), StoreValue::LinkAttr)) return false;
     n.alert = state;
-    if (!explain(n, state == 3 ? "Threshold exceeded on " + n.name : "Warning raised on " + n.name)) return false;
+    if (!explain(c, n, state == 3 ? "Threshold exceeded on " + n.name : "Warning raised on " + n.name)) return false;
     // Up the tree: each container takes the worst state of its children.
     for (int p = n.parent; p >= 0 && m_nodes[p].managed; p = m_nodes[p].parent) {
         int worst = 1, cause = -1;
-        for (int c : m_nodes[p].children)
-            if (m_nodes[c].alert > worst) {
-                worst = m_nodes[c].alert;
-                cause = c;
+        for (int child : m_nodes[p].children)
+            if (m_nodes[child].alert > worst) {
+                worst = m_nodes[child].alert;
+                cause = child;
             }
         if (worst == m_nodes[p].alert) break;
-        if (!setText(m_nodes[p].id, attr("AlertState"), alertPath(worst), StoreValue::LinkAttr)) return false;
+        if (!setText(c, m_nodes[p].id, attr(c, "AlertState"), alertPath(worst), StoreValue::LinkAttr)) return false;
         m_nodes[p].alert = worst;
         const std::string below = cause >= 0 ? m_nodes[cause].name : std::string();
-        if (!explain(m_nodes[p], (worst == 3 ? "Red below it: " : "Yellow below it: ") + below)) return false;
+        if (!explain(c, m_nodes[p], (worst == 3 ? "Red below it: " : "Yellow below it: ") + below)) return false;
     }
     return true;
 }
 
-bool ChangeDriver::explain(Node& n, const std::string& why) {
+bool ChangeDriver::explain(Changer& c, Node& n, const std::string& why) {
     // A model without exceptions: nothing to carry.
-    if (!m_exceptionType || attr("EXCP_CD") < 0 || attr("AlertState") < 0) return true;
+    if (!m_exceptionType || attr(c, "EXCP_CD") < 0 || attr(c, "AlertState") < 0) return true;
     if (n.alert <= 1) {
         if (!n.event.classNum) return true;
-        if (m_client->DeleteObj(&n.event) != QEL_RET_SUCCESS) return false;
+        if (c.client->DeleteObj(&n.event) != QEL_RET_SUCCESS) return false;
         n.event = {};
         return true;
     }
@@ -259,18 +322,18 @@ bool ChangeDriver::explain(Node& n, const std::string& why) {
         {"AlertState", StoreValue::ofLong(n.alert, StoreValue::ULong)},
         {"Priority", StoreValue::ofLong(n.alert == 3 ? 2 : 3, StoreValue::ULong)},
         {"nEXCH", StoreValue::ofLong(1, StoreValue::Long)}};
-    if (!n.event.classNum) return createAttached(n, values[0].second.s, m_exceptionType, values, n.event);
+    if (!n.event.classNum) return createAttached(c, n, values[0].second.s, m_exceptionType, values, n.event);
     // Ours already: it now says why the object has its new state.
-    Fields fields(*this, values);
+    Fields fields(*this, c, values);
     bool ok = true;
     for (const tagQELVFIELD& f : fields.fields)
-        if (m_client->SetObjAttr(&n.event, &f, 0) != QEL_RET_SUCCESS) ok = false;
+        if (c.client->SetObjAttr(&n.event, &f, 0) != QEL_RET_SUCCESS) ok = false;
     return ok;
 }
 
-ChangeDriver::Fields::Fields(ChangeDriver& driver, const Values& values) : variants(values.size()) {
+ChangeDriver::Fields::Fields(ChangeDriver& driver, Changer& c, const Values& values) : variants(values.size()) {
     for (size_t i = 0; i < values.size(); ++i) {
-        const int32_t id = driver.attr(values[i].first);
+        const int32_t id = driver.attr(c, values[i].first);
         if (id < 0) continue;
         ReqSvrXmit::fill(variants[i], values[i].second);
         fields.push_back({id, &variants[i]});
@@ -281,41 +344,41 @@ ChangeDriver::Fields::~Fields() {
     for (auto& v : variants) QELXmit::clear(v);
 }
 
-bool ChangeDriver::createAttached(const Node& n, const std::string& name, int32_t type, const Values& values,
-                                  tagSTRUCT_OBJID& made) {
-    Fields fields(*this, values);
+bool ChangeDriver::createAttached(Changer& c, const Node& n, const std::string& name, int32_t type,
+                                  const Values& values, tagSTRUCT_OBJID& made) {
+    Fields fields(*this, c, values);
     tagQELVFIELDV fv{static_cast<uint32_t>(fields.fields.size()), fields.fields.data()};
     tagLINKARG owner{const_cast<char*>("ATRC"), n.id, StoreLinkArg::NewIsDestination, LinkParent};
     tagLINKARGV args{1, &owner};
     tagSTRUCT_OBJID obj{};
-    if (m_client->CreateObj(name.c_str(), type, &fv, &args, nullptr, &obj) != QEL_RET_SUCCESS) return false;
+    if (c.client->CreateObj(name.c_str(), type, &fv, &args, nullptr, &obj) != QEL_RET_SUCCESS) return false;
     made = obj;
     return true;
 }
 
-bool ChangeDriver::changePriority() {
-    const Node& n = m_nodes[m_managed[pick(m_managed.size())]];
-    return setText(n.id, attr("Priority"), "GENC/STCR-1/OPRI-" + std::to_string(1 + pick(6)) + "/T/Priority",
+bool ChangeDriver::changePriority(Changer& c) {
+    const Node& n = m_nodes[c.managed[c.pick(c.managed.size())]];
+    return setText(c, n.id, attr(c, "Priority"), "GENC/STCR-1/OPRI-" + std::to_string(1 + c.pick(6)) + "/T/Priority",
                    StoreValue::LinkAttr);
 }
 
-bool ChangeDriver::changeOwnership() {
+bool ChangeDriver::changeOwnership(Changer& c) {
     std::vector<int> holders, candidates;
-    for (size_t i = 0; i < m_nodes.size(); ++i) {
-        if (m_nodes[i].note.classNum) holders.push_back(static_cast<int>(i));
-        else if (m_nodes[i].alert >= 2) candidates.push_back(static_cast<int>(i));
+    for (int i : c.nodes) {
+        if (m_nodes[i].note.classNum) holders.push_back(i);
+        else if (m_nodes[i].alert >= 2) candidates.push_back(i);
     }
     tagQELVARIANT flag{};
-    if (!holders.empty() && (candidates.empty() || pick(2) == 0)) {
+    if (!holders.empty() && (candidates.empty() || c.pick(2) == 0)) {
         // Given back: the note goes, and the flag with it.
-        Node& n = m_nodes[holders[pick(holders.size())]];
-        if (m_client->DeleteObj(&n.note) != QEL_RET_SUCCESS) return false;
+        Node& n = m_nodes[holders[c.pick(holders.size())]];
+        if (c.client->DeleteObj(&n.note) != QEL_RET_SUCCESS) return false;
         n.note = {};
         ReqSvrXmit::fill(flag, StoreValue::ofLong(0, StoreValue::Byte));
-        return setAttr(n.id, attr("HasOwnershipNote"), flag);
+        return setAttr(c, n.id, attr(c, "HasOwnershipNote"), flag);
     }
     if (candidates.empty()) return false;
-    Node& n = m_nodes[candidates[pick(candidates.size())]];
+    Node& n = m_nodes[candidates[c.pick(candidates.size())]];
     const Values values = {
         {"Type", StoreValue::ofText("Ownership")},
         {"Status", StoreValue::ofText("Open")},
@@ -324,81 +387,101 @@ bool ChangeDriver::changeOwnership() {
         {"CreatorObjID", StoreValue::ofLong(n.id.objNum, StoreValue::ULong)},
         {"CreatorCID", StoreValue::ofText(n.cid)}};
     tagSTRUCT_OBJID note{};
-    if (!createAttached(n, "Note", m_noteType, values, note)) return false;
+    if (!createAttached(c, n, "Note", m_noteType, values, note)) return false;
     n.note = note;
     ReqSvrXmit::fill(flag, StoreValue::ofLong(1, StoreValue::Byte));
-    return setAttr(n.id, attr("HasOwnershipNote"), flag);
+    return setAttr(c, n.id, attr(c, "HasOwnershipNote"), flag);
 }
 
-bool ChangeDriver::changeName() {
-    Node& n = m_nodes[pick(m_nodes.size())];
+bool ChangeDriver::changeName(Changer& c) {
+    Node& n = m_nodes[c.nodes[c.pick(c.nodes.size())]];
     const std::string name = n.renamed ? n.name : n.name + " *";
-    if (m_client->RenameObj(&n.id, name.c_str()) != QEL_RET_SUCCESS) return false;
+    if (c.client->RenameObj(&n.id, name.c_str()) != QEL_RET_SUCCESS) return false;
     n.renamed = !n.renamed;
     return true;
 }
 
-bool ChangeDriver::createEntry() {
+bool ChangeDriver::createEntry(Changer& c) {
     if (m_lines.empty()) return false;
-    const tagSTRUCT_OBJID line = m_lines[pick(m_lines.size())];
-    const Node& target = m_nodes[pick(m_nodes.size())];
+    const tagSTRUCT_OBJID line = m_lines[c.pick(m_lines.size())];
+    const Node& target = m_nodes[c.nodes[c.pick(c.nodes.size())]];
     tagLINKARG links[2] = {{const_cast<char*>("LOBC"), line, StoreLinkArg::NewIsDestination, LinkContainment},
                            {const_cast<char*>("LOBL"), target.id, StoreLinkArg::NewIsSource, 4}};
     tagLINKARGV args{2, links};
     tagSTRUCT_OBJID entry{};
-    if (m_client->CreateObj(target.name.c_str(), m_lobType, nullptr, &args, nullptr, &entry) != QEL_RET_SUCCESS)
+    if (c.client->CreateObj(target.name.c_str(), m_lobType, nullptr, &args, nullptr, &entry) != QEL_RET_SUCCESS)
         return false;
-    m_entries.push_back(entry);
+    c.entries.push_back(entry);
     return true;
 }
 
-bool ChangeDriver::deleteEntry() {
-    if (m_entries.empty()) return createEntry();
-    const size_t i = static_cast<size_t>(pick(m_entries.size()));
-    const tagSTRUCT_OBJID entry = m_entries[i];
-    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
-    return m_client->DeleteObj(&entry) == QEL_RET_SUCCESS;
+bool ChangeDriver::deleteEntry(Changer& c) {
+    if (c.entries.empty()) return createEntry(c);
+    const size_t i = static_cast<size_t>(c.pick(c.entries.size()));
+    const tagSTRUCT_OBJID entry = c.entries[i];
+    c.entries.erase(c.entries.begin() + static_cast<std::ptrdiff_t>(i));
+    return c.client->DeleteObj(&entry) == QEL_RET_SUCCESS;
 }
 
-bool ChangeDriver::change(Kind k) {
+bool ChangeDriver::change(Changer& c, Kind k) {
     switch (k) {
-    case AlertState: return changeAlertState();
-    case Priority: return changePriority();
-    case OwnershipNote: return changeOwnership();
-    case Rename: return changeName();
-    case Creation: return createEntry();
-    case Deletion: return deleteEntry();
+    case AlertState: return changeAlertState(c);
+    case Priority: return changePriority(c);
+    case OwnershipNote: return changeOwnership(c);
+    case Rename: return changeName(c);
+    case Creation: return createEntry(c);
+    case Deletion: return deleteEntry(c);
     default: return false;
     }
 }
 
 ChangeDriver::Counts ChangeDriver::run() {
     Counts counts;
-    if (!m_client || m_nodes.empty()) return counts;
+    if (m_changers.empty() || m_nodes.empty()) return counts;
+    m_start = std::chrono::steady_clock::now();
+    m_next = 0;
+    m_ended = false;
+    // One changer makes its changes on the caller's thread.
+    std::vector<std::thread> others;
+    for (size_t i = 1; i < m_changers.size(); ++i) others.emplace_back([this, i] { runChanger(*m_changers[i]); });
+    runChanger(*m_changers.front());
+    for (std::thread& t : others) t.join();
+    for (const auto& c : m_changers) {
+        for (int k = 0; k < kKinds; ++k) counts.made[k] += c->counts.made[k];
+        counts.refused += c->counts.refused;
+    }
+    return counts;
+}
+
+// Takes the next change due until the run ends; a change that the server
+// refuses logs in anew, and so many in a row end the whole run.
+void ChangeDriver::runChanger(Changer& c) {
     std::discrete_distribution<int> kinds({35, 15, 10, 15, 15, 10});
     using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    const auto end = start + m_options.duration;
+    const auto end = m_start + m_options.duration;
     const auto step = std::chrono::duration<double>(1.0 / m_options.rate);
+    c.counts = {};
     uint64_t failures = 0;
-    for (uint64_t i = 0; i < m_options.count && !m_stop; ++i) {
-        const auto due = start + std::chrono::duration_cast<Clock::duration>(step * static_cast<double>(i));
+    auto over = [this] { return m_stop || m_ended; };
+    while (!over()) {
+        const uint64_t i = m_next++;
+        if (i >= m_options.count) break;
+        const auto due = m_start + std::chrono::duration_cast<Clock::duration>(step * static_cast<double>(i));
         if (due >= end) break;
-        while (!m_stop && Clock::now() < due)
+        while (!over() && Clock::now() < due)
             std::this_thread::sleep_for(std::min<Clock::duration>(due - Clock::now(), std::chrono::milliseconds(100)));
-        if (m_stop) break;
-        const auto k = static_cast<Kind>(kinds(m_random));
-        if (change(k)) {
-            ++counts.made[k];
+        if (over()) break;
+        const auto k = static_cast<Kind>(kinds(c.random));
+        if (change(c, k)) {
+            ++c.counts.made[k];
             failures = 0;
         } else {
-            ++counts.refused;
-            login();
+            ++c.counts.refused;
+            login(c);
             if (++failures == kMaxFailuresInARow) {
                 QELLog::Write(3, __FILE__, __LINE__, "ChangeDriver: the server accepts no more changes; stopping");
-                break;
+                m_ended = true;
             }
         }
     }
-    return counts;
 }

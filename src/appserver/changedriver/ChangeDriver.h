@@ -9,11 +9,18 @@
 // lines of business created and deleted again. It changes only what it
 // learned at the start (at most maxObjects objects) and deletes only what it
 // created. Bounded in count and in time.
+//
+// Several changers can make the changes at once, each in a session of its
+// own, for rates that one session waiting on each durable change cannot
+// reach; each owns a share of the objects (an object and the containers
+// whose states follow it are one changer's) and they take their turns from
+// one schedule, so that the rate and the count are those of the whole run.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
@@ -35,8 +42,10 @@ public:
         uint32_t seed = 1;
         size_t maxObjects = 5000;
         std::chrono::milliseconds callWait{3000};  // for one call, before it counts as failed
+        unsigned changers = 1;          // sessions making changes at once
     };
     static constexpr double kMaxRate = 10000;
+    static constexpr unsigned kMaxChangers = 64;
     // A run ends after this many changes in a row that the server did not
     // accept (a server that went away).
     static constexpr uint64_t kMaxFailuresInARow = 10;
@@ -54,15 +63,18 @@ public:
     ~ChangeDriver();
 
     // False, with the reason, for options it does not run with: a binding
-    // that is not on this machine, a rate, count or duration of zero or out
-    // of bounds.
+    // that is not on this machine, a rate, count, duration or number of
+    // changers of zero or out of bounds.
     static bool check(const Options& o, std::string& why);
 
-    // Logs in and learns the model; false with the reason.
+    // Logs in (each changer) and learns the model; false with the reason.
     bool connect(std::string& why);
     // Makes changes until the count or the time is reached, stop() is
     // called or the server stops answering; answers what it did.
     Counts run();
+    // The changers connect() logged in: fewer than asked when the objects
+    // do not make that many shares.
+    size_t changers() const { return m_changers.size(); }
     // Ends run() after the change in hand (from any thread).
     void stop() { m_stop = true; }
 
@@ -80,11 +92,23 @@ private:
         bool managed = false;          // it has an alert state (settings objects have none)
     };
 
+    // One session making changes, with the objects it owns (indices into
+    // m_nodes) and the entries it created.
+    struct Changer {
+        std::unique_ptr<ReqSvrClient> client;
+        std::mt19937 random;
+        std::vector<int> nodes;
+        std::vector<int> managed;  // those of its nodes whose state it changes
+        std::vector<tagSTRUCT_OBJID> entries;
+        Counts counts;
+        int pick(size_t n) { return static_cast<int>(std::uniform_int_distribution<size_t>(0, n - 1)(random)); }
+    };
+
     // Values of attributes by name, and the fields made of them (those of
     // attributes the model has), freed with it.
     using Values = std::vector<std::pair<const char*, StoreValue>>;
     struct Fields {
-        Fields(ChangeDriver& driver, const Values& values);
+        Fields(ChangeDriver& driver, Changer& c, const Values& values);
         ~Fields();
         Fields(const Fields&) = delete;
         Fields& operator=(const Fields&) = delete;
@@ -92,35 +116,44 @@ private:
         std::vector<tagQELVFIELD> fields;
     };
     // Makes an object of the type with the values, held by n (ATRC); false when refused.
-    bool createAttached(const Node& n, const std::string& name, int32_t type, const Values& values,
+    bool createAttached(Changer& c, const Node& n, const std::string& name, int32_t type, const Values& values,
                         tagSTRUCT_OBJID& made);
 
-    bool login();
-    bool learn(std::string& why);
-    int32_t attr(const char* name);
-    bool hasMatrix(const tagSTRUCT_OBJID& id);  // its exceptions page can list what explains its state
-    bool setAttr(const tagSTRUCT_OBJID& id, int32_t attr, const tagQELVARIANT& value);
-    bool setText(const tagSTRUCT_OBJID& id, int32_t attr, const std::string& text, int type);
-    bool change(Kind k);
-    bool changeAlertState();
+    bool login(Changer& c);
+    // Learns the objects with the first changer's session; `managed` gets
+    // those whose states change.
+    bool learn(Changer& c, std::vector<int>& managed, std::string& why);
+    // Gives each of the first `changers` changers its share of the objects
+    // (none: only counts); answers how many shares hold objects of
+    // `managed`, the most changers that can have one each.
+    size_t share(const std::vector<int>& managed, size_t changers);
+    void runChanger(Changer& c);
+    int32_t attr(Changer& c, const char* name);
+    bool hasMatrix(Changer& c, const tagSTRUCT_OBJID& id);  // its exceptions page can list what explains its state
+    bool setAttr(Changer& c, const tagSTRUCT_OBJID& id, int32_t attr, const tagQELVARIANT& value);
+    bool setText(Changer& c, const tagSTRUCT_OBJID& id, int32_t attr, const std::string& text, int type);
+    bool change(Changer& c, Kind k);
+    bool changeAlertState(Changer& c);
     // Gives the node an exception that explains its new alert state (why),
     // or takes ours away when it is green; false when the server refused.
-    bool explain(Node& n, const std::string& why);
-    bool changePriority();
-    bool changeOwnership();
-    bool changeName();
-    bool createEntry();
-    bool deleteEntry();
-    int pick(size_t n) { return static_cast<int>(std::uniform_int_distribution<size_t>(0, n - 1)(m_random)); }
+    bool explain(Changer& c, Node& n, const std::string& why);
+    bool changePriority(Changer& c);
+    bool changeOwnership(Changer& c);
+    bool changeName(Changer& c);
+    bool createEntry(Changer& c);
+    bool deleteEntry(Changer& c);
 
     Options m_options;
-    std::unique_ptr<ReqSvrClient> m_client;
-    std::mt19937 m_random;
+    std::vector<std::unique_ptr<Changer>> m_changers;
     std::atomic<bool> m_stop{false};
+    // The run's schedule: the number of the next change due, and whether a
+    // changer ended the run (the server stopped answering it).
+    std::chrono::steady_clock::time_point m_start;
+    std::atomic<uint64_t> m_next{0};
+    std::atomic<bool> m_ended{false};
     std::vector<Node> m_nodes;             // the physical objects below the business container
-    std::vector<int> m_managed;            // those whose state it changes
     std::vector<tagSTRUCT_OBJID> m_lines;  // the lines of business
-    std::vector<tagSTRUCT_OBJID> m_entries;  // entries we created
-    std::map<std::string, int32_t> m_attrs;
+    std::mutex m_attrMutex;
+    std::map<std::string, int32_t> m_attrs;  // under m_attrMutex
     int32_t m_lobType = 0, m_noteType = 0, m_exceptionType = 0;
 };

@@ -2,14 +2,16 @@
 // a given rate, for the demo and for notification storms.
 //
 //   qelchangedriver --server BINDING [--user NAME] [--users FILE] [--rate N]
-//                   [--count N] [--duration SECONDS] [--seed N]
+//                   [--count N] [--duration SECONDS] [--seed N] [--changers N]
 //
 // BINDING is "ncacn_ip_tcp:127.0.0.1[PORT]" or "ncalrpc:[NAME]". The user
 // (default "admin") logs in with its password from the users file (default:
 // the demo users of data/). It makes at most --count changes (default 1000)
 // at --rate a second (default 5) for at most --duration seconds (default
 // 600), or until SIGTERM or SIGINT, then prints how many of each kind it
-// made. Exit status: 0 done, 1 cannot log in, 2 bad arguments.
+// made. --changers (default 1, at most 64) makes the changes in that many
+// sessions at once, for rates that one session cannot reach. Exit status:
+// 0 done, 1 cannot log in, 2 bad arguments.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -28,7 +30,7 @@ namespace {
 int usage(const std::string& why) {
     std::cerr << "qelchangedriver: " << why << "\n"
               << "usage: qelchangedriver --server BINDING [--user NAME] [--users FILE] [--rate N] [--count N]"
-                 " [--duration SECONDS] [--seed N]\n";
+                 " [--duration SECONDS] [--seed N] [--changers N]\n";
     return 2;
 }
 
@@ -54,6 +56,8 @@ int main(int argc, char** argv) {
         else if (a == "--count" && number(v, 1e9, n)) o.count = static_cast<uint64_t>(n);
         else if (a == "--duration" && number(v, 86400, n)) o.duration = std::chrono::milliseconds(static_cast<int64_t>(n * 1000));
         else if (a == "--seed" && number(v, 4294967295.0, n)) o.seed = static_cast<uint32_t>(n);
+        else if (a == "--changers" && number(v, ChangeDriver::kMaxChangers, n) && n == static_cast<unsigned>(n))
+            o.changers = static_cast<unsigned>(n);
         else return usage("bad option " + a + " " + v);
     }
     std::string why;

@@ -360,11 +360,13 @@ RpcInterface ReqSvrInterface::make(ReqSvrService& s) {
         text(out, message.empty() ? nullptr : message.c_str());
         result(out, ret);
     };
-    // A reason belongs to the call that gave it.
+    // A reason belongs to the call that gave it; an answer goes out once
+    // everything it read is durable.
     for (RpcOperation& op : ops)
         if (op)
-            op = [inner = std::move(op)](NdrReader& r, NdrWriter& out, RpcCallContext& c) {
+            op = [&s, inner = std::move(op)](NdrReader& r, NdrWriter& out, RpcCallContext& c) {
                 ReqSvrService::ClearReason();
+                ReqSvrStore::OneAnswer answer(s.store());
                 inner(r, out, c);
             };
     return RpcInterface{ReqSvrClient::Interface(), "qelreqsvr", std::move(ops)};

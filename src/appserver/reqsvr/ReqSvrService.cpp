@@ -111,8 +111,9 @@ int ReqSvrService::Login(const char* authority, const char* user, const char* pa
     s.storeId = m_store.openSession(s.user, s.authority, s.notifyBinding, s.multicasterBinding, now());
     {
         std::lock_guard lock(m_mutex);
-        // A console that logs in again from the same endpoint replaces its session.
-        for (auto it = m_sessions.begin(); it != m_sessions.end();)
+        // A console that logs in again from the same endpoint replaces its
+        // session; sessions without an endpoint (tools) are each their own.
+        for (auto it = m_sessions.begin(); it != m_sessions.end() && !s.notifyBinding.empty();)
             it = it->second.user == s.user && it->second.notifyBinding == s.notifyBinding ? m_sessions.erase(it)
                                                                                             : std::next(it);
         m_sessions[s.token] = s;
@@ -160,7 +161,7 @@ bool ReqSvrService::endSession(const std::string& token) {
         s = it->second;
         m_sessions.erase(it);
     }
-    m_store.closeSession(s.user, s.notifyBinding);
+    m_store.closeSession(s.storeId);
     return true;
 }
 

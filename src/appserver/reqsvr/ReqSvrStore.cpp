@@ -98,30 +98,38 @@ StoreLink linkFrom(const SqliteStatement& st, int first) {
 
 ReqSvrStore::ReqSvrStore(const std::string& path, OpenMode mode)
     : m_db(path, mode == OpenMode::CreateIfMissing) {
-    StoreLock lock(*this);
-    int tables = 0, hasInfo = 0;
-    {
-        auto& st = m_db.cached("SELECT count(*), sum(name = 'schema_info') FROM sqlite_master WHERE type = 'table'");
-        if (st.step()) {
-            tables = static_cast<int>(st.int64(0));
-            hasInfo = static_cast<int>(st.int64(1));
+    [&] {
+        StoreLock lock(*this, StoreLock::Write);
+        int tables = 0, hasInfo = 0;
+        {
+            auto& st = conn().cached("SELECT count(*), sum(name = 'schema_info') FROM sqlite_master WHERE type = 'table'");
+            if (st.step()) {
+                tables = static_cast<int>(st.int64(0));
+                hasInfo = static_cast<int>(st.int64(1));
+            }
         }
-    }
-    if (tables == 0) {
-        createSchema();
+        if (tables == 0) {
+            createSchema();
+            createMetaViews();
+            return;
+        }
+        if (!hasInfo) throw StoreError("\"" + path + "\" is not a request-server database");
+        int64_t version = 0;
+        {
+            auto& st = conn().cached("SELECT value FROM schema_info WHERE name = 'version'");
+            version = st.step() ? st.int64(0) : 0;
+        }
+        if (version != kSchemaVersion)
+            throw StoreError("\"" + path + "\" has schema version " + std::to_string(version) +
+                             "; this program knows version " + std::to_string(kSchemaVersion));
         createMetaViews();
-        return;
-    }
-    if (!hasInfo) throw StoreError("\"" + path + "\" is not a request-server database");
-    int64_t version = 0;
-    {
-        auto& st = m_db.cached("SELECT value FROM schema_info WHERE name = 'version'");
-        version = st.step() ? st.int64(0) : 0;
-    }
-    if (version != kSchemaVersion)
-        throw StoreError("\"" + path + "\" has schema version " + std::to_string(version) +
-                         "; this program knows version " + std::to_string(kSchemaVersion));
-    createMetaViews();
+    }();
+    // The highest number of a class, which every creation looks up, by an
+    // index (files made before it get it here).
+    m_db.exec("CREATE INDEX IF NOT EXISTS objects_by_class ON objects(cls_no, obj_no)");
+    // Readers read committed groups only, beside the group being gathered.
+    m_readDb = std::make_unique<SqliteDb>(path, false);
+    m_readDb->exec("PRAGMA query_only = 1");
 }
 
 ReqSvrStore::~ReqSvrStore() {
@@ -129,23 +137,23 @@ ReqSvrStore::~ReqSvrStore() {
 }
 
 void ReqSvrStore::createSchema() {
-    SqliteDb::Transaction tx(m_db);
-    m_db.exec(kSchema);
+    SqliteDb::Transaction tx(conn());
+    conn().exec(kSchema);
     for (const auto& t : MetaSchema::tables()) {
         // Column names come from our fixed table definitions, never from a client.
         std::string ddl = "CREATE TABLE " + metaTableName(t) + "(row_seq INTEGER PRIMARY KEY";
         for (const auto& c : t.columns)
             ddl += std::string(", ") + c.name + (c.kind == MetaColumnKind::Text ? " TEXT" : " INTEGER");
         ddl += ")";
-        m_db.exec(ddl);
+        conn().exec(ddl);
         for (const char* ev : {"INSERT", "UPDATE", "DELETE"}) {
-            m_db.exec("CREATE TRIGGER " + metaTableName(t) + "_" + ev + " AFTER " + ev + " ON " +
+            conn().exec("CREATE TRIGGER " + metaTableName(t) + "_" + ev + " AFTER " + ev + " ON " +
                       metaTableName(t) +
                       " BEGIN UPDATE schema_info SET value = (value % 2147483646) + 1"
                       " WHERE name = 'meta_stamp'; END");
         }
     }
-    auto ins = m_db.prepare("INSERT INTO schema_info(name, value) VALUES(?, ?)");
+    auto ins = conn().prepare("INSERT INTO schema_info(name, value) VALUES(?, ?)");
     ins.bind(1, "version").bind(2, kSchemaVersion).run();
     ins.reset();
     // A random first stamp, so that a database made anew does not repeat the
@@ -157,7 +165,7 @@ void ReqSvrStore::createSchema() {
 }
 
 void ReqSvrStore::createMetaViews() {
-    SqliteDb::Transaction tx(m_db);
+    SqliteDb::Transaction tx(conn());
     for (const auto& t : MetaSchema::tables()) {
         // Names come from our fixed table definitions, never from a client.
         std::string select;
@@ -168,12 +176,12 @@ void ReqSvrStore::createMetaViews() {
             if (!select.empty()) select += ", ";
             select += std::string(c.name) + " AS " + MetaSchema::wireName(t.tableClass, c.name);
         }
-        m_db.exec(std::string("CREATE VIEW IF NOT EXISTS ") + t.name + " AS SELECT " + select + " FROM " +
+        conn().exec(std::string("CREATE VIEW IF NOT EXISTS ") + t.name + " AS SELECT " + select + " FROM " +
                   metaTableName(t) + " ORDER BY row_seq");
     }
     // The store keeps no links derived from others: the derived links are
     // the permitted links themselves.
-    m_db.exec("CREATE VIEW IF NOT EXISTS derived_obj_link AS SELECT link_type, src_cid, dst_cid, ordinality,"
+    conn().exec("CREATE VIEW IF NOT EXISTS derived_obj_link AS SELECT link_type, src_cid, dst_cid, ordinality,"
               " priority, iflags FROM meta_obj_link ORDER BY row_seq");
     tx.commit();
 }
@@ -215,18 +223,88 @@ const ReqSvrStore& notPublishing(const ReqSvrStore& store) {
 }
 }  // namespace
 
-ReqSvrStore::StoreLock::StoreLock(const ReqSvrStore& store) : m_store(store), m_lock(notPublishing(store).m_mutex) {
-    ++store.m_lockDepth;
-    // Within a change the group's own transaction is read.
-    if (t_committing == &store) return;
-    // No group commits while the connection is held, so this ends once the
-    // groups syncing now are durable.
-    std::unique_lock lock(store.m_syncMutex);
-    store.m_syncCv.wait(lock, [&] { return store.m_synced == store.m_committed; });
+namespace {
+// The connection the thread's innermost lock chose, and its store.
+thread_local const ReqSvrStore* t_connStore = nullptr;
+thread_local SqliteDb* t_conn = nullptr;
+// The store whose answer this thread makes, and the groups its reads could
+// have seen.
+thread_local const ReqSvrStore* t_answerStore = nullptr;
+thread_local uint64_t t_answerRead = 0;
+}  // namespace
+
+ReqSvrStore::OneAnswer::OneAnswer(const ReqSvrStore& store)
+    : m_store(store), m_outerStore(t_answerStore), m_outerRead(t_answerRead) {
+    t_answerStore = &store;
+    t_answerRead = 0;
+}
+
+ReqSvrStore::OneAnswer::~OneAnswer() {
+    const uint64_t read = t_answerRead;
+    t_answerStore = m_outerStore;
+    t_answerRead = m_outerRead;
+    std::unique_lock sync(m_store.m_syncMutex);
+    m_store.m_syncCv.wait(sync, [&] { return m_store.m_synced >= read; });
+}
+
+SqliteDb& ReqSvrStore::conn() const {
+    if (t_committing != this && t_connStore == this) return *t_conn;
+    return const_cast<SqliteDb&>(m_db);
+}
+
+ReqSvrStore::StoreLock::StoreLock(const ReqSvrStore& store, Use use)
+    : m_store(notPublishing(store)), m_outerStore(t_connStore), m_outer(t_conn) {
+    // Within a change, within a lock of the store's own connection, or while
+    // a transaction other than a group's is open on it (a model loaded
+    // through db()), the store's connection is read: the rows read may be
+    // there only.
+    const bool inWrite = t_connStore == &store && t_conn == &store.m_db;
+    m_read = use == Read && store.m_readDb && t_committing != &store && !inWrite &&
+             (store.m_groupOpen || sqlite3_get_autocommit(store.m_db.handle()));
+    SqliteDb& db = m_read ? *store.m_readDb : const_cast<SqliteDb&>(store.m_db);
+    if (m_read) {
+        m_lock = std::unique_lock(store.m_readMutex);
+        // One snapshot for everything read under the outermost lock.
+        if (store.m_readDepth == 0) db.cached("BEGIN").run();
+        ++store.m_readDepth;
+    } else {
+        m_lock = std::unique_lock(store.m_mutex);
+        ++store.m_lockDepth;
+    }
+    t_connStore = &store;
+    t_conn = &db;
 }
 
 ReqSvrStore::StoreLock::~StoreLock() {
-    if (--m_store.m_lockDepth == 0) m_store.m_db.finishStatements();
+    t_connStore = m_outerStore;
+    t_conn = m_outer;
+    if (m_read) {
+        if (--m_store.m_readDepth != 0) return;
+        m_store.m_readDb->finishStatements();
+        try {
+            m_store.m_readDb->cached("COMMIT").run();
+        } catch (const std::exception& e) {
+            QELLog::Write(4, __FILE__, __LINE__, std::string("ReqSvrStore: read not ended: ") + e.what());
+        }
+    } else {
+        if (--m_store.m_lockDepth != 0) return;
+        const_cast<SqliteDb&>(m_store.m_db).finishStatements();
+        // Within a change the group's own transaction is read.
+        if (t_committing == &m_store) return;
+    }
+    // What was read comes at most from the groups counted now: each group is
+    // counted visible before its commit, and none commits while the store's
+    // connection is held. Their syncs are waited for without the connection
+    // (by the answer, when there is one), so that the groups go on
+    // committing and other readers read meanwhile.
+    std::unique_lock sync(m_store.m_syncMutex);
+    const uint64_t read = m_read ? m_store.m_visible : m_store.m_committed;
+    m_lock.unlock();
+    if (t_answerStore == &m_store) {
+        t_answerRead = std::max(t_answerRead, read);
+        return;
+    }
+    m_store.m_syncCv.wait(sync, [&] { return m_store.m_synced >= read; });
 }
 
 // A change waiting for its group. Its own lock and condition let the thread
@@ -311,6 +389,11 @@ size_t ReqSvrStore::changesWaiting() const {
 ReqSvrStore::Committed ReqSvrStore::commitGroup(std::vector<PendingChange*>& group) {
     std::lock_guard lock(m_mutex);
     ThisThread committing(t_committing, this);
+    struct Open {
+        std::atomic<bool>& open;
+        explicit Open(std::atomic<bool>& o) : open(o) { open = true; }
+        ~Open() { open = false; }
+    } groupOpen(m_groupOpen);
     // The changes' own store calls do not end the group's statements.
     struct Depth {
         int& depth;
@@ -345,7 +428,7 @@ ReqSvrStore::Committed ReqSvrStore::commitGroup(std::vector<PendingChange*>& gro
     };
     size_t next = 0;  // the first change not yet run
     try {
-        m_db.cached("BEGIN IMMEDIATE").run();
+        conn().cached("BEGIN IMMEDIATE").run();
         bool last = false;
         while (!last || next < group.size()) {
             if (next == group.size()) {
@@ -354,7 +437,7 @@ ReqSvrStore::Committed ReqSvrStore::commitGroup(std::vector<PendingChange*>& gro
             }
             PendingChange* p = group[next++];
             size_t mark = out.events.size();
-            m_db.cached("SAVEPOINT change").run();
+            conn().cached("SAVEPOINT change").run();
             try {
                 p->kept = p->change(out.events);
             } catch (...) {
@@ -362,30 +445,35 @@ ReqSvrStore::Committed ReqSvrStore::commitGroup(std::vector<PendingChange*>& gro
                 p->error = std::current_exception();
             }
             if (p->kept) {
-                m_db.cached("RELEASE change").run();
+                conn().cached("RELEASE change").run();
                 kept.push_back(p);
                 continue;
             }
             out.events.resize(mark);
-            if (!sqlite3_get_autocommit(m_db.handle())) {
-                m_db.cached("ROLLBACK TO change").run();
-                m_db.cached("RELEASE change").run();
+            if (!sqlite3_get_autocommit(conn().handle())) {
+                conn().cached("ROLLBACK TO change").run();
+                conn().cached("RELEASE change").run();
                 continue;
             }
             // The database ended the transaction on this failure: the changes
             // before it are gone too. The rest go into a new one.
             failKept(p->error ? p->error
                               : std::make_exception_ptr(StoreError("change lost with the transaction")));
-            m_db.cached("BEGIN IMMEDIATE").run();
+            conn().cached("BEGIN IMMEDIATE").run();
         }
-        m_db.finishStatements();
-        m_db.cached("COMMIT").run();
+        conn().finishStatements();
+        {
+            // Readers that see this commit wait for its sync.
+            std::lock_guard syncLock(m_syncMutex);
+            m_visible = m_committed + 1;
+        }
+        conn().cached("COMMIT").run();
         out.walFd = m_bulkLoads == 0 ? logForSync() : -1;
     } catch (...) {
-        m_db.finishStatements();
-        if (!sqlite3_get_autocommit(m_db.handle())) {
+        conn().finishStatements();
+        if (!sqlite3_get_autocommit(conn().handle())) {
             try {
-                m_db.cached("ROLLBACK").run();
+                conn().cached("ROLLBACK").run();
             } catch (...) {
             }
         }
@@ -401,6 +489,7 @@ ReqSvrStore::Committed ReqSvrStore::commitGroup(std::vector<PendingChange*>& gro
     // the groups after it wait only for groups that exist.
     std::lock_guard syncLock(m_syncMutex);
     out.seq = ++m_committed;
+    m_visible = m_committed;
     return out;
 }
 
@@ -452,14 +541,14 @@ void ReqSvrStore::finishGroup(const std::vector<PendingChange*>& group, const Co
 int ReqSvrStore::logForSync() {
     if (m_walFd >= 0) return m_walFd;
     sqlite3_file* log = nullptr;
-    int rc = sqlite3_file_control(m_db.handle(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &log);
+    int rc = sqlite3_file_control(conn().handle(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &log);
     // No log open: not in WAL mode, where the commit itself was synced.
     if (rc != SQLITE_OK || !log || !log->pMethods) return -1;
     // The first sync of the log through the database, which makes its
     // directory entry durable too; later ones through a descriptor of our own,
     // outside the connection lock.
     syncLog();
-    const char* db = sqlite3_db_filename(m_db.handle(), "main");
+    const char* db = sqlite3_db_filename(conn().handle(), "main");
     if (!db || !*db) return -1;
     m_walFd = ::open((std::string(db) + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
     if (m_walFd < 0) throw StoreError(std::string("write-ahead log not opened: ") + std::strerror(errno));
@@ -468,7 +557,7 @@ int ReqSvrStore::logForSync() {
 
 void ReqSvrStore::syncLog() {
     sqlite3_file* log = nullptr;
-    int rc = sqlite3_file_control(m_db.handle(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &log);
+    int rc = sqlite3_file_control(conn().handle(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &log);
     // No log open: not in WAL mode, where the commit itself was synced.
     if (rc != SQLITE_OK || !log || !log->pMethods) return;
     rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
@@ -520,7 +609,7 @@ StoreValue ReqSvrStore::readValue(const SqliteStatement& st, int typeCol, int va
 }
 
 void ReqSvrStore::journal(const JournalEntry& e, std::vector<JournalEntry>& out) {
-    auto& st = m_db.cached(
+    auto& st = conn().cached(
         "INSERT INTO journal(code, obj_no, obj_cls, other_no, other_cls, attr_id, flags, link_type,"
         " type_code, text, vtype, value) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)");
     st.bind(1, e.code).bind(2, e.obj.no).bind(3, e.obj.cls).bind(4, e.other.no).bind(5, e.other.cls);
@@ -529,12 +618,12 @@ void ReqSvrStore::journal(const JournalEntry& e, std::vector<JournalEntry>& out)
     bindValue(st, 12, e.value);
     st.run();
     JournalEntry copy = e;
-    copy.eventNo = m_db.lastInsertRowId();
+    copy.eventNo = conn().lastInsertRowId();
     out.push_back(std::move(copy));
 }
 
 bool ReqSvrStore::objExists(StoreObjId id) const {
-    auto& st = m_db.cached("SELECT 1 FROM objects WHERE obj_no = ? AND cls_no = ?");
+    auto& st = conn().cached("SELECT 1 FROM objects WHERE obj_no = ? AND cls_no = ?");
     st.bind(1, id.no).bind(2, id.cls);
     return st.step();
 }
@@ -542,24 +631,24 @@ bool ReqSvrStore::objExists(StoreObjId id) const {
 StoreObjId ReqSvrStore::allocateId(int16_t cls) {
     int64_t next = 1;
     {
-        auto& st = m_db.cached("SELECT next_no FROM obj_counters WHERE cls_no = ?");
+        auto& st = conn().cached("SELECT next_no FROM obj_counters WHERE cls_no = ?");
         st.bind(1, cls);
         if (st.step()) next = st.int64(0);
     }
     {
         // Numbers already taken (the root, loaded data) are skipped.
-        auto& st = m_db.cached("SELECT coalesce(max(obj_no), 0) + 1 FROM objects WHERE cls_no = ?");
+        auto& st = conn().cached("SELECT coalesce(max(obj_no), 0) + 1 FROM objects WHERE cls_no = ?");
         st.bind(1, cls);
         if (st.step() && st.int64(0) > next) next = st.int64(0);
     }
     if (next > INT32_MAX) throw StoreError("object numbers of class " + std::to_string(cls) + " exhausted");
-    auto& up = m_db.cached("INSERT OR REPLACE INTO obj_counters(cls_no, next_no) VALUES(?, ?)");
+    auto& up = conn().cached("INSERT OR REPLACE INTO obj_counters(cls_no, next_no) VALUES(?, ?)");
     up.bind(1, cls).bind(2, next + 1).run();
     return {static_cast<int32_t>(next), cls};
 }
 
 void ReqSvrStore::insertLink(const StoreLink& l) {
-    auto& st = m_db.cached(
+    auto& st = conn().cached(
         "INSERT OR REPLACE INTO links(link_type, src_no, src_cls, dst_no, dst_cls, flags) VALUES(?,?,?,?,?,?)");
     st.bind(1, std::string_view(l.type)).bind(2, l.src.no).bind(3, l.src.cls);
     st.bind(4, l.dst.no).bind(5, l.dst.cls).bind(6, l.flags).run();
@@ -569,7 +658,7 @@ void ReqSvrStore::insertLink(const StoreLink& l) {
 
 std::optional<StoreObject> ReqSvrStore::findObj(StoreObjId id) const {
     StoreLock lock(*this);
-    auto& st = m_db.cached("SELECT obj_no, cls_no, cid, name FROM objects WHERE obj_no = ? AND cls_no = ?");
+    auto& st = conn().cached("SELECT obj_no, cls_no, cid, name FROM objects WHERE obj_no = ? AND cls_no = ?");
     st.bind(1, id.no).bind(2, id.cls);
     if (!st.step()) return std::nullopt;
     return objectFrom(st, 0);
@@ -577,7 +666,7 @@ std::optional<StoreObject> ReqSvrStore::findObj(StoreObjId id) const {
 
 std::optional<StoreObject> ReqSvrStore::findObjByName(const std::string& cid, const std::string& name) const {
     StoreLock lock(*this);
-    auto& st = m_db.cached(
+    auto& st = conn().cached(
         "SELECT obj_no, cls_no, cid, name FROM objects WHERE cid = ? AND name = ? ORDER BY obj_no LIMIT 1");
     st.bind(1, std::string_view(cid)).bind(2, std::string_view(name));
     if (!st.step()) return std::nullopt;
@@ -588,7 +677,7 @@ std::vector<StoreObject> ReqSvrStore::findObjsLike(const std::string& cid, const
                                                   size_t limit) const {
     StoreLock lock(*this);
     std::vector<StoreObject> found;
-    auto& st = m_db.cached(
+    auto& st = conn().cached(
         "SELECT obj_no, cls_no, cid, name FROM objects WHERE cid = ? AND name LIKE ? ORDER BY name, obj_no LIMIT ?");
     st.bind(1, std::string_view(cid)).bind(2, std::string_view(pattern)).bind(3, static_cast<int64_t>(limit));
     while (st.step()) found.push_back(objectFrom(st, 0));
@@ -614,7 +703,7 @@ std::optional<StoreObjId> ReqSvrStore::createObjNamedBy(StoreObjId owner, int32_
     change([&](Events& events) {
         const auto cls = classNumber(cid);
         if (!cls || !objExists(owner)) return false;
-        auto& read = m_db.cached("SELECT vtype, value FROM attr_values WHERE obj_no = ? AND cls_no = ? AND attr_id = ?");
+        auto& read = conn().cached("SELECT vtype, value FROM attr_values WHERE obj_no = ? AND cls_no = ? AND attr_id = ?");
         read.bind(1, owner.no).bind(2, owner.cls).bind(3, attrId);
         if (read.step()) {
             const StoreValue named = readValue(read, 0, 1);
@@ -637,9 +726,9 @@ std::optional<StoreObjId> ReqSvrStore::doCreateObj(const std::string& name, cons
     auto cls = classNumber(cid);
     if (!cls) return std::nullopt;
     StoreObjId id = allocateId(*cls);
-    auto& ins = m_db.cached("INSERT INTO objects(obj_no, cls_no, cid, name) VALUES(?,?,?,?)");
+    auto& ins = conn().cached("INSERT INTO objects(obj_no, cls_no, cid, name) VALUES(?,?,?,?)");
     ins.bind(1, id.no).bind(2, id.cls).bind(3, std::string_view(cid)).bind(4, std::string_view(name)).run();
-    auto& setAttr = m_db.cached("INSERT OR REPLACE INTO attr_values(obj_no, cls_no, attr_id, vtype, value) VALUES(?,?,?,?,?)");
+    auto& setAttr = conn().cached("INSERT OR REPLACE INTO attr_values(obj_no, cls_no, attr_id, vtype, value) VALUES(?,?,?,?,?)");
     for (const auto& f : fields) {
         setAttr.reset();
         setAttr.bind(1, id.no).bind(2, id.cls).bind(3, f.attrId).bind(4, f.value.type);
@@ -675,9 +764,9 @@ std::optional<StoreObjId> ReqSvrStore::doCreateObj(const std::string& name, cons
 
 bool ReqSvrStore::renameObj(StoreObjId id, const std::string& name) {
     return change([&](Events& events) {
-        auto& st = m_db.cached("UPDATE objects SET name = ? WHERE obj_no = ? AND cls_no = ?");
+        auto& st = conn().cached("UPDATE objects SET name = ? WHERE obj_no = ? AND cls_no = ?");
         st.bind(1, std::string_view(name)).bind(2, id.no).bind(3, id.cls).run();
-        if (m_db.changes() == 0) return false;
+        if (conn().changes() == 0) return false;
         JournalEntry e;
         e.code = JournalEntry::Renamed;
         e.obj = id;
@@ -700,13 +789,13 @@ bool ReqSvrStore::moveObj(StoreObjId id, StoreObjId newParent, const std::string
             if (!(l.flags & LinkParent)) continue;
             type = l.type;
             flags = l.flags;
-            auto& del = m_db.cached(
+            auto& del = conn().cached(
                 "DELETE FROM links WHERE link_type = ? AND src_no = ? AND src_cls = ? AND dst_no = ? AND dst_cls = ?");
             del.bind(1, std::string_view(l.type)).bind(2, l.src.no).bind(3, l.src.cls).bind(4, id.no).bind(5, id.cls).run();
         }
         insertLink({type, newParent, id, flags});
         if (!name.empty()) {
-            auto& st = m_db.cached("UPDATE objects SET name = ? WHERE obj_no = ? AND cls_no = ?");
+            auto& st = conn().cached("UPDATE objects SET name = ? WHERE obj_no = ? AND cls_no = ?");
             st.bind(1, std::string_view(name)).bind(2, id.no).bind(3, id.cls).run();
         }
         JournalEntry e;
@@ -748,7 +837,7 @@ bool ReqSvrStore::deleteObj(StoreObjId id) {
         for (const char* sql : {"DELETE FROM attr_values WHERE obj_no = ?1 AND cls_no = ?2",
                                 "DELETE FROM links WHERE (src_no = ?1 AND src_cls = ?2) OR (dst_no = ?1 AND dst_cls = ?2)",
                                 "DELETE FROM objects WHERE obj_no = ?1 AND cls_no = ?2"}) {
-            auto& st = m_db.cached(sql);
+            auto& st = conn().cached(sql);
             st.bind(1, id.no).bind(2, id.cls).run();
         }
         JournalEntry e;
@@ -764,7 +853,7 @@ bool ReqSvrStore::childList(StoreObjId id, std::vector<StoreObject>& objects, st
     StoreLock lock(*this);
     if (!objExists(id)) return false;
     const size_t from = objects.size();
-    auto& st = m_db.cached(
+    auto& st = conn().cached(
         "SELECT l.link_type, l.src_no, l.src_cls, l.dst_no, l.dst_cls, l.flags, o.obj_no, o.cls_no, o.cid, o.name"
         " FROM links l JOIN objects o ON o.obj_no = l.dst_no AND o.cls_no = l.dst_cls"
         " WHERE l.src_no = ? AND l.src_cls = ? AND (l.flags & 2) != 0 ORDER BY o.name, o.cls_no, o.obj_no");
@@ -780,13 +869,13 @@ bool ReqSvrStore::childList(StoreObjId id, std::vector<StoreObject>& objects, st
     // stands for another object, each child's in key order. A child met
     // twice (by two child links) is read once.
     std::map<StoreObjId, std::vector<StoreLink>> own;
-    auto& first = m_db.cached(
+    auto& first = conn().cached(
         "SELECT l.link_type, l.src_no, l.src_cls, l.dst_no, l.dst_cls, l.flags FROM links p JOIN links l"
         " ON l.src_no = p.dst_no AND l.src_cls = p.dst_cls AND (l.link_type, l.dst_no, l.dst_cls) ="
         " (SELECT x.link_type, x.dst_no, x.dst_cls FROM links x"
         " WHERE x.src_no = p.dst_no AND x.src_cls = p.dst_cls AND (x.flags & 2) != 0 LIMIT 1)"
         " WHERE p.src_no = ? AND p.src_cls = ? AND (p.flags & 2) != 0");
-    auto& standsFor = m_db.cached(
+    auto& standsFor = conn().cached(
         "SELECT l.link_type, l.src_no, l.src_cls, l.dst_no, l.dst_cls, l.flags FROM links p JOIN links l"
         " ON l.src_no = p.dst_no AND l.src_cls = p.dst_cls"
         " WHERE p.src_no = ? AND p.src_cls = ? AND (p.flags & 2) != 0 AND (l.flags & 4) != 0");
@@ -822,7 +911,7 @@ std::vector<StoreObject> ReqSvrStore::findDescendents(std::optional<StoreObjId> 
     std::set<StoreObjId> visited;
     std::deque<StoreObjId> queue{start.value_or(kRootId)};
     visited.insert(queue.front());
-    auto& st = m_db.cached(
+    auto& st = conn().cached(
         "SELECT o.obj_no, o.cls_no, o.cid, o.name FROM links l JOIN objects o"
         " ON o.obj_no = l.dst_no AND o.cls_no = l.dst_cls"
         " WHERE l.src_no = ? AND l.src_cls = ? AND (l.flags & 2) != 0");
@@ -846,7 +935,7 @@ std::vector<StoreObject> ReqSvrStore::findDescendents(std::optional<StoreObjId> 
 
 std::optional<StoreObjId> ReqSvrStore::parentOf(StoreObjId id) const {
     StoreLock lock(*this);
-    auto& st = m_db.cached(
+    auto& st = conn().cached(
         "SELECT src_no, src_cls FROM links WHERE dst_no = ? AND dst_cls = ? AND (flags & 1) != 0 LIMIT 1");
     st.bind(1, id.no).bind(2, id.cls);
     if (!st.step()) return std::nullopt;
@@ -857,7 +946,7 @@ std::optional<StoreObjId> ReqSvrStore::parentOf(StoreObjId id) const {
 
 std::vector<StoreField> ReqSvrStore::objAttrs(StoreObjId id) const {
     StoreLock lock(*this);
-    auto& st = m_db.cached("SELECT attr_id, vtype, value FROM attr_values WHERE obj_no = ? AND cls_no = ? ORDER BY attr_id");
+    auto& st = conn().cached("SELECT attr_id, vtype, value FROM attr_values WHERE obj_no = ? AND cls_no = ? ORDER BY attr_id");
     st.bind(1, id.no).bind(2, id.cls);
     std::vector<StoreField> out;
     while (st.step()) out.push_back({static_cast<int32_t>(st.int64(0)), readValue(st, 1, 2)});
@@ -866,7 +955,7 @@ std::vector<StoreField> ReqSvrStore::objAttrs(StoreObjId id) const {
 
 std::map<StoreObjId, std::vector<StoreField>> ReqSvrStore::childAttrs(StoreObjId parent) const {
     StoreLock lock(*this);
-    auto& st = m_db.cached(
+    auto& st = conn().cached(
         "SELECT a.obj_no, a.cls_no, a.attr_id, a.vtype, a.value FROM links l JOIN attr_values a"
         " ON a.obj_no = l.dst_no AND a.cls_no = l.dst_cls WHERE l.src_no = ? AND l.src_cls = ? AND (l.flags & 2) != 0");
     st.bind(1, parent.no).bind(2, parent.cls);
@@ -895,7 +984,7 @@ std::vector<StoreHistoryEntry> ReqSvrStore::stateHistory(const std::vector<Store
                                                          const std::string& from, const std::string& to,
                                                          size_t maxEntries) const {
     StoreLock lock(*this);
-    auto& st = m_db.cached(
+    auto& st = conn().cached(
         "SELECT rowid, src_time, current_state, desired_state, alert_state FROM state_history"
         " WHERE obj_no = ? AND cls_no = ? AND (? = '' OR src_time >= ?) AND (? = '' OR src_time <= ?)");
     std::vector<StoreHistoryEntry> out;
@@ -915,7 +1004,7 @@ std::vector<StoreHistoryEntry> ReqSvrStore::stateHistory(const std::vector<Store
 
 std::optional<StoreValue> ReqSvrStore::objAttr(StoreObjId id, int32_t attrId) const {
     StoreLock lock(*this);
-    auto& st = m_db.cached("SELECT vtype, value FROM attr_values WHERE obj_no = ? AND cls_no = ? AND attr_id = ?");
+    auto& st = conn().cached("SELECT vtype, value FROM attr_values WHERE obj_no = ? AND cls_no = ? AND attr_id = ?");
     st.bind(1, id.no).bind(2, id.cls).bind(3, attrId);
     if (!st.step()) return std::nullopt;
     return readValue(st, 0, 1);
@@ -934,11 +1023,11 @@ void ReqSvrStore::doSetObjAttr(StoreObjId id, const StoreField& field, Events& e
     e.obj = id;
     e.attrId = field.attrId;
     if (field.value.isNone()) {
-        auto& st = m_db.cached("DELETE FROM attr_values WHERE obj_no = ? AND cls_no = ? AND attr_id = ?");
+        auto& st = conn().cached("DELETE FROM attr_values WHERE obj_no = ? AND cls_no = ? AND attr_id = ?");
         st.bind(1, id.no).bind(2, id.cls).bind(3, field.attrId).run();
         e.code = JournalEntry::AttrInvalidated;
     } else {
-        auto& st = m_db.cached("INSERT OR REPLACE INTO attr_values(obj_no, cls_no, attr_id, vtype, value) VALUES(?,?,?,?,?)");
+        auto& st = conn().cached("INSERT OR REPLACE INTO attr_values(obj_no, cls_no, attr_id, vtype, value) VALUES(?,?,?,?,?)");
         st.bind(1, id.no).bind(2, id.cls).bind(3, field.attrId).bind(4, field.value.type);
         bindValue(st, 5, field.value);
         st.run();
@@ -950,7 +1039,7 @@ void ReqSvrStore::doSetObjAttr(StoreObjId id, const StoreField& field, Events& e
 
 std::optional<StoreValue> ReqSvrStore::objTypeAttr(const std::string& cid, int32_t attrId) const {
     StoreLock lock(*this);
-    auto& st = m_db.cached("SELECT vtype, value FROM objtype_attrs WHERE cid = ? AND attr_id = ?");
+    auto& st = conn().cached("SELECT vtype, value FROM objtype_attrs WHERE cid = ? AND attr_id = ?");
     st.bind(1, std::string_view(cid)).bind(2, attrId);
     if (!st.step()) return std::nullopt;
     return readValue(st, 0, 1);
@@ -959,7 +1048,7 @@ std::optional<StoreValue> ReqSvrStore::objTypeAttr(const std::string& cid, int32
 bool ReqSvrStore::setObjTypeAttr(const std::string& cid, const StoreField& field) {
     return change([&](Events& events) {
         if (!classNumber(cid)) return false;
-        auto& st = m_db.cached("INSERT OR REPLACE INTO objtype_attrs(cid, attr_id, vtype, value) VALUES(?,?,?,?)");
+        auto& st = conn().cached("INSERT OR REPLACE INTO objtype_attrs(cid, attr_id, vtype, value) VALUES(?,?,?,?)");
         st.bind(1, std::string_view(cid)).bind(2, field.attrId).bind(3, field.value.type);
         bindValue(st, 4, field.value);
         st.run();
@@ -975,7 +1064,7 @@ bool ReqSvrStore::setObjTypeAttr(const std::string& cid, const StoreField& field
 
 std::vector<StoreLink> ReqSvrStore::objTypeAttrLinks(const std::string& cid, int32_t attrId) const {
     StoreLock lock(*this);
-    auto& st = m_db.cached(
+    auto& st = conn().cached(
         "SELECT link_type, src_no, src_cls, dst_no, dst_cls, flags FROM objtype_links"
         " WHERE cid = ? AND attr_id = ? ORDER BY rowid");
     st.bind(1, std::string_view(cid)).bind(2, attrId);
@@ -985,8 +1074,8 @@ std::vector<StoreLink> ReqSvrStore::objTypeAttrLinks(const std::string& cid, int
 }
 
 void ReqSvrStore::addObjTypeAttrLink(const std::string& cid, int32_t attrId, const StoreLink& l) {
-    StoreLock lock(*this);
-    auto& st = m_db.cached(
+    StoreLock lock(*this, StoreLock::Write);
+    auto& st = conn().cached(
         "INSERT INTO objtype_links(cid, attr_id, link_type, src_no, src_cls, dst_no, dst_cls, flags)"
         " VALUES(?,?,?,?,?,?,?,?)");
     st.bind(1, std::string_view(cid)).bind(2, attrId).bind(3, std::string_view(l.type));
@@ -1006,11 +1095,11 @@ bool ReqSvrStore::createLink(const StoreLink& link) {
 
 bool ReqSvrStore::deleteLink(const StoreLink& link) {
     return change([&](Events& events) {
-        auto& st = m_db.cached(
+        auto& st = conn().cached(
             "DELETE FROM links WHERE link_type = ? AND src_no = ? AND src_cls = ? AND dst_no = ? AND dst_cls = ?");
         st.bind(1, std::string_view(link.type)).bind(2, link.src.no).bind(3, link.src.cls);
         st.bind(4, link.dst.no).bind(5, link.dst.cls).run();
-        if (m_db.changes() == 0) return false;
+        if (conn().changes() == 0) return false;
         journal(linkEvent(JournalEntry::LinkDeleted, link), events);
         return true;
     });
@@ -1018,7 +1107,7 @@ bool ReqSvrStore::deleteLink(const StoreLink& link) {
 
 std::optional<StoreLink> ReqSvrStore::findLink(const std::string& type, StoreObjId src, StoreObjId dst) const {
     StoreLock lock(*this);
-    auto& st = m_db.cached(
+    auto& st = conn().cached(
         "SELECT link_type, src_no, src_cls, dst_no, dst_cls, flags FROM links"
         " WHERE link_type = ? AND src_no = ? AND src_cls = ? AND dst_no = ? AND dst_cls = ?");
     st.bind(1, std::string_view(type)).bind(2, src.no).bind(3, src.cls).bind(4, dst.no).bind(5, dst.cls);
@@ -1029,12 +1118,16 @@ std::optional<StoreLink> ReqSvrStore::findLink(const std::string& type, StoreObj
 std::vector<StoreLink> ReqSvrStore::findLinks(const std::string& type, std::optional<StoreObjId> src,
                                               std::optional<StoreObjId> dst) const {
     StoreLock lock(*this);
-    auto& st = m_db.cached(
-        "SELECT link_type, src_no, src_cls, dst_no, dst_cls, flags FROM links"
-        " WHERE (?1 = '' OR link_type = ?1)"
-        " AND (?2 IS NULL OR (src_no = ?2 AND src_cls = ?3))"
-        " AND (?4 IS NULL OR (dst_no = ?4 AND dst_cls = ?5))"
-        " ORDER BY src_cls, src_no, link_type, dst_cls, dst_no");
+    // A statement for each end given, so that the lookup goes by the key
+    // (or the index of destinations) instead of through every link.
+    static const std::string select = "SELECT link_type, src_no, src_cls, dst_no, dst_cls, flags FROM links WHERE ";
+    static const std::string order = " ORDER BY src_cls, src_no, link_type, dst_cls, dst_no";
+    auto& st = conn().cached(
+        select +
+        (src ? "src_no = ?2 AND src_cls = ?3 AND (?1 = '' OR link_type = ?1) AND (?4 IS NULL OR (dst_no = ?4 AND dst_cls = ?5))"
+         : dst ? "dst_no = ?4 AND dst_cls = ?5 AND (?1 = '' OR link_type = ?1)"
+               : "(?1 = '' OR link_type = ?1)") +
+        order);
     st.bind(1, std::string_view(type));
     if (src) st.bind(2, src->no).bind(3, src->cls);
     if (dst) st.bind(4, dst->no).bind(5, dst->cls);
@@ -1046,7 +1139,7 @@ std::vector<StoreLink> ReqSvrStore::findLinks(const std::string& type, std::opti
 // ---------------------------------------------------------------- meta tables
 
 void ReqSvrStore::insertMetaRow(int tableClass, const std::vector<StoreValue>& row) {
-    StoreLock lock(*this);
+    StoreLock lock(*this, StoreLock::Write);
     const MetaTableDef* t = MetaSchema::byClass(tableClass);
     if (!t) throw StoreError("unknown meta table class " + std::to_string(tableClass));
     if (row.size() != t->columns.size())
@@ -1058,7 +1151,7 @@ void ReqSvrStore::insertMetaRow(int tableClass, const std::vector<StoreValue>& r
         marks += i ? ", ?" : "?";
     }
     sql += ") VALUES(" + marks + ")";
-    auto& st = m_db.cached(sql);
+    auto& st = conn().cached(sql);
     for (size_t i = 0; i < row.size(); ++i) {
         const auto& v = row[i];
         int n = static_cast<int>(i + 1);
@@ -1076,7 +1169,7 @@ std::vector<std::vector<StoreValue>> ReqSvrStore::metaRows(int tableClass) const
     std::string sql = "SELECT ";
     for (size_t i = 0; i < t->columns.size(); ++i) sql += (i ? ", " : "") + std::string(t->columns[i].name);
     sql += " FROM " + metaTableName(*t) + " ORDER BY row_seq";
-    auto& st = m_db.cached(sql);
+    auto& st = conn().cached(sql);
     std::vector<std::vector<StoreValue>> rows;
     while (st.step()) {
         std::vector<StoreValue> row;
@@ -1094,14 +1187,14 @@ std::vector<std::vector<StoreValue>> ReqSvrStore::metaRows(int tableClass) const
 
 int32_t ReqSvrStore::metaStamp() const {
     StoreLock lock(*this);
-    auto& st = m_db.cached("SELECT value FROM schema_info WHERE name = 'meta_stamp'");
+    auto& st = conn().cached("SELECT value FROM schema_info WHERE name = 'meta_stamp'");
     return st.step() ? static_cast<int32_t>(st.int64(0)) : 1;
 }
 
 template <typename T, typename... Args>
 std::optional<T> ReqSvrStore::scalar(const char* sql, const Args&... args) const {
     StoreLock lock(*this);
-    auto& st = m_db.cached(sql);
+    auto& st = conn().cached(sql);
     int i = 0;
     (st.bind(++i, args), ...);
     if (!st.step()) return std::nullopt;
@@ -1149,8 +1242,8 @@ void ReqSvrStore::setUser(const std::string& name, const std::string& password, 
                           unsigned iterations) {
     if (name.empty()) throw StoreError("a user needs a name");
     std::string hash = PasswordHasher::hash(password, iterations ? iterations : PasswordHasher::kDefaultIterations);
-    StoreLock lock(*this);
-    auto& st = m_db.cached("INSERT OR REPLACE INTO users(name, pw_hash, authority) VALUES(?,?,?)");
+    StoreLock lock(*this, StoreLock::Write);
+    auto& st = conn().cached("INSERT OR REPLACE INTO users(name, pw_hash, authority) VALUES(?,?,?)");
     st.bind(1, std::string_view(name)).bind(2, std::string_view(hash)).bind(3, authority).run();
 }
 
@@ -1159,7 +1252,7 @@ std::optional<int> ReqSvrStore::checkLogin(const std::string& name, const std::s
     int authority = 0;
     {
         StoreLock lock(*this);
-        auto& st = m_db.cached("SELECT pw_hash, authority FROM users WHERE name = ?");
+        auto& st = conn().cached("SELECT pw_hash, authority FROM users WHERE name = ?");
         st.bind(1, std::string_view(name));
         if (!st.step()) return std::nullopt;
         hash = st.text(0);
@@ -1172,7 +1265,7 @@ std::optional<int> ReqSvrStore::checkLogin(const std::string& name, const std::s
 
 std::optional<int> ReqSvrStore::userAuthority(const std::string& name) const {
     StoreLock lock(*this);
-    auto& st = m_db.cached("SELECT authority FROM users WHERE name = ?");
+    auto& st = conn().cached("SELECT authority FROM users WHERE name = ?");
     st.bind(1, std::string_view(name));
     if (!st.step()) return std::nullopt;
     return static_cast<int>(st.int64(0));
@@ -1180,46 +1273,56 @@ std::optional<int> ReqSvrStore::userAuthority(const std::string& name) const {
 
 int64_t ReqSvrStore::openSession(const std::string& user, int authority, const std::string& notifyBinding,
                                  const std::string& multicasterBinding, int64_t now) {
-    StoreLock lock(*this);
-    SqliteDb::Transaction tx(m_db);
-    // A console that logs in again with the same endpoint replaces its old session.
-    auto& del = m_db.cached("DELETE FROM sessions WHERE user = ? AND notify_binding = ?");
-    del.bind(1, std::string_view(user)).bind(2, std::string_view(notifyBinding)).run();
-    auto& st = m_db.cached(
+    StoreLock lock(*this, StoreLock::Write);
+    SqliteDb::Transaction tx(conn());
+    // A console that logs in again with the same endpoint replaces its old
+    // session; sessions without an endpoint (tools) are each their own.
+    if (!notifyBinding.empty()) {
+        auto& del = conn().cached("DELETE FROM sessions WHERE user = ? AND notify_binding = ?");
+        del.bind(1, std::string_view(user)).bind(2, std::string_view(notifyBinding)).run();
+    }
+    auto& st = conn().cached(
         "INSERT INTO sessions(user, authority, notify_binding, multicaster_binding, last_seen) VALUES(?,?,?,?,?)");
     st.bind(1, std::string_view(user)).bind(2, authority).bind(3, std::string_view(notifyBinding));
     st.bind(4, std::string_view(multicasterBinding)).bind(5, now).run();
-    int64_t id = m_db.lastInsertRowId();
+    int64_t id = conn().lastInsertRowId();
     tx.commit();
     return id;
 }
 
 int ReqSvrStore::closeSession(const std::string& user, const std::string& notifyBinding) {
-    StoreLock lock(*this);
-    auto& st = m_db.cached("DELETE FROM sessions WHERE user = ? AND notify_binding = ?");
+    StoreLock lock(*this, StoreLock::Write);
+    auto& st = conn().cached("DELETE FROM sessions WHERE user = ? AND notify_binding = ?");
     st.bind(1, std::string_view(user)).bind(2, std::string_view(notifyBinding)).run();
-    return m_db.changes();
+    return conn().changes();
+}
+
+int ReqSvrStore::closeSession(int64_t id) {
+    StoreLock lock(*this, StoreLock::Write);
+    auto& st = conn().cached("DELETE FROM sessions WHERE id = ?");
+    st.bind(1, id).run();
+    return conn().changes();
 }
 
 void ReqSvrStore::touchSession(int64_t id, int64_t now) {
-    StoreLock lock(*this);
-    auto& st = m_db.cached("UPDATE sessions SET last_seen = ? WHERE id = ? AND last_seen < ?");
+    StoreLock lock(*this, StoreLock::Write);
+    auto& st = conn().cached("UPDATE sessions SET last_seen = ? WHERE id = ? AND last_seen < ?");
     st.bind(1, now).bind(2, id).bind(3, now).run();
 }
 
 std::vector<StoreSession> ReqSvrStore::expireSessions(int64_t before) {
-    StoreLock lock(*this);
+    StoreLock lock(*this, StoreLock::Write);
     std::vector<StoreSession> gone;
     for (auto& s : sessions())
         if (s.lastSeen < before) gone.push_back(s);
-    auto& st = m_db.cached("DELETE FROM sessions WHERE last_seen < ?");
+    auto& st = conn().cached("DELETE FROM sessions WHERE last_seen < ?");
     st.bind(1, before).run();
     return gone;
 }
 
 std::vector<StoreSession> ReqSvrStore::sessions() const {
     StoreLock lock(*this);
-    auto& st = m_db.cached(
+    auto& st = conn().cached(
         "SELECT id, user, authority, notify_binding, multicaster_binding, last_seen FROM sessions ORDER BY id");
     std::vector<StoreSession> out;
     while (st.step()) {
@@ -1239,13 +1342,13 @@ std::vector<StoreSession> ReqSvrStore::sessions() const {
 
 int64_t ReqSvrStore::lastEventNo() const {
     StoreLock lock(*this);
-    auto& st = m_db.cached("SELECT coalesce(max(event_no), 0) FROM journal");
+    auto& st = conn().cached("SELECT coalesce(max(event_no), 0) FROM journal");
     return st.step() ? st.int64(0) : 0;
 }
 
 std::vector<JournalEntry> ReqSvrStore::journalSince(int64_t eventNo, size_t maxEntries) const {
     StoreLock lock(*this);
-    auto& st = m_db.cached(
+    auto& st = conn().cached(
         "SELECT event_no, code, obj_no, obj_cls, other_no, other_cls, attr_id, flags, link_type,"
         " type_code, text, vtype, value FROM journal WHERE event_no > ? ORDER BY event_no LIMIT ?");
     st.bind(1, eventNo).bind(2, static_cast<int64_t>(maxEntries));

@@ -16,10 +16,12 @@
 // before it is published. The log is synced outside the connection lock;
 // readers wait for the syncs under way, so that they never see a change
 // before it is durable (but during a bulk load, see BulkLoad).
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -75,6 +77,22 @@ public:
 
     private:
         ReqSvrStore& m_store;
+    };
+
+    // The reads made for one answer (of a call): within it on this thread a
+    // read does not wait for the groups it could have seen to be durable;
+    // the answer waits once for all of them when it ends, before it goes out.
+    class OneAnswer {
+    public:
+        explicit OneAnswer(const ReqSvrStore& store);
+        ~OneAnswer();
+        OneAnswer(const OneAnswer&) = delete;
+        OneAnswer& operator=(const OneAnswer&) = delete;
+
+    private:
+        const ReqSvrStore& m_store;
+        const ReqSvrStore* m_outerStore;
+        uint64_t m_outerRead;
     };
 
     // Changes waiting for the next group to commit (made while one is
@@ -171,6 +189,8 @@ public:
                         const std::string& multicasterBinding, int64_t now);
     // Ends the user's sessions with that notification binding; answers how many.
     int closeSession(const std::string& user, const std::string& notifyBinding);
+    // Ends one session; answers whether it was open.
+    int closeSession(int64_t id);
     void touchSession(int64_t id, int64_t now);
     // Ends every session not seen since `before`; answers the ended ones.
     std::vector<StoreSession> expireSessions(int64_t before);
@@ -231,20 +251,31 @@ private:
     int logForSync();
     // Forces the write-ahead log to disk.
     void syncLog();
-    // The connection, held once every group committed so far is durable, so
-    // that nothing read under it can be lost in a crash. The outermost lock
-    // resets the statements left part-way when it is released.
+    // A connection for the calling thread: the readers' (which sees the
+    // committed groups only, and is free while a group holds the other), or
+    // for changes outside the groups (sessions, users, meta rows) and for
+    // reads within one the store's own. The outermost lock resets the
+    // statements left part-way when it is released, and then waits (without
+    // the connection) until every group that it could have read is durable,
+    // so that nothing read under it reaches the caller before that and can
+    // be lost in a crash, while the groups go on committing.
     class StoreLock {
     public:
-        explicit StoreLock(const ReqSvrStore& store);
+        enum Use { Read, Write };
+        explicit StoreLock(const ReqSvrStore& store, Use use = Read);
         ~StoreLock();
         StoreLock(const StoreLock&) = delete;
         StoreLock& operator=(const StoreLock&) = delete;
 
     private:
         const ReqSvrStore& m_store;
-        std::lock_guard<std::recursive_mutex> m_lock;
+        bool m_read = false;
+        std::unique_lock<std::recursive_mutex> m_lock;
+        const ReqSvrStore* m_outerStore = nullptr;  // the thread's connection before this lock
+        SqliteDb* m_outer = nullptr;
     };
+    // The connection the calling thread's lock chose.
+    SqliteDb& conn() const;
 
     std::optional<StoreObjId> doCreateObj(const std::string& name, const std::string& cid,
                                           const std::vector<StoreField>& fields,
@@ -269,6 +300,11 @@ private:
     mutable std::recursive_mutex m_mutex;  // the connection
     mutable int m_lockDepth = 0;           // under m_mutex: how often it is held
     SqliteDb m_db;
+    // The readers' connection (query only) and how often it is held.
+    std::unique_ptr<SqliteDb> m_readDb;
+    mutable std::recursive_mutex m_readMutex;
+    mutable int m_readDepth = 0;  // under m_readMutex
+    std::atomic<bool> m_groupOpen{false};  // a group's transaction is open on m_db
     int m_bulkLoads = 0;  // under m_mutex
     int m_walFd = -1;     // under m_mutex
 
@@ -282,6 +318,7 @@ private:
     mutable std::mutex m_syncMutex;
     mutable std::condition_variable m_syncCv;
     uint64_t m_committed = 0;
+    uint64_t m_visible = 0;  // groups whose commits readers may have seen (one ahead while one commits)
     uint64_t m_synced = 0;
     uint64_t m_published = 0;
 

@@ -19,26 +19,17 @@ void NdrReader::tooShort()
     throw NdrError("stub data too short");
 }
 
+void NdrReader::malformedString()
+{
+    throw NdrError("malformed string");
+}
+
 uint32_t NdrReader::count(size_t minElementSize)
 {
     uint32_t n = u32();
     if (minElementSize && n > remaining() / minElementSize)
         throw NdrError("count larger than the data");
     return n;
-}
-
-const char* NdrReader::stringChars(size_t& length, bool& terminated)
-{
-    const uint8_t* head = block(12, 4);
-    uint32_t max = get32(head);
-    uint32_t offset = get32(head + 4);
-    uint32_t actual = get32(head + 8);
-    if (offset != 0 || actual > max) throw NdrError("malformed string");
-    const uint8_t* p = take(actual);
-    length = actual;
-    terminated = length > 0 && p[length - 1] == 0;
-    if (terminated) --length;
-    return reinterpret_cast<const char*>(p);
 }
 
 std::string NdrReader::stringBody()

@@ -112,7 +112,19 @@ public:
     std::string stringBody();
     // The same, without a copy: the characters in the buffer and their
     // number; `terminated` tells whether a zero follows them in the buffer.
-    const char* stringChars(size_t& length, bool& terminated);
+    const char* stringChars(size_t& length, bool& terminated)
+    {
+        const uint8_t* head = block(12, 4);
+        uint32_t max = get32(head);
+        uint32_t offset = get32(head + 4);
+        uint32_t actual = get32(head + 8);
+        if (offset != 0 || actual > max) malformedString();
+        const uint8_t* p = take(actual);
+        length = actual;
+        terminated = length > 0 && p[length - 1] == 0;
+        if (terminated) --length;
+        return reinterpret_cast<const char*>(p);
+    }
     const char* stringChars(size_t& length)
     {
         bool terminated = false;
@@ -151,6 +163,7 @@ private:
         if (n > m_size - m_pos) tooShort();
     }
     [[noreturn]] static void tooShort();
+    [[noreturn]] static void malformedString();
 
     const uint8_t* m_data;
     size_t m_size;

@@ -25,6 +25,7 @@
 // The buffer grows by doubling; `data` hands out exactly the bytes written.
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -108,7 +109,7 @@ public:
         put32(p, n);
         put32(p + 4, 0);
         put32(p + 8, n);
-        if (!s.empty()) std::memcpy(p + 12, s.data(), s.size());
+        copyText(p + 12, s.data(), s.size());
         p[12 + s.size()] = 0;
         m_size += 12 + n;
     }
@@ -138,6 +139,10 @@ public:
         return m_buf;
     }
     size_t size() const { return m_size; }
+    // Bytes the buffer holds, written or not.
+    size_t capacity() const { return m_buf.capacity(); }
+    // The bytes written, without trimming the buffer (valid until the next write).
+    std::span<const uint8_t> written() const { return {m_buf.data(), m_size}; }
     // Overwrites bytes already written (a length known only at the end).
     void patch(size_t at, const void* p, size_t n) { std::memcpy(m_buf.data() + at, p, n); }
     // Hands the bytes over and starts empty.
@@ -157,6 +162,22 @@ public:
     }
 
 private:
+    // Copies n bytes; the short runs most texts are, without a library call.
+    static void copyText(uint8_t* to, const char* from, size_t n)
+    {
+        if (n > 16) {
+            std::memcpy(to, from, n);
+        } else if (n >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + n - 8, from + n - 8, 8);
+        } else if (n >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + n - 4, from + n - 4, 4);
+        } else {
+            for (size_t i = 0; i < n; ++i) to[i] = static_cast<uint8_t>(from[i]);
+        }
+    }
+
     template <class T>
     void put(T v)
     {

@@ -20,10 +20,35 @@ bool QELNotifyClient::valid() const
     return m_model->valid();
 }
 
+namespace {
+
+// The stub data of a thread's calls and of their answers, kept from one
+// call to the next so that a call allocates nothing; a buffer that a large
+// record grew beyond kKeptBytes is let go.
+constexpr size_t kKeptBytes = 64 * 1024;
+
+// Empty, for the next call's parameters.
+NdrWriter& callWriter()
+{
+    thread_local NdrWriter in(4096);
+    if (in.capacity() > kKeptBytes) in = NdrWriter(4096);
+    in.clear();
+    return in;
+}
+
+RpcReply& callReply()
+{
+    thread_local RpcReply reply;
+    if (reply.stub.capacity() > kKeptBytes) reply.stub = {};
+    return reply;
+}
+
+}  // namespace
+
 uint32_t QELNotifyClient::finish(RpcBindingHandle& h, uint16_t opnum, const NdrWriter& in, tagQEL_RET& ret,
                                  error_status_t& status)
 {
-    RpcReply reply;
+    RpcReply& reply = callReply();
     uint32_t st = h.Call(opnum, in, reply);
     if (st != RpcStatus::Ok) return st;
     try {
@@ -40,7 +65,7 @@ template <class Record, class Writer>
 uint32_t QELNotifyClient::recordCall(RpcBindingHandle& h, uint16_t opnum, const tagNOTIFYORIGIN* origin,
                                      const Record& rec, Writer write, tagQEL_RET& ret, error_status_t& status)
 {
-    NdrWriter in(4096);
+    NdrWriter& in = callWriter();
     try {
         in.param([&] { in.pointer(origin != nullptr, [&] { writeOrigin(in, *origin); }); });
         in.param([&] { write(in, rec); });
@@ -98,7 +123,7 @@ uint32_t QELNotifyClient::NotifyObjTypeAttrsChange(const tagNOTIFYORIGIN* origin
 uint32_t QELNotifyClient::NotifyObjAttrValue(const tagSTRUCT_OBJID& id, int32_t attrID, const tagQELVARIANT& value,
                                              tagQEL_RET& ret, error_status_t& status)
 {
-    NdrWriter in(64);
+    NdrWriter& in = callWriter();
     try {
         in.param([&] { writeObjId(in, id); });
         in.param([&] { in.i32(attrID); });
@@ -121,6 +146,5 @@ uint32_t QELNotifyClient::ObjAttrsInvalidate(const tagNOTIFYORIGIN* origin, cons
 
 uint32_t QELNotifyClient::Probe(uint16_t procedure, tagQEL_RET& ret, error_status_t& status)
 {
-    NdrWriter in;
-    return finish(*m_probes, procedure, in, ret, status);
+    return finish(*m_probes, procedure, callWriter(), ret, status);
 }

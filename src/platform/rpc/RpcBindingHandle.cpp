@@ -88,29 +88,31 @@ uint32_t RpcBindingHandle::connectOnce()
     bind.maxXmitFrag = m_options.maxFragment;
     bind.maxRecvFrag = m_options.maxFragment;
     bind.contexts.push_back({0, m_iface, {NdrTransferSyntax()}});
-    m_frames.clear();
+    std::vector<uint8_t> frame;
     uint32_t callId = m_nextCallId++;
-    RpcPdu::encodeBind(m_frames, RpcPdu::Bind, callId, bind);
-    if (!m_socket.writeAll(m_frames)) {
+    RpcPdu::encodeBind(frame, RpcPdu::Bind, callId, bind);
+    if (!m_socket.writeAll(frame)) {
         m_socket.close();
         m_lastError = "connection lost during bind";
         return RpcStatus::CommFailure;
     }
-    auto r = m_socket.readPdu(m_pdu, 65535, m_options.waitTimeMs > 0 ? m_options.waitTimeMs : -1);
+    const uint8_t* pdu = nullptr;
+    size_t pduSize = 0;
+    auto r = m_socket.readPdu(pdu, pduSize, 65535, m_options.waitTimeMs > 0 ? m_options.waitTimeMs : -1);
     if (r != RpcSocket::ReadResult::Pdu) {
         m_socket.close();
         m_lastError = "no answer to bind";
         return RpcStatus::CommFailure;
     }
     try {
-        RpcPdu::Header h = RpcPdu::parseHeader(m_pdu.data(), m_pdu.size());
+        RpcPdu::Header h = RpcPdu::parseHeader(pdu, pduSize);
         if (h.type == RpcPdu::BindNak) {
             m_socket.close();
-            m_lastError = QELString::format("bind refused, reason %u", RpcPdu::parseBindNak(m_pdu.data(), h));
+            m_lastError = QELString::format("bind refused, reason %u", RpcPdu::parseBindNak(pdu, h));
             return RpcStatus::BindRefused;
         }
         if (h.type != RpcPdu::BindAck || h.callId != callId) throw RpcProtocolError("unexpected answer to bind");
-        RpcPdu::BindAckBody ack = RpcPdu::parseBindAck(m_pdu.data(), h);
+        RpcPdu::BindAckBody ack = RpcPdu::parseBindAck(pdu, h);
         if (ack.results.size() != 1 || ack.results[0].result != RpcPdu::Acceptance) {
             m_socket.close();
             m_lastError = QELString::format("interface %s refused, reason %u", m_iface.toString().c_str(),
@@ -137,7 +139,8 @@ bool RpcBindingHandle::connectionStillOpen() const
 
 uint32_t RpcBindingHandle::Call(uint16_t opnum, const NdrWriter& in, RpcReply& out)
 {
-    return Call(opnum, in.data().data(), in.data().size(), out);
+    const auto stub = in.written();
+    return Call(opnum, stub.data(), stub.size(), out);
 }
 
 uint32_t RpcBindingHandle::Call(uint16_t opnum, const uint8_t* stub, size_t size, RpcReply& out)
@@ -153,19 +156,8 @@ uint32_t RpcBindingHandle::Call(uint16_t opnum, const uint8_t* stub, size_t size
         if (st != RpcStatus::Ok) return st;
     }
     uint32_t callId = m_nextCallId++;
-    size_t perFrag = (m_xmitFrag - RpcPdu::kRequestHeaderSize) & ~size_t(7);
-    m_frames.clear();
-    size_t sent = 0;
-    do {
-        size_t n = std::min(perFrag, size - sent);
-        uint8_t flags = 0;
-        if (sent == 0) flags |= RpcPdu::FirstFrag;
-        if (sent + n == size) flags |= RpcPdu::LastFrag;
-        RpcPdu::encodeRequest(m_frames, callId, flags, static_cast<uint32_t>(size - sent), 0, opnum,
-                              stub + sent, n, m_hasObject ? &m_object : nullptr);
-        sent += n;
-    } while (sent < size);
-    if (!m_socket.writeAll(m_frames)) {
+    m_fragments.request(callId, 0, opnum, m_hasObject ? &m_object : nullptr, stub, size, m_xmitFrag);
+    if (!m_socket.writeAll(m_fragments.pieces(), m_fragments.count())) {
         m_socket.close();
         m_lastError = "connection lost while sending";
         return RpcStatus::CommFailure;
@@ -174,7 +166,9 @@ uint32_t RpcBindingHandle::Call(uint16_t opnum, const uint8_t* stub, size_t size
     out.stub.clear();
     // The call deadline bounds each wait for data (the socket's receive time-out).
     for (bool first = true;; first = false) {
-        auto r = m_socket.readPdu(m_pdu, 65535, -1);
+        const uint8_t* pdu = nullptr;
+        size_t pduSize = 0;
+        auto r = m_socket.readPdu(pdu, pduSize, 65535, -1);
         if (r == RpcSocket::ReadResult::Timeout) {
             m_socket.close();
             m_lastError = "call timed out";
@@ -186,16 +180,16 @@ uint32_t RpcBindingHandle::Call(uint16_t opnum, const uint8_t* stub, size_t size
             return r == RpcSocket::ReadResult::Closed ? RpcStatus::CommFailure : RpcStatus::ProtocolViolation;
         }
         try {
-            RpcPdu::Header h = RpcPdu::parseHeader(m_pdu.data(), m_pdu.size());
+            RpcPdu::Header h = RpcPdu::parseHeader(pdu, pduSize);
             if (h.callId != callId) throw RpcProtocolError("answer to another call");
             if (h.type == RpcPdu::Fault) {
-                uint32_t status = RpcPdu::parseFault(m_pdu.data(), h).status;
+                uint32_t status = RpcPdu::parseFault(pdu, h).status;
                 m_lastError = QELString::format("fault 0x%08x", status);
                 return status ? status : RpcStatus::FaultUnspecified;
             }
             if (h.type != RpcPdu::Response) throw RpcProtocolError("unexpected PDU in a call");
             if (first != ((h.flags & RpcPdu::FirstFrag) != 0)) throw RpcProtocolError("bad fragment order");
-            RpcPdu::ResponseBody body = RpcPdu::parseResponse(m_pdu.data(), h);
+            RpcPdu::ResponseBody body = RpcPdu::parseResponse(pdu, h);
             if (first) {
                 out.bigEndian = h.bigEndian();
                 out.stub.reserve(std::min<size_t>(body.allocHint, 16u << 20));

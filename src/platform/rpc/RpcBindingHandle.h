@@ -28,6 +28,7 @@
 #include "NdrWriter.h"
 #include "QELString.h"
 #include "RpcBindingString.h"
+#include "RpcPdu.h"
 #include "RpcSocket.h"
 #include "RpcUuid.h"
 
@@ -80,7 +81,6 @@ private:
     uint16_t m_recvFrag = 0;
     uint32_t m_nextCallId = 1;
     std::chrono::steady_clock::time_point m_lastUse{};
-    std::vector<uint8_t> m_frames;
-    std::vector<uint8_t> m_pdu;
+    RpcPdu::CallFragments m_fragments;
     QELString m_lastError;
 };

@@ -1,5 +1,6 @@
 #include "RpcPdu.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "NdrReader.h"
@@ -153,31 +154,37 @@ void encodeBindNak(std::vector<uint8_t>& out, uint32_t callId, uint16_t reason)
 
 namespace {
 
-// Appends a request or response fragment: common header, the 8 bytes that
-// follow it (alloc hint, context, then opnum or cancel count), an optional
-// object UUID and the stub data, built in place without a second copy.
-void encodeCall(std::vector<uint8_t>& out, uint8_t type, uint8_t flags, uint32_t callId,
-                uint32_t allocHint, uint16_t contextId, uint16_t last, const RpcUuid* object,
-                const uint8_t* stub, size_t stubLength)
+constexpr size_t kObjectSize = 16;
+
+// Writes the header of a request or response fragment at `p`: the common
+// header, the 8 bytes that follow it (alloc hint, context, then opnum or
+// cancel count) and an optional object UUID. Answers its size.
+size_t writeCallHeader(uint8_t* p, uint8_t type, uint8_t flags, uint32_t callId, uint32_t allocHint,
+                       uint16_t contextId, uint16_t last, const RpcUuid* object, size_t stubLength)
 {
-    size_t start = out.size();
-    size_t len = kRequestHeaderSize + (object ? 16 : 0) + stubLength;
-    out.resize(start + len);
-    uint8_t* p = out.data() + start;
+    size_t at = kRequestHeaderSize + (object ? kObjectSize : 0);
     const uint8_t head[8] = {5, 0, type, flags, 0x10, 0, 0, 0};
     std::memcpy(p, head, 8);
-    uint16_t fl = static_cast<uint16_t>(len), al = 0;
+    uint16_t fl = static_cast<uint16_t>(at + stubLength), al = 0;
     std::memcpy(p + 8, &fl, 2);
     std::memcpy(p + 10, &al, 2);
     std::memcpy(p + 12, &callId, 4);
     std::memcpy(p + 16, &allocHint, 4);
     std::memcpy(p + 20, &contextId, 2);
     std::memcpy(p + 22, &last, 2);
-    size_t at = kRequestHeaderSize;
-    if (object) {
-        object->toWire(p + at);
-        at += 16;
-    }
+    if (object) object->toWire(p + kRequestHeaderSize);
+    return at;
+}
+
+// Appends a request or response fragment, built in place without a second copy.
+void encodeCall(std::vector<uint8_t>& out, uint8_t type, uint8_t flags, uint32_t callId,
+                uint32_t allocHint, uint16_t contextId, uint16_t last, const RpcUuid* object,
+                const uint8_t* stub, size_t stubLength)
+{
+    size_t start = out.size();
+    out.resize(start + kRequestHeaderSize + (object ? kObjectSize : 0) + stubLength);
+    uint8_t* p = out.data() + start;
+    size_t at = writeCallHeader(p, type, flags, callId, allocHint, contextId, last, object, stubLength);
     if (stubLength) std::memcpy(p + at, stub, stubLength);
 }
 
@@ -196,6 +203,48 @@ void encodeResponse(std::vector<uint8_t>& out, uint32_t callId, uint8_t flags, u
 {
     // Cancel count 0 and the reserved byte in place of the opnum.
     encodeCall(out, Response, flags, callId, allocHint, contextId, 0, nullptr, stub, stubLength);
+}
+
+void CallFragments::request(uint32_t callId, uint16_t contextId, uint16_t opnum, const RpcUuid* object,
+                            const uint8_t* stub, size_t size, uint16_t maxFragment)
+{
+    build(Request, callId, contextId, opnum, object, stub, size, maxFragment);
+}
+
+void CallFragments::response(uint32_t callId, uint16_t contextId, const uint8_t* stub, size_t size,
+                             uint16_t maxFragment)
+{
+    build(Response, callId, contextId, 0, nullptr, stub, size, maxFragment);
+}
+
+void CallFragments::build(uint8_t type, uint32_t callId, uint16_t contextId, uint16_t last,
+                          const RpcUuid* object, const uint8_t* stub, size_t size, uint16_t maxFragment)
+{
+    const size_t perFrag = (maxFragment - kRequestHeaderSize) & ~size_t(7);
+    const size_t fragments = size == 0 ? 1 : (size + perFrag - 1) / perFrag;
+    const size_t headerSize = kRequestHeaderSize + (object ? kObjectSize : 0);
+    m_pieces.clear();
+    if (fragments == 1 && size <= kCopiedStub) {
+        m_headers.clear();
+        encodeCall(m_headers, type, FirstFrag | LastFrag | (object ? ObjectUuid : 0), callId,
+                   static_cast<uint32_t>(size), contextId, last, object, stub, size);
+        m_pieces.push_back({m_headers.data(), m_headers.size()});
+        return;
+    }
+    // Every header is written before the first piece points at them.
+    m_headers.resize(fragments * headerSize);
+    size_t sent = 0;
+    for (size_t i = 0; i < fragments; ++i) {
+        size_t n = std::min(perFrag, size - sent);
+        uint8_t flags = object ? ObjectUuid : 0;
+        if (i == 0) flags |= FirstFrag;
+        if (sent + n == size) flags |= LastFrag;
+        uint8_t* h = m_headers.data() + i * headerSize;
+        writeCallHeader(h, type, flags, callId, static_cast<uint32_t>(size - sent), contextId, last, object, n);
+        m_pieces.push_back({h, headerSize});
+        if (n) m_pieces.push_back({const_cast<uint8_t*>(stub + sent), n});
+        sent += n;
+    }
 }
 
 void encodeFault(std::vector<uint8_t>& out, uint32_t callId, uint16_t contextId, uint32_t status,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <sys/uio.h>
 #include <vector>
 
 #include "RpcUuid.h"
@@ -145,6 +146,36 @@ void encodeResponse(std::vector<uint8_t>& out, uint32_t callId, uint8_t flags, u
 void encodeFault(std::vector<uint8_t>& out, uint32_t callId, uint16_t contextId, uint32_t status,
                  uint8_t flags = FirstFrag | LastFrag);
 void encodeShutdown(std::vector<uint8_t>& out, uint32_t callId);
+
+// The fragments of one request or response, sent from where the stub data
+// lies: the fragments' headers are written here and a gathered write takes
+// them in turn with the pieces of the stub data (RpcSocket::writeAll). The
+// stub data must stay put until then. The bytes on the wire are those of
+// encodeRequest / encodeResponse, one call per fragment.
+class CallFragments {
+public:
+    // Splits `stub` into fragments of at most `maxFragment` bytes (stub
+    // pieces a multiple of 8); an empty stub makes one fragment.
+    void request(uint32_t callId, uint16_t contextId, uint16_t opnum, const RpcUuid* object,
+                 const uint8_t* stub, size_t size, uint16_t maxFragment);
+    void response(uint32_t callId, uint16_t contextId, const uint8_t* stub, size_t size, uint16_t maxFragment);
+
+    iovec* pieces() { return m_pieces.data(); }
+    size_t count() const { return m_pieces.size(); }
+
+    // A call in one fragment with at most this much stub data is copied
+    // behind its header and sent with a plain write: up to about a page,
+    // the copy costs no more than the kernel's own work for a gathered
+    // write (measured on loopback).
+    static constexpr size_t kCopiedStub = 4096;
+
+private:
+    void build(uint8_t type, uint32_t callId, uint16_t contextId, uint16_t last, const RpcUuid* object,
+               const uint8_t* stub, size_t size, uint16_t maxFragment);
+
+    std::vector<uint8_t> m_headers;
+    std::vector<iovec> m_pieces;
+};
 
 // Parsers take the whole fragment (header included) and its parsed header.
 BindBody parseBind(const uint8_t* pdu, const Header& h);

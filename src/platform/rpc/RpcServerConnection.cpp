@@ -98,11 +98,13 @@ void RpcServerConnection::run()
 bool RpcServerConnection::serve()
 {
     const RpcServerLimits& limits = m_server.Limits();
-    auto r = m_socket.readPdu(m_pdu, limits.maxFragment, -1);  // the idle time-out is the socket's
+    size_t size = 0;
+    // The idle time-out is the socket's.
+    auto r = m_socket.readPdu(m_pdu, size, limits.maxFragment, -1);
     if (r != RpcSocket::ReadResult::Pdu) return false;
     RpcPdu::Header h;
     try {
-        h = RpcPdu::parseHeader(m_pdu.data(), m_pdu.size());
+        h = RpcPdu::parseHeader(m_pdu, size);
         switch (h.type) {
         case RpcPdu::Bind:
         case RpcPdu::AlterContext:
@@ -138,7 +140,7 @@ bool RpcServerConnection::handleBind(const RpcPdu::Header& h)
         m_socket.writeAll(m_out);
         return false;
     }
-    RpcPdu::BindBody bind = RpcPdu::parseBind(m_pdu.data(), h);
+    RpcPdu::BindBody bind = RpcPdu::parseBind(m_pdu, h);
     const uint16_t cap = m_server.Limits().maxFragment;
     RpcPdu::BindAckBody ack;
     if (!alter) {
@@ -192,7 +194,8 @@ bool RpcServerConnection::handleBind(const RpcPdu::Header& h)
 bool RpcServerConnection::handleRequest(const RpcPdu::Header& h)
 {
     if (!m_bound) return false;
-    RpcPdu::RequestBody req = RpcPdu::parseRequest(m_pdu.data(), h);
+    RpcPdu::RequestBody req = RpcPdu::parseRequest(m_pdu, h);
+    const uint8_t whole = RpcPdu::FirstFrag | RpcPdu::LastFrag;
     if (h.flags & RpcPdu::FirstFrag) {
         m_inCall = true;
         m_callId = h.callId;
@@ -212,20 +215,25 @@ bool RpcServerConnection::handleRequest(const RpcPdu::Header& h)
         sendFault(h.callId, req.contextId, RpcStatus::RemoteNoMemory);
         return false;
     }
+    if ((h.flags & whole) == whole) {
+        // A call in one fragment runs on its stub data where it arrived.
+        m_inCall = false;
+        execute(req.stub, req.stubLength);
+        return !m_server.stopping();
+    }
     m_stub.insert(m_stub.end(), req.stub, req.stub + req.stubLength);
     if (!(h.flags & RpcPdu::LastFrag)) return true;
     m_inCall = false;
-    execute();
+    execute(m_stub.data(), m_stub.size());
     return !m_server.stopping();
 }
 
-void RpcServerConnection::execute()
+void RpcServerConnection::execute(const uint8_t* stub, size_t size)
 {
+    // Only this thread changes the contexts: the interface stays while the call runs.
     const RpcInterface* iface = nullptr;
-    std::shared_ptr<const RpcInterface> hold;
     for (const auto& c : m_contexts)
-        if (c.id == m_callContext) hold = c.iface;
-    iface = hold.get();
+        if (c.id == m_callContext) iface = c.iface.get();
     bool maybe = (m_callFlags & RpcPdu::Maybe) != 0;
     if (!iface) {
         if (!maybe) sendFault(m_callId, m_callContext, RpcStatus::UnknownInterface);
@@ -240,7 +248,8 @@ void RpcServerConnection::execute()
         return;
     }
     uint32_t status = RpcStatus::Ok;
-    NdrWriter out(256);
+    NdrWriter& out = m_reply;
+    out.clear();
     try {
         RpcCallContext call;
         call.protseq = m_protseq;
@@ -250,7 +259,7 @@ void RpcServerConnection::execute()
         call.serverContext = m_server.Context();
         call.hasObject = m_callHasObject;
         call.object = m_callObject;
-        NdrReader in(m_stub.data(), m_stub.size(), m_bigEndian);
+        NdrReader in(stub, size, m_bigEndian);
         iface->operations[m_opnum](in, out, call);
     } catch (const NdrError&) {
         status = RpcStatus::BadStubData;
@@ -265,20 +274,9 @@ void RpcServerConnection::execute()
         sendFault(m_callId, m_callContext, status, true);
         return;
     }
-    const auto& stub = out.data();
-    size_t perFrag = (m_xmitFrag - RpcPdu::kResponseHeaderSize) & ~size_t(7);
-    m_out.clear();
-    size_t sent = 0;
-    do {
-        size_t n = std::min(perFrag, stub.size() - sent);
-        uint8_t flags = 0;
-        if (sent == 0) flags |= RpcPdu::FirstFrag;
-        if (sent + n == stub.size()) flags |= RpcPdu::LastFrag;
-        RpcPdu::encodeResponse(m_out, m_callId, flags, static_cast<uint32_t>(stub.size() - sent),
-                               m_callContext, stub.data() + sent, n);
-        sent += n;
-    } while (sent < stub.size());
-    m_socket.writeAll(m_out);
+    const auto reply = out.written();
+    m_fragments.response(m_callId, m_callContext, reply.data(), reply.size(), m_xmitFrag);
+    m_socket.writeAll(m_fragments.pieces(), m_fragments.count());
 }
 
 bool RpcServerConnection::sendFault(uint32_t callId, uint16_t contextId, uint32_t status, bool executed)

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "NdrWriter.h"
 #include "QELString.h"
 #include "RpcPdu.h"
 #include "RpcSocket.h"
@@ -49,7 +50,8 @@ private:
     bool serve();
     bool handleBind(const RpcPdu::Header& h);
     bool handleRequest(const RpcPdu::Header& h);
-    void execute();
+    // Runs the call received (its stub data) and answers it.
+    void execute(const uint8_t* stub, size_t size);
     bool sendFault(uint32_t callId, uint16_t contextId, uint32_t status, bool executed = false);
     void closeSocket();
 
@@ -68,8 +70,10 @@ private:
     std::atomic<bool> m_finished{false};
     std::atomic<bool> m_expired{false};
 
-    std::vector<uint8_t> m_pdu;
+    const uint8_t* m_pdu = nullptr;  // the fragment being handled, in the socket's input buffer
     std::vector<uint8_t> m_out;
+    NdrWriter m_reply;  // the stub data of an answer
+    RpcPdu::CallFragments m_fragments;
     std::vector<Context> m_contexts;
     std::atomic<bool> m_bound{false};
     uint16_t m_xmitFrag = RpcPdu::kMinFragment;

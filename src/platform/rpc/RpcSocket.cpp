@@ -1,6 +1,8 @@
 #include "RpcSocket.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <climits>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -248,6 +250,36 @@ bool RpcSocket::writeAll(const uint8_t* data, size_t size)
     return true;
 }
 
+bool RpcSocket::writeAll(iovec* pieces, size_t count)
+{
+    if (count == 1) return writeAll(static_cast<const uint8_t*>(pieces->iov_base), pieces->iov_len);
+    while (count > 0 && pieces->iov_len == 0) {
+        ++pieces;
+        --count;
+    }
+    while (count > 0) {
+        msghdr msg{};
+        msg.msg_iov = pieces;
+        msg.msg_iovlen = std::min<size_t>(count, IOV_MAX);
+        ssize_t n = ::sendmsg(m_fd, &msg, MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        auto left = static_cast<size_t>(n);
+        while (count > 0 && left >= pieces->iov_len) {
+            left -= pieces->iov_len;
+            ++pieces;
+            --count;
+        }
+        if (count > 0) {
+            pieces->iov_base = static_cast<uint8_t*>(pieces->iov_base) + left;
+            pieces->iov_len -= left;
+        }
+    }
+    return true;
+}
+
 void RpcSocket::setReceiveTimeout(int ms)
 {
     timeval tv{};
@@ -294,7 +326,7 @@ bool RpcSocket::fill(int timeoutMs, ReadResult& failure)
     }
 }
 
-RpcSocket::ReadResult RpcSocket::readPdu(std::vector<uint8_t>& pdu, size_t maxFragment, int timeoutMs)
+RpcSocket::ReadResult RpcSocket::readPdu(const uint8_t*& pdu, size_t& size, size_t maxFragment, int timeoutMs)
 {
     ReadResult failure = ReadResult::Closed;
     while (m_inEnd - m_inStart < RpcPdu::kHeaderSize)
@@ -306,8 +338,17 @@ RpcSocket::ReadResult RpcSocket::readPdu(std::vector<uint8_t>& pdu, size_t maxFr
     if (fragLength > maxFragment) return ReadResult::TooLarge;
     while (m_inEnd - m_inStart < fragLength)
         if (!fill(timeoutMs, failure)) return failure;
-    pdu.assign(m_in.begin() + static_cast<ptrdiff_t>(m_inStart),
-               m_in.begin() + static_cast<ptrdiff_t>(m_inStart + fragLength));
+    pdu = m_in.data() + m_inStart;
+    size = fragLength;
     m_inStart += fragLength;
     return ReadResult::Pdu;
+}
+
+RpcSocket::ReadResult RpcSocket::readPdu(std::vector<uint8_t>& pdu, size_t maxFragment, int timeoutMs)
+{
+    const uint8_t* p = nullptr;
+    size_t size = 0;
+    ReadResult r = readPdu(p, size, maxFragment, timeoutMs);
+    if (r == ReadResult::Pdu) pdu.assign(p, p + size);
+    return r;
 }

@@ -3,6 +3,7 @@
 // the calls the transports need: listen, accept, connect with a time-out,
 // whole writes, and reading one PDU at a time through an input buffer.
 #include <sys/types.h>
+#include <sys/uio.h>
 
 #include <cstdint>
 #include <string>
@@ -45,6 +46,10 @@ public:
     // Writes all bytes; false when the peer is gone.
     bool writeAll(const uint8_t* data, size_t size);
     bool writeAll(const std::vector<uint8_t>& b) { return writeAll(b.data(), b.size()); }
+    // Writes the pieces one after the other, gathered into as few system
+    // calls as the kernel takes; false when the peer is gone. The pieces
+    // are used up: they may be changed.
+    bool writeAll(iovec* pieces, size_t count);
 
     // Bounds every later blocking read (0: no bound); a read that runs out
     // of time reports Timeout. Cheaper than a time-out per read.
@@ -56,6 +61,9 @@ public:
     // receive time-out allows. A fragment longer than `maxFragment` is
     // refused without being read.
     ReadResult readPdu(std::vector<uint8_t>& pdu, size_t maxFragment, int timeoutMs);
+    // The same without a copy: `pdu` points at the fragment in the input
+    // buffer, valid until the next read of this socket.
+    ReadResult readPdu(const uint8_t*& pdu, size_t& size, size_t maxFragment, int timeoutMs);
     // True when a PDU (or part of one) is already buffered.
     bool hasBuffered() const { return m_inEnd > m_inStart; }
 

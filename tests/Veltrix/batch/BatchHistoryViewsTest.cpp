@@ -16,6 +16,7 @@
 #include "BatchViewIds.h"
 #include "CBatchCycleHistView.h"
 #include "CBatchCycleJobHistView.h"
+#include "CBatchCycleJobView.h"
 #include "CBatchCycleView.h"
 #include "CMDIChildWnd.h"
 #include "CQELDocument.h"
@@ -331,6 +332,56 @@ TEST_F(BatchHistoryViewsTest, TheWorkspaceKeepsThePeriodStatesJobTypeAndAlertSta
     ASSERT_TRUE(ChoosePeriod(other, "All"));
     EXPECT_FALSE(other->RestoreWorkspace(empty.get()));
     EXPECT_EQ(other->PeriodBox().Combo()->currentText(), "All");
+}
+
+// The batch views select their state boxes by position; on the sample model
+// each opens on filter states, so that it lists every cycle, job and event.
+TEST_F(BatchHistoryViewsTest, EveryBatchViewOpensOnFilterStates)
+{
+    const uint32_t flags = s_console.app->GetModel()->stringToId("Flags");
+    auto isFilter = [&](QELObjCB& box) {
+        QELAbstractObj* obj = nullptr;
+        const QELVField* f = box.GetItem(box.GetCurSel(), obj) && obj ? obj->findAttribute(flags) : nullptr;
+        return f && !f->value().isNull() && (f->value().asLong() & 4) != 0;
+    };
+    const struct {
+        int viewType;
+        const char* cid;
+        const char* name;
+        size_t views;
+    } cases[] = {
+        {kViewBatchCycle, "MVSS", "SYSA", 2},  // the cycle and the job pane
+        {kViewBatchCycleHistory, "BTCY", "PAYROLL NIGHTLY", 1},
+        {kViewBatchJobHistory, "BATC", "AEXTRACT", 1},
+        {kViewBatchJobHistory, "BTCY", "PAYROLL NIGHTLY", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.cid) + " " + c.name + " view type " + std::to_string(c.viewType));
+        ASSERT_TRUE(CStateStatusView::OpenOn(c.viewType, s_console.Obj(c.cid, c.name)));
+        uitest::ProcessEvents();
+        CMDIChildWnd* child = s_console.frame->MDIGetActive();
+        ASSERT_NE(child, nullptr);
+        std::vector<CStateStatusView*> views;
+        for (CView* v : child->GetActiveView()->GetDocument()->GetViews())
+            if (auto* s = dynamic_cast<CStateStatusView*>(v)) views.push_back(s);
+        ASSERT_EQ(views.size(), c.views);
+        for (CStateStatusView* v : views) {
+            SCOPED_TRACE(v->GetRuntimeClass()->GetName());
+            EXPECT_TRUE(isFilter(v->DesiredStateBox())) << v->DesiredStateBox().GetCurSel();
+            EXPECT_TRUE(isFilter(v->CurrentStateBox())) << v->CurrentStateBox().GetCurSel();
+            // A history lists the chosen period ("Today" at first: nothing in
+            // the sample); the job pane the jobs of the cycle chosen above it.
+            if (auto* h = dynamic_cast<CBatchHistoryView*>(v)) {
+                ASSERT_TRUE(ChoosePeriod(h, "All"));
+                h->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
+                EXPECT_GT(v->GetListCtrl()->GetItemCount(), 0);
+            } else if (!dynamic_cast<CBatchCycleJobView*>(v)) {
+                EXPECT_GT(v->GetListCtrl()->GetItemCount(), 0);
+            }
+        }
+        s_console.app->CloseAllDocuments(TRUE);
+        uitest::ProcessEvents();
+    }
 }
 
 TEST_F(BatchHistoryViewsTest, TheCycleViewOpensTheChosenCyclesScheduleHistory)

@@ -175,7 +175,7 @@ TEST_F(BatchViewsTest, TheCycleViewSendsAStateOnlyWhenARealOneIsChosen)
     } cases[] = {
         {"filter states in both", 0, 0, {}, {"Daily 06:00", "Mon-Fri 22:00"}},
         {"a real desired state", 42, 0, {{"desiredStateExpr", "=42"}}, {"Daily 06:00", "Mon-Fri 22:00"}},
-        {"a real current state", 0, 40, {{"currentStateExpr", "=40"}}, {"Mon-Fri 22:00"}},
+        {"a real current state", 0, 65, {{"currentStateExpr", "=65"}}, {"Mon-Fri 22:00"}},
         {"both", 42, 42, {{"desiredStateExpr", "=42"}, {"currentStateExpr", "=42"}}, {"Daily 06:00"}},
     };
     for (const Case& c : cases) {
@@ -200,7 +200,7 @@ TEST_F(BatchViewsTest, TheCycleViewKeepsItsStatesInItsStreamAndADamagedStreamCha
     auto views = Open(kViewBatchCycle, "MVSS", "SYSA");
     ASSERT_EQ(views.size(), 2u);
     CStateStatusView* view = views[0];
-    ASSERT_TRUE(SelectState(view->CurrentStateBox(), 40));
+    ASSERT_TRUE(SelectState(view->CurrentStateBox(), 65));
     ASSERT_TRUE(SelectState(view->DesiredStateBox(), 42));
     viewtest::Workspace ws;
     Held<IStorage> storage(subStorage(ws.root(), "001", 1));
@@ -213,7 +213,7 @@ TEST_F(BatchViewsTest, TheCycleViewKeepsItsStatesInItsStreamAndADamagedStreamCha
         want.insert(want.end(), t.begin(), t.end());
         want.push_back(0);
     };
-    text(ObjID(40, sttp).asString());  // the current state first
+    text(ObjID(65, sttp).asString());  // the current state first
     text(ObjID(42, sttp).asString());
     EXPECT_EQ(BytesOf(storage.get(), CBatchCycleView::kStreamName), want);
 
@@ -221,7 +221,7 @@ TEST_F(BatchViewsTest, TheCycleViewKeepsItsStatesInItsStreamAndADamagedStreamCha
     auto other = Open(kViewBatchCycle, "MVSS", "SYSB");
     ASSERT_EQ(other.size(), 2u);
     ASSERT_TRUE(other[0]->RestoreWorkspace(storage.get()));
-    EXPECT_EQ(other[0]->BuildParameters(), (Parameters{{"desiredStateExpr", "=42"}, {"currentStateExpr", "=40"}}));
+    EXPECT_EQ(other[0]->BuildParameters(), (Parameters{{"desiredStateExpr", "=42"}, {"currentStateExpr", "=65"}}));
 
     struct Damage {
         const char* what;
@@ -245,7 +245,7 @@ TEST_F(BatchViewsTest, TheCycleViewKeepsItsStatesInItsStreamAndADamagedStreamCha
         }
         other[0]->RestoreWorkspace(damaged.get());
         EXPECT_EQ(other[0]->BuildParameters(),
-                  (Parameters{{"desiredStateExpr", "=42"}, {"currentStateExpr", "=40"}}));
+                  (Parameters{{"desiredStateExpr", "=42"}, {"currentStateExpr", "=65"}}));
     }
 }
 
@@ -282,10 +282,10 @@ TEST_F(BatchViewsTest, TheJobViewSendsEachSearchSettingAsItsOwnParameter)
         jobs->m_targetDate = c.date;
         EXPECT_EQ(Parameters_(jobs->BuildJobParameters()), c.sent);
     }
-    ASSERT_TRUE(SelectState(jobs->CurrentStateBox(), 46));
+    ASSERT_TRUE(SelectState(jobs->CurrentStateBox(), 66));
     jobs->m_strNamePattern.clear();
     jobs->m_targetDate = QELSystemTime();
-    EXPECT_EQ(Parameters_(jobs->BuildJobParameters()), "currentStateExpr='=46' ");
+    EXPECT_EQ(Parameters_(jobs->BuildJobParameters()), "currentStateExpr='=66' ");
 }
 
 TEST_F(BatchViewsTest, AChosenCycleListsItsJobsAndAKeyJobRowIsItsBatchJob)

@@ -84,12 +84,12 @@ TEST_F(BatchMethodsTest, CyclesOfASystemAndASetFilteredByState)
 {
     ASSERT_EQ(call("GetBatchCycles", "MVSS", "SYSA", {}), RET_OK) << last.message;
     EXPECT_EQ(names(), (std::vector<std::string>{"PAYROLL DAILY", "PAYROLL NIGHTLY"}));
-    EXPECT_EQ(cell("PAYROLL NIGHTLY", "CurrentStateID").i, 40);
+    EXPECT_EQ(cell("PAYROLL NIGHTLY", "CurrentStateID").i, 65);
     EXPECT_EQ(cell("PAYROLL DAILY", "schedule").s, "Daily 06:00");
     EXPECT_EQ(cell("PAYROLL DAILY", "TotalRuns").i, 120);
     EXPECT_EQ(text(cell("PAYROLL NIGHTLY", "CurrEstComplete")), "2026-02-01 01:15");
 
-    ASSERT_EQ(call("GetBatchCycles", "MVSS", "SYSA", {{2, textValue("=40")}}), RET_OK);
+    ASSERT_EQ(call("GetBatchCycles", "MVSS", "SYSA", {{2, textValue("=65")}}), RET_OK);
     EXPECT_EQ(names(), (std::vector<std::string>{"PAYROLL NIGHTLY"}));
     ASSERT_EQ(call("GetBatchCycles", "BCYS", "SYSB Production Batch", {{1, textValue("=42")}}), RET_OK);
     EXPECT_EQ(names(), (std::vector<std::string>{"TRADING SETTLEMENT", "TRADING REPORTS"}));

@@ -1,5 +1,6 @@
 // The change driver against the stand-in server with the sample model: its
-// changes reach a logged-in console, and it stays within its bounds.
+// changes reach a logged-in console, and it stays within its bounds; the
+// same with several changers at once, each in a session of its own.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -24,14 +25,36 @@ protected:
     }
 };
 
-TEST_F(ChangeDriverTest, ItsChangesReachALoggedInConsole) {
+// One changer (the demo's) and several at once.
+class ChangeDriverChangers : public ChangeDriverTest, public ::testing::WithParamInterface<unsigned> {
+protected:
+    ChangeDriver::Options options() {
+        ChangeDriver::Options o = ChangeDriverTest::options();
+        o.changers = GetParam();
+        return o;
+    }
+    // Each changer logged in a session of its own, all of them open together.
+    void expectSessions(const ChangeDriver& driver) {
+        if (GetParam() > 1) {
+            EXPECT_GT(driver.changers(), 1u);
+        }
+        EXPECT_LE(driver.changers(), GetParam());
+        EXPECT_EQ(reqsvr->service().sessions().size(), driver.changers() + consoles.size());
+    }
+};
+INSTANTIATE_TEST_SUITE_P(, ChangeDriverChangers, ::testing::Values(1u, 4u),
+                         [](const auto& info) { return std::to_string(info.param) + "Changers"; });
+
+TEST_P(ChangeDriverChangers, ItsChangesReachALoggedInConsole) {
     TestConsole& watcher = console();
     ASSERT_EQ(watcher.login("operator", "op-pw"), 1);
     const int64_t before = store->lastEventNo();
     ChangeDriver driver(options());
     std::string why;
     ASSERT_TRUE(driver.connect(why)) << why;
+    expectSessions(driver);
     const ChangeDriver::Counts counts = driver.run();
+    expectSessions(driver);
     EXPECT_EQ(counts.total(), 60u);
     EXPECT_EQ(counts.refused, 0u);
     for (int k = 0; k < ChangeDriver::kKinds; ++k)
@@ -53,7 +76,7 @@ TEST_F(ChangeDriverTest, ItsChangesReachALoggedInConsole) {
     }
 }
 
-TEST_F(ChangeDriverTest, EveryObjectItTurnsRedOrYellowCarriesAnExceptionThatSaysWhy) {
+TEST_P(ChangeDriverChangers, EveryObjectItTurnsRedOrYellowCarriesAnExceptionThatSaysWhy) {
     // The exceptions the sample's own red and yellow objects carry, before.
     const int32_t alert = *store->stringToId("AlertState"), text = *store->stringToId("EXCP_CD");
     const int32_t matrix = *store->stringToId("ExceptionMatrix");
@@ -129,6 +152,8 @@ TEST_F(ChangeDriverTest, StaysOnThisMachineAndWithinItsCountAndTime) {
         {"no binding", [](ChangeDriver::Options& o) { o.binding = "7730"; }},
         {"no rate", [](ChangeDriver::Options& o) { o.rate = 0; }},
         {"too high a rate", [](ChangeDriver::Options& o) { o.rate = ChangeDriver::kMaxRate * 2; }},
+        {"no changer", [](ChangeDriver::Options& o) { o.changers = 0; }},
+        {"too many changers", [](ChangeDriver::Options& o) { o.changers = ChangeDriver::kMaxChangers + 1; }},
         {"no count", [](ChangeDriver::Options& o) { o.count = 0; }},
         {"no time", [](ChangeDriver::Options& o) { o.duration = std::chrono::milliseconds(0); }},
     };

@@ -61,6 +61,17 @@ TEST_F(ReqSvrServiceTest, LogoutEndsTheSessionAndItsToken) {
     EXPECT_FALSE(service->session(adminToken).has_value());
     EXPECT_TRUE(service->endSession(again));
     EXPECT_FALSE(service->endSession(again));
+    // Tools log in without an endpoint: each login is a session of its own,
+    // and ending one leaves the others.
+    std::string message, one, two;
+    int32_t level = 0;
+    ASSERT_EQ(service->Login("", "admin", "admin-pw", "", "", level, message, one), RET_OK);
+    ASSERT_EQ(service->Login("", "admin", "admin-pw", "", "", level, message, two), RET_OK);
+    EXPECT_EQ(service->sessions().size(), 2u);
+    EXPECT_EQ(store->sessions().size(), 2u);
+    EXPECT_TRUE(service->endSession(one));
+    EXPECT_TRUE(service->session(two).has_value());
+    EXPECT_EQ(store->sessions().size(), 1u);
 }
 
 TEST_F(ReqSvrServiceTest, AnOperatorsChangesAreRefusedAndChangeNothing) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -674,6 +675,43 @@ TEST_F(ReqSvrStoreObjects, AListenerThatReadsTheStoreIsRefusedAndTheNextChangesG
     EXPECT_EQ(refused, 4);
     store->setChangeListener(nullptr);
     EXPECT_TRUE(store->findObj(id).has_value());
+}
+
+// While a group is synced the next one gathers on the store's connection:
+// reads go on beside both, a call's answer waits until what it read is
+// durable, and a read outside a call returns only then.
+TEST_F(ReqSvrStoreObjects, ReadsGoOnWhileGroupsCommitAndWhatTheyReadComesOutOnceDurable) {
+    StoreObjId a = makeObj("a"), b = makeObj("b");
+    HeldGroup group(*store);
+    group.hold(a);
+    std::thread next([&] { EXPECT_TRUE(store->renameObj(b, "next")); });
+    std::atomic<bool> read{false}, answered{false}, plainRead{false};
+    std::string seen, plainSeen;
+    std::thread call([&] {
+        {
+            ReqSvrStore::OneAnswer answer(*store);
+            seen = store->findObj(a)->name;
+            read = true;
+        }
+        answered = true;
+    });
+    std::thread plain([&] {
+        plainSeen = store->findObj(a)->name;
+        plainRead = true;
+    });
+    for (int i = 0; i < 5000 && !read; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(read.load());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(answered.load());
+    EXPECT_FALSE(plainRead.load());
+    group.release(1);
+    call.join();
+    plain.join();
+    next.join();
+    EXPECT_TRUE(answered.load());
+    EXPECT_EQ(seen, "held");
+    EXPECT_EQ(plainSeen, "held");
+    EXPECT_EQ(store->findObj(b)->name, "next");
 }
 
 }  // namespace

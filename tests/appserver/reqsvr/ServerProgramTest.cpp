@@ -195,6 +195,10 @@ TEST_F(ServerPrograms, ChangeDriverRunsItsCountOrUntilSigtermAndRefusesBadArgume
         {{"--server", "ncacn_ip_tcp:192.0.2.1[7730]", "--users", users}, 2, "on this machine only"},
         {{"--server", tcp, "--rate", "fast"}, 2, "bad option --rate fast"},
         {{"--server", tcp, "--count", "0"}, 2, "above 0"},
+        {{"--server", tcp, "--users", users, "--rate", "500", "--count", "6", "--changers", "3"}, 0,
+         "objects and 3 lines of business"},
+        {{"--server", tcp, "--changers", "0"}, 2, "changers must be at least 1"},
+        {{"--server", tcp, "--changers", "2.5"}, 2, "bad option --changers 2.5"},
         {{"--server", tcp, "--users", users, "--user", "nobody"}, 1, "cannot log in"},
     };
     for (const auto& c : cases) {

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <sys/socket.h>
+#include <thread>
 #include <vector>
 
 #include "RpcBindingString.h"
 #include "RpcPdu.h"
+#include "RpcSocket.h"
 
 namespace {
 
@@ -75,6 +80,62 @@ TEST(RpcPdu, RequestAndFaultLayout)
     EXPECT_EQ(RpcPdu::parseFault(fault.data(), h).status, 0x1C010002u);
 }
 
+// The fragments a call sends from its stub data are those of the
+// encoders, one fragment after the other: copied or gathered, with or
+// without an object, empty or split.
+TEST(RpcPdu, CallFragmentsAreTheEncodedFragments)
+{
+    const RpcUuid object = RpcUuid::fromString("0b5e3f4a-6c1d-4e2f-8a7b-9c0d1e2f3a4b");
+    struct Case {
+        const char* what;
+        bool request;
+        bool withObject;
+        size_t size;
+        uint16_t maxFragment;
+    } cases[] = {
+        {"empty request", true, false, 0, 1432},
+        {"small request, copied", true, false, 100, 1432},
+        {"small request with object, copied", true, true, 100, 1432},
+        {"request in one gathered fragment", true, false, 5000, 16384},
+        {"request split, last piece short", true, false, 3000, 1432},
+        {"request with object split", true, true, 4000, 1432},
+        {"request split into whole pieces", true, false, 1408 * 3, 1432},
+        {"empty response", false, false, 0, 1432},
+        {"small response, copied", false, false, 6, 5840},
+        {"response split", false, false, 10000, 1432},
+    };
+    RpcPdu::CallFragments fragments;  // reused, as a connection does
+    for (const auto& c : cases) {
+        Bytes stub(c.size);
+        for (size_t i = 0; i < stub.size(); ++i) stub[i] = static_cast<uint8_t>(i * 13 + 1);
+        const RpcUuid* obj = c.withObject ? &object : nullptr;
+        Bytes expected;
+        const size_t perFrag = (c.maxFragment - RpcPdu::kRequestHeaderSize) & ~size_t(7);
+        size_t sent = 0;
+        do {
+            size_t n = std::min(perFrag, stub.size() - sent);
+            uint8_t flags = (sent == 0 ? RpcPdu::FirstFrag : 0) | (sent + n == stub.size() ? RpcPdu::LastFrag : 0);
+            auto left = static_cast<uint32_t>(stub.size() - sent);
+            if (c.request)
+                RpcPdu::encodeRequest(expected, 77, flags, left, 2, 9, stub.data() + sent, n, obj);
+            else
+                RpcPdu::encodeResponse(expected, 77, flags, left, 2, stub.data() + sent, n);
+            sent += n;
+        } while (sent < stub.size());
+
+        if (c.request)
+            fragments.request(77, 2, 9, obj, stub.data(), stub.size(), c.maxFragment);
+        else
+            fragments.response(77, 2, stub.data(), stub.size(), c.maxFragment);
+        Bytes got;
+        for (size_t i = 0; i < fragments.count(); ++i) {
+            const auto* p = static_cast<const uint8_t*>(fragments.pieces()[i].iov_base);
+            got.insert(got.end(), p, p + fragments.pieces()[i].iov_len);
+        }
+        EXPECT_EQ(got, expected) << c.what;
+    }
+}
+
 TEST(RpcPdu, ParsesBigEndianSenders)
 {
     // A request from a big-endian sender: call id, lengths and opnum in network order.
@@ -115,6 +176,44 @@ TEST(RpcPdu, RefusesMalformedFragments)
             RpcProtocolError)
             << c.what;
     }
+}
+
+// More pieces than one system call takes and far more bytes than the
+// socket buffer holds: the bytes arrive whole and in order, empty pieces
+// are skipped, and a socket that cannot send fails the write.
+TEST(RpcSocket, GatheredWriteSendsEveryPieceInOrder)
+{
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    RpcSocket writer(fds[0]), reader(fds[1]);
+    int small = 4096;
+    setsockopt(writer.fd(), SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+
+    Bytes data(300000);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 31 + i / 256);
+    std::vector<iovec> pieces;
+    for (size_t at = 0, i = 0; at < data.size(); ++i) {
+        size_t n = std::min<size_t>(i % 5 == 0 ? 0 : i % 173 + 1, data.size() - at);
+        pieces.push_back({data.data() + at, n});
+        at += n;
+    }
+    ASSERT_GT(pieces.size(), size_t(IOV_MAX));
+
+    Bytes got;
+    std::thread read([&] {
+        uint8_t buf[8192];
+        for (ssize_t n; (n = ::recv(reader.fd(), buf, sizeof buf, 0)) > 0;) got.insert(got.end(), buf, buf + n);
+    });
+    EXPECT_TRUE(writer.writeAll(pieces.data(), pieces.size()));
+    writer.shutdownBoth();
+    read.join();
+    EXPECT_EQ(got, data);
+
+    uint8_t byte = 1;
+    iovec one{&byte, 1};
+    iovec two[2] = {{&byte, 1}, {&byte, 1}};
+    EXPECT_FALSE(writer.writeAll(&one, 1));
+    EXPECT_FALSE(writer.writeAll(two, 2));
 }
 
 TEST(RpcBindingString, ParsesAndComposes)
