@@ -139,6 +139,13 @@ struct World {
     {
         std::string tmpl = (std::filesystem::temp_directory_path() / "lobtree-bench-XXXXXX").string();
         dir = mkdtemp(tmpl.data());
+        // The world lives as long as the process; its folder goes when the process ends.
+        static std::filesystem::path removed;
+        removed = dir;
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(removed, ec);
+        });
         std::filesystem::create_directories(dir / "run");
         chmod((dir / "run").c_str(), 0700);
         setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);

@@ -43,6 +43,7 @@
 #include "QELString.h"
 
 class MulticasterClient;
+class QELClientTreeObj;
 class QELNotifyHandler;
 class ReqSvrClient;
 class ServerBase;
@@ -174,6 +175,13 @@ public:
     // when the server answers that the start object is still pending.
     virtual bool findDescendents(const QELAbstractObj* start, const ObjTypeV& types, const char* pattern,
                                  QELTreeObjV& result);
+    // Loads the child lists of many objects in one exchange with the request
+    // server, each merged as the object's getChildList merges its own (the
+    // list object is made or grown). Objects pending creation and
+    // lightweight ones are left out (their own getChildList asks for them),
+    // and so is everything when the server cannot be asked or has no such
+    // exchange. Answers, for each object, whether its list was loaded.
+    std::vector<bool> getChildLists(const std::vector<QELClientTreeObj*>& objs);
 
     // Object records: an object already in memory is answered as it is (the
     // record is not applied); otherwise a new server-backed object is built

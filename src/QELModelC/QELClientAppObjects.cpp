@@ -7,6 +7,7 @@
 #include "QELClientAppLock.h"
 #include "QELCallResult.h"
 #include "QELClientTreeObj.h"
+#include "QELLightweightClientObj.h"
 #include "QELLinkArgV.h"
 #include "QELLog.h"
 #include "QELPendingOpException.h"
@@ -165,6 +166,57 @@ QELTreeObj* QELClientApp::createObj(const ObjID& id, const char* name, const Obj
         }
     logLine(*this, 0, __LINE__, "QELClientApp::createObj<V2>: return=" + objText(id) + ", " + obj->name());
     return obj;
+}
+
+std::vector<bool> QELClientApp::getChildLists(const std::vector<QELClientTreeObj*>& objs)
+{
+    QELClientAppLock lock(*this);
+    std::vector<bool> loaded(objs.size(), false);
+    ReqSvrClient* rpc = RPCClient();
+    if (!rpc)
+        return loaded;
+    // The objects asked for (by their place in objs) and their ids.
+    std::vector<size_t> asked;
+    std::vector<tagSTRUCT_OBJID> ids;
+    asked.reserve(objs.size());
+    ids.reserve(objs.size());
+    for (size_t i = 0; i < objs.size(); ++i) {
+        QELClientTreeObj* obj = objs[i];
+        tagSTRUCT_OBJID xid{};
+        if (!obj || obj->IsPendingCreate() || dynamic_cast<QELLightweightClientObj*>(obj) ||
+            !obj->objID().fromTargetToXmit(&xid))
+            continue;
+        asked.push_back(i);
+        ids.push_back(xid);
+    }
+    logLine(*this, 0, __LINE__, QELString("QELClientApp::getChildLists: ") << asked.size() << " objects");
+    const int wasEnabled = EnableNotification(0);
+    for (size_t from = 0; from < asked.size(); from += ReqSvrClient::kMaxChildLists) {
+        const size_t n = std::min<size_t>(ReqSvrClient::kMaxChildLists, asked.size() - from);
+        const tagOBJIDV some{static_cast<uint32_t>(n), ids.data() + from};
+        tagQEL_RET r = QEL_RET_FAILED;
+        try {
+            r = rpc->GetChildLists(&some, [&](uint32_t i, tagQEL_RET result, const tagLOBLIST& objects,
+                                              const tagLINKV& links) {
+                if (result != QEL_RET_SUCCESS || i >= n)
+                    return;
+                const size_t k = asked[from + i];
+                QELTreeObjV* children = nullptr;
+                loaded[k] = objs[k]->mergeChildList(&objects, &links, children) != 0;
+            });
+        } catch (...) {
+            r = QEL_RET_FAILED;
+        }
+        if (r != QEL_RET_SUCCESS) {
+            // Not a refusal the operator hears of: each object's own
+            // getChildList asks again.
+            logLine(*this, 1, __LINE__,
+                    QELString("QELClientApp::getChildLists: return=") << int(r) << ", " << ReqSvrClient::LastReason());
+            break;
+        }
+    }
+    EnableNotification(wasEnabled);
+    return loaded;
 }
 
 bool QELClientApp::deleteObj(QELTreeObj* obj)

@@ -261,8 +261,13 @@ int QELClientTreeObj::mergeChildList(const tagLOBLIST* objects, const tagLINKV* 
         listed.insert(c->objID());
     for (uint32_t i = 0; i < objects->count; ++i) {
         QELTreeObj* obj = nullptr;
+        const size_t before = m_children->size();
         if (!app->fromXmitToTarget(&objects->lobs[i], nullptr, &obj) || !obj)
             continue;
+        // A new object whose parent link the model knew already (the first
+        // child link of a list loaded before) joined the list as it was made.
+        for (size_t k = before; k < m_children->size(); ++k)
+            listed.insert((*m_children)[k]->objID());
         if (childIDs.count(obj->objID()) && listed.insert(obj->objID()).second)
             m_children->insert(obj);
     }

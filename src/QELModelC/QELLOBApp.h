@@ -137,6 +137,14 @@ public:
     // left empty), or a lightweight object. Empty without "cid" and "id"
     // fields or for an unknown class. No model lock of its own.
     virtual RPQELLOBObj createObjFromAttributes(QELVFieldV& fields);
+    // Loads the child lists of many facades in one exchange with the
+    // server, into their instances as each one's getChildList would: each
+    // loaded facade's getLoadedChildList then answers its children without
+    // asking the server. Lightweight facades, objects pending creation, and
+    // all of them when the server cannot answer so, are left as they were
+    // (their getChildList asks for them). Answers, for each facade, whether
+    // its list was loaded.
+    std::vector<bool> loadChildLists(const std::vector<QELLOBObj*>& objs);
     // Deletes on the server, then drops the loaded subtree from memory. A
     // refusal of the server (or a server that cannot be asked) answers FALSE
     // and leaves memory as it was: the facade, its children and its

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "QELClientApp.h"
+#include "QELClientTreeObj.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
@@ -20,6 +21,16 @@ QELAbstractObj* QELLOBApp::createObj(const char* name, const ObjType& type, cons
     QELLOBObj* facade = updateLOBInstance(t);
     t->addCallback(QELAbstractObj::updateObjIDNotify, this, &QELLOBApp::OnUpdateObjIDCallback, 0);
     return facade;
+}
+
+std::vector<bool> QELLOBApp::loadChildLists(const std::vector<QELLOBObj*>& objs)
+{
+    QELLOBAppLock lock;
+    std::vector<QELClientTreeObj*> sources(objs.size(), nullptr);
+    for (size_t i = 0; i < objs.size(); ++i)
+        if (objs[i] && !dynamic_cast<QELLightweightLOBObj*>(objs[i]))
+            sources[i] = dynamic_cast<QELClientTreeObj*>(objs[i]->childSource());
+    return m_clientApp->getChildLists(sources);
 }
 
 void QELLOBApp::OnUpdateObjIDCallback(unsigned long, void* data, QELCallbackObj*)

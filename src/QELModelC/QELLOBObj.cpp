@@ -284,24 +284,21 @@ void QELLOBObj::setParent(QELAbstractObj* parent)
         m_instance->setParent(p->m_instance);
 }
 
-namespace {
-// The instance whose children a facade lists: its own, unless it stands
-// for another object that is not itself an entry of the LOB type.
-QELTreeObj* childSource(QELLOBObj& self, QELLOBApp* a)
+QELTreeObj* QELLOBObj::childSource()
 {
-    QELLOBObj* p = self.GetPhysicalObj();
-    if (p == &self)
-        return self.instance();
+    QELLOBObj* p = GetPhysicalObj();
+    if (p == this)
+        return instance();
+    QELLOBApp* a = app();
     const ObjType* lob = a ? a->objTypeLOB() : nullptr;
     const ObjType* t = p->instance() ? p->instance()->objType() : nullptr;
-    return lob && t && *t == *lob ? self.instance() : p->instance();
+    return lob && t && *t == *lob ? instance() : p->instance();
 }
-} // namespace
 
 unsigned long QELLOBObj::numChildren() const
 {
     QELLOBAppLock lock;
-    return childSource(const_cast<QELLOBObj&>(*this), app())->numChildren();
+    return const_cast<QELLOBObj*>(this)->childSource()->numChildren();
 }
 
 int QELLOBObj::getChildList(QELTreeObjV*& children)
@@ -312,24 +309,43 @@ int QELLOBObj::getChildList(QELTreeObjV*& children)
         m_lobChildren = new QELChildObjV(this);
     children = m_lobChildren;
     QELTreeObjV* treeChildren = nullptr;
-    int result = childSource(*this, app())->getChildList(treeChildren);
-    if (result && treeChildren) {
-        // Refilled from the instance's list: no duplicates of an earlier load.
-        QELTreeObjV facades;
-        result = app()->CvtObjVToLOBV(*treeChildren, facades);
-        for (QELTreeObj* c : *m_lobChildren)
-            c->Release();
-        m_lobChildren->clear();
-        m_childrenLoaded = true;
-        m_lobChildren->reserve(facades.size());
-        std::unordered_set<ObjID> listed;
-        for (QELTreeObj* f : facades)
-            if (listed.insert(f->objID()).second) {
-                f->AddRef();
-                m_lobChildren->insert(f);
-            }
-    }
+    int result = childSource()->getChildList(treeChildren);
+    if (result && treeChildren)
+        result = refillChildList(*treeChildren);
     QELLog::Write(0, "QELLOBObj", __LINE__, QELString("QELLOBObj::getChildList return=") << result);
+    return result;
+}
+
+int QELLOBObj::getLoadedChildList(QELTreeObjV*& children)
+{
+    QELLOBAppLock lock;
+    QELTreeObj* source = childSource();
+    const QELChildObjV* loaded = source ? source->childList() : nullptr;
+    if (!loaded || !refillChildList(*loaded))
+        return 0;
+    children = m_lobChildren;
+    return 1;
+}
+
+int QELLOBObj::refillChildList(const QELTreeObjV& instanceChildren)
+{
+    QELLOBAppLock lock;
+    if (!m_lobChildren)
+        m_lobChildren = new QELChildObjV(this);
+    // Refilled from the instance's list: no duplicates of an earlier load.
+    QELTreeObjV facades;
+    const int result = app()->CvtObjVToLOBV(instanceChildren, facades);
+    for (QELTreeObj* c : *m_lobChildren)
+        c->Release();
+    m_lobChildren->clear();
+    m_childrenLoaded = true;
+    m_lobChildren->reserve(facades.size());
+    std::unordered_set<ObjID> listed;
+    for (QELTreeObj* f : facades)
+        if (listed.insert(f->objID()).second) {
+            f->AddRef();
+            m_lobChildren->insert(f);
+        }
     return result;
 }
 

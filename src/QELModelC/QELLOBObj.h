@@ -72,6 +72,11 @@ public:
     // The facade's child list was loaded (getChildList); until then
     // numChildren knows only the child links the model met elsewhere.
     bool childListLoaded() const { return m_childrenLoaded; }
+    // The facade's child list (as getChildList hands it out) from the
+    // children that the instance's list in memory holds, without asking the
+    // server: a list loaded before (getChildList, QELLOBApp::loadChildLists)
+    // and kept up to date since by the model. FALSE when no list was loaded.
+    int getLoadedChildList(QELTreeObjV*& children);
     // The facade's own child list (refilled from the instance on each call;
     // the caller must not free it). TRUE with the list.
     int getChildList(QELTreeObjV*& children) override;
@@ -161,6 +166,14 @@ protected:
     QELTreeObj* physicalInstance() const;
     // The facade's loaded child list, or null.
     QELChildObjV* lobChildren() const { return m_childrenLoaded ? m_lobChildren : nullptr; }
+    // The instance whose children this facade lists (numChildren,
+    // getChildList): its own, unless it stands for another object that is
+    // not itself an entry of the LOB type.
+    QELTreeObj* childSource();
+    // Refills the facade's child list with the facades of the instance's
+    // children (no duplicates) and marks it loaded. FALSE when they cannot
+    // be had.
+    int refillChildList(const QELTreeObjV& instanceChildren);
     // Adds a facade to the loaded child list (with a reference).
     void insertChild(QELLOBObj* child);
     // Takes a facade out of the child list (giving back its reference).

@@ -56,6 +56,47 @@ TEST_F(ClientObjects, ChildListsComeFromTheServerAndAreKeptWhenTheCountIsUnchang
     EXPECT_EQ(none->entries(), 0u);
 }
 
+// The child lists of many objects in one exchange: each list holds the
+// server's children in the server's order, as the object's own getChildList
+// makes it (which then finds the count unchanged and keeps it); no single
+// list is asked for, and what is not an object is left out.
+TEST_F(ClientObjects, ChildListsOfManyObjectsLoadInOneExchangeAsEachAlone)
+{
+    login("admin", "admin-pw");
+    const std::vector<QELClientTreeObj*> objs{root, obj("BUSC", "Enterprise"), obj("MVSS", "SYSA"), nullptr,
+                                              obj("TRAN", "TA1A")};
+    for (size_t i : {1, 2, 4})
+        ASSERT_NE(objs[i], nullptr) << i;
+    log.str("");
+    EXPECT_EQ(app->getChildLists(objs), (std::vector<bool>{true, true, true, false, true}));
+    EXPECT_EQ(logCount("getting child list for object"), 0u);
+    for (QELClientTreeObj* o : objs) {
+        if (!o)
+            continue;
+        SCOPED_TRACE(o->name());
+        QELChildObjV* list = o->childList();
+        ASSERT_NE(list, nullptr);
+        std::vector<StoreObject> objects;
+        std::vector<StoreLink> links;
+        ASSERT_TRUE(store->childList({static_cast<int32_t>(o->objID().objNum()),
+                                      static_cast<int16_t>(o->objID().classNum())},
+                                     objects, links));
+        std::vector<ObjID> want, got;
+        for (const StoreObject& c : objects)
+            want.push_back(ObjID(static_cast<uint32_t>(c.id.no), static_cast<uint16_t>(c.id.cls)));
+        for (QELTreeObj* c : *list)
+            got.push_back(c->objID());
+        EXPECT_EQ(got, want);
+        log.str("");
+        QELTreeObjV* again = nullptr;
+        ASSERT_TRUE(o->getChildList(again));
+        EXPECT_EQ(again, list);
+        EXPECT_EQ(logCount("QELClientApp::fromXmitToTarget"), 0u) << "the count was unchanged";
+    }
+    EXPECT_GT(objs[1]->childList()->entries(), 0u);
+    EXPECT_EQ(objs[4]->childList()->entries(), 0u) << "a leaf's list is made anyway";
+}
+
 TEST_F(ClientObjects, OnlyDestinationsOfChildLinksFromTheObjectBecomeChildren)
 {
     login("admin", "admin-pw");

@@ -343,8 +343,8 @@ int CVeltrixView::InsertChildren(QELLOBObj* obj, HTREEITEM item)
     std::vector<RPQELLOBObj> children;
     {
         QELLOBAppLock lock;
-        QELTreeObjV* list = nullptr;
-        if (!obj->getChildList(list) || !list) return -1;
+        QELTreeObjV* list = ReadAheadChildren(obj, item);
+        if (!list && (!obj->getChildList(list) || !list)) return -1;
         for (QELTreeObj* c : *list)
             if (auto* child = dynamic_cast<QELLOBObj*>(c)) {
                 child->AddRef();
@@ -356,6 +356,55 @@ int CVeltrixView::InsertChildren(QELLOBObj* obj, HTREEITEM item)
         InsertItem(child.get(), item);
     }
     return static_cast<int>(children.size());
+}
+
+QELTreeObjV* CVeltrixView::ReadAheadChildren(QELLOBObj* obj, HTREEITEM item)
+{
+    constexpr size_t kFirst = 16, kMost = 128;
+    constexpr auto kLife = std::chrono::seconds(30);
+    QELLOBApp* model = Model();
+    if (!model) return nullptr;
+    QELLOBAppLock lock;
+    const auto now = std::chrono::steady_clock::now();
+    QELTreeObjV* list = nullptr;
+    if (auto ahead = m_readAhead.find(obj->objID()); ahead != m_readAhead.end()) {
+        const bool fresh = now - ahead->second <= kLife;
+        m_readAhead.erase(ahead);
+        if (fresh && obj->getLoadedChildList(list)) {
+            ++m_readAheadUsed;
+            return list;
+        }
+    }
+    // A new read-ahead: twice the last one when that one served, else the
+    // first size. What is read ahead already and still fresh is not asked again.
+    m_readAheadSize = m_readAheadUsed ? std::min(m_readAheadSize * 2, kMost) : kFirst;
+    m_readAheadUsed = 0;
+    std::erase_if(m_readAhead, [&](const auto& ahead) { return now - ahead.second > kLife; });
+    CTreeCtrl& tree = GetTreeCtrl();
+    auto expanded = [&tree](HTREEITEM x) { return (tree.GetItemState(x, TVIS_EXPANDED) & TVIS_EXPANDED) != 0; };
+    // The item below in the tree as shown.
+    auto below = [&](HTREEITEM x) -> HTREEITEM {
+        if (HTREEITEM child = expanded(x) ? tree.GetChildItem(x) : nullptr) return child;
+        for (; x; x = tree.GetParentItem(x))
+            if (HTREEITEM next = tree.GetNextSiblingItem(x)) return next;
+        return nullptr;
+    };
+    // The items below, up to those read ahead already.
+    std::vector<QELLOBObj*> batch{obj};
+    std::unordered_set<ObjID> asked{obj->objID()};
+    HTREEITEM x = item;
+    for (size_t looked = 0; batch.size() < m_readAheadSize && looked < 8 * m_readAheadSize; ++looked) {
+        if (!(x = below(x))) break;
+        if (tree.GetChildItem(x) || expanded(x)) continue;
+        QELLOBObj* o = ObjectOfItem(x);
+        if (!o) continue;
+        if (m_readAhead.count(o->objID())) break;
+        if (asked.insert(o->objID()).second) batch.push_back(o);
+    }
+    const std::vector<bool> loaded = model->loadChildLists(batch);
+    for (size_t i = 1; i < batch.size(); ++i)
+        if (loaded[i]) m_readAhead.emplace(batch[i]->objID(), now);
+    return loaded[0] && obj->getLoadedChildList(list) ? list : nullptr;
 }
 
 void CVeltrixView::SetItemImages(HTREEITEM item, QELLOBObj* obj, bool open)

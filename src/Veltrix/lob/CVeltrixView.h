@@ -11,6 +11,14 @@
 // item's children are loaded when it is first expanded and then kept up to
 // date by the live updates.
 //
+// Read-ahead. Expanding an item whose children were not read ahead loads,
+// in the same exchange with the server, the child lists of the items that
+// follow it in the tree as shown (collapsed and never expanded):
+// expanding those next takes their lists from the model without asking the
+// server again (the model keeps loaded lists up to date). A read-ahead
+// takes 16 items, twice as many as the last one while items of the last
+// one are expanded (up to 128), and serves for 30 seconds.
+//
 // Live updates. The view watches each object it shows (its maintenance,
 // link and attribute-lookup callbacks) and each physical object that an
 // item stands for (its attributes: alert state, ownership note, pictures;
@@ -25,10 +33,12 @@
 // Source files: CVeltrixView.cpp (items, pictures, expansion, mouse),
 // CVeltrixViewUpdates.cpp (live updates), CVeltrixViewWorkspace.cpp
 // (workspace streams, removal of items, going to objects).
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "CImageList.h"
@@ -50,6 +60,7 @@ class CVeltrixDoc;
 class ObjClipData;
 class QELCallbackObj;
 class QELRegKey;
+class QELTreeObjV;
 struct NMHDR;
 struct LobFieldNotice;
 struct LobMaintenanceNotice;
@@ -250,6 +261,10 @@ private:
     void SetItemImages(HTREEITEM item, QELLOBObj* obj, bool open);
     // Inserts the children of the object under the item (each once).
     int InsertChildren(QELLOBObj* obj, HTREEITEM item);
+    // The children of the item's object when they were read ahead; else
+    // reads them ahead with those of the items that follow it and answers
+    // them; null when neither could be done (the caller asks the object).
+    QELTreeObjV* ReadAheadChildren(QELLOBObj* obj, HTREEITEM item);
     void RelabelAll();
     void ShowTypeNames(bool show);
     void AddViewCommands();
@@ -315,6 +330,12 @@ private:
     std::unordered_map<unsigned long, ObjID> m_objectKeys;
     std::unordered_map<unsigned long, ObjID> m_physicalKeys;
     int m_childListRequests = 0;
+    // The objects whose child lists were read ahead and not taken yet, with
+    // the time they were read; the size of the last read-ahead and how many
+    // lists were taken since.
+    std::unordered_map<ObjID, std::chrono::steady_clock::time_point> m_readAhead;
+    size_t m_readAheadSize = 0;
+    size_t m_readAheadUsed = 0;
     uint64_t m_noticesApplied = 0;
     bool m_closing = false;
     std::unique_ptr<CQELDragDropTarget> m_dropTarget;

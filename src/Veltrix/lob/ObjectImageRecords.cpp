@@ -20,16 +20,6 @@ QImage LibraryPicture(const QELLOBObj& obj, bool& fromType)
     return picture ? *picture : QImage();
 }
 
-// The object names a picture of its own (for its instance state).
-bool HasOwnPicture(const QELLOBObj& obj)
-{
-    QELLOBApp* model = Model();
-    if (!model) return false;
-    const uint32_t id = model->stringToId(obj.isInstanceDeleted() ? "LargeDeletedIconName" : "LargeIconName");
-    if (id == 0 || id == QELMetaDatabase::kNoID) return false;
-    const QELVField* field = obj.findAttribute(id);
-    return field && !field->asString().empty();
-}
 
 }  // namespace
 
@@ -44,6 +34,19 @@ void ObjectImageRecords::Clear()
 {
     m_live.clear();
     m_deleted.clear();
+    m_pictureAttrs[0] = m_pictureAttrs[1] = 0;
+}
+
+bool ObjectImageRecords::HasOwnPicture(const QELLOBObj& obj, bool deleted)
+{
+    QELLOBApp* model = Model();
+    if (!model) return false;
+    // The attribute's id, looked up once it is known.
+    uint32_t& id = m_pictureAttrs[deleted ? 1 : 0];
+    if (id == 0 || id == QELMetaDatabase::kNoID) id = model->stringToId(deleted ? "LargeDeletedIconName" : "LargeIconName");
+    if (id == 0 || id == QELMetaDatabase::kNoID) return false;
+    const QELVField* field = obj.findAttribute(id);
+    return field && !field->asString().empty();
 }
 
 ObjID ObjectImageRecords::ClassKey(const QELLOBObj& obj)
@@ -104,11 +107,12 @@ const TreeImageIndexes* ObjectImageRecords::Find(const QELLOBObj& obj, bool refr
     const ObjClassRow* row = model && type ? model->objClass(type->asString().c_str()) : nullptr;
     if (!row || !m_list) return nullptr;
     const ObjID classKey(0, row->cno);
-    Records& records = obj.isInstanceDeleted() ? m_deleted : m_live;
+    const bool deleted = obj.isInstanceDeleted();
+    Records& records = deleted ? m_deleted : m_live;
     const ObjID own = obj.objID();
     auto found = records.find(own);
     bool ownRecord = found != records.end();
-    if (!ownRecord && !HasOwnPicture(obj)) found = records.find(classKey);
+    if (!ownRecord && !HasOwnPicture(obj, deleted)) found = records.find(classKey);
     TreeImageIndexes* record = found == records.end() ? nullptr : found->second.get();
     if (record && !refresh) return record;
 

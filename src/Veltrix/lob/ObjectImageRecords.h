@@ -54,10 +54,13 @@ public:
 private:
     using Records = std::unordered_map<ObjID, std::unique_ptr<TreeImageIndexes>>;
     TreeImageIndexes* Store(Records& records, const ObjID& key, const QImage& picture);
+    // The object names a picture of its own (for its instance state).
+    bool HasOwnPicture(const QELLOBObj& obj, bool deleted);
     bool Redraw(TreeImageIndexes& record, const QImage& picture);
 
     PictureSource m_source;
     CImageList* m_list = nullptr;
     Records m_live;
     Records m_deleted;
+    uint32_t m_pictureAttrs[2] = {0, 0};  // "LargeIconName", "LargeDeletedIconName"
 };

@@ -201,6 +201,24 @@ RpcInterface ReqSvrInterface::make(ReqSvrService& s) {
         int ret = s.GetChildList(token, in.id(), &objects, &links);
         objectsAndLinks(out, objects, links, ret);
     };
+    ops[Op::OpGetChildLists] = [&s, objectsAndLinks](NdrReader& r, NdrWriter& out, RpcCallContext&) {
+        In in(r);
+        std::string token = in.token();
+        tagOBJIDV ids = in.required<tagOBJIDV>(QELNotifyNdr::readObjIdV);
+        std::vector<ReqSvrService::ChildListPart> parts;
+        tagLOBLIST* objects = nullptr;
+        tagLINKV* links = nullptr;
+        int ret = s.GetChildLists(token, ids, parts, &objects, &links);
+        out.param([&] {
+            out.u32(static_cast<uint32_t>(parts.size()));
+            for (const auto& p : parts) {
+                out.u32(static_cast<uint32_t>(p.result));
+                out.u32(p.objects);
+                out.u32(p.links);
+            }
+        });
+        objectsAndLinks(out, objects, links, ret);
+    };
     ops[Op::OpCreateLink] = [&s](NdrReader& r, NdrWriter& out, RpcCallContext&) {
         In in(r);
         std::string token = in.token();

@@ -15,6 +15,7 @@
 #include "ObjTypeID.h"
 #include "QELLinkPath.h"
 #include "QELLog.h"
+#include "ReqSvrClient.h"
 #include "ReqSvrXmit.h"
 #include "SecretValues.h"
 #include "TimePeriods.h"
@@ -372,29 +373,60 @@ int ReqSvrService::FindDescendents(const std::string& token, const tagSTRUCT_OBJ
     return RET_OK;
 }
 
+bool ReqSvrService::childListOf(StoreObjId id, ChildListReply& into, std::map<int32_t, bool>& secret,
+                                std::time_t now) const {
+    const size_t first = into.objects.size();
+    if (!m_store.childList(id, into.objects, into.links)) return false;
+    // The children come with their attributes, read for all of them at
+    // once: a client that shows them (their alert states, their pictures)
+    // need not ask for each one.
+    auto byObject = m_store.childAttrs(id);
+    for (size_t i = first; i < into.objects.size(); ++i) {
+        const StoreObject& o = into.objects[i];
+        auto found = byObject.find(o.id);
+        into.fields.push_back(found != byObject.end() ? std::move(found->second) : std::vector<StoreField>());
+        maskSecrets(into.fields.back(), secret);
+        TimePeriods::computeFields(m_store, o, into.fields.back(), now);
+    }
+    return true;
+}
+
 int ReqSvrService::GetChildList(const std::string& token, const tagSTRUCT_OBJID& id, tagLOBLIST** objects,
                                 tagLINKV** links) {
     int r = RET_OK;
     if (!objects || !links || !check(token, kViewRight, r)) return r ? r : RET_FAILED;
-    std::vector<StoreObject> objs;
-    std::vector<StoreLink> ls;
-    if (!m_store.childList(ReqSvrXmit::id(id), objs, ls)) return RET_NOTFOUND;
-    // The children come with their attributes, read for all of them at
-    // once: a client that shows them (their alert states, their pictures)
-    // need not ask for each one.
-    auto byObject = m_store.childAttrs(ReqSvrXmit::id(id));
+    ChildListReply reply;
+    std::map<int32_t, bool> secret;
+    if (!childListOf(ReqSvrXmit::id(id), reply, secret, std::time(nullptr))) return RET_NOTFOUND;
+    *objects = ReqSvrXmit::newLobList(reply.objects, &reply.fields);
+    *links = ReqSvrXmit::newLinkV(reply.links);
+    return RET_OK;
+}
+
+int ReqSvrService::GetChildLists(const std::string& token, const tagOBJIDV& ids, std::vector<ChildListPart>& parts,
+                                 tagLOBLIST** objects, tagLINKV** links) {
+    if (!objects || !links) return RET_FAILED;
+    *objects = nullptr;
+    *links = nullptr;
+    parts.clear();
+    int r = RET_OK;
+    if (!check(token, kViewRight, r)) return r;
+    if (ids.count > ReqSvrClient::kMaxChildLists)
+        return Refuse(RET_REFUSED,
+                      "At most " + std::to_string(ReqSvrClient::kMaxChildLists) + " child lists are read at once.");
+    if (ids.count && !ids.ids) return RET_FAILED;
+    ChildListReply reply;
     std::map<int32_t, bool> secret;
     const std::time_t now = std::time(nullptr);
-    std::vector<std::vector<StoreField>> fields;
-    fields.reserve(objs.size());
-    for (const StoreObject& o : objs) {
-        auto found = byObject.find(o.id);
-        fields.push_back(found != byObject.end() ? std::move(found->second) : std::vector<StoreField>());
-        maskSecrets(fields.back(), secret);
-        TimePeriods::computeFields(m_store, o, fields.back(), now);
+    parts.reserve(ids.count);
+    for (uint32_t i = 0; i < ids.count; ++i) {
+        const size_t objectsBefore = reply.objects.size(), linksBefore = reply.links.size();
+        const bool found = childListOf(ReqSvrXmit::id(ids.ids[i]), reply, secret, now);
+        parts.push_back({found ? RET_OK : RET_NOTFOUND, static_cast<uint32_t>(reply.objects.size() - objectsBefore),
+                         static_cast<uint32_t>(reply.links.size() - linksBefore)});
     }
-    *objects = ReqSvrXmit::newLobList(objs, &fields);
-    *links = ReqSvrXmit::newLinkV(ls);
+    *objects = ReqSvrXmit::newLobList(reply.objects, &reply.fields);
+    *links = ReqSvrXmit::newLinkV(reply.links);
     return RET_OK;
 }
 

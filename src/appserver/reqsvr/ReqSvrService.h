@@ -11,6 +11,7 @@
 // those of ReqSvrResult.h. Records handed out belong to the caller (release
 // them with QELXmit::release, parameter lists with XCMETHOD_PARAMS::release).
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -64,6 +65,19 @@ public:
     int FindDescendents(const std::string& token, const tagSTRUCT_OBJID* start, const tagOBJTYPEIDV* types,
                         const char* pattern, tagOBJIDV** ids, tagLOBLIST** objects);
     int GetChildList(const std::string& token, const tagSTRUCT_OBJID& id, tagLOBLIST** objects, tagLINKV** links);
+    // The child lists of many objects in one call. For each id, in order, a
+    // part: what GetChildList answers for it (RET_OK, or RET_NOTFOUND for an
+    // object that is not there) and how many of the objects and links are
+    // its own; the parts' objects and links follow each other in `objects`
+    // and `links`. More ids than the interface carries at once
+    // (ReqSvrClient::kMaxChildLists) are refused.
+    struct ChildListPart {
+        int result;
+        uint32_t objects;
+        uint32_t links;
+    };
+    int GetChildLists(const std::string& token, const tagOBJIDV& ids, std::vector<ChildListPart>& parts,
+                      tagLOBLIST** objects, tagLINKV** links);
 
     int CreateLink(const std::string& token, const tagLINK& link);
     int DeleteLink(const std::string& token, const tagLINK& link);
@@ -114,6 +128,13 @@ public:
     void setSecretKey(std::vector<unsigned char> key);
 
 private:
+    // The children of one object as a child list carries them, appended.
+    struct ChildListReply {
+        std::vector<StoreObject> objects;
+        std::vector<StoreLink> links;
+        std::vector<std::vector<StoreField>> fields;  // of each object
+    };
+    bool childListOf(StoreObjId id, ChildListReply& into, std::map<int32_t, bool>& secret, std::time_t now) const;
     // Keeps `reason` as the calling thread's reason and answers `result`.
     static int Refuse(int result, std::string reason);
     // The session of `token` when it holds `right` (null right: any session).

@@ -852,6 +852,7 @@ bool ReqSvrStore::deleteObj(StoreObjId id) {
 bool ReqSvrStore::childList(StoreObjId id, std::vector<StoreObject>& objects, std::vector<StoreLink>& links) const {
     StoreLock lock(*this);
     if (!objExists(id)) return false;
+    const size_t from = objects.size();
     auto& st = conn().cached(
         "SELECT l.link_type, l.src_no, l.src_cls, l.dst_no, l.dst_cls, l.flags, o.obj_no, o.cls_no, o.cid, o.name"
         " FROM links l JOIN objects o ON o.obj_no = l.dst_no AND o.cls_no = l.dst_cls"
@@ -863,19 +864,41 @@ bool ReqSvrStore::childList(StoreObjId id, std::vector<StoreObject>& objects, st
         StoreObject o = objectFrom(st, 6);
         if (seen.insert(o.id).second) objects.push_back(std::move(o));
     }
+    // What the children link to, read for all of them at once: the first
+    // child link of each (in key order) and the links by which a child
+    // stands for another object, each child's in key order. A child met
+    // twice (by two child links) is read once.
+    std::map<StoreObjId, std::vector<StoreLink>> own;
     auto& first = conn().cached(
-        "SELECT link_type, src_no, src_cls, dst_no, dst_cls, flags FROM links"
-        " WHERE src_no = ? AND src_cls = ? AND (flags & 2) != 0 LIMIT 1");
+        "SELECT l.link_type, l.src_no, l.src_cls, l.dst_no, l.dst_cls, l.flags FROM links p JOIN links l"
+        " ON l.src_no = p.dst_no AND l.src_cls = p.dst_cls AND (l.link_type, l.dst_no, l.dst_cls) ="
+        " (SELECT x.link_type, x.dst_no, x.dst_cls FROM links x"
+        " WHERE x.src_no = p.dst_no AND x.src_cls = p.dst_cls AND (x.flags & 2) != 0 LIMIT 1)"
+        " WHERE p.src_no = ? AND p.src_cls = ? AND (p.flags & 2) != 0");
     auto& standsFor = conn().cached(
-        "SELECT link_type, src_no, src_cls, dst_no, dst_cls, flags FROM links"
-        " WHERE src_no = ? AND src_cls = ? AND (flags & 4) != 0");
-    for (const StoreObject& o : objects) {
-        first.reset();
-        first.bind(1, o.id.no).bind(2, o.id.cls);
-        if (first.step()) links.push_back(linkFrom(first, 0));
-        standsFor.reset();
-        standsFor.bind(1, o.id.no).bind(2, o.id.cls);
-        while (standsFor.step()) links.push_back(linkFrom(standsFor, 0));
+        "SELECT l.link_type, l.src_no, l.src_cls, l.dst_no, l.dst_cls, l.flags FROM links p JOIN links l"
+        " ON l.src_no = p.dst_no AND l.src_cls = p.dst_cls"
+        " WHERE p.src_no = ? AND p.src_cls = ? AND (p.flags & 2) != 0 AND (l.flags & 4) != 0");
+    for (SqliteStatement* q : {&first, &standsFor}) {
+        q->bind(1, id.no).bind(2, id.cls);
+        std::set<StoreObjId> read;  // the children whose rows this statement gave
+        StoreObjId current{-1, -1};
+        bool again = false;
+        while (q->step()) {
+            StoreLink l = linkFrom(*q, 0);
+            if (l.src != current) {
+                current = l.src;
+                again = !read.insert(current).second;
+            }
+            if (!again) own[l.src].push_back(std::move(l));
+        }
+    }
+    // Each child's, in the order of the children: its first child link, then
+    // the links standing for others.
+    for (size_t i = from; i < objects.size(); ++i) {
+        auto found = own.find(objects[i].id);
+        if (found == own.end()) continue;
+        for (StoreLink& l : found->second) links.push_back(std::move(l));
     }
     return true;
 }
@@ -933,9 +956,8 @@ std::vector<StoreField> ReqSvrStore::objAttrs(StoreObjId id) const {
 std::map<StoreObjId, std::vector<StoreField>> ReqSvrStore::childAttrs(StoreObjId parent) const {
     StoreLock lock(*this);
     auto& st = conn().cached(
-        "SELECT obj_no, cls_no, attr_id, vtype, value FROM attr_values WHERE (obj_no, cls_no) IN"
-        " (SELECT dst_no, dst_cls FROM links WHERE src_no = ? AND src_cls = ? AND (flags & 2) != 0)"
-        " ORDER BY obj_no, cls_no, attr_id");
+        "SELECT a.obj_no, a.cls_no, a.attr_id, a.vtype, a.value FROM links l JOIN attr_values a"
+        " ON a.obj_no = l.dst_no AND a.cls_no = l.dst_cls WHERE l.src_no = ? AND l.src_cls = ? AND (l.flags & 2) != 0");
     st.bind(1, parent.no).bind(2, parent.cls);
     std::map<StoreObjId, std::vector<StoreField>> out;
     std::vector<StoreField>* fields = nullptr;
@@ -943,11 +965,18 @@ std::map<StoreObjId, std::vector<StoreField>> ReqSvrStore::childAttrs(StoreObjId
     while (st.step()) {
         const StoreObjId id{static_cast<int32_t>(st.int64(0)), static_cast<int16_t>(st.int64(1))};
         if (!fields || id != current) {
-            fields = &out[id];
             current = id;
+            // A child met again (by a second child link) is read once.
+            auto [at, isNew] = out.try_emplace(id);
+            fields = isNew ? &at->second : nullptr;
         }
-        fields->push_back({static_cast<int32_t>(st.int64(2)), readValue(st, 3, 4)});
+        if (fields) fields->push_back({static_cast<int32_t>(st.int64(2)), readValue(st, 3, 4)});
     }
+    // Each object's rows come in key order, one object after the other, as
+    // the key is searched for each child link; sorted only should that change.
+    auto byAttr = [](const StoreField& a, const StoreField& b) { return a.attrId < b.attrId; };
+    for (auto& [id, own] : out)
+        if (!std::is_sorted(own.begin(), own.end(), byAttr)) std::sort(own.begin(), own.end(), byAttr);
     return out;
 }
 

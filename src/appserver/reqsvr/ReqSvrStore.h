@@ -135,7 +135,8 @@ public:
     // for each child that has children of its own its first child link, so
     // that a client knows which children can be expanded before it asks for
     // their children; and the links by which a child stands for another
-    // object (flag 4, the links of LOB entries).
+    // object (flag 4, the links of LOB entries). Appended to what the
+    // vectors hold.
     bool childList(StoreObjId id, std::vector<StoreObject>& objects, std::vector<StoreLink>& links) const;
     // Objects below `start` (the root when none) whose class is in `cids`
     // (any when empty) and whose name matches the shell pattern (any when empty).

@@ -228,14 +228,16 @@ void ReqSvrClient::FreeStringV(tagQELSTRINGV* v) {
 // or whose reply does not decode, answers QEL_RET_FAILED.
 // The server's reason for a call it did not carry out follows the result.
 template <class Write, class Read>
-tagQEL_RET ReqSvrClient::call(Op op, bool session, Write&& write, Read&& read) {
+tagQEL_RET ReqSvrClient::call(Op op, bool session, Write&& write, Read&& read, uint32_t* status) {
     t_lastReason.clear();
     try {
         NdrWriter in;
         if (session) writeText(in, m_token.c_str());
         write(in);
         RpcReply reply;
-        if (Call(op, in, reply) != RpcStatus::Ok) {
+        const uint32_t st = Call(op, in, reply);
+        if (status) *status = st;
+        if (st != RpcStatus::Ok) {
             t_lastReason = "The request server cannot be reached: " + LastError();
             return QEL_RET_FAILED;
         }
@@ -465,6 +467,67 @@ tagQEL_RET ReqSvrClient::GetChildList(const tagSTRUCT_OBJID* id, tagLOBLIST** ob
                         [&](NdrReader& rd, QELXmitArena& a) { readObjectsAndLinks(rd, a, objs, ls); });
     handOut(objs, objects);
     handOut(ls, links);
+    return r;
+}
+
+tagQEL_RET ReqSvrClient::GetChildLists(const tagOBJIDV* ids, const ChildListFn& each) {
+    if (!ids || ids->count > kMaxChildLists || (ids->count && !ids->ids)) {
+        t_lastReason = "At most " + std::to_string(kMaxChildLists) + " child lists are asked for at once.";
+        return QEL_RET_FAILED;
+    }
+    if (m_noChildLists) {
+        t_lastReason = "The request server does not read many child lists at once.";
+        return QEL_RET_FAILED;
+    }
+    uint32_t status = RpcStatus::Ok;
+    tagQEL_RET r = call(
+        OpGetChildLists, true, [&](NdrWriter& w) { w.param([&] { QELNotifyNdr::writeObjIdV(w, *ids); }); },
+        [&](NdrReader& rd, QELXmitArena& a) {
+            // Per id: its answer, then how many of the objects and links are its own.
+            struct Part {
+                uint32_t result, objects, links;
+            };
+            std::vector<Part> parts;
+            rd.param([&] {
+                parts.resize(rd.count(12));
+                for (Part& p : parts) p = {rd.u32(), rd.u32(), rd.u32()};
+            });
+            tagLOBLIST objects{};
+            tagLINKV links{};
+            rd.param([&] {
+                rd.pointer([&] {
+                    Ndr::readLobList(rd, a, objects);
+                    rd.flush();
+                });
+            });
+            rd.param([&] {
+                rd.pointer([&] {
+                    QELNotifyNdr::readLinkV(rd, a, links);
+                    rd.flush();
+                });
+            });
+            if (parts.size() > ids->count) throw NdrError("more child lists than were asked for");
+            uint64_t objectsOwned = 0, linksOwned = 0;
+            for (const Part& p : parts) {
+                objectsOwned += p.objects;
+                linksOwned += p.links;
+            }
+            if (objectsOwned != objects.count || linksOwned != links.count)
+                throw NdrError("the child lists do not add up to the objects and links sent");
+            uint32_t o = 0, l = 0;
+            for (uint32_t i = 0; i < parts.size(); ++i) {
+                const tagLOBLIST own{0, parts[i].objects, parts[i].objects ? objects.lobs + o : nullptr};
+                const tagLINKV ownLinks{parts[i].links, parts[i].links ? links.links + l : nullptr};
+                o += parts[i].objects;
+                l += parts[i].links;
+                each(i, static_cast<tagQEL_RET>(parts[i].result), own, ownLinks);
+            }
+        },
+        &status);
+    if (status == RpcStatus::OpRangeError) {
+        m_noChildLists = true;
+        t_lastReason = "The request server does not read many child lists at once.";
+    }
     return r;
 }
 

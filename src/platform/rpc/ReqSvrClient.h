@@ -19,7 +19,9 @@
 // 1.0, operations numbered as Op. Records travel in NDR with the layouts of
 // the notification interfaces; method-parameter lists and tables travel as
 // their checked XDR encoding in a conformant byte array.
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "NdrReader.h"
@@ -41,7 +43,7 @@ public:
         OpMoveObjTo, OpCopyObjTo, OpFindDescendents, OpGetChildList, OpCreateLink, OpDeleteLink, OpFindLink,
         OpFindLinks, OpFindObjAttrs, OpFindObjAttr, OpSetObjAttr, OpFindObjTypeAttr, OpSetObjTypeAttr,
         OpFindObjTypeLinkVAttributeLinkV, OpFindObjLinkVAttributeLinkV, OpQELIDToString, OpStringToQELID,
-        OpGetQELDBTable, OpInvokeObjectMethod, OpCount
+        OpGetQELDBTable, OpInvokeObjectMethod, OpGetChildLists, OpCount
     };
     static const RpcSyntaxId& Interface();
     // The TCP port the request server listens on unless told otherwise.
@@ -68,6 +70,16 @@ public:
     tagQEL_RET FindDescendents(const tagSTRUCT_OBJID* start, const tagOBJTYPEIDV* types, const char* pattern,
                                tagOBJIDV** ids, tagLOBLIST** objects, uint32_t maxDepth, uint32_t maxCount);
     tagQEL_RET GetChildList(const tagSTRUCT_OBJID* id, tagLOBLIST** objects, tagLINKV** links);
+    // The child lists of many objects in one exchange (at most
+    // kMaxChildLists ids). For each id, in order, `each` gets its index, the
+    // answer GetChildList gives for it and, with 0, its objects and links:
+    // records of the exchange, valid only while `each` runs. QEL_RET_FAILED
+    // without any `each` when the exchange fails, also from a server that
+    // does not have this call (LastReason tells; it is not asked again).
+    static constexpr uint32_t kMaxChildLists = 1024;
+    using ChildListFn = std::function<void(uint32_t index, tagQEL_RET result, const tagLOBLIST& objects,
+                                           const tagLINKV& links)>;
+    tagQEL_RET GetChildLists(const tagOBJIDV* ids, const ChildListFn& each);
 
     tagQEL_RET CreateLink(const tagLINK* link);
     tagQEL_RET DeleteLink(const tagLINK* link);
@@ -128,9 +140,11 @@ protected:
     QELString DefaultEndpoint(const QELString& protseq) const override;
 
 private:
+    // `status`, when given, receives the run time's status of the call.
     template <class Write, class Read>
-    tagQEL_RET call(Op op, bool session, Write&& write, Read&& read);
+    tagQEL_RET call(Op op, bool session, Write&& write, Read&& read, uint32_t* status = nullptr);
 
     std::string m_token;
+    std::atomic<bool> m_noChildLists{false};  // the server does not have GetChildLists
     static thread_local QELString t_lastReason;
 };

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <sstream>
 
 #include "../../fixtures/SampleModelDb.h"
 #include "../app/AppTestSupport.h"
@@ -37,6 +38,7 @@
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
+#include "QELLog.h"
 #include "QELRegKey.h"
 #include "QELTreeObjV.h"
 #include "ReqSvrClient.h"
@@ -175,6 +177,18 @@ protected:
         QELVariant::freeXmit(&value);
         return r;
     }
+    // The other operator creates an address space (a batch job) below SYSA.
+    ObjID CreateBelowSysa(const char* name)
+    {
+        char phyc[] = "PHYC";
+        tagLINKARG arg{phyc, X(kSysa), 2, 3};
+        tagLINKARGV links{1, &arg};
+        tagOBJID_CONTEXT context{};
+        tagSTRUCT_OBJID made{};
+        const int32_t type = app->GetModel()->findObjType("ASID")->objTypeID().id();
+        EXPECT_EQ(other.CreateObj(name, type, nullptr, &links, &context, &made), QEL_RET_SUCCESS);
+        return ObjID(made);
+    }
     // Waits until the posted notices of the other operator's change arrived.
     static bool Until(const std::function<bool()>& pred) { return uitest::ProcessUntil(pred, 15000); }
 
@@ -270,6 +284,61 @@ TEST_F(LobTreeLiveTest, ChildrenAreAskedForOnceAcrossCollapseAndExpand)
     EXPECT_EQ(std::count(v->GetExpandedList().begin(), v->GetExpandedList().end(), kPayrollSysa.asString()), 1);
 }
 
+// Expanding an item reads ahead the child lists of the items below it in
+// one exchange: expanding one of those next asks the server nothing, and
+// shows what was created below it meanwhile (the model keeps the lists it
+// loaded up to date) with the children it had, in the server's order.
+TEST_F(LobTreeLiveTest, AnExpansionReadsAheadTheItemsBelowAndTheirListsStayLive)
+{
+    CVeltrixView* v = Open(kPayroll);
+    ASSERT_NE(v, nullptr);
+    CTreeCtrl& tree = v->GetTreeCtrl();
+    HTREEITEM sysa = Item(v, kPayrollSysa);
+    ASSERT_NE(sysa, nullptr);
+    HTREEITEM first = tree.GetChildItem(tree.GetParentItem(sysa));
+    ASSERT_NE(first, sysa) << "an item above the entry of SYSA";
+    std::vector<ObjID> below;
+    for (HTREEITEM c = tree.GetNextSiblingItem(first); c; c = tree.GetNextSiblingItem(c))
+        below.push_back(v->GetTreeItemDict().findObjID(c));
+    ASSERT_TRUE(tree.Expand(first, TVE_EXPAND));
+    for (const ObjID& id : below) {
+        QELLOBAppLock lock;
+        QELLOBObj* entry = Find(id);
+        EXPECT_NE(entry->GetPhysicalObj()->instance()->childList(), nullptr) << id.asString();
+    }
+
+    // A batch job created below SYSA reaches the read-ahead list.
+    const ObjID created = CreateBelowSysa("BATCH01");
+    ASSERT_TRUE(Until([&] {
+        QELLOBAppLock lock;
+        QELTreeObjV* list = Find(kSysa)->instance()->childList();
+        return list && std::any_of(list->begin(), list->end(), [&](QELTreeObj* c) { return c->objID() == created; });
+    }));
+
+    std::ostringstream log;
+    QELLog::SetStream(&log);
+    const int level = QELLog::Level();
+    QELLog::SetLevel(0);
+    const bool expanded = tree.Expand(sysa, TVE_EXPAND);
+    QELLog::SetLevel(level);
+    QELLog::SetStream(nullptr);
+    ASSERT_TRUE(expanded);
+    // The model was not asked for a list (its log says so when it is).
+    for (const char* asked : {"QELLOBObj::getChildList", "QELClientTreeObj::getChildList", "QELClientApp::getChildLists"})
+        EXPECT_EQ(log.str().find(asked), std::string::npos) << asked;
+    std::vector<StoreObject> objects;
+    std::vector<StoreLink> storeLinks;
+    ASSERT_TRUE(store->childList({static_cast<int32_t>(kSysa.objNum()), static_cast<int16_t>(kSysa.classNum())},
+                                 objects, storeLinks));
+    std::vector<ObjID> shown, onServer;
+    for (HTREEITEM c = tree.GetChildItem(sysa); c; c = tree.GetNextSiblingItem(c))
+        shown.push_back(v->GetTreeItemDict().findObjID(c));
+    for (const StoreObject& o : objects)
+        if (ObjID(o.id.no, o.id.cls) != created) onServer.push_back(ObjID(o.id.no, o.id.cls));
+    onServer.push_back(created);  // appended, as under an expanded parent
+    EXPECT_EQ(shown, onServer);
+}
+
 TEST_F(LobTreeLiveTest, ARenameShowsAtEveryPlaceAtOnce)
 {
     CVeltrixView* v = Open(kOnlineBanking);
@@ -295,17 +364,7 @@ TEST_F(LobTreeLiveTest, ACreationShowsNothingUnderACollapsedParentAndIsAppendedU
     CTreeCtrl& tree = v->GetTreeCtrl();
     HTREEITEM sysa = Item(v, kPayrollSysa);
     ASSERT_NE(sysa, nullptr);
-    auto create = [&](const char* name) {
-        char phyc[] = "PHYC";
-        tagLINKARG arg{phyc, X(kSysa), 2, 3};
-        tagLINKARGV links{1, &arg};
-        tagOBJID_CONTEXT context{};
-        tagSTRUCT_OBJID made{};
-        const int32_t type = app->GetModel()->findObjType("ASID")->objTypeID().id();
-        EXPECT_EQ(other.CreateObj(name, type, nullptr, &links, &context, &made), QEL_RET_SUCCESS);
-        return ObjID(made);
-    };
-    const ObjID hidden = create("BATCH01");
+    const ObjID hidden = CreateBelowSysa("BATCH01");
     // The creation reaches the model; the collapsed parent shows nothing new.
     ASSERT_TRUE(Until([&] {
         QELLOBAppLock lock;
@@ -317,7 +376,7 @@ TEST_F(LobTreeLiveTest, ACreationShowsNothingUnderACollapsedParentAndIsAppendedU
 
     tree.Expand(sysa, TVE_EXPAND);
     EXPECT_NE(ChildOf(v, sysa, hidden), nullptr);
-    const ObjID shown = create("BATCH02");
+    const ObjID shown = CreateBelowSysa("BATCH02");
     ASSERT_TRUE(Until([&] { return ChildOf(v, sysa, shown) != nullptr; }));
     HTREEITEM last = nullptr;
     for (HTREEITEM c = tree.GetChildItem(sysa); c; c = tree.GetNextSiblingItem(c)) last = c;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -7,9 +9,11 @@
 #include "MetaSchema.h"
 #include "ObjTypeID.h"
 #include "RpcBindingHandle.h"
+#include "ReqSvrInterface.h"
 #include "ReqSvrXmit.h"
 #include "RpcStatus.h"
 #include "XCMETHOD_PARAMS.h"
+#include "XmitExpect.h"
 
 namespace {
 
@@ -168,6 +172,93 @@ TEST_F(AppServer, ARefusedCallBringsTheServersReasonAndASuccessNone) {
     }
     QELXmit::clear(tooLong);
     EXPECT_EQ(store->findObj(ReqSvrXmit::id(sysb))->name, "SYSB");
+}
+
+// Many child lists in one exchange carry the records of each list read
+// alone. A server without that call (one older than it) answers with the
+// run time's fault: the client tells why, asks it no more, and single lists
+// go on.
+TEST_F(AppServer, ManyChildListsInOneExchangeAndAServerWithoutThatCall) {
+    TestConsole& op = console();
+    ASSERT_EQ(op.login("operator", "op-pw"), 1);
+    std::vector<tagSTRUCT_OBJID> ids{{0, 0}};
+    for (const StoreObject& o : store->findDescendents(std::nullopt, {}, ""))
+        if (ids.size() < 60) ids.push_back(ReqSvrXmit::id(o.id));
+    ids.push_back({987654, ids[1].classNum});  // not there
+    const tagOBJIDV asked{static_cast<uint32_t>(ids.size()), ids.data()};
+    struct Alone {
+        tagQEL_RET result;
+        tagLOBLIST* objects = nullptr;
+        tagLINKV* links = nullptr;
+    };
+    std::vector<Alone> alone(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i)
+        alone[i].result = op.reqsvr.GetChildList(&ids[i], &alone[i].objects, &alone[i].links);
+    std::vector<uint32_t> heard;
+    ASSERT_EQ(op.reqsvr.GetChildLists(&asked,
+                                      [&](uint32_t i, tagQEL_RET r, const tagLOBLIST& objects, const tagLINKV& links) {
+                                          SCOPED_TRACE("id " + std::to_string(i));
+                                          heard.push_back(i);
+                                          ASSERT_LT(i, alone.size());
+                                          EXPECT_EQ(r, alone[i].result);
+                                          if (r != QEL_RET_SUCCESS) return;
+                                          ASSERT_EQ(objects.count, alone[i].objects->count);
+                                          ASSERT_EQ(links.count, alone[i].links->count);
+                                          expectSameObjects(objects.lobs, alone[i].objects->lobs, objects.count);
+                                          expectSameLinks(links.links, alone[i].links->links, links.count);
+                                      }),
+              QEL_RET_SUCCESS);
+    EXPECT_EQ(heard.size(), ids.size());
+    EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end()));
+    EXPECT_EQ(alone.back().result, tagQEL_RET(3));
+    for (Alone& a : alone) {
+        QELXmit::release(a.objects);
+        QELXmit::release(a.links);
+    }
+    // More than one exchange carries is not sent.
+    std::vector<tagSTRUCT_OBJID> tooMany(ReqSvrClient::kMaxChildLists + 1, ids[0]);
+    const tagOBJIDV tooManyV{static_cast<uint32_t>(tooMany.size()), tooMany.data()};
+    EXPECT_EQ(op.reqsvr.GetChildLists(&tooManyV, [](uint32_t, tagQEL_RET, const tagLOBLIST&, const tagLINKV&) {
+        ADD_FAILURE() << "nothing was asked";
+    }), QEL_RET_FAILED);
+
+    // The older server: the same calls but that one, whose number it faults.
+    ReqSvrService older(*store, MethodRegistry::withCoreMethods());
+    RpcInterface iface = ReqSvrInterface::make(older);
+    std::atomic<int> faulted{0};
+    iface.operations[ReqSvrClient::OpGetChildLists] = [&faulted](NdrReader&, NdrWriter&, RpcCallContext&) {
+        ++faulted;
+        throw RpcFault(RpcStatus::OpRangeError);
+    };
+    ServerBase server("older", nullptr);
+    ASSERT_TRUE(server.AddProtocol("ncalrpc", nullptr, 5));
+    server.AddInterface(iface);
+    ASSERT_TRUE(server.Run(1, 5, 1));
+    QELString binding;
+    ASSERT_TRUE(server.GetBindingString("ncalrpc", binding));
+    ReqSvrClient client(nullptr, nullptr, "ncalrpc", 0, 2000, 1);
+    client.SetEndpoint(RpcBindingString::parse(binding)->endpoint);
+    ASSERT_TRUE(client.initialize());
+    int32_t level = 0;
+    char* message = nullptr;
+    ASSERT_EQ(client.Login(nullptr, "operator", "op-pw", "", "ncalrpc:[older-console]", &level, &message, nullptr),
+              QEL_RET_SUCCESS);
+    ReqSvrClient::Free(message);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_EQ(client.GetChildLists(&asked, [](uint32_t, tagQEL_RET, const tagLOBLIST&, const tagLINKV&) {
+            ADD_FAILURE() << "no list from the older server";
+        }), QEL_RET_FAILED);
+        EXPECT_NE(ReqSvrClient::LastReason().find("does not read many child lists"), QELString::npos)
+            << ReqSvrClient::LastReason();
+    }
+    EXPECT_EQ(faulted.load(), 1) << "asked once";
+    tagLOBLIST* objects = nullptr;
+    tagLINKV* links = nullptr;
+    EXPECT_EQ(client.GetChildList(&ids[0], &objects, &links), QEL_RET_SUCCESS);
+    EXPECT_NE(objects, nullptr);
+    QELXmit::release(objects);
+    QELXmit::release(links);
+    server.Stop();
 }
 
 TEST_F(AppServer, MetaDataBundleRoundTripAndStamp) {

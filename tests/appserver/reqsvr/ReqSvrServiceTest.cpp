@@ -7,9 +7,11 @@
 #include "ObjID.h"
 #include "ObjTypeID.h"
 #include "QELMetaDatabase.h"
+#include "ReqSvrClient.h"
 #include "ReqSvrService.h"
 #include "ReqSvrXmit.h"
 #include "ServiceFixture.h"
+#include "XmitExpect.h"
 
 namespace {
 
@@ -106,6 +108,84 @@ TEST_F(ReqSvrServiceTest, AnOperatorsChangesAreRefusedAndChangeNothing) {
     for (const auto& [what, change] : changes) EXPECT_EQ(change(adminToken), RET_OK) << what;
     EXPECT_FALSE(store->findObj(obj).has_value());
     QELXmit::clear(value);
+}
+
+// Many child lists in one call: each id's part is what GetChildList answers
+// for it alone, the parts' objects and links following each other; an id
+// that names nothing gets a part of its own.
+TEST_F(ReqSvrServiceTest, ChildListsOfManyObjectsAreEachOnesChildListInOneCall) {
+    const tagSTRUCT_OBJID root = ReqSvrXmit::id(ReqSvrStore::kRootId);
+    std::vector<tagSTRUCT_OBJID> ids{root};
+    for (const StoreObject& o : store->findDescendents(std::nullopt, {}, ""))
+        if (ids.size() < 40) ids.push_back(ReqSvrXmit::id(o.id));  // the first levels, leaves among them
+    ids.push_back(ids[1]);                  // an object twice
+    ids.push_back({987654, ids[1].classNum});  // one that is not there
+    const tagOBJIDV asked{static_cast<uint32_t>(ids.size()), ids.data()};
+    std::vector<ReqSvrService::ChildListPart> parts;
+    tagLOBLIST* objects = nullptr;
+    tagLINKV* links = nullptr;
+    ASSERT_EQ(service->GetChildLists(opToken, asked, parts, &objects, &links), RET_OK);
+    ASSERT_EQ(parts.size(), ids.size());
+    uint32_t o = 0, l = 0, lists = 0;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE("id " + std::to_string(i));
+        tagLOBLIST* alone = nullptr;
+        tagLINKV* aloneLinks = nullptr;
+        const int r = service->GetChildList(opToken, ids[i], &alone, &aloneLinks);
+        EXPECT_EQ(parts[i].result, r);
+        if (r == RET_OK) {
+            ++lists;
+            ASSERT_EQ(parts[i].objects, alone->count);
+            ASSERT_EQ(parts[i].links, aloneLinks->count);
+            ASSERT_LE(o + alone->count, objects->count);
+            ASSERT_LE(l + aloneLinks->count, links->count);
+            expectSameObjects(objects->lobs + o, alone->lobs, alone->count);
+            expectSameLinks(links->links + l, aloneLinks->links, aloneLinks->count);
+        } else {
+            EXPECT_EQ(parts[i].objects + parts[i].links, 0u);
+        }
+        o += parts[i].objects;
+        l += parts[i].links;
+        QELXmit::release(alone);
+        QELXmit::release(aloneLinks);
+    }
+    EXPECT_EQ(parts.back().result, RET_NOTFOUND);
+    EXPECT_EQ(lists, ids.size() - 1);
+    EXPECT_GT(objects->count, ids.size()) << "children were listed";
+    EXPECT_EQ(o, objects->count);
+    EXPECT_EQ(l, links->count);
+    QELXmit::release(objects);
+    QELXmit::release(links);
+    objects = nullptr;
+    links = nullptr;
+
+    // Refused whole: no session; more ids than one call carries. None: no parts.
+    std::vector<tagSTRUCT_OBJID> tooMany(ReqSvrClient::kMaxChildLists + 1, root);
+    const tagOBJIDV none{0, nullptr};
+    struct Case {
+        const char* what;
+        std::string token;
+        tagOBJIDV ids;
+        int result;
+    };
+    for (const Case& c : {Case{"no session", "", asked, RET_REFUSED},
+                          Case{"too many", opToken, {static_cast<uint32_t>(tooMany.size()), tooMany.data()}, RET_REFUSED},
+                          Case{"none", opToken, none, RET_OK}}) {
+        SCOPED_TRACE(c.what);
+        parts.assign(3, {});
+        EXPECT_EQ(service->GetChildLists(c.token, c.ids, parts, &objects, &links), c.result);
+        EXPECT_TRUE(parts.empty());
+        if (c.result == RET_OK) {
+            EXPECT_EQ(objects->count + links->count, 0u);
+        } else {
+            EXPECT_EQ(objects, nullptr);
+            EXPECT_EQ(links, nullptr);
+        }
+        QELXmit::release(objects);
+        QELXmit::release(links);
+        objects = nullptr;
+        links = nullptr;
+    }
 }
 
 TEST_F(ReqSvrServiceTest, ObjectsTravelAsRecords) {

@@ -211,6 +211,41 @@ TEST_F(ReqSvrStoreObjects, AChildListCarriesTheLinksByWhichChildrenStandForOther
     EXPECT_EQ(std::count(links.begin(), links.end(), StoreLink{"ASSC", mvs, entry, 0}), 0);
 }
 
+// Besides the children and the links to them: for each child (in the order
+// of the children, each once even when two links lead to it) its first
+// child link in key order and every link by which it stands for another.
+TEST_F(ReqSvrStoreObjects, AChildListGivesEachChildItsFirstChildLinkAndItsStandForLinks) {
+    StoreObjId top = makeObj("top");
+    StoreObjId b = makeObj("b", "MVSS", top);
+    StoreObjId a = makeObj("a", "MVSS", top);
+    StoreObjId leaf = makeObj("c", "MVSS", top);
+    StoreObjId b2 = makeObj("b2", "CICS", b);
+    StoreObjId b1 = makeObj("b1", "CICS", b);
+    StoreObjId a1 = makeObj("a1", "CICS", a);
+    ASSERT_TRUE(store->createLink({"ASSC", top, a, LinkContainment}));  // a second way to a
+    ASSERT_TRUE(store->createLink({"ASSC", b, b1, 4}));
+    ASSERT_TRUE(store->createLink({"ASSC", a, leaf, 4}));
+    ASSERT_TRUE(store->createLink({"ASSC", b, leaf, 0}));  // neither a child nor a stand-for link
+    std::vector<StoreObject> objects;
+    std::vector<StoreLink> links;
+    ASSERT_TRUE(store->childList(top, objects, links));
+    std::vector<StoreObjId> children;
+    for (const StoreObject& o : objects) children.push_back(o.id);
+    EXPECT_EQ(children, (std::vector<StoreObjId>{a, b, leaf}));
+    // The links to the children first (in the order of the children).
+    ASSERT_EQ(links.size(), 8u);
+    const std::vector<StoreLink> toChildren(links.begin(), links.begin() + 4);
+    for (const StoreLink& l : {StoreLink{"ASSC", top, a, LinkContainment}, StoreLink{"CONT", top, a, LinkContainment},
+                               StoreLink{"CONT", top, b, LinkContainment}, StoreLink{"CONT", top, leaf, LinkContainment}})
+        EXPECT_EQ(std::count(toChildren.begin(), toChildren.end(), l), 1);
+    EXPECT_EQ(toChildren.back(), (StoreLink{"CONT", top, leaf, LinkContainment}));
+    const std::vector<StoreLink> ofChildren(links.begin() + 4, links.end());
+    EXPECT_EQ(ofChildren, (std::vector<StoreLink>{{"CONT", a, a1, LinkContainment},
+                                                  {"ASSC", a, leaf, 4},
+                                                  {"CONT", b, b2, LinkContainment},  // b2 has the lower number
+                                                  {"ASSC", b, b1, 4}}));
+}
+
 // The attributes of a level of the tree in one read: each child's own, as
 // objAttrs gives them; objects linked otherwise, and grandchildren, have none.
 TEST_F(ReqSvrStoreObjects, ChildAttrsGivesEachChildItsOwnAttributes) {
