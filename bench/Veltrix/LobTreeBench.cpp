@@ -4,7 +4,8 @@
 //   OpenAndExpand  opens a LOB view of the business container ("Enterprise",
 //                  every physical object below it: at least 100,000 objects)
 //                  and expands its first levels until the tree holds 50,000
-//                  items. Counters: objects in the model, items, seconds,
+//                  items. Counters: objects below the container (and in
+//                  the whole store), items, seconds,
 //                  bytes per item (resident memory grown over the opening
 //                  and expansion, model objects included, per item) and
 //                  view_bytes_per_item (the same for a second view of the
@@ -132,7 +133,7 @@ struct World {
     std::unique_ptr<CVeltrixApp> app;
     BenchPrompts prompts;
     CVeltrixView* view = nullptr;
-    long objects = 0;
+    long objects = 0, storeObjects = 0;
     bool ready = false;
 
     World()
@@ -176,6 +177,7 @@ struct World {
         SampleModel::populate(*store, SampleModel::defaultModelFile(), std::max(1u, scale));
         SampleModel::addUsers(*store, {{"operator", 1, "operator-demo"}, {"admin", 2, "admin-demo"}}, 1000);
         objects = Count(*store);
+        storeObjects = CountAll(*store);
         ReqSvrServer::Options o;
         o.localEndpoint = "veltrix-reqsvr";
         o.probeInterval = std::chrono::milliseconds(0);
@@ -197,7 +199,20 @@ struct World {
         ready = true;
     }
 
+    // The objects the enterprise's tree can show: those below the business
+    // container by tree links (the attribute matrices hang by parent links
+    // only and are not counted).
     static long Count(ReqSvrStore& s)
+    {
+        auto st = s.db().prepare(
+            "WITH RECURSIVE below(no, cls) AS (SELECT ?1, ?2"
+            " UNION SELECT l.dst_no, l.dst_cls FROM links l JOIN below b ON l.src_no = b.no AND l.src_cls = b.cls"
+            " WHERE (l.flags & 2) != 0)"
+            " SELECT count(*) FROM below");
+        st.bind(1, static_cast<int64_t>(kEnterprise.objNum())).bind(2, static_cast<int64_t>(kEnterprise.classNum()));
+        return st.step() ? static_cast<long>(st.int64(0)) : 0;
+    }
+    static long CountAll(ReqSvrStore& s)
     {
         auto st = s.db().prepare("SELECT count(*) FROM objects");
         return st.step() ? static_cast<long>(st.int64(0)) : 0;
@@ -279,6 +294,7 @@ void BM_OpenAndExpand(benchmark::State& state)
         const unsigned items = w.view->GetTreeCtrl().GetCount();
         const long loaded = ResidentBytes();
         state.counters["objects"] = static_cast<double>(w.objects);
+        state.counters["store_objects"] = static_cast<double>(w.storeObjects);
         state.counters["items"] = items;
         state.counters["bytes_per_item"] = static_cast<double>(loaded - before) / std::max(1u, items);
         // A second view of the same objects: what the view itself takes per
