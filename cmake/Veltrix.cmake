@@ -5,6 +5,71 @@ function(veltrix_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
+# Precompiled headers: the outside headers (standard library, Qt Widgets,
+# GoogleTest) that most sources reach are parsed once per library, and once
+# per preset for all the test programs, instead of once per source.
+option(VELTRIX_PCH "Precompile the outside headers most sources include" ON)
+set(VELTRIX_PCH_DIR ${CMAKE_CURRENT_LIST_DIR}/pch)
+
+# GCC 12 forgets, in a precompiled header, the standard library's own
+# silencing of its -Warray-bounds false alarms (std::string's operator+),
+# which then fill the log of every source using the header.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  set(VELTRIX_PCH_OPTIONS -Wno-array-bounds)
+else()
+  set(VELTRIX_PCH_OPTIONS "")
+endif()
+
+# True in OUT when TARGET reaches Qt through its link libraries.
+function(_veltrix_links_qt out)
+  set(seen "")
+  set(todo ${ARGN})
+  set(found FALSE)
+  while(todo)
+    list(POP_FRONT todo lib)
+    if(lib IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    if(lib MATCHES "^Qt6::")
+      set(found TRUE)
+      break()
+    endif()
+    if(TARGET ${lib})
+      get_target_property(imported ${lib} IMPORTED)
+      if(imported)
+        continue()
+      endif()
+      get_target_property(libs ${lib} INTERFACE_LINK_LIBRARIES)
+      if(libs)
+        list(APPEND todo ${libs})
+      endif()
+    endif()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# veltrix_pch(TARGET): precompiles the outside headers for a library of
+# several sources; Qt's for a library on Qt, else the standard library's.
+function(veltrix_pch target)
+  if(NOT VELTRIX_PCH)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  list(LENGTH sources n)
+  if(n LESS 6)
+    return()
+  endif()
+  get_target_property(libs ${target} LINK_LIBRARIES)
+  _veltrix_links_qt(qt ${libs})
+  if(qt)
+    target_precompile_headers(${target} PRIVATE ${VELTRIX_PCH_DIR}/qt.h)
+  else()
+    target_precompile_headers(${target} PRIVATE ${VELTRIX_PCH_DIR}/std.h)
+  endif()
+  target_compile_options(${target} PRIVATE ${VELTRIX_PCH_OPTIONS})
+endfunction()
+
 # veltrix_library(NAME [STATIC|SHARED] SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # Headers are found from the library's own folder.
 function(veltrix_library name)
@@ -17,12 +82,48 @@ function(veltrix_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${A_INCLUDE_DIRS})
   target_link_libraries(${name} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
   veltrix_warnings(${name})
+  veltrix_pch(${name})
 endfunction()
 
-# Further compile options of the test programs' own sources. The sanitizer
-# preset builds them without optimisation: its checks are the same, and the
-# large test sources compile in half the time.
+# Further compile options of the test programs' own sources. The presets
+# build them with little optimisation and debug information (the libraries
+# under test keep the build type's): the checks are the same, and the large
+# test sources, mostly GoogleTest's expanded macros, compile in half the time.
 set(VELTRIX_TEST_COMPILE_OPTIONS "" CACHE STRING "Further compile options of the test programs")
+
+# veltrix_test_pch(TARGET LIBS...): the test programs share one precompiled
+# header per kind (with Qt Widgets or without, after LIBS), made by a holder
+# target with the test programs' compile options: GCC takes a precompiled
+# header only where the position-independence, debug and optimisation
+# options and the macros it saw match (a program may define more).
+function(veltrix_test_pch target)
+  if(NOT VELTRIX_PCH)
+    return()
+  endif()
+  _veltrix_links_qt(qt ${ARGN})
+  if(qt)
+    set(kind gtest_qt)
+  else()
+    set(kind gtest)
+  endif()
+  set(holder veltrix_pch_${kind})
+  if(NOT TARGET ${holder})
+    add_library(${holder} OBJECT ${VELTRIX_PCH_DIR}/holder.cpp)
+    target_link_libraries(${holder} PRIVATE GTest::gtest GTest::gmock Threads::Threads)
+    if(qt)
+      # Qt's own options make every program on it position-independent code.
+      target_link_libraries(${holder} PRIVATE qelui)
+    else()
+      # As the test programs: position-independent executables.
+      set_target_properties(${holder} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+      target_compile_options(${holder} PRIVATE -fPIE)
+    endif()
+    target_compile_options(${holder} PRIVATE ${VELTRIX_TEST_COMPILE_OPTIONS})
+    target_precompile_headers(${holder} PRIVATE ${VELTRIX_PCH_DIR}/${kind}.h)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${holder})
+  target_compile_options(${target} PRIVATE ${VELTRIX_PCH_OPTIONS})
+endfunction()
 
 # veltrix_test(NAME LABEL unit|gui|integration|peer SOURCES ... LIBS ... [TIMEOUT s]
 #              [TEST_PROPERTIES name value ...])
@@ -44,6 +145,7 @@ function(veltrix_test name)
     VELTRIX_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
   veltrix_warnings(${name})
   target_compile_options(${name} PRIVATE ${VELTRIX_TEST_COMPILE_OPTIONS})
+  veltrix_test_pch(${name} ${A_LIBS})
   set(env "QT_QPA_PLATFORM=offscreen")
   gtest_discover_tests(${name}
     PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT} ENVIRONMENT "${env}" ${A_TEST_PROPERTIES}
