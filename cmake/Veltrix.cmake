@@ -12,10 +12,11 @@ option(VELTRIX_PCH "Precompile the outside headers most sources include" ON)
 set(VELTRIX_PCH_DIR ${CMAKE_CURRENT_LIST_DIR}/pch)
 
 # GCC 12 forgets, in a precompiled header, the standard library's own
-# silencing of its -Warray-bounds false alarms (std::string's operator+),
-# which then fill the log of every source using the header.
+# silencing of its false alarms (-Warray-bounds in std::string's operator+,
+# -Wstringop-overflow and -Wstringop-overread in char_traits' copies), which
+# then fill the log of every source using the header.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  set(VELTRIX_PCH_OPTIONS -Wno-array-bounds)
+  set(VELTRIX_PCH_OPTIONS -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
 else()
   set(VELTRIX_PCH_OPTIONS "")
 endif()

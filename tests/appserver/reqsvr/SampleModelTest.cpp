@@ -111,7 +111,9 @@ TEST_F(SampleModelTest, TheStateVocabularyHangsUnderTheStateTypesRoot) {
             desired += (flags->i & 1) != 0;
             current += (flags->i & 2) != 0;
             filter += (flags->i & 4) != 0;
-            if (batch && at++ < 2) EXPECT_NE(flags->i & 4, 0) << "state " << o.id.no;
+            if (batch && at++ < 2) {
+                EXPECT_NE(flags->i & 4, 0) << "state " << o.id.no;
+            }
             EXPECT_NE(text("STTP", o.id.no, "State"), "");
             EXPECT_NE(text("STTP", o.id.no, "Desc"), "");
         }
