@@ -224,9 +224,16 @@ struct World {
         return *world;
     }
 
+    // A new view of the business container, expanded level by level to
+    // 50,000 items; null when it cannot be opened.
+    CVeltrixView* OpenExpanded();
     // The tree the storms change: the one OpenAndExpand opened, or one
     // opened and expanded as it does.
-    CVeltrixView* StormTree();
+    CVeltrixView* StormTree()
+    {
+        if (!view && ready) view = OpenExpanded();
+        return view;
+    }
 };
 
 // Expands the items of one level (children of `items`), answering the next level.
@@ -242,9 +249,8 @@ std::vector<HTREEITEM> ExpandLevel(CVeltrixView* v, const std::vector<HTREEITEM>
     return next;
 }
 
-CVeltrixView* World::StormTree()
+CVeltrixView* World::OpenExpanded()
 {
-    if (view || !ready) return view;
     QELLOBObj* root = nullptr;
     {
         QELLOBAppLock lock;
@@ -253,11 +259,12 @@ CVeltrixView* World::StormTree()
     if (!root || !app->OpenLOBView(root)) return nullptr;
     QCoreApplication::processEvents();
     auto* doc = app->GetViewTemplate(kViewLOBTree)->GetDocuments().back();
-    view = dynamic_cast<CVeltrixView*>(doc->GetViews().front());
-    std::vector<HTREEITEM> level{view->GetTreeCtrl().GetRootItem()};
-    while (!level.empty() && view->GetTreeCtrl().GetCount() < kItems) level = ExpandLevel(view, level, kItems);
+    auto* opened = dynamic_cast<CVeltrixView*>(doc->GetViews().front());
+    if (!opened) return nullptr;
+    std::vector<HTREEITEM> level{opened->GetTreeCtrl().GetRootItem()};
+    while (!level.empty() && opened->GetTreeCtrl().GetCount() < kItems) level = ExpandLevel(opened, level, kItems);
     QCoreApplication::processEvents();
-    return view;
+    return opened;
 }
 
 void BM_OpenAndExpand(benchmark::State& state)
@@ -267,26 +274,9 @@ void BM_OpenAndExpand(benchmark::State& state)
         state.SkipWithError("the servers or the console did not start");
         return;
     }
-    // A view of the business container, expanded level by level to 50,000 items.
-    auto openExpanded = [&w]() -> CVeltrixView* {
-        QELLOBObj* root = nullptr;
-        {
-            QELLOBAppLock lock;
-            root = dynamic_cast<QELLOBObj*>(w.app->GetModel()->findObj(kEnterprise));
-        }
-        if (!root || !w.app->OpenLOBView(root)) return nullptr;
-        QCoreApplication::processEvents();
-        auto* doc = w.app->GetViewTemplate(kViewLOBTree)->GetDocuments().back();
-        auto* view = dynamic_cast<CVeltrixView*>(doc->GetViews().front());
-        CTreeCtrl& tree = view->GetTreeCtrl();
-        std::vector<HTREEITEM> level{tree.GetRootItem()};
-        while (!level.empty() && tree.GetCount() < kItems) level = ExpandLevel(view, level, kItems);
-        QCoreApplication::processEvents();
-        return view;
-    };
     for (auto _ : state) {
         const long before = ResidentBytes();
-        w.view = openExpanded();
+        w.view = w.OpenExpanded();
         if (!w.view) {
             state.SkipWithError("no view of the business container");
             return;
@@ -300,7 +290,7 @@ void BM_OpenAndExpand(benchmark::State& state)
         // A second view of the same objects: what the view itself takes per
         // item (the model's objects are there already).
         state.PauseTiming();
-        if (CVeltrixView* second = openExpanded()) {
+        if (CVeltrixView* second = w.OpenExpanded()) {
             state.counters["view_bytes_per_item"] =
                 static_cast<double>(ResidentBytes() - loaded) / std::max(1u, second->GetTreeCtrl().GetCount());
             second->GetDocument()->OnCloseDocument();
