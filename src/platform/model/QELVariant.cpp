@@ -25,20 +25,83 @@ int weekdayOf(int32_t julianDay) { return static_cast<int>(((int64_t(julianDay) 
 const char* const QELVariant::updateCallback = "QELVariant::updateCallback";
 const char* const QELVariant::preCastCallback = "QELVariant::preCastCallback";
 
-QELVariant::QELVariant(const QELString& text, tagQELVARIANT_TYPE type) : m_type(type), m_null(false), m_text(text)
+QELVariant::QELVariant(const QELString& text, tagQELVARIANT_TYPE type) : m_type(type), m_null(false)
 {
+    if (isText()) {
+        new (&m_text) QELString(text);
+        return;
+    }
     m_u.d = 0;
-    if (!isText())
-        *this = fromText(type, text);
+    *this = fromText(type, text);
 }
 
 QELVariant::QELVariant(const char* text, tagQELVARIANT_TYPE type) : m_type(type), m_null(text == nullptr)
 {
+    if (isText()) {
+        new (&m_text) QELString(text);
+        return;
+    }
     m_u.d = 0;
     if (text)
-        m_text = text;
-    if (!isText() && text)
         *this = fromText(type, text);
+}
+
+QELVariant::QELVariant(const QELVariant& other) : m_type(other.m_type), m_null(other.m_null)
+{
+    if (isText())
+        new (&m_text) QELString(other.m_text);
+    else
+        m_u = other.m_u;
+}
+
+QELVariant::QELVariant(QELVariant&& other) noexcept : m_type(other.m_type), m_null(other.m_null)
+{
+    if (isText())
+        new (&m_text) QELString(std::move(other.m_text));
+    else
+        m_u = other.m_u;
+}
+
+QELVariant& QELVariant::operator=(const QELVariant& other)
+{
+    if (this == &other)
+        return *this;
+    if (isText() && other.isText()) {
+        m_text = other.m_text;
+    } else {
+        dropStorage();
+        if (other.isText())
+            new (&m_text) QELString(other.m_text);
+        else
+            m_u = other.m_u;
+    }
+    m_type = other.m_type;
+    m_null = other.m_null;
+    return *this;
+}
+
+QELVariant& QELVariant::operator=(QELVariant&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    if (isText() && other.isText()) {
+        m_text = std::move(other.m_text);
+    } else {
+        dropStorage();
+        if (other.isText())
+            new (&m_text) QELString(std::move(other.m_text));
+        else
+            m_u = other.m_u;
+    }
+    m_type = other.m_type;
+    m_null = other.m_null;
+    return *this;
+}
+
+const QELString& QELVariant::noText()
+{
+    static const QELString none;
+    return none;
 }
 
 QELVariant QELVariant::date(int32_t julianDay)
@@ -124,8 +187,10 @@ QELString QELVariant::logText(const tagQELVARIANT* x)
 void QELVariant::setNull()
 {
     m_null = true;
-    m_u.d = 0;
-    m_text.clear();
+    if (isText())
+        m_text.clear();
+    else
+        m_u.d = 0;
 }
 
 QELString QELVariant::typeName(int type)
@@ -530,7 +595,7 @@ void QELVariant::changeType(tagQELVARIANT_TYPE type)
     if (type == m_type)
         return;
     if (m_null || type == QELV_NONE) {
-        m_type = type;
+        retype(type);
         setNull();
         return;
     }

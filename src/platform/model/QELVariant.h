@@ -9,6 +9,7 @@
 // the value does not fit, is null, or is not a number. asString gives the
 // text form and never throws.
 #include <cstdint>
+#include <new>
 
 #include "QELDate.h"
 #include "QELString.h"
@@ -26,7 +27,12 @@ public:
 
     QELVariant() { m_u.d = 0; }
     // A null value of the type.
-    explicit QELVariant(tagQELVARIANT_TYPE type) : m_type(type) { m_u.d = 0; }
+    explicit QELVariant(tagQELVARIANT_TYPE type) : m_type(type) { initStorage(); }
+    QELVariant(const QELVariant& other);
+    QELVariant(QELVariant&& other) noexcept;
+    QELVariant& operator=(const QELVariant& other);
+    QELVariant& operator=(QELVariant&& other) noexcept;
+    ~QELVariant() { dropStorage(); }
     explicit QELVariant(uint8_t v) : m_type(QELV_BYTE), m_null(false) { m_u.d = 0; m_u.b = v; }
     explicit QELVariant(int16_t v) : m_type(QELV_SHORT), m_null(false) { m_u.d = 0; m_u.s = v; }
     explicit QELVariant(uint16_t v) : m_type(QELV_USHORT), m_null(false) { m_u.d = 0; m_u.us = v; }
@@ -79,7 +85,7 @@ public:
     // "%m/%d/%Y %H:%M:%S", texts as they are; "" for a null value or none.
     QELString asString() const;
     // The text of a text, link or link-vector value ("" when null).
-    const QELString& text() const { return m_text; }
+    const QELString& text() const { return isText() ? m_text : noText(); }
     // Name of a type code: "QELV_BYTE" ... "QELV_QELSystemTime", or the number.
     static QELString typeName(int type);
 
@@ -109,18 +115,42 @@ public:
 
 private:
     bool isNumber() const { return m_type >= QELV_BYTE && m_type <= QELV_DOUBLE; }
-    bool isText() const
+    static bool isTextType(tagQELVARIANT_TYPE t)
     {
-        return m_type == QELV_QELString || m_type == QELV_QELLinkAttribute || m_type == QELV_QELLinkVAttribute;
+        return t == QELV_QELString || t == QELV_QELLinkAttribute || t == QELV_QELLinkVAttribute;
+    }
+    bool isText() const { return isTextType(m_type); }
+    static const QELString& noText();
+    // The value's storage follows its type: the text of a text type, else
+    // the number (zero). initStorage makes it for m_type, dropStorage ends
+    // it; retype does both around a change of m_type.
+    void initStorage()
+    {
+        if (isText())
+            new (&m_text) QELString();
+        else
+            m_u.d = 0;
+    }
+    void dropStorage()
+    {
+        if (isText())
+            m_text.~QELString();
+    }
+    void retype(tagQELVARIANT_TYPE type)
+    {
+        dropStorage();
+        m_type = type;
+        initStorage();
     }
     // The value as a number with a flag telling whether it is integral.
     bool numeric(long double& out, bool& integral) const;
     int64_t integral(const char* fn, int64_t lo, int64_t hi) const;
     [[noreturn]] void fail(const char* fn, const char* to) const;
 
-    tagQELVARIANT_TYPE m_type = QELV_NONE;
-    bool m_null = true;
-    union {
+    // A value of a number, date or time type, or the text of a text type:
+    // never both, so they share their bytes (every attribute field of the
+    // model holds one value).
+    union Number {
         uint8_t b;
         int16_t s;
         uint16_t us;
@@ -131,6 +161,11 @@ private:
         int32_t date;
         int32_t time;
         tagQELSYSTEMTIME st;
-    } m_u;
-    QELString m_text;
+    };
+    union {
+        Number m_u;
+        QELString m_text;
+    };
+    tagQELVARIANT_TYPE m_type = QELV_NONE;
+    bool m_null = true;
 };

@@ -164,21 +164,23 @@ void QELCallbackObj::List::release(List* l)
     destroy(l);
 }
 
-QELCallbackObj::~QELCallbackObj() { List::release(m_list); }
+QELCallbackObj::~QELCallbackObj() { List::release(list()); }
 
-void QELCallbackObj::setList(List* list)
+void QELCallbackObj::setList(List* made)
 {
-    List* old = m_list;
-    m_list = list;
+    static_assert(alignof(List) > kDisabled, "the list pointer leaves its low bit free");
+    List* old = list();
+    m_list = reinterpret_cast<uintptr_t>(made) | (m_list & kDisabled);
     List::release(old);
 }
 
 int QELCallbackObj::add(const QELString& name, const Entry& e)
 {
     std::lock_guard<QELRecursiveLock> lock(m_mutex);
-    if (m_list && m_list->find(name, e) != m_list->end())
+    List* current = list();
+    if (current && current->find(name, e) != current->end())
         return 0;
-    std::vector<Named> items(List::begin(m_list), List::end(m_list));
+    std::vector<Named> items(List::begin(current), List::end(current));
     items.push_back(Named{SharedName(name), e});
     setList(List::make(items));
     return 1;
@@ -187,11 +189,12 @@ int QELCallbackObj::add(const QELString& name, const Entry& e)
 int QELCallbackObj::remove(const QELString& name, const Entry& e)
 {
     std::lock_guard<QELRecursiveLock> lock(m_mutex);
-    Named* pos = m_list ? m_list->find(name, e) : nullptr;
-    if (!pos || pos == m_list->end())
+    List* current = list();
+    Named* pos = current ? current->find(name, e) : nullptr;
+    if (!pos || pos == current->end())
         return 0;
-    std::vector<Named> items(m_list->begin(), pos);
-    items.insert(items.end(), pos + 1, m_list->end());
+    std::vector<Named> items(current->begin(), pos);
+    items.insert(items.end(), pos + 1, current->end());
     setList(List::make(items));
     return 1;
 }
@@ -229,11 +232,12 @@ int QELCallbackObj::removeCallback(const QELString& name, QELCallbackObj* obj, Q
 int QELCallbackObj::removeAllCallbacks(const QELString& name)
 {
     std::lock_guard<QELRecursiveLock> lock(m_mutex);
+    List* current = list();
     std::vector<Named> kept;
-    for (const Named* n = List::begin(m_list); n != List::end(m_list); ++n)
+    for (const Named* n = List::begin(current); n != List::end(current); ++n)
         if (*n->name != name)
             kept.push_back(*n);
-    const int removed = m_list ? int(m_list->count - kept.size()) : 0;
+    const int removed = current ? int(current->count - kept.size()) : 0;
     if (removed)
         setList(List::make(kept));
     return removed;
@@ -242,11 +246,11 @@ int QELCallbackObj::removeAllCallbacks(const QELString& name)
 int QELCallbackObj::callCallbacks(const QELString& name, void* data)
 {
     std::lock_guard<QELRecursiveLock> lock(m_mutex);
-    if (!m_enabled || !m_list)
+    if (!enabled() || !list())
         return 0;
     // The list as it is now stays while the callbacks run, whatever they
     // add or remove.
-    List* held = m_list;
+    List* held = list();
     List::addRef(held);
     int called = 0;
     try {
@@ -255,14 +259,15 @@ int QELCallbackObj::callCallbacks(const QELString& name, void* data)
                 continue;
             const Entry e = n->entry;
             // Skip what a callback before this one removed.
-            if (m_list != held && (!m_list || m_list->find(name, e) == m_list->end()))
+            List* now = list();
+            if (now != held && (!now || now->find(name, e) == now->end()))
                 continue;
             if (e.obj)
                 (e.obj->*e.member)(e.word, data, this);
             else
                 e.fn(e.word, data, this);
             ++called;
-            if (!m_enabled)
+            if (!enabled())
                 break;
         }
     } catch (...) {
@@ -276,17 +281,17 @@ int QELCallbackObj::callCallbacks(const QELString& name, void* data)
 void QELCallbackObj::enableCallbacks()
 {
     std::lock_guard<QELRecursiveLock> lock(m_mutex);
-    m_enabled = true;
+    m_list &= ~kDisabled;
 }
 
 void QELCallbackObj::disableCallbacks()
 {
     std::lock_guard<QELRecursiveLock> lock(m_mutex);
-    m_enabled = false;
+    m_list |= kDisabled;
 }
 
 int QELCallbackObj::callbacksEnabled() const
 {
     std::lock_guard<QELRecursiveLock> lock(m_mutex);
-    return m_enabled ? 1 : 0;
+    return enabled() ? 1 : 0;
 }

@@ -94,8 +94,13 @@ private:
     int remove(const QELString& name, const Entry& e);
     // Replaces the list (null: empty).
     void setList(List* list);
+    List* list() const { return reinterpret_cast<List*>(m_list & ~kDisabled); }
+    bool enabled() const { return !(m_list & kDisabled); }
 
     mutable QELRecursiveLock m_mutex;
-    bool m_enabled = true;
-    List* m_list = nullptr;
+    // The list, with kDisabled set while the callbacks are disabled: the
+    // flag rides in the pointer's low bit (lists are word-aligned), so a
+    // callback object takes no more than its lock and one word.
+    static constexpr uintptr_t kDisabled = 1;
+    uintptr_t m_list = 0;
 };
