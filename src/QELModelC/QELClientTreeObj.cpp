@@ -342,15 +342,15 @@ void QELClientTreeObj::addAttrCallbacks(QELVField& field)
     field.setContainer(this);
     // The link-vector value is made when it is first asked for
     // (linkVAttribute); one made for an earlier field is made anew now.
-    if (field.type() == QELV_QELLinkVAttribute && m_linkVValues.count(field.id()))
+    if (field.type() == QELV_QELLinkVAttribute && m_linkVValues && m_linkVValues->count(field.id()))
         makeLinkVValue(field);
-    field.addCallback(QELVariant::updateCallback, this, &QELClientTreeObj::fieldUpdatedCallback, 0);
+    field.addCallback(QELVariant::updateCallback, &QELClientTreeObj::fieldUpdated, 0);
     if (m_type) {
         QELClientApp* app = clientApp();
         const ObjAttrRow* row =
             app ? app->metaDatabase().objAttr(m_type->asString().c_str(), static_cast<int32_t>(field.id())) : nullptr;
         if (row && (row->flags & 1))
-            field.addCallback(QELVariant::preCastCallback, this, &QELClientTreeObj::fieldPreCastCallback, 0);
+            field.addCallback(QELVariant::preCastCallback, &QELClientTreeObj::fieldPreCast, 0);
     }
     callCallbacks(postAttribLookup, &field);
 }
@@ -361,11 +361,13 @@ QELLinkVAttribute* QELClientTreeObj::linkVAttribute(uint32_t attrID)
     QELVField* f = findAttribute(attrID);
     if (!f || f->type() != QELV_QELLinkVAttribute)
         return nullptr;
-    auto it = m_linkVValues.find(attrID);
-    if (it != m_linkVValues.end() && it->second->getContainer() == f)
-        return it->second.get();
-    if (it != m_linkVValues.end())
-        m_linkVValues.erase(it);
+    if (m_linkVValues) {
+        auto it = m_linkVValues->find(attrID);
+        if (it != m_linkVValues->end() && it->second->getContainer() == f)
+            return it->second.get();
+        if (it != m_linkVValues->end())
+            m_linkVValues->erase(it);
+    }
     addAttrCallbacks(*f);
     return makeLinkVValue(*f);
 }
@@ -375,7 +377,9 @@ QELLinkVAttribute* QELClientTreeObj::makeLinkVValue(QELVField& field)
     auto value = std::make_unique<QELLinkVAttribute>(this, field.asString());
     value->setContainer(&field);
     value->addCallback(QELLinkVAttribute::iteratorCallback, this, &QELClientTreeObj::linkVAttrIteratorCallback, 0);
-    auto& slot = m_linkVValues[field.id()];
+    if (!m_linkVValues)
+        m_linkVValues = std::make_unique<std::map<uint32_t, std::unique_ptr<QELLinkVAttribute>>>();
+    auto& slot = (*m_linkVValues)[field.id()];
     slot = std::move(value);
     return slot.get();
 }
@@ -453,9 +457,29 @@ void QELClientTreeObj::attributeLookupCallback(unsigned long, void* data, QELCal
 
 void QELClientTreeObj::assignSilently(QELVField& field, const QELVariant& value)
 {
-    field.removeCallback(QELVariant::updateCallback, this, &QELClientTreeObj::fieldUpdatedCallback, 0);
+    field.removeCallback(QELVariant::updateCallback, &QELClientTreeObj::fieldUpdated, 0);
     field = value;
-    field.addCallback(QELVariant::updateCallback, this, &QELClientTreeObj::fieldUpdatedCallback, 0);
+    field.addCallback(QELVariant::updateCallback, &QELClientTreeObj::fieldUpdated, 0);
+}
+
+namespace {
+QELClientTreeObj* holderOf(QELCallbackObj* field)
+{
+    auto* f = dynamic_cast<QELVField*>(field);
+    return f ? dynamic_cast<QELClientTreeObj*>(f->getContainer()) : nullptr;
+}
+} // namespace
+
+void QELClientTreeObj::fieldUpdated(unsigned long word, void* data, QELCallbackObj* field)
+{
+    if (QELClientTreeObj* holder = holderOf(field))
+        holder->fieldUpdatedCallback(word, data, field);
+}
+
+void QELClientTreeObj::fieldPreCast(unsigned long word, void* data, QELCallbackObj* field)
+{
+    if (QELClientTreeObj* holder = holderOf(field))
+        holder->fieldPreCastCallback(word, data, field);
 }
 
 void QELClientTreeObj::restoreServerValue(QELVField& field, ReqSvrClient& rpc)

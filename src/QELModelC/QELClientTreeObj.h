@@ -136,6 +136,11 @@ protected:
     static QELClientApp* clientApp();
 
 private:
+    // The callbacks every field of a client object carries: they pass the
+    // call to the object that holds the field (its container), so that the
+    // fields of all objects share one callback list.
+    static void fieldUpdated(unsigned long word, void* data, QELCallbackObj* field);
+    static void fieldPreCast(unsigned long word, void* data, QELCallbackObj* field);
     void registerLookup();
     // Puts the server's value of a field back after a refused write; the
     // value is not written again.
@@ -147,6 +152,6 @@ private:
 
     int m_bPendingCreate = 1;
     // The link-vector values of fields of type 12 that were asked for, by
-    // attribute id.
-    std::map<uint32_t, std::unique_ptr<QELLinkVAttribute>> m_linkVValues;
+    // attribute id; made with the first (few objects are asked).
+    std::unique_ptr<std::map<uint32_t, std::unique_ptr<QELLinkVAttribute>>> m_linkVValues;
 };

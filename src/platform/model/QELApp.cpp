@@ -408,6 +408,7 @@ bool QELApp::applyRecord(const tagLOB& x, QELTreeObj& obj)
     obj.setName(QELString(x.name));
     obj.setObjID(ObjID(x.id));
     obj.setObjType(type);
+    obj.reserveAttributes(fields.size());
     for (QELVField* f : fields)
         obj.insertAttribute(f);
     if (!insertObj(&obj))

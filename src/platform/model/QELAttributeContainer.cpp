@@ -31,18 +31,28 @@ QELVField* QELAttributeContainer::findAttribute(uint32_t id) const
     if (QELVField* f = m_attributes.find(id))
         return f;
     std::lock_guard<QELRecursiveLock> lock(m_lookupMutex);
-    if (std::find(m_pendingLookups.begin(), m_pendingLookups.end(), id) != m_pendingLookups.end())
+    if (!m_pendingLookups)
+        m_pendingLookups = std::make_unique<std::vector<uint32_t>>();
+    std::vector<uint32_t>& pending = *m_pendingLookups;
+    if (std::find(pending.begin(), pending.end(), id) != pending.end())
         return nullptr;
-    m_pendingLookups.push_back(id);
+    pending.push_back(id);
+    // The list goes with the last lookup: most containers never miss, or
+    // miss once.
+    auto done = [&] {
+        pending.erase(std::find(pending.begin(), pending.end(), id));
+        if (pending.empty())
+            m_pendingLookups.reset();
+    };
     QELVField* found = nullptr;
     QELAttributeLookup request{id, &found};
     try {
         const_cast<QELAttributeContainer*>(this)->callCallbacks(lookupCallback, &request);
     } catch (...) {
-        m_pendingLookups.erase(std::find(m_pendingLookups.begin(), m_pendingLookups.end(), id));
+        done();
         throw;
     }
-    m_pendingLookups.erase(std::find(m_pendingLookups.begin(), m_pendingLookups.end(), id));
+    done();
     if (QELVField* f = m_attributes.find(id))
         return f;
     return found;

@@ -6,6 +6,7 @@
 // owns it) and stores it in the request. A lookup that a callback starts
 // for the same id while it runs does not call the callbacks again.
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -47,6 +48,13 @@ public:
     virtual bool removeAttribute(uint32_t id);
     // Removes the field and hands its reference to the caller.
     QELVField* takeAttribute(uint32_t id);
+    // Makes room for n fields about to arrive at once, when the container
+    // holds none yet (the fields of a record).
+    void reserveAttributes(size_t n)
+    {
+        if (m_attributes.empty())
+            m_attributes.reserveMore(n);
+    }
     // Copies of the fields, in id order.
     QELVFieldV fields() const;
     const QELVFieldDictionary& attributes() const { return m_attributes; }
@@ -56,7 +64,8 @@ protected:
 
 private:
     mutable QELRecursiveLock m_lookupMutex;
-    mutable std::vector<uint32_t> m_pendingLookups;
+    // The ids being looked up (while a lookup runs only).
+    mutable std::unique_ptr<std::vector<uint32_t>> m_pendingLookups;
 };
 
 // Walks the fields of a container in id order; operator() answers the next

@@ -17,23 +17,23 @@ bool QELVFieldDictionary::insert(QELVField* f)
     const uint32_t id = f->id();
     makeRoom(m_fields);
     // Fields mostly come in id order: appending is the common case.
-    if (m_fields.empty() || m_fields.back().first < id) {
-        m_fields.emplace_back(id, f);
+    if (m_fields.empty() || m_fields.back()->id() < id) {
+        m_fields.push_back(f);
         return true;
     }
     auto it = lowerBound(id);
-    if (it != m_fields.end() && it->first == id)
+    if (it != m_fields.end() && (*it)->id() == id)
         return false;
-    m_fields.emplace(it, id, f);
+    m_fields.insert(it, f);
     return true;
 }
 
 QELVField* QELVFieldDictionary::remove(uint32_t id)
 {
     auto it = lowerBound(id);
-    if (it == m_fields.end() || it->first != id)
+    if (it == m_fields.end() || (*it)->id() != id)
         return nullptr;
-    QELVField* f = it->second;
+    QELVField* f = *it;
     m_fields.erase(it);
     if (m_fields.empty())
         Map().swap(m_fields);
@@ -44,7 +44,7 @@ void QELVFieldDictionary::clearAndDestroy()
 {
     Map fields;
     fields.swap(m_fields);
-    for (auto& [id, f] : fields) {
+    for (QELVField* f : fields) {
         f->setContainer(nullptr);
         f->Release();
     }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "QELVariant.h"
 #include "QELVField.h"
@@ -181,6 +183,62 @@ TEST_F(QELVariantTest, ChangeTypeKeepsNullnessAndConverts)
     QELVariant bad("x");
     EXPECT_THROW(bad.changeType(QELV_DOUBLE), QELVariantException);
     EXPECT_EQ(bad.type(), QELV_QELString);
+}
+
+// A value holds either a text or a number: assigning, copying and moving
+// between the kinds must leave the target with exactly the source's value,
+// and the source of a copy untouched.
+TEST_F(QELVariantTest, AssignmentBetweenTextsAndNumbersKeepsTheValue)
+{
+    const std::string longText(100, 'x');  // beyond any in-place text
+    const std::vector<QELVariant> values = {
+        QELVariant(),
+        QELVariant(int32_t(-7)),
+        QELVariant(2.5),
+        QELVariant::systemTime(st(2026, 12, 14, 13, 45, 30, 500, 1)),
+        QELVariant("short"),
+        QELVariant(QELString(longText)),
+        QELVariant("GENC/STCR-1", QELV_QELLinkAttribute),
+        QELVariant(QELV_QELString),
+        QELVariant(QELV_DOUBLE),
+    };
+    for (size_t from = 0; from < values.size(); ++from)
+        for (size_t to = 0; to < values.size(); ++to) {
+            SCOPED_TRACE(testing::Message() << "from " << from << " to " << to);
+            const QELVariant& source = values[from];
+            QELVariant copied = values[to];
+            copied = source;
+            EXPECT_EQ(copied, source);
+            EXPECT_EQ(copied.text(), source.text());
+            EXPECT_EQ(copied.asString(), source.asString());
+            QELVariant moved = values[to];
+            QELVariant spare = source;
+            moved = std::move(spare);
+            EXPECT_EQ(moved, source);
+            EXPECT_EQ(moved.text(), source.text());
+            QELVariant made(source);
+            EXPECT_EQ(made, source);
+            QELVariant taken{QELVariant(source)};
+            EXPECT_EQ(taken, source);
+        }
+    QELVariant self{QELString(longText)};
+    const QELVariant& alias = self;
+    self = alias;
+    EXPECT_EQ(self.text(), longText);
+    // A number has no text; a text made null keeps its type and loses its text.
+    EXPECT_EQ(QELVariant(int32_t(5)).text(), "");
+    QELVariant t("words");
+    t.setNull();
+    EXPECT_TRUE(t.isNull());
+    EXPECT_EQ(t.type(), QELV_QELString);
+    EXPECT_EQ(t.text(), "");
+    // A null text turned into a number and back.
+    QELVariant n(QELV_QELString);
+    n.changeType(QELV_LONG);
+    EXPECT_EQ(n.type(), QELV_LONG);
+    n.changeType(QELV_QELLinkVAttribute);
+    EXPECT_TRUE(n.isNull());
+    EXPECT_EQ(n.text(), "");
 }
 
 TEST_F(QELVariantTest, EqualityAndOrder)
