@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <unordered_set>
@@ -30,11 +30,24 @@ template <class E> E plainEntry(QELCallbackFunc fn, unsigned long word)
     return e;
 }
 
+// The member functions registered in the process, each kept once (the
+// deque's elements do not move); a program registers a few dozen.
+const QELCallbackMemberFunc* SharedMember(QELCallbackMemberFunc fn)
+{
+    static std::mutex mutex;
+    static std::deque<QELCallbackMemberFunc> members;
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const QELCallbackMemberFunc& m : members)
+        if (m == fn)
+            return &m;
+    return &members.emplace_back(fn);
+}
+
 template <class E> E memberEntry(QELCallbackObj* obj, QELCallbackMemberFunc fn, unsigned long word)
 {
     E e;
     e.obj = obj;
-    e.member = fn;
+    e.member = SharedMember(fn);
     e.word = word;
     return e;
 }
@@ -116,14 +129,10 @@ QELCallbackObj::List* QELCallbackObj::List::make(const std::vector<Named>& items
     for (const Named& n : items) {
         h = Mix(h, reinterpret_cast<uintptr_t>(n.name));
         h = Mix(h, reinterpret_cast<uintptr_t>(n.entry.obj));
-        if (n.entry.obj) {
-            size_t words[sizeof(QELCallbackMemberFunc) / sizeof(size_t)];
-            std::memcpy(words, &n.entry.member, sizeof(words));
-            for (size_t w : words)
-                h = Mix(h, w);
-        } else {
+        if (n.entry.obj)
+            h = Mix(h, reinterpret_cast<uintptr_t>(n.entry.member));
+        else
             h = Mix(h, reinterpret_cast<uintptr_t>(n.entry.fn));
-        }
         h = Mix(h, n.entry.word);
     }
     made->hash = h;
@@ -263,7 +272,7 @@ int QELCallbackObj::callCallbacks(const QELString& name, void* data)
             if (now != held && (!now || now->find(name, e) == now->end()))
                 continue;
             if (e.obj)
-                (e.obj->*e.member)(e.word, data, this);
+                (e.obj->*(*e.member))(e.word, data, this);
             else
                 e.fn(e.word, data, this);
             ++called;

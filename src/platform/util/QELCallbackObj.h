@@ -70,7 +70,9 @@ private:
         QELCallbackObj* obj = nullptr;
         union {
             QELCallbackFunc fn;
-            QELCallbackMemberFunc member;
+            // A pointer to a member takes two words: each member function
+            // is kept once per process, and a registration points to it.
+            const QELCallbackMemberFunc* member;
         };
         unsigned long word = 0;
         bool operator==(const Entry& o) const
