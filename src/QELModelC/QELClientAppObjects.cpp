@@ -294,11 +294,14 @@ bool QELClientApp::fromXmitToTarget(const tagLOB* x, QELTreeObj* target, QELTree
     if (!x)
         return false;
     const ObjID id(x->id);
-    const QELString prefix = "QELClientApp::fromXmitToTarget " + objText(id) + ": ";
-    logLine(*this, 0, __LINE__, prefix + "begin");
+    // The log lines' text is made only for a line that is written: a child
+    // list converts thousands of records.
+    auto prefix = [&id] { return "QELClientApp::fromXmitToTarget " + objText(id) + ": "; };
+    if (QELLog::ShouldOutput(0))
+        logLine(*this, 0, __LINE__, prefix() + "begin");
     if (!findObjType(x->objTypeID)) {
         logLine(*this, 4, __LINE__,
-                prefix + QELString::format("Unknown ObjectType(%s) for Object(%s), ObjID(%s)",
+                prefix() + QELString::format("Unknown ObjectType(%s) for Object(%s), ObjID(%s)",
                                            ObjTypeID(x->objTypeID).asString().c_str(), x->name ? x->name : "",
                                            id.asString().c_str()));
         return false;
@@ -308,7 +311,7 @@ bool QELClientApp::fromXmitToTarget(const tagLOB* x, QELTreeObj* target, QELTree
             *out = existing;
         else if (target && target != existing)
             logLine(*this, 4, __LINE__,
-                    prefix + QELString::format("Address in memory (%p) does not match parameter (%p)",
+                    prefix() + QELString::format("Address in memory (%p) does not match parameter (%p)",
                                                static_cast<void*>(existing), static_cast<void*>(target)));
         return true;
     }
@@ -337,7 +340,8 @@ bool QELClientApp::fromXmitToTarget(const tagLOB* x, QELTreeObj* target, QELTree
                 c->addAttrCallbacks(*f);
             c->SetPendingCreate(0);
         }
-    logLine(*this, 1, __LINE__, prefix + "return=" + QELString::format("%d", result ? 1 : 0));
+    if (QELLog::ShouldOutput(1))
+        logLine(*this, 1, __LINE__, prefix() + "return=" + QELString::format("%d", result ? 1 : 0));
     return result;
 }
 
