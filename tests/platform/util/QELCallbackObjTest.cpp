@@ -123,6 +123,50 @@ TEST_F(QELCallbackObjTest, ACallbackMayRemoveItselfOrOthers)
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a-once", "b0:d1", "b0:d1"}));
 }
 
+namespace {
+class Hooked : public Listener {
+public:
+    using Listener::Listener;
+    virtual void hook(unsigned long word, void*, QELCallbackObj*)
+    {
+        g_calls.push_back(m_name + "-hook" + std::to_string(word));
+    }
+};
+class Overriding : public Hooked {
+public:
+    using Hooked::Hooked;
+    void hook(unsigned long word, void*, QELCallbackObj*) override
+    {
+        g_calls.push_back(m_name + "-override" + std::to_string(word));
+    }
+};
+}  // namespace
+
+// Different member functions of one listener are different registrations,
+// whatever they share (name, object, word); a virtual member calls the
+// object's own version.
+TEST_F(QELCallbackObjTest, EachMemberFunctionIsARegistrationOfItsOwn)
+{
+    Hooked a("a");
+    Overriding b("b");
+    using Member = void (Hooked::*)(unsigned long, void*, QELCallbackObj*);
+    const Member onEvent = &Listener::onEvent, hook = &Hooked::hook;
+    const Member derivedHook = static_cast<Member>(&Overriding::hook);
+    EXPECT_TRUE(m_obj.addCallback<Hooked>("co", &a, onEvent, 1));
+    EXPECT_TRUE(m_obj.addCallback<Hooked>("co", &a, hook, 1));
+    EXPECT_TRUE(m_obj.addCallback<Hooked>("co", &b, hook, 1));
+    EXPECT_FALSE(m_obj.addCallback<Hooked>("co", &a, hook, 1));
+    EXPECT_FALSE(m_obj.addCallback<Hooked>("co", &b, derivedHook, 1))
+        << "the same virtual member, named through the derived class";
+    EXPECT_EQ(m_obj.callCallbacks("co", m_data), 3);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a1:d1", "a-hook1", "b-override1"}));
+    g_calls.clear();
+    EXPECT_TRUE(m_obj.removeCallback<Hooked>("co", &a, hook, 1));
+    EXPECT_FALSE(m_obj.removeCallback<Hooked>("co", &a, hook, 1));
+    EXPECT_EQ(m_obj.callCallbacks("co", m_data), 2);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a1:d1", "b-override1"}));
+}
+
 TEST(QELObject, ReferencesDecideTheLifetime)
 {
     static int destroyed = 0;
