@@ -137,6 +137,7 @@ void ReqSvrServer::publishLoop() {
             if (!publishTo(binding, *client, calls)) {
                 QELLog::Write(2, __FILE__, __LINE__, "qelreqsvr: multicaster " + shown(binding) + " refused a notification");
                 m_multicasters.erase(binding);
+                m_oneByOne.erase(binding);  // a multicaster started anew may know more
             }
         }
         lock.lock();

@@ -162,12 +162,14 @@ ReqSvrStore::~ReqSvrStore() {
 }
 
 int ReqSvrStore::walHook(void* store, sqlite3* db, const char* name, int frames) {
+    auto* self = static_cast<ReqSvrStore*>(store);
     if (frames >= kRestartFrames) {
+        // After the thread's copy, if one runs: two copies at once fail.
+        std::lock_guard copying(self->m_checkpointRunning);
         sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         return SQLITE_OK;
     }
     if (frames < kCheckpointFrames) return SQLITE_OK;
-    auto* self = static_cast<ReqSvrStore*>(store);
     {
         std::lock_guard lock(self->m_checkpointMutex);
         if (self->m_checkpointDue) return SQLITE_OK;
@@ -186,9 +188,12 @@ void ReqSvrStore::checkpointLoop() {
         if (m_checkpointStop) return;
         m_checkpointDue = false;
         lock.unlock();
-        int logFrames = 0, copied = 0;
-        const int rc = sqlite3_wal_checkpoint_v2(m_checkpointDb->handle(), "main", SQLITE_CHECKPOINT_PASSIVE,
-                                                 &logFrames, &copied);
+        int logFrames = 0, copied = 0, rc = SQLITE_OK;
+        {
+            std::lock_guard copying(m_checkpointRunning);
+            rc = sqlite3_wal_checkpoint_v2(m_checkpointDb->handle(), "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames,
+                                           &copied);
+        }
         if (rc != SQLITE_OK && rc != SQLITE_BUSY)
             QELLog::Write(3, __FILE__, __LINE__,
                           std::string("ReqSvrStore: checkpoint failed: ") + sqlite3_errmsg(m_checkpointDb->handle()));

@@ -324,6 +324,7 @@ private:
     std::unique_ptr<SqliteDb> m_checkpointDb;
     std::thread m_checkpointer;
     std::mutex m_checkpointMutex;
+    std::mutex m_checkpointRunning;  // held while the log is copied
     std::condition_variable m_checkpointCv;
     bool m_checkpointDue = false, m_checkpointStop = false;  // under m_checkpointMutex
     static int walHook(void* store, sqlite3*, const char*, int frames);
