@@ -310,7 +310,7 @@ private:
         std::recursive_mutex mutex;
         int depth = 0;  // under mutex: how often it is held
     };
-    static constexpr size_t kReaders = 8;
+    static constexpr size_t kReaders = 32;
     std::vector<std::unique_ptr<Reader>> m_readers;
     Reader& takeReader() const;
     // The write-ahead log is copied into the database by a thread of its
