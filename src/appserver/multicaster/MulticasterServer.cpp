@@ -9,9 +9,10 @@
 namespace {
 constexpr error_status_t kAccessDenied = 5;
 constexpr error_status_t kInvalidParameter = 87;
-// What one call to a console carries at most.
-constexpr size_t kMaxBatchCalls = 512;
-constexpr size_t kMaxBatchBytes = 1u << 20;
+// What one call to a console carries at most: enough to spare the round
+// trips, little enough that a slow console answers well within its time-out.
+constexpr size_t kMaxBatchCalls = 64;
+constexpr size_t kMaxBatchBytes = 256u << 10;
 }  // namespace
 
 // One console: its queue of calls and the thread that makes them.
