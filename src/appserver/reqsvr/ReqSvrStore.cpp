@@ -201,7 +201,6 @@ void ReqSvrStore::checkpointLoop() {
     }
 }
 
-
 void ReqSvrStore::createSchema() {
     SqliteDb::Transaction tx(conn());
     conn().exec(kSchema);
