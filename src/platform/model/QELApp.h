@@ -70,7 +70,7 @@ public:
     // clears every parent pointer and loaded child list still naming them;
     // runs by itself every kSweepEvery removals and at the end.
     void sweepRemoved();
-    static constexpr size_t kSweepEvery = 256;
+    static constexpr size_t kSweepEvery = 4096;
 
     // Puts the fields (copies) into the object, files it in the store and
     // makes the links of the link arguments; a link argument whose object
