@@ -115,12 +115,16 @@ long ResidentBytes()
     return resident * sysconf(_SC_PAGESIZE);
 }
 
+// The GUI thread waits for its events as a console's does, woken each
+// millisecond to look at `done`, instead of spinning beside what is measured.
 bool ProcessUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
 {
+    QTimer tick;
+    tick.start(1);
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

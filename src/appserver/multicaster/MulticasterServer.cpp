@@ -9,6 +9,10 @@
 namespace {
 constexpr error_status_t kAccessDenied = 5;
 constexpr error_status_t kInvalidParameter = 87;
+// What one call to a console carries at most: enough to spare the round
+// trips, little enough that a slow console answers well within its time-out.
+constexpr size_t kMaxBatchCalls = 64;
+constexpr size_t kMaxBatchBytes = 256u << 10;
 }  // namespace
 
 // One console: its queue of calls and the thread that makes them.
@@ -33,15 +37,15 @@ public:
         m_thread.join();
     }
 
-    void push(std::shared_ptr<const Call> call) {
+    void push(const std::vector<std::shared_ptr<const Call>>& calls) {
         {
             std::lock_guard lock(m_mutex);
             if (m_dropped) return;
-            if (m_queue.size() >= m_owner.m_options.maxQueued) {
+            if (m_queue.size() + calls.size() > m_owner.m_options.maxQueued) {
                 drop("its queue overflowed");
                 return;
             }
-            m_queue.push_back(std::move(call));
+            m_queue.insert(m_queue.end(), calls.begin(), calls.end());
         }
         m_cv.notify_one();
     }
@@ -59,11 +63,13 @@ private:
         QELLog::Write(2, __FILE__, __LINE__, "Multicaster: dropping console " + m_binding + ": " + why);
     }
 
-    bool deliver(const Call& c) {
+    // `taken`, when asked for, tells whether the console knew the procedure.
+    bool deliver(const Call& c, bool* taken = nullptr) {
         RpcBindingHandle& h = c.target == MulticasterClient::Invalidations ? *m_invalidations : *m_model;
         for (unsigned attempt = 1; attempt <= m_owner.m_options.attempts; ++attempt) {
             RpcReply reply;
             uint32_t st = h.Call(c.opnum, c.stub.data(), c.stub.size(), reply);
+            if (taken) *taken = st != RpcStatus::OpRangeError;
             // A console that answers with a fault received the call; it is
             // not tried again.
             if (st == RpcStatus::Ok || st == RpcStatus::BadStubData || st == RpcStatus::OpRangeError) return true;
@@ -75,18 +81,26 @@ private:
         return false;
     }
 
+    // Calls that queued up while one was relayed go together in one call,
+    // in their order, to a console that takes several at once.
     void run() {
         std::unique_lock lock(m_mutex);
         for (;;) {
             m_cv.wait(lock, [this] { return m_stop || !m_queue.empty(); });
             if (m_stop) return;
-            std::shared_ptr<const Call> c = std::move(m_queue.front());
-            m_queue.pop_front();
+            std::vector<std::shared_ptr<const Call>> calls;
+            size_t bytes = 0;
+            do {
+                bytes += m_queue.front()->stub.size();
+                calls.push_back(std::move(m_queue.front()));
+                m_queue.pop_front();
+            } while (!m_queue.empty() && !m_oneByOne && calls.size() < kMaxBatchCalls &&
+                     bytes + m_queue.front()->stub.size() <= kMaxBatchBytes);
             lock.unlock();
-            bool ok = deliver(*c);
+            bool ok = calls.size() == 1 ? deliver(*calls.front()) : deliverSeveral(calls);
             lock.lock();
             if (ok) {
-                ++m_owner.m_delivered;
+                m_owner.m_delivered += calls.size();
             } else if (!m_stop) {
                 drop("it does not answer");
                 return;
@@ -94,6 +108,32 @@ private:
         }
     }
 
+    // Several calls in one; a console without that call gets them one by one
+    // (and from then on each alone).
+    bool deliverSeveral(const std::vector<std::shared_ptr<const Call>>& calls) {
+        std::vector<QELNotifyInterfaces::CallRef> refs;
+        size_t bytes = 0;
+        for (const auto& c : calls) {
+            refs.push_back({c->target == MulticasterClient::Invalidations ? QELNotifyInterfaces::InvalidationsCall
+                                                                           : QELNotifyInterfaces::ModelNotificationsCall,
+                            c->opnum, c->stub});
+            bytes += c->stub.size() + 12;
+        }
+        Call batch{MulticasterClient::ModelNotifications, QELNotifyInterfaces::kSeveralCalls, {}};
+        NdrWriter w(bytes + 8);
+        w.param([&] { QELNotifyInterfaces::writeSeveralCalls(w, refs); });
+        batch.stub = w.take();
+        bool taken = false;
+        if (!deliver(batch, &taken)) return false;
+        if (taken) return true;
+        {
+            std::lock_guard lock(m_mutex);
+            m_oneByOne = true;
+        }
+        for (const auto& c : calls)
+            if (!deliver(*c)) return false;
+        return true;
+    }
     MulticasterServer& m_owner;
     std::string m_user;
     std::string m_binding;
@@ -104,6 +144,7 @@ private:
     std::deque<std::shared_ptr<const Call>> m_queue;
     bool m_stop = false;
     bool m_dropped = false;
+    bool m_oneByOne = false;  // the console takes no several calls at once
     std::thread m_thread;
 };
 
@@ -211,9 +252,9 @@ tagQEL_RET MulticasterServer::logout(const char* user, const char* binding, erro
     return QEL_RET_SUCCESS;
 }
 
-void MulticasterServer::publish(std::shared_ptr<const Call> call) {
+void MulticasterServer::publish(std::vector<std::shared_ptr<const Call>> calls) {
     std::lock_guard lock(m_mutex);
-    for (auto& [binding, relay] : m_relays) relay->push(call);
+    for (auto& [binding, relay] : m_relays) relay->push(calls);
 }
 
 RpcInterface MulticasterServer::makeInterface() {
@@ -276,7 +317,23 @@ RpcInterface MulticasterServer::makeInterface() {
             const uint8_t* p = in.take(n);
             c->stub.assign(p, p + n);
         });
-        publish(std::move(c));
+        publish({std::move(c)});
+        finish(out, 0, QEL_RET_SUCCESS);
+    };
+    ops[MulticasterClient::OpPublishSeveral] = [this, finish](NdrReader& in, NdrWriter& out, RpcCallContext& call) {
+        if (!mayPublish(call)) {
+            finish(out, kAccessDenied, QEL_RET_FAILED);
+            return;
+        }
+        std::vector<std::shared_ptr<const Call>> calls;
+        in.param([&] {
+            for (const QELNotifyInterfaces::CallRef& r : QELNotifyInterfaces::readSeveralCalls(in)) {
+                if (r.iface > MulticasterClient::Invalidations) throw NdrError("unknown notification interface");
+                calls.push_back(std::make_shared<const Call>(
+                    Call{static_cast<MulticasterClient::Target>(r.iface), r.opnum, {r.stub.begin(), r.stub.end()}}));
+            }
+        });
+        publish(std::move(calls));
         finish(out, 0, QEL_RET_SUCCESS);
     };
     return RpcInterface{MulticasterClient::Interface(), "multicaster", std::move(ops)};

@@ -1,12 +1,15 @@
 #pragma once
 // The multicaster: serves the multicaster interface (Alive, GetBindingString,
-// Login/Logout of consoles with their notification bindings, Publish) and
-// relays every published notification call to each logged-in console.
+// Login/Logout of consoles with their notification bindings, Publish,
+// PublishSeveral) and relays every published notification call to each
+// logged-in console.
 //
 // Each console has a relay of its own (a queue and a thread), so a slow or
 // vanished console holds up no other. A call that fails is tried again a
 // few times after a short pause; a console that still does not answer, or
-// whose queue overflows, is dropped (logged out).
+// whose queue overflows, is dropped (logged out). The calls that queue up
+// for a console while it takes one go to it together in one call, in their
+// order, unless it does not know that call.
 //
 // Consoles log in over "ncalrpc" only (peers of this user), and only with a
 // notification binding over "ncalrpc": the multicaster never calls out to
@@ -71,7 +74,7 @@ private:
     RpcInterface makeInterface();
     tagQEL_RET login(const RpcCallContext& call, const char* user, const char* binding, error_status_t& status);
     tagQEL_RET logout(const char* user, const char* binding, error_status_t& status);
-    void publish(std::shared_ptr<const Call> call);
+    void publish(std::vector<std::shared_ptr<const Call>> calls);
     bool mayPublish(const RpcCallContext& call) const;
     void reapDropped();
 

@@ -134,18 +134,47 @@ void ReqSvrServer::publishLoop() {
                 m_multicasters.erase(binding);
                 continue;
             }
-            for (const auto& c : calls) {
-                error_status_t st = 0;
-                if (client->Publish(c.target, c.opnum, c.stub.data(), c.stub.size(), &st) != QEL_RET_SUCCESS) {
-                    QELLog::Write(2, __FILE__, __LINE__, "qelreqsvr: multicaster " + shown(binding) + " refused a notification");
-                    m_multicasters.erase(binding);
-                    break;
-                }
-                m_published += c.items;
+            if (!publishTo(binding, *client, calls)) {
+                QELLog::Write(2, __FILE__, __LINE__, "qelreqsvr: multicaster " + shown(binding) + " refused a notification");
+                m_multicasters.erase(binding);
+                m_oneByOne.erase(binding);  // a multicaster started anew may know more
             }
         }
         lock.lock();
     }
+}
+
+// Several calls at a time, in their order; to a multicaster that does not
+// know that, one by one.
+bool ReqSvrServer::publishTo(const std::string& binding, MulticasterClient& client,
+                             const std::vector<NotificationCall>& calls) {
+    constexpr size_t kMaxCalls = 512, kMaxBytes = 1u << 20;
+    size_t i = 0;
+    while (i < calls.size()) {
+        error_status_t st = 0;
+        if (calls.size() - i > 1 && !m_oneByOne.count(binding)) {
+            std::vector<QELNotifyInterfaces::CallRef> refs;
+            size_t bytes = 0, items = 0;
+            for (size_t j = i; j < calls.size() && refs.size() < kMaxCalls &&
+                               (refs.empty() || bytes + calls[j].stub.size() <= kMaxBytes); ++j) {
+                refs.push_back({static_cast<uint16_t>(calls[j].target), calls[j].opnum, calls[j].stub});
+                bytes += calls[j].stub.size();
+                items += calls[j].items;
+            }
+            bool known = true;
+            if (client.PublishSeveral(refs, &st, &known) == QEL_RET_SUCCESS) {
+                i += refs.size();
+                m_published += items;
+                continue;
+            }
+            if (known) return false;
+            m_oneByOne.insert(binding);
+        }
+        const NotificationCall& c = calls[i++];
+        if (client.Publish(c.target, c.opnum, c.stub.data(), c.stub.size(), &st) != QEL_RET_SUCCESS) return false;
+        m_published += c.items;
+    }
+    return true;
 }
 
 void ReqSvrServer::ProbeSessions() {

@@ -10,11 +10,13 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "MulticasterClient.h"
+#include "NotificationCalls.h"
 #include "RowTableMethods.h"
 #include "ReqSvrService.h"
 #include "ReqSvrStore.h"
@@ -53,6 +55,7 @@ public:
 
 private:
     void publishLoop();
+    bool publishTo(const std::string& binding, MulticasterClient& client, const std::vector<NotificationCall>& calls);
     void probeLoop();
     void scheduleLoop();
 
@@ -69,5 +72,6 @@ private:
     std::thread m_prober;
     std::thread m_scheduler;
     std::map<std::string, std::unique_ptr<MulticasterClient>> m_multicasters;  // publisher thread only
+    std::set<std::string> m_oneByOne;  // multicasters that take one call at a time; publisher thread only
     std::atomic<uint64_t> m_published{0};
 };

@@ -128,12 +128,77 @@ ReqSvrStore::ReqSvrStore(const std::string& path, OpenMode mode)
     // index (files made before it get it here).
     m_db.exec("CREATE INDEX IF NOT EXISTS objects_by_class ON objects(cls_no, obj_no)");
     // Readers read committed groups only, beside the group being gathered.
-    m_readDb = std::make_unique<SqliteDb>(path, false);
-    m_readDb->exec("PRAGMA query_only = 1");
+    for (size_t i = 0; i < kReaders; ++i) {
+        auto r = std::make_unique<Reader>();
+        r->db = std::make_unique<SqliteDb>(path, false);
+        r->db->exec("PRAGMA query_only = 1");
+        m_readers.push_back(std::move(r));
+    }
+    // In place of the checkpoint that a commit would make once the log is
+    // long (WAL mode only: a database elsewhere has no log to copy).
+    bool wal = false;
+    {
+        auto mode = m_db.prepare("PRAGMA journal_mode");
+        wal = mode.step() && mode.text(0) == "wal";
+    }
+    if (wal) {
+        m_checkpointDb = std::make_unique<SqliteDb>(path, false);
+        sqlite3_wal_hook(m_db.handle(), &ReqSvrStore::walHook, this);
+        m_checkpointer = std::thread([this] { checkpointLoop(); });
+    }
 }
 
 ReqSvrStore::~ReqSvrStore() {
+    if (m_checkpointer.joinable()) {
+        sqlite3_wal_hook(m_db.handle(), nullptr, nullptr);
+        {
+            std::lock_guard lock(m_checkpointMutex);
+            m_checkpointStop = true;
+        }
+        m_checkpointCv.notify_all();
+        m_checkpointer.join();
+    }
     if (m_walFd >= 0) ::close(m_walFd);
+}
+
+int ReqSvrStore::walHook(void* store, sqlite3* db, const char* name, int frames) {
+    auto* self = static_cast<ReqSvrStore*>(store);
+    if (frames >= kRestartFrames) {
+        // After the thread's copy, if one runs: two copies at once fail.
+        std::lock_guard copying(self->m_checkpointRunning);
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        return SQLITE_OK;
+    }
+    if (frames < kCheckpointFrames) return SQLITE_OK;
+    {
+        std::lock_guard lock(self->m_checkpointMutex);
+        if (self->m_checkpointDue) return SQLITE_OK;
+        self->m_checkpointDue = true;
+    }
+    self->m_checkpointCv.notify_one();
+    return SQLITE_OK;
+}
+
+// Copies what it can without holding up writers or readers; what readers
+// still use is copied the next time.
+void ReqSvrStore::checkpointLoop() {
+    std::unique_lock lock(m_checkpointMutex);
+    for (;;) {
+        m_checkpointCv.wait(lock, [this] { return m_checkpointDue || m_checkpointStop; });
+        if (m_checkpointStop) return;
+        m_checkpointDue = false;
+        lock.unlock();
+        int logFrames = 0, copied = 0, rc = SQLITE_OK;
+        {
+            std::lock_guard copying(m_checkpointRunning);
+            rc = sqlite3_wal_checkpoint_v2(m_checkpointDb->handle(), "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames,
+                                           &copied);
+        }
+        if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+            QELLog::Write(3, __FILE__, __LINE__,
+                          std::string("ReqSvrStore: checkpoint failed: ") + sqlite3_errmsg(m_checkpointDb->handle()));
+        lock.lock();
+    }
 }
 
 void ReqSvrStore::createSchema() {
@@ -252,6 +317,23 @@ SqliteDb& ReqSvrStore::conn() const {
     return const_cast<SqliteDb&>(m_db);
 }
 
+ReqSvrStore::Reader& ReqSvrStore::takeReader() const {
+    // Within a lock of one already: that one (one snapshot for all of it).
+    if (t_connStore == this)
+        for (const auto& r : m_readers)
+            if (r->db.get() == t_conn) return *r;
+    // A free one, else the thread's own.
+    const size_t own = std::hash<std::thread::id>()(std::this_thread::get_id()) % m_readers.size();
+    for (size_t i = 0; i < m_readers.size(); ++i) {
+        Reader& r = *m_readers[(own + i) % m_readers.size()];
+        if (r.mutex.try_lock()) {
+            r.mutex.unlock();
+            return r;
+        }
+    }
+    return *m_readers[own];
+}
+
 ReqSvrStore::StoreLock::StoreLock(const ReqSvrStore& store, Use use)
     : m_store(notPublishing(store)), m_outerStore(t_connStore), m_outer(t_conn) {
     // Within a change, within a lock of the store's own connection, or while
@@ -259,14 +341,15 @@ ReqSvrStore::StoreLock::StoreLock(const ReqSvrStore& store, Use use)
     // through db()), the store's connection is read: the rows read may be
     // there only.
     const bool inWrite = t_connStore == &store && t_conn == &store.m_db;
-    m_read = use == Read && store.m_readDb && t_committing != &store && !inWrite &&
+    m_read = use == Read && !store.m_readers.empty() && t_committing != &store && !inWrite &&
              (store.m_groupOpen || sqlite3_get_autocommit(store.m_db.handle()));
-    SqliteDb& db = m_read ? *store.m_readDb : const_cast<SqliteDb&>(store.m_db);
+    if (m_read) m_reader = &store.takeReader();
+    SqliteDb& db = m_read ? *m_reader->db : const_cast<SqliteDb&>(store.m_db);
     if (m_read) {
-        m_lock = std::unique_lock(store.m_readMutex);
+        m_lock = std::unique_lock(m_reader->mutex);
         // One snapshot for everything read under the outermost lock.
-        if (store.m_readDepth == 0) db.cached("BEGIN").run();
-        ++store.m_readDepth;
+        if (m_reader->depth == 0) db.cached("BEGIN").run();
+        ++m_reader->depth;
     } else {
         m_lock = std::unique_lock(store.m_mutex);
         ++store.m_lockDepth;
@@ -279,10 +362,10 @@ ReqSvrStore::StoreLock::~StoreLock() {
     t_connStore = m_outerStore;
     t_conn = m_outer;
     if (m_read) {
-        if (--m_store.m_readDepth != 0) return;
-        m_store.m_readDb->finishStatements();
+        if (--m_reader->depth != 0) return;
+        m_reader->db->finishStatements();
         try {
-            m_store.m_readDb->cached("COMMIT").run();
+            m_reader->db->cached("COMMIT").run();
         } catch (const std::exception& e) {
             QELLog::Write(4, __FILE__, __LINE__, std::string("ReqSvrStore: read not ended: ") + e.what());
         }

@@ -26,6 +26,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -259,6 +260,7 @@ private:
     // the connection) until every group that it could have read is durable,
     // so that nothing read under it reaches the caller before that and can
     // be lost in a crash, while the groups go on committing.
+    struct Reader;
     class StoreLock {
     public:
         enum Use { Read, Write };
@@ -270,6 +272,7 @@ private:
     private:
         const ReqSvrStore& m_store;
         bool m_read = false;
+        Reader* m_reader = nullptr;  // the readers' connection held, when m_read
         std::unique_lock<std::recursive_mutex> m_lock;
         const ReqSvrStore* m_outerStore = nullptr;  // the thread's connection before this lock
         SqliteDb* m_outer = nullptr;
@@ -300,10 +303,32 @@ private:
     mutable std::recursive_mutex m_mutex;  // the connection
     mutable int m_lockDepth = 0;           // under m_mutex: how often it is held
     SqliteDb m_db;
-    // The readers' connection (query only) and how often it is held.
-    std::unique_ptr<SqliteDb> m_readDb;
-    mutable std::recursive_mutex m_readMutex;
-    mutable int m_readDepth = 0;  // under m_readMutex
+    // The readers' connections (query only), each held by one thread at a
+    // time; a thread takes a free one, else waits for one of its own.
+    struct Reader {
+        std::unique_ptr<SqliteDb> db;
+        std::recursive_mutex mutex;
+        int depth = 0;  // under mutex: how often it is held
+    };
+    static constexpr size_t kReaders = 32;
+    std::vector<std::unique_ptr<Reader>> m_readers;
+    Reader& takeReader() const;
+    // The write-ahead log is copied into the database by a thread of its
+    // own with a connection of its own, once it has grown by
+    // kCheckpointFrames, so that no commit waits for that copy and its sync.
+    // Writers that never pause keep the log from being written from its
+    // start again: at kRestartFrames the commit copies the rest itself (little,
+    // as the thread copied the most), and the log starts anew.
+    static constexpr int kCheckpointFrames = 500;
+    static constexpr int kRestartFrames = 1500;
+    std::unique_ptr<SqliteDb> m_checkpointDb;
+    std::thread m_checkpointer;
+    std::mutex m_checkpointMutex;
+    std::mutex m_checkpointRunning;  // held while the log is copied
+    std::condition_variable m_checkpointCv;
+    bool m_checkpointDue = false, m_checkpointStop = false;  // under m_checkpointMutex
+    static int walHook(void* store, sqlite3*, const char*, int frames);
+    void checkpointLoop();
     std::atomic<bool> m_groupOpen{false};  // a group's transaction is open on m_db
     int m_bulkLoads = 0;  // under m_mutex
     int m_walFd = -1;     // under m_mutex

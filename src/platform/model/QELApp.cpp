@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 
 #include "MaintenanceNotifyData.h"
 #include "QELLinkArgV.h"
@@ -32,6 +33,8 @@ QELApp::~QELApp()
     for (auto& [id, o] : m_objects)
         objs.push_back(o);
     m_objects.clear();
+    objs.insert(objs.end(), m_removed.begin(), m_removed.end());
+    m_removed.clear();
     for (QELTreeObj* o : objs) {
         o->setParent(nullptr);
         o->resetChildList();
@@ -119,6 +122,12 @@ bool QELApp::insertObj(QELTreeObj* obj)
     auto [it, added] = m_objects.emplace(obj->objID(), obj);
     if (!added)
         return it->second == obj;
+    // Filed again before its sweep: the reference it was removed with goes.
+    if (!m_removed.empty())
+        if (auto r = std::find(m_removed.begin(), m_removed.end(), obj); r != m_removed.end()) {
+            m_removed.erase(r);
+            obj->Release();
+        }
     // Links already in memory that end here.
     if (auto s = m_bySrc.find(obj->objID()); s != m_bySrc.end())
         for (const auto& l : s->second)
@@ -135,21 +144,38 @@ bool QELApp::removeObj(QELTreeObj* obj)
     if (!obj || treeObj(obj->objID()) != obj)
         return false;
     const ObjID id = obj->objID();
-    // Drop every link at either end.
+    // Drop every link at either end. Parents and child lists follow the
+    // links: the objects that can still point at this one are those at the
+    // other ends of its links, its listed children and its parent.
     std::vector<std::shared_ptr<QELLink>> links;
     if (auto s = m_bySrc.find(id); s != m_bySrc.end())
         links.insert(links.end(), s->second.begin(), s->second.end());
     if (auto d = m_byDst.find(id); d != m_byDst.end())
         links.insert(links.end(), d->second.begin(), d->second.end());
+    std::vector<ObjID> near;
+    near.reserve(links.size() + (obj->childList() ? obj->childList()->size() : 0) + 1);
+    for (const auto& l : links)
+        near.push_back(l->src() == id ? l->dst() : l->src());
+    if (obj->childList())
+        for (QELTreeObj* c : *obj->childList())
+            if (c)
+                near.push_back(c->objID());
+    if (const QELAbstractObj* p = obj->QELTreeObj::parent())
+        near.push_back(p->objID());
     for (const auto& l : links)
         removeLink(*l);
     // Out of its parent's list; its children lose their parent.
-    if (auto* p = dynamic_cast<QELTreeObj*>(const_cast<QELAbstractObj*>(obj->parent())))
+    if (auto* p = dynamic_cast<QELTreeObj*>(const_cast<QELAbstractObj*>(obj->QELTreeObj::parent())))
         if (p->childList())
             p->childList()->remove(obj);
     obj->setParent(nullptr);
-    for (auto& [oid, o] : m_objects) {
-        if (o->parent() == obj)
+    std::sort(near.begin(), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+    for (const ObjID& n : near) {
+        QELTreeObj* o = n == id ? nullptr : treeObj(n);
+        if (!o)
+            continue;
+        if (o->QELTreeObj::parent() == obj)
             o->setParent(nullptr);
         if (o->childList())
             o->childList()->remove(obj);
@@ -158,8 +184,30 @@ bool QELApp::removeObj(QELTreeObj* obj)
     if (m_root == obj)
         m_root = nullptr;
     obj->resetChildList();
-    obj->Release();
+    // Released with the next sweep: until then nothing that still names it
+    // points at freed memory.
+    m_removed.push_back(obj);
+    if (m_removed.size() >= kSweepEvery)
+        sweepRemoved();
     return true;
+}
+
+void QELApp::sweepRemoved()
+{
+    Lock lock(mutex());
+    if (m_removed.empty())
+        return;
+    const std::unordered_set<const QELAbstractObj*> gone(m_removed.begin(), m_removed.end());
+    for (auto& [id, o] : m_objects) {
+        if (gone.count(o->QELTreeObj::parent()))
+            o->setParent(nullptr);
+        if (QELChildObjV* list = o->childList())
+            std::erase_if(*list, [&](const QELTreeObj* c) { return gone.count(c) != 0; });
+    }
+    std::vector<QELTreeObj*> removed;
+    removed.swap(m_removed);
+    for (QELTreeObj* o : removed)
+        o->Release();
 }
 
 bool QELApp::populateObj(QELTreeObj* obj, const QELVFieldV& fields, const QELLinkArgV& linkArgs)

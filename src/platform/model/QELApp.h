@@ -66,6 +66,11 @@ public:
     bool findLinks(const char* linkType, const char* srcName, const char* dstName, QELLinkV& links) override;
     bool purgeLink(QELLink& link) override { return removeLink(link); }
     size_t numLinks() const;
+    // Releases the objects taken out of memory since the last sweep and
+    // clears every parent pointer and loaded child list still naming them;
+    // runs by itself every kSweepEvery removals and at the end.
+    void sweepRemoved();
+    static constexpr size_t kSweepEvery = 4096;
 
     // Puts the fields (copies) into the object, files it in the store and
     // makes the links of the link arguments; a link argument whose object
@@ -101,7 +106,10 @@ protected:
     // Files the object (taking over a reference) and attaches the links in
     // memory that end at it. False when its id is taken by another object.
     virtual bool insertObj(QELTreeObj* obj);
-    // Takes the object out of memory (see above) and releases it.
+    // Takes the object out of memory (see above) and releases it. The
+    // objects that can still point at it are found by its links; it is
+    // released when removed objects are next swept (sweepRemoved), which
+    // clears what else names them.
     virtual bool removeObj(QELTreeObj* obj);
     virtual bool removeLink(const QELLink& link);
 
@@ -133,4 +141,5 @@ private:
     std::unordered_map<ObjID, LinkList> m_bySrc;
     std::unordered_map<ObjID, LinkList> m_byDst;
     QELTreeObj* m_root = nullptr;
+    std::vector<QELTreeObj*> m_removed;  // taken out of memory, not yet swept
 };

@@ -108,3 +108,23 @@ tagQEL_RET MulticasterClient::Publish(Target target, uint16_t opnum, const uint8
     });
     return exchange(OpPublish, in, status, [](NdrReader&) {});
 }
+
+tagQEL_RET MulticasterClient::PublishSeveral(std::span<const QELNotifyInterfaces::CallRef> calls,
+                                             error_status_t* status, bool* known) {
+    if (status) *status = 0;
+    if (known) *known = true;
+    size_t bytes = 8;
+    for (const auto& c : calls) bytes += c.stub.size() + 16;
+    NdrWriter in(bytes);
+    in.param([&] { QELNotifyInterfaces::writeSeveralCalls(in, calls); });
+    RpcReply reply;
+    const uint32_t st = Call(OpPublishSeveral, in, reply);
+    if (known) *known = st != RpcStatus::OpRangeError;
+    if (st != RpcStatus::Ok) return QEL_RET_FAILED;
+    try {
+        NdrReader r = reply.reader();
+        return finish(r, status);
+    } catch (const NdrError&) {
+        return QEL_RET_FAILED;
+    }
+}

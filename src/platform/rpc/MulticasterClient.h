@@ -9,10 +9,15 @@
 //
 // The interface (ours): UUID 5e1a7c21-4b1d-4f0e-9c3a-7d2f10a3b6c1, version
 // 1.0, operations numbered as Op. Publish carries one call of a notification
-// interface as its stub data, which the multicaster forwards unchanged.
+// interface as its stub data, which the multicaster forwards unchanged;
+// PublishSeveral carries several in the layout of the consoles' several
+// calls at once (QELNotifyInterfaces::writeSeveralCalls, the interface
+// numbered as Target).
 #include <cstdint>
 #include <memory>
+#include <span>
 
+#include "QELNotifyInterfaces.h"
 #include "QELRPCClient.h"
 #include "QELXmitRecords.h"
 
@@ -20,7 +25,7 @@ using error_status_t = uint32_t;
 
 class MulticasterClient : public QELRPCClient {
 public:
-    enum Op : uint16_t { OpAlive, OpGetBindingString, OpLogin, OpLogout, OpPublish, OpCount };
+    enum Op : uint16_t { OpAlive, OpGetBindingString, OpLogin, OpLogout, OpPublish, OpPublishSeveral, OpCount };
     // The notification interface a published call belongs to.
     enum Target : uint16_t { ModelNotifications = 0, Invalidations = 1 };
     static const RpcSyntaxId& Interface();
@@ -49,6 +54,11 @@ public:
     // Relays one notification call (its procedure number and stub data) to
     // every console logged in; answers as soon as it is queued.
     tagQEL_RET Publish(Target target, uint16_t opnum, const uint8_t* stub, size_t size, error_status_t* status);
+    // Relays several calls, in their order, as Publish relays each. A
+    // multicaster that does not know this call answers 2 and sets `known`
+    // false (its calls go by Publish then).
+    tagQEL_RET PublishSeveral(std::span<const QELNotifyInterfaces::CallRef> calls, error_status_t* status,
+                              bool* known = nullptr);
 
     static void Free(void* p);
 

@@ -72,7 +72,73 @@ RpcOperation probeProcedure(Target target, int procedure)
     };
 }
 
+// Runs each call of a batch as the procedure of its own would, in order;
+// one that cannot run or does not answer 0 leaves the others unharmed.
+RpcOperation severalCallsProcedure(std::vector<RpcOperation> model, std::vector<RpcOperation> invalidations)
+{
+    return [model = std::move(model), invalidations = std::move(invalidations)](NdrReader& in, NdrWriter& out,
+                                                                               RpcCallContext& call) {
+        std::vector<CallRef> calls;
+        in.param([&] { calls = readSeveralCalls(in); });
+        bool failed = false;
+        for (const CallRef& c : calls) {
+            const std::vector<RpcOperation>& ops = c.iface == InvalidationsCall ? invalidations : model;
+            if (c.iface > InvalidationsCall || c.opnum >= ops.size() || !ops[c.opnum]) {
+                failed = true;
+                continue;
+            }
+            try {
+                NdrReader one(c.stub.data(), c.stub.size());
+                NdrWriter answer(8);
+                RpcCallContext context = call;
+                context.opnum = c.opnum;
+                ops[c.opnum](one, answer, context);
+                NdrReader result(answer.written().data(), answer.size());
+                uint32_t status = 1;
+                uint16_t ret = QEL_RET_FAILED;
+                result.param([&] { status = result.u32(); });
+                result.param([&] { ret = result.u16(); });
+                failed = failed || status != 0 || ret != QEL_RET_SUCCESS;
+            } catch (...) {
+                failed = true;
+            }
+        }
+        writeAnswer(out, 0, failed ? QEL_RET_FAILED : QEL_RET_SUCCESS);
+    };
+}
+
 }  // namespace
+
+void writeSeveralCalls(NdrWriter& out, std::span<const CallRef> calls)
+{
+    out.u32(static_cast<uint32_t>(calls.size()));
+    for (const CallRef& c : calls) {
+        out.u16(c.iface);
+        out.u16(c.opnum);
+        out.u32(static_cast<uint32_t>(c.stub.size()));
+        out.u32(static_cast<uint32_t>(c.stub.size()));
+        out.bytes(c.stub.data(), c.stub.size());
+        out.align(4);
+    }
+}
+
+std::vector<CallRef> readSeveralCalls(NdrReader& in)
+{
+    // Each call takes 12 bytes at least.
+    const uint32_t n = in.count(12);
+    std::vector<CallRef> calls(n);
+    for (CallRef& c : calls) {
+        c.iface = in.u16();
+        c.opnum = in.u16();
+        const uint32_t max = in.count(1);
+        const uint32_t size = in.u32();
+        if (size != max)
+            throw NdrError("count does not match the conformance");
+        c.stub = {in.take(size), size};
+        in.align(4);
+    }
+    return calls;
+}
 
 const RpcSyntaxId& ModelNotificationsId()
 {
@@ -95,7 +161,7 @@ const RpcSyntaxId& InvalidationsId()
 RpcInterface ModelNotifications(Target target)
 {
     using H = QELNotifyHandler;
-    return {ModelNotificationsId(),
+    RpcInterface i{ModelNotificationsId(),
             "model notifications",
             {
                 recordProcedure<tagCREATEOBJNOTIFYV>(target, readCreateObjNotifyV, &H::OnNotifyCreateObj),
@@ -109,6 +175,8 @@ RpcInterface ModelNotifications(Target target)
                 recordProcedure<tagOBJTYPEATTRCHANGEV>(target, readObjTypeAttrChangeV, &H::OnNotifyObjTypeAttrsChange),
                 attrValueProcedure(target),
             }};
+    i.operations.push_back(severalCallsProcedure(i.operations, Invalidations(target).operations));
+    return i;
 }
 
 RpcInterface Probes(Target target)

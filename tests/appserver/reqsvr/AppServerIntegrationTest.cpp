@@ -440,4 +440,80 @@ TEST_F(AppServer, ConcurrentChangersGetTheirOwnAnswersAndEveryoneHearsTheCommitO
     }
 }
 
+// A multicaster of before knows Publish only: the request server hands it
+// the changes that queued up one call at a time, in their order. This one
+// holds its first call until released, while more changes queue up, and
+// hands each call to a console's handler as it comes.
+TEST_F(AppServer, AMulticasterWithoutSeveralCallsAtOnceGetsThemOneByOne) {
+    RecordingHandler handler;
+    const RpcInterface model = QELNotifyInterfaces::ModelNotifications([&] { return &handler; });
+    const RpcInterface invalidations = QELNotifyInterfaces::Invalidations([&] { return &handler; });
+    std::atomic<bool> held{true}, holding{false};
+    std::atomic<int> publishes{0};
+    std::vector<RpcOperation> ops(MulticasterClient::OpPublish + 1);
+    ops[MulticasterClient::OpPublish] = [&](NdrReader& in, NdrWriter& out, RpcCallContext& call) {
+        uint16_t target = 0, opnum = 0;
+        const uint8_t* stub = nullptr;
+        uint32_t size = 0;
+        in.param([&] {
+            target = in.u16();
+            opnum = in.u16();
+            in.count(1);
+            size = in.u32();
+            stub = in.take(size);
+        });
+        if (publishes++ == 0) {
+            holding = true;
+            while (held) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const RpcInterface& i = target == MulticasterClient::Invalidations ? invalidations : model;
+        NdrReader one(stub, size);
+        NdrWriter answer;
+        i.operations.at(opnum)(one, answer, call);
+        out.param([&] { out.u32(0); });
+        out.param([&] { out.u16(QEL_RET_SUCCESS); });
+    };
+    ServerBase old("OldMulticaster", nullptr);
+    ASSERT_TRUE(old.AddProtocol("ncalrpc", "old-multicaster", 4));
+    old.AddInterface(RpcInterface{MulticasterClient::Interface(), "multicaster of before", ops});
+    ASSERT_TRUE(old.Run(1, 4, 1));
+    QELString oldBinding;
+    old.GetBindingString("ncalrpc", oldBinding);
+
+    ReqSvrClient admin(nullptr, "127.0.0.1", "ncacn_ip_tcp", 0, 2000, 2);
+    admin.SetEndpoint(reqsvrPort);
+    ASSERT_TRUE(admin.initialize());
+    int32_t level = 0;
+    char* message = nullptr;
+    ASSERT_EQ(admin.Login(nullptr, "admin", "admin-pw", oldBinding.c_str(), "ncalrpc:[no-console]", &level, &message,
+                          nullptr),
+              QEL_RET_SUCCESS);
+    ReqSvrClient::Free(message);
+
+    tagSTRUCT_OBJID sysa = idOf(*store, "MVSS", "SYSA");
+    ASSERT_EQ(admin.RenameObj(&sysa, "SYSA-0"), QEL_RET_SUCCESS);
+    for (int i = 0; i < 2000 && !holding; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(holding);
+    // Renames and attribute changes by turns: a call each.
+    tagQELVARIANT v{};
+    ReqSvrXmit::fill(v, StoreValue::ofText("Degraded"));
+    tagQELVFIELD field{*store->stringToId("Status"), &v};
+    std::vector<std::string> kinds{"ro"};
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_EQ(admin.SetObjAttr(&sysa, &field, 0), QEL_RET_SUCCESS);
+        ASSERT_EQ(admin.RenameObj(&sysa, ("SYSA-" + std::to_string(i)).c_str()), QEL_RET_SUCCESS);
+        kinds.insert(kinds.end(), {"oac", "ro"});
+    }
+    QELXmit::clear(v);
+    held = false;
+    ASSERT_TRUE(handler.waitFor(kinds.size())) << handler.count();
+    const auto seen = handler.seen();
+    ASSERT_EQ(seen.size(), kinds.size());
+    for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(seen[i].kind, kinds[i]) << i;
+    EXPECT_EQ(seen.back().text, "SYSA-3");
+    EXPECT_EQ(publishes.load(), static_cast<int>(kinds.size()));
+    admin.Logout("admin", "", "");
+    old.Stop();
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 // The multicaster's relay on its own: a console that stops answering is
-// dropped after its bounded retry while the others get every call, a
-// malformed publication gets a fault without disturbing the relay, and over
-// TCP only the holder of the publishing binding may publish.
+// dropped after its bounded retry while the others get every call, calls
+// that queue up for a console reach it together and in order (one by one
+// for a console that does not take several at once), a malformed
+// publication gets a fault without disturbing the relay, and over TCP only
+// the holder of the publishing binding may publish.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -25,6 +27,18 @@ public:
     }
 };
 
+// A handler whose renames wait while the gate is shut, telling when one does.
+class GatedHandler : public RecordingHandler {
+public:
+    std::atomic<bool> shut{true};
+    std::atomic<bool> waiting{false};
+    tagQEL_RET OnNotifyRenameObj(tagNOTIFYORIGIN* o, tagRENAMEOBJNOTIFYV* r, error_status_t* st) override {
+        waiting = true;
+        while (shut) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return RecordingHandler::OnNotifyRenameObj(o, r, st);
+    }
+};
+
 class MulticasterRelay : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -41,11 +55,25 @@ protected:
     }
     void TearDown() override { multicaster->Stop(); }
 
-    // A notification server for `handler`, logged in to the multicaster.
-    std::unique_ptr<ServerBase> console(RecordingHandler& handler) {
+    // A notification server for `handler`, logged in to the multicaster;
+    // without `several` it knows no several calls at once (a console of
+    // before). `calls` counts the calls it gets.
+    std::unique_ptr<ServerBase> console(RecordingHandler& handler, bool several = true,
+                                        std::atomic<int>* calls = nullptr) {
         auto s = std::make_unique<ServerBase>("Console", nullptr);
         s->AddProtocol("ncalrpc", nullptr, 4);
-        s->AddInterface(QELNotifyInterfaces::ModelNotifications([&handler] { return &handler; }));
+        RpcInterface model = QELNotifyInterfaces::ModelNotifications([&handler] { return &handler; });
+        RpcInterface invalidations = QELNotifyInterfaces::Invalidations([&handler] { return &handler; });
+        if (!several) model.operations.resize(QELNotifyInterfaces::kSeveralCalls);
+        for (RpcInterface* i : {&model, &invalidations})
+            for (RpcOperation& op : i->operations)
+                if (op && calls)
+                    op = [op, calls](NdrReader& in, NdrWriter& out, RpcCallContext& c) {
+                        ++*calls;
+                        op(in, out, c);
+                    };
+        s->AddInterface(std::move(model));
+        s->AddInterface(std::move(invalidations));
         s->Run(1, 4, 1);
         QELString binding;
         s->GetBindingString("ncalrpc", binding);
@@ -54,10 +82,12 @@ protected:
         return s;
     }
 
-    void publishRename(int32_t no) {
+    void publishRename(int32_t no) { publishEntry(JournalEntry::Renamed, no); }
+    void publishEntry(JournalEntry::Code code, int32_t no) {
         JournalEntry e;
-        e.code = JournalEntry::Renamed;
+        e.code = code;
         e.obj = {no, 4};
+        e.attrId = 7;
         e.text = "name " + std::to_string(no);
         auto calls = NotificationCalls::build({e});
         error_status_t st = 1;
@@ -89,16 +119,98 @@ TEST_F(MulticasterRelay, AStuckConsoleIsDroppedAndTheOthersGetEverything) {
     a->Stop();
 }
 
+TEST_F(MulticasterRelay, CallsThatQueueUpReachTheConsoleTogetherAndInOrder) {
+    // While the console is held in its first call, renames and attribute
+    // invalidations (the other interface) queue up.
+    struct Case {
+        const char* what;
+        bool several;
+    };
+    for (const Case& k : {Case{"a console that takes several calls at once", true},
+                          Case{"a console of before, one call at a time", false}}) {
+        SCOPED_TRACE(k.what);
+        GatedHandler h;
+        std::atomic<int> calls{0};
+        auto c = console(h, k.several, &calls);
+        publishRename(1);
+        for (int i = 0; i < 2000 && !h.waiting; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(h.waiting);
+        constexpr int kCalls = 60;
+        std::vector<std::string> sent{"ro"};
+        for (int i = 2; i <= kCalls; ++i) {
+            const bool invalidation = i % 3 == 0;
+            publishEntry(invalidation ? JournalEntry::AttrInvalidated : JournalEntry::Renamed, i);
+            sent.push_back(invalidation ? "oai" : "ro");
+        }
+        h.shut = false;
+        ASSERT_TRUE(h.waitFor(kCalls)) << h.count();
+        const auto seen = h.seen();
+        ASSERT_EQ(seen.size(), size_t(kCalls));
+        for (int i = 0; i < kCalls; ++i) {
+            EXPECT_EQ(seen[i].objNum, i + 1);
+            EXPECT_EQ(seen[i].kind, sent[i]) << i;
+        }
+        if (k.several) EXPECT_LT(calls.load(), kCalls / 2);
+        else EXPECT_EQ(calls.load(), kCalls);
+        EXPECT_EQ(multicaster->Consoles().size(), 1u);
+        error_status_t st = 1;
+        QELString binding;
+        c->GetBindingString("ncalrpc", binding);
+        EXPECT_EQ(publisher.Logout("operator", binding.c_str(), &st), QEL_RET_SUCCESS);
+        c->Stop();
+    }
+}
+
+TEST_F(MulticasterRelay, SeveralCallsPublishedAtOnceAreRelayedInOrder) {
+    RecordingHandler h;
+    auto c = console(h);
+    std::vector<JournalEntry> entries;
+    for (int32_t no = 1; no <= 5; ++no) {
+        JournalEntry e;
+        e.code = no == 3 ? JournalEntry::AttrInvalidated : JournalEntry::Renamed;
+        e.obj = {no, 4};
+        e.attrId = 7;
+        e.text = "name " + std::to_string(no);
+        entries.push_back(e);
+    }
+    // Kinds alternate: one call each but for the first two renames.
+    const auto calls = NotificationCalls::build(entries);
+    ASSERT_EQ(calls.size(), 3u);
+    std::vector<QELNotifyInterfaces::CallRef> refs;
+    for (const auto& call : calls) refs.push_back({static_cast<uint16_t>(call.target), call.opnum, call.stub});
+    error_status_t st = 1;
+    bool known = false;
+    ASSERT_EQ(publisher.PublishSeveral(refs, &st, &known), QEL_RET_SUCCESS);
+    EXPECT_TRUE(known);
+    EXPECT_EQ(st, 0u);
+    ASSERT_TRUE(h.waitFor(5));
+    const auto seen = h.seen();
+    const char* kinds[] = {"ro", "ro", "oai", "ro", "ro"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(seen[i].objNum, i + 1);
+        EXPECT_EQ(seen[i].kind, kinds[i]);
+    }
+    c->Stop();
+}
+
 TEST_F(MulticasterRelay, MalformedPublicationsGetFaults) {
     RecordingHandler h;
     auto c = console(h);
     RpcBindingHandle raw(multicaster->BindingString("ncalrpc"), MulticasterClient::Interface());
     const std::vector<std::vector<uint8_t>> junk = {
         {}, {0x09, 0x00, 0x02, 0x00}, {0x00, 0x00, 0x02, 0x00, 0xff, 0xff, 0xff, 0x7f, 0xff, 0xff, 0xff, 0x7f}};
-    for (const auto& stub : junk) {
-        RpcReply reply;
-        EXPECT_NE(raw.Call(MulticasterClient::OpPublish, stub.data(), stub.size(), reply), RpcStatus::Ok);
-    }
+    // Several at once: a count beyond the data, an unknown interface, a
+    // size that does not match its conformance.
+    const std::vector<std::vector<uint8_t>> severalJunk = {
+        {0xff, 0xff, 0xff, 0x7f},
+        {0x01, 0x00, 0x00, 0x00, 0x09, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+        {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x04, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0, 0, 0, 0}};
+    for (auto [op, stubs] : {std::pair{MulticasterClient::OpPublish, &junk},
+                             std::pair{MulticasterClient::OpPublishSeveral, &severalJunk}})
+        for (const auto& stub : *stubs) {
+            RpcReply reply;
+            EXPECT_NE(raw.Call(op, stub.data(), stub.size(), reply), RpcStatus::Ok);
+        }
     publishRename(5);
     ASSERT_TRUE(h.waitFor(1));
     EXPECT_EQ(h.seen()[0].text, "name 5");
@@ -153,6 +265,16 @@ TEST_F(MulticasterRelay, OverTcpOnlyTheHolderOfThePublishingBindingPublishes) {
         st = 0;
         const tagQEL_RET r = client->Publish(call.target, call.opnum, call.stub.data(), call.stub.size(), &st);
         EXPECT_EQ(r == QEL_RET_SUCCESS && st == 0, k.accepted) << st;
+        if (k.accepted) {
+            ASSERT_TRUE(h.waitFor(++delivered));
+            EXPECT_EQ(h.seen().back().objNum, no);
+        }
+        // Several at once are held to the same rule.
+        const auto other = rename(++no);
+        const QELNotifyInterfaces::CallRef ref{static_cast<uint16_t>(other.target), other.opnum, other.stub};
+        st = 0;
+        const tagQEL_RET several = client->PublishSeveral({&ref, 1}, &st);
+        EXPECT_EQ(several == QEL_RET_SUCCESS && st == 0, k.accepted) << st;
         if (k.accepted) {
             ASSERT_TRUE(h.waitFor(++delivered));
             EXPECT_EQ(h.seen().back().objNum, no);

@@ -161,6 +161,56 @@ TEST_F(StoreTest, DeleteAndPurgeLeaveNoDanglingLinks)
     EXPECT_FALSE(app.deleteObj(&stray)); // not in the store
 }
 
+// What names a removed object by its links lets go of it at once; what
+// names it otherwise (a parent set by hand, a list it was put in) lets go
+// when the removed objects are swept, by hand or every kSweepEvery
+// removals, and the object lives until then.
+TEST_F(StoreTest, RemovedObjectsLeaveNoParentOrListPointingAtThem)
+{
+    QELTreeObj* sysa = child(root, "SYSA", *mvss);
+    QELTreeObj* other = child(root, "OTHER", *mvss);
+    QELTreeObj* cics1 = child(sysa, "CICS1", *cics);
+    QELTreeObj* below = child(cics1, "BELOW", *cics);
+    QELTreeObj* stray = child(root, "STRAY", *cics);
+    QELTreeObjV* kids = nullptr;
+    QELTreeObjV* otherKids = nullptr;
+    sysa->getChildList(kids);
+    other->getChildList(otherKids);
+    otherKids->insert(cics1);
+    stray->setParent(cics1);
+    ASSERT_EQ(kids->entries(), 1u);
+    ASSERT_EQ(below->parent(), cics1);
+
+    cics1->AddRef();  // a holder of its own, as a view is
+    ASSERT_TRUE(app.purgeObj(cics1));
+    EXPECT_EQ(kids->entries(), 0u);
+    EXPECT_EQ(below->parent(), nullptr);
+    EXPECT_EQ(cics1->parent(), nullptr);
+    app.sweepRemoved();
+    EXPECT_EQ(stray->parent(), nullptr);
+    EXPECT_EQ(otherKids->entries(), 0u);
+    EXPECT_EQ(cics1->name(), "CICS1");  // the holder's reference keeps it
+    cics1->Release();
+
+    // Without a hand: the removals themselves sweep.
+    for (size_t i = 0; i < QELApp::kSweepEvery; ++i) {
+        QELTreeObj* o = child(sysa, ("C" + std::to_string(i)).c_str(), *cics);
+        otherKids->insert(o);
+        ASSERT_TRUE(app.purgeObj(o));
+    }
+    EXPECT_EQ(otherKids->entries(), 0u);
+    EXPECT_EQ(kids->entries(), 0u);
+    // One filed again before its sweep is not swept away.
+    QELTreeObj* back = child(sysa, "BACK", *cics);
+    back->AddRef();
+    ASSERT_TRUE(app.purgeObj(back));
+    ASSERT_TRUE(app.populateObj(back, {}, {}));
+    otherKids->insert(back);
+    app.sweepRemoved();
+    EXPECT_EQ(otherKids->entries(), 1u);
+    EXPECT_EQ(app.findObj(back->objID()), back);
+}
+
 TEST_F(StoreTest, LinksAreFoundByKeyNamesAndPatterns)
 {
     QELTreeObj* sysa = child(root, "SYSA", *mvss);
