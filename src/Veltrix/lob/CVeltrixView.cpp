@@ -295,14 +295,21 @@ HTREEITEM CVeltrixView::InsertItem(QELLOBObj* obj, HTREEITEM parent)
         return "CVeltrixView::InsertItem: begin." + id.asString() + ", " + obj->name() + ", " + ItemText(parent);
     });
     // An object stands at most once under one parent.
-    for (HTREEITEM item : m_treeItemDict.items(id))
-        if (tree.GetParentItem(item) == parent) return item;
+    if (HTREEITEM item = m_treeItemDict.findItem(id, [&](HTREEITEM x) { return tree.GetParentItem(x) == parent; }))
+        return item;
     QELLOBAppLock lock;
     if (!CvtObjToImageIndex(obj, 0)) {
         LobLog(2, __LINE__, [] { return QELString("CVeltrixView::InsertItem: ERROR CvtObjToImageIndex() return=0"); });
         return nullptr;
     }
     if (!m_labels.Find(id)) UpdateDisplayName(obj);
+    // Watched first: the item is made with its overlay.
+    UINT overlay = 0;
+    LobGuarded("CVeltrixView::SetObjNotifyData", [&]() -> LRESULT {
+        Watch(obj);
+        overlay = INDEXTOOVERLAYMASK(static_cast<UINT>(ComputeOverlay(obj)));
+        return 0;
+    });
     TVINSERTSTRUCT insert;
     insert.hParent = parent;
     insert.hInsertAfter = TVI_LAST;
@@ -310,20 +317,19 @@ HTREEITEM CVeltrixView::InsertItem(QELLOBObj* obj, HTREEITEM parent)
     insert.item.pszText = LPSTR_TEXTCALLBACK;
     insert.item.iImage = insert.item.iSelectedImage = I_IMAGECALLBACK;
     insert.item.cChildren = I_CHILDRENCALLBACK;
-    insert.item.state = 0;
-    insert.item.stateMask = TVIS_STATEIMAGEMASK;
+    insert.item.state = overlay;
+    insert.item.stateMask = TVIS_STATEIMAGEMASK | TVIS_OVERLAYMASK;
     // The dictionary holds the item's data from here on and releases it
     // with the item, or with the view.
     auto data = std::make_unique<HTREEITEM_DATA>(id);
     insert.item.lParam = reinterpret_cast<LPARAM>(data.get());
     HTREEITEM item = tree.InsertItem(insert);
-    if (!item) return nullptr;
+    if (!item) {
+        // An object without items is not watched.
+        if (!m_treeItemDict.contains(id)) Unwatch(id);
+        return nullptr;
+    }
     m_treeItemDict.insert(id, item, data.release());
-    LobGuarded("CVeltrixView::SetObjNotifyData", [&]() -> LRESULT {
-        Watch(obj);
-        tree.SetItemState(item, INDEXTOOVERLAYMASK(static_cast<UINT>(ComputeOverlay(obj))), TVIS_OVERLAYMASK);
-        return 0;
-    });
     LobLog(1, __LINE__, [&] { return "CVeltrixView::InsertItem: return=" + ItemText(item); });
     return item;
 }
@@ -450,7 +456,10 @@ void CVeltrixView::OnGetDispInfo(NMHDR* hdr)
     TVITEM& item = info->item;
     if (item.mask > 255 || (item.mask & 0x9C) || !item.lParam) return;
     LobGuarded("CVeltrixView::OnGetDispInfo", [&]() -> LRESULT {
-        QELLOBObj* obj = ObjectOfItem(item.hItem);
+        // The item's data names its object (the dictionary keeps it while the item lives).
+        const ObjID& id = reinterpret_cast<const HTREEITEM_DATA*>(item.lParam)->objID;
+        auto watched = m_objectWatches.find(id);
+        QELLOBObj* obj = watched != m_objectWatches.end() ? watched->second.obj.get() : ObjectOfItem(item.hItem);
         if (!obj) return 0;
         if (item.mask & TVIF_TEXT) {
             const QELString* label = m_labels.Find(obj->objID());

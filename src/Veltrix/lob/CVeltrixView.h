@@ -281,6 +281,20 @@ private:
     // instance or on its physical object's.
     void RegisterFields(QELLOBObj* obj, unsigned long key, bool own, bool add);
     void CountAlerts(PhysicalWatch& watch, int state, bool ownership);
+    // The watch a notice's key belongs to (a key of a watch that went
+    // belongs to none): the shown object's own, or the physical object's.
+    template <class Notice>
+    std::unordered_map<ObjID, ObjectWatch>::iterator OwnWatch(const Notice& n)
+    {
+        auto w = m_objectWatches.find(n.watched);
+        return w != m_objectWatches.end() && w->second.key == n.key ? w : m_objectWatches.end();
+    }
+    template <class Notice>
+    std::unordered_map<ObjID, PhysicalWatch>::iterator PhysicalWatchOf(const Notice& n)
+    {
+        auto p = m_physicalWatches.find(n.watched);
+        return p != m_physicalWatches.end() && p->second.key == n.key ? p : m_physicalWatches.end();
+    }
     LRESULT OnFieldUpdatedCallback(std::unique_ptr<LobFieldNotice> notice);
     LRESULT OnMaintenanceCallback(std::unique_ptr<LobMaintenanceNotice> notice);
     LRESULT OnLinkCallback(std::unique_ptr<LobLinkNotice> notice);
@@ -326,9 +340,6 @@ private:
     AttributeIds m_ids;
     std::unordered_map<ObjID, ObjectWatch> m_objectWatches;
     std::unordered_map<ObjID, PhysicalWatch> m_physicalWatches;
-    // Keys of the watches: the shown object or the physical object.
-    std::unordered_map<unsigned long, ObjID> m_objectKeys;
-    std::unordered_map<unsigned long, ObjID> m_physicalKeys;
     int m_childListRequests = 0;
     // The objects whose child lists were read ahead and not taken yet, with
     // the time they were read; the size of the last read-ahead and how many

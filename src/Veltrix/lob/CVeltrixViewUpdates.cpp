@@ -70,6 +70,7 @@ void PostNotice(unsigned long key, UINT message, std::unique_ptr<Notice> notice,
         return;
     }
     notice->key = key;
+    notice->watched = context.object;
     PostOwnedMessage(context.viewWnd, message, std::move(notice));
 }
 
@@ -139,7 +140,6 @@ void CVeltrixView::Watch(QELLOBObj* obj)
     obj->addCallback(QELAbstractObj::linkNotify, &CVeltrixView::LinkCallback, watch.key);
     // An entry's own attributes (what it stands for, whether that was deleted).
     if (physical != obj) RegisterFields(obj, watch.key, true, true);
-    m_objectKeys[watch.key] = id;
     m_objectWatches.emplace(id, std::move(watch));
 
     PhysicalWatch& p = m_physicalWatches[physicalID];
@@ -147,7 +147,6 @@ void CVeltrixView::Watch(QELLOBObj* obj)
     if (p.key) return;
     p.obj = Hold(physical);
     p.key = LOBTreeContexts::Add({self, self, physicalID, m_ids});
-    m_physicalKeys[p.key] = physicalID;
     physical->addCallback(QELAbstractObj::maintenanceNotify, &CVeltrixView::MaintenanceCallback, p.key);
     physical->addCallback(QELAbstractObj::linkNotify, &CVeltrixView::LinkCallback, p.key);
     physical->addCallback(QELClientTreeObj::postAttribLookup, &CVeltrixView::PostAttribLookupCallback, p.key);
@@ -166,7 +165,6 @@ void CVeltrixView::Unwatch(const ObjID& id)
     QELLOBAppLock lock;
     ObjectWatch watch = std::move(found->second);
     m_objectWatches.erase(found);
-    m_objectKeys.erase(watch.key);
     m_labels.Forget(id);
     LOBTreeContexts::Remove(watch.key);
     QELLOBObj* obj = watch.obj.get();
@@ -180,7 +178,6 @@ void CVeltrixView::Unwatch(const ObjID& id)
     std::erase(p.shown, id);
     if (!p.shown.empty()) return;
     LOBTreeContexts::Remove(p.key);
-    m_physicalKeys.erase(p.key);
     QELLOBObj* physical = p.obj.get();
     physical->removeCallback(QELAbstractObj::maintenanceNotify, &CVeltrixView::MaintenanceCallback, p.key);
     physical->removeCallback(QELAbstractObj::linkNotify, &CVeltrixView::LinkCallback, p.key);
@@ -303,19 +300,14 @@ LRESULT CVeltrixView::OnFieldUpdatedCallback(std::unique_ptr<LobFieldNotice> not
     try {
         const uint32_t id = notice->attrID;
         LobLog(0, __LINE__, [&] { return "CVeltrixView::OnFieldUpdatedCallback: QELID=" + std::to_string(id); });
-        if (auto own = m_objectKeys.find(notice->key); own != m_objectKeys.end()) {
+        if (auto watch = OwnWatch(*notice); watch != m_objectWatches.end()) {
             // An entry's own attribute: what it stands for may have changed.
-            auto watch = m_objectWatches.find(own->second);
-            if (watch != m_objectWatches.end()) {
-                RelabelObject(own->second);
-                CvtObjToImageIndex(watch->second.obj.get(), 1);
-            }
+            RelabelObject(notice->watched);
+            CvtObjToImageIndex(watch->second.obj.get(), 1);
             return 1;
         }
-        auto key = m_physicalKeys.find(notice->key);
-        if (key == m_physicalKeys.end()) return 0;  // no longer watched
-        auto pf = m_physicalWatches.find(key->second);
-        if (pf == m_physicalWatches.end()) return 0;
+        auto pf = PhysicalWatchOf(*notice);
+        if (pf == m_physicalWatches.end()) return 0;  // no longer watched
         PhysicalWatch& p = pf->second;
         const std::vector<ObjID> shown = p.shown;
         auto overlays = [&] {
@@ -460,8 +452,8 @@ LRESULT CVeltrixView::OnMaintenanceCallback(std::unique_ptr<LobMaintenanceNotice
     ++m_noticesApplied;
     const MaintenanceNotifyData& r = notice->record;
     try {
-        if (auto own = m_objectKeys.find(notice->key); own != m_objectKeys.end()) {
-            const ObjID id = own->second;
+        if (OwnWatch(*notice) != m_objectWatches.end()) {
+            const ObjID id = notice->watched;
             if (r.action == OBJA_DELETE && r.obj == id) {
                 LobLog(0, __LINE__, [] { return QELString("CVeltrixView::OnMaintenanceCallback: begin. OBJA_DELETE."); });
                 DeleteGUIItem(id);
@@ -473,14 +465,14 @@ LRESULT CVeltrixView::OnMaintenanceCallback(std::unique_ptr<LobMaintenanceNotice
             }
             return 1;
         }
-        auto key = m_physicalKeys.find(notice->key);
-        if (key == m_physicalKeys.end()) return 0;  // no longer watched
-        if (r.action == OBJA_RENAME && r.obj == key->second) {
-            RelabelPhysical(key->second);
+        if (PhysicalWatchOf(*notice) == m_physicalWatches.end()) return 0;  // no longer watched
+        const ObjID& physical = notice->watched;
+        if (r.action == OBJA_RENAME && r.obj == physical) {
+            RelabelPhysical(physical);
             LobLog(2, __LINE__, [] { return QELString("CVeltrixView::OnMaintenanceCallback: end. OBJA_RENAME."); });
         } else if (r.action == OBJA_CREATE) {
             LobLog(0, __LINE__, [] { return QELString("CVeltrixView::OnMaintenanceCallback: OBJA_CREATE begin."); });
-            InsertCreated(key->second, r.obj, true);
+            InsertCreated(physical, r.obj, true);
             LobLog(0, __LINE__, [] { return QELString("CVeltrixView::OnMaintenanceCallback: end. OBJA_CREATE"); });
         }
     } catch (...) {
@@ -497,17 +489,16 @@ LRESULT CVeltrixView::OnLinkCallback(std::unique_ptr<LobLinkNotice> notice)
     ++m_noticesApplied;
     try {
         const LobLinkNotice& n = *notice;
-        if (auto own = m_objectKeys.find(n.key); own != m_objectKeys.end()) {
+        if (auto w = OwnWatch(n); w != m_objectWatches.end()) {
             // What an entry stands for changed: its label and picture.
-            if (n.linkType == "LOBL" && n.src == own->second) {
-                RelabelObject(own->second);
-                if (auto w = m_objectWatches.find(own->second); w != m_objectWatches.end())
-                    CvtObjToImageIndex(w->second.obj.get(), 1);
+            if (n.linkType == "LOBL" && n.src == n.watched) {
+                RelabelObject(n.watched);
+                if (auto again = m_objectWatches.find(n.watched); again != m_objectWatches.end())
+                    CvtObjToImageIndex(again->second.obj.get(), 1);
             }
             return 1;
         }
-        auto key = m_physicalKeys.find(n.key);
-        if (key == m_physicalKeys.end() || !(n.flags & 2) || n.src != key->second) return 0;
+        if (PhysicalWatchOf(n) == m_physicalWatches.end() || !(n.flags & 2) || n.src != n.watched) return 0;
         if (n.op == LINK_CREATE) {
             InsertCreated(n.src, n.dst, false);
         } else if (n.op == LINK_DELETE) {

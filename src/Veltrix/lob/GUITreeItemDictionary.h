@@ -45,6 +45,17 @@ public:
     std::vector<HTREEITEM> items(const ObjID& id) const;
     // The first item of the ObjID, or null.
     HTREEITEM firstItem(const ObjID& id) const;
+    // The first item of the ObjID for which match answers true, or null;
+    // match must not change the dictionary.
+    template <class Match>
+    HTREEITEM findItem(const ObjID& id, Match&& match) const
+    {
+        auto found = m_objects.find(id);
+        if (found == m_objects.end()) return nullptr;
+        for (HTREEITEM item : found->second)
+            if (match(item)) return item;
+        return nullptr;
+    }
     bool contains(const ObjID& id) const { return m_objects.count(id) != 0; }
     size_t itemCount(const ObjID& id) const;
     // The ObjID of the item; the null ObjID when the item is not here.
