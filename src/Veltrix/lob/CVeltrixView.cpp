@@ -205,6 +205,7 @@ void CVeltrixView::OnInitialUpdate()
     ModifyStyle(0, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS);
     CTreeCtrl& tree = GetTreeCtrl();
     m_ids = ResolveAttributeIds();
+    m_sharedIds.reset();  // the keys made from here on carry these
     CreateImages();
     tree.SetImageList(&m_images, TVSIL_NORMAL);
     CreateStateImages();

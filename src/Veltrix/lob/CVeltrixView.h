@@ -22,7 +22,8 @@
 // Live updates. The view watches each object it shows (its maintenance,
 // link and attribute-lookup callbacks) and each physical object that an
 // item stands for (its attributes: alert state, ownership note, pictures;
-// creations below it; renames). Registration words are keys of the
+// creations below it; renames); a physical object shown itself is watched
+// once, under one key for both. Registration words are keys of the
 // process's LOBTreeContexts, never pointers: a callback whose key is gone
 // posts nothing. The callbacks copy what they need and post it to the view;
 // the handlers change the tree on the GUI thread. An object's watches, its
@@ -274,6 +275,8 @@ private:
     void InvalidateItemsOf(const ObjID& id);
 
     // ---- live updates (CVeltrixViewUpdates.cpp)
+    // The attribute ids as the keys of the view's watches carry them.
+    std::shared_ptr<const AttributeIds> SharedIds();
     void Watch(QELLOBObj* obj);
     void Unwatch(const ObjID& id);
     void UnwatchAll();
@@ -338,6 +341,7 @@ private:
     int m_yellowOwnership = 1;
     AlertSettings m_alerts;
     AttributeIds m_ids;
+    std::shared_ptr<const AttributeIds> m_sharedIds;
     std::unordered_map<ObjID, ObjectWatch> m_objectWatches;
     std::unordered_map<ObjID, PhysicalWatch> m_physicalWatches;
     int m_childListRequests = 0;

@@ -123,6 +123,12 @@ void CVeltrixView::CountAlerts(PhysicalWatch& watch, int state, bool ownership)
     watch.ownership = ownership;
 }
 
+std::shared_ptr<const CVeltrixView::AttributeIds> CVeltrixView::SharedIds()
+{
+    if (!m_sharedIds) m_sharedIds = std::make_shared<const AttributeIds>(m_ids);
+    return m_sharedIds;
+}
+
 void CVeltrixView::Watch(QELLOBObj* obj)
 {
     const ObjID id = obj->objID();
@@ -135,26 +141,32 @@ void CVeltrixView::Watch(QELLOBObj* obj)
     ObjectWatch watch;
     watch.obj = Hold(obj);
     watch.physical = physicalID;
-    watch.key = LOBTreeContexts::Add({self, self, id, m_ids});
-    obj->addCallback(QELAbstractObj::maintenanceNotify, &CVeltrixView::MaintenanceCallback, watch.key);
-    obj->addCallback(QELAbstractObj::linkNotify, &CVeltrixView::LinkCallback, watch.key);
-    // An entry's own attributes (what it stands for, whether that was deleted).
-    if (physical != obj) RegisterFields(obj, watch.key, true, true);
-    m_objectWatches.emplace(id, std::move(watch));
+    if (physical != obj) {
+        watch.key = LOBTreeContexts::Add({self, self, id, SharedIds()});
+        obj->addCallback(QELAbstractObj::maintenanceNotify, &CVeltrixView::MaintenanceCallback, watch.key);
+        obj->addCallback(QELAbstractObj::linkNotify, &CVeltrixView::LinkCallback, watch.key);
+        // An entry's own attributes (what it stands for, whether that was deleted).
+        RegisterFields(obj, watch.key, true, true);
+    }
 
     PhysicalWatch& p = m_physicalWatches[physicalID];
     p.shown.push_back(id);
-    if (p.key) return;
-    p.obj = Hold(physical);
-    p.key = LOBTreeContexts::Add({self, self, physicalID, m_ids});
-    physical->addCallback(QELAbstractObj::maintenanceNotify, &CVeltrixView::MaintenanceCallback, p.key);
-    physical->addCallback(QELAbstractObj::linkNotify, &CVeltrixView::LinkCallback, p.key);
-    physical->addCallback(QELClientTreeObj::postAttribLookup, &CVeltrixView::PostAttribLookupCallback, p.key);
-    RegisterFields(physical, p.key, false, true);
-    int state = 1;
-    if (m_ids.alertState != QELMetaDatabase::kNoID)
-        if (const QELVField* f = physical->findAttribute(m_ids.alertState)) state = AlertStateOfText(f->asString());
-    CountAlerts(p, state, HasOwnershipNote(physical) != 0);
+    if (!p.key) {
+        p.obj = Hold(physical);
+        p.key = LOBTreeContexts::Add({self, self, physicalID, SharedIds()});
+        physical->addCallback(QELAbstractObj::maintenanceNotify, &CVeltrixView::MaintenanceCallback, p.key);
+        physical->addCallback(QELAbstractObj::linkNotify, &CVeltrixView::LinkCallback, p.key);
+        physical->addCallback(QELClientTreeObj::postAttribLookup, &CVeltrixView::PostAttribLookupCallback, p.key);
+        RegisterFields(physical, p.key, false, true);
+        int state = 1;
+        if (m_ids.alertState != QELMetaDatabase::kNoID)
+            if (const QELVField* f = physical->findAttribute(m_ids.alertState)) state = AlertStateOfText(f->asString());
+        CountAlerts(p, state, HasOwnershipNote(physical) != 0);
+    }
+    // A physical object shown itself is watched once: its own watch has the
+    // key (and the callbacks) of its physical watch.
+    if (physical == obj) watch.key = p.key;
+    m_objectWatches.emplace(id, std::move(watch));
     LobLog(1, __LINE__, [] { return QELString("CVeltrixView::SetObjNotifyData: return."); });
 }
 
@@ -166,11 +178,13 @@ void CVeltrixView::Unwatch(const ObjID& id)
     ObjectWatch watch = std::move(found->second);
     m_objectWatches.erase(found);
     m_labels.Forget(id);
-    LOBTreeContexts::Remove(watch.key);
-    QELLOBObj* obj = watch.obj.get();
-    obj->removeCallback(QELAbstractObj::maintenanceNotify, &CVeltrixView::MaintenanceCallback, watch.key);
-    obj->removeCallback(QELAbstractObj::linkNotify, &CVeltrixView::LinkCallback, watch.key);
-    if (watch.physical != id) RegisterFields(obj, watch.key, true, false);
+    if (watch.physical != id) {
+        LOBTreeContexts::Remove(watch.key);
+        QELLOBObj* obj = watch.obj.get();
+        obj->removeCallback(QELAbstractObj::maintenanceNotify, &CVeltrixView::MaintenanceCallback, watch.key);
+        obj->removeCallback(QELAbstractObj::linkNotify, &CVeltrixView::LinkCallback, watch.key);
+        RegisterFields(obj, watch.key, true, false);
+    }
 
     auto pf = m_physicalWatches.find(watch.physical);
     if (pf == m_physicalWatches.end()) return;
@@ -286,7 +300,7 @@ void CVeltrixView::PostAttribLookupCallback(unsigned long key, void* data, QELCa
 {
     auto* field = static_cast<QELVField*>(data);
     OPAQUE_HGUINOTIFYDATA context;
-    if (field && LOBTreeContexts::Find(key, context) && Watched(context.ids, field->id()))
+    if (field && LOBTreeContexts::Find(key, context) && context.ids && Watched(*context.ids, field->id()))
         field->addCallback(QELVariant::updateCallback, &CVeltrixView::FieldUpdatedCallback, key);
 }
 
@@ -300,7 +314,7 @@ LRESULT CVeltrixView::OnFieldUpdatedCallback(std::unique_ptr<LobFieldNotice> not
     try {
         const uint32_t id = notice->attrID;
         LobLog(0, __LINE__, [&] { return "CVeltrixView::OnFieldUpdatedCallback: QELID=" + std::to_string(id); });
-        if (auto watch = OwnWatch(*notice); watch != m_objectWatches.end()) {
+        if (auto watch = OwnWatch(*notice); watch != m_objectWatches.end() && watch->second.physical != notice->watched) {
             // An entry's own attribute: what it stands for may have changed.
             RelabelObject(notice->watched);
             CvtObjToImageIndex(watch->second.obj.get(), 1);
@@ -452,18 +466,20 @@ LRESULT CVeltrixView::OnMaintenanceCallback(std::unique_ptr<LobMaintenanceNotice
     ++m_noticesApplied;
     const MaintenanceNotifyData& r = notice->record;
     try {
-        if (OwnWatch(*notice) != m_objectWatches.end()) {
+        if (auto w = OwnWatch(*notice); w != m_objectWatches.end()) {
             const ObjID id = notice->watched;
             if (r.action == OBJA_DELETE && r.obj == id) {
                 LobLog(0, __LINE__, [] { return QELString("CVeltrixView::OnMaintenanceCallback: begin. OBJA_DELETE."); });
                 DeleteGUIItem(id);
                 LobLog(0, __LINE__, [] { return QELString("CVeltrixView::OnMaintenanceCallback: end. OBJA_DELETE."); });
-            } else if (r.action == OBJA_RENAME && r.obj == id) {
-                // An entry renamed (a physical object's renames come to its own watch).
-                auto w = m_objectWatches.find(id);
-                if (w != m_objectWatches.end() && w->second.physical != id) RelabelObject(id);
+                return 1;
             }
-            return 1;
+            if (w->second.physical != id) {
+                // An entry renamed (a physical object's renames come to its physical watch).
+                if (r.action == OBJA_RENAME && r.obj == id) RelabelObject(id);
+                return 1;
+            }
+            // A physical object shown itself: the rest is its physical watch's.
         }
         if (PhysicalWatchOf(*notice) == m_physicalWatches.end()) return 0;  // no longer watched
         const ObjID& physical = notice->watched;
@@ -490,13 +506,15 @@ LRESULT CVeltrixView::OnLinkCallback(std::unique_ptr<LobLinkNotice> notice)
     try {
         const LobLinkNotice& n = *notice;
         if (auto w = OwnWatch(n); w != m_objectWatches.end()) {
+            const bool entry = w->second.physical != n.watched;
             // What an entry stands for changed: its label and picture.
             if (n.linkType == "LOBL" && n.src == n.watched) {
                 RelabelObject(n.watched);
                 if (auto again = m_objectWatches.find(n.watched); again != m_objectWatches.end())
                     CvtObjToImageIndex(again->second.obj.get(), 1);
             }
-            return 1;
+            // A physical object shown itself: its child links are its physical watch's.
+            if (entry) return 1;
         }
         if (PhysicalWatchOf(n) == m_physicalWatches.end() || !(n.flags & 2) || n.src != n.watched) return 0;
         if (n.op == LINK_CREATE) {

@@ -4,11 +4,13 @@
 // A handle is the slot and the slot's generation, which changes whenever
 // the slot is freed, so that the handle of a removed item never reaches
 // another item or freed memory. Fields that are callbacks are asked of the
-// owner (the DispInfo function) whenever they are read, and not kept.
+// owner (the DispInfo function) whenever they are read, and not kept; the
+// texts that are not callbacks are kept apart from the items, by slot.
 #include <QAbstractItemModel>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "CTreeCtrl.h"
@@ -29,7 +31,6 @@ public:
         bool live = false;
         bool textCallback = false;
         LPARAM data = 0;
-        QString text;
         std::vector<uint32_t> childSlots;
     };
 
@@ -60,6 +61,9 @@ public:
     void Clear();
     // The item's look changed: repaint it.
     void Changed(uint32_t slot);
+    // Sets the item's text: LPSTR_TEXTCALLBACK makes it a callback, null
+    // makes it empty.
+    void SetText(uint32_t slot, const char* text);
 
     // ---- fields, callbacks resolved
     QString Text(uint32_t slot) const;
@@ -83,6 +87,7 @@ private:
     void Renumber(Item& parent, size_t from);
 
     std::vector<Item> m_items;
+    std::unordered_map<uint32_t, QString> m_texts;  // the items' own texts
     std::vector<uint32_t> m_free;
     size_t m_count = 0;
     uint32_t m_nextGeneration = 1;
