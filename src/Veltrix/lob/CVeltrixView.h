@@ -234,14 +234,19 @@ protected:
     void OnDestroy() override;
 
 private:
+    // A reference the view holds on a model object (a pointer's size).
+    struct ReleaseObj {
+        void operator()(QELLOBObj* obj) const;
+    };
+    using HeldObj = std::unique_ptr<QELLOBObj, ReleaseObj>;
     // What the view watches of one shown object, and of one physical object.
     struct ObjectWatch {
-        RPQELLOBObj obj;
+        HeldObj obj;
         ObjID physical;
         unsigned long key = 0;
     };
     struct PhysicalWatch {
-        RPQELLOBObj obj;
+        HeldObj obj;
         unsigned long key = 0;
         std::vector<ObjID> shown;  // the shown objects that stand for it
         int alertState = 1;        // as counted in the application's counters

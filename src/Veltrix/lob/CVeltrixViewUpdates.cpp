@@ -36,11 +36,6 @@ const StringTable::Entries s_strings{
 
 QELLOBApp* Model() { return dynamic_cast<QELLOBApp*>(g_theQELAbstractApp); }
 
-RPQELLOBObj Hold(QELLOBObj* obj)
-{
-    if (obj) obj->AddRef();
-    return RPQELLOBObj(obj);
-}
 
 // Overlay numbers of the normal image list by the overlay picture.
 int OverlayOfBitmap(unsigned int bitmap)
@@ -86,6 +81,8 @@ int CVeltrixView::AlertStateOfText(const QELString& text)
 }
 
 // ------------------------------------------------------------ watches
+
+void CVeltrixView::ReleaseObj::operator()(QELLOBObj* obj) const { obj->Release(); }
 
 bool CVeltrixView::Watched(const AttributeIds& ids, uint32_t id)
 {
@@ -139,7 +136,8 @@ void CVeltrixView::Watch(QELLOBObj* obj)
     const ObjID physicalID = physical->objID();
     const HWND self = GetSafeHwnd();
     ObjectWatch watch;
-    watch.obj = Hold(obj);
+    obj->AddRef();
+    watch.obj.reset(obj);
     watch.physical = physicalID;
     if (physical != obj) {
         watch.key = LOBTreeContexts::Add({self, self, id, SharedIds()});
@@ -152,7 +150,8 @@ void CVeltrixView::Watch(QELLOBObj* obj)
     PhysicalWatch& p = m_physicalWatches[physicalID];
     p.shown.push_back(id);
     if (!p.key) {
-        p.obj = Hold(physical);
+        physical->AddRef();
+        p.obj.reset(physical);
         p.key = LOBTreeContexts::Add({self, self, physicalID, SharedIds()});
         physical->addCallback(QELAbstractObj::maintenanceNotify, &CVeltrixView::MaintenanceCallback, p.key);
         physical->addCallback(QELAbstractObj::linkNotify, &CVeltrixView::LinkCallback, p.key);
