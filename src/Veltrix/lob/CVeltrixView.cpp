@@ -278,11 +278,15 @@ const TreeImageIndexes* CVeltrixView::CvtObjToImageIndex(QELLOBObj* obj, int ref
 const QELString& CVeltrixView::UpdateDisplayName(QELLOBObj* obj)
 {
     QELLOBAppLock lock;
+    // A watched object's label is kept with its watch, any other's apart.
+    if (auto w = m_objectWatches.find(obj->objID()); w != m_objectWatches.end())
+        return w->second.label = TreeItemLabels::Make(*obj, GetShowTypeNames());
     return m_labels.Update(*obj, GetShowTypeNames());
 }
 
 QELString CVeltrixView::LabelOf(const ObjID& id) const
 {
+    if (auto w = m_objectWatches.find(id); w != m_objectWatches.end()) return w->second.label;
     const QELString* label = m_labels.Find(id);
     return label ? *label : QELString();
 }
@@ -303,8 +307,7 @@ HTREEITEM CVeltrixView::InsertItem(QELLOBObj* obj, HTREEITEM parent)
         LobLog(2, __LINE__, [] { return QELString("CVeltrixView::InsertItem: ERROR CvtObjToImageIndex() return=0"); });
         return nullptr;
     }
-    if (!m_labels.Find(id)) UpdateDisplayName(obj);
-    // Watched first: the item is made with its overlay.
+    // Watched first (the watch keeps the object's label): the item is made with its overlay.
     UINT overlay = 0;
     LobGuarded("CVeltrixView::SetObjNotifyData", [&]() -> LRESULT {
         Watch(obj);
@@ -463,7 +466,8 @@ void CVeltrixView::OnGetDispInfo(NMHDR* hdr)
         QELLOBObj* obj = watched != m_objectWatches.end() ? watched->second.obj.get() : ObjectOfItem(item.hItem);
         if (!obj) return 0;
         if (item.mask & TVIF_TEXT) {
-            const QELString* label = m_labels.Find(obj->objID());
+            const QELString* label =
+                watched != m_objectWatches.end() ? &watched->second.label : m_labels.Find(obj->objID());
             item.pszText = (label ? *label : UpdateDisplayName(obj)).c_str();
         }
         if (item.mask & TVIF_CHILDREN) {
@@ -553,7 +557,7 @@ void CVeltrixView::ShowTypeNames(bool show)
 void CVeltrixView::RelabelAll()
 {
     QELLOBAppLock lock;
-    for (auto& [id, watch] : m_objectWatches) m_labels.Update(*watch.obj, GetShowTypeNames());
+    for (auto& [id, watch] : m_objectWatches) watch.label = TreeItemLabels::Make(*watch.obj, GetShowTypeNames());
     if (QWidget* w = GetWidget()) w->update();
     if (QTreeView* tree = GetTreeCtrl().GetTree()) tree->viewport()->update();
 }

@@ -244,6 +244,7 @@ private:
         HeldObj obj;
         ObjID physical;
         unsigned long key = 0;
+        QELString label;  // the view's own
     };
     struct PhysicalWatch {
         HeldObj obj;
@@ -338,7 +339,7 @@ private:
     CImageList m_stateImages;
     TreeImageIndexes m_fixed[8];  // two state pictures, six object pictures
     ObjectImageRecords m_pictures;
-    TreeItemLabels m_labels;
+    TreeItemLabels m_labels;  // of objects asked for without a watch (a watch keeps its own)
     std::deque<QELString> m_expanded;
     std::deque<QELString> m_restoreQueue;
     QELString m_restoreSelection;

@@ -139,6 +139,7 @@ void CVeltrixView::Watch(QELLOBObj* obj)
     obj->AddRef();
     watch.obj.reset(obj);
     watch.physical = physicalID;
+    watch.label = TreeItemLabels::Make(*obj, GetShowTypeNames());
     if (physical != obj) {
         watch.key = LOBTreeContexts::Add({self, self, id, SharedIds()});
         obj->addCallback(QELAbstractObj::maintenanceNotify, &CVeltrixView::MaintenanceCallback, watch.key);

@@ -328,8 +328,12 @@ TEST_F(LobTreeViewTest, APhysicalObjectShownItselfIsWatchedOnceAndWhileAnyItemSt
         EXPECT_EQ(registrations(), step.registrations);
         Rename(sysa, step.name);
         uitest::ProcessEvents();
-        if (step.entryText) EXPECT_EQ(Text(v, entryItem), step.entryText);
-        if (v->GetTreeCtrl().IsItem(host)) EXPECT_EQ(Text(v, host), QELString("MVS System: ") + step.name);
+        if (step.entryText) {
+            EXPECT_EQ(Text(v, entryItem), step.entryText);
+        }
+        if (v->GetTreeCtrl().IsItem(host)) {
+            EXPECT_EQ(Text(v, host), QELString("MVS System: ") + step.name);
+        }
     }
     // With its last item its watch and every registration go.
     v->DeleteGUIItem(host);
