@@ -101,7 +101,7 @@ uint32_t TreeItemModel::Insert(uint32_t parent, HTREEITEM after, const TVITEM& f
     }
     const QModelIndex parentIndex = IndexOf(parent);
     beginInsertRows(parentIndex, static_cast<int>(position), static_cast<int>(position));
-    const uint32_t slot = Allocate();  // may move the items: no references across it
+    const uint32_t slot = Allocate();
     Item& item = m_items[slot];
     item.parent = parent;
     if (fields.mask & TVIF_TEXT) SetText(slot, fields.pszText);

@@ -1,6 +1,6 @@
 #pragma once
 // The item store of a tree control (CTreeCtrl) as a Qt item model of one
-// column. Items live in slots of one vector; slot 0 is the invisible root.
+// column. Items live in numbered slots; slot 0 is the invisible root.
 // A handle is the slot and the slot's generation, which changes whenever
 // the slot is freed, so that the handle of a removed item never reaches
 // another item or freed memory. Fields that are callbacks are asked of the
@@ -9,6 +9,7 @@
 #include <QAbstractItemModel>
 #include <QString>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -86,7 +87,8 @@ private:
     void Free(uint32_t slot);
     void Renumber(Item& parent, size_t from);
 
-    std::vector<Item> m_items;
+    // In blocks: growing never moves the items nor leaves half of a copy spare.
+    std::deque<Item> m_items;
     std::unordered_map<uint32_t, QString> m_texts;  // the items' own texts
     std::vector<uint32_t> m_free;
     size_t m_count = 0;
