@@ -34,6 +34,7 @@
 // Source files: CVeltrixView.cpp (items, pictures, expansion, mouse),
 // CVeltrixViewUpdates.cpp (live updates), CVeltrixViewWorkspace.cpp
 // (workspace streams, removal of items, going to objects).
+#include <QVarLengthArray>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -249,7 +250,7 @@ private:
     struct PhysicalWatch {
         HeldObj obj;
         unsigned long key = 0;
-        std::vector<ObjID> shown;  // the shown objects that stand for it
+        QVarLengthArray<ObjID, 1> shown;  // the shown objects that stand for it (mostly itself)
         int alertState = 1;        // as counted in the application's counters
         bool ownership = false;
     };

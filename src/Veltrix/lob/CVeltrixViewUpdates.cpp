@@ -189,7 +189,7 @@ void CVeltrixView::Unwatch(const ObjID& id)
     auto pf = m_physicalWatches.find(watch.physical);
     if (pf == m_physicalWatches.end()) return;
     PhysicalWatch& p = pf->second;
-    std::erase(p.shown, id);
+    p.shown.removeAll(id);
     if (!p.shown.empty()) return;
     LOBTreeContexts::Remove(p.key);
     QELLOBObj* physical = p.obj.get();
@@ -323,7 +323,7 @@ LRESULT CVeltrixView::OnFieldUpdatedCallback(std::unique_ptr<LobFieldNotice> not
         auto pf = PhysicalWatchOf(*notice);
         if (pf == m_physicalWatches.end()) return 0;  // no longer watched
         PhysicalWatch& p = pf->second;
-        const std::vector<ObjID> shown = p.shown;
+        const std::vector<ObjID> shown(p.shown.begin(), p.shown.end());
         auto overlays = [&] {
             for (const ObjID& s : shown)
                 if (auto w = m_objectWatches.find(s); w != m_objectWatches.end()) SetOverlayMask(w->second.obj.get());
