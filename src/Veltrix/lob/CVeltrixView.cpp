@@ -545,7 +545,7 @@ void CVeltrixView::OnDeleteItem(NMHDR* hdr)
 
 void CVeltrixView::InvalidateItemsOf(const ObjID& id)
 {
-    for (HTREEITEM item : m_treeItemDict.items(id)) GetTreeCtrl().InvalidateItem(item);
+    m_treeItemDict.forEachItem(id, [this](HTREEITEM item) { GetTreeCtrl().InvalidateItem(item); });
 }
 
 void CVeltrixView::ShowTypeNames(bool show)

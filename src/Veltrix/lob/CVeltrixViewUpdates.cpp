@@ -251,7 +251,8 @@ BOOL CVeltrixView::SetOverlayMask(QELLOBObj* obj)
     if (!obj) return FALSE;
     LobLog(0, __LINE__, [&] { return "CVeltrixView::SetOverlayMask: begin. " + obj->objID().asString(); });
     const UINT overlay = INDEXTOOVERLAYMASK(static_cast<UINT>(ComputeOverlay(obj)));
-    for (HTREEITEM item : m_treeItemDict.items(obj->objID())) GetTreeCtrl().SetItemState(item, overlay, TVIS_OVERLAYMASK);
+    m_treeItemDict.forEachItem(obj->objID(),
+                               [&](HTREEITEM item) { GetTreeCtrl().SetItemState(item, overlay, TVIS_OVERLAYMASK); });
     LobLog(0, __LINE__, [] { return QELString("CVeltrixView::SetOverlayMask: return TRUE"); });
     return TRUE;
 }
@@ -399,7 +400,7 @@ std::vector<HTREEITEM> CVeltrixView::ItemsListingChildrenOf(const ObjID& parent)
         // for another entry.
         const ObjType* type = pf->second.obj->instance() ? pf->second.obj->instance()->objType() : nullptr;
         if (s != parent && lob && type == lob) continue;
-        for (HTREEITEM item : m_treeItemDict.items(s)) items.push_back(item);
+        m_treeItemDict.forEachItem(s, [&](HTREEITEM item) { items.push_back(item); });
     }
     return items;
 }
@@ -440,7 +441,7 @@ void CVeltrixView::RelabelObject(const ObjID& id)
     auto w = m_objectWatches.find(id);
     if (w == m_objectWatches.end()) return;
     UpdateDisplayName(w->second.obj.get());
-    for (HTREEITEM item : m_treeItemDict.items(id)) GetTreeCtrl().SetItemText(item, LPSTR_TEXTCALLBACK);
+    m_treeItemDict.forEachItem(id, [this](HTREEITEM item) { GetTreeCtrl().SetItemText(item, LPSTR_TEXTCALLBACK); });
     CVeltrixDoc* doc = GetDocument();
     if (doc && doc->GetRootObjID() == id) doc->SetTitle(CVeltrixDoc::TitleOf(w->second.obj.get()));
 }
