@@ -36,7 +36,6 @@ const StringTable::Entries s_strings{
 
 QELLOBApp* Model() { return dynamic_cast<QELLOBApp*>(g_theQELAbstractApp); }
 
-
 // Overlay numbers of the normal image list by the overlay picture.
 int OverlayOfBitmap(unsigned int bitmap)
 {
