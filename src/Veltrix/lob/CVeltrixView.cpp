@@ -205,6 +205,7 @@ void CVeltrixView::OnInitialUpdate()
     ModifyStyle(0, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS);
     CTreeCtrl& tree = GetTreeCtrl();
     m_ids = ResolveAttributeIds();
+    m_sharedIds.reset();  // the keys made from here on carry these
     CreateImages();
     tree.SetImageList(&m_images, TVSIL_NORMAL);
     CreateStateImages();
@@ -277,11 +278,15 @@ const TreeImageIndexes* CVeltrixView::CvtObjToImageIndex(QELLOBObj* obj, int ref
 const QELString& CVeltrixView::UpdateDisplayName(QELLOBObj* obj)
 {
     QELLOBAppLock lock;
+    // A watched object's label is kept with its watch, any other's apart.
+    if (auto w = m_objectWatches.find(obj->objID()); w != m_objectWatches.end())
+        return w->second.label = TreeItemLabels::Make(*obj, GetShowTypeNames());
     return m_labels.Update(*obj, GetShowTypeNames());
 }
 
 QELString CVeltrixView::LabelOf(const ObjID& id) const
 {
+    if (auto w = m_objectWatches.find(id); w != m_objectWatches.end()) return w->second.label;
     const QELString* label = m_labels.Find(id);
     return label ? *label : QELString();
 }
@@ -295,14 +300,20 @@ HTREEITEM CVeltrixView::InsertItem(QELLOBObj* obj, HTREEITEM parent)
         return "CVeltrixView::InsertItem: begin." + id.asString() + ", " + obj->name() + ", " + ItemText(parent);
     });
     // An object stands at most once under one parent.
-    for (HTREEITEM item : m_treeItemDict.items(id))
-        if (tree.GetParentItem(item) == parent) return item;
+    if (HTREEITEM item = m_treeItemDict.findItem(id, [&](HTREEITEM x) { return tree.GetParentItem(x) == parent; }))
+        return item;
     QELLOBAppLock lock;
     if (!CvtObjToImageIndex(obj, 0)) {
         LobLog(2, __LINE__, [] { return QELString("CVeltrixView::InsertItem: ERROR CvtObjToImageIndex() return=0"); });
         return nullptr;
     }
-    if (!m_labels.Find(id)) UpdateDisplayName(obj);
+    // Watched first (the watch keeps the object's label): the item is made with its overlay.
+    UINT overlay = 0;
+    LobGuarded("CVeltrixView::SetObjNotifyData", [&]() -> LRESULT {
+        Watch(obj);
+        overlay = INDEXTOOVERLAYMASK(static_cast<UINT>(ComputeOverlay(obj)));
+        return 0;
+    });
     TVINSERTSTRUCT insert;
     insert.hParent = parent;
     insert.hInsertAfter = TVI_LAST;
@@ -310,20 +321,19 @@ HTREEITEM CVeltrixView::InsertItem(QELLOBObj* obj, HTREEITEM parent)
     insert.item.pszText = LPSTR_TEXTCALLBACK;
     insert.item.iImage = insert.item.iSelectedImage = I_IMAGECALLBACK;
     insert.item.cChildren = I_CHILDRENCALLBACK;
-    insert.item.state = 0;
-    insert.item.stateMask = TVIS_STATEIMAGEMASK;
+    insert.item.state = overlay;
+    insert.item.stateMask = TVIS_STATEIMAGEMASK | TVIS_OVERLAYMASK;
     // The dictionary holds the item's data from here on and releases it
     // with the item, or with the view.
     auto data = std::make_unique<HTREEITEM_DATA>(id);
     insert.item.lParam = reinterpret_cast<LPARAM>(data.get());
     HTREEITEM item = tree.InsertItem(insert);
-    if (!item) return nullptr;
+    if (!item) {
+        // An object without items is not watched.
+        if (!m_treeItemDict.contains(id)) Unwatch(id);
+        return nullptr;
+    }
     m_treeItemDict.insert(id, item, data.release());
-    LobGuarded("CVeltrixView::SetObjNotifyData", [&]() -> LRESULT {
-        Watch(obj);
-        tree.SetItemState(item, INDEXTOOVERLAYMASK(static_cast<UINT>(ComputeOverlay(obj))), TVIS_OVERLAYMASK);
-        return 0;
-    });
     LobLog(1, __LINE__, [&] { return "CVeltrixView::InsertItem: return=" + ItemText(item); });
     return item;
 }
@@ -450,10 +460,14 @@ void CVeltrixView::OnGetDispInfo(NMHDR* hdr)
     TVITEM& item = info->item;
     if (item.mask > 255 || (item.mask & 0x9C) || !item.lParam) return;
     LobGuarded("CVeltrixView::OnGetDispInfo", [&]() -> LRESULT {
-        QELLOBObj* obj = ObjectOfItem(item.hItem);
+        // The item's data names its object (the dictionary keeps it while the item lives).
+        const ObjID& id = reinterpret_cast<const HTREEITEM_DATA*>(item.lParam)->objID;
+        auto watched = m_objectWatches.find(id);
+        QELLOBObj* obj = watched != m_objectWatches.end() ? watched->second.obj.get() : ObjectOfItem(item.hItem);
         if (!obj) return 0;
         if (item.mask & TVIF_TEXT) {
-            const QELString* label = m_labels.Find(obj->objID());
+            const QELString* label =
+                watched != m_objectWatches.end() ? &watched->second.label : m_labels.Find(obj->objID());
             item.pszText = (label ? *label : UpdateDisplayName(obj)).c_str();
         }
         if (item.mask & TVIF_CHILDREN) {
@@ -531,7 +545,7 @@ void CVeltrixView::OnDeleteItem(NMHDR* hdr)
 
 void CVeltrixView::InvalidateItemsOf(const ObjID& id)
 {
-    for (HTREEITEM item : m_treeItemDict.items(id)) GetTreeCtrl().InvalidateItem(item);
+    m_treeItemDict.forEachItem(id, [this](HTREEITEM item) { GetTreeCtrl().InvalidateItem(item); });
 }
 
 void CVeltrixView::ShowTypeNames(bool show)
@@ -543,7 +557,7 @@ void CVeltrixView::ShowTypeNames(bool show)
 void CVeltrixView::RelabelAll()
 {
     QELLOBAppLock lock;
-    for (auto& [id, watch] : m_objectWatches) m_labels.Update(*watch.obj, GetShowTypeNames());
+    for (auto& [id, watch] : m_objectWatches) watch.label = TreeItemLabels::Make(*watch.obj, GetShowTypeNames());
     if (QWidget* w = GetWidget()) w->update();
     if (QTreeView* tree = GetTreeCtrl().GetTree()) tree->viewport()->update();
 }

@@ -22,7 +22,8 @@
 // Live updates. The view watches each object it shows (its maintenance,
 // link and attribute-lookup callbacks) and each physical object that an
 // item stands for (its attributes: alert state, ownership note, pictures;
-// creations below it; renames). Registration words are keys of the
+// creations below it; renames); a physical object shown itself is watched
+// once, under one key for both. Registration words are keys of the
 // process's LOBTreeContexts, never pointers: a callback whose key is gone
 // posts nothing. The callbacks copy what they need and post it to the view;
 // the handlers change the tree on the GUI thread. An object's watches, its
@@ -33,6 +34,7 @@
 // Source files: CVeltrixView.cpp (items, pictures, expansion, mouse),
 // CVeltrixViewUpdates.cpp (live updates), CVeltrixViewWorkspace.cpp
 // (workspace streams, removal of items, going to objects).
+#include <QVarLengthArray>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -233,16 +235,22 @@ protected:
     void OnDestroy() override;
 
 private:
+    // A reference the view holds on a model object (a pointer's size).
+    struct ReleaseObj {
+        void operator()(QELLOBObj* obj) const;
+    };
+    using HeldObj = std::unique_ptr<QELLOBObj, ReleaseObj>;
     // What the view watches of one shown object, and of one physical object.
     struct ObjectWatch {
-        RPQELLOBObj obj;
+        HeldObj obj;
         ObjID physical;
         unsigned long key = 0;
+        QELString label;  // the view's own
     };
     struct PhysicalWatch {
-        RPQELLOBObj obj;
+        HeldObj obj;
         unsigned long key = 0;
-        std::vector<ObjID> shown;  // the shown objects that stand for it
+        QVarLengthArray<ObjID, 1> shown;  // the shown objects that stand for it (mostly itself)
         int alertState = 1;        // as counted in the application's counters
         bool ownership = false;
     };
@@ -274,6 +282,8 @@ private:
     void InvalidateItemsOf(const ObjID& id);
 
     // ---- live updates (CVeltrixViewUpdates.cpp)
+    // The attribute ids as the keys of the view's watches carry them.
+    std::shared_ptr<const AttributeIds> SharedIds();
     void Watch(QELLOBObj* obj);
     void Unwatch(const ObjID& id);
     void UnwatchAll();
@@ -281,6 +291,20 @@ private:
     // instance or on its physical object's.
     void RegisterFields(QELLOBObj* obj, unsigned long key, bool own, bool add);
     void CountAlerts(PhysicalWatch& watch, int state, bool ownership);
+    // The watch a notice's key belongs to (a key of a watch that went
+    // belongs to none): the shown object's own, or the physical object's.
+    template <class Notice>
+    std::unordered_map<ObjID, ObjectWatch>::iterator OwnWatch(const Notice& n)
+    {
+        auto w = m_objectWatches.find(n.watched);
+        return w != m_objectWatches.end() && w->second.key == n.key ? w : m_objectWatches.end();
+    }
+    template <class Notice>
+    std::unordered_map<ObjID, PhysicalWatch>::iterator PhysicalWatchOf(const Notice& n)
+    {
+        auto p = m_physicalWatches.find(n.watched);
+        return p != m_physicalWatches.end() && p->second.key == n.key ? p : m_physicalWatches.end();
+    }
     LRESULT OnFieldUpdatedCallback(std::unique_ptr<LobFieldNotice> notice);
     LRESULT OnMaintenanceCallback(std::unique_ptr<LobMaintenanceNotice> notice);
     LRESULT OnLinkCallback(std::unique_ptr<LobLinkNotice> notice);
@@ -316,7 +340,7 @@ private:
     CImageList m_stateImages;
     TreeImageIndexes m_fixed[8];  // two state pictures, six object pictures
     ObjectImageRecords m_pictures;
-    TreeItemLabels m_labels;
+    TreeItemLabels m_labels;  // of objects asked for without a watch (a watch keeps its own)
     std::deque<QELString> m_expanded;
     std::deque<QELString> m_restoreQueue;
     QELString m_restoreSelection;
@@ -324,11 +348,9 @@ private:
     int m_yellowOwnership = 1;
     AlertSettings m_alerts;
     AttributeIds m_ids;
+    std::shared_ptr<const AttributeIds> m_sharedIds;
     std::unordered_map<ObjID, ObjectWatch> m_objectWatches;
     std::unordered_map<ObjID, PhysicalWatch> m_physicalWatches;
-    // Keys of the watches: the shown object or the physical object.
-    std::unordered_map<unsigned long, ObjID> m_objectKeys;
-    std::unordered_map<unsigned long, ObjID> m_physicalKeys;
     int m_childListRequests = 0;
     // The objects whose child lists were read ahead and not taken yet, with
     // the time they were read; the size of the last read-ahead and how many

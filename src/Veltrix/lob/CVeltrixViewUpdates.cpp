@@ -36,12 +36,6 @@ const StringTable::Entries s_strings{
 
 QELLOBApp* Model() { return dynamic_cast<QELLOBApp*>(g_theQELAbstractApp); }
 
-RPQELLOBObj Hold(QELLOBObj* obj)
-{
-    if (obj) obj->AddRef();
-    return RPQELLOBObj(obj);
-}
-
 // Overlay numbers of the normal image list by the overlay picture.
 int OverlayOfBitmap(unsigned int bitmap)
 {
@@ -70,6 +64,7 @@ void PostNotice(unsigned long key, UINT message, std::unique_ptr<Notice> notice,
         return;
     }
     notice->key = key;
+    notice->watched = context.object;
     PostOwnedMessage(context.viewWnd, message, std::move(notice));
 }
 
@@ -85,6 +80,8 @@ int CVeltrixView::AlertStateOfText(const QELString& text)
 }
 
 // ------------------------------------------------------------ watches
+
+void CVeltrixView::ReleaseObj::operator()(QELLOBObj* obj) const { obj->Release(); }
 
 bool CVeltrixView::Watched(const AttributeIds& ids, uint32_t id)
 {
@@ -122,6 +119,12 @@ void CVeltrixView::CountAlerts(PhysicalWatch& watch, int state, bool ownership)
     watch.ownership = ownership;
 }
 
+std::shared_ptr<const CVeltrixView::AttributeIds> CVeltrixView::SharedIds()
+{
+    if (!m_sharedIds) m_sharedIds = std::make_shared<const AttributeIds>(m_ids);
+    return m_sharedIds;
+}
+
 void CVeltrixView::Watch(QELLOBObj* obj)
 {
     const ObjID id = obj->objID();
@@ -132,30 +135,37 @@ void CVeltrixView::Watch(QELLOBObj* obj)
     const ObjID physicalID = physical->objID();
     const HWND self = GetSafeHwnd();
     ObjectWatch watch;
-    watch.obj = Hold(obj);
+    obj->AddRef();
+    watch.obj.reset(obj);
     watch.physical = physicalID;
-    watch.key = LOBTreeContexts::Add({self, self, id, m_ids});
-    obj->addCallback(QELAbstractObj::maintenanceNotify, &CVeltrixView::MaintenanceCallback, watch.key);
-    obj->addCallback(QELAbstractObj::linkNotify, &CVeltrixView::LinkCallback, watch.key);
-    // An entry's own attributes (what it stands for, whether that was deleted).
-    if (physical != obj) RegisterFields(obj, watch.key, true, true);
-    m_objectKeys[watch.key] = id;
-    m_objectWatches.emplace(id, std::move(watch));
+    watch.label = TreeItemLabels::Make(*obj, GetShowTypeNames());
+    if (physical != obj) {
+        watch.key = LOBTreeContexts::Add({self, self, id, SharedIds()});
+        obj->addCallback(QELAbstractObj::maintenanceNotify, &CVeltrixView::MaintenanceCallback, watch.key);
+        obj->addCallback(QELAbstractObj::linkNotify, &CVeltrixView::LinkCallback, watch.key);
+        // An entry's own attributes (what it stands for, whether that was deleted).
+        RegisterFields(obj, watch.key, true, true);
+    }
 
     PhysicalWatch& p = m_physicalWatches[physicalID];
     p.shown.push_back(id);
-    if (p.key) return;
-    p.obj = Hold(physical);
-    p.key = LOBTreeContexts::Add({self, self, physicalID, m_ids});
-    m_physicalKeys[p.key] = physicalID;
-    physical->addCallback(QELAbstractObj::maintenanceNotify, &CVeltrixView::MaintenanceCallback, p.key);
-    physical->addCallback(QELAbstractObj::linkNotify, &CVeltrixView::LinkCallback, p.key);
-    physical->addCallback(QELClientTreeObj::postAttribLookup, &CVeltrixView::PostAttribLookupCallback, p.key);
-    RegisterFields(physical, p.key, false, true);
-    int state = 1;
-    if (m_ids.alertState != QELMetaDatabase::kNoID)
-        if (const QELVField* f = physical->findAttribute(m_ids.alertState)) state = AlertStateOfText(f->asString());
-    CountAlerts(p, state, HasOwnershipNote(physical) != 0);
+    if (!p.key) {
+        physical->AddRef();
+        p.obj.reset(physical);
+        p.key = LOBTreeContexts::Add({self, self, physicalID, SharedIds()});
+        physical->addCallback(QELAbstractObj::maintenanceNotify, &CVeltrixView::MaintenanceCallback, p.key);
+        physical->addCallback(QELAbstractObj::linkNotify, &CVeltrixView::LinkCallback, p.key);
+        physical->addCallback(QELClientTreeObj::postAttribLookup, &CVeltrixView::PostAttribLookupCallback, p.key);
+        RegisterFields(physical, p.key, false, true);
+        int state = 1;
+        if (m_ids.alertState != QELMetaDatabase::kNoID)
+            if (const QELVField* f = physical->findAttribute(m_ids.alertState)) state = AlertStateOfText(f->asString());
+        CountAlerts(p, state, HasOwnershipNote(physical) != 0);
+    }
+    // A physical object shown itself is watched once: its own watch has the
+    // key (and the callbacks) of its physical watch.
+    if (physical == obj) watch.key = p.key;
+    m_objectWatches.emplace(id, std::move(watch));
     LobLog(1, __LINE__, [] { return QELString("CVeltrixView::SetObjNotifyData: return."); });
 }
 
@@ -166,21 +176,21 @@ void CVeltrixView::Unwatch(const ObjID& id)
     QELLOBAppLock lock;
     ObjectWatch watch = std::move(found->second);
     m_objectWatches.erase(found);
-    m_objectKeys.erase(watch.key);
     m_labels.Forget(id);
-    LOBTreeContexts::Remove(watch.key);
-    QELLOBObj* obj = watch.obj.get();
-    obj->removeCallback(QELAbstractObj::maintenanceNotify, &CVeltrixView::MaintenanceCallback, watch.key);
-    obj->removeCallback(QELAbstractObj::linkNotify, &CVeltrixView::LinkCallback, watch.key);
-    if (watch.physical != id) RegisterFields(obj, watch.key, true, false);
+    if (watch.physical != id) {
+        LOBTreeContexts::Remove(watch.key);
+        QELLOBObj* obj = watch.obj.get();
+        obj->removeCallback(QELAbstractObj::maintenanceNotify, &CVeltrixView::MaintenanceCallback, watch.key);
+        obj->removeCallback(QELAbstractObj::linkNotify, &CVeltrixView::LinkCallback, watch.key);
+        RegisterFields(obj, watch.key, true, false);
+    }
 
     auto pf = m_physicalWatches.find(watch.physical);
     if (pf == m_physicalWatches.end()) return;
     PhysicalWatch& p = pf->second;
-    std::erase(p.shown, id);
+    p.shown.removeAll(id);
     if (!p.shown.empty()) return;
     LOBTreeContexts::Remove(p.key);
-    m_physicalKeys.erase(p.key);
     QELLOBObj* physical = p.obj.get();
     physical->removeCallback(QELAbstractObj::maintenanceNotify, &CVeltrixView::MaintenanceCallback, p.key);
     physical->removeCallback(QELAbstractObj::linkNotify, &CVeltrixView::LinkCallback, p.key);
@@ -240,7 +250,8 @@ BOOL CVeltrixView::SetOverlayMask(QELLOBObj* obj)
     if (!obj) return FALSE;
     LobLog(0, __LINE__, [&] { return "CVeltrixView::SetOverlayMask: begin. " + obj->objID().asString(); });
     const UINT overlay = INDEXTOOVERLAYMASK(static_cast<UINT>(ComputeOverlay(obj)));
-    for (HTREEITEM item : m_treeItemDict.items(obj->objID())) GetTreeCtrl().SetItemState(item, overlay, TVIS_OVERLAYMASK);
+    m_treeItemDict.forEachItem(obj->objID(),
+                               [&](HTREEITEM item) { GetTreeCtrl().SetItemState(item, overlay, TVIS_OVERLAYMASK); });
     LobLog(0, __LINE__, [] { return QELString("CVeltrixView::SetOverlayMask: return TRUE"); });
     return TRUE;
 }
@@ -289,7 +300,7 @@ void CVeltrixView::PostAttribLookupCallback(unsigned long key, void* data, QELCa
 {
     auto* field = static_cast<QELVField*>(data);
     OPAQUE_HGUINOTIFYDATA context;
-    if (field && LOBTreeContexts::Find(key, context) && Watched(context.ids, field->id()))
+    if (field && LOBTreeContexts::Find(key, context) && context.ids && Watched(*context.ids, field->id()))
         field->addCallback(QELVariant::updateCallback, &CVeltrixView::FieldUpdatedCallback, key);
 }
 
@@ -303,21 +314,16 @@ LRESULT CVeltrixView::OnFieldUpdatedCallback(std::unique_ptr<LobFieldNotice> not
     try {
         const uint32_t id = notice->attrID;
         LobLog(0, __LINE__, [&] { return "CVeltrixView::OnFieldUpdatedCallback: QELID=" + std::to_string(id); });
-        if (auto own = m_objectKeys.find(notice->key); own != m_objectKeys.end()) {
+        if (auto watch = OwnWatch(*notice); watch != m_objectWatches.end() && watch->second.physical != notice->watched) {
             // An entry's own attribute: what it stands for may have changed.
-            auto watch = m_objectWatches.find(own->second);
-            if (watch != m_objectWatches.end()) {
-                RelabelObject(own->second);
-                CvtObjToImageIndex(watch->second.obj.get(), 1);
-            }
+            RelabelObject(notice->watched);
+            CvtObjToImageIndex(watch->second.obj.get(), 1);
             return 1;
         }
-        auto key = m_physicalKeys.find(notice->key);
-        if (key == m_physicalKeys.end()) return 0;  // no longer watched
-        auto pf = m_physicalWatches.find(key->second);
-        if (pf == m_physicalWatches.end()) return 0;
+        auto pf = PhysicalWatchOf(*notice);
+        if (pf == m_physicalWatches.end()) return 0;  // no longer watched
         PhysicalWatch& p = pf->second;
-        const std::vector<ObjID> shown = p.shown;
+        const std::vector<ObjID> shown(p.shown.begin(), p.shown.end());
         auto overlays = [&] {
             for (const ObjID& s : shown)
                 if (auto w = m_objectWatches.find(s); w != m_objectWatches.end()) SetOverlayMask(w->second.obj.get());
@@ -393,7 +399,7 @@ std::vector<HTREEITEM> CVeltrixView::ItemsListingChildrenOf(const ObjID& parent)
         // for another entry.
         const ObjType* type = pf->second.obj->instance() ? pf->second.obj->instance()->objType() : nullptr;
         if (s != parent && lob && type == lob) continue;
-        for (HTREEITEM item : m_treeItemDict.items(s)) items.push_back(item);
+        m_treeItemDict.forEachItem(s, [&](HTREEITEM item) { items.push_back(item); });
     }
     return items;
 }
@@ -434,7 +440,7 @@ void CVeltrixView::RelabelObject(const ObjID& id)
     auto w = m_objectWatches.find(id);
     if (w == m_objectWatches.end()) return;
     UpdateDisplayName(w->second.obj.get());
-    for (HTREEITEM item : m_treeItemDict.items(id)) GetTreeCtrl().SetItemText(item, LPSTR_TEXTCALLBACK);
+    m_treeItemDict.forEachItem(id, [this](HTREEITEM item) { GetTreeCtrl().SetItemText(item, LPSTR_TEXTCALLBACK); });
     CVeltrixDoc* doc = GetDocument();
     if (doc && doc->GetRootObjID() == id) doc->SetTitle(CVeltrixDoc::TitleOf(w->second.obj.get()));
 }
@@ -460,27 +466,29 @@ LRESULT CVeltrixView::OnMaintenanceCallback(std::unique_ptr<LobMaintenanceNotice
     ++m_noticesApplied;
     const MaintenanceNotifyData& r = notice->record;
     try {
-        if (auto own = m_objectKeys.find(notice->key); own != m_objectKeys.end()) {
-            const ObjID id = own->second;
+        if (auto w = OwnWatch(*notice); w != m_objectWatches.end()) {
+            const ObjID id = notice->watched;
             if (r.action == OBJA_DELETE && r.obj == id) {
                 LobLog(0, __LINE__, [] { return QELString("CVeltrixView::OnMaintenanceCallback: begin. OBJA_DELETE."); });
                 DeleteGUIItem(id);
                 LobLog(0, __LINE__, [] { return QELString("CVeltrixView::OnMaintenanceCallback: end. OBJA_DELETE."); });
-            } else if (r.action == OBJA_RENAME && r.obj == id) {
-                // An entry renamed (a physical object's renames come to its own watch).
-                auto w = m_objectWatches.find(id);
-                if (w != m_objectWatches.end() && w->second.physical != id) RelabelObject(id);
+                return 1;
             }
-            return 1;
+            if (w->second.physical != id) {
+                // An entry renamed (a physical object's renames come to its physical watch).
+                if (r.action == OBJA_RENAME && r.obj == id) RelabelObject(id);
+                return 1;
+            }
+            // A physical object shown itself: the rest is its physical watch's.
         }
-        auto key = m_physicalKeys.find(notice->key);
-        if (key == m_physicalKeys.end()) return 0;  // no longer watched
-        if (r.action == OBJA_RENAME && r.obj == key->second) {
-            RelabelPhysical(key->second);
+        if (PhysicalWatchOf(*notice) == m_physicalWatches.end()) return 0;  // no longer watched
+        const ObjID& physical = notice->watched;
+        if (r.action == OBJA_RENAME && r.obj == physical) {
+            RelabelPhysical(physical);
             LobLog(2, __LINE__, [] { return QELString("CVeltrixView::OnMaintenanceCallback: end. OBJA_RENAME."); });
         } else if (r.action == OBJA_CREATE) {
             LobLog(0, __LINE__, [] { return QELString("CVeltrixView::OnMaintenanceCallback: OBJA_CREATE begin."); });
-            InsertCreated(key->second, r.obj, true);
+            InsertCreated(physical, r.obj, true);
             LobLog(0, __LINE__, [] { return QELString("CVeltrixView::OnMaintenanceCallback: end. OBJA_CREATE"); });
         }
     } catch (...) {
@@ -497,17 +505,18 @@ LRESULT CVeltrixView::OnLinkCallback(std::unique_ptr<LobLinkNotice> notice)
     ++m_noticesApplied;
     try {
         const LobLinkNotice& n = *notice;
-        if (auto own = m_objectKeys.find(n.key); own != m_objectKeys.end()) {
+        if (auto w = OwnWatch(n); w != m_objectWatches.end()) {
+            const bool entry = w->second.physical != n.watched;
             // What an entry stands for changed: its label and picture.
-            if (n.linkType == "LOBL" && n.src == own->second) {
-                RelabelObject(own->second);
-                if (auto w = m_objectWatches.find(own->second); w != m_objectWatches.end())
-                    CvtObjToImageIndex(w->second.obj.get(), 1);
+            if (n.linkType == "LOBL" && n.src == n.watched) {
+                RelabelObject(n.watched);
+                if (auto again = m_objectWatches.find(n.watched); again != m_objectWatches.end())
+                    CvtObjToImageIndex(again->second.obj.get(), 1);
             }
-            return 1;
+            // A physical object shown itself: its child links are its physical watch's.
+            if (entry) return 1;
         }
-        auto key = m_physicalKeys.find(n.key);
-        if (key == m_physicalKeys.end() || !(n.flags & 2) || n.src != key->second) return 0;
+        if (PhysicalWatchOf(n) == m_physicalWatches.end() || !(n.flags & 2) || n.src != n.watched) return 0;
         if (n.op == LINK_CREATE) {
             InsertCreated(n.src, n.dst, false);
         } else if (n.op == LINK_DELETE) {

@@ -450,7 +450,7 @@ LRESULT CVeltrixView::OnOwnershipUpdate(WPARAM wParam, LPARAM lParam)
     const ObjID physical = obj->GetPhysicalObj()->objID();
     if (auto p = m_physicalWatches.find(physical); p != m_physicalWatches.end()) {
         CountAlerts(p->second, p->second.alertState, HasOwnershipNote(obj) != 0);
-        for (const ObjID& s : std::vector<ObjID>(p->second.shown))
+        for (const ObjID& s : std::vector<ObjID>(p->second.shown.begin(), p->second.shown.end()))
             if (auto w = m_objectWatches.find(s); w != m_objectWatches.end()) SetOverlayMask(w->second.obj.get());
     } else {
         SetOverlayMask(obj);

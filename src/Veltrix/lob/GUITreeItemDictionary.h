@@ -45,6 +45,25 @@ public:
     std::vector<HTREEITEM> items(const ObjID& id) const;
     // The first item of the ObjID, or null.
     HTREEITEM firstItem(const ObjID& id) const;
+    // The first item of the ObjID for which match answers true, or null;
+    // match must not change the dictionary.
+    template <class Match>
+    HTREEITEM findItem(const ObjID& id, Match&& match) const
+    {
+        const std::vector<HTREEITEM>* members = itemsOf(id);
+        if (members)
+            for (HTREEITEM item : *members)
+                if (match(item)) return item;
+        return nullptr;
+    }
+    // Calls fn on each item of the ObjID, in insertion order, without a
+    // copy; fn must not change the dictionary.
+    template <class Fn>
+    void forEachItem(const ObjID& id, Fn&& fn) const
+    {
+        if (const std::vector<HTREEITEM>* members = itemsOf(id))
+            for (HTREEITEM item : *members) fn(item);
+    }
     bool contains(const ObjID& id) const { return m_objects.count(id) != 0; }
     size_t itemCount(const ObjID& id) const;
     // The ObjID of the item; the null ObjID when the item is not here.
@@ -69,6 +88,12 @@ private:
         ObjID id;
         std::unique_ptr<HTREEITEM_DATA, ReleaseData> data;
     };
+    // The ObjID's items, or null without an entry.
+    const std::vector<HTREEITEM>* itemsOf(const ObjID& id) const
+    {
+        auto found = m_objects.find(id);
+        return found == m_objects.end() ? nullptr : &found->second;
+    }
     // Releases the item's data; the owner tree's data word of the item, when
     // it still holds that data, becomes 0.
     void dropData(HTREEITEM handle, Item& item);

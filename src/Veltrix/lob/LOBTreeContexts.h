@@ -7,6 +7,7 @@
 // removal is under way - finds nothing and posts nothing. Keys are never
 // reused. Any thread; the table's lock is held only inside these calls.
 #include <cstdint>
+#include <memory>
 
 #include "ObjID.h"
 #include "UiDefs.h"
@@ -25,7 +26,8 @@ struct OPAQUE_HGUINOTIFYDATA {
     HWND viewWnd = 0;  // the view window the callbacks post to
     HWND treeWnd = 0;  // the tree control's window (the view's own)
     ObjID object;      // the object watched
-    LOBTreeAttributeIds ids;  // the view's, for attributes loaded later
+    // The view's, for attributes loaded later: one for all its keys.
+    std::shared_ptr<const LOBTreeAttributeIds> ids;
 };
 
 class LOBTreeContexts {

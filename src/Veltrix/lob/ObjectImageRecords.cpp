@@ -46,7 +46,12 @@ bool ObjectImageRecords::HasOwnPicture(const QELLOBObj& obj, bool deleted)
     if (id == 0 || id == QELMetaDatabase::kNoID) id = model->stringToId(deleted ? "LargeDeletedIconName" : "LargeIconName");
     if (id == 0 || id == QELMetaDatabase::kNoID) return false;
     const QELVField* field = obj.findAttribute(id);
-    return field && !field->asString().empty();
+    if (!field || field->isNull()) return false;
+    // A text is looked at where it is; other values only have a text form.
+    const tagQELVARIANT_TYPE type = field->type();
+    if (type == QELV_QELString || type == QELV_QELLinkAttribute || type == QELV_QELLinkVAttribute)
+        return !field->text().empty();
+    return !field->asString().empty();
 }
 
 ObjID ObjectImageRecords::ClassKey(const QELLOBObj& obj)

@@ -184,10 +184,7 @@ BOOL CTreeCtrl::SetItem(const TVITEM& item)
     const uint32_t slot = items.SlotOf(item.hItem);
     Model::Item* record = items.ItemAt(slot);
     if (!record) return FALSE;
-    if (item.mask & TVIF_TEXT) {
-        record->textCallback = item.pszText == LPSTR_TEXTCALLBACK;
-        record->text = record->textCallback || !item.pszText ? QString() : QString::fromUtf8(item.pszText);
-    }
+    if (item.mask & TVIF_TEXT) items.SetText(slot, item.pszText);
     if (item.mask & TVIF_IMAGE) record->image = item.iImage;
     if (item.mask & TVIF_SELECTEDIMAGE) record->selectedImage = item.iSelectedImage;
     if (item.mask & TVIF_CHILDREN) record->children = item.cChildren;

@@ -78,7 +78,7 @@ void TreeItemModel::Free(uint32_t slot)
 {
     Item& item = m_items[slot];
     item.live = false;
-    item.text = QString();
+    m_texts.erase(slot);
     std::vector<uint32_t>().swap(item.childSlots);
     m_free.push_back(slot);
     --m_count;
@@ -101,13 +101,10 @@ uint32_t TreeItemModel::Insert(uint32_t parent, HTREEITEM after, const TVITEM& f
     }
     const QModelIndex parentIndex = IndexOf(parent);
     beginInsertRows(parentIndex, static_cast<int>(position), static_cast<int>(position));
-    const uint32_t slot = Allocate();  // may move the items: no references across it
+    const uint32_t slot = Allocate();
     Item& item = m_items[slot];
     item.parent = parent;
-    if (fields.mask & TVIF_TEXT) {
-        item.textCallback = fields.pszText == LPSTR_TEXTCALLBACK;
-        if (!item.textCallback && fields.pszText) item.text = QString::fromUtf8(fields.pszText);
-    }
+    if (fields.mask & TVIF_TEXT) SetText(slot, fields.pszText);
     if (fields.mask & TVIF_IMAGE) item.image = fields.iImage;
     if (fields.mask & TVIF_SELECTEDIMAGE) item.selectedImage = fields.iSelectedImage;
     if (fields.mask & TVIF_CHILDREN) item.children = fields.cChildren;
@@ -161,6 +158,7 @@ void TreeItemModel::Clear()
     beginResetModel();
     m_items.resize(1);
     m_items[kRoot].childSlots.clear();
+    m_texts.clear();
     m_free.clear();
     m_count = 0;
     endResetModel();
@@ -170,6 +168,15 @@ void TreeItemModel::Changed(uint32_t slot)
 {
     const QModelIndex index = IndexOf(slot);
     if (index.isValid()) emit dataChanged(index, index);
+}
+
+void TreeItemModel::SetText(uint32_t slot, const char* text)
+{
+    Item* item = ItemAt(slot);
+    if (!item) return;
+    item->textCallback = text == LPSTR_TEXTCALLBACK;
+    if (item->textCallback || !text || !*text) m_texts.erase(slot);
+    else m_texts[slot] = QString::fromUtf8(text);
 }
 
 void TreeItemModel::Ask(uint32_t slot, TVITEM& item) const
@@ -184,7 +191,10 @@ QString TreeItemModel::Text(uint32_t slot) const
 {
     const Item* item = ItemAt(slot);
     if (!item) return QString();
-    if (!item->textCallback) return item->text;
+    if (!item->textCallback) {
+        auto own = m_texts.find(slot);
+        return own == m_texts.end() ? QString() : own->second;
+    }
     TVITEM ask;
     ask.mask = TVIF_TEXT;
     Ask(slot, ask);

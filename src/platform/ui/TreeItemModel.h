@@ -1,14 +1,17 @@
 #pragma once
 // The item store of a tree control (CTreeCtrl) as a Qt item model of one
-// column. Items live in slots of one vector; slot 0 is the invisible root.
+// column. Items live in numbered slots; slot 0 is the invisible root.
 // A handle is the slot and the slot's generation, which changes whenever
 // the slot is freed, so that the handle of a removed item never reaches
 // another item or freed memory. Fields that are callbacks are asked of the
-// owner (the DispInfo function) whenever they are read, and not kept.
+// owner (the DispInfo function) whenever they are read, and not kept; the
+// texts that are not callbacks are kept apart from the items, by slot.
 #include <QAbstractItemModel>
 #include <QString>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "CTreeCtrl.h"
@@ -29,7 +32,6 @@ public:
         bool live = false;
         bool textCallback = false;
         LPARAM data = 0;
-        QString text;
         std::vector<uint32_t> childSlots;
     };
 
@@ -60,6 +62,9 @@ public:
     void Clear();
     // The item's look changed: repaint it.
     void Changed(uint32_t slot);
+    // Sets the item's text: LPSTR_TEXTCALLBACK makes it a callback, null
+    // makes it empty.
+    void SetText(uint32_t slot, const char* text);
 
     // ---- fields, callbacks resolved
     QString Text(uint32_t slot) const;
@@ -82,7 +87,9 @@ private:
     void Free(uint32_t slot);
     void Renumber(Item& parent, size_t from);
 
-    std::vector<Item> m_items;
+    // In blocks: growing never moves the items nor leaves half of a copy spare.
+    std::deque<Item> m_items;
+    std::unordered_map<uint32_t, QString> m_texts;  // the items' own texts
     std::vector<uint32_t> m_free;
     size_t m_count = 0;
     uint32_t m_nextGeneration = 1;

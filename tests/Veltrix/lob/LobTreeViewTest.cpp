@@ -284,6 +284,63 @@ TEST_F(LobTreeViewTest, RemovingAnEntryRemovesItsSubtreeOnly)
     EXPECT_FALSE(IsWindow(frameWnd));
 }
 
+TEST_F(LobTreeViewTest, APhysicalObjectShownItselfIsWatchedOnceAndWhileAnyItemStandsForIt)
+{
+    CVeltrixView* v = Open(payroll);
+    ASSERT_NE(v, nullptr);
+    HTREEITEM root = v->GetTreeCtrl().GetRootItem();
+    // A notice about another object: it reaches each registration of SYSA and changes nothing.
+    auto registrations = [&] {
+        MaintenanceNotifyData other;
+        other.action = OBJA_RENAME;
+        other.obj = ObjID(4711, LobTestModel::kCICS);
+        QELLOBAppLock lock;
+        return sysa->callCallbacks(QELAbstractObj::maintenanceNotify, &other);
+    };
+    const size_t before = LOBTreeContexts::Count();
+    HTREEITEM host = v->InsertItem(sysa, root);
+    EXPECT_EQ(LOBTreeContexts::Count(), before + 1);
+    EXPECT_EQ(registrations(), 1);
+    HTREEITEM entryItem = v->InsertItem(entry, root);
+    EXPECT_EQ(LOBTreeContexts::Count(), before + 2) << "the entry has its own";
+    EXPECT_EQ(registrations(), 1);
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        size_t contexts;
+        int registrations;
+        const char* entryText;  // after SYSA was renamed to the name
+        const char* name;
+    };
+    const Step steps[] = {
+        {"SYSA's own item goes: the entry still stands for it",
+         [&] { v->DeleteGUIItem(host); }, before + 2, 1, "MVS System: SYSA (SYSA-PROD)", "SYSA-PROD"},
+        {"SYSA shown again: its watch is the one the entry kept", [&] { host = v->InsertItem(sysa, root); }, before + 2, 1,
+         "MVS System: SYSA (SYSA-TEST)", "SYSA-TEST"},
+        {"the entry goes: SYSA's own item keeps the watch", [&] { v->DeleteGUIItem(entryItem); }, before + 1, 1,
+         nullptr, "SYSA-QA"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(LOBTreeContexts::Count(), step.contexts);
+        EXPECT_EQ(registrations(), step.registrations);
+        Rename(sysa, step.name);
+        uitest::ProcessEvents();
+        if (step.entryText) {
+            EXPECT_EQ(Text(v, entryItem), step.entryText);
+        }
+        if (v->GetTreeCtrl().IsItem(host)) {
+            EXPECT_EQ(Text(v, host), QELString("MVS System: ") + step.name);
+        }
+    }
+    // With its last item its watch and every registration go.
+    v->DeleteGUIItem(host);
+    EXPECT_EQ(LOBTreeContexts::Count(), before);
+    EXPECT_EQ(registrations(), 0);
+}
+
 TEST_F(LobTreeViewTest, CallbacksAfterTheViewClosedDoNothing)
 {
     const size_t contexts = LOBTreeContexts::Count();
