@@ -6,10 +6,13 @@
 //                  and expands its first levels until the tree holds 50,000
 //                  items. Counters: objects below the container (and in
 //                  the whole store), items, seconds,
-//                  bytes per item (resident memory grown over the opening
-//                  and expansion, model objects included, per item) and
-//                  view_bytes_per_item (the same for a second view of the
-//                  same objects: the tree's own share).
+//                  bytes_per_item (anonymous resident memory, the heap's,
+//                  grown over the opening and expansion, model objects
+//                  included, per item), resident_bytes_per_item (all
+//                  resident memory: also the pages of the store's file that
+//                  the in-process request server maps while it reads) and
+//                  view_bytes_per_item (the heap's growth for a second view
+//                  of the same objects: the tree's own share).
 //   ChangeStorm    the change driver asked for 10,000 changes a second for
 //                  10 s against that tree (opened first when OpenAndExpand
 //                  did not run), through the request server, which answers
@@ -54,6 +57,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -107,12 +111,21 @@ public:
     }
 };
 
-long ResidentBytes()
+struct Resident {
+    long all = 0;        // every resident page
+    long anonymous = 0;  // the heap's and the stacks': not a file's pages
+};
+
+Resident ResidentBytes()
 {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
+    std::ifstream status("/proc/self/status");
+    Resident r;
+    for (std::string line; std::getline(status, line);) {
+        long kb = 0;
+        if (std::sscanf(line.c_str(), "VmRSS: %ld kB", &kb) == 1) r.all = kb * 1024;
+        if (std::sscanf(line.c_str(), "RssAnon: %ld kB", &kb) == 1) r.anonymous = kb * 1024;
+    }
+    return r;
 }
 
 // The GUI thread waits for its events as a console's does, woken each
@@ -144,13 +157,8 @@ struct World {
     {
         std::string tmpl = (std::filesystem::temp_directory_path() / "lobtree-bench-XXXXXX").string();
         dir = mkdtemp(tmpl.data());
-        // The world lives as long as the process; its folder goes when the process ends.
-        static std::filesystem::path removed;
-        removed = dir;
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(removed, ec);
-        });
+        // The world lives as long as the process; main removes its folder.
+        Folder() = dir;
         std::filesystem::create_directories(dir / "run");
         chmod((dir / "run").c_str(), 0700);
         setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
@@ -222,6 +230,13 @@ struct World {
         return st.step() ? static_cast<long>(st.int64(0)) : 0;
     }
 
+    // The folder of the process's world (empty until it was made).
+    static std::filesystem::path& Folder()
+    {
+        static std::filesystem::path folder;
+        return folder;
+    }
+
     static World& Get()
     {
         static World* world = new World;  // torn down with the process
@@ -279,24 +294,26 @@ void BM_OpenAndExpand(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        const long before = ResidentBytes();
+        const Resident before = ResidentBytes();
         w.view = w.OpenExpanded();
         if (!w.view) {
             state.SkipWithError("no view of the business container");
             return;
         }
         const unsigned items = w.view->GetTreeCtrl().GetCount();
-        const long loaded = ResidentBytes();
+        const Resident loaded = ResidentBytes();
         state.counters["objects"] = static_cast<double>(w.objects);
         state.counters["store_objects"] = static_cast<double>(w.storeObjects);
         state.counters["items"] = items;
-        state.counters["bytes_per_item"] = static_cast<double>(loaded - before) / std::max(1u, items);
+        state.counters["bytes_per_item"] = static_cast<double>(loaded.anonymous - before.anonymous) / std::max(1u, items);
+        state.counters["resident_bytes_per_item"] = static_cast<double>(loaded.all - before.all) / std::max(1u, items);
         // A second view of the same objects: what the view itself takes per
         // item (the model's objects are there already).
         state.PauseTiming();
         if (CVeltrixView* second = w.OpenExpanded()) {
             state.counters["view_bytes_per_item"] =
-                static_cast<double>(ResidentBytes() - loaded) / std::max(1u, second->GetTreeCtrl().GetCount());
+                static_cast<double>(ResidentBytes().anonymous - loaded.anonymous) /
+                std::max(1u, second->GetTreeCtrl().GetCount());
             second->GetDocument()->OnCloseDocument();
             QCoreApplication::processEvents();
         }
@@ -584,4 +601,21 @@ BENCHMARK(BM_NoticeStorm)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime(
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The request server's, the multicaster's and the console's threads run
+// until the process ends: after the benchmarks it ends without running the
+// static destructors beneath them (they would free what those threads still
+// use), once its output is out and the world's folder removed.
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::cout.flush();
+    std::fflush(nullptr);
+    if (!World::Folder().empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(World::Folder(), ec);
+    }
+    std::_Exit(0);
+}
