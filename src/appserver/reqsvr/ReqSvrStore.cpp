@@ -130,7 +130,8 @@ ReqSvrStore::ReqSvrStore(const std::string& path, OpenMode mode)
     // index (files made before it get it here).
     m_db.exec("CREATE INDEX IF NOT EXISTS objects_by_class ON objects(cls_no, obj_no)");
     // Readers read committed groups only, beside the group being gathered.
-    m_readDb = std::make_unique<SqliteDb>(path, false);
+    // Only a thread holding m_readMutex uses it.
+    m_readDb = std::make_unique<SqliteDb>(path, false, false);
     m_readDb->exec("PRAGMA query_only = 1");
 }
 
