@@ -920,6 +920,13 @@ void ReqSvrStore::readChildLists(const std::vector<StoreObjId>& ids, ChildLists&
         size_t object;  // in out.objects, or none (npos) when the child is listed already
     };
     std::vector<std::vector<Child>> children(ids.size());
+    // Each child's own links, and the first object that lists it: it takes
+    // the child's attributes as they are read.
+    struct Own {
+        std::vector<StoreLink> links;
+        size_t object = std::string::npos;
+    };
+    std::unordered_map<uint64_t, Own> own;
     {
         auto& st = conn().cached(overBatch(
             slots, "SELECT p.k, l.link_type, l.src_no, l.src_cls, l.dst_no, l.dst_cls, l.flags, o.obj_no, o.cls_no,"
@@ -941,6 +948,8 @@ void ReqSvrStore::readChildLists(const std::vector<StoreObjId>& ids, ChildLists&
             if (seen.insert(keyOf(l.dst)).second) {
                 object = out.objects.size();
                 out.objects.push_back(objectFrom(st, 7));
+                Own& o = own[keyOf(l.dst)];
+                if (o.object == std::string::npos) o.object = object;
             }
             children[k].push_back({std::move(l), object});
         }
@@ -949,13 +958,6 @@ void ReqSvrStore::readChildLists(const std::vector<StoreObjId>& ids, ChildLists&
     // child link (in key order), so that a client knows which children can be
     // expanded before it asks for their children, then the links by which it
     // stands for another object, in key order.
-    struct Own {
-        std::vector<StoreLink> links;
-        size_t fieldsFrom = 0, fieldsTo = 0;  // its attributes in `read`
-        size_t object = std::string::npos;    // the object that took them, once one did
-    };
-    std::unordered_map<uint64_t, Own> own;
-    own.reserve(out.objects.size());
     {
         auto& st = conn().cached(overBatch(
             slots, "SELECT 0, l.link_type, l.src_no, l.src_cls, l.dst_no, l.dst_cls, l.flags FROM c JOIN links l"
@@ -969,60 +971,52 @@ void ReqSvrStore::readChildLists(const std::vector<StoreObjId>& ids, ChildLists&
         while (st.step()) {
             StoreLink l = linkFrom(st, 1);
             const uint64_t key = keyOf(l.src);
-            if (st.int64(0) == 0) own[key].links.push_back(std::move(l));
+            auto found = own.find(key);
+            if (found == own.end()) continue;  // a child of no id that is there
+            if (st.int64(0) == 0) found->second.links.push_back(std::move(l));
             else standsFor.emplace_back(key, std::move(l));
         }
         for (auto& [key, l] : standsFor) own[key].links.push_back(std::move(l));
     }
-    // The children's attributes, each child's rows one after the other.
-    std::vector<StoreField> read;
+    // The children's attributes, each child's rows one after the other, in
+    // key order (sorted only should that change).
     if (fields) {
+        out.fields.resize(out.objects.size());
         auto& st = conn().cached(overBatch(
             slots, "SELECT a.obj_no, a.cls_no, a.attr_id, a.vtype, a.value FROM c JOIN attr_values a"
                    " ON a.obj_no = c.no AND a.cls_no = c.cls"));
         bindBatch(st, ids);
-        Own* to = nullptr;
+        std::vector<StoreField>* to = nullptr;
         uint64_t current = 0;
+        bool first = true;
         while (st.step()) {
             const uint64_t key = keyOf({static_cast<int32_t>(st.int64(0)), static_cast<int16_t>(st.int64(1))});
-            if (!to || key != current) {
+            if (first || key != current) {
+                first = false;
                 current = key;
-                to = &own[key];
-                to->fieldsFrom = read.size();
+                auto found = own.find(key);
+                to = found != own.end() ? &out.fields[found->second.object] : nullptr;
             }
-            read.push_back({static_cast<int32_t>(st.int64(2)), readValue(st, 3, 4)});
-            to->fieldsTo = read.size();
+            if (to) to->push_back({static_cast<int32_t>(st.int64(2)), readValue(st, 3, 4)});
         }
-        // Each object's rows come in key order; sorted only should that change.
         auto byAttr = [](const StoreField& a, const StoreField& b) { return a.attrId < b.attrId; };
         for (auto& [key, o] : own) {
-            const auto from = read.begin() + static_cast<std::ptrdiff_t>(o.fieldsFrom),
-                       to = read.begin() + static_cast<std::ptrdiff_t>(o.fieldsTo);
-            if (!std::is_sorted(from, to, byAttr)) std::sort(from, to, byAttr);
+            std::vector<StoreField>& f = out.fields[o.object];
+            if (!std::is_sorted(f.begin(), f.end(), byAttr)) std::sort(f.begin(), f.end(), byAttr);
         }
-        out.fields.resize(out.objects.size());
     }
     // Each id's part: the links to its children, then each child's own links
-    // in the order of the children.
+    // in the order of the children; an object that two ids list gets a copy
+    // of the attributes of the first.
     for (size_t k = 0; k < ids.size(); ++k) {
         const size_t linksBefore = out.links.size();
         for (const Child& c : children[k]) out.links.push_back(c.link);
         for (const Child& c : children[k]) {
             if (c.object == std::string::npos) continue;
             ++out.parts[k].objects;
-            auto found = own.find(keyOf(c.link.dst));
-            if (found == own.end()) continue;
-            Own& o = found->second;
+            const Own& o = own.at(keyOf(c.link.dst));
             out.links.insert(out.links.end(), o.links.begin(), o.links.end());
-            if (!fields) continue;
-            // An object that two ids list gets a copy of what the first took.
-            if (o.object != std::string::npos) {
-                out.fields[c.object] = out.fields[o.object];
-                continue;
-            }
-            o.object = c.object;
-            out.fields[c.object].assign(std::make_move_iterator(read.begin() + static_cast<std::ptrdiff_t>(o.fieldsFrom)),
-                                        std::make_move_iterator(read.begin() + static_cast<std::ptrdiff_t>(o.fieldsTo)));
+            if (fields && o.object != c.object) out.fields[c.object] = out.fields[o.object];
         }
         out.parts[k].links = out.links.size() - linksBefore;
     }
