@@ -501,12 +501,16 @@ tagQEL_RET ReqSvrClient::GetChildLists(const tagOBJIDV* ids, const ChildListFn& 
         t_lastReason = "The request server does not read many child lists at once.";
         return QEL_RET_FAILED;
     }
-    // The exchanges, each for the next perExchange ids (one for none).
+    // The exchanges (one for none): a quarter of perExchange ids first, so
+    // that the caller waits less before it has lists to work on, then
+    // perExchange ids each. Where exchange k starts among the ids:
     const uint32_t step = std::clamp<uint32_t>(perExchange, 1, kMaxChildLists);
-    const uint32_t exchanges = std::max<uint32_t>(1, (ids->count + step - 1) / step);
+    const uint32_t first = std::min(ids->count, std::max<uint32_t>(1, step / 4));
+    const uint32_t exchanges = 1 + (ids->count - first + step - 1) / step;
+    auto startOf = [&](uint32_t k) { return std::min(ids->count, k == 0 ? 0 : first + (k - 1) * step); };
     auto ask = [&](uint32_t k, Exchange& x) {
-        const uint32_t from = k * step;
-        const tagOBJIDV some{std::min(step, ids->count - from), ids->count ? ids->ids + from : nullptr};
+        const uint32_t from = startOf(k);
+        const tagOBJIDV some{startOf(k + 1) - from, ids->count ? ids->ids + from : nullptr};
         send(OpGetChildLists, true, [&](NdrWriter& w) { w.param([&] { QELNotifyNdr::writeObjIdV(w, some); }); }, x);
     };
     // Each answer is read while the server reads the next one's lists: a
@@ -545,7 +549,7 @@ tagQEL_RET ReqSvrClient::GetChildLists(const tagOBJIDV* ids, const ChildListFn& 
             answered.wait(lock, [&] { return received > k; });
         }
         Exchange& x = answers[k];
-        const uint32_t from = k * step, count = std::min(step, ids->count - from);
+        const uint32_t from = startOf(k), count = startOf(k + 1) - from;
         r = receive(x, [&](NdrReader& rd, QELXmitArena& a) { readChildLists(rd, a, from, count, each); });
         if (x.status == RpcStatus::OpRangeError) {
             m_noChildLists = true;

@@ -71,7 +71,8 @@ public:
                                tagOBJIDV** ids, tagLOBLIST** objects, uint32_t maxDepth, uint32_t maxCount);
     tagQEL_RET GetChildList(const tagSTRUCT_OBJID* id, tagLOBLIST** objects, tagLINKV** links);
     // The child lists of many objects (at most kMaxChildLists ids), in
-    // exchanges of perExchange ids each. For each id, in order, `each` gets
+    // exchanges of perExchange ids each (the first of a quarter of that:
+    // lists to work on come sooner). For each id, in order, `each` gets
     // its index, the answer GetChildList gives for it and, with 0, its
     // objects and links: records of the exchange, valid only while `each`
     // runs. While `each` runs on the calling thread for the ids of one

@@ -254,23 +254,26 @@ TEST_F(AppServer, ManyChildListsInOneExchangeAndAServerWithoutThatCall) {
         ReqSvrClient::Free(message);
     };
 
-    // A server that fails the second exchange of a call: the ids of the
-    // first have their lists, none after them, and the call fails.
+    // A server that fails the third exchange of a call: the ids of the
+    // first two (a quarter of 12 ids, then 12) have their lists, none after
+    // them, and the call fails.
     ReqSvrClient flakyClient(nullptr, nullptr, "ncalrpc", 0, 2000, 1);
     std::atomic<int> exchanges{0};
     serve("flaky",
           [&exchanges, inner = ReqSvrInterface::make(other).operations[ReqSvrClient::OpGetChildLists]](
               NdrReader& r, NdrWriter& out, RpcCallContext& c) {
-              if (++exchanges == 2) throw RpcFault(RpcStatus::FaultUnspecified);
+              if (++exchanges == 3) throw RpcFault(RpcStatus::FaultUnspecified);
               inner(r, out, c);
           },
           flakyClient);
     std::vector<uint32_t> heard;
     EXPECT_EQ(flakyClient.GetChildLists(&asked, [&](uint32_t i, tagQEL_RET, const tagLOBLIST&, const tagLINKV&) {
         heard.push_back(i);
-    }, 10), QEL_RET_FAILED);
-    EXPECT_EQ(heard, (std::vector<uint32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
-    EXPECT_EQ(exchanges.load(), 2) << "none asked after the one that failed";
+    }, 12), QEL_RET_FAILED);
+    std::vector<uint32_t> firstTwo(3 + 12);
+    std::iota(firstTwo.begin(), firstTwo.end(), 0u);
+    EXPECT_EQ(heard, firstTwo);
+    EXPECT_EQ(exchanges.load(), 3) << "none asked after the one that failed";
     EXPECT_NE(ReqSvrClient::LastReason(), "");
 
     // The older server: the same calls but that one, whose number it faults.
