@@ -168,6 +168,12 @@ QELTreeObj* QELClientApp::createObj(const ObjID& id, const char* name, const Obj
     return obj;
 }
 
+namespace {
+// The lists come in exchanges of this many: the first objects' lists are
+// merged while the server reads those of the next ones.
+constexpr uint32_t kChildListsPerExchange = 32;
+} // namespace
+
 std::vector<bool> QELClientApp::getChildLists(const std::vector<QELClientTreeObj*>& objs)
 {
     QELClientAppLock lock(*this);
@@ -203,7 +209,7 @@ std::vector<bool> QELClientApp::getChildLists(const std::vector<QELClientTreeObj
                 const size_t k = asked[from + i];
                 QELTreeObjV* children = nullptr;
                 loaded[k] = objs[k]->mergeChildList(&objects, &links, children) != 0;
-            });
+            }, kChildListsPerExchange);
         } catch (...) {
             r = QEL_RET_FAILED;
         }

@@ -373,34 +373,40 @@ int ReqSvrService::FindDescendents(const std::string& token, const tagSTRUCT_OBJ
     return RET_OK;
 }
 
-bool ReqSvrService::childListOf(StoreObjId id, ChildListReply& into, std::map<int32_t, bool>& secret,
-                                std::time_t now) const {
-    const size_t first = into.objects.size();
-    if (!m_store.childList(id, into.objects, into.links)) return false;
+std::vector<ReqSvrService::ChildListPart> ReqSvrService::childListsOf(const std::vector<StoreObjId>& ids,
+                                                                      tagLOBLIST** objects, tagLINKV** links) const {
     // The children come with their attributes, read for all of them at
     // once: a client that shows them (their alert states, their pictures)
     // need not ask for each one.
-    auto byObject = m_store.childAttrs(id);
-    for (size_t i = first; i < into.objects.size(); ++i) {
-        const StoreObject& o = into.objects[i];
-        auto found = byObject.find(o.id);
-        into.fields.push_back(found != byObject.end() ? std::move(found->second) : std::vector<StoreField>());
-        maskSecrets(into.fields.back(), secret);
-        TimePeriods::computeFields(m_store, o, into.fields.back(), now);
+    ReqSvrStore::ChildLists read = m_store.childLists(ids);
+    std::map<int32_t, bool> secret;
+    const std::time_t now = std::time(nullptr);
+    for (size_t i = 0; i < read.objects.size(); ++i) {
+        maskSecrets(read.fields[i], secret);
+        TimePeriods::computeFields(m_store, read.objects[i], read.fields[i], now);
     }
-    return true;
+    std::vector<ChildListPart> parts;
+    parts.reserve(read.parts.size());
+    for (const auto& p : read.parts)
+        parts.push_back({p.found ? RET_OK : RET_NOTFOUND, static_cast<uint32_t>(p.objects), static_cast<uint32_t>(p.links)});
+    *objects = ReqSvrXmit::newLobList(read.objects, &read.fields);
+    *links = ReqSvrXmit::newLinkV(read.links);
+    return parts;
 }
 
 int ReqSvrService::GetChildList(const std::string& token, const tagSTRUCT_OBJID& id, tagLOBLIST** objects,
                                 tagLINKV** links) {
     int r = RET_OK;
     if (!objects || !links || !check(token, kViewRight, r)) return r ? r : RET_FAILED;
-    ChildListReply reply;
-    std::map<int32_t, bool> secret;
-    if (!childListOf(ReqSvrXmit::id(id), reply, secret, std::time(nullptr))) return RET_NOTFOUND;
-    *objects = ReqSvrXmit::newLobList(reply.objects, &reply.fields);
-    *links = ReqSvrXmit::newLinkV(reply.links);
-    return RET_OK;
+    *objects = nullptr;
+    *links = nullptr;
+    const auto parts = childListsOf({ReqSvrXmit::id(id)}, objects, links);
+    if (parts.front().result == RET_OK) return RET_OK;
+    QELXmit::release(*objects);
+    QELXmit::release(*links);
+    *objects = nullptr;
+    *links = nullptr;
+    return RET_NOTFOUND;
 }
 
 int ReqSvrService::GetChildLists(const std::string& token, const tagOBJIDV& ids, std::vector<ChildListPart>& parts,
@@ -415,18 +421,10 @@ int ReqSvrService::GetChildLists(const std::string& token, const tagOBJIDV& ids,
         return Refuse(RET_REFUSED,
                       "At most " + std::to_string(ReqSvrClient::kMaxChildLists) + " child lists are read at once.");
     if (ids.count && !ids.ids) return RET_FAILED;
-    ChildListReply reply;
-    std::map<int32_t, bool> secret;
-    const std::time_t now = std::time(nullptr);
-    parts.reserve(ids.count);
-    for (uint32_t i = 0; i < ids.count; ++i) {
-        const size_t objectsBefore = reply.objects.size(), linksBefore = reply.links.size();
-        const bool found = childListOf(ReqSvrXmit::id(ids.ids[i]), reply, secret, now);
-        parts.push_back({found ? RET_OK : RET_NOTFOUND, static_cast<uint32_t>(reply.objects.size() - objectsBefore),
-                         static_cast<uint32_t>(reply.links.size() - linksBefore)});
-    }
-    *objects = ReqSvrXmit::newLobList(reply.objects, &reply.fields);
-    *links = ReqSvrXmit::newLinkV(reply.links);
+    std::vector<StoreObjId> asked;
+    asked.reserve(ids.count);
+    for (uint32_t i = 0; i < ids.count; ++i) asked.push_back(ReqSvrXmit::id(ids.ids[i]));
+    parts = childListsOf(asked, objects, links);
     return RET_OK;
 }
 

@@ -128,13 +128,10 @@ public:
     void setSecretKey(std::vector<unsigned char> key);
 
 private:
-    // The children of one object as a child list carries them, appended.
-    struct ChildListReply {
-        std::vector<StoreObject> objects;
-        std::vector<StoreLink> links;
-        std::vector<std::vector<StoreField>> fields;  // of each object
-    };
-    bool childListOf(StoreObjId id, ChildListReply& into, std::map<int32_t, bool>& secret, std::time_t now) const;
+    // The child lists of the ids as GetChildLists answers them: a part for
+    // each, the objects with their attributes and the links.
+    std::vector<ChildListPart> childListsOf(const std::vector<StoreObjId>& ids, tagLOBLIST** objects,
+                                            tagLINKV** links) const;
     // Keeps `reason` as the calling thread's reason and answers `result`.
     static int Refuse(int result, std::string reason);
     // The session of `token` when it holds `right` (null right: any session).

@@ -12,6 +12,8 @@
 #include <deque>
 #include <set>
 #include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "MetaSchema.h"
 #include "PasswordHasher.h"
@@ -130,7 +132,8 @@ ReqSvrStore::ReqSvrStore(const std::string& path, OpenMode mode)
     // Readers read committed groups only, beside the group being gathered.
     for (size_t i = 0; i < kReaders; ++i) {
         auto r = std::make_unique<Reader>();
-        r->db = std::make_unique<SqliteDb>(path, false);
+        // Only a thread holding the reader's mutex uses its connection.
+        r->db = std::make_unique<SqliteDb>(path, false, false);
         r->db->exec("PRAGMA query_only = 1");
         m_readers.push_back(std::move(r));
     }
@@ -932,58 +935,174 @@ bool ReqSvrStore::deleteObj(StoreObjId id) {
     });
 }
 
-bool ReqSvrStore::childList(StoreObjId id, std::vector<StoreObject>& objects, std::vector<StoreLink>& links) const {
-    StoreLock lock(*this);
-    if (!objExists(id)) return false;
-    const size_t from = objects.size();
-    auto& st = conn().cached(
-        "SELECT l.link_type, l.src_no, l.src_cls, l.dst_no, l.dst_cls, l.flags, o.obj_no, o.cls_no, o.cid, o.name"
-        " FROM links l JOIN objects o ON o.obj_no = l.dst_no AND o.cls_no = l.dst_cls"
-        " WHERE l.src_no = ? AND l.src_cls = ? AND (l.flags & 2) != 0 ORDER BY o.name, o.cls_no, o.obj_no");
-    st.bind(1, id.no).bind(2, id.cls);
-    std::set<StoreObjId> seen;
-    while (st.step()) {
-        links.push_back(linkFrom(st, 0));
-        StoreObject o = objectFrom(st, 6);
-        if (seen.insert(o.id).second) objects.push_back(std::move(o));
+namespace {
+// The ids of a batch as the table p(k, no, cls) (k: the id's place in the
+// batch) and their children, each once, as c(no, cls): the WITH clause of a
+// statement over batches of up to `slots` ids, bound from parameter 1 on, three
+// values each (bindBatch). The slots are powers of two, so that a few kept
+// statements serve every batch.
+size_t batchSlots(size_t ids) {
+    size_t slots = 1;
+    while (slots < ids) slots *= 2;
+    return slots;
+}
+
+std::string overBatch(size_t slots, const char* select) {
+    std::string sql = "WITH p(k, no, cls) AS (VALUES (?,?,?)";
+    sql.reserve(sql.size() + slots * 8 + 256);
+    for (size_t i = 1; i < slots; ++i) sql += ",(?,?,?)";
+    sql += "), c(no, cls) AS (SELECT DISTINCT l.dst_no, l.dst_cls FROM p JOIN links l"
+           " ON l.src_no = p.no AND l.src_cls = p.cls WHERE (l.flags & 2) != 0) ";
+    return sql + select;
+}
+
+// Slots not used stay null: they match no row.
+void bindBatch(SqliteStatement& st, const std::vector<StoreObjId>& ids) {
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const int at = static_cast<int>(3 * i);
+        st.bind(at + 1, static_cast<int64_t>(i)).bind(at + 2, ids[i].no).bind(at + 3, ids[i].cls);
     }
-    // What the children link to, read for all of them at once: the first
-    // child link of each (in key order) and the links by which a child
-    // stands for another object, each child's in key order. A child met
-    // twice (by two child links) is read once.
-    std::map<StoreObjId, std::vector<StoreLink>> own;
-    auto& first = conn().cached(
-        "SELECT l.link_type, l.src_no, l.src_cls, l.dst_no, l.dst_cls, l.flags FROM links p JOIN links l"
-        " ON l.src_no = p.dst_no AND l.src_cls = p.dst_cls AND (l.link_type, l.dst_no, l.dst_cls) ="
-        " (SELECT x.link_type, x.dst_no, x.dst_cls FROM links x"
-        " WHERE x.src_no = p.dst_no AND x.src_cls = p.dst_cls AND (x.flags & 2) != 0 LIMIT 1)"
-        " WHERE p.src_no = ? AND p.src_cls = ? AND (p.flags & 2) != 0");
-    auto& standsFor = conn().cached(
-        "SELECT l.link_type, l.src_no, l.src_cls, l.dst_no, l.dst_cls, l.flags FROM links p JOIN links l"
-        " ON l.src_no = p.dst_no AND l.src_cls = p.dst_cls"
-        " WHERE p.src_no = ? AND p.src_cls = ? AND (p.flags & 2) != 0 AND (l.flags & 4) != 0");
-    for (SqliteStatement* q : {&first, &standsFor}) {
-        q->bind(1, id.no).bind(2, id.cls);
-        std::set<StoreObjId> read;  // the children whose rows this statement gave
-        StoreObjId current{-1, -1};
-        bool again = false;
-        while (q->step()) {
-            StoreLink l = linkFrom(*q, 0);
-            if (l.src != current) {
-                current = l.src;
-                again = !read.insert(current).second;
+}
+
+uint64_t keyOf(StoreObjId id) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(id.no)) << 16) | static_cast<uint16_t>(id.cls);
+}
+}  // namespace
+
+bool ReqSvrStore::childList(StoreObjId id, std::vector<StoreObject>& objects, std::vector<StoreLink>& links) const {
+    ChildLists read;
+    readChildLists({id}, read, false);
+    if (!read.parts.front().found) return false;
+    objects.insert(objects.end(), std::make_move_iterator(read.objects.begin()),
+                   std::make_move_iterator(read.objects.end()));
+    links.insert(links.end(), std::make_move_iterator(read.links.begin()), std::make_move_iterator(read.links.end()));
+    return true;
+}
+
+ReqSvrStore::ChildLists ReqSvrStore::childLists(const std::vector<StoreObjId>& ids) const {
+    ChildLists out;
+    readChildLists(ids, out, true);
+    return out;
+}
+
+void ReqSvrStore::readChildLists(const std::vector<StoreObjId>& ids, ChildLists& out, bool fields) const {
+    out = ChildLists();
+    out.parts.resize(ids.size());
+    if (ids.empty()) return;
+    StoreLock lock(*this);
+    const size_t slots = batchSlots(ids.size());
+    {
+        auto& st = conn().cached(overBatch(slots, "SELECT p.k FROM p JOIN objects o ON o.obj_no = p.no AND o.cls_no = p.cls"));
+        bindBatch(st, ids);
+        while (st.step()) out.parts[static_cast<size_t>(st.int64(0))].found = true;
+    }
+    // The children of each id in its order, a child reached by two child
+    // links listed once (with both links).
+    struct Child {
+        StoreLink link;
+        size_t object;  // in out.objects, or none (npos) when the child is listed already
+    };
+    std::vector<std::vector<Child>> children(ids.size());
+    // Each child's own links, and the first object that lists it: it takes
+    // the child's attributes as they are read.
+    struct Own {
+        std::vector<StoreLink> links;
+        size_t object = std::string::npos;
+    };
+    std::unordered_map<uint64_t, Own> own;
+    {
+        auto& st = conn().cached(overBatch(
+            slots, "SELECT p.k, l.link_type, l.src_no, l.src_cls, l.dst_no, l.dst_cls, l.flags, o.obj_no, o.cls_no,"
+                   " o.cid, o.name FROM p JOIN links l ON l.src_no = p.no AND l.src_cls = p.cls"
+                   " JOIN objects o ON o.obj_no = l.dst_no AND o.cls_no = l.dst_cls"
+                   " WHERE (l.flags & 2) != 0 ORDER BY p.k, o.name, o.cls_no, o.obj_no"));
+        bindBatch(st, ids);
+        std::unordered_set<uint64_t> seen;
+        size_t current = ids.size();
+        while (st.step()) {
+            const size_t k = static_cast<size_t>(st.int64(0));
+            if (!out.parts[k].found) continue;
+            if (k != current) {
+                current = k;
+                seen.clear();
             }
-            if (!again) own[l.src].push_back(std::move(l));
+            StoreLink l = linkFrom(st, 1);
+            size_t object = std::string::npos;
+            if (seen.insert(keyOf(l.dst)).second) {
+                object = out.objects.size();
+                out.objects.push_back(objectFrom(st, 7));
+                Own& o = own[keyOf(l.dst)];
+                if (o.object == std::string::npos) o.object = object;
+            }
+            children[k].push_back({std::move(l), object});
         }
     }
-    // Each child's, in the order of the children: its first child link, then
-    // the links standing for others.
-    for (size_t i = from; i < objects.size(); ++i) {
-        auto found = own.find(objects[i].id);
-        if (found == own.end()) continue;
-        for (StoreLink& l : found->second) links.push_back(std::move(l));
+    // What each child links to, read for all the children at once: its first
+    // child link (in key order), so that a client knows which children can be
+    // expanded before it asks for their children, then the links by which it
+    // stands for another object, in key order.
+    {
+        auto& st = conn().cached(overBatch(
+            slots, "SELECT 0, l.link_type, l.src_no, l.src_cls, l.dst_no, l.dst_cls, l.flags FROM c JOIN links l"
+                   " ON l.src_no = c.no AND l.src_cls = c.cls AND (l.link_type, l.dst_no, l.dst_cls) ="
+                   " (SELECT x.link_type, x.dst_no, x.dst_cls FROM links x"
+                   " WHERE x.src_no = c.no AND x.src_cls = c.cls AND (x.flags & 2) != 0 LIMIT 1)"
+                   " UNION ALL SELECT 1, l.link_type, l.src_no, l.src_cls, l.dst_no, l.dst_cls, l.flags FROM c"
+                   " JOIN links l ON l.src_no = c.no AND l.src_cls = c.cls WHERE (l.flags & 4) != 0"));
+        bindBatch(st, ids);
+        std::vector<std::pair<uint64_t, StoreLink>> standsFor;
+        while (st.step()) {
+            StoreLink l = linkFrom(st, 1);
+            const uint64_t key = keyOf(l.src);
+            auto found = own.find(key);
+            if (found == own.end()) continue;  // a child of no id that is there
+            if (st.int64(0) == 0) found->second.links.push_back(std::move(l));
+            else standsFor.emplace_back(key, std::move(l));
+        }
+        for (auto& [key, l] : standsFor) own[key].links.push_back(std::move(l));
     }
-    return true;
+    // The children's attributes, each child's rows one after the other, in
+    // key order (sorted only should that change).
+    if (fields) {
+        out.fields.resize(out.objects.size());
+        auto& st = conn().cached(overBatch(
+            slots, "SELECT a.obj_no, a.cls_no, a.attr_id, a.vtype, a.value FROM c JOIN attr_values a"
+                   " ON a.obj_no = c.no AND a.cls_no = c.cls"));
+        bindBatch(st, ids);
+        std::vector<StoreField>* to = nullptr;
+        uint64_t current = 0;
+        bool first = true;
+        while (st.step()) {
+            const uint64_t key = keyOf({static_cast<int32_t>(st.int64(0)), static_cast<int16_t>(st.int64(1))});
+            if (first || key != current) {
+                first = false;
+                current = key;
+                auto found = own.find(key);
+                to = found != own.end() ? &out.fields[found->second.object] : nullptr;
+            }
+            if (to) to->push_back({static_cast<int32_t>(st.int64(2)), readValue(st, 3, 4)});
+        }
+        auto byAttr = [](const StoreField& a, const StoreField& b) { return a.attrId < b.attrId; };
+        for (auto& [key, o] : own) {
+            std::vector<StoreField>& f = out.fields[o.object];
+            if (!std::is_sorted(f.begin(), f.end(), byAttr)) std::sort(f.begin(), f.end(), byAttr);
+        }
+    }
+    // Each id's part: the links to its children, then each child's own links
+    // in the order of the children; an object that two ids list gets a copy
+    // of the attributes of the first.
+    for (size_t k = 0; k < ids.size(); ++k) {
+        const size_t linksBefore = out.links.size();
+        for (const Child& c : children[k]) out.links.push_back(c.link);
+        for (const Child& c : children[k]) {
+            if (c.object == std::string::npos) continue;
+            ++out.parts[k].objects;
+            const Own& o = own.at(keyOf(c.link.dst));
+            out.links.insert(out.links.end(), o.links.begin(), o.links.end());
+            if (fields && o.object != c.object) out.fields[c.object] = out.fields[o.object];
+        }
+        out.parts[k].links = out.links.size() - linksBefore;
+    }
 }
 
 std::vector<StoreObject> ReqSvrStore::findDescendents(std::optional<StoreObjId> start,
@@ -1037,29 +1156,10 @@ std::vector<StoreField> ReqSvrStore::objAttrs(StoreObjId id) const {
 }
 
 std::map<StoreObjId, std::vector<StoreField>> ReqSvrStore::childAttrs(StoreObjId parent) const {
-    StoreLock lock(*this);
-    auto& st = conn().cached(
-        "SELECT a.obj_no, a.cls_no, a.attr_id, a.vtype, a.value FROM links l JOIN attr_values a"
-        " ON a.obj_no = l.dst_no AND a.cls_no = l.dst_cls WHERE l.src_no = ? AND l.src_cls = ? AND (l.flags & 2) != 0");
-    st.bind(1, parent.no).bind(2, parent.cls);
+    ChildLists read = childLists({parent});
     std::map<StoreObjId, std::vector<StoreField>> out;
-    std::vector<StoreField>* fields = nullptr;
-    StoreObjId current{};
-    while (st.step()) {
-        const StoreObjId id{static_cast<int32_t>(st.int64(0)), static_cast<int16_t>(st.int64(1))};
-        if (!fields || id != current) {
-            current = id;
-            // A child met again (by a second child link) is read once.
-            auto [at, isNew] = out.try_emplace(id);
-            fields = isNew ? &at->second : nullptr;
-        }
-        if (fields) fields->push_back({static_cast<int32_t>(st.int64(2)), readValue(st, 3, 4)});
-    }
-    // Each object's rows come in key order, one object after the other, as
-    // the key is searched for each child link; sorted only should that change.
-    auto byAttr = [](const StoreField& a, const StoreField& b) { return a.attrId < b.attrId; };
-    for (auto& [id, own] : out)
-        if (!std::is_sorted(own.begin(), own.end(), byAttr)) std::sort(own.begin(), own.end(), byAttr);
+    for (size_t i = 0; i < read.objects.size(); ++i)
+        if (!read.fields[i].empty()) out.emplace(read.objects[i].id, std::move(read.fields[i]));
     return out;
 }
 

@@ -139,6 +139,22 @@ public:
     // object (flag 4, the links of LOB entries). Appended to what the
     // vectors hold.
     bool childList(StoreObjId id, std::vector<StoreObject>& objects, std::vector<StoreLink>& links) const;
+    // The child lists of many objects read at once, each as childList gives
+    // it, and the attributes of every child (as objAttrs gives them).
+    struct ChildLists {
+        struct Part {
+            bool found = false;  // the object is there
+            size_t objects = 0;  // how many of `objects` and `links` are its own
+            size_t links = 0;
+        };
+        std::vector<Part> parts;  // one for each id asked for, in order
+        // The parts' children and links, one part after the other; an object
+        // listed by two parts is there twice.
+        std::vector<StoreObject> objects;
+        std::vector<StoreLink> links;
+        std::vector<std::vector<StoreField>> fields;  // of each object
+    };
+    ChildLists childLists(const std::vector<StoreObjId>& ids) const;
     // Objects below `start` (the root when none) whose class is in `cids`
     // (any when empty) and whose name matches the shell pattern (any when empty).
     std::vector<StoreObject> findDescendents(std::optional<StoreObjId> start, const std::vector<std::string>& cids,
@@ -148,7 +164,7 @@ public:
     // ---- attributes
     std::vector<StoreField> objAttrs(StoreObjId id) const;
     // The attributes of every child (destination of a child link) of `parent`,
-    // by object, in one query; a child without attributes has no entry.
+    // by object, each child's once; a child without attributes has no entry.
     std::map<StoreObjId, std::vector<StoreField>> childAttrs(StoreObjId parent) const;
     std::optional<StoreValue> objAttr(StoreObjId id, int32_t attrId) const;
     // Sets (a value) or clears (no value) one attribute of an existing object.
@@ -279,6 +295,9 @@ private:
     };
     // The connection the calling thread's lock chose.
     SqliteDb& conn() const;
+
+    // childLists; without `fields` the attributes are not read.
+    void readChildLists(const std::vector<StoreObjId>& ids, ChildLists& out, bool fields) const;
 
     std::optional<StoreObjId> doCreateObj(const std::string& name, const std::string& cid,
                                           const std::vector<StoreField>& fields,

@@ -60,8 +60,10 @@ private:
 class SqliteDb {
 public:
     // Opens (and with `create` makes) the database file; WAL journal,
-    // foreign keys on, a busy timeout for concurrent writers.
-    SqliteDb(const std::string& path, bool create);
+    // foreign keys on, a busy timeout for concurrent writers. A connection
+    // that its owner never lets two threads use at once need not be
+    // `serialized` (SQLite then takes no lock of its own in every call).
+    SqliteDb(const std::string& path, bool create, bool serialized = true);
     ~SqliteDb();
     SqliteDb(const SqliteDb&) = delete;
     SqliteDb& operator=(const SqliteDb&) = delete;

@@ -1,6 +1,12 @@
 #include "ReqSvrClient.h"
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "NdrConformantArray.h"
 #include "NdrError.h"
@@ -223,25 +229,41 @@ void ReqSvrClient::FreeStringV(tagQELSTRINGV* v) {
     QELXmit::freeBytes(v);
 }
 
+template <class Write>
+void ReqSvrClient::send(Op op, bool session, Write&& write, Exchange& x) {
+    try {
+        NdrWriter in;
+        if (session) writeText(in, m_token.c_str());
+        write(in);
+        x.status = Call(op, in, x.reply);
+        if (x.status != RpcStatus::Ok) x.failure = "The request server cannot be reached: " + LastError();
+    } catch (const std::exception& e) {
+        x.status = RpcStatus::ProtocolViolation;
+        x.failure = QELString("The request server cannot be asked: ") + e.what();
+    }
+}
+
 // Sends the session token (when the call needs one) and the parameters,
 // reads the out parameters and the result. A call that does not go through,
 // or whose reply does not decode, answers QEL_RET_FAILED.
 // The server's reason for a call it did not carry out follows the result.
 template <class Write, class Read>
 tagQEL_RET ReqSvrClient::call(Op op, bool session, Write&& write, Read&& read, uint32_t* status) {
+    Exchange x;
+    send(op, session, write, x);
+    if (status) *status = x.status;
+    return receive(x, read);
+}
+
+template <class Read>
+tagQEL_RET ReqSvrClient::receive(const Exchange& x, Read&& read) {
     t_lastReason.clear();
+    if (x.status != RpcStatus::Ok) {
+        t_lastReason = x.failure;
+        return QEL_RET_FAILED;
+    }
     try {
-        NdrWriter in;
-        if (session) writeText(in, m_token.c_str());
-        write(in);
-        RpcReply reply;
-        const uint32_t st = Call(op, in, reply);
-        if (status) *status = st;
-        if (st != RpcStatus::Ok) {
-            t_lastReason = "The request server cannot be reached: " + LastError();
-            return QEL_RET_FAILED;
-        }
-        NdrReader out = reply.reader();
+        NdrReader out = x.reply.reader();
         QELXmitArena arena(4096);
         read(out, arena);
         uint16_t ret = 0;
@@ -470,7 +492,7 @@ tagQEL_RET ReqSvrClient::GetChildList(const tagSTRUCT_OBJID* id, tagLOBLIST** ob
     return r;
 }
 
-tagQEL_RET ReqSvrClient::GetChildLists(const tagOBJIDV* ids, const ChildListFn& each) {
+tagQEL_RET ReqSvrClient::GetChildLists(const tagOBJIDV* ids, const ChildListFn& each, uint32_t perExchange) {
     if (!ids || ids->count > kMaxChildLists || (ids->count && !ids->ids)) {
         t_lastReason = "At most " + std::to_string(kMaxChildLists) + " child lists are asked for at once.";
         return QEL_RET_FAILED;
@@ -479,56 +501,106 @@ tagQEL_RET ReqSvrClient::GetChildLists(const tagOBJIDV* ids, const ChildListFn& 
         t_lastReason = "The request server does not read many child lists at once.";
         return QEL_RET_FAILED;
     }
-    uint32_t status = RpcStatus::Ok;
-    tagQEL_RET r = call(
-        OpGetChildLists, true, [&](NdrWriter& w) { w.param([&] { QELNotifyNdr::writeObjIdV(w, *ids); }); },
-        [&](NdrReader& rd, QELXmitArena& a) {
-            // Per id: its answer, then how many of the objects and links are its own.
-            struct Part {
-                uint32_t result, objects, links;
-            };
-            std::vector<Part> parts;
-            rd.param([&] {
-                parts.resize(rd.count(12));
-                for (Part& p : parts) p = {rd.u32(), rd.u32(), rd.u32()};
-            });
-            tagLOBLIST objects{};
-            tagLINKV links{};
-            rd.param([&] {
-                rd.pointer([&] {
-                    Ndr::readLobList(rd, a, objects);
-                    rd.flush();
-                });
-            });
-            rd.param([&] {
-                rd.pointer([&] {
-                    QELNotifyNdr::readLinkV(rd, a, links);
-                    rd.flush();
-                });
-            });
-            if (parts.size() > ids->count) throw NdrError("more child lists than were asked for");
-            uint64_t objectsOwned = 0, linksOwned = 0;
-            for (const Part& p : parts) {
-                objectsOwned += p.objects;
-                linksOwned += p.links;
+    // The exchanges (one for none): a quarter of perExchange ids first, so
+    // that the caller waits less before it has lists to work on, then
+    // perExchange ids each. Where exchange k starts among the ids:
+    const uint32_t step = std::clamp<uint32_t>(perExchange, 1, kMaxChildLists);
+    const uint32_t first = std::min(ids->count, std::max<uint32_t>(1, step / 4));
+    const uint32_t exchanges = 1 + (ids->count - first + step - 1) / step;
+    auto startOf = [&](uint32_t k) { return std::min(ids->count, k == 0 ? 0 : first + (k - 1) * step); };
+    auto ask = [&](uint32_t k, Exchange& x) {
+        const uint32_t from = startOf(k);
+        const tagOBJIDV some{startOf(k + 1) - from, ids->count ? ids->ids + from : nullptr};
+        send(OpGetChildLists, true, [&](NdrWriter& w) { w.param([&] { QELNotifyNdr::writeObjIdV(w, some); }); }, x);
+    };
+    // Each answer is read while the server reads the next one's lists: a
+    // thread of the exchange asks for them one after the other.
+    std::vector<Exchange> answers(exchanges);
+    std::mutex mutex;
+    std::condition_variable answered;
+    uint32_t received = 0;
+    std::atomic<bool> stop{false};
+    std::thread asker;
+    if (exchanges > 1)
+        asker = std::thread([&] {
+            // None after one that did not go through.
+            for (uint32_t k = 0; k < exchanges && !stop; ++k) {
+                ask(k, answers[k]);
+                std::lock_guard lock(mutex);
+                received = k + 1;
+                answered.notify_one();
+                if (answers[k].status != RpcStatus::Ok) break;
             }
-            if (objectsOwned != objects.count || linksOwned != links.count)
-                throw NdrError("the child lists do not add up to the objects and links sent");
-            uint32_t o = 0, l = 0;
-            for (uint32_t i = 0; i < parts.size(); ++i) {
-                const tagLOBLIST own{0, parts[i].objects, parts[i].objects ? objects.lobs + o : nullptr};
-                const tagLINKV ownLinks{parts[i].links, parts[i].links ? links.links + l : nullptr};
-                o += parts[i].objects;
-                l += parts[i].links;
-                each(i, static_cast<tagQEL_RET>(parts[i].result), own, ownLinks);
-            }
-        },
-        &status);
-    if (status == RpcStatus::OpRangeError) {
-        m_noChildLists = true;
-        t_lastReason = "The request server does not read many child lists at once.";
+        });
+    else
+        ask(0, answers[0]);
+    struct Join {
+        std::thread& t;
+        std::atomic<bool>& stop;
+        ~Join() {
+            stop = true;
+            if (t.joinable()) t.join();
+        }
+    } join{asker, stop};
+    tagQEL_RET r = QEL_RET_SUCCESS;
+    for (uint32_t k = 0; k < exchanges && r == QEL_RET_SUCCESS; ++k) {
+        if (exchanges > 1) {
+            std::unique_lock lock(mutex);
+            answered.wait(lock, [&] { return received > k; });
+        }
+        Exchange& x = answers[k];
+        const uint32_t from = startOf(k), count = startOf(k + 1) - from;
+        r = receive(x, [&](NdrReader& rd, QELXmitArena& a) { readChildLists(rd, a, from, count, each); });
+        if (x.status == RpcStatus::OpRangeError) {
+            m_noChildLists = true;
+            t_lastReason = "The request server does not read many child lists at once.";
+        }
+        x.reply = RpcReply();
     }
     return r;
+}
+
+void ReqSvrClient::readChildLists(NdrReader& rd, QELXmitArena& a, uint32_t from, uint32_t count,
+                                  const ChildListFn& each) {
+    // Per id: its answer, then how many of the objects and links are its own.
+    struct Part {
+        uint32_t result, objects, links;
+    };
+    std::vector<Part> parts;
+    rd.param([&] {
+        parts.resize(rd.count(12));
+        for (Part& p : parts) p = {rd.u32(), rd.u32(), rd.u32()};
+    });
+    tagLOBLIST objects{};
+    tagLINKV links{};
+    rd.param([&] {
+        rd.pointer([&] {
+            Ndr::readLobList(rd, a, objects);
+            rd.flush();
+        });
+    });
+    rd.param([&] {
+        rd.pointer([&] {
+            QELNotifyNdr::readLinkV(rd, a, links);
+            rd.flush();
+        });
+    });
+    if (parts.size() > count) throw NdrError("more child lists than were asked for");
+    uint64_t objectsOwned = 0, linksOwned = 0;
+    for (const Part& p : parts) {
+        objectsOwned += p.objects;
+        linksOwned += p.links;
+    }
+    if (objectsOwned != objects.count || linksOwned != links.count)
+        throw NdrError("the child lists do not add up to the objects and links sent");
+    uint32_t o = 0, l = 0;
+    for (uint32_t i = 0; i < parts.size(); ++i) {
+        const tagLOBLIST own{0, parts[i].objects, parts[i].objects ? objects.lobs + o : nullptr};
+        const tagLINKV ownLinks{parts[i].links, parts[i].links ? links.links + l : nullptr};
+        o += parts[i].objects;
+        l += parts[i].links;
+        each(from + i, static_cast<tagQEL_RET>(parts[i].result), own, ownLinks);
+    }
 }
 
 tagQEL_RET ReqSvrClient::CreateLink(const tagLINK* link) {

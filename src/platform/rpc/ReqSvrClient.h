@@ -70,16 +70,20 @@ public:
     tagQEL_RET FindDescendents(const tagSTRUCT_OBJID* start, const tagOBJTYPEIDV* types, const char* pattern,
                                tagOBJIDV** ids, tagLOBLIST** objects, uint32_t maxDepth, uint32_t maxCount);
     tagQEL_RET GetChildList(const tagSTRUCT_OBJID* id, tagLOBLIST** objects, tagLINKV** links);
-    // The child lists of many objects in one exchange (at most
-    // kMaxChildLists ids). For each id, in order, `each` gets its index, the
-    // answer GetChildList gives for it and, with 0, its objects and links:
-    // records of the exchange, valid only while `each` runs. QEL_RET_FAILED
-    // without any `each` when the exchange fails, also from a server that
-    // does not have this call (LastReason tells; it is not asked again).
+    // The child lists of many objects (at most kMaxChildLists ids), in
+    // exchanges of perExchange ids each (the first of a quarter of that:
+    // lists to work on come sooner). For each id, in order, `each` gets
+    // its index, the answer GetChildList gives for it and, with 0, its
+    // objects and links: records of the exchange, valid only while `each`
+    // runs. While `each` runs on the calling thread for the ids of one
+    // exchange, the server reads the lists of the next (a thread of the call
+    // asks for them). QEL_RET_FAILED when an exchange fails (the ids before
+    // it have had their `each`, none after it), also from a server that does
+    // not have this call (LastReason tells; it is not asked again).
     static constexpr uint32_t kMaxChildLists = 1024;
     using ChildListFn = std::function<void(uint32_t index, tagQEL_RET result, const tagLOBLIST& objects,
                                            const tagLINKV& links)>;
-    tagQEL_RET GetChildLists(const tagOBJIDV* ids, const ChildListFn& each);
+    tagQEL_RET GetChildLists(const tagOBJIDV* ids, const ChildListFn& each, uint32_t perExchange = kMaxChildLists);
 
     tagQEL_RET CreateLink(const tagLINK* link);
     tagQEL_RET DeleteLink(const tagLINK* link);
@@ -140,9 +144,28 @@ protected:
     QELString DefaultEndpoint(const QELString& protseq) const override;
 
 private:
+    // One call's exchange: its status, the answer as it came (unread) and,
+    // when it did not go through, why.
+    struct Exchange {
+        uint32_t status = 0;
+        RpcReply reply;
+        QELString failure;
+    };
+    // Sends the session token (when the call needs one) and the parameters,
+    // and receives the answer; safe on any thread.
+    template <class Write>
+    void send(Op op, bool session, Write&& write, Exchange& x);
+    // Reads the out parameters and the result of an exchange, on the thread
+    // whose LastReason it sets.
+    template <class Read>
+    tagQEL_RET receive(const Exchange& x, Read&& read);
     // `status`, when given, receives the run time's status of the call.
     template <class Write, class Read>
     tagQEL_RET call(Op op, bool session, Write&& write, Read&& read, uint32_t* status = nullptr);
+    // The answer of one GetChildLists exchange for `count` ids, the first of
+    // them the from-th asked for.
+    static void readChildLists(NdrReader& rd, QELXmitArena& a, uint32_t from, uint32_t count,
+                               const ChildListFn& each);
 
     std::string m_token;
     std::atomic<bool> m_noChildLists{false};  // the server does not have GetChildLists

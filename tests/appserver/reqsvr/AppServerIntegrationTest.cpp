@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <numeric>
 #include <thread>
 
 #include "AppServerHarness.h"
@@ -174,10 +175,10 @@ TEST_F(AppServer, ARefusedCallBringsTheServersReasonAndASuccessNone) {
     EXPECT_EQ(store->findObj(ReqSvrXmit::id(sysb))->name, "SYSB");
 }
 
-// Many child lists in one exchange carry the records of each list read
-// alone. A server without that call (one older than it) answers with the
-// run time's fault: the client tells why, asks it no more, and single lists
-// go on.
+// Many child lists in one exchange, or in several that follow each other,
+// carry the records of each list read alone. A server without that call (one
+// older than it) answers with the run time's fault: the client tells why,
+// asks it no more, and single lists go on.
 TEST_F(AppServer, ManyChildListsInOneExchangeAndAServerWithoutThatCall) {
     TestConsole& op = console();
     ASSERT_EQ(op.login("operator", "op-pw"), 1);
@@ -194,22 +195,30 @@ TEST_F(AppServer, ManyChildListsInOneExchangeAndAServerWithoutThatCall) {
     std::vector<Alone> alone(ids.size());
     for (size_t i = 0; i < ids.size(); ++i)
         alone[i].result = op.reqsvr.GetChildList(&ids[i], &alone[i].objects, &alone[i].links);
-    std::vector<uint32_t> heard;
-    ASSERT_EQ(op.reqsvr.GetChildLists(&asked,
-                                      [&](uint32_t i, tagQEL_RET r, const tagLOBLIST& objects, const tagLINKV& links) {
-                                          SCOPED_TRACE("id " + std::to_string(i));
-                                          heard.push_back(i);
-                                          ASSERT_LT(i, alone.size());
-                                          EXPECT_EQ(r, alone[i].result);
-                                          if (r != QEL_RET_SUCCESS) return;
-                                          ASSERT_EQ(objects.count, alone[i].objects->count);
-                                          ASSERT_EQ(links.count, alone[i].links->count);
-                                          expectSameObjects(objects.lobs, alone[i].objects->lobs, objects.count);
-                                          expectSameLinks(links.links, alone[i].links->links, links.count);
-                                      }),
-              QEL_RET_SUCCESS);
-    EXPECT_EQ(heard.size(), ids.size());
-    EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end()));
+    // All in one exchange; in exchanges of some ids each, the last one
+    // shorter; one id each.
+    for (uint32_t perExchange : {ReqSvrClient::kMaxChildLists, 7u, 1u}) {
+        SCOPED_TRACE("exchanges of " + std::to_string(perExchange));
+        std::vector<uint32_t> heard;
+        ASSERT_EQ(op.reqsvr.GetChildLists(
+                      &asked,
+                      [&](uint32_t i, tagQEL_RET r, const tagLOBLIST& objects, const tagLINKV& links) {
+                          SCOPED_TRACE("id " + std::to_string(i));
+                          heard.push_back(i);
+                          ASSERT_LT(i, alone.size());
+                          EXPECT_EQ(r, alone[i].result);
+                          if (r != QEL_RET_SUCCESS) return;
+                          ASSERT_EQ(objects.count, alone[i].objects->count);
+                          ASSERT_EQ(links.count, alone[i].links->count);
+                          expectSameObjects(objects.lobs, alone[i].objects->lobs, objects.count);
+                          expectSameLinks(links.links, alone[i].links->links, links.count);
+                      },
+                      perExchange),
+                  QEL_RET_SUCCESS);
+        std::vector<uint32_t> all(ids.size());
+        std::iota(all.begin(), all.end(), 0u);
+        EXPECT_EQ(heard, all);
+    }
     EXPECT_EQ(alone.back().result, tagQEL_RET(3));
     for (Alone& a : alone) {
         QELXmit::release(a.objects);
@@ -222,32 +231,64 @@ TEST_F(AppServer, ManyChildListsInOneExchangeAndAServerWithoutThatCall) {
         ADD_FAILURE() << "nothing was asked";
     }), QEL_RET_FAILED);
 
-    // The older server: the same calls but that one, whose number it faults.
-    ReqSvrService older(*store, MethodRegistry::withCoreMethods());
-    RpcInterface iface = ReqSvrInterface::make(older);
-    std::atomic<int> faulted{0};
-    iface.operations[ReqSvrClient::OpGetChildLists] = [&faulted](NdrReader&, NdrWriter&, RpcCallContext&) {
-        ++faulted;
-        throw RpcFault(RpcStatus::OpRangeError);
+    // Servers of their own whose GetChildLists is `op`, and an operator's
+    // console logged in to each.
+    ReqSvrService other(*store, MethodRegistry::withCoreMethods());
+    std::vector<std::unique_ptr<ServerBase>> servers;
+    auto serve = [&](const char* name, RpcOperation op, ReqSvrClient& client) {
+        RpcInterface iface = ReqSvrInterface::make(other);
+        iface.operations[ReqSvrClient::OpGetChildLists] = std::move(op);
+        auto& server = *servers.emplace_back(std::make_unique<ServerBase>(name, nullptr));
+        ASSERT_TRUE(server.AddProtocol("ncalrpc", nullptr, 5));
+        server.AddInterface(iface);
+        ASSERT_TRUE(server.Run(1, 5, 1));
+        QELString binding;
+        ASSERT_TRUE(server.GetBindingString("ncalrpc", binding));
+        client.SetEndpoint(RpcBindingString::parse(binding)->endpoint);
+        ASSERT_TRUE(client.initialize());
+        int32_t level = 0;
+        char* message = nullptr;
+        const QELString notify = QELString("ncalrpc:[") + name + "-console]";
+        ASSERT_EQ(client.Login(nullptr, "operator", "op-pw", "", notify.c_str(), &level, &message, nullptr),
+                  QEL_RET_SUCCESS);
+        ReqSvrClient::Free(message);
     };
-    ServerBase server("older", nullptr);
-    ASSERT_TRUE(server.AddProtocol("ncalrpc", nullptr, 5));
-    server.AddInterface(iface);
-    ASSERT_TRUE(server.Run(1, 5, 1));
-    QELString binding;
-    ASSERT_TRUE(server.GetBindingString("ncalrpc", binding));
+
+    // A server that fails the third exchange of a call: the ids of the
+    // first two (a quarter of 12 ids, then 12) have their lists, none after
+    // them, and the call fails.
+    ReqSvrClient flakyClient(nullptr, nullptr, "ncalrpc", 0, 2000, 1);
+    std::atomic<int> exchanges{0};
+    serve("flaky",
+          [&exchanges, inner = ReqSvrInterface::make(other).operations[ReqSvrClient::OpGetChildLists]](
+              NdrReader& r, NdrWriter& out, RpcCallContext& c) {
+              if (++exchanges == 3) throw RpcFault(RpcStatus::FaultUnspecified);
+              inner(r, out, c);
+          },
+          flakyClient);
+    std::vector<uint32_t> heard;
+    EXPECT_EQ(flakyClient.GetChildLists(&asked, [&](uint32_t i, tagQEL_RET, const tagLOBLIST&, const tagLINKV&) {
+        heard.push_back(i);
+    }, 12), QEL_RET_FAILED);
+    std::vector<uint32_t> firstTwo(3 + 12);
+    std::iota(firstTwo.begin(), firstTwo.end(), 0u);
+    EXPECT_EQ(heard, firstTwo);
+    EXPECT_EQ(exchanges.load(), 3) << "none asked after the one that failed";
+    EXPECT_NE(ReqSvrClient::LastReason(), "");
+
+    // The older server: the same calls but that one, whose number it faults.
     ReqSvrClient client(nullptr, nullptr, "ncalrpc", 0, 2000, 1);
-    client.SetEndpoint(RpcBindingString::parse(binding)->endpoint);
-    ASSERT_TRUE(client.initialize());
-    int32_t level = 0;
-    char* message = nullptr;
-    ASSERT_EQ(client.Login(nullptr, "operator", "op-pw", "", "ncalrpc:[older-console]", &level, &message, nullptr),
-              QEL_RET_SUCCESS);
-    ReqSvrClient::Free(message);
+    std::atomic<int> faulted{0};
+    serve("older",
+          [&faulted](NdrReader&, NdrWriter&, RpcCallContext&) {
+              ++faulted;
+              throw RpcFault(RpcStatus::OpRangeError);
+          },
+          client);
     for (int attempt = 0; attempt < 2; ++attempt) {
         EXPECT_EQ(client.GetChildLists(&asked, [](uint32_t, tagQEL_RET, const tagLOBLIST&, const tagLINKV&) {
             ADD_FAILURE() << "no list from the older server";
-        }), QEL_RET_FAILED);
+        }, 5), QEL_RET_FAILED);
         EXPECT_NE(ReqSvrClient::LastReason().find("does not read many child lists"), QELString::npos)
             << ReqSvrClient::LastReason();
     }
@@ -258,7 +299,7 @@ TEST_F(AppServer, ManyChildListsInOneExchangeAndAServerWithoutThatCall) {
     EXPECT_NE(objects, nullptr);
     QELXmit::release(objects);
     QELXmit::release(links);
-    server.Stop();
+    for (auto& s : servers) s->Stop();
 }
 
 TEST_F(AppServer, MetaDataBundleRoundTripAndStamp) {

@@ -277,6 +277,95 @@ TEST_F(ReqSvrStoreObjects, ChildAttrsGivesEachChildItsOwnAttributes) {
     for (StoreObjId absent : {bare, grandchild, other}) EXPECT_FALSE(byObject.count(absent));
 }
 
+// Many child lists in one read: each id's part is what childList gives for
+// it alone, with each child's own attributes (objAttrs), whatever
+// else the batch holds (the same id twice, a child that two ids share, ids
+// that name nothing, leaves).
+TEST_F(ReqSvrStoreObjects, ChildListsGiveEachIdWhatItsOwnChildListGives) {
+    StoreObjId top = makeObj("top");
+    StoreObjId b = makeObj("b", "MVSS", top);
+    StoreObjId a = makeObj("a", "MVSS", top);
+    StoreObjId leaf = makeObj("c", "MVSS", top);
+    StoreObjId b1 = makeObj("b1", "CICS", b);
+    StoreObjId a1 = makeObj("a1", "CICS", a);
+    StoreObjId other = makeObj("other");
+    ASSERT_TRUE(store->createLink({"ASSC", top, a, LinkContainment}));  // a second way to a
+    ASSERT_TRUE(store->createLink({"ASSC", other, a, LinkContainment}));  // a shared with another parent
+    ASSERT_TRUE(store->createLink({"ASSC", b, b1, 4}));                // b stands for its child
+    ASSERT_TRUE(store->createLink({"ASSC", a, leaf, 4}));
+    ASSERT_TRUE(store->createLink({"ASSC", b, leaf, 0}));  // neither a child nor a stand-for link
+    ASSERT_TRUE(store->setObjAttr(a, {41, StoreValue::ofText("a41")}));
+    ASSERT_TRUE(store->setObjAttr(a, {40, StoreValue::ofLong(7)}));
+    ASSERT_TRUE(store->setObjAttr(b1, {40, StoreValue::ofDouble(2.5)}));
+    ASSERT_TRUE(store->setObjAttr(top, {40, StoreValue::ofText("not a child's")}));
+    const StoreObjId unknown{4242, 4};
+    // Leaves and unknown ids between ids with children; batches that fill
+    // their statement's slots and batches that do not.
+    std::vector<StoreObjId> many;
+    for (int i = 0; i < 37; ++i) many.push_back(std::vector<StoreObjId>{top, leaf, a, unknown, b, other, a1}[i % 7]);
+    const std::vector<std::vector<StoreObjId>> batches{
+        {top},
+        {unknown},
+        {leaf},
+        {top, other},
+        {other, top, top, unknown, b},
+        {unknown, a, b, leaf, top, a1, other, b1},
+        many,
+    };
+    for (const auto& ids : batches) {
+        SCOPED_TRACE("a batch of " + std::to_string(ids.size()));
+        const ReqSvrStore::ChildLists got = store->childLists(ids);
+        ASSERT_EQ(got.parts.size(), ids.size());
+        ASSERT_EQ(got.fields.size(), got.objects.size());
+        size_t o = 0, l = 0;
+        for (size_t i = 0; i < ids.size(); ++i) {
+            SCOPED_TRACE("id " + std::to_string(i));
+            std::vector<StoreObject> objects;
+            std::vector<StoreLink> links;
+            const bool found = store->childList(ids[i], objects, links);
+            EXPECT_EQ(got.parts[i].found, found);
+            ASSERT_EQ(got.parts[i].objects, objects.size());
+            ASSERT_EQ(got.parts[i].links, links.size());
+            ASSERT_LE(o + objects.size(), got.objects.size());
+            ASSERT_LE(l + links.size(), got.links.size());
+            for (size_t k = 0; k < objects.size(); ++k, ++o) {
+                EXPECT_EQ(got.objects[o].id, objects[k].id);
+                EXPECT_EQ(got.objects[o].cid, objects[k].cid);
+                EXPECT_EQ(got.objects[o].name, objects[k].name);
+                const std::vector<StoreField> want = store->objAttrs(objects[k].id);
+                ASSERT_EQ(got.fields[o].size(), want.size());
+                for (size_t f = 0; f < want.size(); ++f) {
+                    EXPECT_EQ(got.fields[o][f].attrId, want[f].attrId);
+                    EXPECT_EQ(got.fields[o][f].value, want[f].value);
+                }
+            }
+            EXPECT_EQ(std::vector<StoreLink>(got.links.begin() + static_cast<std::ptrdiff_t>(l),
+                                             got.links.begin() + static_cast<std::ptrdiff_t>(l + links.size())),
+                      links);
+            l += links.size();
+        }
+        EXPECT_EQ(o, got.objects.size());
+        EXPECT_EQ(l, got.links.size());
+    }
+    // What the parts hold, spelt out for one batch.
+    const ReqSvrStore::ChildLists got = store->childLists({unknown, other, leaf, a});
+    EXPECT_FALSE(got.parts[0].found);
+    EXPECT_EQ(got.parts[0].objects + got.parts[0].links, 0u);
+    ASSERT_EQ(got.parts[1].objects, 1u);
+    EXPECT_EQ(got.objects[0].id, a);
+    EXPECT_EQ(got.fields[0].size(), 2u);
+    EXPECT_EQ(std::vector<StoreLink>(got.links.begin(), got.links.begin() + 3),
+              (std::vector<StoreLink>{{"ASSC", other, a, LinkContainment},
+                                      {"CONT", a, a1, LinkContainment},
+                                      {"ASSC", a, leaf, 4}}));
+    EXPECT_TRUE(got.parts[2].found);
+    EXPECT_EQ(got.parts[2].objects + got.parts[2].links, 0u) << "a leaf";
+    ASSERT_EQ(got.parts[3].objects, 1u);
+    EXPECT_EQ(got.objects[1].id, a1);
+    EXPECT_TRUE(got.fields[1].empty());
+    EXPECT_EQ(store->childLists({}).parts.size(), 0u);
+}
+
 TEST_F(ReqSvrStoreObjects, ChildrenDescendantsMoveAndCopy) {
     StoreObjId top = makeObj("top");
     StoreObjId mvs = makeObj("SYSA", "MVSS", top);
