@@ -336,6 +336,23 @@ QELString QELClientTreeObj::valueForLog(uint32_t attrID, const tagQELVARIANT* va
     return isSecretAttribute(attrID, QELString()) ? QELString(kHidden) : QELVariant::logText(value);
 }
 
+const QELCallbackObj& QELClientTreeObj::fieldCallbacks(bool preCast)
+{
+    // Made once and kept to the end of the process: fields share their list.
+    static const QELCallbackObj* const made[2] = {[] {
+                                                      auto* o = new QELCallbackObj;
+                                                      o->addCallback(QELVariant::updateCallback, &fieldUpdated, 0);
+                                                      return o;
+                                                  }(),
+                                                  [] {
+                                                      auto* o = new QELCallbackObj;
+                                                      o->addCallback(QELVariant::updateCallback, &fieldUpdated, 0);
+                                                      o->addCallback(QELVariant::preCastCallback, &fieldPreCast, 0);
+                                                      return o;
+                                                  }()};
+    return *made[preCast ? 1 : 0];
+}
+
 void QELClientTreeObj::addAttrCallbacks(QELVField& field)
 {
     QELClientAppLock lock;
@@ -344,12 +361,18 @@ void QELClientTreeObj::addAttrCallbacks(QELVField& field)
     // (linkVAttribute); one made for an earlier field is made anew now.
     if (field.type() == QELV_QELLinkVAttribute && m_linkVValues && m_linkVValues->count(field.id()))
         makeLinkVValue(field);
-    field.addCallback(QELVariant::updateCallback, &QELClientTreeObj::fieldUpdated, 0);
+    bool preCast = false;
     if (m_type) {
         QELClientApp* app = clientApp();
         const ObjAttrRow* row =
             app ? app->metaDatabase().objAttr(m_type->asString().c_str(), static_cast<int32_t>(field.id())) : nullptr;
-        if (row && (row->flags & 1))
+        preCast = row && (row->flags & 1);
+    }
+    // A field without callbacks yet (one just read from the server) takes
+    // the registrations every such field gets at once.
+    if (!field.shareCallbacksOf(fieldCallbacks(preCast))) {
+        field.addCallback(QELVariant::updateCallback, &QELClientTreeObj::fieldUpdated, 0);
+        if (preCast)
             field.addCallback(QELVariant::preCastCallback, &QELClientTreeObj::fieldPreCast, 0);
     }
     callCallbacks(postAttribLookup, &field);

@@ -46,11 +46,14 @@ void QELVField::valueChanged() { callCallbacks(updateCallback, this); }
 
 bool QELVField::fromXmitToTarget(int32_t attrID, const tagQELVARIANT* value)
 {
-    QELVariant v;
-    if (value && !v.fromXmitToTarget(value))
-        return false;
+    // The value is read in place (an unreadable one leaves it as it was).
+    if (value) {
+        if (!QELVariant::fromXmitToTarget(value))
+            return false;
+    } else {
+        QELVariant::operator=(QELVariant());
+    }
     m_id = static_cast<uint32_t>(attrID);
-    QELVariant::operator=(v);
     return true;
 }
 

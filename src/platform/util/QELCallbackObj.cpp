@@ -252,6 +252,19 @@ int QELCallbackObj::removeAllCallbacks(const QELString& name)
     return removed;
 }
 
+bool QELCallbackObj::shareCallbacksOf(const QELCallbackObj& other)
+{
+    if (&other == this)
+        return false;
+    std::scoped_lock lock(m_mutex, other.m_mutex);
+    if (list())
+        return false;
+    List* l = other.list();
+    List::addRef(l);
+    setList(l);
+    return true;
+}
+
 int QELCallbackObj::callCallbacks(const QELString& name, void* data)
 {
     std::lock_guard<QELRecursiveLock> lock(m_mutex);

@@ -59,6 +59,12 @@ public:
     virtual int removeAllCallbacks(const QELString& name);
     // Answers how many callbacks were called.
     virtual int callCallbacks(const QELString& name, void* data);
+    // Takes the registrations of other when this object has none: both then
+    // hold the same list (lists never change in place; adding or removing
+    // on either makes that one a new list). Answers whether it took them.
+    // Objects made in their thousands with the same callbacks (the fields
+    // of a record) register once on a model object and share its list.
+    bool shareCallbacksOf(const QELCallbackObj& other);
 
     virtual void enableCallbacks();
     virtual void disableCallbacks();

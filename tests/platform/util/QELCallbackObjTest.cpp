@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -243,6 +244,42 @@ TEST_F(QELCallbackObjTest, ObjectsWithTheSameCallbacksStayIndependent)
     // The removed registration can come back, at the end of the list.
     EXPECT_TRUE(fields[1].addCallback("co", &owner, &Listener::onEvent, 1));
     EXPECT_EQ(fields[1].callCallbacks("co", m_data), 1);
+}
+
+TEST_F(QELCallbackObjTest, SharedRegistrationsOutliveTheirModelAndStayIndependent)
+{
+    // A model object's registrations go to objects that have none, short
+    // lists and long ones alike; an object with its own keeps them.
+    Listener owner("o");
+    for (int regs : {1, 6}) {
+        SCOPED_TRACE(regs);
+        auto model = std::make_unique<QELCallbackObj>();
+        for (int w = 1; w <= regs; ++w)
+            ASSERT_TRUE(model->addCallback("co", &owner, &Listener::onEvent, w));
+        std::vector<QELCallbackObj> fields(4);
+        ASSERT_TRUE(fields[3].addCallback("co", &record, 9));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(fields[i].shareCallbacksOf(*model));
+        EXPECT_FALSE(fields[3].shareCallbacksOf(*model));
+        EXPECT_FALSE(fields[0].shareCallbacksOf(fields[0]));
+        model.reset();
+        EXPECT_TRUE(fields[1].addCallback("co", &record, 7));
+        EXPECT_TRUE(fields[2].removeCallback("co", &owner, &Listener::onEvent, 1));
+        const int expected[] = {regs, regs + 1, regs - 1, 1};
+        for (size_t i = 0; i < fields.size(); ++i) {
+            SCOPED_TRACE(i);
+            owner.m_source = nullptr;
+            EXPECT_EQ(fields[i].callCallbacks("co", m_data), expected[i]);
+            if (i == 0) {
+                EXPECT_EQ(owner.m_source, &fields[0]);
+            }
+        }
+    }
+    // Sharing nothing leaves the object free to register later.
+    QELCallbackObj empty, field;
+    EXPECT_TRUE(field.shareCallbacksOf(empty));
+    EXPECT_TRUE(field.addCallback("co", &record, 1));
+    EXPECT_EQ(field.callCallbacks("co", m_data), 1);
 }
 
 TEST_F(QELCallbackObjTest, RemovalWaitsForARunningCallback)
