@@ -298,6 +298,18 @@ void QELMetaDatabase::buildIndexes()
         m_lineageByCid.try_emplace(c.cid, lineageOfRows(c.cid.c_str()));
     for (const IsARow& r : m_isAs)
         m_lineageByCid.try_emplace(r.cid, lineageOfRows(r.cid.c_str()));
+    // Attributes by class and id, the lineage walked once: the nearest
+    // class naming the id wins, and within a class its first row.
+    std::unordered_map<std::string, std::vector<size_t>> rowsOf;
+    for (size_t i = 0; i < m_objAttrs.size(); ++i)
+        rowsOf[m_objAttrs[i].cid].push_back(i);
+    for (const auto& [cid, line] : m_lineageByCid) {
+        auto& ids = m_attrByClassID[cid];
+        for (const std::string& c : line)
+            if (auto rows = rowsOf.find(c); rows != rowsOf.end())
+                for (size_t i : rows->second)
+                    ids.try_emplace(m_objAttrs[i].id, i);
+    }
 }
 
 std::vector<std::string> QELMetaDatabase::lineage(const char* cid) const
@@ -408,6 +420,11 @@ const ObjAttrRow* QELMetaDatabase::objAttr(const char* cid, const char* name) co
 
 const ObjAttrRow* QELMetaDatabase::objAttr(const char* cid, int32_t id) const
 {
+    if (cid)
+        if (auto c = m_attrByClassID.find(cid); c != m_attrByClassID.end()) {
+            auto row = c->second.find(id);
+            return row == c->second.end() ? nullptr : &m_objAttrs[row->second];
+        }
     return findAttr(cid, m_attrByKey, m_objAttrs, id);
 }
 

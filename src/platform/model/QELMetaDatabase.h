@@ -182,4 +182,8 @@ private:
     std::unordered_map<int32_t, size_t> m_methodByID;
     std::unordered_map<std::string, size_t> m_methodByName;
     std::unordered_map<std::string, std::vector<std::string>> m_lineageByCid;
+    // Object attributes of each class m_lineageByCid knows, its bases'
+    // included: attribute id -> index into m_objAttrs (asked for every
+    // field of every object read).
+    std::unordered_map<std::string, std::unordered_map<int32_t, size_t>> m_attrByClassID;
 };

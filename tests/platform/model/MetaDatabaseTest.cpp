@@ -202,6 +202,44 @@ TEST_F(MetaDatabaseTest, IteratorsFilterAndKeepOrder)
     EXPECT_EQ(count(m_db.methodParamRangeIterator(17)), 1u);
 }
 
+TEST(MetaDatabaseLoad, AttributesByIdFollowTheLineageNearestFirst)
+{
+    // A derived class that names an id of its base again, and a second
+    // row for the same class and id.
+    auto rows = SampleMeta::rows();
+    auto& attrs = rows[MD::ObjAttr];
+    attrs.push_back({S("CICT"), L(100), S("regionName"), L(2), L(64), S(""), S(""), S(""), S(""), L(0)});
+    attrs.push_back({S("CICS"), L(102), S("applid2"), L(2), L(8), S(""), S(""), S(""), S(""), L(0)});
+    std::vector<tagQELDBTABLE*> owned(MD::kSlots, nullptr);
+    for (int slot : {MD::ObjClass, MD::ObjAttr, MD::IsA, MD::IsAChain})
+        owned[slot] = SampleMeta::table(slot, rows[slot]);
+    MD db;
+    ASSERT_TRUE(db.initialize(owned));
+    for (auto* t : owned)
+        QELXmit::release(t);
+    struct Case {
+        const char* cid;
+        int32_t id;
+        const char* name;  // null: none
+    } cases[] = {
+        {"MVSS", 100, "name"},       {"CICS", 100, "name"},     {"CICT", 100, "regionName"},
+        {"CICT", 101, "State"},      {"CICT", 102, "applid"},   {"CICS", 102, "applid"},
+        {"MVSS", 102, nullptr},      {"CICS", 103, nullptr},    {"CICT", 999, nullptr},
+        {"NONE", 100, nullptr},      {nullptr, 100, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cid ? c.cid : "(null)") + " " + std::to_string(c.id));
+        const ObjAttrRow* row = db.objAttr(c.cid, c.id);
+        if (!c.name) {
+            EXPECT_EQ(row, nullptr);
+            continue;
+        }
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->name, c.name);
+        EXPECT_EQ(row->id, c.id);
+    }
+}
+
 TEST(MetaDatabaseLoad, TablesWithoutColumnsReadByPositionAndMissingSlotsAreEmpty)
 {
     auto rows = SampleMeta::rows();
