@@ -9,8 +9,8 @@
 //                  bytes_per_item (anonymous resident memory, the heap's,
 //                  grown over the opening and expansion, model objects
 //                  included, per item), resident_bytes_per_item (all
-//                  resident memory: also the pages of the store's file that
-//                  the in-process request server maps while it reads) and
+//                  resident memory: also files' pages mapped, such as the
+//                  in-process store's shared log index) and
 //                  view_bytes_per_item (the heap's growth for a second view
 //                  of the same objects: the tree's own share).
 //   ChangeStorm    the change driver asked for 10,000 changes a second for

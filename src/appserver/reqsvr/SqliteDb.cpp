@@ -83,9 +83,6 @@ SqliteDb::SqliteDb(const std::string& path, bool create, bool serialized) {
         exec("PRAGMA journal_mode=WAL");
         exec("PRAGMA synchronous=NORMAL");
         exec("PRAGMA foreign_keys=ON");
-        // Pages are read from a mapping of the file, shared by every
-        // connection, instead of copied into each one's cache by a call.
-        exec("PRAGMA mmap_size=1073741824");
     } catch (const SqliteError& e) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
