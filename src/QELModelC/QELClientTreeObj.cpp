@@ -336,18 +336,24 @@ QELString QELClientTreeObj::valueForLog(uint32_t attrID, const tagQELVARIANT* va
     return isSecretAttribute(attrID, QELString()) ? QELString(kHidden) : QELVariant::logText(value);
 }
 
+void QELClientTreeObj::addFieldCallbacks(QELCallbackObj& o, bool preCast)
+{
+    o.addCallback(QELVariant::updateCallback, &fieldUpdated, 0);
+    if (preCast)
+        o.addCallback(QELVariant::preCastCallback, &fieldPreCast, 0);
+}
+
 const QELCallbackObj& QELClientTreeObj::fieldCallbacks(bool preCast)
 {
     // Made once and kept to the end of the process: fields share their list.
     static const QELCallbackObj* const made[2] = {[] {
                                                       auto* o = new QELCallbackObj;
-                                                      o->addCallback(QELVariant::updateCallback, &fieldUpdated, 0);
+                                                      addFieldCallbacks(*o, false);
                                                       return o;
                                                   }(),
                                                   [] {
                                                       auto* o = new QELCallbackObj;
-                                                      o->addCallback(QELVariant::updateCallback, &fieldUpdated, 0);
-                                                      o->addCallback(QELVariant::preCastCallback, &fieldPreCast, 0);
+                                                      addFieldCallbacks(*o, true);
                                                       return o;
                                                   }()};
     return *made[preCast ? 1 : 0];
@@ -370,11 +376,8 @@ void QELClientTreeObj::addAttrCallbacks(QELVField& field)
     }
     // A field without callbacks yet (one just read from the server) takes
     // the registrations every such field gets at once.
-    if (!field.shareCallbacksOf(fieldCallbacks(preCast))) {
-        field.addCallback(QELVariant::updateCallback, &QELClientTreeObj::fieldUpdated, 0);
-        if (preCast)
-            field.addCallback(QELVariant::preCastCallback, &QELClientTreeObj::fieldPreCast, 0);
-    }
+    if (!field.shareCallbacksOf(fieldCallbacks(preCast)))
+        addFieldCallbacks(field, preCast);
     callCallbacks(postAttribLookup, &field);
 }
 

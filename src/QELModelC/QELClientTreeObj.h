@@ -141,8 +141,10 @@ private:
     // fields of all objects share one callback list.
     static void fieldUpdated(unsigned long word, void* data, QELCallbackObj* field);
     static void fieldPreCast(unsigned long word, void* data, QELCallbackObj* field);
-    // Holds the callbacks a field of a client object gets (with or without
-    // the pre-read one), for the fields to share.
+    // Registers on `o` the callbacks a field of a client object gets (with
+    // or without the pre-read one).
+    static void addFieldCallbacks(QELCallbackObj& o, bool preCast);
+    // Holds those callbacks, made once, for the fields to share.
     static const QELCallbackObj& fieldCallbacks(bool preCast);
     void registerLookup();
     // Puts the server's value of a field back after a refused write; the
