@@ -1,6 +1,6 @@
-// The LOB tree on the scaled sample enterprise, in one process: the request
-// server and the multicaster in-process, the console logged in as an
-// operator (offscreen).
+// The LOB tree on the scaled sample enterprise: the console logged in as an
+// operator (offscreen) in this process, the request server and the
+// multicaster in a process of their own (BenchServers), as deployed.
 //   OpenAndExpand  opens a LOB view of the business container ("Enterprise",
 //                  every physical object below it: at least 100,000 objects)
 //                  and expands its first levels until the tree holds 50,000
@@ -8,9 +8,9 @@
 //                  the whole store), items, seconds,
 //                  bytes_per_item (anonymous resident memory, the heap's,
 //                  grown over the opening and expansion, model objects
-//                  included, per item), resident_bytes_per_item (all
-//                  resident memory: also files' pages mapped, such as the
-//                  in-process store's shared log index) and
+//                  included, per item: the console's alone),
+//                  resident_bytes_per_item (all resident memory: also
+//                  files' pages mapped) and
 //                  view_bytes_per_item (the heap's growth for a second view
 //                  of the same objects: the tree's own share).
 //   ChangeStorm    the change driver asked for 10,000 changes a second for
@@ -18,7 +18,10 @@
 //                  did not run), through the request server, which answers
 //                  each change once it is durable: the driver's changers,
 //                  each a session of its own, wait for their changes at
-//                  once. Counters: changes/s made, notices/s the view
+//                  once. The driver runs in the servers' process, beside
+//                  the request server as its binding on this machine
+//                  wants, not in the console's whose view is measured.
+//                  Counters: changes/s made, notices/s the view
 //                  applied while the storm ran and in all, drain_ms (from
 //                  the storm's end until the view applied its last notice:
 //                  the backlog), gui_p99_ms (the 99th percentile of the
@@ -33,8 +36,8 @@
 //                  the storm ran, its backlog at the end), the worst of them
 //                  in worst_applied_per_s and worst_drain_ms.
 //   NoticeStorm    10,000 alert-state changes a second for 10 s on the shown
-//                  objects, committed to the store in the process and
-//                  published to the console as every change is: the view at
+//                  objects, committed to the store in the servers' process
+//                  and published to the console as every change is: the view at
 //                  the storm's full rate. The same counters.
 // Goals: the view keeps up (no growing backlog: drain_ms small against the
 // 10 s of the storm), gui_p99_ms under 50.
@@ -62,21 +65,19 @@
 #include <thread>
 #include <vector>
 
+#include "BenchServers.h"
 #include "CDialog.h"
 #include "CDocTemplate.h"
 #include "CMainFrame.h"
-#include "ChangeDriver.h"
 #include "CVeltrixApp.h"
 #include "CVeltrixDoc.h"
 #include "CVeltrixView.h"
-#include "MulticasterServer.h"
 #include "PromptService.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
 #include "QELLog.h"
 #include "QELRegKey.h"
-#include "ReqSvrServer.h"
 #include "ReqSvrStore.h"
 #include "ResourceIds.h"
 #include "SampleModel.h"
@@ -144,14 +145,13 @@ bool ProcessUntil(const std::function<bool()>& done, std::chrono::milliseconds l
 
 struct World {
     std::filesystem::path dir;
-    std::unique_ptr<ReqSvrStore> store;
-    std::unique_ptr<ReqSvrServer> reqsvr;
-    std::unique_ptr<MulticasterServer> multicaster;
+    BenchServers servers;
     std::unique_ptr<CVeltrixApp> app;
     BenchPrompts prompts;
     CVeltrixView* view = nullptr;
     long objects = 0, storeObjects = 0;
     bool ready = false;
+    std::string why;  // what did not start when not ready
 
     World()
     {
@@ -164,15 +164,7 @@ struct World {
         setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
         setenv("VELTRIX_REGISTRY_DIR", dir.c_str(), 1);
         if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "Veltrix";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-        PromptService::SetAnswerer(&prompts);
         QELLog::SetLevel(4);  // errors only: the tree's trace is not what is measured
-        QELRegKey settings(HKEY_LOCAL_MACHINE, CVeltrixApp::kWorkstationKey, 1);
-        settings.SetValue("RPCMaxRetries", 1UL);
-        settings.SetValue("RPCWaitTime", 3000UL);
 
         // The sample enterprise, as many times as 100,000 objects take (the
         // containers and the state vocabulary are there once).
@@ -185,28 +177,42 @@ struct World {
         }
         const long copy = std::max(1L, twice - once);
         const unsigned scale = static_cast<unsigned>(std::max(1L, (kObjects - (once - copy) + copy - 1) / copy));
-        store = std::make_unique<ReqSvrStore>((dir / "model.db").string(), ReqSvrStore::OpenMode::CreateIfMissing);
-        SampleModel::populate(*store, SampleModel::defaultModelFile(), std::max(1u, scale));
-        SampleModel::addUsers(*store, {{"operator", 1, "operator-demo"}, {"admin", 2, "admin-demo"}}, 1000);
-        objects = Count(*store);
-        storeObjects = CountAll(*store);
-        ReqSvrServer::Options o;
+        const std::string model = (dir / "model.db").string();
+        {
+            // Closed (its threads ended) before the servers' process is
+            // forked from this one, which has no other thread yet.
+            ReqSvrStore store(model, ReqSvrStore::OpenMode::CreateIfMissing);
+            SampleModel::populate(store, SampleModel::defaultModelFile(), std::max(1u, scale));
+            SampleModel::addUsers(store, {{"operator", 1, "operator-demo"}, {"admin", 2, "admin-demo"}}, 1000);
+            objects = Count(store);
+            storeObjects = CountAll(store);
+        }
+        BenchServers::Options o;
+        o.store = model;
         o.localEndpoint = "veltrix-reqsvr";
-        o.probeInterval = std::chrono::milliseconds(0);
         o.maxCalls = 2 * kDriverChangers;  // the storm's changers and the consoles' calls at once
-        reqsvr = std::make_unique<ReqSvrServer>(*store, o);
-        multicaster = std::make_unique<MulticasterServer>(MulticasterServer::Options{});
-        if (!reqsvr->Start() || !multicaster->Start()) return;
+        if (!servers.Start(o, why)) return;
+
+        static int argc = 1;
+        static char name[] = "Veltrix";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+        PromptService::SetAnswerer(&prompts);
+        QELRegKey settings(HKEY_LOCAL_MACHINE, CVeltrixApp::kWorkstationKey, 1);
+        settings.SetValue("RPCMaxRetries", 1UL);
+        settings.SetValue("RPCWaitTime", 3000UL);
 
         static char appName[] = "Veltrix";
         static char n[] = "-n";
         static char s[] = "S";
         static char* appArgv[] = {appName, n, s, nullptr};
         app = std::make_unique<CVeltrixApp>(3, appArgv);
+        why = "the console did not start";
         if (!app->InitInstance()) return;
         CMainFrame* frame = app->GetMainFrame();
         if (!ProcessUntil([&] { return frame->IsStartupComplete(); }, std::chrono::minutes(2)) || !app->IsLoggedIn())
             return;
+        why.clear();
         frame->GetWidget()->resize(1200, 900);
         ready = true;
     }
@@ -237,10 +243,15 @@ struct World {
         return folder;
     }
 
+    static World*& Made()
+    {
+        static World* world = nullptr;
+        return world;
+    }
     static World& Get()
     {
-        static World* world = new World;  // torn down with the process
-        return *world;
+        if (!Made()) Made() = new World;  // torn down with the process
+        return *Made();
     }
 
     // A new view of the business container, expanded level by level to
@@ -290,7 +301,7 @@ void BM_OpenAndExpand(benchmark::State& state)
 {
     World& w = World::Get();
     if (!w.ready) {
-        state.SkipWithError("the servers or the console did not start");
+        state.SkipWithError(w.why.c_str());
         return;
     }
     for (auto _ : state) {
@@ -494,7 +505,8 @@ void MeasureStorm(benchmark::State& state, World& w, Changes&& changes, const st
     state.counters["worst_drain_ms"] = worstDrain;
 }
 
-// The change driver over the request server, as an operator's console meets it.
+// The change driver over the request server, as an operator's console meets
+// it; the driver runs in the servers' process.
 void ChangeStorm(benchmark::State& state, OtherConsoles* others)
 {
     World& w = World::Get();
@@ -503,23 +515,20 @@ void ChangeStorm(benchmark::State& state, OtherConsoles* others)
         return;
     }
     for (auto _ : state) {
-        ChangeDriver::Options o;
-        o.binding = "ncalrpc:[veltrix-reqsvr]";
-        o.user = "admin";
-        o.password = "admin-demo";
-        o.rate = kRate;
-        o.duration = std::chrono::duration_cast<std::chrono::milliseconds>(kStorm);
-        o.count = static_cast<uint64_t>(kRate * 10);
-        o.maxObjects = kItems;
-        o.changers = kDriverChangers;
-        ChangeDriver driver(o);
-        std::string why;
-        if (!driver.connect(why)) {
-            state.SkipWithError(("the change driver did not connect: " + why).c_str());
+        // RATE MS COUNT OBJECTS CHANGERS USER PASSWORD
+        const std::string connected = w.servers.Ask(
+            "driver " + std::to_string(kRate) + " " +
+            std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(kStorm).count()) + " " +
+            std::to_string(static_cast<uint64_t>(kRate * 10)) + " " + std::to_string(kItems) + " " +
+            std::to_string(kDriverChangers) + " admin admin-demo");
+        if (connected.rfind("connected ", 0) != 0) {
+            state.SkipWithError(("the change driver did not connect: " + connected).c_str());
             return;
         }
-        MeasureStorm(state, w, [&] { return driver.run().total(); }, [&] { driver.stop(); }, others);
-        state.counters["changers"] = static_cast<double>(driver.changers());
+        MeasureStorm(
+            state, w, [&] { return BenchServers::Made(w.servers.Ask("run")); }, [&] { w.servers.Send("stop"); },
+            others);
+        state.counters["changers"] = std::atof(connected.c_str() + 10);
     }
 }
 
@@ -560,36 +569,14 @@ void BM_NoticeStorm(benchmark::State& state)
         const ObjID id = w.view->GetTreeItemDict().findObjID(item);
         if (id.classNum() >= 20) shown.push_back(StoreObjId{static_cast<int32_t>(id.objNum()), static_cast<int16_t>(id.classNum())});
     }
-    const int32_t alertState = 11;
     for (auto _ : state) {
-        std::atomic<bool> stopped{false};
         MeasureStorm(
             state, w,
             [&] {
-                // The store commits concurrent changes in groups: sixteen
-                // changers of 625 a second each.
-                constexpr int kChangers = 16;
-                std::atomic<uint64_t> made{0};
-                std::vector<std::thread> changers;
-                const auto start = std::chrono::steady_clock::now();
-                for (int c = 0; c < kChangers; ++c)
-                    changers.emplace_back([&, c] {
-                        for (uint64_t n = 0; !stopped && std::chrono::steady_clock::now() - start < kStorm; ++n) {
-                            std::this_thread::sleep_until(
-                                start + std::chrono::microseconds(static_cast<int64_t>(n * 1e6 * kChangers / kRate)));
-                            const uint64_t k = n * kChangers + static_cast<uint64_t>(c);
-                            const StoreObjId& obj = shown[k % shown.size()];
-                            // Yellow on the first pass over the objects, red on the next, and so on.
-                            const int level = (k / shown.size()) % 2 == 0 ? 2 : 3;
-                            const std::string path = "GENC/STCR-1/ALRS-" + std::to_string(level) + "/T/Desc";
-                            if (w.store->setObjAttr(obj, {alertState, StoreValue::ofText(path, StoreValue::LinkAttr)}))
-                                ++made;
-                        }
-                    });
-                for (std::thread& t : changers) t.join();
-                return made.load();
+                return w.servers.NoticeStorm(
+                    kRate, std::chrono::duration_cast<std::chrono::milliseconds>(kStorm).count(), shown);
             },
-            [&] { stopped = true; });
+            [&] { w.servers.Send("stop"); });
         state.counters["objects_changed"] = static_cast<double>(shown.size());
     }
 }
@@ -601,10 +588,10 @@ BENCHMARK(BM_NoticeStorm)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime(
 
 }  // namespace
 
-// The request server's, the multicaster's and the console's threads run
-// until the process ends: after the benchmarks it ends without running the
-// static destructors beneath them (they would free what those threads still
-// use), once its output is out and the world's folder removed.
+// The console's threads run until the process ends: after the benchmarks it
+// ends without running the static destructors beneath them (they would free
+// what those threads still use), once its output is out, the servers'
+// process ended and the world's folder removed.
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
@@ -613,6 +600,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     std::cout.flush();
     std::fflush(nullptr);
+    if (World::Made()) World::Made()->servers.End();
     if (!World::Folder().empty()) {
         std::error_code ec;
         std::filesystem::remove_all(World::Folder(), ec);
