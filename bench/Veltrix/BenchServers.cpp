@@ -72,12 +72,33 @@ uint64_t CommitAlertStates(ReqSvrStore& store, double rate, std::chrono::millise
     return made.load();
 }
 
+// The end of the servers' process, from whichever thread gets there first:
+// the world's folder is removed, whether the benchmark's process ended
+// normally or not.
+[[noreturn]] void Leave(const std::string& folder, int status)
+{
+    static std::atomic<bool> leaving{false};
+    if (!leaving.exchange(true)) {
+        std::error_code ec;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+        _exit(status);
+    }
+    for (;;) pause();
+}
+
 // The servers' process: serves and runs the commands read from `in` until
-// its end, answering on `out`.
-[[noreturn]] void Serve(int in, int out, const BenchServers::Options& options)
+// its end, answering on `out`. The benchmark's process sent `stops` blocked.
+[[noreturn]] void Serve(int in, int out, const BenchServers::Options& options, const sigset_t& stops)
 {
     // A console that goes away must not end the servers.
     signal(SIGPIPE, SIG_IGN);
+    // The stop signals, and the one of the benchmark's process ending, end
+    // this one by the way out that cleans up.
+    std::thread([&stops, folder = options.folder] {
+        int signal = 0;
+        sigwait(&stops, &signal);
+        Leave(folder, 0);
+    }).detach();
     FILE* commands = fdopen(in, "r");
     FILE* answers = fdopen(out, "w");
     std::mutex answerMutex;
@@ -91,7 +112,7 @@ uint64_t CommitAlertStates(ReqSvrStore& store, double rate, std::chrono::millise
         store = std::make_unique<ReqSvrStore>(options.store, ReqSvrStore::OpenMode::Existing);
     } catch (const std::exception& e) {
         reply(std::string("failed ") + e.what());
-        _exit(1);
+        Leave(options.folder, 1);
     }
     ReqSvrServer::Options o;
     o.localEndpoint = options.localEndpoint;
@@ -101,7 +122,7 @@ uint64_t CommitAlertStates(ReqSvrStore& store, double rate, std::chrono::millise
     MulticasterServer multicaster(MulticasterServer::Options{});
     if (!reqsvr.Start() || !multicaster.Start()) {
         reply("failed the servers cannot open their endpoints");
-        _exit(1);
+        Leave(options.folder, 1);
     }
     reply("ready");
 
@@ -168,7 +189,7 @@ uint64_t CommitAlertStates(ReqSvrStore& store, double rate, std::chrono::millise
     }
     // The benchmark's process closed its end or ended: so does this one,
     // without tearing down the servers under their threads.
-    _exit(0);
+    Leave(options.folder, 0);
 }
 
 }  // namespace
@@ -198,11 +219,17 @@ bool BenchServers::Start(const Options& options, std::string& why)
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent) _exit(1);  // it ended before the line above
+        // Blocked in every thread (they inherit the mask) and waited for by
+        // one: the stop signals and the death of the benchmark's process.
+        sigset_t stops;
+        sigemptyset(&stops);
+        for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&stops, s);
+        pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+        prctl(PR_SET_PDEATHSIG, SIGHUP);
+        if (getppid() != parent) Leave(options.folder, 1);  // it ended before the line above
         close(toChild[1]);
         close(fromChild[0]);
-        Serve(toChild[0], fromChild[1], options);
+        Serve(toChild[0], fromChild[1], options, stops);
     }
     close(toChild[0]);
     close(fromChild[1]);

@@ -19,7 +19,8 @@
 //   stop                   ends the storm that runs
 //
 // It ends at the end of its input (the benchmark's process closed it or
-// ended) and dies with the benchmark's process.
+// ended), on SIGTERM, SIGINT or SIGHUP, and with the benchmark's process,
+// removing the benchmark's folder as it ends.
 #include <sys/types.h>
 
 #include <cstdint>
@@ -36,6 +37,7 @@ public:
         std::string store;          // the store's file, made beforehand
         std::string localEndpoint;  // the request server's "ncalrpc" endpoint
         unsigned maxCalls = 20;     // the request server's calls at once
+        std::string folder;         // removed when the process ends
     };
 
     BenchServers() = default;

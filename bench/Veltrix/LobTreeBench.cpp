@@ -43,8 +43,9 @@
 // 10 s of the storm), gui_p99_ms under 50.
 #include <benchmark/benchmark.h>
 #include <signal.h>
-#include <spawn.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -189,6 +190,7 @@ struct World {
         }
         BenchServers::Options o;
         o.store = model;
+        o.folder = dir.string();
         o.localEndpoint = "veltrix-reqsvr";
         o.maxCalls = 2 * kDriverChangers;  // the storm's changers and the consoles' calls at once
         if (!servers.Start(o, why)) return;
@@ -347,27 +349,39 @@ public:
     // why) when one did not get there.
     bool Start(int n, std::string& why)
     {
+        const pid_t parent = getpid();
         for (int i = 0; i < n; ++i) {
+            // Not inherited by the other consoles: each sees the end of its
+            // input when this process closes it or ends.
             int in[2], out[2];
-            if (pipe(in) != 0 || pipe(out) != 0) return Fail("no pipe", why);
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-            posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-            for (int fd : {in[0], in[1], out[0], out[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+            if (pipe2(in, O_CLOEXEC) != 0) return Fail("no pipe", why);
+            if (pipe2(out, O_CLOEXEC) != 0) {
+                close(in[0]);
+                close(in[1]);
+                return Fail("no pipe", why);
+            }
             const std::string top = std::to_string(kEnterprise.objNum()), cls = std::to_string(kEnterprise.classNum()),
                               items = std::to_string(kItems);
             const char* argv[] = {VELTRIX_STORM_CONSOLE, CVeltrixApp::kWorkstationKey, "operator", "operator-demo",
                                   top.c_str(), cls.c_str(), items.c_str(), nullptr};
             Console c;
-            const int rc = posix_spawn(&c.pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
-            posix_spawn_file_actions_destroy(&actions);
+            // Forked rather than spawned, to die with this process however
+            // it ends: only calls safe in a fork of a process with threads
+            // until the program runs.
+            c.pid = fork();
+            if (c.pid == 0) {
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (getppid() != parent) _exit(127);
+                if (dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0) _exit(127);
+                execve(argv[0], const_cast<char* const*>(argv), environ);
+                _exit(127);
+            }
             close(in[0]);
             close(out[1]);
             c.ask = fdopen(in[1], "w");
             c.answer = fdopen(out[0], "r");
             m_consoles.push_back(c);
-            if (rc != 0) return Fail("cannot start " VELTRIX_STORM_CONSOLE, why);
+            if (c.pid < 0) return Fail("cannot start " VELTRIX_STORM_CONSOLE, why);
         }
         for (Console& c : m_consoles) {
             char line[64] = {};
