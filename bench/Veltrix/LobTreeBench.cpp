@@ -18,9 +18,9 @@
 //                  did not run), through the request server, which answers
 //                  each change once it is durable: the driver's changers,
 //                  each a session of its own, wait for their changes at
-//                  once. The driver runs in the servers' process, beside
-//                  the request server as its binding on this machine
-//                  wants, not in the console's whose view is measured.
+//                  once. The driver runs in the servers' process (it works
+//                  on the request server's machine), not in the console's,
+//                  whose view is measured.
 //                  Counters: changes/s made, notices/s the view
 //                  applied while the storm ran and in all, drain_ms (from
 //                  the storm's end until the view applied its last notice:
@@ -37,13 +37,13 @@
 //                  in worst_applied_per_s and worst_drain_ms.
 //   NoticeStorm    10,000 alert-state changes a second for 10 s on the shown
 //                  objects, committed to the store in the servers' process
-//                  and published to the console as every change is: the view at
-//                  the storm's full rate. The same counters.
+//                  and published to the console as every change is: the
+//                  view at the storm's full rate. The same counters.
 // Goals: the view keeps up (no growing backlog: drain_ms small against the
 // 10 s of the storm), gui_p99_ms under 50.
 #include <benchmark/benchmark.h>
-#include <signal.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
