@@ -182,7 +182,13 @@ uint64_t CommitAlertStates(ReqSvrStore& store, double rate, std::chrono::millise
                 reply("failed " + why);
             }
         } else if (command == "run" && driver) {
-            storm = std::thread([&] { reply("made " + std::to_string(driver->run().total())); });
+            storm = std::thread([&] {
+                // The model's changes the driver's made: the journal's events
+                // of the run, each published to the consoles.
+                const int64_t first = store->lastEventNo();
+                const uint64_t made = driver->run().total();
+                reply("made " + std::to_string(made) + " events " + std::to_string(store->lastEventNo() - first));
+            });
         } else {
             reply("failed no such command: " + line);
         }
@@ -284,6 +290,12 @@ uint64_t BenchServers::NoticeStorm(double rate, int64_t ms, const std::vector<St
 uint64_t BenchServers::Made(const std::string& answer)
 {
     return answer.rfind("made ", 0) == 0 ? std::strtoull(answer.c_str() + 5, nullptr, 10) : 0;
+}
+
+uint64_t BenchServers::Events(const std::string& answer)
+{
+    const size_t at = answer.rfind("made ", 0) == 0 ? answer.find(" events ") : std::string::npos;
+    return at == std::string::npos ? 0 : std::strtoull(answer.c_str() + at + 8, nullptr, 10);
 }
 
 void BenchServers::End()

@@ -15,7 +15,9 @@
 //                          server, logs in as the administrator and learns
 //                          the model; answers "connected CHANGERS" or
 //                          "failed WHY"
-//   run                    the driver makes its changes; "made COUNT" at the end
+//   run                    the driver makes its changes; "made COUNT events
+//                          EVENTS" at the end (EVENTS: the model's changes
+//                          they made, as the journal counts them)
 //   stop                   ends the storm that runs
 //
 // It ends at the end of its input (the benchmark's process closed it or
@@ -68,6 +70,8 @@ public:
 
     // "made COUNT" → COUNT; 0 for any other answer.
     static uint64_t Made(const std::string& answer);
+    // "made COUNT events EVENTS" → EVENTS; 0 for any other answer.
+    static uint64_t Events(const std::string& answer);
 
 private:
     pid_t m_pid = -1;

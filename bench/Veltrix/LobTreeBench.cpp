@@ -498,6 +498,7 @@ void MeasureStorm(benchmark::State& state, World& w, Changes&& changes, const st
     const double seconds = std::chrono::duration<double>(end - start).count();
     std::sort(lateness.begin(), lateness.end());
     state.counters["changes_per_s"] = made / seconds;
+    state.counters["storm_s"] = seconds;
     state.counters["applied_per_s"] = (atEnd - before) / seconds;
     state.counters["applied"] = static_cast<double>(seen - before);
     state.counters["drain_ms"] = std::chrono::duration<double, std::milli>(lastNotice - end).count();
@@ -539,10 +540,19 @@ void ChangeStorm(benchmark::State& state, OtherConsoles* others)
             state.SkipWithError(("the change driver did not connect: " + connected).c_str());
             return;
         }
+        std::string made;
         MeasureStorm(
-            state, w, [&] { return BenchServers::Made(w.servers.Ask("run")); }, [&] { w.servers.Send("stop"); },
-            others);
+            state, w,
+            [&] {
+                made = w.servers.Ask("run");
+                return BenchServers::Made(made);
+            },
+            [&] { w.servers.Send("stop"); }, others);
         state.counters["changers"] = std::atof(connected.c_str() + 10);
+        // A change of the driver's is one to a few of the model's (an alert
+        // state and the exception that explains it, up the tree).
+        const double seconds = state.counters["storm_s"];
+        if (seconds > 0) state.counters["model_changes_per_s"] = BenchServers::Events(made) / seconds;
     }
 }
 

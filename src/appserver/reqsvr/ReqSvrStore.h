@@ -337,9 +337,12 @@ private:
     // kCheckpointFrames, so that no commit waits for that copy and its sync.
     // Writers that never pause keep the log from being written from its
     // start again: at kRestartFrames the commit copies the rest itself (little,
-    // as the thread copied the most), and the log starts anew.
+    // as the thread copied the most), and the log starts anew. Until it does,
+    // every commit copies: under a storm of changes with readers never idle
+    // the log is rarely free to start anew, so that point is kept well above
+    // the thread's.
     static constexpr int kCheckpointFrames = 500;
-    static constexpr int kRestartFrames = 1500;
+    static constexpr int kRestartFrames = 4000;
     std::unique_ptr<SqliteDb> m_checkpointDb;
     std::thread m_checkpointer;
     std::mutex m_checkpointMutex;

@@ -45,17 +45,18 @@ TEST(ReqSvrStoreOpen, TheWriteAheadLogIsCheckpointedAfterReadsThatStopPartWay) {
     // Several thousand log pages of changes, each committed on its own.
     ReqSvrStore::BulkLoad unsynced(s);
     uintmax_t largest = 0;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 5000; ++i) {
         ASSERT_TRUE(s.renameObj(id, "renamed-" + std::to_string(i) + std::string(200, 'x')));
         if (i % 100 == 0) {
             ASSERT_TRUE(s.findObj(id).has_value());
         }
         largest = std::max(largest, std::filesystem::file_size(path + "-wal"));
     }
-    // SQLite checkpoints at about a thousand pages and then writes the log
-    // from its start again.
-    EXPECT_LT(largest, uintmax_t(8) << 20);
-    EXPECT_EQ(s.findObj(id)->name, "renamed-2999" + std::string(200, 'x'));
+    // The log is copied and written from its start again once it holds a
+    // few thousand pages (about 16 MB); never started anew, it would grow
+    // with every change.
+    EXPECT_LT(largest, uintmax_t(24) << 20);
+    EXPECT_EQ(s.findObj(id)->name, "renamed-4999" + std::string(200, 'x'));
 }
 
 TEST(ReqSvrStoreOpen, RefusesWhatItCannotUse) {
