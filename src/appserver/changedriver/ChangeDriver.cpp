@@ -323,8 +323,9 @@ bool ChangeDriver::explain(Changer& c, Node& n, const std::string& why) {
         {"Priority", StoreValue::ofLong(n.alert == 3 ? 2 : 3, StoreValue::ULong)},
         {"nEXCH", StoreValue::ofLong(1, StoreValue::Long)}};
     if (!n.event.classNum) return createAttached(c, n, values[0].second.s, m_exceptionType, values, n.event);
-    // Ours already: it now says why the object has its new state.
-    Fields fields(*this, c, values);
+    // Ours already: it now says why the object has its new state (its count
+    // of occurrences stays one, and is not sent again).
+    Fields fields(*this, c, Values(values.begin(), values.end() - 1));
     bool ok = true;
     for (const tagQELVFIELD& f : fields.fields)
         if (c.client->SetObjAttr(&n.event, &f, 0) != QEL_RET_SUCCESS) ok = false;
