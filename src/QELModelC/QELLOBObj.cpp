@@ -543,6 +543,8 @@ QELAttributeIterator QELLOBObj::attributeIterator() const
 
 bool QELLOBObj::insertAttribute(QELVField* field) { return m_instance && m_instance->insertAttribute(field); }
 
+bool QELLOBObj::holdPackedFields(QELFieldPack::Ptr& pack) { return m_instance && m_instance->holdPackedFields(pack); }
+
 bool QELLOBObj::removeAttribute(uint32_t id) { return m_instance && m_instance->removeAttribute(id); }
 
 // ---- links ---------------------------------------------------------------------------

@@ -106,6 +106,7 @@ public:
     QELAttributeIterator attributeIterator() const;
     // On the instance, no lock; FALSE without an instance.
     bool insertAttribute(QELVField* field) override;
+    bool holdPackedFields(QELFieldPack::Ptr& pack) override;
     bool removeAttribute(uint32_t id) override;
 
     // ---- links (of the instance) ----

@@ -430,35 +430,28 @@ bool QELApp::applyRecord(const tagLOB& x, QELTreeObj& obj)
     ObjType* type = findObjType(x.objTypeID);
     if (!type)
         return false;
-    // Each field is read straight into the field the object keeps.
-    std::vector<QELVField*> fields;
-    auto releaseFields = [&fields] {
-        for (QELVField* f : fields)
-            f->Release();
-    };
+    // The values are kept packed by the object, each made into its field
+    // when it is first asked for; an object that holds fields already takes
+    // them as fields.
+    QELFieldPack::Ptr pack;
     if (x.fields) {
         if (x.fields->count && !x.fields->fields)
             return false;
-        fields.reserve(x.fields->count);
-        for (uint32_t i = 0; i < x.fields->count; ++i) {
-            fields.push_back(new QELVField());
-            if (!fields.back()->fromXmitToTarget(&x.fields->fields[i])) {
-                releaseFields();
-                return false;
-            }
-        }
+        bool ok = true;
+        pack = QELFieldPack::make(*x.fields, ok);
+        if (!ok)
+            return false;
     }
     QELLinkV own, parents;
-    if ((x.links && !own.fromXmitToTarget(x.links)) || (x.parentLinks && !parents.fromXmitToTarget(x.parentLinks))) {
-        releaseFields();
+    if ((x.links && !own.fromXmitToTarget(x.links)) || (x.parentLinks && !parents.fromXmitToTarget(x.parentLinks)))
         return false;
-    }
     obj.setName(QELString(x.name));
     obj.setObjID(ObjID(x.id));
     obj.setObjType(type);
-    obj.reserveAttributes(fields.size());
-    for (QELVField* f : fields)
-        obj.insertAttribute(f);
+    if (pack && !obj.holdPackedFields(pack)) {
+        obj.reserveAttributes(pack->left());
+        pack->takeAll([&obj](uint32_t id, QELVariant& value) { obj.insertAttribute(new QELVField(id, std::move(value))); });
+    }
     if (!insertObj(&obj))
         return false;
     for (const QELLinkV* v : {&own, &parents})
