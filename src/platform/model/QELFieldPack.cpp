@@ -5,13 +5,47 @@
 #include <new>
 #include <vector>
 
-// A value in the bytes: the attribute id (4 bytes), the type (1), flags (1)
-// and the payload: nothing for a null value; the number for types 1 to 8,
-// 10 and 13 in its own width; for a text, its length (4) and characters.
+// A value in the bytes: how far its attribute id is past the one before
+// (the first: past 0) as a variable-length number, one byte of type and
+// flags, and the payload: nothing for a null value; the number for types 1
+// to 8, 10 and 13 in its own width; for a text, its length as a
+// variable-length number and its characters. Variable-length numbers take
+// seven bits a byte, low bits first, the high bit set on all but the last.
 namespace {
-constexpr size_t kHead = 6;
-constexpr uint8_t kNull = 1;
-constexpr uint8_t kTaken = 2;
+constexpr uint8_t kTypeBits = 0x0F;
+constexpr uint8_t kNull = 0x10;
+constexpr uint8_t kTaken = 0x20;
+
+size_t varSize(uint32_t v)
+{
+    size_t n = 1;
+    while (v >= 0x80) {
+        v >>= 7;
+        ++n;
+    }
+    return n;
+}
+
+unsigned char* putVar(unsigned char* at, uint32_t v)
+{
+    while (v >= 0x80) {
+        *at++ = static_cast<unsigned char>(v | 0x80);
+        v >>= 7;
+    }
+    *at++ = static_cast<unsigned char>(v);
+    return at;
+}
+
+const unsigned char* getVar(const unsigned char* at, uint32_t& v)
+{
+    v = 0;
+    for (int shift = 0;; shift += 7) {
+        const unsigned char b = *at++;
+        v |= uint32_t(b & 0x7F) << shift;
+        if (!(b & 0x80))
+            return at;
+    }
+}
 
 bool isText(uint16_t type)
 {
@@ -58,7 +92,10 @@ size_t payloadSize(const tagQELVARIANT* v)
 {
     if (isNull(v))
         return 0;
-    return isText(v->type) ? 4 + textLength(v) : numberWidth(v->type);
+    if (!isText(v->type))
+        return numberWidth(v->type);
+    const size_t n = textLength(v);
+    return varSize(static_cast<uint32_t>(n)) + n;
 }
 
 unsigned char* put(unsigned char* at, const void* from, size_t n)
@@ -82,8 +119,7 @@ unsigned char* writePayload(unsigned char* at, const tagQELVARIANT* v)
     case QELV_QELSystemTime: return put(at, v->u.systemTime, sizeof(tagQELSYSTEMTIME));
     default: {
         const uint32_t n = static_cast<uint32_t>(textLength(v));
-        at = put(at, &n, 4);
-        return put(at, v->u.string->text, n);
+        return put(putVar(at, n), v->u.string->text, n);
     }
     }
 }
@@ -118,7 +154,7 @@ QELFieldPack::Ptr QELFieldPack::make(const tagQELVFIELDV& record, bool& ok)
             ok = false;
             return nullptr;
         }
-        if (i && record.fields[i - 1].attrID >= record.fields[i].attrID)
+        if (i && uint32_t(record.fields[i - 1].attrID) >= uint32_t(record.fields[i].attrID))
             sorted = false;
     }
     // The fields in id order, the last of a repeated id only. Records come
@@ -141,37 +177,49 @@ QELFieldPack::Ptr QELFieldPack::make(const tagQELVFIELDV& record, bool& ok)
     const uint32_t count = sorted ? n : static_cast<uint32_t>(order.size());
     auto fieldAt = [&](uint32_t k) -> const tagQELVFIELD& { return record.fields[sorted ? k : order[k]]; };
     size_t size = 0;
-    for (uint32_t k = 0; k < count; ++k)
-        size += kHead + payloadSize(fieldAt(k).value);
+    uint32_t previous = 0;
+    for (uint32_t k = 0; k < count; ++k) {
+        const uint32_t id = static_cast<uint32_t>(fieldAt(k).attrID);
+        size += varSize(id - previous) + 1 + payloadSize(fieldAt(k).value);
+        previous = id;
+    }
     Ptr pack(new (::operator new(sizeof(QELFieldPack) + size)) QELFieldPack);
     pack->m_count = pack->m_left = count;
     unsigned char* at = pack->bytes();
+    previous = 0;
     for (uint32_t k = 0; k < count; ++k) {
         const tagQELVFIELD& f = fieldAt(k);
         const uint32_t id = static_cast<uint32_t>(f.attrID);
-        const uint8_t type = f.value ? static_cast<uint8_t>(f.value->type) : uint8_t(QELV_NONE);
         const bool null = isNull(f.value);
-        at = put(at, &id, 4);
-        *at++ = type;
-        *at++ = null ? kNull : 0;
+        at = putVar(at, id - previous);
+        *at++ = static_cast<unsigned char>((f.value ? f.value->type : QELV_NONE) | (null ? kNull : 0));
         if (!null)
             at = writePayload(at, f.value);
+        previous = id;
     }
     return pack;
 }
 
-QELFieldPack::Entry QELFieldPack::entryAt(unsigned char* at)
+QELFieldPack::Entry QELFieldPack::entryAt(unsigned char* at, uint32_t previous)
 {
     Entry e;
-    e.id = get<uint32_t>(at);
-    e.type = at[4];
-    e.null = at[5] & kNull;
-    e.taken = at[5] & kTaken;
-    e.payload = at + kHead;
-    size_t n = 0;
-    if (!e.null)
-        n = isText(e.type) ? 4 + get<uint32_t>(e.payload) : numberWidth(e.type);
-    e.next = at + kHead + n;
+    uint32_t delta = 0;
+    e.flags = const_cast<unsigned char*>(getVar(at, delta));
+    e.id = previous + delta;
+    e.type = *e.flags & kTypeBits;
+    e.null = *e.flags & kNull;
+    e.taken = *e.flags & kTaken;
+    e.payload = e.flags + 1;
+    const unsigned char* end = e.payload;
+    if (!e.null) {
+        if (isText(e.type)) {
+            uint32_t n = 0;
+            end = getVar(end, n) + n;
+        } else {
+            end += numberWidth(e.type);
+        }
+    }
+    e.next = const_cast<unsigned char*>(end);
     return e;
 }
 
@@ -194,28 +242,33 @@ void QELFieldPack::read(const Entry& e, QELVariant& value)
     case QELV_QELDate: value = QELVariant::date(get<int32_t>(p)); break;
     case QELV_QELTime: value = QELVariant::time(get<int32_t>(p)); break;
     case QELV_QELSystemTime: value = QELVariant::systemTime(get<tagQELSYSTEMTIME>(p)); break;
-    default:
-        value = QELVariant(QELString(reinterpret_cast<const char*>(p + 4), get<uint32_t>(p)), type);
+    default: {
+        uint32_t n = 0;
+        const unsigned char* text = getVar(p, n);
+        value = QELVariant(QELString(reinterpret_cast<const char*>(text), n), type);
         break;
+    }
     }
 }
 
-void QELFieldPack::markTaken(unsigned char* at)
+void QELFieldPack::markTaken(const Entry& e)
 {
-    at[5] |= kTaken;
+    *e.flags |= kTaken;
     --m_left;
 }
 
-unsigned char* QELFieldPack::find(uint32_t id, Entry& e) const
+bool QELFieldPack::find(uint32_t id, Entry& e) const
 {
     unsigned char* at = bytes();
+    uint32_t previous = 0;
     for (uint32_t i = 0; i < m_count; ++i) {
-        e = entryAt(at);
+        e = entryAt(at, previous);
         if (e.id >= id)
-            return e.id == id && !e.taken ? at : nullptr;
+            return e.id == id && !e.taken;
+        previous = e.id;
         at = e.next;
     }
-    return nullptr;
+    return false;
 }
 
 bool QELFieldPack::peek(uint32_t id, QELVariant& value) const
@@ -230,10 +283,9 @@ bool QELFieldPack::peek(uint32_t id, QELVariant& value) const
 bool QELFieldPack::take(uint32_t id, QELVariant& value)
 {
     Entry e;
-    unsigned char* at = m_left ? find(id, e) : nullptr;
-    if (!at)
+    if (!m_left || !find(id, e))
         return false;
     read(e, value);
-    markTaken(at);
+    markTaken(e);
     return true;
 }

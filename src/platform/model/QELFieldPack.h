@@ -39,14 +39,16 @@ public:
     void takeAll(Fn fn)
     {
         unsigned char* at = bytes();
+        uint32_t id = 0;
         for (uint32_t i = 0; i < m_count && m_left; ++i) {
-            Entry e = entryAt(at);
+            Entry e = entryAt(at, id);
             if (!e.taken) {
                 QELVariant v;
                 read(e, v);
-                markTaken(at);
+                markTaken(e);
                 fn(e.id, v);
             }
+            id = e.id;
             at = e.next;
         }
     }
@@ -55,20 +57,22 @@ private:
     QELFieldPack() = default;
 
     // One value in the bytes: its attribute id, type, whether null or
-    // taken, and where its payload and the next value begin.
+    // taken, and where it, its payload and the next value begin.
     struct Entry {
         uint32_t id;
         uint8_t type;
         bool null;
         bool taken;
+        unsigned char* flags;
         const unsigned char* payload;
         unsigned char* next;
     };
-    static Entry entryAt(unsigned char* at);
+    // The value at `at`, the one before it having the id `previous`.
+    static Entry entryAt(unsigned char* at, uint32_t previous);
     static void read(const Entry& e, QELVariant& value);
-    void markTaken(unsigned char* at);
-    // The value of the attribute not taken, or null.
-    unsigned char* find(uint32_t id, Entry& e) const;
+    void markTaken(const Entry& e);
+    // The value of the attribute when it is there and not taken.
+    bool find(uint32_t id, Entry& e) const;
     unsigned char* bytes() const { return reinterpret_cast<unsigned char*>(const_cast<QELFieldPack*>(this) + 1); }
 
     uint32_t m_count = 0;
