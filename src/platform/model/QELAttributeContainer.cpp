@@ -68,27 +68,38 @@ QELVField* QELAttributeContainer::makePacked(uint32_t id, bool all) const
     QELFieldPack* pack = m_packed.load(std::memory_order_relaxed);
     if (!pack)
         return all ? nullptr : m_attributes.find(id);
-    auto hold = [self](uint32_t fid, QELVariant& value) {
+    // Packed ids and held fields never meet (a field put in drops the
+    // packed value of its id).
+    auto hold = [self](uint32_t fid, QELVariant& value) -> QELVField* {
         auto* f = new QELVField(fid, std::move(value));
         f->setContainer(self);
-        self->m_attributes.insert(f);
-        return f;
+        if (self->m_attributes.insert(f))
+            return f;
+        f->Release();
+        return nullptr;
     };
-    std::vector<QELVField*> made;
-    if (all) {
-        made.reserve(pack->left());
-        self->m_attributes.reserveMore(pack->left());
-        pack->takeAll([&](uint32_t fid, QELVariant& value) { made.push_back(hold(fid, value)); });
-    } else if (QELVariant value; pack->take(id, value)) {
-        made.push_back(hold(id, value));
+    if (!all) {
+        QELVariant value;
+        QELVField* f = pack->take(id, value) ? hold(id, value) : nullptr;
+        if (!pack->left())
+            self->freePack();
+        // The class hears of the field once the container holds it: what it
+        // does may look fields up.
+        if (f)
+            self->packedFieldMade(*f);
+        return m_attributes.find(id);
     }
-    if (!pack->left())
-        self->freePack();
-    // The class hears of the fields once the container is whole again: what
-    // it does may look fields up.
+    std::vector<QELVField*> made;
+    made.reserve(pack->left());
+    self->m_attributes.reserveMore(pack->left());
+    pack->takeAll([&](uint32_t fid, QELVariant& value) {
+        if (QELVField* f = hold(fid, value))
+            made.push_back(f);
+    });
+    self->freePack();
     for (QELVField* f : made)
         self->packedFieldMade(*f);
-    return all ? nullptr : m_attributes.find(id);
+    return nullptr;
 }
 
 bool QELAttributeContainer::dropPacked(uint32_t id)
