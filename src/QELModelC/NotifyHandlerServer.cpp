@@ -303,13 +303,10 @@ tagQEL_RET NotifyHandlerServer::QELOnNotifyObjAttrsChange(tagNOTIFYORIGIN*, tagO
 {
     return attributeWalk("QELOnNotifyObjAttrsChange", QELLOBApp::NotifyObjAttrsChangeCallback, rec, status,
                          [](QELLOBApp& app, QELLOBObj& obj, const tagOBJATTRCHANGE& e) -> QELString {
+                             // In memory only: no load from the server. A field
+                             // still packed is made now, with its callbacks.
                              QELTreeObj* inst = obj.instance();
-                             const bool enabled = inst->callbacksEnabled();
-                             inst->disableCallbacks();
-                             // In memory only: no load from the server.
-                             QELVField* present = inst->attributes().find(static_cast<uint32_t>(e.attrID));
-                             if (enabled)
-                                 inst->enableCallbacks();
+                             QELVField* present = inst->heldAttribute(static_cast<uint32_t>(e.attrID));
                              if (!present)
                                  return "attribute not in memory";
                              QELVField field;
@@ -336,7 +333,7 @@ tagQEL_RET NotifyHandlerServer::OnNotifyObjTypeAttrsChange(tagNOTIFYORIGIN*, tag
             ObjType* type = client->QELApp::findObjType(e.objTypeID);
             if (!type)
                 continue;
-            QELVField* present = type->attributes().find(static_cast<uint32_t>(e.attrID));
+            QELVField* present = type->heldAttribute(static_cast<uint32_t>(e.attrID));
             if (!present)
                 continue;
             QELVariant value;
@@ -364,7 +361,7 @@ tagQEL_RET NotifyHandlerServer::QELOnNotifyObjAttrsInvalidate(tagNOTIFYORIGIN*, 
     return attributeWalk("QELOnNotifyObjAttrsInvalidate", nullptr, rec, status,
                          [](QELLOBApp&, QELLOBObj& obj, const tagOBJATTRCHANGE& e) -> QELString {
                              auto* inst = dynamic_cast<QELClientTreeObj*>(obj.instance());
-                             if (!inst || !inst->attributes().find(static_cast<uint32_t>(e.attrID)))
+                             if (!inst || !inst->heldAttribute(static_cast<uint32_t>(e.attrID)))
                                  return "attribute not in memory";
                              inst->reloadAttributes(static_cast<unsigned long>(e.attrID), -1L);
                              return "";

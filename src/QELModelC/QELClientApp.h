@@ -241,6 +241,8 @@ private:
     // Links made while a server record or a creation is filed exist on the
     // server already: createLink makes them in memory only.
     class ServerLinksScope;
+    // The id of the "name" attribute, whose value is an object's name.
+    uint32_t nameAttrID();
     int m_serverLinks = 0;
     std::atomic<int> m_notificationEnabled{1};
     uint32_t m_nameAttrID = 0;

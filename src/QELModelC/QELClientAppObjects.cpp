@@ -69,11 +69,8 @@ QELAbstractObj* QELClientApp::findObj(const ObjID& id)
         if (rpc && rpc->FindObj(&xid, &lob) == QEL_RET_SUCCESS && lob) {
             if (!fromXmitToTarget(lob, nullptr, &obj))
                 obj = nullptr;
-            else if (auto* c = dynamic_cast<QELClientTreeObj*>(obj)) {
-                QELAttributeIterator fields(*c);
-                while (auto* f = static_cast<QELVField*>(fields()))
-                    c->addAttrCallbacks(*f);
-            }
+            else if (auto* c = dynamic_cast<QELClientTreeObj*>(obj))
+                c->addMadeFieldCallbacks();
         }
         ObjID::freeXmit(&xid);
     } catch (...) {
@@ -341,9 +338,7 @@ bool QELClientApp::fromXmitToTarget(const tagLOB* x, QELTreeObj* target, QELTree
     }
     if (result)
         if (auto* c = dynamic_cast<QELClientTreeObj*>(obj)) {
-            QELAttributeIterator fields(*c);
-            while (auto* f = static_cast<QELVField*>(fields()))
-                c->addAttrCallbacks(*f);
+            c->addMadeFieldCallbacks();
             c->SetPendingCreate(0);
         }
     if (QELLog::ShouldOutput(1))
@@ -513,6 +508,14 @@ uint32_t QELClientApp::stringToId(const char* name) const
 
 int QELClientApp::EnableNotification(int enable) { return m_notificationEnabled.exchange(enable ? 1 : 0); }
 
+uint32_t QELClientApp::nameAttrID()
+{
+    QELClientAppLock lock(*this);
+    if (m_nameAttrID == 0)
+        m_nameAttrID = stringToId("name");
+    return m_nameAttrID;
+}
+
 void QELClientApp::NoRPCVFieldUpdate(QELVField* field, QELCallbackObj* obj)
 {
     if (!field)
@@ -523,11 +526,9 @@ void QELClientApp::NoRPCVFieldUpdate(QELVField* field, QELCallbackObj* obj)
         field->Release();
         return;
     }
-    if (m_nameAttrID == 0)
-        m_nameAttrID = stringToId("name");
-    if (field->id() == m_nameAttrID)
+    if (field->id() == nameAttrID())
         tobj->setName(field->asString());
-    QELVField* present = tobj->attributes().find(field->id());
+    QELVField* present = tobj->heldAttribute(field->id());
     if (!present) {
         tobj->addAttrCallbacks(*field);
         tobj->QELAttributeContainer::insertAttribute(field);

@@ -326,6 +326,27 @@ bool QELClientTreeObj::insertAttribute(QELVField* field)
     return QELAttributeContainer::insertAttribute(field);
 }
 
+bool QELClientTreeObj::holdPackedFields(QELFieldPack::Ptr& pack)
+{
+    QELClientApp* app = clientApp();
+    if (!app || !pack)
+        return false;
+    QELVariant name;
+    const bool named = pack->peek(app->nameAttrID(), name);
+    if (!QELAttributeContainer::holdPackedFields(pack))
+        return false;
+    if (named)
+        setName(name.asString());
+    return true;
+}
+
+std::recursive_mutex* QELClientTreeObj::fieldsMutex() const
+{
+    // The mutex QELClientAppLock takes.
+    QELAbstractApp* app = g_theQELAbstractApp ? g_theQELAbstractApp->instance() : nullptr;
+    return app ? &app->mutex() : nullptr;
+}
+
 QELString QELClientTreeObj::valueForLog(const QELVField& field)
 {
     return isSecretAttribute(field.id(), field.name()) ? QELString(kHidden) : field.asString();
@@ -381,6 +402,18 @@ void QELClientTreeObj::addAttrCallbacks(QELVField& field)
     callCallbacks(postAttribLookup, &field);
 }
 
+void QELClientTreeObj::addMadeFieldCallbacks()
+{
+    QELClientAppLock lock;
+    // A callback may add fields: the list is taken first.
+    std::vector<QELVField*> made;
+    made.reserve(madeAttributes().entries());
+    for (const auto& [id, f] : madeAttributes())
+        made.push_back(f);
+    for (QELVField* f : made)
+        addAttrCallbacks(*f);
+}
+
 QELLinkVAttribute* QELClientTreeObj::linkVAttribute(uint32_t attrID)
 {
     QELClientAppLock lock;
@@ -419,7 +452,7 @@ void QELClientTreeObj::attributeLookupCallback(unsigned long, void* data, QELCal
     if (!CheckForPendingCreate(false))
         return;
     logLine(0, __LINE__, "QELClientTreeObj::attributeLookupCallback: begin. gained control");
-    const size_t before = m_attributes.entries();
+    const size_t before = numAttributes();
     if (request->result)
         *request->result = nullptr;
     QELVField* found = nullptr;
@@ -460,7 +493,7 @@ void QELClientTreeObj::attributeLookupCallback(unsigned long, void* data, QELCal
     for (QELVField* f : fresh) {
         // A field already held takes the server's value in place, so that
         // whoever holds it (a bound control) keeps a live field.
-        if (QELVField* present = m_attributes.find(f->id())) {
+        if (QELVField* present = heldAttribute(f->id())) {
             if (f == found)
                 found = present;
             if (static_cast<const QELVariant&>(*present) != static_cast<const QELVariant&>(*f))
@@ -473,7 +506,7 @@ void QELClientTreeObj::attributeLookupCallback(unsigned long, void* data, QELCal
     }
     if (request->result)
         *request->result = found;
-    if (m_attributes.entries() < before)
+    if (numAttributes() < before)
         logLine(4, __LINE__, "QELClientTreeObj::attributeLookupCallback(): failed to reload attributes from server.");
     if (!found)
         logLine(2, __LINE__, "QELClientTreeObj::attributeLookupCallback: ERROR return");

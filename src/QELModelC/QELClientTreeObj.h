@@ -7,7 +7,9 @@
 // - the child list is asked of the server whenever it is wanted; the list
 //   object is kept between calls and only grown;
 // - attributes are loaded lazily: the first miss reloads every attribute of
-//   the object; a change of a field is written to the server at once (a
+//   the object; the values a record brings are kept packed and each field
+//   is made, with its callbacks, when first asked for (postAttribLookup
+//   fires then); a change of a field is written to the server at once (a
 //   refused write puts the server's value back); fields marked in the meta
 //   data are refreshed before every read; link-vector values fetch their
 //   links when they are walked;
@@ -85,6 +87,10 @@ public:
     // Stores a field as it is (taking it over) without writing it to the
     // server, and gives it its callbacks. Always true.
     bool insertAttribute(QELVField* field) override;
+    // Keeps a record's values packed as a plain container does, and takes
+    // the name from the "name" attribute among them as a field of it would
+    // give it. Without a client application the fields go in one by one.
+    bool holdPackedFields(QELFieldPack::Ptr& pack) override;
 
     // The link-vector value of a field of type 12 (walk its iterator() to
     // fetch the links), or null.
@@ -122,6 +128,14 @@ protected:
 
     // Gives a field the object's callbacks (see the class comment).
     void addAttrCallbacks(QELVField& field);
+    // Gives them to every field made so far (those still packed get them
+    // when they are made).
+    void addMadeFieldCallbacks();
+    // A field made from a packed value gets them as a field read from the
+    // server does.
+    void packedFieldMade(QELVField& field) override { addAttrCallbacks(field); }
+    // The fields are guarded by the client lock.
+    std::recursive_mutex* fieldsMutex() const override;
     virtual void attributeLookupCallback(unsigned long word, void* request, QELCallbackObj* source);
     virtual void fieldUpdatedCallback(unsigned long word, void* data, QELCallbackObj* field);
     virtual void fieldPreCastCallback(unsigned long word, void* data, QELCallbackObj* field);

@@ -123,6 +123,20 @@ const QELString& QELLOBObj::name() const
     return m_instance->name();
 }
 
+const QELString& QELLOBObj::GetDisplayName() const
+{
+    static const QELString none;
+    return m_displayName ? *m_displayName : none;
+}
+
+void QELLOBObj::SetDisplayName(const QELString& name)
+{
+    if (name.empty())
+        m_displayName.reset();
+    else
+        m_displayName = std::make_unique<QELString>(name);
+}
+
 QELString QELLOBObj::systemName() const
 {
     QELLOBAppLock lock;
@@ -542,6 +556,8 @@ QELAttributeIterator QELLOBObj::attributeIterator() const
 }
 
 bool QELLOBObj::insertAttribute(QELVField* field) { return m_instance && m_instance->insertAttribute(field); }
+
+bool QELLOBObj::holdPackedFields(QELFieldPack::Ptr& pack) { return m_instance && m_instance->holdPackedFields(pack); }
 
 bool QELLOBObj::removeAttribute(uint32_t id) { return m_instance && m_instance->removeAttribute(id); }
 

@@ -21,6 +21,7 @@
 // cached parent and one on each facade in its loaded child list. The last
 // Release destroys it.
 #include <cstdint>
+#include <memory>
 
 #include "QELLinkV.h"
 #include "QELTreeObj.h"
@@ -59,8 +60,8 @@ public:
     // The object this facade stands for (itself unless a LOB entry).
     virtual QELLOBObj* GetPhysicalObj();
     const QELLOBObj* GetPhysicalObj() const { return const_cast<QELLOBObj*>(this)->GetPhysicalObj(); }
-    const QELString& GetDisplayName() const { return m_displayName; }
-    void SetDisplayName(const QELString& name) { m_displayName = name; }
+    const QELString& GetDisplayName() const;
+    void SetDisplayName(const QELString& name);
 
     // ---- parent and children ----
     // The parent facade, found through the application (and the server)
@@ -106,6 +107,7 @@ public:
     QELAttributeIterator attributeIterator() const;
     // On the instance, no lock; FALSE without an instance.
     bool insertAttribute(QELVField* field) override;
+    bool holdPackedFields(QELFieldPack::Ptr& pack) override;
     bool removeAttribute(uint32_t id) override;
 
     // ---- links (of the instance) ----
@@ -186,7 +188,9 @@ private:
     static QELLOBApp* app();
     const ObjType* resolveLOBType() const;
 
-    QELString m_displayName;
+    // Few facades are given a display name: the text is kept apart, and
+    // only when there is one.
+    std::unique_ptr<QELString> m_displayName;
     QELTreeObj* m_instance = nullptr;
     QELLOBObj* m_lobParent = nullptr;
     QELChildObjV* m_lobChildren = nullptr;

@@ -91,7 +91,7 @@ QELVField* QELLightweightClientObj::missing(const char* attrName) const
 
 QELVField* QELLightweightClientObj::findAttribute(uint32_t id) const
 {
-    if (QELVField* f = m_attributes.find(id))
+    if (QELVField* f = heldAttribute(id))
         return f;
     QELClientApp* app = clientApp();
     return missing(app ? app->idToString(id) : nullptr);
@@ -106,7 +106,7 @@ QELVField* QELLightweightClientObj::findAttribute(const char* name) const
 
 QELVField* QELLightweightClientObj::findAttribute(const QELVField& field) const
 {
-    if (QELVField* f = m_attributes.find(field.id()))
+    if (QELVField* f = heldAttribute(field.id()))
         return f;
     if (!field.name().empty())
         return missing(field.name().c_str());

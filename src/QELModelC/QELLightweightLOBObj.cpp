@@ -58,7 +58,7 @@ bool QELLightweightLOBObj::handleLightweightObjectException(const QELException&)
     QELClientApp* client = a->clientApp();
     QELAttributeIterator fields(*instance());
     while (auto* field = static_cast<QELVField*>(fields()))
-        if (!f->attributes().find(field->id()))
+        if (!f->heldAttribute(field->id()))
             client->NoRPCVFieldUpdate(new QELVField(*field), f);
     setInstance(f);
     return true;

@@ -469,6 +469,84 @@ TEST_F(ClientObjects, OneMissLoadsEveryAttributeAndAChangeIsOneWrite)
     EXPECT_EQ(store->lastEventNo(), changed); // not written back
 }
 
+// The values of a child list's records are kept packed: each field is made
+// when first touched, with the value the server sent and the callbacks of
+// every field of the object, and announced (postAttribLookup) to whoever
+// listens to the object, as the tree does to watch it.
+TEST_F(ClientObjects, AFieldOfALoadedObjectIsMadeOnFirstTouchWithTheServersValueAndCallbacks)
+{
+    login("admin", "admin-pw");
+    QELClientTreeObj* enterprise = obj("BUSC", "Enterprise");
+    ASSERT_NE(enterprise, nullptr);
+    QELTreeObjV* children = nullptr;
+    ASSERT_TRUE(enterprise->getChildList(children));
+    QELClientTreeObj* sysa = nullptr;
+    for (QELTreeObj* c : *children)
+        if (c->name() == "SYSA")
+            sysa = dynamic_cast<QELClientTreeObj*>(c);
+    ASSERT_NE(sysa, nullptr);
+    const unsigned count = sysa->numAttributes();
+    EXPECT_GE(count, 5u) << "the record's values are counted";
+    EXPECT_TRUE(sysa->madeAttributes().empty());
+
+    struct Announced : UpdateCounter {
+        std::vector<uint32_t> ids;
+        static void made(unsigned long word, void* data, QELCallbackObj*)
+        {
+            auto* self = reinterpret_cast<Announced*>(word);
+            auto* field = static_cast<QELVField*>(data);
+            self->ids.push_back(field->id());
+            self->attach(*field);
+        }
+    } announced;
+    sysa->addCallback(QELClientTreeObj::postAttribLookup, &Announced::made, reinterpret_cast<unsigned long>(&announced));
+
+    log.str("");
+    QELVField* smf = sysa->findAttribute(kSmfId);
+    ASSERT_NE(smf, nullptr);
+    EXPECT_EQ(smf->asString(), "SYSA");
+    EXPECT_EQ(sysa->findAttribute("SMFID"), smf);
+    EXPECT_EQ(logCount("attributeLookupCallback: begin"), 0u) << "the value came with the record";
+    EXPECT_EQ(announced.ids, (std::vector<uint32_t>{kSmfId}));
+    EXPECT_EQ(sysa->madeAttributes().entries(), 1u);
+
+    // A change of the made field is written to the server once, and heard.
+    const int64_t events = store->lastEventNo();
+    *smf = QELVariant("SYSX");
+    EXPECT_EQ(store->lastEventNo(), events + 1);
+    EXPECT_EQ(store->objAttr(storeId(sysa->objID()), kSmfId)->s, "SYSX");
+    EXPECT_EQ(announced.heard, 1);
+
+    // A value from the server for a field not made yet makes it first: its
+    // listeners hear the value, and it is not written back.
+    app->NoRPCVFieldUpdate(new QELVField(kSysplex, QELVariant("PLEXQ")), sysa);
+    EXPECT_EQ(announced.ids, (std::vector<uint32_t>{kSmfId, kSysplex}));
+    EXPECT_EQ(announced.heard, 2);
+    EXPECT_EQ(sysa->findAttribute(kSysplex)->asString(), "PLEXQ");
+    EXPECT_EQ(store->lastEventNo(), events + 1);
+    EXPECT_EQ(sysa->numAttributes(), count);
+
+    // An attribute the type does not define: still none, and no server call.
+    log.str("");
+    EXPECT_EQ(sysa->findAttribute(70), nullptr);
+    EXPECT_EQ(logCount("FindObjAttrs"), 0u);
+
+    // A walk makes the rest: every field once, in id order.
+    std::vector<uint32_t> walked;
+    QELAttributeIterator walk(*sysa);
+    while (auto* f = static_cast<QELVField*>(walk()))
+        walked.push_back(f->id());
+    EXPECT_EQ(walked.size(), count);
+    EXPECT_TRUE(std::is_sorted(walked.begin(), walked.end()));
+    std::vector<uint32_t> made = announced.ids;
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, walked);
+    for (QELVField* f : {smf, sysa->findAttribute(kSysplex)})
+        announced.detach(*f);
+    sysa->removeCallback(QELClientTreeObj::postAttribLookup, &Announced::made,
+                         reinterpret_cast<unsigned long>(&announced));
+}
+
 TEST_F(ClientObjects, ACreationIsAnnouncedToAParentInMemoryUnlessNoticesAreOff)
 {
     login("admin", "admin-pw");

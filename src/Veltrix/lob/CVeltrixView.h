@@ -35,6 +35,7 @@
 // CVeltrixViewUpdates.cpp (live updates), CVeltrixViewWorkspace.cpp
 // (workspace streams, removal of items, going to objects).
 #include <QVarLengthArray>
+#include <array>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -92,6 +93,8 @@ public:
     using AttributeIds = LOBTreeAttributeIds;
     // An attribute whose changes the tree shows (alert state, ownership, pictures).
     static bool Watched(const AttributeIds& ids, uint32_t id);
+    // Their ids (kNoID for one the meta database does not know).
+    static std::array<uint32_t, 6> WatchedIds(const AttributeIds& ids);
 
     CVeltrixView();
     ~CVeltrixView() override;

@@ -2,6 +2,7 @@
 // objects, the model-thread callbacks that copy and post, and the handlers
 // that change the tree, the overlays and the alert counters.
 #include <QTreeView>
+#include <algorithm>
 
 #include "AlertNotificationData.h"
 #include "CTreeCtrl.h"
@@ -83,24 +84,40 @@ int CVeltrixView::AlertStateOfText(const QELString& text)
 
 void CVeltrixView::ReleaseObj::operator()(QELLOBObj* obj) const { obj->Release(); }
 
+std::array<uint32_t, 6> CVeltrixView::WatchedIds(const AttributeIds& ids)
+{
+    return {ids.alertState, ids.hasOwnershipNote, ids.largeIcon, ids.smallIcon, ids.largeDeletedIcon,
+            ids.smallDeletedIcon};
+}
+
 bool CVeltrixView::Watched(const AttributeIds& ids, uint32_t id)
 {
-    return id != QELMetaDatabase::kNoID &&
-           (id == ids.alertState || id == ids.hasOwnershipNote || id == ids.largeIcon || id == ids.smallIcon ||
-            id == ids.largeDeletedIcon || id == ids.smallDeletedIcon);
+    const auto watched = WatchedIds(ids);
+    return id != QELMetaDatabase::kNoID && std::find(watched.begin(), watched.end(), id) != watched.end();
 }
 
 void CVeltrixView::RegisterFields(QELLOBObj* obj, unsigned long key, bool own, bool add)
 {
     QELTreeObj* instance = own ? obj->instance() : obj->GetPhysicalObj()->instance();
     if (!instance) return;
-    // Of a physical object only the attributes the tree shows; of an entry
-    // all its own (what it stands for, whether that was deleted).
-    QELAttributeIterator fields(*instance);
-    while (auto* field = static_cast<QELVField*>(fields())) {
-        if (!own && !Watched(m_ids, field->id())) continue;
-        if (add) field->addCallback(QELVariant::updateCallback, &CVeltrixView::FieldUpdatedCallback, key);
-        else field->removeCallback(QELVariant::updateCallback, &CVeltrixView::FieldUpdatedCallback, key);
+    auto apply = [&](QELVField& field) {
+        if (add) field.addCallback(QELVariant::updateCallback, &CVeltrixView::FieldUpdatedCallback, key);
+        else field.removeCallback(QELVariant::updateCallback, &CVeltrixView::FieldUpdatedCallback, key);
+    };
+    // Of an entry all its own attributes (what it stands for, whether that
+    // was deleted).
+    if (own) {
+        QELAttributeIterator fields(*instance);
+        while (auto* field = static_cast<QELVField*>(fields())) apply(*field);
+        return;
+    }
+    // Of a physical object only the attributes the tree shows, looked up
+    // without asking the server. Only a field made already can carry the
+    // callback to remove.
+    QELLOBAppLock lock;
+    for (uint32_t id : WatchedIds(m_ids)) {
+        if (id == QELMetaDatabase::kNoID) continue;
+        if (QELVField* field = add ? instance->heldAttribute(id) : instance->madeAttributes().find(id)) apply(*field);
     }
 }
 

@@ -341,11 +341,11 @@ static void eraseFrom(std::vector<std::shared_ptr<QELLink>>& v, const QELLink* l
 QELLinkPtr QELApp::createLink(const char* linkType, const ObjID& src, const ObjID& dst, uint32_t flags)
 {
     Lock lock(mutex());
-    LinkKey key{QELString(linkType), src, dst};
-    if (auto it = m_links.find(key); it != m_links.end())
-        return QELLinkPtr(it->second);
-    auto link = std::make_shared<QELLink>(key.type, src, dst, static_cast<int32_t>(flags));
-    m_links.emplace(key, link);
+    const std::string_view type = linkType ? linkType : "";
+    if (auto it = m_links.find(LinkKey{type, src, dst}); it != m_links.end())
+        return QELLinkPtr(*it);
+    auto link = std::make_shared<QELLink>(QELString(type), src, dst, static_cast<int32_t>(flags));
+    m_links.insert(link);
     m_bySrc[src].push_back(link);
     m_byDst[dst].push_back(link);
     attachLink(link);
@@ -362,7 +362,7 @@ bool QELApp::removeLink(const QELLink& link)
     auto it = m_links.find(LinkKey{link.linkType(), link.src(), link.dst()});
     if (it == m_links.end())
         return false;
-    std::shared_ptr<QELLink> held = it->second; // keep it alive through the notices
+    std::shared_ptr<QELLink> held = *it; // keep it alive through the notices
     m_links.erase(it);
     if (auto s = m_bySrc.find(held->src()); s != m_bySrc.end()) {
         eraseFrom(s->second, held.get());
@@ -387,8 +387,8 @@ bool QELApp::deleteLink(const QELLinkPtr& link) { return link && removeLink(*lin
 QELLinkPtr QELApp::findLink(const char* linkType, const ObjID& src, const ObjID& dst)
 {
     Lock lock(mutex());
-    auto it = m_links.find(LinkKey{QELString(linkType), src, dst});
-    return it == m_links.end() ? QELLinkPtr() : QELLinkPtr(it->second);
+    auto it = m_links.find(LinkKey{linkType ? linkType : "", src, dst});
+    return it == m_links.end() ? QELLinkPtr() : QELLinkPtr(*it);
 }
 
 size_t QELApp::numLinks() const
@@ -417,8 +417,8 @@ bool QELApp::findLinks(const char* linkType, const char* srcName, const char* ds
 {
     Lock lock(mutex());
     bool anyType = !linkType || !*linkType;
-    for (const auto& [key, l] : m_links)
-        if ((anyType || key.type == linkType) && matchesName(key.src, srcName) && matchesName(key.dst, dstName))
+    for (const auto& l : m_links)
+        if ((anyType || l->linkType() == linkType) && matchesName(l->src(), srcName) && matchesName(l->dst(), dstName))
             links.push_back(*l);
     return true;
 }
@@ -430,35 +430,28 @@ bool QELApp::applyRecord(const tagLOB& x, QELTreeObj& obj)
     ObjType* type = findObjType(x.objTypeID);
     if (!type)
         return false;
-    // Each field is read straight into the field the object keeps.
-    std::vector<QELVField*> fields;
-    auto releaseFields = [&fields] {
-        for (QELVField* f : fields)
-            f->Release();
-    };
+    // The values are kept packed by the object, each made into its field
+    // when it is first asked for; an object that holds fields already takes
+    // them as fields.
+    QELFieldPack::Ptr pack;
     if (x.fields) {
         if (x.fields->count && !x.fields->fields)
             return false;
-        fields.reserve(x.fields->count);
-        for (uint32_t i = 0; i < x.fields->count; ++i) {
-            fields.push_back(new QELVField());
-            if (!fields.back()->fromXmitToTarget(&x.fields->fields[i])) {
-                releaseFields();
-                return false;
-            }
-        }
+        bool ok = true;
+        pack = QELFieldPack::make(*x.fields, ok);
+        if (!ok)
+            return false;
     }
     QELLinkV own, parents;
-    if ((x.links && !own.fromXmitToTarget(x.links)) || (x.parentLinks && !parents.fromXmitToTarget(x.parentLinks))) {
-        releaseFields();
+    if ((x.links && !own.fromXmitToTarget(x.links)) || (x.parentLinks && !parents.fromXmitToTarget(x.parentLinks)))
         return false;
-    }
     obj.setName(QELString(x.name));
     obj.setObjID(ObjID(x.id));
     obj.setObjType(type);
-    obj.reserveAttributes(fields.size());
-    for (QELVField* f : fields)
-        obj.insertAttribute(f);
+    if (pack && !obj.holdPackedFields(pack)) {
+        obj.reserveAttributes(pack->left());
+        pack->takeAll([&obj](uint32_t id, QELVariant& value) { obj.insertAttribute(new QELVField(id, std::move(value))); });
+    }
     if (!insertObj(&obj))
         return false;
     for (const QELLinkV* v : {&own, &parents})

@@ -13,7 +13,9 @@
 // loaded child list, and clears the parent of its children: nothing in the
 // store points at it afterwards.
 #include <memory>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "ObjType.h"
@@ -114,17 +116,32 @@ protected:
     virtual bool removeLink(const QELLink& link);
 
 private:
+    // The links by their type and ends, read from each link itself: a key
+    // beside every link would hold them twice.
     struct LinkKey {
-        QELString type;
-        ObjID src, dst;
-        bool operator==(const LinkKey& o) const { return src == o.src && dst == o.dst && type == o.type; }
+        std::string_view type;
+        const ObjID& src;
+        const ObjID& dst;
     };
     struct LinkKeyHash {
+        using is_transparent = void;
         size_t operator()(const LinkKey& k) const
         {
-            return std::hash<std::string>()(k.type) ^ (k.src.hash() * 31) ^ (k.dst.hash() * 131);
+            return std::hash<std::string_view>()(k.type) ^ (k.src.hash() * 31) ^ (k.dst.hash() * 131);
+        }
+        size_t operator()(const std::shared_ptr<QELLink>& l) const { return (*this)(keyOf(l)); }
+    };
+    struct LinkKeyEqual {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const
+        {
+            const LinkKey x = keyOf(a), y = keyOf(b);
+            return x.src == y.src && x.dst == y.dst && x.type == y.type;
         }
     };
+    static LinkKey keyOf(const LinkKey& k) { return k; }
+    static LinkKey keyOf(const std::shared_ptr<QELLink>& l) { return {l->linkType(), l->src(), l->dst()}; }
     using LinkList = std::vector<std::shared_ptr<QELLink>>;
 
     QELTreeObj* treeObj(const ObjID& id) const;
@@ -137,7 +154,7 @@ private:
     QELMetaDatabase m_meta;
     ObjTypeList m_types;
     std::unordered_map<ObjID, QELTreeObj*> m_objects;
-    std::unordered_map<LinkKey, std::shared_ptr<QELLink>, LinkKeyHash> m_links;
+    std::unordered_set<std::shared_ptr<QELLink>, LinkKeyHash, LinkKeyEqual> m_links;
     std::unordered_map<ObjID, LinkList> m_bySrc;
     std::unordered_map<ObjID, LinkList> m_byDst;
     QELTreeObj* m_root = nullptr;

@@ -5,12 +5,21 @@
 // supply the attribute inserts the field into the container (which then
 // owns it) and stores it in the request. A lookup that a callback starts
 // for the same id while it runs does not call the callbacks again.
+//
+// The fields of a record may be held packed (holdPackedFields): each is made
+// when it is first asked for, by id or name, and all of them when the
+// fields are walked (attributes(), fields(), QELAttributeIterator) or
+// copied. A made field is then held as any other; packedFieldMade tells the
+// container's class, which gives it what its fields carry. Counting does
+// not make them.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "QELCallbackObj.h"
+#include "QELFieldPack.h"
 #include "QELIterator.h"
 #include "QELVFieldDictionary.h"
 #include "QELVFieldV.h"
@@ -32,6 +41,9 @@ public:
     ~QELAttributeContainer() override;
 
     virtual QELVField* findAttribute(uint32_t id) const;
+    // The field when the container holds it (made now when it was packed);
+    // a miss calls no lookup callbacks.
+    QELVField* heldAttribute(uint32_t id) const;
     // By name: the application's id for the name (stringToId), else the
     // first field that carries the name.
     virtual QELVField* findAttribute(const char* name) const;
@@ -55,15 +67,40 @@ public:
         if (m_attributes.empty())
             m_attributes.reserveMore(n);
     }
+    // Keeps the values of a record's fields packed, each to be made into
+    // its field when first asked for, and takes the pack; false (the pack
+    // stays the caller's, who inserts the fields) when the container holds
+    // fields or packed values already.
+    virtual bool holdPackedFields(QELFieldPack::Ptr& pack);
     // Copies of the fields, in id order.
     QELVFieldV fields() const;
-    const QELVFieldDictionary& attributes() const { return m_attributes; }
+    // Every field (the packed ones made first), in id order.
+    const QELVFieldDictionary& attributes() const;
+    // The fields made so far: values still packed are not among them.
+    const QELVFieldDictionary& madeAttributes() const { return m_attributes; }
 
 protected:
+    // Called with each field made from a packed value once the container
+    // holds it, the container's fields lock held.
+    virtual void packedFieldMade(QELVField&) {}
+    // The lock that guards the container's fields while packed values are
+    // made: an application's, or null for the container's own.
+    virtual std::recursive_mutex* fieldsMutex() const { return nullptr; }
+
     QELVFieldDictionary m_attributes;
 
 private:
+    class FieldsLock;
+    // Makes the field of id from its packed value, or every packed field
+    // (all); answers the field of id held afterwards.
+    QELVField* makePacked(uint32_t id, bool all) const;
+    // Drops the packed value of id, if any, without making its field.
+    bool dropPacked(uint32_t id);
+    void freePack();
+
     mutable QELRecursiveLock m_lookupMutex;
+    // The record's values not made into fields yet; null once all are.
+    mutable std::atomic<QELFieldPack*> m_packed{nullptr};
     // The ids being looked up (while a lookup runs only).
     mutable std::unique_ptr<std::vector<uint32_t>> m_pendingLookups;
 };

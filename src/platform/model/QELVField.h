@@ -3,6 +3,7 @@
 // of attribute reads and writes; the value is the field's QELVariant part.
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "QELCallbackObj.h"
 #include "QELVariant.h"
@@ -16,6 +17,7 @@ class QELVField : public QELVariant, public QELCallbackObj {
 public:
     QELVField() = default;
     explicit QELVField(uint32_t id, const QELVariant& value = QELVariant()) : QELVariant(value), m_id(id) {}
+    QELVField(uint32_t id, QELVariant&& value) : QELVariant(std::move(value)), m_id(id) {}
     // A null value of the type.
     QELVField(uint32_t id, tagQELVARIANT_TYPE type) : QELVariant(type), m_id(id) {}
     // A copy has the id, name and value, and no callbacks.

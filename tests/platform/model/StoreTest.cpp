@@ -300,6 +300,76 @@ TEST_F(StoreTest, ObjectRecordsRoundTripThroughTheStore)
     EXPECT_FALSE(app.fromXmitToTarget(static_cast<const tagLOB*>(nullptr), nullptr, &out));
 }
 
+TEST_F(StoreTest, RecordFieldsAreMadeWhenFirstAskedForAndCountedBefore)
+{
+    QELVFieldV fields;
+    fields.emplace_back(100, QELVariant("SYSA"));
+    fields.emplace_back(101, QELVariant(int32_t(2)));
+    fields.emplace_back(150, QELVariant("old"));
+    fields.emplace_back(160, QELVariant(int32_t(16)));
+    QELTreeObj* sysa = child(root, "SYSA", *mvss, fields);
+    tagLOB* rec = nullptr;
+    ASSERT_TRUE(app.fromTargetToXmit(sysa, nullptr, &rec));
+    ASSERT_TRUE(app.purgeObj(sysa));
+
+    // Tells which fields were made, in the order they were.
+    struct Recorded : QELTreeObj {
+        std::vector<uint32_t> made;
+        void packedFieldMade(QELVField& f) override
+        {
+            EXPECT_EQ(f.getContainer(), this);
+            EXPECT_EQ(madeAttributes().find(f.id()), &f) << "held before it is announced";
+            made.push_back(f.id());
+        }
+    };
+    auto* o = new Recorded;
+    ASSERT_TRUE(app.fromXmitToTarget(rec, o, nullptr));
+    app.freeXmit(nullptr, &rec);
+    EXPECT_EQ(o->numAttributes(), 4u);
+    EXPECT_TRUE(o->madeAttributes().empty());
+
+    QELVField* state = o->findAttribute(101u);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->asLong(), 2);
+    EXPECT_EQ(o->findAttribute("State"), state);
+    EXPECT_EQ(o->heldAttribute(101u), state);
+    EXPECT_EQ(o->made, (std::vector<uint32_t>{101}));
+    EXPECT_EQ(o->madeAttributes().entries(), 1u);
+
+    // Attributes the record did not bring are refused as before.
+    EXPECT_EQ(o->findAttribute(999u), nullptr);
+    EXPECT_EQ(o->heldAttribute(999u), nullptr);
+    EXPECT_THROW((*o)[999u], QELException);
+
+    // A field put in replaces the packed value; a removal drops one; a
+    // field taken out is made first. None of these announces a field that
+    // nobody will hold.
+    auto* fresh = new QELVField(150, QELVariant("new"));
+    ASSERT_TRUE(o->insertAttribute(fresh));
+    EXPECT_EQ(o->findAttribute(150u), fresh);
+    EXPECT_TRUE(o->removeAttribute(160));
+    EXPECT_FALSE(o->removeAttribute(160));
+    EXPECT_EQ(o->findAttribute(160u), nullptr);
+    EXPECT_EQ(o->numAttributes(), 3u);
+    EXPECT_EQ(o->made, (std::vector<uint32_t>{101}));
+
+    // A walk makes the rest and sees every field in id order.
+    std::vector<uint32_t> order;
+    QELAttributeIterator walk(*o);
+    while (auto* f = static_cast<QELVField*>(walk()))
+        order.push_back(f->id());
+    EXPECT_EQ(order, (std::vector<uint32_t>{100, 101, 150}));
+    EXPECT_EQ(o->made, (std::vector<uint32_t>{101, 100}));
+    EXPECT_EQ(o->findAttribute(100u)->asString(), "SYSA");
+
+    QELVField* taken = o->takeAttribute(100);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->asString(), "SYSA");
+    taken->Release();
+    EXPECT_EQ(o->numAttributes(), 2u);
+    o->Release(); // the store keeps its own reference
+}
+
 TEST_F(StoreTest, AttributeLookupCallbackSuppliesMissingFields)
 {
     QELTreeObj* sysa = child(root, "SYSA", *mvss);
