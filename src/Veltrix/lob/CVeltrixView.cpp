@@ -300,8 +300,7 @@ HTREEITEM CVeltrixView::InsertItem(QELLOBObj* obj, HTREEITEM parent)
         return "CVeltrixView::InsertItem: begin." + id.asString() + ", " + obj->name() + ", " + ItemText(parent);
     });
     // An object stands at most once under one parent.
-    if (HTREEITEM item = m_treeItemDict.findItem(id, [&](HTREEITEM x) { return tree.GetParentItem(x) == parent; }))
-        return item;
+    if (HTREEITEM item = ChildItemOf(parent, id)) return item;
     QELLOBAppLock lock;
     if (!CvtObjToImageIndex(obj, 0)) {
         LobLog(2, __LINE__, [] { return QELString("CVeltrixView::InsertItem: ERROR CvtObjToImageIndex() return=0"); });
@@ -336,6 +335,12 @@ HTREEITEM CVeltrixView::InsertItem(QELLOBObj* obj, HTREEITEM parent)
     m_treeItemDict.insert(id, item, data.release());
     LobLog(1, __LINE__, [&] { return "CVeltrixView::InsertItem: return=" + ItemText(item); });
     return item;
+}
+
+HTREEITEM CVeltrixView::ChildItemOf(HTREEITEM parent, const ObjID& id)
+{
+    CTreeCtrl& tree = GetTreeCtrl();
+    return m_treeItemDict.findItem(id, [&](HTREEITEM x) { return tree.GetParentItem(x) == parent; });
 }
 
 QELLOBObj* CVeltrixView::ObjectOfItem(HTREEITEM item)

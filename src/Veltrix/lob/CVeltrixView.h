@@ -315,6 +315,8 @@ private:
     // The new child under every item that lists the parent's children and
     // has them loaded; an object not in memory is reported when asked to.
     void InsertCreated(const ObjID& parent, const ObjID& child, bool reportMissing);
+    // The item of the object directly below `parent`, or null.
+    HTREEITEM ChildItemOf(HTREEITEM parent, const ObjID& id);
     void RelabelObject(const ObjID& id);
     void RelabelPhysical(const ObjID& physical);
     // A notice the operator should see without being stopped: logged and

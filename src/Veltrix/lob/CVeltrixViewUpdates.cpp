@@ -430,6 +430,8 @@ void CVeltrixView::InsertCreated(const ObjID& parent, const ObjID& child, bool r
             tree.InvalidateItem(item);
             continue;
         }
+        // Shown already (the link came with the child list the item shows): nothing changes.
+        if (ChildItemOf(item, child)) continue;
         if (InsertItem(obj, item)) tree.SetItemText(item, LPSTR_TEXTCALLBACK);
         else Notice(FormatStringV(IDS_CANNOT_CREATE_OBJECT, child.asString().c_str()));
     }
