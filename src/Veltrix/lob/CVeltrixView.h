@@ -360,6 +360,10 @@ private:
     std::unordered_map<ObjID, std::chrono::steady_clock::time_point> m_readAhead;
     size_t m_readAheadSize = 0;
     size_t m_readAheadUsed = 0;
+    // The next read-ahead, asked of the server as soon as the last one was
+    // loaded, and the item of its last object (where the one after it starts).
+    std::vector<RPQELLOBObj> m_nextReadAhead;
+    HTREEITEM m_nextReadAheadEnd = nullptr;
     uint64_t m_noticesApplied = 0;
     bool m_closing = false;
     std::unique_ptr<CQELDragDropTarget> m_dropTarget;
