@@ -61,6 +61,12 @@ uint32_t QELRPCClient::CallAside(uint16_t opnum, const NdrWriter& in, RpcReply& 
     return aside->Call(opnum, in, out);
 }
 
+QELString QELRPCClient::LastAsideError() const
+{
+    std::lock_guard lock(m_asideMutex);
+    return m_aside ? m_aside->LastError() : LastError();
+}
+
 QELString QELRPCClient::GetNetworkAddress() const
 {
     if (!m_host.empty()) return m_host;

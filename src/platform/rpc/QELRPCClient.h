@@ -45,6 +45,8 @@ public:
     // call), so that a long exchange under way on another thread does not
     // hold up the calls of this one.
     uint32_t CallAside(uint16_t opnum, const NdrWriter& in, RpcReply& out);
+    // Why the last call on that connection failed.
+    QELString LastAsideError() const;
 
     // The server's network address: the host, or this machine's name.
     QELString GetNetworkAddress() const;
@@ -78,6 +80,6 @@ private:
     QELString m_objectUuid;
     int m_callTimeoutMs = 60000;
     std::unique_ptr<RpcBindingHandle> m_handle;
-    std::mutex m_asideMutex;  // guards the making of m_aside
+    mutable std::mutex m_asideMutex;  // guards the making of m_aside
     std::unique_ptr<RpcBindingHandle> m_aside;
 };

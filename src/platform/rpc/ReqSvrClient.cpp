@@ -244,7 +244,8 @@ void ReqSvrClient::send(Op op, bool session, Write&& write, Exchange& x, bool as
         if (session) writeText(in, m_token.c_str());
         write(in);
         x.status = aside ? CallAside(op, in, x.reply) : Call(op, in, x.reply);
-        if (x.status != RpcStatus::Ok) x.failure = "The request server cannot be reached: " + LastError();
+        if (x.status != RpcStatus::Ok)
+            x.failure = "The request server cannot be reached: " + (aside ? LastAsideError() : LastError());
     } catch (const std::exception& e) {
         x.status = RpcStatus::ProtocolViolation;
         x.failure = QELString("The request server cannot be asked: ") + e.what();
