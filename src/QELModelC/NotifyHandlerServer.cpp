@@ -73,7 +73,11 @@ NotifyHandlerServer::~NotifyHandlerServer()
 QELNotifyHandler* NotifyHandlerServer::processHandler()
 {
     auto* client = g_theQELAbstractApp ? dynamic_cast<QELClientApp*>(g_theQELAbstractApp->instance()) : nullptr;
-    return client ? client->NotifyHandler() : nullptr;
+    if (!client)
+        return nullptr;
+    // Asked once for each notice that came in, before it is applied.
+    client->NoticeArriving();
+    return client->NotifyHandler();
 }
 
 bool NotifyHandlerServer::Create(const char* name, void* context)

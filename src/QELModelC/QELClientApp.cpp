@@ -56,6 +56,7 @@ QELClientApp::QELClientApp() = default;
 QELClientApp::~QELClientApp()
 {
     stopPollingThread();
+    m_childListsAhead.reset();
     if (m_loggedIn) logout();
     m_settingsKey.reset();
     m_rpcClient.reset();
@@ -214,6 +215,7 @@ bool QELClientApp::InitializeRPCClientComm()
     }
     QELClientAppLock lock(*this, "QELClientApp::InitializeRPCClientComm");
     if (!ok) log(4, "QELClientApp::InitializeRPCClientComm: cannot reach the request server: " + client->LastError());
+    m_childListsAhead.reset();
     m_rpcClient = std::move(client);
     if (polling) m_pollingClient = std::move(polling);
     if (!ok) return false;
@@ -384,6 +386,7 @@ bool QELClientApp::logout()
 {
     if (!m_loggedIn) return true;
     stopPollingThread();
+    m_childListsAhead.reset();
     try {
         if (m_pollingClient && m_pollingClient->LoggedIn())
             m_pollingClient->Logout(m_userName.c_str(), "", m_pollingBinding.c_str());

@@ -120,6 +120,8 @@ public:
     ServerBase* NotifyServer() const { return m_notifyServer.get(); }
     void SetNotifyHandler(QELNotifyHandler* handler) { m_notifyHandler.store(handler); }
     QELNotifyHandler* NotifyHandler() const { return m_notifyHandler.load(); }
+    // Counts a change notice that is about to be applied to the model.
+    void NoticeArriving() { ++m_noticesArrived; }
     // The notification server's "ncalrpc" binding.
     const char* GetBindingString() const { return m_notifyBinding.c_str(); }
     const QELString& MultiCasterBinding() const { return m_multicasterBinding; }
@@ -182,6 +184,13 @@ public:
     // and so is everything when the server cannot be asked or has no such
     // exchange. Answers, for each object, whether its list was loaded.
     std::vector<bool> getChildLists(const std::vector<QELClientTreeObj*>& objs);
+    // Asks the server now for the child lists that a later getChildLists of
+    // the same objects (in the same order) loads: the server reads them
+    // while the caller does other work. The answers are merged only by that
+    // call, and only when no change notice arrived in between (an object
+    // made from a list read before a change would miss it); any other
+    // getChildLists drops them.
+    void askChildListsAhead(const std::vector<QELClientTreeObj*>& objs);
 
     // Object records: an object already in memory is answered as it is (the
     // record is not applied); otherwise a new server-backed object is built
@@ -259,6 +268,10 @@ protected:
 
 private:
     struct PollingState;
+    struct ChildListsAhead;
+    // The ids getChildLists would ask for, and their wire form.
+    void childListIds(const std::vector<QELClientTreeObj*>& objs, std::vector<size_t>& asked,
+                      std::vector<tagSTRUCT_OBJID>& ids) const;
     bool loginLocked(const char* authority, const char* user, const char* password, int32_t& level,
                      QELString& message);
     bool startNotifyServer();
@@ -304,6 +317,9 @@ private:
     std::atomic<bool> m_loginUnderWay{false};
     std::shared_ptr<PollingState> m_polling;
     std::thread m_pollingThread;
+    std::atomic<uint64_t> m_noticesArrived{0};
+    // Dropped before the request-server client it asks through.
+    std::shared_ptr<ChildListsAhead> m_childListsAhead;
 };
 
 // NewQELClientApp: a new client application (null when memory runs out).

@@ -171,16 +171,18 @@ namespace {
 constexpr uint32_t kChildListsPerExchange = 32;
 } // namespace
 
-std::vector<bool> QELClientApp::getChildLists(const std::vector<QELClientTreeObj*>& objs)
+// Child lists asked for ahead: the objects' ids, the server's answer on its
+// way, and how many change notices had arrived and changes had been asked
+// for when they were asked for.
+struct QELClientApp::ChildListsAhead {
+    std::vector<ObjID> ids;
+    std::unique_ptr<ReqSvrClient::ChildListsAnswer> answer;
+    uint64_t notices = 0, changes = 0;
+};
+
+void QELClientApp::childListIds(const std::vector<QELClientTreeObj*>& objs, std::vector<size_t>& asked,
+                                std::vector<tagSTRUCT_OBJID>& ids) const
 {
-    QELClientAppLock lock(*this);
-    std::vector<bool> loaded(objs.size(), false);
-    ReqSvrClient* rpc = RPCClient();
-    if (!rpc)
-        return loaded;
-    // The objects asked for (by their place in objs) and their ids.
-    std::vector<size_t> asked;
-    std::vector<tagSTRUCT_OBJID> ids;
     asked.reserve(objs.size());
     ids.reserve(objs.size());
     for (size_t i = 0; i < objs.size(); ++i) {
@@ -192,6 +194,47 @@ std::vector<bool> QELClientApp::getChildLists(const std::vector<QELClientTreeObj
         asked.push_back(i);
         ids.push_back(xid);
     }
+}
+
+void QELClientApp::askChildListsAhead(const std::vector<QELClientTreeObj*>& objs)
+{
+    QELClientAppLock lock(*this);
+    m_childListsAhead.reset();
+    ReqSvrClient* rpc = RPCClient();
+    if (!rpc)
+        return;
+    std::vector<size_t> asked;
+    std::vector<tagSTRUCT_OBJID> ids;
+    childListIds(objs, asked, ids);
+    if (ids.empty() || ids.size() > ReqSvrClient::kMaxChildLists)
+        return;
+    auto ahead = std::make_shared<ChildListsAhead>();
+    ahead->notices = m_noticesArrived;
+    ahead->changes = rpc->ChangesAsked();
+    for (const tagSTRUCT_OBJID& x : ids)
+        ahead->ids.emplace_back(x);
+    const tagOBJIDV all{static_cast<uint32_t>(ids.size()), ids.data()};
+    ahead->answer = rpc->AskChildLists(&all, kChildListsPerExchange);
+    if (ahead->answer)
+        m_childListsAhead = std::move(ahead);
+}
+
+std::vector<bool> QELClientApp::getChildLists(const std::vector<QELClientTreeObj*>& objs)
+{
+    QELClientAppLock lock(*this);
+    std::vector<bool> loaded(objs.size(), false);
+    // What was asked for ahead serves only this very request.
+    const std::shared_ptr<ChildListsAhead> ahead = std::move(m_childListsAhead);
+    ReqSvrClient* rpc = RPCClient();
+    if (!rpc)
+        return loaded;
+    // The objects asked for (by their place in objs) and their ids.
+    std::vector<size_t> asked;
+    std::vector<tagSTRUCT_OBJID> ids;
+    childListIds(objs, asked, ids);
+    const bool answered = ahead && ahead->notices == m_noticesArrived && ahead->changes == rpc->ChangesAsked() &&
+                          std::equal(ahead->ids.begin(), ahead->ids.end(), ids.begin(), ids.end(),
+                                     [](const ObjID& a, const tagSTRUCT_OBJID& b) { return a == ObjID(b); });
     logLine(*this, 0, __LINE__, QELString("QELClientApp::getChildLists: ") << asked.size() << " objects");
     const int wasEnabled = EnableNotification(0);
     for (size_t from = 0; from < asked.size(); from += ReqSvrClient::kMaxChildLists) {
@@ -199,14 +242,16 @@ std::vector<bool> QELClientApp::getChildLists(const std::vector<QELClientTreeObj
         const tagOBJIDV some{static_cast<uint32_t>(n), ids.data() + from};
         tagQEL_RET r = QEL_RET_FAILED;
         try {
-            r = rpc->GetChildLists(&some, [&](uint32_t i, tagQEL_RET result, const tagLOBLIST& objects,
-                                              const tagLINKV& links) {
+            auto each = [&](uint32_t i, tagQEL_RET result, const tagLOBLIST& objects, const tagLINKV& links) {
                 if (result != QEL_RET_SUCCESS || i >= n)
                     return;
                 const size_t k = asked[from + i];
                 QELTreeObjV* children = nullptr;
                 loaded[k] = objs[k]->mergeChildList(&objects, &links, children) != 0;
-            }, kChildListsPerExchange);
+            };
+            // An answer asked for ahead holds every id (at most one exchange's worth).
+            r = answered ? rpc->ReceiveChildLists(*ahead->answer, each)
+                         : rpc->GetChildLists(&some, each, kChildListsPerExchange);
         } catch (...) {
             r = QEL_RET_FAILED;
         }

@@ -141,6 +141,7 @@ void dispatch(QELClientApp& app, QELNotifyHandler& handler, const PendingEvent& 
 {
     std::vector<std::string> w = words(e.ids);
     error_status_t status = 0;
+    app.NoticeArriving();
     try {
         switch (e.code) {
         case 9:

@@ -243,6 +243,9 @@ int QELClientTreeObj::mergeChildList(const tagLOBLIST* objects, const tagLINKV* 
         return 1;
     }
     children = m_children;
+    // Each new member is looked for in the list first (here and as its
+    // parent link is made): by id, not by a scan of thousands.
+    QELChildObjV::Indexed indexed(*m_children);
     std::unordered_set<ObjID> childIDs;
     if (links) {
         logLine(0, __LINE__, QELString("QELClientTreeObj::getChildList: #links=") << links->count);
@@ -256,19 +259,13 @@ int QELClientTreeObj::mergeChildList(const tagLOBLIST* objects, const tagLINKV* 
                     << "#objects(" << objects->count << "), " << "#links(" << links->count << "), "
                     << "#children(" << static_cast<unsigned long>(childIDs.size()) << ")");
     }
-    std::unordered_set<ObjID> listed;
-    for (QELTreeObj* c : *m_children)
-        listed.insert(c->objID());
     for (uint32_t i = 0; i < objects->count; ++i) {
         QELTreeObj* obj = nullptr;
-        const size_t before = m_children->size();
         if (!app->fromXmitToTarget(&objects->lobs[i], nullptr, &obj) || !obj)
             continue;
         // A new object whose parent link the model knew already (the first
         // child link of a list loaded before) joined the list as it was made.
-        for (size_t k = before; k < m_children->size(); ++k)
-            listed.insert((*m_children)[k]->objID());
-        if (childIDs.count(obj->objID()) && listed.insert(obj->objID()).second)
+        if (childIDs.count(obj->objID()) && !m_children->findValue(obj->objID()))
             m_children->insert(obj);
     }
     if (links)

@@ -37,6 +37,7 @@
 
 class QELAuthorization;
 class QELClientApp;
+class QELClientTreeObj;
 class QELLOBObj;
 class QELRegKey;
 class QELVFieldV;
@@ -145,6 +146,10 @@ public:
     // (their getChildList asks for them). Answers, for each facade, whether
     // its list was loaded.
     std::vector<bool> loadChildLists(const std::vector<QELLOBObj*>& objs);
+    // Asks the server now for what a later loadChildLists of the same
+    // facades (in the same order) loads: the server reads the lists while
+    // the caller does other work (QELClientApp::askChildListsAhead).
+    void askChildListsAhead(const std::vector<QELLOBObj*>& objs);
     // Deletes on the server, then drops the loaded subtree from memory. A
     // refusal of the server (or a server that cannot be asked) answers FALSE
     // and leaves memory as it was: the facade, its children and its
@@ -245,6 +250,9 @@ protected:
     virtual bool deleteObjImpl(QELTreeObj* facade, bool inMemoryOnly);
 
 private:
+    // The server-backed objects whose child lists the facades show (null
+    // for a lightweight facade).
+    static std::vector<QELClientTreeObj*> childSources(const std::vector<QELLOBObj*>& objs);
     // Takes a facade out of the dictionary and gives back its reference.
     void dropFromDictionary(QELLOBObj* facade);
     // The facade whose child list may hold this one: the cached parent, else

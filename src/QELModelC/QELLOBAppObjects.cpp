@@ -23,14 +23,25 @@ QELAbstractObj* QELLOBApp::createObj(const char* name, const ObjType& type, cons
     return facade;
 }
 
-std::vector<bool> QELLOBApp::loadChildLists(const std::vector<QELLOBObj*>& objs)
+std::vector<QELClientTreeObj*> QELLOBApp::childSources(const std::vector<QELLOBObj*>& objs)
 {
-    QELLOBAppLock lock;
     std::vector<QELClientTreeObj*> sources(objs.size(), nullptr);
     for (size_t i = 0; i < objs.size(); ++i)
         if (objs[i] && !dynamic_cast<QELLightweightLOBObj*>(objs[i]))
             sources[i] = dynamic_cast<QELClientTreeObj*>(objs[i]->childSource());
-    return m_clientApp->getChildLists(sources);
+    return sources;
+}
+
+std::vector<bool> QELLOBApp::loadChildLists(const std::vector<QELLOBObj*>& objs)
+{
+    QELLOBAppLock lock;
+    return m_clientApp->getChildLists(childSources(objs));
+}
+
+void QELLOBApp::askChildListsAhead(const std::vector<QELLOBObj*>& objs)
+{
+    QELLOBAppLock lock;
+    m_clientApp->askChildListsAhead(childSources(objs));
 }
 
 void QELLOBApp::OnUpdateObjIDCallback(unsigned long, void* data, QELCallbackObj*)

@@ -647,6 +647,12 @@ int QELLOBObj::addCallback(const QELString& name, QELCallbackObj* obj, QELCallba
     return m_instance ? m_instance->addCallback(name, obj, fn, word) : 0;
 }
 
+int QELLOBObj::addCallbacks(std::initializer_list<Registration> all)
+{
+    QELLOBAppLock lock;
+    return m_instance ? m_instance->addCallbacks(all) : 0;
+}
+
 int QELLOBObj::removeCallback(const QELString& name, QELCallbackFunc fn, unsigned long word)
 {
     QELLOBAppLock lock;

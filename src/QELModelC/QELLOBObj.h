@@ -128,6 +128,7 @@ public:
     // ---- callbacks (the instance's lists) ----
     int addCallback(const QELString& name, QELCallbackFunc fn, unsigned long word) override;
     int addCallback(const QELString& name, QELCallbackObj* obj, QELCallbackMemberFunc fn, unsigned long word) override;
+    int addCallbacks(std::initializer_list<Registration> all) override;
     using QELCallbackObj::addCallback;
     int removeCallback(const QELString& name, QELCallbackFunc fn, unsigned long word) override;
     int removeCallback(const QELString& name, QELCallbackObj* obj, QELCallbackMemberFunc fn,

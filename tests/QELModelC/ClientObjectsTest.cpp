@@ -2,6 +2,8 @@
 // server: objects, child lists, records, id strings, links, refusals,
 // attributes, pending creation and method invocation.
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <thread>
 
 #include "../fixtures/LinkPathCases.h"
@@ -95,6 +97,45 @@ TEST_F(ClientObjects, ChildListsOfManyObjectsLoadInOneExchangeAsEachAlone)
     }
     EXPECT_GT(objs[1]->childList()->entries(), 0u);
     EXPECT_EQ(objs[4]->childList()->entries(), 0u) << "a leaf's list is made anyway";
+}
+
+// Child lists asked for ahead are merged only when the model heard of no
+// change since they were asked for: after a notice, or a change the model
+// asked for itself, the same request asks the server again and the list
+// holds what the change made (a list read before the change would not).
+TEST_F(ClientObjects, ChildListsAskedAheadAreAskedAgainAfterAChange)
+{
+    login("admin", "admin-pw");
+    QELClientTreeObj* host = obj("UNXH", "unixhost1");
+    ASSERT_NE(host, nullptr);
+    struct Case {
+        const char* change;
+        const char* parent;
+        std::function<void(QELClientTreeObj&)> make;
+    };
+    const std::vector<Case> cases{
+        {"a notice", "SYSA",
+         [&](QELClientTreeObj& p) {
+             ASSERT_TRUE(store->createLink({"RUNC", storeId(p.objID()), storeId(host->objID()), LinkChild}));
+             app->NoticeArriving();
+         }},
+        {"the model's own", "SYSB",
+         [&](QELClientTreeObj& p) { ASSERT_TRUE(app->createLink("RUNC", p.objID(), host->objID(), LinkChild)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        QELClientTreeObj* parent = obj("MVSS", c.parent);
+        ASSERT_NE(parent, nullptr);
+        ASSERT_EQ(parent->childList(), nullptr);
+        app->askChildListsAhead({parent});
+        // The server has read the list by now.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        c.make(*parent);
+        EXPECT_EQ(app->getChildLists({parent}), std::vector<bool>{true});
+        QELChildObjV* list = parent->childList();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->findValue(host->objID()), host);
+    }
 }
 
 TEST_F(ClientObjects, OnlyDestinationsOfChildLinksFromTheObjectBecomeChildren)

@@ -300,8 +300,7 @@ HTREEITEM CVeltrixView::InsertItem(QELLOBObj* obj, HTREEITEM parent)
         return "CVeltrixView::InsertItem: begin." + id.asString() + ", " + obj->name() + ", " + ItemText(parent);
     });
     // An object stands at most once under one parent.
-    if (HTREEITEM item = m_treeItemDict.findItem(id, [&](HTREEITEM x) { return tree.GetParentItem(x) == parent; }))
-        return item;
+    if (HTREEITEM item = ChildItemOf(parent, id)) return item;
     QELLOBAppLock lock;
     if (!CvtObjToImageIndex(obj, 0)) {
         LobLog(2, __LINE__, [] { return QELString("CVeltrixView::InsertItem: ERROR CvtObjToImageIndex() return=0"); });
@@ -336,6 +335,12 @@ HTREEITEM CVeltrixView::InsertItem(QELLOBObj* obj, HTREEITEM parent)
     m_treeItemDict.insert(id, item, data.release());
     LobLog(1, __LINE__, [&] { return "CVeltrixView::InsertItem: return=" + ItemText(item); });
     return item;
+}
+
+HTREEITEM CVeltrixView::ChildItemOf(HTREEITEM parent, const ObjID& id)
+{
+    CTreeCtrl& tree = GetTreeCtrl();
+    return m_treeItemDict.findItem(id, [&](HTREEITEM x) { return tree.GetParentItem(x) == parent; });
 }
 
 QELLOBObj* CVeltrixView::ObjectOfItem(HTREEITEM item)
@@ -399,21 +404,51 @@ QELTreeObjV* CVeltrixView::ReadAheadChildren(QELLOBObj* obj, HTREEITEM item)
             if (HTREEITEM next = tree.GetNextSiblingItem(x)) return next;
         return nullptr;
     };
-    // The items below, up to those read ahead already.
+    // The objects of the items below `from` not expanded yet, up to those
+    // read ahead already, until the batch holds `size`; answers the item of
+    // the last one taken (or `from`).
+    std::unordered_set<ObjID> asked;
+    auto collect = [&](HTREEITEM from, size_t size, std::vector<QELLOBObj*>& batch) {
+        HTREEITEM x = from, last = from;
+        for (size_t looked = 0; batch.size() < size && looked < 8 * size; ++looked) {
+            if (!(x = below(x))) break;
+            if (tree.GetChildItem(x) || expanded(x)) continue;
+            QELLOBObj* o = ObjectOfItem(x);
+            if (!o) continue;
+            if (m_readAhead.count(o->objID())) break;
+            if (asked.insert(o->objID()).second) {
+                batch.push_back(o);
+                last = x;
+            }
+        }
+        return last;
+    };
+    // The read-ahead asked for at the last one when it starts with this
+    // object (the server may have read it already), else the items below.
     std::vector<QELLOBObj*> batch{obj};
-    std::unordered_set<ObjID> asked{obj->objID()};
-    HTREEITEM x = item;
-    for (size_t looked = 0; batch.size() < m_readAheadSize && looked < 8 * m_readAheadSize; ++looked) {
-        if (!(x = below(x))) break;
-        if (tree.GetChildItem(x) || expanded(x)) continue;
-        QELLOBObj* o = ObjectOfItem(x);
-        if (!o) continue;
-        if (m_readAhead.count(o->objID())) break;
-        if (asked.insert(o->objID()).second) batch.push_back(o);
+    asked.insert(obj->objID());
+    HTREEITEM end = item;
+    std::vector<RPQELLOBObj> next;
+    next.swap(m_nextReadAhead);
+    if (!next.empty() && next.front()->objID() == obj->objID() && tree.IsItem(m_nextReadAheadEnd)) {
+        for (const RPQELLOBObj& o : next)
+            if (asked.insert(o->objID()).second) batch.push_back(o.get());
+        end = m_nextReadAheadEnd;
+    } else {
+        end = collect(item, m_readAheadSize, batch);
     }
     const std::vector<bool> loaded = model->loadChildLists(batch);
     for (size_t i = 1; i < batch.size(); ++i)
         if (loaded[i]) m_readAhead.emplace(batch[i]->objID(), now);
+    // The one after it, as it will be when this one serves, asked for now:
+    // the server reads it while the items of this one are shown.
+    std::vector<QELLOBObj*> after;
+    m_nextReadAheadEnd = collect(end, std::min(m_readAheadSize * 2, kMost), after);
+    for (QELLOBObj* o : after) {
+        o->AddRef();
+        m_nextReadAhead.emplace_back(o);
+    }
+    if (!after.empty()) model->askChildListsAhead(after);
     return loaded[0] && obj->getLoadedChildList(list) ? list : nullptr;
 }
 

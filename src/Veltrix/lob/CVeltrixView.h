@@ -318,6 +318,8 @@ private:
     // The new child under every item that lists the parent's children and
     // has them loaded; an object not in memory is reported when asked to.
     void InsertCreated(const ObjID& parent, const ObjID& child, bool reportMissing);
+    // The item of the object directly below `parent`, or null.
+    HTREEITEM ChildItemOf(HTREEITEM parent, const ObjID& id);
     void RelabelObject(const ObjID& id);
     void RelabelPhysical(const ObjID& physical);
     // A notice the operator should see without being stopped: logged and
@@ -361,6 +363,10 @@ private:
     std::unordered_map<ObjID, std::chrono::steady_clock::time_point> m_readAhead;
     size_t m_readAheadSize = 0;
     size_t m_readAheadUsed = 0;
+    // The next read-ahead, asked of the server as soon as the last one was
+    // loaded, and the item of its last object (where the one after it starts).
+    std::vector<RPQELLOBObj> m_nextReadAhead;
+    HTREEITEM m_nextReadAheadEnd = nullptr;
     uint64_t m_noticesApplied = 0;
     bool m_closing = false;
     std::unique_ptr<CQELDragDropTarget> m_dropTarget;

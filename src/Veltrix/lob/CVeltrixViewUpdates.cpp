@@ -158,8 +158,8 @@ void CVeltrixView::Watch(QELLOBObj* obj)
     watch.label = TreeItemLabels::Make(*obj, GetShowTypeNames());
     if (physical != obj) {
         watch.key = LOBTreeContexts::Add({self, self, id, SharedIds()});
-        obj->addCallback(QELAbstractObj::maintenanceNotify, &CVeltrixView::MaintenanceCallback, watch.key);
-        obj->addCallback(QELAbstractObj::linkNotify, &CVeltrixView::LinkCallback, watch.key);
+        obj->addCallbacks({{QELAbstractObj::maintenanceNotify, &CVeltrixView::MaintenanceCallback, watch.key},
+                           {QELAbstractObj::linkNotify, &CVeltrixView::LinkCallback, watch.key}});
         // An entry's own attributes (what it stands for, whether that was deleted).
         RegisterFields(obj, watch.key, true, true);
     }
@@ -170,9 +170,9 @@ void CVeltrixView::Watch(QELLOBObj* obj)
         physical->AddRef();
         p.obj.reset(physical);
         p.key = LOBTreeContexts::Add({self, self, physicalID, SharedIds()});
-        physical->addCallback(QELAbstractObj::maintenanceNotify, &CVeltrixView::MaintenanceCallback, p.key);
-        physical->addCallback(QELAbstractObj::linkNotify, &CVeltrixView::LinkCallback, p.key);
-        physical->addCallback(QELClientTreeObj::postAttribLookup, &CVeltrixView::PostAttribLookupCallback, p.key);
+        physical->addCallbacks({{QELAbstractObj::maintenanceNotify, &CVeltrixView::MaintenanceCallback, p.key},
+                                {QELAbstractObj::linkNotify, &CVeltrixView::LinkCallback, p.key},
+                                {QELClientTreeObj::postAttribLookup, &CVeltrixView::PostAttribLookupCallback, p.key}});
         RegisterFields(physical, p.key, false, true);
         int state = 1;
         if (m_ids.alertState != QELMetaDatabase::kNoID)
@@ -447,6 +447,8 @@ void CVeltrixView::InsertCreated(const ObjID& parent, const ObjID& child, bool r
             tree.InvalidateItem(item);
             continue;
         }
+        // Shown already (the link came with the child list the item shows): nothing changes.
+        if (ChildItemOf(item, child)) continue;
         if (InsertItem(obj, item)) tree.SetItemText(item, LPSTR_TEXTCALLBACK);
         else Notice(FormatStringV(IDS_CANNOT_CREATE_OBJECT, child.asString().c_str()));
     }

@@ -55,6 +55,15 @@ int QELDBContext::addCallback(const QELString& name, QELCallbackObj* obj, QELCal
     return added;
 }
 
+int QELDBContext::addCallbacks(std::initializer_list<Registration> all)
+{
+    // One at a time: each name's held records are delivered as it is added.
+    int added = 0;
+    for (const Registration& r : all)
+        added += addCallback(r.name, r.fn, r.word);
+    return added;
+}
+
 QELDBContext& QELDBContext::operator<<(std::string_view text)
 {
     m_pending.append(text);

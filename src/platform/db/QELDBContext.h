@@ -69,6 +69,7 @@ public:
     int addCallback(const QELString& name, QELCallbackFunc fn, unsigned long word) override;
     int addCallback(const QELString& name, QELCallbackObj* obj, QELCallbackMemberFunc fn,
                     unsigned long word) override;
+    int addCallbacks(std::initializer_list<Registration> all) override;
     using QELCallbackObj::addCallback;
     // True when the connection is lost or was never made.
     bool dead() const;

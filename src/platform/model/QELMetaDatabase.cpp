@@ -185,6 +185,7 @@ template <class Row, class Pred> const Row* first(const std::vector<Row>& rows, 
 }
 
 std::string attrKey(const std::string& cid, const char* name) { return cid + '\n' + name; }
+std::string linkEnds(const char* srcCid, const char* dstCid) { return std::string(srcCid) + '\n' + dstCid; }
 std::string attrKey(const std::string& cid, int32_t id) { return cid + '\t' + std::to_string(id); }
 
 } // namespace
@@ -288,6 +289,8 @@ void QELMetaDatabase::buildIndexes()
         m_idByName.emplace(a.name, static_cast<uint32_t>(a.id));
         m_nameByID.emplace(static_cast<uint32_t>(a.id), i | (size_t(1) << 63));
     }
+    for (size_t i = 0; i < m_objLinks.size(); ++i)
+        m_linksByEnds[linkEnds(m_objLinks[i].srcCid.c_str(), m_objLinks[i].dstCid.c_str())].push_back(i);
     for (size_t i = 0; i < m_methods.size(); ++i) {
         m_methodByID.emplace(m_methods[i].id, i);
         m_methodByName.emplace(m_methods[i].name, i);
@@ -382,9 +385,24 @@ const ObjClassRow* QELMetaDatabase::objClassByName(const char* name) const
     return first(m_objClasses, [&](const ObjClassRow& r) { return eq(r.name, name); });
 }
 
+const std::vector<size_t>* QELMetaDatabase::linksBetween(const char* srcCid, const char* dstCid) const
+{
+    static const std::vector<size_t> none;
+    if (any(srcCid) || any(dstCid))
+        return nullptr;
+    auto ends = m_linksByEnds.find(linkEnds(srcCid, dstCid));
+    return ends == m_linksByEnds.end() ? &none : &ends->second;
+}
+
 const ObjLinkRow* QELMetaDatabase::objLink(const char* linkType, const char* srcCid, const char* dstCid) const
 {
     // A null key matches any row, as for the iterator.
+    if (const std::vector<size_t>* rows = linksBetween(srcCid, dstCid)) {
+        for (size_t i : *rows)
+            if (matches(m_objLinks[i].linkType, linkType))
+                return &m_objLinks[i];
+        return nullptr;
+    }
     return first(m_objLinks, [&](const ObjLinkRow& r) {
         return matches(r.linkType, linkType) && matches(r.srcCid, srcCid) && matches(r.dstCid, dstCid);
     });
@@ -550,6 +568,14 @@ QELMetaRowIterator<ObjClassRow> QELMetaDatabase::objClassIterator() const
 QELMetaRowIterator<ObjLinkRow> QELMetaDatabase::objLinkIterator(const char* linkType, const char* srcCid,
                                                                 const char* dstCid) const
 {
+    // A null key matches any row.
+    if (const std::vector<size_t>* rows = linksBetween(srcCid, dstCid)) {
+        std::vector<const ObjLinkRow*> out;
+        for (size_t i : *rows)
+            if (matches(m_objLinks[i].linkType, linkType))
+                out.push_back(&m_objLinks[i]);
+        return QELMetaRowIterator<ObjLinkRow>(std::move(out));
+    }
     return select(m_objLinks, [&](const ObjLinkRow& r) {
         return matches(r.linkType, linkType) && matches(r.srcCid, srcCid) && matches(r.dstCid, dstCid);
     });

@@ -149,6 +149,9 @@ private:
     // were read for a class they name, else worked out now.
     std::vector<std::string> lineage(const char* cid) const;
     std::vector<std::string> lineageOfRows(const char* cid) const;
+    // The object-link rows between two named classes (none: null, when
+    // either is not named).
+    const std::vector<size_t>* linksBetween(const char* srcCid, const char* dstCid) const;
     template <class Key>
     const ObjAttrRow* findAttr(const char* cid, const std::unordered_map<std::string, size_t>& index,
                                const std::vector<ObjAttrRow>& rows, Key key) const;
@@ -182,6 +185,9 @@ private:
     std::unordered_map<int32_t, size_t> m_methodByID;
     std::unordered_map<std::string, size_t> m_methodByName;
     std::unordered_map<std::string, std::vector<std::string>> m_lineageByCid;
+    // Object links by source and destination class (src '\n' dst): the rows
+    // in table order (asked for every object a child list brings).
+    std::unordered_map<std::string, std::vector<size_t>> m_linksByEnds;
     // Object attributes of each class m_lineageByCid knows, its bases'
     // included: attribute id -> index into m_objAttrs (asked for every
     // field of every object read).

@@ -36,6 +36,10 @@ bool QELRPCClient::initialize()
     o.maxRetries = m_maxRetries;
     o.callTimeoutMs = m_callTimeoutMs;
     m_handle = std::make_unique<RpcBindingHandle>(b.compose(), m_iface, o);
+    {
+        std::lock_guard lock(m_asideMutex);
+        m_aside.reset();
+    }
     return m_handle->valid() && m_handle->Connect() == RpcStatus::Ok;
 }
 
@@ -43,6 +47,24 @@ uint32_t QELRPCClient::Call(uint16_t opnum, const NdrWriter& in, RpcReply& out)
 {
     if (!m_handle) return RpcStatus::InvalidBinding;
     return m_handle->Call(opnum, in, out);
+}
+
+uint32_t QELRPCClient::CallAside(uint16_t opnum, const NdrWriter& in, RpcReply& out)
+{
+    RpcBindingHandle* aside = nullptr;
+    {
+        std::lock_guard lock(m_asideMutex);
+        if (!m_handle) return RpcStatus::InvalidBinding;
+        if (!m_aside) m_aside = std::make_unique<RpcBindingHandle>(m_handle->Binding().compose(), m_iface, m_handle->Options());
+        aside = m_aside.get();
+    }
+    return aside->Call(opnum, in, out);
+}
+
+QELString QELRPCClient::LastAsideError() const
+{
+    std::lock_guard lock(m_asideMutex);
+    return m_aside ? m_aside->LastError() : LastError();
 }
 
 QELString QELRPCClient::GetNetworkAddress() const

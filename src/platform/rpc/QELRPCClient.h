@@ -20,6 +20,7 @@
 // 0xFFFFFFFF retries means trying until the server answers.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "QELString.h"
 #include "RpcBindingHandle.h"
@@ -40,6 +41,12 @@ public:
     // Calls an operation; RpcStatus::Ok or the failure. Connects again when
     // the connection was lost.
     uint32_t Call(uint16_t opnum, const NdrWriter& in, RpcReply& out);
+    // Calls an operation on a connection of its own (made at the first such
+    // call), so that a long exchange under way on another thread does not
+    // hold up the calls of this one.
+    uint32_t CallAside(uint16_t opnum, const NdrWriter& in, RpcReply& out);
+    // Why the last call on that connection failed.
+    QELString LastAsideError() const;
 
     // The server's network address: the host, or this machine's name.
     QELString GetNetworkAddress() const;
@@ -73,4 +80,6 @@ private:
     QELString m_objectUuid;
     int m_callTimeoutMs = 60000;
     std::unique_ptr<RpcBindingHandle> m_handle;
+    mutable std::mutex m_asideMutex;  // guards the making of m_aside
+    std::unique_ptr<RpcBindingHandle> m_aside;
 };

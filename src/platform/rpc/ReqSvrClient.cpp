@@ -230,13 +230,22 @@ void ReqSvrClient::FreeStringV(tagQELSTRINGV* v) {
 }
 
 template <class Write>
-void ReqSvrClient::send(Op op, bool session, Write&& write, Exchange& x) {
+void ReqSvrClient::send(Op op, bool session, Write&& write, Exchange& x, bool aside) {
+    switch (op) {
+    case OpCreateObj: case OpDeleteObj: case OpRenameObj: case OpMoveObjTo: case OpCopyObjTo: case OpCreateLink:
+    case OpDeleteLink: case OpSetObjAttr: case OpSetObjTypeAttr: case OpInvokeObjectMethod:
+        ++m_changesAsked;
+        break;
+    default:
+        break;
+    }
     try {
         NdrWriter in;
         if (session) writeText(in, m_token.c_str());
         write(in);
-        x.status = Call(op, in, x.reply);
-        if (x.status != RpcStatus::Ok) x.failure = "The request server cannot be reached: " + LastError();
+        x.status = aside ? CallAside(op, in, x.reply) : Call(op, in, x.reply);
+        if (x.status != RpcStatus::Ok)
+            x.failure = "The request server cannot be reached: " + (aside ? LastAsideError() : LastError());
     } catch (const std::exception& e) {
         x.status = RpcStatus::ProtocolViolation;
         x.failure = QELString("The request server cannot be asked: ") + e.what();
@@ -492,64 +501,68 @@ tagQEL_RET ReqSvrClient::GetChildList(const tagSTRUCT_OBJID* id, tagLOBLIST** ob
     return r;
 }
 
+ReqSvrClient::ChildListsAnswer::ChildListsAnswer(ReqSvrClient& client, const tagOBJIDV& ids, uint32_t perExchange)
+    : m_ids(ids.ids, ids.ids + ids.count) {
+    const uint32_t step = std::clamp<uint32_t>(perExchange, 1, kMaxChildLists);
+    m_first = std::min(ids.count, std::max<uint32_t>(1, step / 4));
+    m_step = step;
+    m_answers.resize(1 + (ids.count - m_first + step - 1) / step);
+    // None after one that did not go through.
+    m_asker = std::thread([this, &client] {
+        for (uint32_t k = 0; k < m_answers.size() && !m_stop; ++k) {
+            const uint32_t from = startOf(k);
+            const tagOBJIDV some{startOf(k + 1) - from, m_ids.empty() ? nullptr : m_ids.data() + from};
+            // Aside: the calls of the caller's thread meanwhile do not wait for these.
+            client.send(OpGetChildLists, true,
+                        [&](NdrWriter& w) { w.param([&] { QELNotifyNdr::writeObjIdV(w, some); }); }, m_answers[k],
+                        true);
+            std::lock_guard lock(m_mutex);
+            m_received = k + 1;
+            m_answered.notify_one();
+            if (m_answers[k].status != RpcStatus::Ok) break;
+        }
+    });
+}
+
+ReqSvrClient::ChildListsAnswer::~ChildListsAnswer() {
+    m_stop = true;
+    m_asker.join();
+}
+
+uint32_t ReqSvrClient::ChildListsAnswer::startOf(uint32_t k) const {
+    const uint32_t count = static_cast<uint32_t>(m_ids.size());
+    return std::min(count, k == 0 ? 0 : m_first + (k - 1) * m_step);
+}
+
+ReqSvrClient::Exchange& ReqSvrClient::ChildListsAnswer::answer(uint32_t k) {
+    std::unique_lock lock(m_mutex);
+    m_answered.wait(lock, [&] { return m_received > k; });
+    return m_answers[k];
+}
+
 tagQEL_RET ReqSvrClient::GetChildLists(const tagOBJIDV* ids, const ChildListFn& each, uint32_t perExchange) {
+    std::unique_ptr<ChildListsAnswer> answer = AskChildLists(ids, perExchange);
+    return answer ? ReceiveChildLists(*answer, each) : QEL_RET_FAILED;
+}
+
+std::unique_ptr<ReqSvrClient::ChildListsAnswer> ReqSvrClient::AskChildLists(const tagOBJIDV* ids,
+                                                                           uint32_t perExchange) {
     if (!ids || ids->count > kMaxChildLists || (ids->count && !ids->ids)) {
         t_lastReason = "At most " + std::to_string(kMaxChildLists) + " child lists are asked for at once.";
-        return QEL_RET_FAILED;
+        return nullptr;
     }
     if (m_noChildLists) {
         t_lastReason = "The request server does not read many child lists at once.";
-        return QEL_RET_FAILED;
+        return nullptr;
     }
-    // The exchanges (one for none): a quarter of perExchange ids first, so
-    // that the caller waits less before it has lists to work on, then
-    // perExchange ids each. Where exchange k starts among the ids:
-    const uint32_t step = std::clamp<uint32_t>(perExchange, 1, kMaxChildLists);
-    const uint32_t first = std::min(ids->count, std::max<uint32_t>(1, step / 4));
-    const uint32_t exchanges = 1 + (ids->count - first + step - 1) / step;
-    auto startOf = [&](uint32_t k) { return std::min(ids->count, k == 0 ? 0 : first + (k - 1) * step); };
-    auto ask = [&](uint32_t k, Exchange& x) {
-        const uint32_t from = startOf(k);
-        const tagOBJIDV some{startOf(k + 1) - from, ids->count ? ids->ids + from : nullptr};
-        send(OpGetChildLists, true, [&](NdrWriter& w) { w.param([&] { QELNotifyNdr::writeObjIdV(w, some); }); }, x);
-    };
-    // Each answer is read while the server reads the next one's lists: a
-    // thread of the exchange asks for them one after the other.
-    std::vector<Exchange> answers(exchanges);
-    std::mutex mutex;
-    std::condition_variable answered;
-    uint32_t received = 0;
-    std::atomic<bool> stop{false};
-    std::thread asker;
-    if (exchanges > 1)
-        asker = std::thread([&] {
-            // None after one that did not go through.
-            for (uint32_t k = 0; k < exchanges && !stop; ++k) {
-                ask(k, answers[k]);
-                std::lock_guard lock(mutex);
-                received = k + 1;
-                answered.notify_one();
-                if (answers[k].status != RpcStatus::Ok) break;
-            }
-        });
-    else
-        ask(0, answers[0]);
-    struct Join {
-        std::thread& t;
-        std::atomic<bool>& stop;
-        ~Join() {
-            stop = true;
-            if (t.joinable()) t.join();
-        }
-    } join{asker, stop};
+    return std::make_unique<ChildListsAnswer>(*this, *ids, perExchange);
+}
+
+tagQEL_RET ReqSvrClient::ReceiveChildLists(ChildListsAnswer& answer, const ChildListFn& each) {
     tagQEL_RET r = QEL_RET_SUCCESS;
-    for (uint32_t k = 0; k < exchanges && r == QEL_RET_SUCCESS; ++k) {
-        if (exchanges > 1) {
-            std::unique_lock lock(mutex);
-            answered.wait(lock, [&] { return received > k; });
-        }
-        Exchange& x = answers[k];
-        const uint32_t from = startOf(k), count = startOf(k + 1) - from;
+    for (uint32_t k = 0; k < answer.exchanges() && r == QEL_RET_SUCCESS; ++k) {
+        Exchange& x = answer.answer(k);
+        const uint32_t from = answer.startOf(k), count = answer.startOf(k + 1) - from;
         r = receive(x, [&](NdrReader& rd, QELXmitArena& a) { readChildLists(rd, a, from, count, each); });
         if (x.status == RpcStatus::OpRangeError) {
             m_noChildLists = true;

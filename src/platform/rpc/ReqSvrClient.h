@@ -20,9 +20,14 @@
 // the notification interfaces; method-parameter lists and tables travel as
 // their checked XDR encoding in a conformant byte array.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "NdrReader.h"
 #include "NdrWriter.h"
@@ -84,6 +89,18 @@ public:
     using ChildListFn = std::function<void(uint32_t index, tagQEL_RET result, const tagLOBLIST& objects,
                                            const tagLINKV& links)>;
     tagQEL_RET GetChildLists(const tagOBJIDV* ids, const ChildListFn& each, uint32_t perExchange = kMaxChildLists);
+    // GetChildLists in two steps: AskChildLists sends the exchanges at once
+    // (a thread of the answer asks for them one after the other) and
+    // ReceiveChildLists, later, reads their answers as GetChildLists does.
+    // The server reads the lists while the caller does other work. An answer
+    // dropped unread waits for the exchange under way, if any, and asks no
+    // more. Null when the ids cannot be asked for (LastReason tells).
+    class ChildListsAnswer;
+    // How many calls that change the store (or may: methods) this client
+    // has sent so far.
+    uint64_t ChangesAsked() const { return m_changesAsked.load(); }
+    std::unique_ptr<ChildListsAnswer> AskChildLists(const tagOBJIDV* ids, uint32_t perExchange = kMaxChildLists);
+    tagQEL_RET ReceiveChildLists(ChildListsAnswer& answer, const ChildListFn& each);
 
     tagQEL_RET CreateLink(const tagLINK* link);
     tagQEL_RET DeleteLink(const tagLINK* link);
@@ -152,9 +169,10 @@ private:
         QELString failure;
     };
     // Sends the session token (when the call needs one) and the parameters,
-    // and receives the answer; safe on any thread.
+    // and receives the answer; safe on any thread. Aside: on the client's
+    // second connection (CallAside).
     template <class Write>
-    void send(Op op, bool session, Write&& write, Exchange& x);
+    void send(Op op, bool session, Write&& write, Exchange& x, bool aside = false);
     // Reads the out parameters and the result of an exchange, on the thread
     // whose LastReason it sets.
     template <class Read>
@@ -169,5 +187,36 @@ private:
 
     std::string m_token;
     std::atomic<bool> m_noChildLists{false};  // the server does not have GetChildLists
+    std::atomic<uint64_t> m_changesAsked{0};
     static thread_local QELString t_lastReason;
+};
+
+// The exchanges of one AskChildLists: a quarter of perExchange ids first,
+// so that the caller waits less before it has lists to work on, then
+// perExchange ids each (one exchange for none). Each answer is read while
+// the server reads the next one's lists: a thread asks for them one after
+// the other.
+class ReqSvrClient::ChildListsAnswer {
+public:
+    ChildListsAnswer(ReqSvrClient& client, const tagOBJIDV& ids, uint32_t perExchange);
+    ~ChildListsAnswer();
+    ChildListsAnswer(const ChildListsAnswer&) = delete;
+    ChildListsAnswer& operator=(const ChildListsAnswer&) = delete;
+
+    uint32_t exchanges() const { return static_cast<uint32_t>(m_answers.size()); }
+    // Where exchange k starts among the ids.
+    uint32_t startOf(uint32_t k) const;
+    // The answer of exchange k once it came; asked only after those before
+    // it went through.
+    Exchange& answer(uint32_t k);
+
+private:
+    std::vector<tagSTRUCT_OBJID> m_ids;
+    uint32_t m_first = 0, m_step = 1;
+    std::vector<Exchange> m_answers;
+    std::mutex m_mutex;
+    std::condition_variable m_answered;
+    uint32_t m_received = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_asker;
 };

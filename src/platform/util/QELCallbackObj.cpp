@@ -69,9 +69,9 @@ struct QELCallbackObj::List {
     static Named* begin(List* l) { return l ? l->begin() : nullptr; }
     static Named* end(List* l) { return l ? l->end() : nullptr; }
 
-    // A list of the registrations, shared when one with the same ones is
-    // in use already; null for none.
-    static List* make(const std::vector<Named>& items);
+    // A list of the registrations of `holder`, shared when one with the
+    // same ones is in use already; null for none.
+    static List* make(const std::vector<Named>& items, const QELCallbackObj* holder);
     static void addRef(List* l)
     {
         if (l)
@@ -81,7 +81,8 @@ struct QELCallbackObj::List {
 
 private:
     // Lists of up to this many registrations are shared: the callbacks of
-    // fields. Longer ones are an object's own.
+    // fields. Longer ones are an object's own, and so is one that calls its
+    // holder (no other object holds the same).
     static constexpr size_t kSharedUpTo = 4;
     struct Table;
     static Table& table();
@@ -116,7 +117,7 @@ QELCallbackObj::List::Table& QELCallbackObj::List::table()
     return *t;
 }
 
-QELCallbackObj::List* QELCallbackObj::List::make(const std::vector<Named>& items)
+QELCallbackObj::List* QELCallbackObj::List::make(const std::vector<Named>& items, const QELCallbackObj* holder)
 {
     static_assert(sizeof(List) % alignof(Named) == 0, "the registrations follow the list's head");
     if (items.empty())
@@ -136,7 +137,8 @@ QELCallbackObj::List* QELCallbackObj::List::make(const std::vector<Named>& items
         h = Mix(h, n.entry.word);
     }
     made->hash = h;
-    if (items.size() > kSharedUpTo)
+    if (items.size() > kSharedUpTo ||
+        std::any_of(items.begin(), items.end(), [&](const Named& n) { return n.entry.obj == holder; }))
         return made;
     Table& t = table();
     std::lock_guard<std::mutex> lock(t.mutex);
@@ -191,8 +193,29 @@ int QELCallbackObj::add(const QELString& name, const Entry& e)
         return 0;
     std::vector<Named> items(List::begin(current), List::end(current));
     items.push_back(Named{SharedName(name), e});
-    setList(List::make(items));
+    setList(List::make(items, this));
     return 1;
+}
+
+int QELCallbackObj::addCallbacks(std::initializer_list<Registration> all)
+{
+    std::lock_guard<QELRecursiveLock> lock(m_mutex);
+    List* current = list();
+    std::vector<Named> items(List::begin(current), List::end(current));
+    int added = 0;
+    for (const Registration& r : all) {
+        if (!r.fn)
+            continue;
+        // Names are kept once: the same name is the same pointer.
+        const Named n{SharedName(QELString(r.name)), plainEntry<Entry>(r.fn, r.word)};
+        if (std::find(items.begin(), items.end(), n) != items.end())
+            continue;
+        items.push_back(n);
+        ++added;
+    }
+    if (added)
+        setList(List::make(items, this));
+    return added;
 }
 
 int QELCallbackObj::remove(const QELString& name, const Entry& e)
@@ -204,7 +227,7 @@ int QELCallbackObj::remove(const QELString& name, const Entry& e)
         return 0;
     std::vector<Named> items(current->begin(), pos);
     items.insert(items.end(), pos + 1, current->end());
-    setList(List::make(items));
+    setList(List::make(items, this));
     return 1;
 }
 
@@ -248,7 +271,7 @@ int QELCallbackObj::removeAllCallbacks(const QELString& name)
             kept.push_back(*n);
     const int removed = current ? int(current->count - kept.size()) : 0;
     if (removed)
-        setList(List::make(kept));
+        setList(List::make(kept, this));
     return removed;
 }
 

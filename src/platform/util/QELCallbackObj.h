@@ -14,6 +14,7 @@
 // a call is not called afterwards), and once removeCallback has returned on
 // another thread the callback is not running and will not run.
 #include <cstdint>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 
@@ -45,6 +46,16 @@ public:
     {
         return addCallback(name, static_cast<QELCallbackObj*>(obj), static_cast<QELCallbackMemberFunc>(fn), word);
     }
+    // A plain function's registration, for addCallbacks.
+    struct Registration {
+        const char* name;
+        QELCallbackFunc fn;
+        unsigned long word;
+    };
+    // Registers the functions as addCallback would one after the other (one
+    // registered already is left as it is), the object's list made once.
+    // Answers how many were registered.
+    virtual int addCallbacks(std::initializer_list<Registration> all);
     // TRUE when the callback was registered.
     virtual int removeCallback(const QELString& name, QELCallbackFunc fn, unsigned long word);
     virtual int removeCallback(const QELString& name, QELCallbackObj* obj, QELCallbackMemberFunc fn,

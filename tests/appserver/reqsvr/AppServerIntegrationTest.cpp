@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <numeric>
 #include <thread>
 
@@ -299,6 +303,77 @@ TEST_F(AppServer, ManyChildListsInOneExchangeAndAServerWithoutThatCall) {
     EXPECT_NE(objects, nullptr);
     QELXmit::release(objects);
     QELXmit::release(links);
+
+    // Asked for ahead, from a server whose exchanges wait at a gate: they go
+    // out at once, on a connection of their own (while one waits, the
+    // client's other calls are answered), and are read later with the lists
+    // GetChildLists gives. An answer dropped unread asks for nothing after
+    // the exchange under way.
+    ReqSvrClient aheadClient(nullptr, nullptr, "ncalrpc", 0, 2000, 1);
+    std::mutex gateMutex;
+    std::condition_variable gateMoved;
+    bool open = true;
+    std::atomic<int> entered{0}, served{0};
+    serve("ahead",
+          [&, inner = ReqSvrInterface::make(other).operations[ReqSvrClient::OpGetChildLists]](
+              NdrReader& r, NdrWriter& out, RpcCallContext& c) {
+              ++entered;
+              {
+                  std::unique_lock lock(gateMutex);
+                  gateMoved.wait(lock, [&] { return open; });
+              }
+              inner(r, out, c);
+              ++served;
+          },
+          aheadClient);
+    auto setGate = [&](bool to) {
+        std::lock_guard lock(gateMutex);
+        open = to;
+        gateMoved.notify_all();
+    };
+    auto until = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 1000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return done();
+    };
+    struct Heard {
+        uint32_t index;
+        tagQEL_RET result;
+        uint32_t objects, links;
+        bool operator==(const Heard&) const = default;
+    };
+    auto hear = [](std::vector<Heard>& into) {
+        return [&into](uint32_t i, tagQEL_RET r, const tagLOBLIST& objects, const tagLINKV& links) {
+            into.push_back({i, r, objects.count, links.count});
+        };
+    };
+    std::vector<Heard> whole, ahead;
+    ASSERT_EQ(aheadClient.GetChildLists(&asked, hear(whole), 12), QEL_RET_SUCCESS);
+    const int wholeExchanges = served.load();
+    entered = served = 0;
+    setGate(false);
+    std::unique_ptr<ReqSvrClient::ChildListsAnswer> answer = aheadClient.AskChildLists(&asked, 12);
+    ASSERT_NE(answer, nullptr);
+    ASSERT_TRUE(until([&] { return entered == 1; }));
+    objects = nullptr;
+    links = nullptr;
+    EXPECT_EQ(aheadClient.GetChildList(&ids[1], &objects, &links), QEL_RET_SUCCESS) << "not held up";
+    QELXmit::release(objects);
+    QELXmit::release(links);
+    setGate(true);
+    ASSERT_TRUE(until([&] { return served == wholeExchanges; })) << "all asked before any is read";
+    EXPECT_EQ(aheadClient.ReceiveChildLists(*answer, hear(ahead)), QEL_RET_SUCCESS);
+    EXPECT_EQ(ahead, whole);
+    entered = served = 0;
+    setGate(false);
+    answer = aheadClient.AskChildLists(&asked, 12);
+    ASSERT_TRUE(until([&] { return entered == 1; }));
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        setGate(true);
+    });
+    answer.reset();
+    opener.join();
+    EXPECT_EQ(served.load(), 1);
     for (auto& s : servers) s->Stop();
 }
 

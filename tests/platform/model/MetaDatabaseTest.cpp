@@ -178,6 +178,16 @@ TEST_F(MetaDatabaseTest, IteratorsFilterAndKeepOrder)
     EXPECT_EQ(count(m_db.objLinkIterator(nullptr, "MVSS", nullptr)), 2u);
     EXPECT_EQ(count(m_db.objLinkIterator("", "", "")), 3u);
     EXPECT_EQ(count(m_db.objLinkIterator("CONT", nullptr, "CICS")), 1u);
+    // Both ends named: every row between them in table order, any link type
+    // unless one is named, none the other way round.
+    auto between = m_db.objLinkIterator(nullptr, "MVSS", "CICS");
+    std::vector<std::string> types;
+    while (const ObjLinkRow* l = between())
+        types.push_back(l->linkType);
+    EXPECT_EQ(types, (std::vector<std::string>{"CONT", "LOBL"}));
+    EXPECT_EQ(count(m_db.objLinkIterator("LOBL", "MVSS", "CICS")), 1u);
+    EXPECT_EQ(count(m_db.objLinkIterator(nullptr, "CICS", "MVSS")), 0u);
+    EXPECT_EQ(m_db.objLink("", "MVSS", "CICS")->linkType, "CONT");
 
     auto attrs = m_db.objAttrIterator("CICT");
     std::vector<std::string> names;

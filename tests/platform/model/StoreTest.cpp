@@ -117,6 +117,36 @@ TEST_F(StoreTest, CreateFilesObjectLinksItAndTellsTheParent)
     EXPECT_EQ(app.findObj(ObjID(1, 3)), sysa);
 }
 
+// While a child list keeps an index (as a merge fills it), members are
+// found as a scan finds them: the first of an id, the next one of that id
+// once the first goes, none once all went; after it, by scan again.
+TEST_F(StoreTest, AnIndexedChildListFindsWhatAScanFinds)
+{
+    QELTreeObj a("A", *mvss, ObjID(1, 3)), b("B", *mvss, ObjID(2, 3)), twin("B2", *mvss, ObjID(2, 3)),
+        c("C", *mvss, ObjID(3, 3));
+    QELChildObjV list(root);
+    list.insert(&a);
+    {
+        QELChildObjV::Indexed indexed(list);
+        EXPECT_EQ(list.findValue(a.objID()), &a) << "members from before are indexed";
+        list.insert(&b);
+        list.insert(&twin);
+        EXPECT_EQ(list.findValue(b.objID()), &b);
+        EXPECT_TRUE(list.remove(&b));
+        EXPECT_EQ(list.findValue(b.objID()), &twin);
+        EXPECT_TRUE(list.remove(&twin));
+        EXPECT_EQ(list.findValue(b.objID()), nullptr);
+        EXPECT_FALSE(list.remove(&twin));
+        EXPECT_EQ(list.findValue(c.objID()), nullptr);
+        list.insert(&c);
+        EXPECT_EQ(list.findValue(c.objID()), &c);
+    }
+    EXPECT_EQ(static_cast<const std::vector<QELTreeObj*>&>(list), (std::vector<QELTreeObj*>{&a, &c}));
+    list.erase(list.begin());
+    EXPECT_EQ(list.findValue(a.objID()), nullptr) << "a change behind the list's back after the index went";
+    EXPECT_EQ(list.findValue(c.objID()), &c);
+}
+
 TEST_F(StoreTest, DeleteAndPurgeLeaveNoDanglingLinks)
 {
     QELTreeObj* sysa = child(root, "SYSA", *mvss);

@@ -102,6 +102,27 @@ TEST_F(QELCallbackObjTest, AddRemoveAndOrder)
     EXPECT_EQ(m_obj.callCallbacks("do", m_data), 1);  // other names keep theirs
 }
 
+// Several at once: as one add after the other, those there already (or in
+// the batch twice, or without a function) left out, after what was there.
+TEST_F(QELCallbackObjTest, SeveralAddedAtOnceAreAddedAsOneAfterTheOther)
+{
+    Listener a("a");
+    ASSERT_TRUE(m_obj.addCallback("co", &a, &Listener::onEvent, 1));
+    ASSERT_TRUE(m_obj.addCallback("co", &record, 2));
+    EXPECT_EQ(m_obj.addCallbacks({{"co", &record, 3},
+                                  {"co", &record, 2},
+                                  {"do", &record, 4},
+                                  {"co", &record, 3},
+                                  {"co", nullptr, 5},
+                                  {"co", &record, 6}}),
+              3);
+    EXPECT_EQ(m_obj.callCallbacks("co", m_data), 4);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a1:d1", "fn2:d1", "fn3:d1", "fn6:d1"}));
+    EXPECT_EQ(m_obj.callCallbacks("do", m_data), 1);
+    EXPECT_EQ(m_obj.addCallbacks({{"co", &record, 2}}), 0);
+    EXPECT_TRUE(m_obj.removeCallback("co", &record, 3)) << "each one a registration of its own";
+}
+
 TEST_F(QELCallbackObjTest, DisabledListsCallNothing)
 {
     m_obj.addCallback("co", &record, 1);
