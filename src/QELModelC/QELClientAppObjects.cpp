@@ -57,7 +57,9 @@ QELTreeObj* QELClientApp::constructObj(const char* name, const ObjType& type, co
 QELAbstractObj* QELClientApp::findObj(const ObjID& id)
 {
     QELClientAppLock lock(*this);
-    logLine(*this, 0, __LINE__, "QELClientApp::findObj: " + objText(id) + " begin");
+    // Called for every link a child list brings: the line is made only when it is written.
+    if (QELLog::ShouldOutput(0))
+        logLine(*this, 0, __LINE__, "QELClientApp::findObj: " + objText(id) + " begin");
     if (QELAbstractObj* inMemory = QELApp::findObjInMemory(id))
         return inMemory;
     ReqSvrClient* rpc = RPCClient();
