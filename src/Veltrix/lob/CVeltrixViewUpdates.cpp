@@ -69,6 +69,11 @@ void PostNotice(unsigned long key, UINT message, std::unique_ptr<Notice> notice,
     PostOwnedMessage(context.viewWnd, message, std::move(notice));
 }
 
+// The view loading child lists on this thread, if any, and where it keeps
+// the link notices of the lists (CVeltrixView::OwnLoad).
+thread_local HWND t_loadingView = 0;
+thread_local std::vector<LobLinkNotice>* t_loadedLinks = nullptr;
+
 }  // namespace
 
 int CVeltrixView::AlertStateOfText(const QELString& text)
@@ -310,6 +315,17 @@ void CVeltrixView::LinkCallback(unsigned long key, void* data, QELCallbackObj*)
     notice->src = record->link->src();
     notice->dst = record->link->dst();
     notice->flags = record->link->flags();
+    // A link a list the view is loading brought: kept for the view, which
+    // applies it once the list's items are in.
+    if (t_loadedLinks && record->op == LINK_CREATE) {
+        OPAQUE_HGUINOTIFYDATA context;
+        if (LOBTreeContexts::Find(key, context) && context.viewWnd == t_loadingView) {
+            notice->key = key;
+            notice->watched = context.object;
+            t_loadedLinks->push_back(std::move(*notice));
+            return;
+        }
+    }
     PostNotice(key, QELM_LINKCALLBACK, std::move(notice), "LinkCallback");
 }
 
@@ -522,8 +538,12 @@ LRESULT CVeltrixView::OnLinkCallback(std::unique_ptr<LobLinkNotice> notice)
     LobLog(0, __LINE__, [] { return QELString("CVeltrixView::OnLinkCallback: begin."); });
     if (!notice || m_closing) return 0;
     ++m_noticesApplied;
+    return ApplyLinkNotice(*notice);
+}
+
+LRESULT CVeltrixView::ApplyLinkNotice(const LobLinkNotice& n)
+{
     try {
-        const LobLinkNotice& n = *notice;
         if (auto w = OwnWatch(n); w != m_objectWatches.end()) {
             const bool entry = w->second.physical != n.watched;
             // What an entry stands for changed: its label and picture.
@@ -552,6 +572,76 @@ LRESULT CVeltrixView::OnLinkCallback(std::unique_ptr<LobLinkNotice> notice)
     }
     LobLog(1, __LINE__, [] { return QELString("CVeltrixView::OnLinkCallback: return."); });
     return 1;
+}
+
+CVeltrixView::OwnLoad::OwnLoad(CVeltrixView& view, HTREEITEM filled)
+    : m_view(view), m_filled(filled), m_outerView(t_loadingView), m_outerLinks(t_loadedLinks)
+{
+    t_loadingView = view.GetSafeHwnd();
+    t_loadedLinks = &m_links;
+}
+
+CVeltrixView::OwnLoad::~OwnLoad()
+{
+    t_loadingView = m_outerView;
+    t_loadedLinks = m_outerLinks;
+    try {
+        m_view.ApplyOwnLoadLinks(m_links, m_filled);
+    } catch (...) {
+        // What was applied so far stays.
+    }
+}
+
+void CVeltrixView::ApplyOwnLoadLinks(const std::vector<LobLinkNotice>& links, HTREEITEM filled)
+{
+    CTreeCtrl& tree = GetTreeCtrl();
+    auto closed = [&tree](HTREEITEM item) {
+        return !tree.GetChildItem(item) && !(tree.GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED);
+    };
+    // By parent: whether its new children need no more than what was done
+    // at its first link (every item listing its children, but the one just
+    // filled, waits for its first expansion and was drawn again), and
+    // whether the filled item lists them.
+    struct Parent {
+        bool done = false;
+        bool listsFilled = false;
+    };
+    std::unordered_map<ObjID, Parent> parents;
+    for (const LobLinkNotice& n : links) {
+        if (m_closing) return;
+        ++m_noticesApplied;
+        // A new child link of a physical object the view watches, as a
+        // posted notice would apply it (InsertCreated); any other as posted.
+        const auto own = OwnWatch(n);
+        const bool childLink = n.op == LINK_CREATE && (n.flags & 2) && n.src == n.watched && n.linkType != "LOBL" &&
+                               (own == m_objectWatches.end() || own->second.physical == n.watched) &&
+                               PhysicalWatchOf(n) != m_physicalWatches.end();
+        if (!childLink) {
+            ApplyLinkNotice(n);
+            continue;
+        }
+        auto [at, first] = parents.try_emplace(n.src);
+        Parent& p = at->second;
+        if (first) {
+            const std::vector<HTREEITEM> items = ItemsListingChildrenOf(n.src);
+            p.done = true;
+            for (HTREEITEM item : items) {
+                if (!tree.IsItem(item)) continue;
+                if (item == filled) p.listsFilled = true;
+                else if (!closed(item)) p.done = false;
+            }
+            if (p.done)
+                for (HTREEITEM item : items)
+                    if (item != filled && tree.IsItem(item)) tree.InvalidateItem(item);
+        }
+        // The filled item shows the list the link came with: only a child
+        // it lacks is put in.
+        try {
+            if (!p.done || (p.listsFilled && !ChildItemOf(filled, n.dst))) InsertCreated(n.src, n.dst, false);
+        } catch (...) {
+            // As a posted notice that fails: the next one still counts.
+        }
+    }
 }
 
 void CVeltrixView::Notice(const QELString& text)
