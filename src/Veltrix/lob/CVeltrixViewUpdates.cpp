@@ -116,13 +116,15 @@ void CVeltrixView::RegisterFields(QELLOBObj* obj, unsigned long key, bool own, b
         while (auto* field = static_cast<QELVField*>(fields())) apply(*field);
         return;
     }
-    // Of a physical object only the attributes the tree shows, looked up
-    // without asking the server. Only a field made already can carry the
-    // callback to remove.
+    // Of a physical object only the attributes the tree shows, and of those
+    // only the fields made already: a value still packed becomes its field
+    // when first asked for (a notice's change of it asks), and the
+    // postAttribLookup callback of the physical watch gives it the callback
+    // then. Only a field made already can carry the callback to remove.
     QELLOBAppLock lock;
     for (uint32_t id : WatchedIds(m_ids)) {
         if (id == QELMetaDatabase::kNoID) continue;
-        if (QELVField* field = add ? instance->heldAttribute(id) : instance->madeAttributes().find(id)) apply(*field);
+        if (QELVField* field = instance->madeAttributes().find(id)) apply(*field);
     }
 }
 
