@@ -182,8 +182,9 @@ void CVeltrixView::Watch(QELLOBObj* obj)
                                 {QELClientTreeObj::postAttribLookup, &CVeltrixView::PostAttribLookupCallback, p.key}});
         RegisterFields(physical, p.key, false, true);
         int state = 1;
+        QELVariant held;
         if (m_ids.alertState != QELMetaDatabase::kNoID)
-            if (const QELVField* f = physical->findAttribute(m_ids.alertState)) state = AlertStateOfText(f->asString());
+            if (const QELVariant* v = physical->attributeValue(m_ids.alertState, held)) state = AlertStateOfText(v->asString());
         CountAlerts(p, state, HasOwnershipNote(physical) != 0);
     }
     // A physical object shown itself is watched once: its own watch has the
@@ -241,8 +242,9 @@ BYTE CVeltrixView::HasOwnershipNote(QELLOBObj* obj)
     QELLOBAppLock lock;
     const ObjType* type = obj->GetPhysicalObj()->objType();
     if (!type || !model->objAttr(type->asString().c_str(), "HasOwnershipNote")) return 0;
-    const QELVField* f = obj->findAttribute(m_ids.hasOwnershipNote);
-    return f ? f->asByte() : 0;
+    QELVariant held;
+    const QELVariant* v = obj->attributeValue(m_ids.hasOwnershipNote, held);
+    return v ? v->asByte() : 0;
 }
 
 int CVeltrixView::ComputeOverlay(QELLOBObj* obj)
