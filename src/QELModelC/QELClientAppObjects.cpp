@@ -57,7 +57,9 @@ QELTreeObj* QELClientApp::constructObj(const char* name, const ObjType& type, co
 QELAbstractObj* QELClientApp::findObj(const ObjID& id)
 {
     QELClientAppLock lock(*this);
-    logLine(*this, 0, __LINE__, "QELClientApp::findObj: " + objText(id) + " begin");
+    // Called for every link a child list brings: the line is made only when it is written.
+    if (QELLog::ShouldOutput(0))
+        logLine(*this, 0, __LINE__, "QELClientApp::findObj: " + objText(id) + " begin");
     if (QELAbstractObj* inMemory = QELApp::findObjInMemory(id))
         return inMemory;
     ReqSvrClient* rpc = RPCClient();
@@ -166,8 +168,9 @@ QELTreeObj* QELClientApp::createObj(const ObjID& id, const char* name, const Obj
 }
 
 namespace {
-// The lists come in exchanges of this many: the first objects' lists are
-// merged while the server reads those of the next ones.
+// The lists come in exchanges of this many, two asked for at once (one on
+// each aside lane): the first objects' lists are merged while the server
+// reads those of the next ones.
 constexpr uint32_t kChildListsPerExchange = 32;
 } // namespace
 
@@ -214,7 +217,7 @@ void QELClientApp::askChildListsAhead(const std::vector<QELClientTreeObj*>& objs
     for (const tagSTRUCT_OBJID& x : ids)
         ahead->ids.emplace_back(x);
     const tagOBJIDV all{static_cast<uint32_t>(ids.size()), ids.data()};
-    ahead->answer = rpc->AskChildLists(&all, kChildListsPerExchange);
+    ahead->answer = rpc->AskChildLists(&all, kChildListsPerExchange, ReqSvrClient::kAsideLanes);
     if (ahead->answer)
         m_childListsAhead = std::move(ahead);
 }
@@ -251,7 +254,7 @@ std::vector<bool> QELClientApp::getChildLists(const std::vector<QELClientTreeObj
             };
             // An answer asked for ahead holds every id (at most one exchange's worth).
             r = answered ? rpc->ReceiveChildLists(*ahead->answer, each)
-                         : rpc->GetChildLists(&some, each, kChildListsPerExchange);
+                         : rpc->GetChildLists(&some, each, kChildListsPerExchange, ReqSvrClient::kAsideLanes);
         } catch (...) {
             r = QEL_RET_FAILED;
         }

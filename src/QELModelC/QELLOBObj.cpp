@@ -513,6 +513,12 @@ QELVField* QELLOBObj::findAttribute(uint32_t id) const
     return physicalInstance()->findAttribute(id);
 }
 
+bool QELLOBObj::packedValue(uint32_t id, QELVariant& value) const
+{
+    QELLOBAppLock lock;
+    return physicalInstance()->packedValue(id, value);
+}
+
 QELVField* QELLOBObj::findAttribute(const char* name) const
 {
     QELLOBAppLock lock;

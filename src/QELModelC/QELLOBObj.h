@@ -99,6 +99,8 @@ public:
 
     // ---- attributes (of the physical instance) ----
     QELVField* findAttribute(uint32_t id) const override;
+    // Of the physical object's instance, as findAttribute.
+    bool packedValue(uint32_t id, QELVariant& value) const override;
     QELVField* findAttribute(const char* name) const override;
     QELVField* findAttribute(const QELVField& field) const override;
     QELVField& operator[](uint32_t id) const override;

@@ -233,6 +233,7 @@ void CVeltrixView::OnInitialUpdate()
             SelectTreeItem(parent);
         }
         ++m_childListRequests;
+        OwnLoad load(*this, modelRoot ? nullptr : parent);
         QELTreeObjV* list = nullptr;
         if (!root->getChildList(list) || !list) {
             LobLog(2, __LINE__, [] {
@@ -355,6 +356,7 @@ QELLOBObj* CVeltrixView::ObjectOfItem(HTREEITEM item)
 int CVeltrixView::InsertChildren(QELLOBObj* obj, HTREEITEM item)
 {
     ++m_childListRequests;
+    OwnLoad load(*this, item);
     std::vector<RPQELLOBObj> children;
     {
         QELLOBAppLock lock;

@@ -311,6 +311,28 @@ private:
     LRESULT OnFieldUpdatedCallback(std::unique_ptr<LobFieldNotice> notice);
     LRESULT OnMaintenanceCallback(std::unique_ptr<LobMaintenanceNotice> notice);
     LRESULT OnLinkCallback(std::unique_ptr<LobLinkNotice> notice);
+    LRESULT ApplyLinkNotice(const LobLinkNotice& n);
+    // While it lives, the link notices of the child lists the view loads
+    // itself on this thread are kept instead of posted; they are applied
+    // when it ends, once the items they came for are in (`filled`: the item
+    // just given the children of one of the lists, if any). The items that
+    // list one parent's children are looked at once for all its new links.
+    class OwnLoad {
+    public:
+        OwnLoad(CVeltrixView& view, HTREEITEM filled);
+        ~OwnLoad();
+        OwnLoad(const OwnLoad&) = delete;
+        OwnLoad& operator=(const OwnLoad&) = delete;
+        void SetFilled(HTREEITEM item) { m_filled = item; }
+
+    private:
+        CVeltrixView& m_view;
+        HTREEITEM m_filled;
+        std::vector<LobLinkNotice> m_links;
+        HWND m_outerView;
+        std::vector<LobLinkNotice>* m_outerLinks;
+    };
+    void ApplyOwnLoadLinks(const std::vector<LobLinkNotice>& links, HTREEITEM filled);
     void AlertStateChanged(QELLOBObj* obj, int state);
     // The items under which the children of the object stand: the items
     // of the object and of every shown entry that lists its children.

@@ -69,6 +69,11 @@ void PostNotice(unsigned long key, UINT message, std::unique_ptr<Notice> notice,
     PostOwnedMessage(context.viewWnd, message, std::move(notice));
 }
 
+// The view loading child lists on this thread, if any, and where it keeps
+// the link notices of the lists (CVeltrixView::OwnLoad).
+thread_local HWND t_loadingView = 0;
+thread_local std::vector<LobLinkNotice>* t_loadedLinks = nullptr;
+
 }  // namespace
 
 int CVeltrixView::AlertStateOfText(const QELString& text)
@@ -111,13 +116,15 @@ void CVeltrixView::RegisterFields(QELLOBObj* obj, unsigned long key, bool own, b
         while (auto* field = static_cast<QELVField*>(fields())) apply(*field);
         return;
     }
-    // Of a physical object only the attributes the tree shows, looked up
-    // without asking the server. Only a field made already can carry the
-    // callback to remove.
+    // Of a physical object only the attributes the tree shows, and of those
+    // only the fields made already: a value still packed becomes its field
+    // when first asked for (a notice's change of it asks), and the
+    // postAttribLookup callback of the physical watch gives it the callback
+    // then. Only a field made already can carry the callback to remove.
     QELLOBAppLock lock;
     for (uint32_t id : WatchedIds(m_ids)) {
         if (id == QELMetaDatabase::kNoID) continue;
-        if (QELVField* field = add ? instance->heldAttribute(id) : instance->madeAttributes().find(id)) apply(*field);
+        if (QELVField* field = instance->madeAttributes().find(id)) apply(*field);
     }
 }
 
@@ -175,8 +182,9 @@ void CVeltrixView::Watch(QELLOBObj* obj)
                                 {QELClientTreeObj::postAttribLookup, &CVeltrixView::PostAttribLookupCallback, p.key}});
         RegisterFields(physical, p.key, false, true);
         int state = 1;
+        QELVariant held;
         if (m_ids.alertState != QELMetaDatabase::kNoID)
-            if (const QELVField* f = physical->findAttribute(m_ids.alertState)) state = AlertStateOfText(f->asString());
+            if (const QELVariant* v = physical->attributeValue(m_ids.alertState, held)) state = AlertStateOfText(v->asString());
         CountAlerts(p, state, HasOwnershipNote(physical) != 0);
     }
     // A physical object shown itself is watched once: its own watch has the
@@ -234,8 +242,9 @@ BYTE CVeltrixView::HasOwnershipNote(QELLOBObj* obj)
     QELLOBAppLock lock;
     const ObjType* type = obj->GetPhysicalObj()->objType();
     if (!type || !model->objAttr(type->asString().c_str(), "HasOwnershipNote")) return 0;
-    const QELVField* f = obj->findAttribute(m_ids.hasOwnershipNote);
-    return f ? f->asByte() : 0;
+    QELVariant held;
+    const QELVariant* v = obj->attributeValue(m_ids.hasOwnershipNote, held);
+    return v ? v->asByte() : 0;
 }
 
 int CVeltrixView::ComputeOverlay(QELLOBObj* obj)
@@ -310,6 +319,17 @@ void CVeltrixView::LinkCallback(unsigned long key, void* data, QELCallbackObj*)
     notice->src = record->link->src();
     notice->dst = record->link->dst();
     notice->flags = record->link->flags();
+    // A link a list the view is loading brought: kept for the view, which
+    // applies it once the list's items are in.
+    if (t_loadedLinks && record->op == LINK_CREATE) {
+        OPAQUE_HGUINOTIFYDATA context;
+        if (LOBTreeContexts::Find(key, context) && context.viewWnd == t_loadingView) {
+            notice->key = key;
+            notice->watched = context.object;
+            t_loadedLinks->push_back(std::move(*notice));
+            return;
+        }
+    }
     PostNotice(key, QELM_LINKCALLBACK, std::move(notice), "LinkCallback");
 }
 
@@ -522,8 +542,12 @@ LRESULT CVeltrixView::OnLinkCallback(std::unique_ptr<LobLinkNotice> notice)
     LobLog(0, __LINE__, [] { return QELString("CVeltrixView::OnLinkCallback: begin."); });
     if (!notice || m_closing) return 0;
     ++m_noticesApplied;
+    return ApplyLinkNotice(*notice);
+}
+
+LRESULT CVeltrixView::ApplyLinkNotice(const LobLinkNotice& n)
+{
     try {
-        const LobLinkNotice& n = *notice;
         if (auto w = OwnWatch(n); w != m_objectWatches.end()) {
             const bool entry = w->second.physical != n.watched;
             // What an entry stands for changed: its label and picture.
@@ -552,6 +576,76 @@ LRESULT CVeltrixView::OnLinkCallback(std::unique_ptr<LobLinkNotice> notice)
     }
     LobLog(1, __LINE__, [] { return QELString("CVeltrixView::OnLinkCallback: return."); });
     return 1;
+}
+
+CVeltrixView::OwnLoad::OwnLoad(CVeltrixView& view, HTREEITEM filled)
+    : m_view(view), m_filled(filled), m_outerView(t_loadingView), m_outerLinks(t_loadedLinks)
+{
+    t_loadingView = view.GetSafeHwnd();
+    t_loadedLinks = &m_links;
+}
+
+CVeltrixView::OwnLoad::~OwnLoad()
+{
+    t_loadingView = m_outerView;
+    t_loadedLinks = m_outerLinks;
+    try {
+        m_view.ApplyOwnLoadLinks(m_links, m_filled);
+    } catch (...) {
+        // What was applied so far stays.
+    }
+}
+
+void CVeltrixView::ApplyOwnLoadLinks(const std::vector<LobLinkNotice>& links, HTREEITEM filled)
+{
+    CTreeCtrl& tree = GetTreeCtrl();
+    auto closed = [&tree](HTREEITEM item) {
+        return !tree.GetChildItem(item) && !(tree.GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED);
+    };
+    // By parent: whether its new children need no more than what was done
+    // at its first link (every item listing its children, but the one just
+    // filled, waits for its first expansion and was drawn again), and
+    // whether the filled item lists them.
+    struct Parent {
+        bool done = false;
+        bool listsFilled = false;
+    };
+    std::unordered_map<ObjID, Parent> parents;
+    for (const LobLinkNotice& n : links) {
+        if (m_closing) return;
+        ++m_noticesApplied;
+        // A new child link of a physical object the view watches, as a
+        // posted notice would apply it (InsertCreated); any other as posted.
+        const auto own = OwnWatch(n);
+        const bool childLink = n.op == LINK_CREATE && (n.flags & 2) && n.src == n.watched && n.linkType != "LOBL" &&
+                               (own == m_objectWatches.end() || own->second.physical == n.watched) &&
+                               PhysicalWatchOf(n) != m_physicalWatches.end();
+        if (!childLink) {
+            ApplyLinkNotice(n);
+            continue;
+        }
+        auto [at, first] = parents.try_emplace(n.src);
+        Parent& p = at->second;
+        if (first) {
+            const std::vector<HTREEITEM> items = ItemsListingChildrenOf(n.src);
+            p.done = true;
+            for (HTREEITEM item : items) {
+                if (!tree.IsItem(item)) continue;
+                if (item == filled) p.listsFilled = true;
+                else if (!closed(item)) p.done = false;
+            }
+            if (p.done)
+                for (HTREEITEM item : items)
+                    if (item != filled && tree.IsItem(item)) tree.InvalidateItem(item);
+        }
+        // The filled item shows the list the link came with: only a child
+        // it lacks is put in.
+        try {
+            if (!p.done || (p.listsFilled && !ChildItemOf(filled, n.dst))) InsertCreated(n.src, n.dst, false);
+        } catch (...) {
+            // As a posted notice that fails: the next one still counts.
+        }
+    }
 }
 
 void CVeltrixView::Notice(const QELString& text)

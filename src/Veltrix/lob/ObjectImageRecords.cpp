@@ -45,7 +45,8 @@ bool ObjectImageRecords::HasOwnPicture(const QELLOBObj& obj, bool deleted)
     uint32_t& id = m_pictureAttrs[deleted ? 1 : 0];
     if (id == 0 || id == QELMetaDatabase::kNoID) id = model->stringToId(deleted ? "LargeDeletedIconName" : "LargeIconName");
     if (id == 0 || id == QELMetaDatabase::kNoID) return false;
-    const QELVField* field = obj.findAttribute(id);
+    QELVariant held;  // a packed value is looked at without making its field
+    const QELVariant* field = obj.attributeValue(id, held);
     if (!field || field->isNull()) return false;
     // A text is looked at where it is; other values only have a text form.
     const tagQELVARIANT_TYPE type = field->type();

@@ -139,6 +139,15 @@ QELVField* QELAttributeContainer::heldAttribute(uint32_t id) const
     return m_attributes.find(id);
 }
 
+bool QELAttributeContainer::packedValue(uint32_t id, QELVariant& value) const
+{
+    if (!m_packed.load(std::memory_order_acquire))
+        return false;
+    FieldsLock lock(*this);
+    const QELFieldPack* pack = m_packed.load(std::memory_order_relaxed);
+    return pack && pack->peek(id, value);
+}
+
 QELVField* QELAttributeContainer::findAttribute(uint32_t id) const
 {
     if (QELVField* f = heldAttribute(id))

@@ -44,6 +44,19 @@ public:
     // The field when the container holds it (made now when it was packed);
     // a miss calls no lookup callbacks.
     QELVField* heldAttribute(uint32_t id) const;
+    // Copies the value of the attribute while it is still packed, without
+    // making its field (the value the field would hold, read as asString or
+    // isNull read it); false when it is not packed (its field is made, or
+    // the container holds none: findAttribute answers then).
+    virtual bool packedValue(uint32_t id, QELVariant& value) const;
+    // The attribute's value: the packed one (copied into `held`), else its
+    // field (findAttribute); null when there is neither.
+    const QELVariant* attributeValue(uint32_t id, QELVariant& held) const
+    {
+        if (packedValue(id, held))
+            return &held;
+        return findAttribute(id);
+    }
     // By name: the application's id for the name (stringToId), else the
     // first field that carries the name.
     virtual QELVField* findAttribute(const char* name) const;

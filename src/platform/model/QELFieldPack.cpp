@@ -259,15 +259,36 @@ void QELFieldPack::markTaken(const Entry& e)
 
 bool QELFieldPack::find(uint32_t id, Entry& e) const
 {
+    if (id == m_missed && id != 0)
+        return false;
+    // The values before it are stepped over reading only their id steps,
+    // flags and lengths.
     unsigned char* at = bytes();
     uint32_t previous = 0;
     for (uint32_t i = 0; i < m_count; ++i) {
-        e = entryAt(at, previous);
-        if (e.id >= id)
-            return e.id == id && !e.taken;
-        previous = e.id;
-        at = e.next;
+        uint32_t delta = *at;
+        const unsigned char* flags = delta < 0x80 ? at + 1 : getVar(at, delta);
+        if (previous + delta >= id) {
+            e = entryAt(at, previous);
+            if (e.id == id && !e.taken)
+                return true;
+            break;
+        }
+        previous += delta;
+        const uint8_t f = *flags;
+        const unsigned char* next = flags + 1;
+        if (!(f & kNull)) {
+            const uint8_t type = f & kTypeBits;
+            if (isText(type)) {
+                uint32_t n = 0;
+                next = getVar(next, n) + n;
+            } else {
+                next += numberWidth(type);
+            }
+        }
+        at = const_cast<unsigned char*>(next);
     }
+    m_missed = id;
     return false;
 }
 

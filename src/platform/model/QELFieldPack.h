@@ -77,4 +77,7 @@ private:
 
     uint32_t m_count = 0;
     uint32_t m_left = 0;
+    // The last id looked for in vain: a pack never gains a value, so it is
+    // not there the next time either (a miss is often asked for twice).
+    mutable uint32_t m_missed = 0;
 };

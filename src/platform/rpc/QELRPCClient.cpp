@@ -38,7 +38,7 @@ bool QELRPCClient::initialize()
     m_handle = std::make_unique<RpcBindingHandle>(b.compose(), m_iface, o);
     {
         std::lock_guard lock(m_asideMutex);
-        m_aside.reset();
+        for (auto& aside : m_aside) aside.reset();
     }
     return m_handle->valid() && m_handle->Connect() == RpcStatus::Ok;
 }
@@ -49,22 +49,23 @@ uint32_t QELRPCClient::Call(uint16_t opnum, const NdrWriter& in, RpcReply& out)
     return m_handle->Call(opnum, in, out);
 }
 
-uint32_t QELRPCClient::CallAside(uint16_t opnum, const NdrWriter& in, RpcReply& out)
+uint32_t QELRPCClient::CallAside(uint16_t opnum, const NdrWriter& in, RpcReply& out, unsigned lane)
 {
     RpcBindingHandle* aside = nullptr;
     {
         std::lock_guard lock(m_asideMutex);
-        if (!m_handle) return RpcStatus::InvalidBinding;
-        if (!m_aside) m_aside = std::make_unique<RpcBindingHandle>(m_handle->Binding().compose(), m_iface, m_handle->Options());
-        aside = m_aside.get();
+        if (!m_handle || lane >= kAsideLanes) return RpcStatus::InvalidBinding;
+        std::unique_ptr<RpcBindingHandle>& made = m_aside[lane];
+        if (!made) made = std::make_unique<RpcBindingHandle>(m_handle->Binding().compose(), m_iface, m_handle->Options());
+        aside = made.get();
     }
     return aside->Call(opnum, in, out);
 }
 
-QELString QELRPCClient::LastAsideError() const
+QELString QELRPCClient::LastAsideError(unsigned lane) const
 {
     std::lock_guard lock(m_asideMutex);
-    return m_aside ? m_aside->LastError() : LastError();
+    return lane < kAsideLanes && m_aside[lane] ? m_aside[lane]->LastError() : LastError();
 }
 
 QELString QELRPCClient::GetNetworkAddress() const

@@ -43,10 +43,12 @@ public:
     uint32_t Call(uint16_t opnum, const NdrWriter& in, RpcReply& out);
     // Calls an operation on a connection of its own (made at the first such
     // call), so that a long exchange under way on another thread does not
-    // hold up the calls of this one.
-    uint32_t CallAside(uint16_t opnum, const NdrWriter& in, RpcReply& out);
-    // Why the last call on that connection failed.
-    QELString LastAsideError() const;
+    // hold up the calls of this one. Each lane (below kAsideLanes) is a
+    // connection of its own: calls on two lanes are carried out at once.
+    static constexpr unsigned kAsideLanes = 2;
+    uint32_t CallAside(uint16_t opnum, const NdrWriter& in, RpcReply& out, unsigned lane = 0);
+    // Why the last call on that lane's connection failed.
+    QELString LastAsideError(unsigned lane = 0) const;
 
     // The server's network address: the host, or this machine's name.
     QELString GetNetworkAddress() const;
@@ -81,5 +83,5 @@ private:
     int m_callTimeoutMs = 60000;
     std::unique_ptr<RpcBindingHandle> m_handle;
     mutable std::mutex m_asideMutex;  // guards the making of m_aside
-    std::unique_ptr<RpcBindingHandle> m_aside;
+    std::unique_ptr<RpcBindingHandle> m_aside[kAsideLanes];
 };

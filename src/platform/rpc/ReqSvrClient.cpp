@@ -230,7 +230,7 @@ void ReqSvrClient::FreeStringV(tagQELSTRINGV* v) {
 }
 
 template <class Write>
-void ReqSvrClient::send(Op op, bool session, Write&& write, Exchange& x, bool aside) {
+void ReqSvrClient::send(Op op, bool session, Write&& write, Exchange& x, bool aside, unsigned lane) {
     switch (op) {
     case OpCreateObj: case OpDeleteObj: case OpRenameObj: case OpMoveObjTo: case OpCopyObjTo: case OpCreateLink:
     case OpDeleteLink: case OpSetObjAttr: case OpSetObjTypeAttr: case OpInvokeObjectMethod:
@@ -243,9 +243,9 @@ void ReqSvrClient::send(Op op, bool session, Write&& write, Exchange& x, bool as
         NdrWriter in;
         if (session) writeText(in, m_token.c_str());
         write(in);
-        x.status = aside ? CallAside(op, in, x.reply) : Call(op, in, x.reply);
+        x.status = aside ? CallAside(op, in, x.reply, lane) : Call(op, in, x.reply);
         if (x.status != RpcStatus::Ok)
-            x.failure = "The request server cannot be reached: " + (aside ? LastAsideError() : LastError());
+            x.failure = "The request server cannot be reached: " + (aside ? LastAsideError(lane) : LastError());
     } catch (const std::exception& e) {
         x.status = RpcStatus::ProtocolViolation;
         x.failure = QELString("The request server cannot be asked: ") + e.what();
@@ -501,32 +501,47 @@ tagQEL_RET ReqSvrClient::GetChildList(const tagSTRUCT_OBJID* id, tagLOBLIST** ob
     return r;
 }
 
-ReqSvrClient::ChildListsAnswer::ChildListsAnswer(ReqSvrClient& client, const tagOBJIDV& ids, uint32_t perExchange)
+ReqSvrClient::ChildListsAnswer::ChildListsAnswer(ReqSvrClient& client, const tagOBJIDV& ids, uint32_t perExchange,
+                                                 unsigned lanesAsked)
     : m_ids(ids.ids, ids.ids + ids.count) {
     const uint32_t step = std::clamp<uint32_t>(perExchange, 1, kMaxChildLists);
     m_first = std::min(ids.count, std::max<uint32_t>(1, step / 4));
     m_step = step;
     m_answers.resize(1 + (ids.count - m_first + step - 1) / step);
-    // None after one that did not go through.
-    m_asker = std::thread([this, &client] {
-        for (uint32_t k = 0; k < m_answers.size() && !m_stop; ++k) {
-            const uint32_t from = startOf(k);
-            const tagOBJIDV some{startOf(k + 1) - from, m_ids.empty() ? nullptr : m_ids.data() + from};
-            // Aside: the calls of the caller's thread meanwhile do not wait for these.
-            client.send(OpGetChildLists, true,
-                        [&](NdrWriter& w) { w.param([&] { QELNotifyNdr::writeObjIdV(w, some); }); }, m_answers[k],
-                        true);
-            std::lock_guard lock(m_mutex);
-            m_received = k + 1;
-            m_answered.notify_one();
-            if (m_answers[k].status != RpcStatus::Ok) break;
-        }
-    });
+    m_received.assign(m_answers.size(), false);
+    const uint32_t lanes =
+        std::clamp<uint32_t>(std::min<uint32_t>(lanesAsked, static_cast<uint32_t>(m_answers.size())), 1, kAsideLanes);
+    for (uint32_t lane = 0; lane < lanes; ++lane)
+        m_askers[lane] = std::thread([this, &client, lane, lanes] {
+            for (uint32_t k = lane; k < m_answers.size(); k += lanes) {
+                bool ask = !m_stop;
+                if (ask) {
+                    std::lock_guard lock(m_mutex);
+                    ask = k < m_failed;  // none after one that did not go through
+                }
+                if (ask) {
+                    const uint32_t from = startOf(k);
+                    const tagOBJIDV some{startOf(k + 1) - from, m_ids.empty() ? nullptr : m_ids.data() + from};
+                    // Aside: the calls of the caller's thread meanwhile do not wait for these.
+                    client.send(OpGetChildLists, true,
+                                [&](NdrWriter& w) { w.param([&] { QELNotifyNdr::writeObjIdV(w, some); }); },
+                                m_answers[k], true, lane);
+                } else {
+                    m_answers[k].status = RpcStatus::CommFailure;
+                    m_answers[k].failure = "An earlier exchange of the child lists did not go through.";
+                }
+                std::lock_guard lock(m_mutex);
+                m_received[k] = true;
+                if (m_answers[k].status != RpcStatus::Ok) m_failed = std::min(m_failed, k);
+                m_answered.notify_all();
+            }
+        });
 }
 
 ReqSvrClient::ChildListsAnswer::~ChildListsAnswer() {
     m_stop = true;
-    m_asker.join();
+    for (std::thread& asker : m_askers)
+        if (asker.joinable()) asker.join();
 }
 
 uint32_t ReqSvrClient::ChildListsAnswer::startOf(uint32_t k) const {
@@ -536,17 +551,18 @@ uint32_t ReqSvrClient::ChildListsAnswer::startOf(uint32_t k) const {
 
 ReqSvrClient::Exchange& ReqSvrClient::ChildListsAnswer::answer(uint32_t k) {
     std::unique_lock lock(m_mutex);
-    m_answered.wait(lock, [&] { return m_received > k; });
+    m_answered.wait(lock, [&] { return m_received[k]; });
     return m_answers[k];
 }
 
-tagQEL_RET ReqSvrClient::GetChildLists(const tagOBJIDV* ids, const ChildListFn& each, uint32_t perExchange) {
-    std::unique_ptr<ChildListsAnswer> answer = AskChildLists(ids, perExchange);
+tagQEL_RET ReqSvrClient::GetChildLists(const tagOBJIDV* ids, const ChildListFn& each, uint32_t perExchange,
+                                       unsigned lanes) {
+    std::unique_ptr<ChildListsAnswer> answer = AskChildLists(ids, perExchange, lanes);
     return answer ? ReceiveChildLists(*answer, each) : QEL_RET_FAILED;
 }
 
 std::unique_ptr<ReqSvrClient::ChildListsAnswer> ReqSvrClient::AskChildLists(const tagOBJIDV* ids,
-                                                                           uint32_t perExchange) {
+                                                                           uint32_t perExchange, unsigned lanes) {
     if (!ids || ids->count > kMaxChildLists || (ids->count && !ids->ids)) {
         t_lastReason = "At most " + std::to_string(kMaxChildLists) + " child lists are asked for at once.";
         return nullptr;
@@ -555,7 +571,7 @@ std::unique_ptr<ReqSvrClient::ChildListsAnswer> ReqSvrClient::AskChildLists(cons
         t_lastReason = "The request server does not read many child lists at once.";
         return nullptr;
     }
-    return std::make_unique<ChildListsAnswer>(*this, *ids, perExchange);
+    return std::make_unique<ChildListsAnswer>(*this, *ids, perExchange, lanes);
 }
 
 tagQEL_RET ReqSvrClient::ReceiveChildLists(ChildListsAnswer& answer, const ChildListFn& each) {

@@ -81,25 +81,30 @@ public:
     // its index, the answer GetChildList gives for it and, with 0, its
     // objects and links: records of the exchange, valid only while `each`
     // runs. While `each` runs on the calling thread for the ids of one
-    // exchange, the server reads the lists of the next (a thread of the call
-    // asks for them). QEL_RET_FAILED when an exchange fails (the ids before
+    // exchange, the server reads the lists of the next ones (threads of the
+    // call ask for them). QEL_RET_FAILED when an exchange fails (the ids before
     // it have had their `each`, none after it), also from a server that does
-    // not have this call (LastReason tells; it is not asked again).
+    // not have this call (LastReason tells; it is not asked again). With
+    // lanes above 1 (at most kAsideLanes) that many exchanges are asked for
+    // at once, each lane on a connection of its own: the server reads their
+    // lists at once; the answers are read in order as ever.
     static constexpr uint32_t kMaxChildLists = 1024;
     using ChildListFn = std::function<void(uint32_t index, tagQEL_RET result, const tagLOBLIST& objects,
                                            const tagLINKV& links)>;
-    tagQEL_RET GetChildLists(const tagOBJIDV* ids, const ChildListFn& each, uint32_t perExchange = kMaxChildLists);
+    tagQEL_RET GetChildLists(const tagOBJIDV* ids, const ChildListFn& each, uint32_t perExchange = kMaxChildLists,
+                             unsigned lanes = 1);
     // GetChildLists in two steps: AskChildLists sends the exchanges at once
-    // (a thread of the answer asks for them one after the other) and
-    // ReceiveChildLists, later, reads their answers as GetChildLists does.
-    // The server reads the lists while the caller does other work. An answer
-    // dropped unread waits for the exchange under way, if any, and asks no
-    // more. Null when the ids cannot be asked for (LastReason tells).
+    // (threads of the answer ask for them) and ReceiveChildLists, later,
+    // reads their answers as GetChildLists does. The server reads the lists
+    // while the caller does other work. An answer dropped unread waits for
+    // the exchanges under way, if any, and asks no more. Null when the ids
+    // cannot be asked for (LastReason tells).
     class ChildListsAnswer;
     // How many calls that change the store (or may: methods) this client
     // has sent so far.
     uint64_t ChangesAsked() const { return m_changesAsked.load(); }
-    std::unique_ptr<ChildListsAnswer> AskChildLists(const tagOBJIDV* ids, uint32_t perExchange = kMaxChildLists);
+    std::unique_ptr<ChildListsAnswer> AskChildLists(const tagOBJIDV* ids, uint32_t perExchange = kMaxChildLists,
+                                                    unsigned lanes = 1);
     tagQEL_RET ReceiveChildLists(ChildListsAnswer& answer, const ChildListFn& each);
 
     tagQEL_RET CreateLink(const tagLINK* link);
@@ -169,10 +174,10 @@ private:
         QELString failure;
     };
     // Sends the session token (when the call needs one) and the parameters,
-    // and receives the answer; safe on any thread. Aside: on the client's
-    // second connection (CallAside).
+    // and receives the answer; safe on any thread. Aside: on a connection of
+    // the client's aside lanes (CallAside).
     template <class Write>
-    void send(Op op, bool session, Write&& write, Exchange& x, bool aside = false);
+    void send(Op op, bool session, Write&& write, Exchange& x, bool aside = false, unsigned lane = 0);
     // Reads the out parameters and the result of an exchange, on the thread
     // whose LastReason it sets.
     template <class Read>
@@ -194,11 +199,13 @@ private:
 // The exchanges of one AskChildLists: a quarter of perExchange ids first,
 // so that the caller waits less before it has lists to work on, then
 // perExchange ids each (one exchange for none). Each answer is read while
-// the server reads the next one's lists: a thread asks for them one after
-// the other.
+// the server reads the next ones' lists: a thread per lane asks for every
+// lanes-th exchange one after the other on its lane's connection, so that
+// the server reads that many exchanges at once. After an exchange that did
+// not go through none is asked for but those under way.
 class ReqSvrClient::ChildListsAnswer {
 public:
-    ChildListsAnswer(ReqSvrClient& client, const tagOBJIDV& ids, uint32_t perExchange);
+    ChildListsAnswer(ReqSvrClient& client, const tagOBJIDV& ids, uint32_t perExchange, unsigned lanes = 1);
     ~ChildListsAnswer();
     ChildListsAnswer(const ChildListsAnswer&) = delete;
     ChildListsAnswer& operator=(const ChildListsAnswer&) = delete;
@@ -216,7 +223,8 @@ private:
     std::vector<Exchange> m_answers;
     std::mutex m_mutex;
     std::condition_variable m_answered;
-    uint32_t m_received = 0;
+    std::vector<bool> m_received;  // by exchange: its answer came (or it is not asked)
+    uint32_t m_failed = UINT32_MAX;  // the first exchange that did not go through
     std::atomic<bool> m_stop{false};
-    std::thread m_asker;
+    std::thread m_askers[kAsideLanes];
 };

@@ -31,7 +31,6 @@ namespace {
 
 const char* const kIdProperty = "qelCtrlId";
 const char* const kStyleProperty = "qelStyle";
-const char* const kHandleProperty = "qelHwnd";
 const char* const kRootProperty = "qelWindowRoot";
 
 // How deep the GUI thread is inside window handlers; a window destroyed
@@ -45,6 +44,15 @@ LPARAM PackPoint(QPoint p) {
 
 QPoint UnpackPoint(LPARAM l) {
     return QPoint(static_cast<std::int16_t>(l & 0xFFFF), static_cast<std::int16_t>((l >> 16) & 0xFFFF));
+}
+
+// The handle of the window attached to each widget (GUI thread): looked up
+// for every notification a control sends, where a property would be looked
+// for among all the names of the widget's classes first.
+std::unordered_map<const QWidget*, HWND>& AttachedWidgets() {
+    // Kept to the end of the process: windows detach in static destructors.
+    static auto* attached = new std::unordered_map<const QWidget*, HWND>;
+    return *attached;
 }
 
 // The nearest widget from w up to (not including) root that carries a control id.
@@ -93,8 +101,9 @@ CWnd* CWnd::FromHandle(HWND hWnd) { return window_handles::Lookup(hWnd); }
 
 CWnd* CWnd::FromWidget(const QWidget* widget) {
     if (!widget) return nullptr;
-    QVariant h = widget->property(kHandleProperty);
-    return h.isValid() ? window_handles::Lookup(static_cast<HWND>(h.toULongLong())) : nullptr;
+    const auto& attached = AttachedWidgets();
+    const auto found = attached.find(widget);
+    return found != attached.end() ? window_handles::Lookup(found->second) : nullptr;
 }
 
 BOOL CWnd::Attach(QWidget* widget, bool own) {
@@ -102,7 +111,7 @@ BOOL CWnd::Attach(QWidget* widget, bool own) {
     m_pWidget = widget;
     m_bOwnsWidget = own;
     m_hWnd = window_handles::Acquire(this);
-    widget->setProperty(kHandleProperty, QVariant::fromValue<qulonglong>(m_hWnd));
+    AttachedWidgets()[widget] = m_hWnd;
     auto* hook = new WindowEventHook(this);
     m_pHook.reset(hook);
     widget->installEventFilter(hook);
@@ -114,7 +123,7 @@ QWidget* CWnd::Detach() {
     QWidget* w = m_pWidget;
     if (w) {
         w->removeEventFilter(m_pHook.get());
-        w->setProperty(kHandleProperty, QVariant());
+        AttachedWidgets().erase(w);
     }
     m_pHook.reset();
     if (m_hWnd) {
@@ -183,6 +192,7 @@ void CWnd::WindowGone() {
         window_handles::Release(m_hWnd);
         m_hWnd = 0;
     }
+    if (m_pWidget) AttachedWidgets().erase(m_pWidget);
     m_pWidget = nullptr;
     m_controls.clear();
     PostNcDestroy();  // may delete this

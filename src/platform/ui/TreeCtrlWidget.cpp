@@ -95,6 +95,12 @@ TreeCtrlWidget::TreeCtrlWidget(QWidget* parent) : QTreeView(parent), m_items(new
     setAutoExpandDelay(-1);
 }
 
+bool TreeCtrlWidget::event(QEvent* event)
+{
+    if (event->type() == QEvent::DynamicPropertyChange) m_controlId = CWnd::ControlId(this);
+    return QTreeView::event(event);
+}
+
 void TreeCtrlWidget::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const
 {
     // The item's button alone, in the last column of the indent.
@@ -129,7 +135,7 @@ LRESULT TreeCtrlWidget::Notify(NMHDR& hdr, UINT code) const
     if (!target) return 0;
     const CWnd* self = CWnd::FromWidget(this);
     hdr.hwndFrom = self ? self->GetSafeHwnd() : 0;
-    hdr.idFrom = static_cast<UINT>(CWnd::ControlId(this));
+    hdr.idFrom = static_cast<UINT>(m_controlId);
     hdr.code = code;
     return ::SendMessage(target, WM_NOTIFY, hdr.idFrom, reinterpret_cast<LPARAM>(&hdr));
 }

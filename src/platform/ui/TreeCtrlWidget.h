@@ -64,6 +64,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
+    bool event(QEvent* event) override;
 
 private:
     // Sends a mouse message to the notify window; true when it handled it.
@@ -80,4 +81,7 @@ private:
     UINT m_selectAction = TVC_BYKEYBOARD;
     bool m_rightHandled = false;
     bool m_gone = false;
+    // The widget's control id (CWnd::ControlId), read again whenever one of
+    // its properties changes: every notification carries it.
+    int m_controlId = 0;
 };

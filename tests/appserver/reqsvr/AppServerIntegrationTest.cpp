@@ -374,6 +374,42 @@ TEST_F(AppServer, ManyChildListsInOneExchangeAndAServerWithoutThatCall) {
     answer.reset();
     opener.join();
     EXPECT_EQ(served.load(), 1);
+
+    // On two lanes: two exchanges are under way at once, each on a
+    // connection of its own, and the answers are read in order with the
+    // lists GetChildLists gives.
+    entered = served = 0;
+    setGate(false);
+    answer = aheadClient.AskChildLists(&asked, 12, 2);
+    ASSERT_NE(answer, nullptr);
+    ASSERT_TRUE(until([&] { return entered == 2; })) << "two at once";
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(entered.load(), 2) << "no third before one is answered";
+    setGate(true);
+    std::vector<Heard> twoLanes;
+    EXPECT_EQ(aheadClient.ReceiveChildLists(*answer, hear(twoLanes)), QEL_RET_SUCCESS);
+    EXPECT_EQ(twoLanes, whole);
+    answer.reset();
+
+    // On two lanes from a server that fails every exchange after the first
+    // two: the lists of those two come, none after them, and nothing is
+    // asked after the exchanges under way when one failed.
+    ReqSvrClient laneClient(nullptr, nullptr, "ncalrpc", 0, 2000, 1);
+    std::atomic<int> laneExchanges{0};
+    serve("lanes",
+          [&laneExchanges, inner = ReqSvrInterface::make(other).operations[ReqSvrClient::OpGetChildLists]](
+              NdrReader& r, NdrWriter& out, RpcCallContext& c) {
+              if (++laneExchanges > 2) throw RpcFault(RpcStatus::FaultUnspecified);
+              inner(r, out, c);
+          },
+          laneClient);
+    heard.clear();
+    EXPECT_EQ(laneClient.GetChildLists(&asked, [&](uint32_t i, tagQEL_RET, const tagLOBLIST&, const tagLINKV&) {
+        heard.push_back(i);
+    }, 12, 2), QEL_RET_FAILED);
+    EXPECT_EQ(heard, firstTwo);
+    EXPECT_GE(laneExchanges.load(), 3);
+    EXPECT_LE(laneExchanges.load(), 4) << "the third and fourth at most, under way at once";
     for (auto& s : servers) s->Stop();
 }
 

@@ -128,6 +128,14 @@ TEST(QELFieldPack, ValuesAreInIdOrderWithTheLastOfARepeatedId)
     ASSERT_TRUE(pack->take(70000, value));
     EXPECT_EQ(value.asLong(), 3);
     EXPECT_FALSE(pack->take(15, value)) << "an id the record does not hold";
+    // A miss asked again stays one and hides no other id; a taken value
+    // stays taken.
+    EXPECT_FALSE(pack->peek(15, value));
+    ASSERT_TRUE(pack->peek(10, value));
+    EXPECT_EQ(value.asLong(), 4);
+    EXPECT_FALSE(pack->peek(70000, value));
+    EXPECT_FALSE(pack->peek(70000, value));
+    EXPECT_FALSE(pack->peek(15, value));
     ASSERT_TRUE(pack->peek(0xFFFFFFF0u, value));
     EXPECT_EQ(value.asLong(), 1);
     std::vector<std::pair<uint32_t, int32_t>> rest;

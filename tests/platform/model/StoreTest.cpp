@@ -358,6 +358,16 @@ TEST_F(StoreTest, RecordFieldsAreMadeWhenFirstAskedForAndCountedBefore)
     EXPECT_EQ(o->numAttributes(), 4u);
     EXPECT_TRUE(o->madeAttributes().empty());
 
+    // A packed value is read without making its field.
+    QELVariant held;
+    ASSERT_TRUE(o->packedValue(160u, held));
+    EXPECT_EQ(held.asLong(), 16);
+    EXPECT_EQ(o->attributeValue(150u, held), &held);
+    EXPECT_EQ(held.asString(), "old");
+    EXPECT_FALSE(o->packedValue(999u, held));
+    EXPECT_EQ(o->attributeValue(999u, held), nullptr);
+    EXPECT_TRUE(o->made.empty());
+
     QELVField* state = o->findAttribute(101u);
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(state->asLong(), 2);
@@ -365,6 +375,9 @@ TEST_F(StoreTest, RecordFieldsAreMadeWhenFirstAskedForAndCountedBefore)
     EXPECT_EQ(o->heldAttribute(101u), state);
     EXPECT_EQ(o->made, (std::vector<uint32_t>{101}));
     EXPECT_EQ(o->madeAttributes().entries(), 1u);
+    // Once made, its field answers.
+    EXPECT_FALSE(o->packedValue(101u, held));
+    EXPECT_EQ(o->attributeValue(101u, held), state);
 
     // Attributes the record did not bring are refused as before.
     EXPECT_EQ(o->findAttribute(999u), nullptr);

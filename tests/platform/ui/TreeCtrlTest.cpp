@@ -43,6 +43,7 @@ public:
     LRESULT OnNotify(NMHDR* hdr)
     {
         codes.push_back(hdr->code);
+        from.emplace_back(hdr->hwndFrom, hdr->idFrom);
         switch (hdr->code) {
         case TVN_GETDISPINFO: {
             auto* info = reinterpret_cast<NMTVDISPINFO*>(hdr);
@@ -101,6 +102,7 @@ public:
     TreeCtrlWidget* tree;
     CTreeCtrl ctrl;
     std::vector<UINT> codes;
+    std::vector<std::pair<HWND, UINT>> from;  // of each notification
     std::map<UINT, int> asked;
     std::map<LPARAM, std::string> texts;
     std::map<LPARAM, int> childCounts;
@@ -170,6 +172,32 @@ TEST(TreeCtrlTest, CallbackFieldsAreAskedEachTimeAndAgainWhenSetBackToCallback)
     h.childCounts[1] = 3;
     EXPECT_TRUE(h.ctrl.ItemHasChildren(item));
     EXPECT_TRUE(h.tree->model()->hasChildren(h.tree->model()->index(0, 0)));
+}
+
+TEST(TreeCtrlTest, NotificationsCarryTheControlsWindowAndItsIdAsTheyAreWhenSent)
+{
+    TreeHost h;
+    h.childCounts[1] = 1;
+    HTREEITEM item = h.InsertCallback(1);
+    CWnd own;  // a window attached to the control's widget, for a while
+    struct Case {
+        bool attached;
+        int id;  // 0: none set
+    };
+    for (const Case c : {Case{false, 0}, Case{true, 0}, Case{true, 77}, Case{true, 78}, Case{false, 78}}) {
+        SCOPED_TRACE(std::to_string(c.attached) + " " + std::to_string(c.id));
+        if (c.attached && !own.GetSafeHwnd()) ASSERT_TRUE(own.Attach(h.tree, false));
+        if (!c.attached && own.GetSafeHwnd()) own.Detach();
+        if (c.id) CWnd::SetControlId(h.tree, c.id);
+        EXPECT_EQ(CWnd::FromWidget(h.tree), c.attached ? &own : nullptr);
+        h.from.clear();
+        h.ctrl.Expand(item, TVE_TOGGLE);
+        ASSERT_FALSE(h.from.empty());
+        for (const auto& [window, from] : h.from) {
+            EXPECT_EQ(window, c.attached ? own.GetSafeHwnd() : HWND(0));
+            EXPECT_EQ(from, UINT(c.id));
+        }
+    }
 }
 
 TEST(TreeCtrlTest, EveryExpansionIsAnnouncedWithItsAction)
