@@ -129,6 +129,10 @@ ReqSvrStore::ReqSvrStore(const std::string& path, OpenMode mode)
     // The highest number of a class, which every creation looks up, by an
     // index (files made before it get it here).
     m_db.exec("CREATE INDEX IF NOT EXISTS objects_by_class ON objects(cls_no, obj_no)");
+    // Each change of a group runs in a savepoint, which keeps the pages it
+    // changes as they were before it: in memory, not in a file made anew for
+    // every group.
+    m_db.exec("PRAGMA temp_store = MEMORY");
     // Readers read committed groups only, beside the group being gathered.
     for (size_t i = 0; i < kReaders; ++i) {
         auto r = std::make_unique<Reader>();
