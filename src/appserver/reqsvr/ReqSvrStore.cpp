@@ -516,6 +516,14 @@ ReqSvrStore::Committed ReqSvrStore::commitGroup(std::vector<PendingChange*>& gro
         m_logBusy = out.holdsLog = true;
         return true;
     };
+    // Objects may have been written past the numbers known.
+    if (m_countersStale.exchange(false)) m_nextNo.clear();
+    // When the transaction is lost the numbers are read again from the
+    // store (the numbers of a change not kept are given back as it ends).
+    auto forgetNumbers = [&] {
+        m_nextNo.clear();
+        m_countersDue.clear();
+    };
     size_t next = 0;  // the first change not yet run
     try {
         conn().cached("BEGIN IMMEDIATE").run();
@@ -528,6 +536,7 @@ ReqSvrStore::Committed ReqSvrStore::commitGroup(std::vector<PendingChange*>& gro
             PendingChange* p = group[next++];
             size_t mark = out.events.size();
             conn().cached("SAVEPOINT change").run();
+            m_numbersTaken.clear();
             try {
                 p->kept = p->change(out.events);
             } catch (...) {
@@ -543,14 +552,19 @@ ReqSvrStore::Committed ReqSvrStore::commitGroup(std::vector<PendingChange*>& gro
             if (!sqlite3_get_autocommit(conn().handle())) {
                 conn().cached("ROLLBACK TO change").run();
                 conn().cached("RELEASE change").run();
+                for (auto taken = m_numbersTaken.rbegin(); taken != m_numbersTaken.rend(); ++taken)
+                    m_nextNo[taken->first] = taken->second;
                 continue;
             }
             // The database ended the transaction on this failure: the changes
             // before it are gone too. The rest go into a new one.
             failKept(p->error ? p->error
                               : std::make_exception_ptr(StoreError("change lost with the transaction")));
+            forgetNumbers();
             conn().cached("BEGIN IMMEDIATE").run();
         }
+        writeCounters();
+        writeJournal(out.events);
         conn().finishStatements();
         {
             // Readers that see this commit wait for its sync.
@@ -567,6 +581,7 @@ ReqSvrStore::Committed ReqSvrStore::commitGroup(std::vector<PendingChange*>& gro
             } catch (...) {
             }
         }
+        forgetNumbers();
         failKept(std::current_exception());
         for (; next < group.size(); ++next)
             if (!group[next]->error) group[next]->error = std::current_exception();
@@ -698,18 +713,45 @@ StoreValue ReqSvrStore::readValue(const SqliteStatement& st, int typeCol, int va
     return v;
 }
 
-void ReqSvrStore::journal(const JournalEntry& e, std::vector<JournalEntry>& out) {
-    auto& st = conn().cached(
-        "INSERT INTO journal(code, obj_no, obj_cls, other_no, other_cls, attr_id, flags, link_type,"
-        " type_code, text, vtype, value) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)");
-    st.bind(1, e.code).bind(2, e.obj.no).bind(3, e.obj.cls).bind(4, e.other.no).bind(5, e.other.cls);
-    st.bind(6, e.attrId).bind(7, e.flags).bind(8, std::string_view(e.linkType));
-    st.bind(9, std::string_view(e.typeCode)).bind(10, std::string_view(e.text)).bind(11, e.value.type);
-    bindValue(st, 12, e.value);
-    st.run();
-    JournalEntry copy = e;
-    copy.eventNo = conn().lastInsertRowId();
-    out.push_back(std::move(copy));
+void ReqSvrStore::journal(const JournalEntry& e, std::vector<JournalEntry>& out) { out.push_back(e); }
+
+namespace {
+// Journal entries go in with statements of up to this many rows.
+constexpr size_t kJournalRows = 32;
+constexpr int kJournalColumns = 12;
+
+const std::string& journalInsert(size_t rows) {
+    static const std::vector<std::string> statements = [] {
+        std::vector<std::string> sql(kJournalRows + 1);
+        for (size_t n = 1; n <= kJournalRows; ++n) {
+            sql[n] = "INSERT INTO journal(code, obj_no, obj_cls, other_no, other_cls, attr_id, flags, link_type,"
+                     " type_code, text, vtype, value) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)";
+            for (size_t i = 1; i < n; ++i) sql[n] += ",(?,?,?,?,?,?,?,?,?,?,?,?)";
+        }
+        return sql;
+    }();
+    return statements[rows];
+}
+}  // namespace
+
+void ReqSvrStore::writeJournal(std::vector<JournalEntry>& entries) {
+    for (size_t first = 0; first < entries.size(); first += kJournalRows) {
+        const size_t rows = std::min(kJournalRows, entries.size() - first);
+        auto& st = conn().cached(journalInsert(rows));
+        for (size_t i = 0; i < rows; ++i) {
+            const JournalEntry& e = entries[first + i];
+            const int at = static_cast<int>(i) * kJournalColumns;
+            st.bind(at + 1, e.code).bind(at + 2, e.obj.no).bind(at + 3, e.obj.cls).bind(at + 4, e.other.no);
+            st.bind(at + 5, e.other.cls).bind(at + 6, e.attrId).bind(at + 7, e.flags);
+            st.bind(at + 8, std::string_view(e.linkType)).bind(at + 9, std::string_view(e.typeCode));
+            st.bind(at + 10, std::string_view(e.text)).bind(at + 11, e.value.type);
+            bindValue(st, at + 12, e.value);
+        }
+        st.run();
+        // The rows of one statement take numbers one after the other.
+        const int64_t last = conn().lastInsertRowId();
+        for (size_t i = 0; i < rows; ++i) entries[first + i].eventNo = last - static_cast<int64_t>(rows - 1 - i);
+    }
 }
 
 bool ReqSvrStore::objExists(StoreObjId id) const {
@@ -719,22 +761,37 @@ bool ReqSvrStore::objExists(StoreObjId id) const {
 }
 
 StoreObjId ReqSvrStore::allocateId(int16_t cls) {
-    int64_t next = 1;
-    {
-        auto& st = conn().cached("SELECT next_no FROM obj_counters WHERE cls_no = ?");
-        st.bind(1, cls);
-        if (st.step()) next = st.int64(0);
+    auto known = m_nextNo.find(cls);
+    if (known == m_nextNo.end()) {
+        int64_t next = 1;
+        {
+            auto& st = conn().cached("SELECT next_no FROM obj_counters WHERE cls_no = ?");
+            st.bind(1, cls);
+            if (st.step()) next = st.int64(0);
+        }
+        {
+            // Numbers already taken (the root, loaded data) are skipped.
+            auto& st = conn().cached("SELECT coalesce(max(obj_no), 0) + 1 FROM objects WHERE cls_no = ?");
+            st.bind(1, cls);
+            if (st.step() && st.int64(0) > next) next = st.int64(0);
+        }
+        known = m_nextNo.emplace(cls, next).first;
     }
-    {
-        // Numbers already taken (the root, loaded data) are skipped.
-        auto& st = conn().cached("SELECT coalesce(max(obj_no), 0) + 1 FROM objects WHERE cls_no = ?");
-        st.bind(1, cls);
-        if (st.step() && st.int64(0) > next) next = st.int64(0);
-    }
+    const int64_t next = known->second;
     if (next > INT32_MAX) throw StoreError("object numbers of class " + std::to_string(cls) + " exhausted");
-    auto& up = conn().cached("INSERT OR REPLACE INTO obj_counters(cls_no, next_no) VALUES(?, ?)");
-    up.bind(1, cls).bind(2, next + 1).run();
+    m_numbersTaken.emplace_back(cls, next);
+    known->second = next + 1;
+    m_countersDue.insert(cls);
     return {static_cast<int32_t>(next), cls};
+}
+
+void ReqSvrStore::writeCounters() {
+    auto& up = conn().cached("INSERT OR REPLACE INTO obj_counters(cls_no, next_no) VALUES(?, ?)");
+    for (int16_t cls : m_countersDue) {
+        up.reset();
+        up.bind(1, cls).bind(2, m_nextNo.at(cls)).run();
+    }
+    m_countersDue.clear();
 }
 
 void ReqSvrStore::insertLink(const StoreLink& l) {

@@ -24,10 +24,12 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "SqliteDb.h"
@@ -224,7 +226,12 @@ public:
     int64_t lastEventNo() const;
     std::vector<JournalEntry> journalSince(int64_t eventNo, size_t maxEntries) const;
 
-    SqliteDb& db() { return m_db; }
+    // The connection itself, for loading and for what the store has no call
+    // for. The numbers of new objects are read again after its use.
+    SqliteDb& db() {
+        m_countersStale = true;
+        return m_db;
+    }
 
 private:
     using Events = std::vector<JournalEntry>;
@@ -307,9 +314,17 @@ private:
     // The meta tables under their own names and column names, as views, so
     // that tools that read a meta database (schemagen) can read this store.
     void createMetaViews();
+    // Adds the entry to the change's group: the group's entries go into the
+    // journal together as it commits, and take their numbers then.
     void journal(const JournalEntry& e, std::vector<JournalEntry>& out);
+    void writeJournal(std::vector<JournalEntry>& entries);
     void publish(const std::vector<JournalEntry>& entries);
+    // The next number of the class, counted in memory from the stored
+    // counter (and the numbers in use) on; the counters a group moved on are
+    // written in its transaction (writeCounters), so that no number given
+    // out is ever given again, even after a restart.
     StoreObjId allocateId(int16_t cls);
+    void writeCounters();
     void insertLink(const StoreLink& l);
     bool objExists(StoreObjId id) const;
     void doSetObjAttr(StoreObjId id, const StoreField& field, Events& events);
@@ -353,6 +368,13 @@ private:
     void checkpointLoop();
     std::atomic<bool> m_groupOpen{false};  // a group's transaction is open on m_db
     int m_bulkLoads = 0;  // under m_mutex
+    // Under m_mutex: the next number of each class known, the classes whose
+    // counters the open group moves on, the numbers the running change took
+    // (with its class), given back when it is not kept.
+    std::unordered_map<int16_t, int64_t> m_nextNo;
+    std::set<int16_t> m_countersDue;
+    std::vector<std::pair<int16_t, int64_t>> m_numbersTaken;
+    std::atomic<bool> m_countersStale{false};  // written through db() since they were read
     int m_walFd = -1;     // under m_mutex
 
     std::function<void()> m_syncHook;
