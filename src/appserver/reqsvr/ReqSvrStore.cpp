@@ -473,7 +473,7 @@ bool ReqSvrStore::change(ChangeRef c) {
 
 size_t ReqSvrStore::changesWaiting() const {
     std::lock_guard lock(m_groupMutex);
-    return m_waiting.size() + m_gathered;
+    return m_waiting.size() + m_gathered + m_awaiting;
 }
 
 ReqSvrStore::Committed ReqSvrStore::commitGroup(std::vector<PendingChange*>& group) {
@@ -501,19 +501,24 @@ ReqSvrStore::Committed ReqSvrStore::commitGroup(std::vector<PendingChange*>& gro
         kept.clear();
         out.events.clear();
     };
-    // Takes the changes made meanwhile into the group; true once the log is
-    // free for this group's sync (and then taken for it).
+    // Takes the changes made meanwhile into the group; true once the group
+    // is to commit: when the log is free for its sync, or as soon as it has
+    // run what there is while the log is synced for the groups before it, so
+    // that its commit is done when that sync ends and the next sync covers
+    // it (no more than one group waits so for the next sync: it covers the
+    // one gathering too if that commits before it starts).
     auto gather = [&] {
         std::unique_lock lock(m_groupMutex);
-        m_groupCv.wait(lock, [&] { return !m_waiting.empty() || !m_logBusy; });
+        m_groupCv.wait(lock, [&] { return !m_waiting.empty() || !m_logBusy || m_awaiting == 0; });
+        const bool more = !m_waiting.empty();
         group.insert(group.end(), m_waiting.begin(), m_waiting.end());
         m_waiting.clear();
-        if (m_logBusy) {
+        if (m_logBusy && (more || m_awaiting > 0)) {
             m_gathered = group.size();
             return false;
         }
         m_gathered = 0;
-        m_logBusy = out.holdsLog = true;
+        if (m_logBusy) m_awaiting = group.size();
         return true;
     };
     // Objects may have been written past the numbers known.
@@ -590,34 +595,68 @@ ReqSvrStore::Committed ReqSvrStore::commitGroup(std::vector<PendingChange*>& gro
         std::lock_guard groupLock(m_groupMutex);
         m_gathered = 0;
     }
+    // The groups up to this one are synced through its log (none: a failed
+    // group's or a bulk load's).
     // Even a group that kept nothing takes its turn, so that readers and
     // the groups after it wait only for groups that exist.
     std::lock_guard syncLock(m_syncMutex);
     out.seq = ++m_committed;
     m_visible = m_committed;
+    if (out.walFd >= 0) {
+        m_syncDue = out.seq;
+        m_syncFd = out.walFd;
+    }
     return out;
 }
 
-void ReqSvrStore::finishGroup(const std::vector<PendingChange*>& group, const Committed& committed) {
-    std::exception_ptr failed;
-    if (committed.holdsLog && m_syncHook) m_syncHook();
-    if (committed.walFd >= 0 && fdatasync(committed.walFd) != 0)
-        failed = std::make_exception_ptr(StoreError(std::string("changes not made durable: ") + std::strerror(errno)));
-    {
-        std::unique_lock lock(m_syncMutex);
-        m_syncCv.wait(lock, [&] { return m_synced == committed.seq - 1; });
-        m_synced = committed.seq;
-        m_syncCv.notify_all();
-    }
-    // The log is free for the next group as soon as this one is on disk: it
-    // commits and syncs while this one is published.
-    if (committed.holdsLog) {
+std::exception_ptr ReqSvrStore::makeDurable(uint64_t seq) {
+    std::unique_lock lock(m_groupMutex);
+    // The sync under way may cover this group; else the first group to find
+    // the log free syncs it for every group committed until then.
+    const auto covered = [&] {
+        std::lock_guard syncLock(m_syncMutex);
+        return m_synced >= seq;
+    };
+    while (!covered() && m_logBusy) m_logCv.wait(lock);
+    if (!covered()) {
+        m_logBusy = true;
+        m_awaiting = 0;
+        lock.unlock();
+        m_groupCv.notify_one();
+        uint64_t upTo = 0;
+        int fd = -1;
         {
-            std::lock_guard groupLock(m_groupMutex);
-            m_logBusy = false;
+            std::lock_guard syncLock(m_syncMutex);
+            upTo = m_committed;
+            if (m_syncDue > m_synced) fd = m_syncFd;
         }
+        std::exception_ptr failed;
+        if (m_syncHook) m_syncHook();
+        if (fd >= 0 && fdatasync(fd) != 0)
+            failed = std::make_exception_ptr(StoreError(std::string("changes not made durable: ") + std::strerror(errno)));
+        {
+            std::lock_guard syncLock(m_syncMutex);
+            if (failed) m_failedSyncs.push_back({m_synced + 1, upTo, failed});
+            m_synced = upTo;
+        }
+        m_syncCv.notify_all();
+        lock.lock();
+        m_logBusy = false;
+        lock.unlock();
+        m_logCv.notify_all();
         m_groupCv.notify_one();
     }
+    std::lock_guard syncLock(m_syncMutex);
+    std::erase_if(m_failedSyncs, [&](const FailedSync& f) { return f.upTo <= m_published; });
+    for (const FailedSync& f : m_failedSyncs)
+        if (f.from <= seq && seq <= f.upTo) return f.error;
+    return nullptr;
+}
+
+void ReqSvrStore::finishGroup(const std::vector<PendingChange*>& group, const Committed& committed) {
+    // The log is free for the next groups as soon as this one is on disk:
+    // they commit and sync while this one is published.
+    const std::exception_ptr failed = makeDurable(committed.seq);
     if (failed) {
         for (PendingChange* p : group)
             if (p->kept) {

@@ -262,7 +262,6 @@ private:
         uint64_t seq = 0;
         Events events;
         int walFd = -1;
-        bool holdsLog = false;  // the log is this group's until it is synced
     };
     // Runs the group in one transaction and commits it, with the connection
     // locked; the changes that failed carry their errors.
@@ -271,6 +270,10 @@ private:
     // Outside the connection lock: syncs the group's log, then publishes its
     // entries after those of every group committed before it.
     void finishGroup(const std::vector<PendingChange*>& group, const Committed& committed);
+    // Waits until the group `seq` is durable, syncing the log for it and the
+    // groups committed before the sync starts when no sync under way covers
+    // it; answers why it could not be made durable, if so.
+    std::exception_ptr makeDurable(uint64_t seq);
     // The write-ahead log's descriptor to sync, -1 when not in WAL mode.
     int logForSync();
     // Forces the write-ahead log to disk.
@@ -390,13 +393,24 @@ private:
     uint64_t m_visible = 0;  // groups whose commits readers may have seen (one ahead while one commits)
     uint64_t m_synced = 0;
     uint64_t m_published = 0;
+    uint64_t m_syncDue = 0;  // the last group committed through the log (which needs a sync)
+    int m_syncFd = -1;       // that log
+    // Syncs that failed, with the groups they were to make durable, until
+    // those are published.
+    struct FailedSync {
+        uint64_t from = 0, upTo = 0;
+        std::exception_ptr error;
+    };
+    std::vector<FailedSync> m_failedSyncs;
 
     // Changes waiting for a group, and whether one is being committed (by
     // the thread of one of its changes).
     mutable std::mutex m_groupMutex;
     std::condition_variable m_groupCv;  // a change waits, or the log is free
+    std::condition_variable m_logCv;    // the log is free
     std::vector<PendingChange*> m_waiting;
     bool m_committing = false;
-    bool m_logBusy = false;  // a group is synced and published
-    size_t m_gathered = 0;   // changes run in the next group, which waits for the log
+    bool m_logBusy = false;  // the log is synced
+    size_t m_gathered = 0;   // changes run in the group gathering, which waits to commit
+    size_t m_awaiting = 0;   // changes of the group committed meanwhile, which waits for the next sync
 };
