@@ -129,6 +129,8 @@ ReqSvrStore::ReqSvrStore(const std::string& path, OpenMode mode)
     // The highest number of a class, which every creation looks up, by an
     // index (files made before it get it here).
     m_db.exec("CREATE INDEX IF NOT EXISTS objects_by_class ON objects(cls_no, obj_no)");
+    // A class's number, which every creation looks up by the class's code.
+    m_db.exec("CREATE INDEX IF NOT EXISTS meta_obj_class_by_cid ON meta_obj_class(cid)");
     // Each change of a group runs in a savepoint, which keeps the pages it
     // changes as they were before it: in memory, not in a file made anew for
     // every group.
@@ -755,20 +757,34 @@ StoreValue ReqSvrStore::readValue(const SqliteStatement& st, int typeCol, int va
 void ReqSvrStore::journal(const JournalEntry& e, std::vector<JournalEntry>& out) { out.push_back(e); }
 
 namespace {
+// The statements of an INSERT of 1 to `maxRows` rows, by their number of rows.
+std::vector<std::string> insertsOfRows(const std::string& head, const std::string& row, size_t maxRows) {
+    std::vector<std::string> sql(maxRows + 1);
+    for (size_t n = 1; n <= maxRows; ++n) {
+        sql[n] = head + row;
+        for (size_t i = 1; i < n; ++i) sql[n] += "," + row;
+    }
+    return sql;
+}
+
 // Journal entries go in with statements of up to this many rows.
 constexpr size_t kJournalRows = 32;
 constexpr int kJournalColumns = 12;
 
 const std::string& journalInsert(size_t rows) {
-    static const std::vector<std::string> statements = [] {
-        std::vector<std::string> sql(kJournalRows + 1);
-        for (size_t n = 1; n <= kJournalRows; ++n) {
-            sql[n] = "INSERT INTO journal(code, obj_no, obj_cls, other_no, other_cls, attr_id, flags, link_type,"
-                     " type_code, text, vtype, value) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)";
-            for (size_t i = 1; i < n; ++i) sql[n] += ",(?,?,?,?,?,?,?,?,?,?,?,?)";
-        }
-        return sql;
-    }();
+    static const std::vector<std::string> statements =
+        insertsOfRows("INSERT INTO journal(code, obj_no, obj_cls, other_no, other_cls, attr_id, flags, link_type,"
+                      " type_code, text, vtype, value) VALUES",
+                      "(?,?,?,?,?,?,?,?,?,?,?,?)", kJournalRows);
+    return statements[rows];
+}
+
+// The values of a new object go in with statements of up to this many rows.
+constexpr size_t kValueRows = 16;
+
+const std::string& valuesInsert(size_t rows) {
+    static const std::vector<std::string> statements = insertsOfRows(
+        "INSERT OR REPLACE INTO attr_values(obj_no, cls_no, attr_id, vtype, value) VALUES", "(?,?,?,?,?)", kValueRows);
     return statements[rows];
 }
 }  // namespace
@@ -914,12 +930,18 @@ std::optional<StoreObjId> ReqSvrStore::doCreateObj(const std::string& name, cons
     StoreObjId id = allocateId(*cls);
     auto& ins = conn().cached("INSERT INTO objects(obj_no, cls_no, cid, name) VALUES(?,?,?,?)");
     ins.bind(1, id.no).bind(2, id.cls).bind(3, std::string_view(cid)).bind(4, std::string_view(name)).run();
-    auto& setAttr = conn().cached("INSERT OR REPLACE INTO attr_values(obj_no, cls_no, attr_id, vtype, value) VALUES(?,?,?,?,?)");
-    for (const auto& f : fields) {
-        setAttr.reset();
-        setAttr.bind(1, id.no).bind(2, id.cls).bind(3, f.attrId).bind(4, f.value.type);
-        bindValue(setAttr, 5, f.value);
-        setAttr.run();
+    // The values go in several rows a statement (a later value of the same
+    // attribute replaces an earlier one, as one statement each would).
+    for (size_t first = 0; first < fields.size(); first += kValueRows) {
+        const size_t rows = std::min(kValueRows, fields.size() - first);
+        auto& setAttrs = conn().cached(valuesInsert(rows));
+        for (size_t i = 0; i < rows; ++i) {
+            const StoreField& f = fields[first + i];
+            const int at = static_cast<int>(i) * 5;
+            setAttrs.bind(at + 1, id.no).bind(at + 2, id.cls).bind(at + 3, f.attrId).bind(at + 4, f.value.type);
+            bindValue(setAttrs, at + 5, f.value);
+        }
+        setAttrs.run();
     }
     // The creation event names the parent (first parent link to the new object).
     JournalEntry created;

@@ -541,6 +541,24 @@ TEST_F(ReqSvrStoreObjects, LinksAndDeleteCleanup) {
     EXPECT_TRUE(store->findLinks("ASSC", a, std::nullopt).empty());
 }
 
+// A new object's values, more than go in at once, and one attribute given
+// twice: the later value is the one kept.
+TEST_F(ReqSvrStoreObjects, ANewObjectKeepsEveryValueItWasMadeWith) {
+    std::vector<StoreField> fields;
+    for (int32_t i = 0; i < 40; ++i) fields.push_back({200 + i, StoreValue::ofLong(1000 + i)});
+    fields.push_back({203, StoreValue::ofText("again")});
+    const auto id = store->createObj("valued", "WNTH", fields,
+                                     {StoreLinkArg{"CONT", ReqSvrStore::kRootId, StoreLinkArg::NewIsDestination, LinkContainment}});
+    ASSERT_TRUE(id.has_value());
+    const auto back = store->objAttrs(*id);
+    ASSERT_EQ(back.size(), 40u);
+    for (int32_t i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(back[static_cast<size_t>(i)].attrId, 200 + i);
+        EXPECT_EQ(back[static_cast<size_t>(i)].value, i == 3 ? StoreValue::ofText("again") : StoreValue::ofLong(1000 + i));
+    }
+}
+
 TEST_F(ReqSvrStoreObjects, AttributeValuesKeepTheirTypes) {
     StoreObjId id = makeObj("attrs");
     std::string systime = std::string("\xea\x07\x0c\x00\x01\x00\x0e\x00\x0d\x00\x05\x00\x09\x00\x2a\x00", 16);
