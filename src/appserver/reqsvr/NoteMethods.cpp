@@ -59,6 +59,9 @@ std::vector<StoreObjId> Annotated(const ReqSvrStore& store, StoreObjId note) {
 }
 
 void UpdateOwnership(ReqSvrStore& store, const std::vector<StoreObjId>& annotated) {
+    // Nothing read when there is nothing to update: a read after the change
+    // would hold the answer until later changes are durable too.
+    if (annotated.empty()) return;
     auto flag = AttrId(store, "HasOwnershipNote");
     if (!flag) return;
     for (StoreObjId obj : annotated) {

@@ -308,7 +308,9 @@ int ReqSvrService::CreateObj(const std::string& token, const char* name, int32_t
         }
     auto id = m_store.createObj(name, *cid, f, args);
     if (!id) return Refuse(RET_FAILED, "The object could not be created.");
-    NoteMethods::UpdateOwnership(m_store, NoteMethods::Annotated(m_store, *id));
+    // Only a note changes whose objects are owned (and the new object is not
+    // read again: that read would wait for the changes made since).
+    if (*cid == NoteMethods::kNoteClass) NoteMethods::UpdateOwnership(m_store, NoteMethods::Annotated(m_store, *id));
     newId = ReqSvrXmit::id(*id);
     return RET_OK;
 }
@@ -321,7 +323,8 @@ int ReqSvrService::DeleteObj(const std::string& token, const tagSTRUCT_OBJID& id
     if (!check(token, obj ? ServerRights::deleteRight(obj->cid) : ServerRights::rightFor(ServerOp::DeleteObj), r))
         return r;
     if (sid == ReqSvrStore::kRootId) return Refuse(RET_REFUSED, "The enterprise itself cannot be deleted.");
-    const auto annotated = NoteMethods::Annotated(m_store, sid);
+    const auto annotated =
+        obj && obj->cid == NoteMethods::kNoteClass ? NoteMethods::Annotated(m_store, sid) : std::vector<StoreObjId>();
     if (!m_store.deleteObj(sid)) return Refuse(RET_NOTFOUND, kGone);
     NoteMethods::UpdateOwnership(m_store, annotated);
     return RET_OK;

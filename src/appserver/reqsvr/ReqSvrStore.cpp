@@ -129,6 +129,12 @@ ReqSvrStore::ReqSvrStore(const std::string& path, OpenMode mode)
     // The highest number of a class, which every creation looks up, by an
     // index (files made before it get it here).
     m_db.exec("CREATE INDEX IF NOT EXISTS objects_by_class ON objects(cls_no, obj_no)");
+    // A class's number, which every creation looks up by the class's code.
+    m_db.exec("CREATE INDEX IF NOT EXISTS meta_obj_class_by_cid ON meta_obj_class(cid)");
+    // Each change of a group runs in a savepoint, which keeps the pages it
+    // changes as they were before it: in memory, not in a file made anew for
+    // every group.
+    m_db.exec("PRAGMA temp_store = MEMORY");
     // Readers read committed groups only, beside the group being gathered.
     for (size_t i = 0; i < kReaders; ++i) {
         auto r = std::make_unique<Reader>();
@@ -469,7 +475,7 @@ bool ReqSvrStore::change(ChangeRef c) {
 
 size_t ReqSvrStore::changesWaiting() const {
     std::lock_guard lock(m_groupMutex);
-    return m_waiting.size() + m_gathered;
+    return m_waiting.size() + m_gathered + m_awaiting;
 }
 
 ReqSvrStore::Committed ReqSvrStore::commitGroup(std::vector<PendingChange*>& group) {
@@ -497,20 +503,33 @@ ReqSvrStore::Committed ReqSvrStore::commitGroup(std::vector<PendingChange*>& gro
         kept.clear();
         out.events.clear();
     };
-    // Takes the changes made meanwhile into the group; true once the log is
-    // free for this group's sync (and then taken for it).
+    // Takes the changes made meanwhile into the group; true once the group
+    // is to commit: when the log is free for its sync, or as soon as it has
+    // run what there is while the log is synced for the groups before it, so
+    // that its commit is done when that sync ends and the next sync covers
+    // it (no more than one group waits so for the next sync: it covers the
+    // one gathering too if that commits before it starts).
     auto gather = [&] {
         std::unique_lock lock(m_groupMutex);
-        m_groupCv.wait(lock, [&] { return !m_waiting.empty() || !m_logBusy; });
+        m_groupCv.wait(lock, [&] { return !m_waiting.empty() || !m_logBusy || m_awaiting == 0; });
+        const bool more = !m_waiting.empty();
         group.insert(group.end(), m_waiting.begin(), m_waiting.end());
         m_waiting.clear();
-        if (m_logBusy) {
+        if (m_logBusy && (more || m_awaiting > 0)) {
             m_gathered = group.size();
             return false;
         }
         m_gathered = 0;
-        m_logBusy = out.holdsLog = true;
+        if (m_logBusy) m_awaiting = group.size();
         return true;
+    };
+    // Objects may have been written past the numbers known.
+    if (m_countersStale.exchange(false)) m_nextNo.clear();
+    // When the transaction is lost the numbers are read again from the
+    // store (the numbers of a change not kept are given back as it ends).
+    auto forgetNumbers = [&] {
+        m_nextNo.clear();
+        m_countersDue.clear();
     };
     size_t next = 0;  // the first change not yet run
     try {
@@ -524,6 +543,7 @@ ReqSvrStore::Committed ReqSvrStore::commitGroup(std::vector<PendingChange*>& gro
             PendingChange* p = group[next++];
             size_t mark = out.events.size();
             conn().cached("SAVEPOINT change").run();
+            m_numbersTaken.clear();
             try {
                 p->kept = p->change(out.events);
             } catch (...) {
@@ -539,14 +559,19 @@ ReqSvrStore::Committed ReqSvrStore::commitGroup(std::vector<PendingChange*>& gro
             if (!sqlite3_get_autocommit(conn().handle())) {
                 conn().cached("ROLLBACK TO change").run();
                 conn().cached("RELEASE change").run();
+                for (auto taken = m_numbersTaken.rbegin(); taken != m_numbersTaken.rend(); ++taken)
+                    m_nextNo[taken->first] = taken->second;
                 continue;
             }
             // The database ended the transaction on this failure: the changes
             // before it are gone too. The rest go into a new one.
             failKept(p->error ? p->error
                               : std::make_exception_ptr(StoreError("change lost with the transaction")));
+            forgetNumbers();
             conn().cached("BEGIN IMMEDIATE").run();
         }
+        writeCounters();
+        writeJournal(out.events);
         conn().finishStatements();
         {
             // Readers that see this commit wait for its sync.
@@ -563,6 +588,7 @@ ReqSvrStore::Committed ReqSvrStore::commitGroup(std::vector<PendingChange*>& gro
             } catch (...) {
             }
         }
+        forgetNumbers();
         failKept(std::current_exception());
         for (; next < group.size(); ++next)
             if (!group[next]->error) group[next]->error = std::current_exception();
@@ -571,34 +597,68 @@ ReqSvrStore::Committed ReqSvrStore::commitGroup(std::vector<PendingChange*>& gro
         std::lock_guard groupLock(m_groupMutex);
         m_gathered = 0;
     }
+    // The groups up to this one are synced through its log (none: a failed
+    // group's or a bulk load's).
     // Even a group that kept nothing takes its turn, so that readers and
     // the groups after it wait only for groups that exist.
     std::lock_guard syncLock(m_syncMutex);
     out.seq = ++m_committed;
     m_visible = m_committed;
+    if (out.walFd >= 0) {
+        m_syncDue = out.seq;
+        m_syncFd = out.walFd;
+    }
     return out;
 }
 
-void ReqSvrStore::finishGroup(const std::vector<PendingChange*>& group, const Committed& committed) {
-    std::exception_ptr failed;
-    if (committed.holdsLog && m_syncHook) m_syncHook();
-    if (committed.walFd >= 0 && fdatasync(committed.walFd) != 0)
-        failed = std::make_exception_ptr(StoreError(std::string("changes not made durable: ") + std::strerror(errno)));
-    {
-        std::unique_lock lock(m_syncMutex);
-        m_syncCv.wait(lock, [&] { return m_synced == committed.seq - 1; });
-        m_synced = committed.seq;
-        m_syncCv.notify_all();
-    }
-    // The log is free for the next group as soon as this one is on disk: it
-    // commits and syncs while this one is published.
-    if (committed.holdsLog) {
+std::exception_ptr ReqSvrStore::makeDurable(uint64_t seq) {
+    std::unique_lock lock(m_groupMutex);
+    // The sync under way may cover this group; else the first group to find
+    // the log free syncs it for every group committed until then.
+    const auto covered = [&] {
+        std::lock_guard syncLock(m_syncMutex);
+        return m_synced >= seq;
+    };
+    while (!covered() && m_logBusy) m_logCv.wait(lock);
+    if (!covered()) {
+        m_logBusy = true;
+        m_awaiting = 0;
+        lock.unlock();
+        m_groupCv.notify_one();
+        uint64_t upTo = 0;
+        int fd = -1;
         {
-            std::lock_guard groupLock(m_groupMutex);
-            m_logBusy = false;
+            std::lock_guard syncLock(m_syncMutex);
+            upTo = m_committed;
+            if (m_syncDue > m_synced) fd = m_syncFd;
         }
+        std::exception_ptr failed;
+        if (m_syncHook) m_syncHook();
+        if (fd >= 0 && fdatasync(fd) != 0)
+            failed = std::make_exception_ptr(StoreError(std::string("changes not made durable: ") + std::strerror(errno)));
+        {
+            std::lock_guard syncLock(m_syncMutex);
+            if (failed) m_failedSyncs.push_back({m_synced + 1, upTo, failed});
+            m_synced = upTo;
+        }
+        m_syncCv.notify_all();
+        lock.lock();
+        m_logBusy = false;
+        lock.unlock();
+        m_logCv.notify_all();
         m_groupCv.notify_one();
     }
+    std::lock_guard syncLock(m_syncMutex);
+    std::erase_if(m_failedSyncs, [&](const FailedSync& f) { return f.upTo <= m_published; });
+    for (const FailedSync& f : m_failedSyncs)
+        if (f.from <= seq && seq <= f.upTo) return f.error;
+    return nullptr;
+}
+
+void ReqSvrStore::finishGroup(const std::vector<PendingChange*>& group, const Committed& committed) {
+    // The log is free for the next groups as soon as this one is on disk:
+    // they commit and sync while this one is published.
+    const std::exception_ptr failed = makeDurable(committed.seq);
     if (failed) {
         for (PendingChange* p : group)
             if (p->kept) {
@@ -694,18 +754,59 @@ StoreValue ReqSvrStore::readValue(const SqliteStatement& st, int typeCol, int va
     return v;
 }
 
-void ReqSvrStore::journal(const JournalEntry& e, std::vector<JournalEntry>& out) {
-    auto& st = conn().cached(
-        "INSERT INTO journal(code, obj_no, obj_cls, other_no, other_cls, attr_id, flags, link_type,"
-        " type_code, text, vtype, value) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)");
-    st.bind(1, e.code).bind(2, e.obj.no).bind(3, e.obj.cls).bind(4, e.other.no).bind(5, e.other.cls);
-    st.bind(6, e.attrId).bind(7, e.flags).bind(8, std::string_view(e.linkType));
-    st.bind(9, std::string_view(e.typeCode)).bind(10, std::string_view(e.text)).bind(11, e.value.type);
-    bindValue(st, 12, e.value);
-    st.run();
-    JournalEntry copy = e;
-    copy.eventNo = conn().lastInsertRowId();
-    out.push_back(std::move(copy));
+void ReqSvrStore::journal(const JournalEntry& e, std::vector<JournalEntry>& out) { out.push_back(e); }
+
+namespace {
+// The statements of an INSERT of 1 to `maxRows` rows, by their number of rows.
+std::vector<std::string> insertsOfRows(const std::string& head, const std::string& row, size_t maxRows) {
+    std::vector<std::string> sql(maxRows + 1);
+    for (size_t n = 1; n <= maxRows; ++n) {
+        sql[n] = head + row;
+        for (size_t i = 1; i < n; ++i) sql[n] += "," + row;
+    }
+    return sql;
+}
+
+// Journal entries go in with statements of up to this many rows.
+constexpr size_t kJournalRows = 32;
+constexpr int kJournalColumns = 12;
+
+const std::string& journalInsert(size_t rows) {
+    static const std::vector<std::string> statements =
+        insertsOfRows("INSERT INTO journal(code, obj_no, obj_cls, other_no, other_cls, attr_id, flags, link_type,"
+                      " type_code, text, vtype, value) VALUES",
+                      "(?,?,?,?,?,?,?,?,?,?,?,?)", kJournalRows);
+    return statements[rows];
+}
+
+// The values of a new object go in with statements of up to this many rows.
+constexpr size_t kValueRows = 16;
+
+const std::string& valuesInsert(size_t rows) {
+    static const std::vector<std::string> statements = insertsOfRows(
+        "INSERT OR REPLACE INTO attr_values(obj_no, cls_no, attr_id, vtype, value) VALUES", "(?,?,?,?,?)", kValueRows);
+    return statements[rows];
+}
+}  // namespace
+
+void ReqSvrStore::writeJournal(std::vector<JournalEntry>& entries) {
+    for (size_t first = 0; first < entries.size(); first += kJournalRows) {
+        const size_t rows = std::min(kJournalRows, entries.size() - first);
+        auto& st = conn().cached(journalInsert(rows));
+        for (size_t i = 0; i < rows; ++i) {
+            const JournalEntry& e = entries[first + i];
+            const int at = static_cast<int>(i) * kJournalColumns;
+            st.bind(at + 1, e.code).bind(at + 2, e.obj.no).bind(at + 3, e.obj.cls).bind(at + 4, e.other.no);
+            st.bind(at + 5, e.other.cls).bind(at + 6, e.attrId).bind(at + 7, e.flags);
+            st.bind(at + 8, std::string_view(e.linkType)).bind(at + 9, std::string_view(e.typeCode));
+            st.bind(at + 10, std::string_view(e.text)).bind(at + 11, e.value.type);
+            bindValue(st, at + 12, e.value);
+        }
+        st.run();
+        // The rows of one statement take numbers one after the other.
+        const int64_t last = conn().lastInsertRowId();
+        for (size_t i = 0; i < rows; ++i) entries[first + i].eventNo = last - static_cast<int64_t>(rows - 1 - i);
+    }
 }
 
 bool ReqSvrStore::objExists(StoreObjId id) const {
@@ -715,22 +816,37 @@ bool ReqSvrStore::objExists(StoreObjId id) const {
 }
 
 StoreObjId ReqSvrStore::allocateId(int16_t cls) {
-    int64_t next = 1;
-    {
-        auto& st = conn().cached("SELECT next_no FROM obj_counters WHERE cls_no = ?");
-        st.bind(1, cls);
-        if (st.step()) next = st.int64(0);
+    auto known = m_nextNo.find(cls);
+    if (known == m_nextNo.end()) {
+        int64_t next = 1;
+        {
+            auto& st = conn().cached("SELECT next_no FROM obj_counters WHERE cls_no = ?");
+            st.bind(1, cls);
+            if (st.step()) next = st.int64(0);
+        }
+        {
+            // Numbers already taken (the root, loaded data) are skipped.
+            auto& st = conn().cached("SELECT coalesce(max(obj_no), 0) + 1 FROM objects WHERE cls_no = ?");
+            st.bind(1, cls);
+            if (st.step() && st.int64(0) > next) next = st.int64(0);
+        }
+        known = m_nextNo.emplace(cls, next).first;
     }
-    {
-        // Numbers already taken (the root, loaded data) are skipped.
-        auto& st = conn().cached("SELECT coalesce(max(obj_no), 0) + 1 FROM objects WHERE cls_no = ?");
-        st.bind(1, cls);
-        if (st.step() && st.int64(0) > next) next = st.int64(0);
-    }
+    const int64_t next = known->second;
     if (next > INT32_MAX) throw StoreError("object numbers of class " + std::to_string(cls) + " exhausted");
-    auto& up = conn().cached("INSERT OR REPLACE INTO obj_counters(cls_no, next_no) VALUES(?, ?)");
-    up.bind(1, cls).bind(2, next + 1).run();
+    m_numbersTaken.emplace_back(cls, next);
+    known->second = next + 1;
+    m_countersDue.insert(cls);
     return {static_cast<int32_t>(next), cls};
+}
+
+void ReqSvrStore::writeCounters() {
+    auto& up = conn().cached("INSERT OR REPLACE INTO obj_counters(cls_no, next_no) VALUES(?, ?)");
+    for (int16_t cls : m_countersDue) {
+        up.reset();
+        up.bind(1, cls).bind(2, m_nextNo.at(cls)).run();
+    }
+    m_countersDue.clear();
 }
 
 void ReqSvrStore::insertLink(const StoreLink& l) {
@@ -814,12 +930,18 @@ std::optional<StoreObjId> ReqSvrStore::doCreateObj(const std::string& name, cons
     StoreObjId id = allocateId(*cls);
     auto& ins = conn().cached("INSERT INTO objects(obj_no, cls_no, cid, name) VALUES(?,?,?,?)");
     ins.bind(1, id.no).bind(2, id.cls).bind(3, std::string_view(cid)).bind(4, std::string_view(name)).run();
-    auto& setAttr = conn().cached("INSERT OR REPLACE INTO attr_values(obj_no, cls_no, attr_id, vtype, value) VALUES(?,?,?,?,?)");
-    for (const auto& f : fields) {
-        setAttr.reset();
-        setAttr.bind(1, id.no).bind(2, id.cls).bind(3, f.attrId).bind(4, f.value.type);
-        bindValue(setAttr, 5, f.value);
-        setAttr.run();
+    // The values go in several rows a statement (a later value of the same
+    // attribute replaces an earlier one, as one statement each would).
+    for (size_t first = 0; first < fields.size(); first += kValueRows) {
+        const size_t rows = std::min(kValueRows, fields.size() - first);
+        auto& setAttrs = conn().cached(valuesInsert(rows));
+        for (size_t i = 0; i < rows; ++i) {
+            const StoreField& f = fields[first + i];
+            const int at = static_cast<int>(i) * 5;
+            setAttrs.bind(at + 1, id.no).bind(at + 2, id.cls).bind(at + 3, f.attrId).bind(at + 4, f.value.type);
+            bindValue(setAttrs, at + 5, f.value);
+        }
+        setAttrs.run();
     }
     // The creation event names the parent (first parent link to the new object).
     JournalEntry created;

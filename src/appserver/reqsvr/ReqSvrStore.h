@@ -24,10 +24,12 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "SqliteDb.h"
@@ -224,7 +226,12 @@ public:
     int64_t lastEventNo() const;
     std::vector<JournalEntry> journalSince(int64_t eventNo, size_t maxEntries) const;
 
-    SqliteDb& db() { return m_db; }
+    // The connection itself, for loading and for what the store has no call
+    // for. The numbers of new objects are read again after its use.
+    SqliteDb& db() {
+        m_countersStale = true;
+        return m_db;
+    }
 
 private:
     using Events = std::vector<JournalEntry>;
@@ -255,7 +262,6 @@ private:
         uint64_t seq = 0;
         Events events;
         int walFd = -1;
-        bool holdsLog = false;  // the log is this group's until it is synced
     };
     // Runs the group in one transaction and commits it, with the connection
     // locked; the changes that failed carry their errors.
@@ -264,6 +270,10 @@ private:
     // Outside the connection lock: syncs the group's log, then publishes its
     // entries after those of every group committed before it.
     void finishGroup(const std::vector<PendingChange*>& group, const Committed& committed);
+    // Waits until the group `seq` is durable, syncing the log for it and the
+    // groups committed before the sync starts when no sync under way covers
+    // it; answers why it could not be made durable, if so.
+    std::exception_ptr makeDurable(uint64_t seq);
     // The write-ahead log's descriptor to sync, -1 when not in WAL mode.
     int logForSync();
     // Forces the write-ahead log to disk.
@@ -307,9 +317,17 @@ private:
     // The meta tables under their own names and column names, as views, so
     // that tools that read a meta database (schemagen) can read this store.
     void createMetaViews();
+    // Adds the entry to the change's group: the group's entries go into the
+    // journal together as it commits, and take their numbers then.
     void journal(const JournalEntry& e, std::vector<JournalEntry>& out);
+    void writeJournal(std::vector<JournalEntry>& entries);
     void publish(const std::vector<JournalEntry>& entries);
+    // The next number of the class, counted in memory from the stored
+    // counter (and the numbers in use) on; the counters a group moved on are
+    // written in its transaction (writeCounters), so that no number given
+    // out is ever given again, even after a restart.
     StoreObjId allocateId(int16_t cls);
+    void writeCounters();
     void insertLink(const StoreLink& l);
     bool objExists(StoreObjId id) const;
     void doSetObjAttr(StoreObjId id, const StoreField& field, Events& events);
@@ -353,6 +371,13 @@ private:
     void checkpointLoop();
     std::atomic<bool> m_groupOpen{false};  // a group's transaction is open on m_db
     int m_bulkLoads = 0;  // under m_mutex
+    // Under m_mutex: the next number of each class known, the classes whose
+    // counters the open group moves on, the numbers the running change took
+    // (with its class), given back when it is not kept.
+    std::unordered_map<int16_t, int64_t> m_nextNo;
+    std::set<int16_t> m_countersDue;
+    std::vector<std::pair<int16_t, int64_t>> m_numbersTaken;
+    std::atomic<bool> m_countersStale{false};  // written through db() since they were read
     int m_walFd = -1;     // under m_mutex
 
     std::function<void()> m_syncHook;
@@ -368,13 +393,24 @@ private:
     uint64_t m_visible = 0;  // groups whose commits readers may have seen (one ahead while one commits)
     uint64_t m_synced = 0;
     uint64_t m_published = 0;
+    uint64_t m_syncDue = 0;  // the last group committed through the log (which needs a sync)
+    int m_syncFd = -1;       // that log
+    // Syncs that failed, with the groups they were to make durable, until
+    // those are published.
+    struct FailedSync {
+        uint64_t from = 0, upTo = 0;
+        std::exception_ptr error;
+    };
+    std::vector<FailedSync> m_failedSyncs;
 
     // Changes waiting for a group, and whether one is being committed (by
     // the thread of one of its changes).
     mutable std::mutex m_groupMutex;
     std::condition_variable m_groupCv;  // a change waits, or the log is free
+    std::condition_variable m_logCv;    // the log is free
     std::vector<PendingChange*> m_waiting;
     bool m_committing = false;
-    bool m_logBusy = false;  // a group is synced and published
-    size_t m_gathered = 0;   // changes run in the next group, which waits for the log
+    bool m_logBusy = false;  // the log is synced
+    size_t m_gathered = 0;   // changes run in the group gathering, which waits to commit
+    size_t m_awaiting = 0;   // changes of the group committed meanwhile, which waits for the next sync
 };

@@ -1,5 +1,7 @@
 #include "SqliteDb.h"
 
+#include <mutex>
+
 namespace {
 [[noreturn]] void fail(sqlite3* db, const std::string& what, int rc) {
     throw SqliteError(what + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)), rc);
@@ -67,6 +69,12 @@ std::string SqliteStatement::text(int c) const {
 }
 
 SqliteDb::SqliteDb(const std::string& path, bool create, bool serialized) {
+    // SQLite counts the memory it holds under one lock for all connections,
+    // which every allocation takes: with many connections busy at once they
+    // wait for each other there. Nothing here reads those counts. Possible
+    // only before SQLite starts (else refused, and the counts stay).
+    static std::once_flag uncounted;
+    std::call_once(uncounted, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     int flags = SQLITE_OPEN_READWRITE | (serialized ? SQLITE_OPEN_FULLMUTEX : SQLITE_OPEN_NOMUTEX) |
                 (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr);

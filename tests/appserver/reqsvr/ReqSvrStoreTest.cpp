@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -88,7 +90,103 @@ TEST(ReqSvrStoreOpen, RefusesWhatItCannotUse) {
     EXPECT_THROW(ReqSvrStore(dir.file("junk.db"), ReqSvrStore::OpenMode::Existing), SqliteError);
 }
 
+// An object's number stays its own once the object was made, whatever
+// happens to the object or to the server: a number given out again would
+// name two objects in consoles and journals that knew the first.
+TEST(ReqSvrStoreOpen, NumbersGivenOutAreNotGivenAgainAfterARestartOrACrash) {
+    TempDir dir;
+    const std::string path = dir.file("model.db");
+    SampleModelDb::copyTo(path);
+    const auto make = [](ReqSvrStore& s, const char* name) {
+        return s.createObj(name, "WNTH", {},
+                           {StoreLinkArg{"CONT", ReqSvrStore::kRootId, StoreLinkArg::NewIsDestination, LinkContainment}});
+    };
+    // The newest object of its class, deleted before the server stops.
+    int32_t newest = 0;
+    {
+        ReqSvrStore s(path, ReqSvrStore::OpenMode::Existing);
+        const auto made = make(s, "a");
+        ASSERT_TRUE(made.has_value());
+        newest = made->no;
+        ASSERT_TRUE(s.deleteObj(*made));
+    }
+    {
+        ReqSvrStore s(path, ReqSvrStore::OpenMode::Existing);
+        const auto made = make(s, "b");
+        ASSERT_TRUE(made.has_value());
+        EXPECT_GT(made->no, newest);
+        newest = made->no;
+    }
+    // A server that makes and deletes an object, then dies while its next
+    // change is committed but not yet on disk (nor answered).
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        int32_t given = -1;
+        try {
+            ReqSvrStore s(path, ReqSvrStore::OpenMode::Existing);
+            const auto made = make(s, "c");
+            if (made && s.deleteObj(*made)) given = made->no;
+            if (write(fds[1], &given, sizeof given) != sizeof given) _exit(2);
+            s.setSyncHook([] { _exit(0); });
+            make(s, "d");
+        } catch (...) {
+        }
+        _exit(1);
+    }
+    close(fds[1]);
+    int32_t given = -1;
+    EXPECT_EQ(read(fds[0], &given, sizeof given), static_cast<ssize_t>(sizeof given));
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_GT(given, newest);
+    ReqSvrStore s(path, ReqSvrStore::OpenMode::Existing);
+    const auto after = make(s, "e");
+    ASSERT_TRUE(after.has_value());
+    EXPECT_GT(after->no, given);
+}
+
 using ReqSvrStoreObjects = StoreFixture;
+
+// A change with more journal entries than go into the journal at once: they
+// are journaled in order, numbered one after the other, and published under
+// the numbers the journal gives them.
+TEST_F(ReqSvrStoreObjects, AChangeOfManyEntriesIsJournaledAndPublishedUnderTheSameNumbers) {
+    std::vector<StoreObjId> others;
+    std::vector<StoreLinkArg> links{{"CONT", ReqSvrStore::kRootId, StoreLinkArg::NewIsDestination, LinkContainment}};
+    for (int i = 0; i < 70; ++i) {
+        others.push_back(makeObj("other " + std::to_string(i)));
+        links.push_back({"REF", others.back(), StoreLinkArg::NewIsSource, 0});
+    }
+    std::vector<JournalEntry> seen;
+    store->setChangeListener([&](const JournalEntry& e) { seen.push_back(e); });
+    const int64_t before = store->lastEventNo();
+    const auto id = store->createObj("many", "WNTH", {}, links);
+    ASSERT_TRUE(id.has_value());
+    const auto journal = store->journalSince(before, 1000);
+    ASSERT_EQ(journal.size(), 71u);
+    ASSERT_EQ(seen.size(), journal.size());
+    for (size_t i = 0; i < journal.size(); ++i) {
+        EXPECT_EQ(journal[i].eventNo, before + 1 + static_cast<int64_t>(i));
+        EXPECT_EQ(seen[i].eventNo, journal[i].eventNo);
+        EXPECT_EQ(seen[i].code, journal[i].code);
+        EXPECT_EQ(seen[i].other, journal[i].other);
+    }
+    EXPECT_EQ(journal[0].code, JournalEntry::Created);
+    for (size_t i = 1; i < journal.size(); ++i) {
+        EXPECT_EQ(journal[i].code, JournalEntry::LinkCreated);
+        EXPECT_EQ(journal[i].obj, *id);
+        EXPECT_EQ(journal[i].other, others[i - 1]);
+    }
+    EXPECT_EQ(store->lastEventNo(), before + 71);
+    store->setChangeListener(nullptr);
+}
 
 TEST_F(ReqSvrStoreObjects, CreateRenameDeleteAreJournaledAndPublishedInOrder) {
     std::vector<JournalEntry> seen;
@@ -441,6 +539,24 @@ TEST_F(ReqSvrStoreObjects, LinksAndDeleteCleanup) {
     ASSERT_TRUE(store->deleteObj(b));
     EXPECT_TRUE(store->findLinks("", std::nullopt, b).empty());
     EXPECT_TRUE(store->findLinks("ASSC", a, std::nullopt).empty());
+}
+
+// A new object's values, more than go in at once, and one attribute given
+// twice: the later value is the one kept.
+TEST_F(ReqSvrStoreObjects, ANewObjectKeepsEveryValueItWasMadeWith) {
+    std::vector<StoreField> fields;
+    for (int32_t i = 0; i < 40; ++i) fields.push_back({200 + i, StoreValue::ofLong(1000 + i)});
+    fields.push_back({203, StoreValue::ofText("again")});
+    const auto id = store->createObj("valued", "WNTH", fields,
+                                     {StoreLinkArg{"CONT", ReqSvrStore::kRootId, StoreLinkArg::NewIsDestination, LinkContainment}});
+    ASSERT_TRUE(id.has_value());
+    const auto back = store->objAttrs(*id);
+    ASSERT_EQ(back.size(), 40u);
+    for (int32_t i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(back[static_cast<size_t>(i)].attrId, 200 + i);
+        EXPECT_EQ(back[static_cast<size_t>(i)].value, i == 3 ? StoreValue::ofText("again") : StoreValue::ofLong(1000 + i));
+    }
 }
 
 TEST_F(ReqSvrStoreObjects, AttributeValuesKeepTheirTypes) {
