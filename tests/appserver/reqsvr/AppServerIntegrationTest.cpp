@@ -393,13 +393,18 @@ TEST_F(AppServer, ManyChildListsInOneExchangeAndAServerWithoutThatCall) {
 
     // On two lanes from a server that fails every exchange after the first
     // two: the lists of those two come, none after them, and nothing is
-    // asked after the exchanges under way when one failed.
+    // asked after the exchanges under way when one failed. The first is
+    // answered only once the second has come: the second lane's connection
+    // is still being made when the first is answered, and the third could
+    // otherwise come before it.
     ReqSvrClient laneClient(nullptr, nullptr, "ncalrpc", 0, 2000, 1);
     std::atomic<int> laneExchanges{0};
     serve("lanes",
-          [&laneExchanges, inner = ReqSvrInterface::make(other).operations[ReqSvrClient::OpGetChildLists]](
+          [&laneExchanges, &until, inner = ReqSvrInterface::make(other).operations[ReqSvrClient::OpGetChildLists]](
               NdrReader& r, NdrWriter& out, RpcCallContext& c) {
-              if (++laneExchanges > 2) throw RpcFault(RpcStatus::FaultUnspecified);
+              const int n = ++laneExchanges;
+              if (n == 1) until([&] { return laneExchanges >= 2; });
+              if (n > 2) throw RpcFault(RpcStatus::FaultUnspecified);
               inner(r, out, c);
           },
           laneClient);
