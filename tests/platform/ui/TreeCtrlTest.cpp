@@ -186,7 +186,9 @@ TEST(TreeCtrlTest, NotificationsCarryTheControlsWindowAndItsIdAsTheyAreWhenSent)
     };
     for (const Case c : {Case{false, 0}, Case{true, 0}, Case{true, 77}, Case{true, 78}, Case{false, 78}}) {
         SCOPED_TRACE(std::to_string(c.attached) + " " + std::to_string(c.id));
-        if (c.attached && !own.GetSafeHwnd()) ASSERT_TRUE(own.Attach(h.tree, false));
+        if (c.attached && !own.GetSafeHwnd()) {
+            ASSERT_TRUE(own.Attach(h.tree, false));
+        }
         if (!c.attached && own.GetSafeHwnd()) own.Detach();
         if (c.id) CWnd::SetControlId(h.tree, c.id);
         EXPECT_EQ(CWnd::FromWidget(h.tree), c.attached ? &own : nullptr);
