@@ -99,6 +99,14 @@ protected:
     // The lock that guards the container's fields while packed values are
     // made: an application's, or null for the container's own.
     virtual std::recursive_mutex* fieldsMutex() const { return nullptr; }
+    // The lookup callbacks of the container, and the callbacks of its fields
+    // (a write sent to the server), take the fields' lock: it is taken
+    // before the callback list's own.
+    std::recursive_mutex* callbackOuterMutex(const QELString& name) const override
+    {
+        return name == lookupCallback ? fieldsMutex() : nullptr;
+    }
+    friend class QELVField;
 
     QELVFieldDictionary m_attributes;
 

@@ -1,8 +1,20 @@
 #include "QELVField.h"
 
+#include "QELAttributeContainer.h"
+
+namespace {
+// A field of a container whose fields an application's lock guards is
+// assigned under that lock, its update callbacks too.
+std::unique_lock<std::recursive_mutex> LockFields(std::recursive_mutex* m)
+{
+    return m ? std::unique_lock<std::recursive_mutex>(*m) : std::unique_lock<std::recursive_mutex>();
+}
+} // namespace
+
 QELVField& QELVField::operator=(const QELVField& other)
 {
     if (this != &other) {
+        const auto lock = LockFields(callbackOuterMutex(updateCallback));
         QELVariant::operator=(other);
         m_id = other.m_id;
         setName(other.name());
@@ -14,6 +26,7 @@ QELVField& QELVField::operator=(const QELVField& other)
 QELVField& QELVField::operator=(const QELVariant& value)
 {
     if (static_cast<const QELVariant*>(this) != &value) {
+        const auto lock = LockFields(callbackOuterMutex(updateCallback));
         QELVariant::operator=(value);
         valueChanged();
     }
@@ -43,6 +56,12 @@ const QELVariant& QELVField::value() const
 }
 
 void QELVField::valueChanged() { callCallbacks(updateCallback, this); }
+
+std::recursive_mutex* QELVField::callbackOuterMutex(const QELString&) const
+{
+    const auto* c = dynamic_cast<const QELAttributeContainer*>(getContainer());
+    return c ? c->fieldsMutex() : nullptr;
+}
 
 bool QELVField::fromXmitToTarget(int32_t attrID, const tagQELVARIANT* value)
 {

@@ -12,7 +12,9 @@
 // its value was assigned, with the field as data; those under
 // QELVariant::preCastCallback run when value() is about to be read. The
 // field's container (QELObject::getContainer) is the attribute container
-// that owns it.
+// that owns it. Where the container's fields are guarded by a wider lock
+// (QELAttributeContainer::fieldsMutex: an application's), a field is
+// assigned, and its callbacks run, under that lock.
 class QELVField : public QELVariant, public QELCallbackObj {
 public:
     QELVField() = default;
@@ -53,6 +55,8 @@ protected:
     // Called after the value changed through assignment: fires the update
     // callbacks.
     virtual void valueChanged();
+    // The container's fields lock (see QELAttributeContainer).
+    std::recursive_mutex* callbackOuterMutex(const QELString& name) const override;
 
 private:
     uint32_t m_id = 0;

@@ -288,7 +288,30 @@ bool QELCallbackObj::shareCallbacksOf(const QELCallbackObj& other)
     return true;
 }
 
+bool QELCallbackObj::willCall(const QELString& name) const
+{
+    std::lock_guard<QELRecursiveLock> lock(m_mutex);
+    if (!enabled() || !list())
+        return false;
+    const List* l = list();
+    return std::any_of(const_cast<List*>(l)->begin(), const_cast<List*>(l)->end(),
+                       [&](const Named& n) { return *n.name == name; });
+}
+
 int QELCallbackObj::callCallbacks(const QELString& name, void* data)
+{
+    // The wider lock is taken only when there is something to call: most
+    // calls (a field's value read) find no callback of the name.
+    std::recursive_mutex* outer = callbackOuterMutex(name);
+    if (!outer)
+        return callHeld(name, data);
+    if (!willCall(name))
+        return 0;
+    std::lock_guard<std::recursive_mutex> wide(*outer);
+    return callHeld(name, data);
+}
+
+int QELCallbackObj::callHeld(const QELString& name, void* data)
 {
     std::lock_guard<QELRecursiveLock> lock(m_mutex);
     if (!enabled() || !list())

@@ -13,6 +13,10 @@
 // run, so a callback may add or remove callbacks (a callback removed during
 // a call is not called afterwards), and once removeCallback has returned on
 // another thread the callback is not running and will not run.
+// A class whose callbacks take a wider lock (an application's) names it in
+// callbackOuterMutex: callCallbacks takes it before the list's own lock,
+// so the order is always the wider lock first, also for a thread that holds
+// it and adds or removes callbacks.
 #include <cstdint>
 #include <initializer_list>
 #include <mutex>
@@ -81,6 +85,11 @@ public:
     virtual void disableCallbacks();
     virtual int callbacksEnabled() const;
 
+protected:
+    // The lock the callbacks of the name take, when they take one wider
+    // than the list's; null for none.
+    virtual std::recursive_mutex* callbackOuterMutex(const QELString& /*name*/) const { return nullptr; }
+
 private:
     struct Entry {
         // Null for a plain function.
@@ -110,6 +119,9 @@ private:
     // the same registrations.
     struct List;
     int add(const QELString& name, const Entry& e);
+    // Whether a callback of the name would be called now.
+    bool willCall(const QELString& name) const;
+    int callHeld(const QELString& name, void* data);
     int remove(const QELString& name, const Entry& e);
     // Replaces the list (null: empty).
     void setList(List* list);

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <future>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
+#include "QELAttributeContainer.h"
 #include "QELVariant.h"
 #include "QELVField.h"
 #include "QELVFieldV.h"
@@ -411,4 +416,53 @@ TEST_F(QELVariantTest, UtilityDatesAndTimesConvertBothWays)
     EXPECT_EQ(s.asQELSystemTime().milliseconds(), 125);
     EXPECT_EQ(s.asString(), QELSystemTime(2026, 12, 14, 13, 45, 30).asString());
     EXPECT_TRUE(QELVariant{QELSystemTime()}.isNull());
+}
+
+namespace {
+// A container whose fields are guarded by an application's lock, as a
+// client object's are; its fields' writes are sent on by a callback that
+// takes that lock.
+class AppLockedContainer : public QELAttributeContainer {
+public:
+    std::recursive_mutex* fieldsMutex() const override { return &m_app; }
+    mutable std::recursive_mutex m_app;
+};
+
+std::recursive_mutex* g_appLock = nullptr;
+void SendsTheWrite(unsigned long, void*, QELCallbackObj*) { std::lock_guard<std::recursive_mutex> lock(*g_appLock); }
+} // namespace
+
+TEST(QELVFieldLocks, AWriteAndANoticeOnTheSameFieldDoNotWaitOnEachOther)
+{
+    // The operator's thread writes the field while a notice, holding the
+    // application's lock, puts the server's value in without the write
+    // callback (taking it off and back). Each order of the two locks must be
+    // the same on both threads.
+    AppLockedContainer c;
+    auto* field = new QELVField(7, QELVariant(int32_t(0)));
+    c.insertAttribute(field);
+    g_appLock = &c.m_app;
+    field->addCallback(QELVariant::updateCallback, &SendsTheWrite, 0);
+    constexpr int kRounds = 20000;
+    auto both = std::async(std::launch::async, [&] {
+        std::thread writer([&] {
+            for (int i = 0; i < kRounds; ++i)
+                *field = QELVariant(int32_t(i));
+        });
+        std::thread notice([&] {
+            for (int i = 0; i < kRounds; ++i) {
+                std::lock_guard<std::recursive_mutex> lock(c.m_app);
+                field->removeCallback(QELVariant::updateCallback, &SendsTheWrite, 0);
+                *field = QELVariant(int32_t(-i));
+                field->addCallback(QELVariant::updateCallback, &SendsTheWrite, 0);
+            }
+        });
+        writer.join();
+        notice.join();
+    });
+    if (both.wait_for(std::chrono::seconds(120)) != std::future_status::ready) {
+        // The threads cannot be got back: report and end the run.
+        std::fprintf(stderr, "a field's write and a notice wait on each other\n");
+        std::_Exit(1);
+    }
 }
