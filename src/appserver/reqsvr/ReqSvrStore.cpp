@@ -173,8 +173,13 @@ ReqSvrStore::~ReqSvrStore() {
 int ReqSvrStore::walHook(void* store, sqlite3* db, const char* name, int frames) {
     auto* self = static_cast<ReqSvrStore*>(store);
     if (frames >= kRestartFrames) {
-        // After the thread's copy, if one runs: two copies at once fail.
-        std::lock_guard copying(self->m_checkpointRunning);
+        // Not while the thread copies (two copies at once fail): the commit
+        // does not wait for it, unless the log has grown far past the point.
+        std::unique_lock copying(self->m_checkpointRunning, std::try_to_lock);
+        if (!copying.owns_lock()) {
+            if (frames < kLongestLog) return SQLITE_OK;
+            copying.lock();
+        }
         sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         return SQLITE_OK;
     }

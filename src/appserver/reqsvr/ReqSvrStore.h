@@ -354,13 +354,17 @@ private:
     // own with a connection of its own, once it has grown by
     // kCheckpointFrames, so that no commit waits for that copy and its sync.
     // Writers that never pause keep the log from being written from its
-    // start again: at kRestartFrames the commit copies the rest itself (little,
-    // as the thread copied the most), and the log starts anew. Until it does,
-    // every commit copies: under a storm of changes with readers never idle
-    // the log is rarely free to start anew, so that point is kept well above
-    // the thread's.
+    // start again: at kRestartFrames the commit copies the rest itself (what
+    // the thread has not copied yet), and the log starts anew. Until it does,
+    // every commit copies, unless the thread is copying: under a storm of
+    // changes with readers never idle the log is rarely free to start anew,
+    // so that point is kept well above the thread's, and each time costs the
+    // commits a few milliseconds (at 4,000 pages 7–9% of the
+    // writer's time). Past kLongestLog a commit waits for the thread's copy
+    // to copy its own.
     static constexpr int kCheckpointFrames = 500;
-    static constexpr int kRestartFrames = 4000;
+    static constexpr int kRestartFrames = 16000;
+    static constexpr int kLongestLog = 2 * kRestartFrames;
     std::unique_ptr<SqliteDb> m_checkpointDb;
     std::thread m_checkpointer;
     std::mutex m_checkpointMutex;

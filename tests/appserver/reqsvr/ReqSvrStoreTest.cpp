@@ -44,21 +44,21 @@ TEST(ReqSvrStoreOpen, TheWriteAheadLogIsCheckpointedAfterReadsThatStopPartWay) {
     ASSERT_FALSE(s.findDescendents(std::nullopt, {}, "").empty());
     ASSERT_TRUE(s.findObj(id).has_value());
     ASSERT_TRUE(s.findObjByName("WNTH", "renamed").has_value());
-    // Several thousand log pages of changes, each committed on its own.
+    // Tens of thousands of log pages of changes, each committed on its own.
     ReqSvrStore::BulkLoad unsynced(s);
     uintmax_t largest = 0;
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < 12000; ++i) {
         ASSERT_TRUE(s.renameObj(id, "renamed-" + std::to_string(i) + std::string(200, 'x')));
         if (i % 100 == 0) {
             ASSERT_TRUE(s.findObj(id).has_value());
         }
         largest = std::max(largest, std::filesystem::file_size(path + "-wal"));
     }
-    // The log is copied and written from its start again once it holds a
-    // few thousand pages (about 16 MB); never started anew, it would grow
-    // with every change.
-    EXPECT_LT(largest, uintmax_t(24) << 20);
-    EXPECT_EQ(s.findObj(id)->name, "renamed-4999" + std::string(200, 'x'));
+    // The log is copied and written from its start again once it holds
+    // sixteen thousand pages (64 MB); never started anew, it would grow with
+    // every change (to about 200 MB here).
+    EXPECT_LT(largest, uintmax_t(80) << 20);
+    EXPECT_EQ(s.findObj(id)->name, "renamed-11999" + std::string(200, 'x'));
 }
 
 TEST(ReqSvrStoreOpen, RefusesWhatItCannotUse) {
