@@ -312,6 +312,9 @@ private:
     LRESULT OnMaintenanceCallback(std::unique_ptr<LobMaintenanceNotice> notice);
     LRESULT OnLinkCallback(std::unique_ptr<LobLinkNotice> notice);
     LRESULT ApplyLinkNotice(const LobLinkNotice& n);
+    // A new child link of a physical object the view watches, which a notice
+    // applies by putting the child in (InsertCreated) and nothing else.
+    bool IsNewChildLink(const LobLinkNotice& n);
     // While it lives, the link notices of the child lists the view loads
     // itself on this thread are kept instead of posted; they are applied
     // when it ends, once the items they came for are in (`filled`: the item

@@ -545,9 +545,23 @@ LRESULT CVeltrixView::OnLinkCallback(std::unique_ptr<LobLinkNotice> notice)
     return ApplyLinkNotice(*notice);
 }
 
+bool CVeltrixView::IsNewChildLink(const LobLinkNotice& n)
+{
+    if (n.op != LINK_CREATE || !(n.flags & 2) || n.src != n.watched) return false;
+    // Of an object shown itself: not an entry's (its child links are its
+    // physical watch's), and not what an entry stands for.
+    if (auto w = OwnWatch(n); w != m_objectWatches.end() && (n.linkType == "LOBL" || w->second.physical != n.watched))
+        return false;
+    return PhysicalWatchOf(n) != m_physicalWatches.end();
+}
+
 LRESULT CVeltrixView::ApplyLinkNotice(const LobLinkNotice& n)
 {
     try {
+        if (IsNewChildLink(n)) {
+            InsertCreated(n.src, n.dst, false);
+            return 1;
+        }
         if (auto w = OwnWatch(n); w != m_objectWatches.end()) {
             const bool entry = w->second.physical != n.watched;
             // What an entry stands for changed: its label and picture.
@@ -561,6 +575,8 @@ LRESULT CVeltrixView::ApplyLinkNotice(const LobLinkNotice& n)
         }
         if (PhysicalWatchOf(n) == m_physicalWatches.end() || !(n.flags & 2) || n.src != n.watched) return 0;
         if (n.op == LINK_CREATE) {
+            // A shown physical object's child link named as an entry's (its
+            // label changed above): the child comes in as well.
             InsertCreated(n.src, n.dst, false);
         } else if (n.op == LINK_DELETE) {
             // The destination's items below items that list the source's children.
@@ -614,13 +630,9 @@ void CVeltrixView::ApplyOwnLoadLinks(const std::vector<LobLinkNotice>& links, HT
     for (const LobLinkNotice& n : links) {
         if (m_closing) return;
         ++m_noticesApplied;
-        // A new child link of a physical object the view watches, as a
-        // posted notice would apply it (InsertCreated); any other as posted.
-        const auto own = OwnWatch(n);
-        const bool childLink = n.op == LINK_CREATE && (n.flags & 2) && n.src == n.watched && n.linkType != "LOBL" &&
-                               (own == m_objectWatches.end() || own->second.physical == n.watched) &&
-                               PhysicalWatchOf(n) != m_physicalWatches.end();
-        if (!childLink) {
+        // A new child link as a posted notice applies it (InsertCreated),
+        // the items looked at once a parent; any other as posted.
+        if (!IsNewChildLink(n)) {
             ApplyLinkNotice(n);
             continue;
         }
