@@ -100,6 +100,7 @@ SqliteDb::SqliteDb(const std::string& path, bool create, bool serialized) {
 
 SqliteDb::~SqliteDb() {
     m_used.clear();
+    m_literals.clear();
     m_cache.clear();
     sqlite3_close_v2(m_db);
 }
@@ -108,11 +109,25 @@ SqliteStatement& SqliteDb::cached(const std::string& sql) const {
     auto& st = m_cache[sql];
     if (!st) st = std::make_unique<SqliteStatement>(m_db, sql);
     else st->reset();
-    if (!st->m_used) {
-        st->m_used = true;
-        m_used.push_back(st.get());
+    return used(*st);
+}
+
+SqliteStatement& SqliteDb::cachedLiteral(const char* sql, size_t length) const {
+    if (auto known = m_literals.find(sql); known != m_literals.end()) {
+        known->second->reset();
+        return used(*known->second);
     }
-    return *st;
+    SqliteStatement& st = cached(std::string(sql, length));
+    m_literals.emplace(sql, &st);
+    return st;
+}
+
+SqliteStatement& SqliteDb::used(SqliteStatement& st) const {
+    if (!st.m_used) {
+        st.m_used = true;
+        m_used.push_back(&st);
+    }
+    return st;
 }
 
 void SqliteDb::exec(std::string_view sql) {

@@ -74,6 +74,13 @@ public:
     // A statement prepared once and kept, reset for a new use. Callers must
     // serialise its uses and finish one before the next use of the same text.
     SqliteStatement& cached(const std::string& sql) const;
+    // The same for a statement written out in the program: found by the
+    // address of its text, which is neither copied nor hashed.
+    template <size_t N>
+    SqliteStatement& cached(const char (&sql)[N]) const
+    {
+        return cachedLiteral(sql, N - 1);
+    }
     int64_t lastInsertRowId() const;
     int changes() const;
     // Resets the kept statements used since the last call that were left
@@ -94,7 +101,12 @@ public:
     };
 
 private:
+    SqliteStatement& cachedLiteral(const char* sql, size_t length) const;
+    // Lists a kept statement among those used since finishStatements.
+    SqliteStatement& used(SqliteStatement& st) const;
+
     sqlite3* m_db = nullptr;
     mutable std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> m_cache;
+    mutable std::unordered_map<const char*, SqliteStatement*> m_literals;  // into m_cache
     mutable std::vector<SqliteStatement*> m_used;  // kept statements used since finishStatements
 };
