@@ -1047,12 +1047,11 @@ bool ReqSvrStore::deleteObj(StoreObjId id) {
     return change([&](Events& events) {
         auto obj = findObj(id);
         if (!obj) return false;
-        for (const char* sql : {"DELETE FROM attr_values WHERE obj_no = ?1 AND cls_no = ?2",
-                                "DELETE FROM links WHERE (src_no = ?1 AND src_cls = ?2) OR (dst_no = ?1 AND dst_cls = ?2)",
-                                "DELETE FROM objects WHERE obj_no = ?1 AND cls_no = ?2"}) {
-            auto& st = conn().cached(sql);
-            st.bind(1, id.no).bind(2, id.cls).run();
-        }
+        for (SqliteStatement* st :
+             {&conn().cached("DELETE FROM attr_values WHERE obj_no = ?1 AND cls_no = ?2"),
+              &conn().cached("DELETE FROM links WHERE (src_no = ?1 AND src_cls = ?2) OR (dst_no = ?1 AND dst_cls = ?2)"),
+              &conn().cached("DELETE FROM objects WHERE obj_no = ?1 AND cls_no = ?2")})
+            st->bind(1, id.no).bind(2, id.cls).run();
         JournalEntry e;
         e.code = JournalEntry::Deleted;
         e.obj = id;
