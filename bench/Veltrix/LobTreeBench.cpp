@@ -91,7 +91,7 @@ constexpr unsigned kItems = 50000;
 constexpr double kRate = 10000;
 constexpr auto kStorm = std::chrono::seconds(10);
 // The change driver's sessions: each waits for its change to be durable.
-constexpr unsigned kDriverChangers = 128;
+constexpr unsigned kDriverChangers = 192;
 constexpr int kOtherConsoles = 9;
 const ObjID kEnterprise(1, 13);  // BUSC-1
 

@@ -45,7 +45,7 @@ public:
         unsigned changers = 1;          // sessions making changes at once
     };
     static constexpr double kMaxRate = 10000;
-    static constexpr unsigned kMaxChangers = 128;
+    static constexpr unsigned kMaxChangers = 192;
     // A run ends after this many changes in a row that the server did not
     // accept (a server that went away).
     static constexpr uint64_t kMaxFailuresInARow = 10;
