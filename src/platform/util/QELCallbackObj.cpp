@@ -293,9 +293,8 @@ bool QELCallbackObj::willCall(const QELString& name) const
     std::lock_guard<QELRecursiveLock> lock(m_mutex);
     if (!enabled() || !list())
         return false;
-    const List* l = list();
-    return std::any_of(const_cast<List*>(l)->begin(), const_cast<List*>(l)->end(),
-                       [&](const Named& n) { return *n.name == name; });
+    List* l = list();
+    return std::any_of(l->begin(), l->end(), [&](const Named& n) { return *n.name == name; });
 }
 
 int QELCallbackObj::callCallbacks(const QELString& name, void* data)
