@@ -14,10 +14,13 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
 
-# A port on loopback that nothing listens on.
+# A port on loopback that nothing listens on, below the range the system
+# hands out to outgoing connections (the other tests make many: one of those
+# may hold a port of that range while the server binds it).
+read -r ephemeral _ < /proc/sys/net/ipv4/ip_local_port_range
 port=
 for i in $(seq 50); do
-  candidate=$((20000 + RANDOM % 40000))
+  candidate=$((10000 + RANDOM % (ephemeral > 12000 ? ephemeral - 10000 : 2000)))
   if ! (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null; then port=$candidate; break; fi
 done
 [ -n "$port" ] || { echo "no free port" >&2; exit 1; }
@@ -42,7 +45,10 @@ for run in 0 3 live; do
     VELTRIX_DEMO_DIR=$work/demo VELTRIX_DEMO_PORT=$port \
     timeout 60 "$src/scripts/demo" "${args[@]}" > "$work/out" 2>&1 < /dev/null || rc=$?
   if [ "$rc" = 124 ]; then fail "scripts/demo did not end after its console"; cat "$work/out" >&2; fi
-  [ "$rc" = "$status" ] || fail "scripts/demo ended with $rc, the console with $status"
+  if [ "$rc" != "$status" ]; then
+    fail "scripts/demo ended with $rc, the console with $status"
+    cat "$work/out" >&2
+  fi
   [ -s "$note.reqsvr" ] || fail "the request server did not answer while the console ran"
   servers=$(cat "$note.servers" 2>/dev/null || true)
   [ "$(echo "$servers" | wc -w)" = "$expected" ] || fail "expected $expected programs beside the console, found: $servers"
