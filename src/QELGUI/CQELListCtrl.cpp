@@ -24,12 +24,12 @@
 #include "QELLinkVIterator.h"
 #include "QELLinkVLOBObjIterator.h"
 #include "QELVField.h"
+#include "QtColor.h"
 
 using namespace ListCtrlMessages;
 
 namespace {
 
-QColor toQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 COLORREF toColorRef(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 constexpr int kWidthBlock = 64;
 constexpr int kCellTextBuffer = 500;
@@ -760,8 +760,8 @@ void CQELListCtrl::PaintCell(QPainter& dc, const QRect& rect, int item, int colu
 {
     const QPalette pal = GetView() ? GetView()->palette() : QPalette();
     dc.setFont(m_font);
-    dc.setPen(selected ? pal.color(QPalette::HighlightedText) : toQColor(m_textColor));
-    dc.setBackground(selected ? pal.color(QPalette::Highlight) : toQColor(m_bkColor));
+    dc.setPen(selected ? pal.color(QPalette::HighlightedText) : ToQColor(m_textColor));
+    dc.setBackground(selected ? pal.color(QPalette::Highlight) : ToQColor(m_bkColor));
     QRect r = rect;
     if (GetStyle() & LVS_OWNERDRAWFIXED) {
         DrawListViewSubItem(dc, item, static_cast<unsigned>(column), r, AttributeContainer(item));

@@ -13,10 +13,9 @@
 #include "QELLOBAppLock.h"
 #include "QELListCtrlSortData.h"
 #include "QELVField.h"
+#include "QtColor.h"
 
 namespace {
-
-QColor toQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 // The ascending (0) or descending (1) sort mark, 8 by 7 pixels.
 void drawSortMark(QPainter& dc, QPoint at, bool descending)
@@ -87,8 +86,8 @@ void CQELMethodListCtrl::PaintCell(QPainter& dc, const QRect& rect, int item, in
     if (style.bold)
         font.setWeight(QFont::Bold);
     dc.setFont(font);
-    dc.setPen(toQColor(style.text));
-    dc.setBackground(toQColor(style.background));
+    dc.setPen(ToQColor(style.text));
+    dc.setBackground(ToQColor(style.background));
     dc.fillRect(rect, dc.background());
     // Objects may be changed by notification threads: read them under the
     // model lock.
@@ -104,7 +103,7 @@ void CQELMethodListCtrl::PaintCell(QPainter& dc, const QRect& rect, int item, in
     }
     lock.reset();
     if (focused) {
-        dc.setPen(QPen(toQColor(style.text), 1, Qt::DotLine));
+        dc.setPen(QPen(ToQColor(style.text), 1, Qt::DotLine));
         dc.drawLine(rect.topLeft(), rect.topRight());
         dc.drawLine(rect.bottomLeft(), rect.bottomRight());
     }
@@ -197,7 +196,7 @@ void CQELMethodListCtrl::DrawSubItem_ColorBlock(QPainter& dc, QRect& rect, COLOR
     QRect block = rect.adjusted(2, 2, -2, -2);
     block.setWidth(static_cast<int>(static_cast<float>(block.height()) * aspect));
     if (!noFill)
-        dc.fillRect(block, toQColor(colour));
+        dc.fillRect(block, ToQColor(colour));
     rect.setLeft(block.right() + 1 + 2);
 }
 
@@ -215,8 +214,8 @@ void CQELMethodListCtrl::DrawDot(QPainter& dc, QRect& rect, COLORREF pen, COLORR
     sq.adjust(dx, dy, -dx, -dy);
     dc.save();
     dc.setRenderHint(QPainter::Antialiasing, false);
-    dc.setPen(QPen(toQColor(pen), 0));
-    dc.setBrush(toQColor(brush));
+    dc.setPen(QPen(ToQColor(pen), 0));
+    dc.setBrush(ToQColor(brush));
     dc.drawEllipse(sq.adjusted(0, 0, -1, -1));
     dc.restore();
     rect.setLeft(rect.left() + h);

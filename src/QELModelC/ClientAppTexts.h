@@ -1,8 +1,14 @@
 #pragma once
-// Small text helpers of the client application's sources.
+// Small helpers shared by the client application's sources.
+#include "QELLog.h"
 #include "QELString.h"
 
 namespace clientapp {
+
+// The class name the client application's log lines and errors carry.
+constexpr const char* kClass = "QELClientApp";
+
+inline void log(int level, const QELString& text) { QELLog::Write(level, kClass, __LINE__, text); }
 
 // The text, or null when it is empty (the request-server client takes null
 // for a setting that is not given).

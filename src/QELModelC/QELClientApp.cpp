@@ -26,10 +26,10 @@
 using clientapp::orNull;
 using clientapp::wipe;
 
-namespace {
-constexpr const char* kClass = "QELClientApp";
+using clientapp::kClass;
+using clientapp::log;
 
-void log(int level, const QELString& text) { QELLog::Write(level, kClass, __LINE__, text); }
+namespace {
 
 // The leading decimal digits of a text as a number (none: 0), clamped to
 // the 32-bit signed range.
@@ -42,7 +42,6 @@ uint32_t leadingNumber(const char* text)
     }
     return static_cast<uint32_t>(v);
 }
-
 
 }  // namespace
 

@@ -24,15 +24,16 @@
 #include "QELClientApp.h"
 #include "QELClientAppLock.h"
 #include "QELException.h"
+#include "ClientAppTexts.h"
 #include "QELLog.h"
 #include "QELMethodParam.h"
 #include "ReqSvrClient.h"
 #include "XCMETHOD_PARAMS.h"
 
-namespace {
-constexpr const char* kClass = "QELClientApp";
+using clientapp::kClass;
+using clientapp::log;
 
-void log(int level, const QELString& text) { QELLog::Write(level, kClass, __LINE__, text); }
+namespace {
 
 bool plainHostName(const QELString& host)
 {

@@ -28,14 +28,15 @@
 #include "MulticasterClient.h"
 #include "QELClientApp.h"
 #include "QELClientAppLock.h"
+#include "ClientAppTexts.h"
 #include "QELLog.h"
 
 extern char** environ;
 
-namespace {
-constexpr const char* kClass = "QELClientApp";
+using clientapp::kClass;
+using clientapp::log;
 
-void log(int level, const QELString& text) { QELLog::Write(level, kClass, __LINE__, text); }
+namespace {
 
 QELString semaphoreName() { return QELString("/veltrix-MultiCasterInitComplete-") + std::to_string(getuid()); }
 

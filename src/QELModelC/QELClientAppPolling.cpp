@@ -41,15 +41,13 @@ struct QELClientApp::PollingState {
 using clientapp::orNull;
 using clientapp::wipe;
 
+using clientapp::kClass;
+using clientapp::log;
+
 namespace {
-constexpr const char* kClass = "QELClientApp";
 
 // The request server's answer to a call without a valid session.
 constexpr tagQEL_RET kRefused = static_cast<tagQEL_RET>(4);
-
-void log(int level, const QELString& text) { QELLog::Write(level, kClass, __LINE__, text); }
-
-
 
 bool parseId(const std::string& word, tagSTRUCT_OBJID& id)
 {

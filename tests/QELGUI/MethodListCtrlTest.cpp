@@ -28,17 +28,17 @@ using Dir = QELMethodResultRowSet::Direction;
 
 namespace {
 
-constexpr unsigned long kName = 3, kSize = 13, kCol0 = 1000;
+constexpr unsigned long kMethodName = 3, kMethodSize = 13, kCol0 = 1000;
 
 // Ctrl (and Shift) as the test says.
-struct Keys {
+struct MethodKeys {
     bool ctrl = false;
     bool shift = false;
-    Keys()
+    MethodKeys()
     {
         KeyState::SetOverride([this](KeyState::Key k) { return k == KeyState::Control ? ctrl : shift; });
     }
-    ~Keys() { KeyState::SetOverride(nullptr); }
+    ~MethodKeys() { KeyState::SetOverride(nullptr); }
 };
 
 class TestableList : public CQELMethodListCtrl {
@@ -77,8 +77,8 @@ protected:
     void hostColumns(CQELMethodListCtrl& l)
     {
         l.Create(0, parent.get(), 200);
-        l.InitEx(0, {{"Name", 80, kName, 0, QELV_NONE, 0, nullptr, nullptr},
-                     {"Size", 40, kSize, 0, QELV_NONE, 1, nullptr, nullptr},
+        l.InitEx(0, {{"Name", 80, kMethodName, 0, QELV_NONE, 0, nullptr, nullptr},
+                     {"Size", 40, kMethodSize, 0, QELV_NONE, 1, nullptr, nullptr},
                      {nullptr, 0, 0, 0, QELV_NONE, 0, nullptr, nullptr}});
     }
     // One column per result column c0..c(n-1).
@@ -157,7 +157,7 @@ TEST_F(MethodListTest, RowObjectsAreMadeWhenFirstNeededAndKeptUntilTheResultChan
 TEST_F(MethodListTest, ARowWithoutAnObjectLeavesEveryOtherRowWithItsOwn)
 {
     CQELMethodListCtrl::SetRowObjectMaker([](QELVFieldV& attrs) -> QELAttributeContainer* {
-        const QELVField* name = attrs.find(kName);
+        const QELVField* name = attrs.find(kMethodName);
         if (name && name->value().text() == "b")
             return nullptr;
         auto* c = new QELAttributeContainerEx();
@@ -170,7 +170,7 @@ TEST_F(MethodListTest, ARowWithoutAnObjectLeavesEveryOtherRowWithItsOwn)
     list.LoadMethod(MakeHostResult({{1, "HOST", "a", 1}, {2, "HOST", "b", 2}, {3, "HOST", "c", 3}}));
     EXPECT_EQ(list.AttributeContainer(1), nullptr);
     EXPECT_EQ(names(list), (std::vector<QELString>{"a", "", "c"}));
-    Keys k;
+    MethodKeys k;
     list.SortByColumn(1); // size ascending, then descending
     list.SortByColumn(1);
     EXPECT_EQ(names(list), (std::vector<QELString>{"c", "", "a"}));
@@ -182,7 +182,7 @@ public:
     {
         if (row == 1)
             throw QELException(__FILE__, __LINE__, "HookTarget", "pre", "row one is broken");
-        if (QELVField* f = attrs.find(kName))
+        if (QELVField* f = attrs.find(kMethodName))
             *f = QELVariant(QELString("hooked ") + f->value().text());
     }
     void post(int row, RPQELLOBObj& obj)
@@ -236,7 +236,7 @@ TEST_F(MethodListTest, ObjectIdsOfRowsFollowTheSortIndex)
     EXPECT_EQ(list.FindItem(ObjID(6, 0)), -1);
     EXPECT_EQ(list.FindItem(ObjID(5, 7)), 4) << "a later row with the same id replaces the earlier";
 
-    Keys k;
+    MethodKeys k;
     list.SortByColumn(1); // size ascending: i h g f e
     EXPECT_EQ(names(list), (std::vector<QELString>{"i", "h", "g", "f", "e"}));
     EXPECT_EQ(list.FindItem(ObjID(8, 9)), 1);
@@ -251,14 +251,14 @@ TEST_F(MethodListTest, ObjectIdsOfRowsFollowTheSortIndex)
 
 // ---- sorting by clicks ---------------------------------------------------
 
-struct Click {
+struct MethodClick {
     int column;
     bool ctrl;
 };
 
 struct ClickCase {
     const char* name;
-    std::vector<Click> clicks;
+    std::vector<MethodClick> clicks;
     std::vector<std::pair<int, int>> keys; // (list column, direction)
 };
 
@@ -270,8 +270,8 @@ TEST_P(SortClicks, FollowTheClickRule)
     CQELMethodListCtrl list;
     numberedColumns(list, 3);
     list.LoadMethod(MakeNumberedResult(3, {{1, 2, 3}, {2, 2, 1}, {3, 1, 2}}));
-    Keys k;
-    for (const Click& click : c.clicks) {
+    MethodKeys k;
+    for (const MethodClick& click : c.clicks) {
         k.ctrl = click.ctrl;
         EXPECT_EQ(list.SortByColumn(click.column), 1);
     }
@@ -301,7 +301,7 @@ TEST_F(MethodListTest, SortingOrdersByTheKeysInTurn)
     CQELMethodListCtrl list;
     numberedColumns(list, 3);
     list.LoadMethod(MakeNumberedResult(3, {{1, 2, 3}, {2, 2, 1}, {3, 1, 2}, {4, 1, 9}}));
-    Keys k;
+    MethodKeys k;
     list.SortByColumn(1);
     k.ctrl = true;
     list.SortByColumn(2);
@@ -328,7 +328,7 @@ TEST_F(MethodListTest, NinetyNineKeysAreTheLimit)
     list.CreateSortKeysFromStrings(99, cols, rsCols, dirs);
     ASSERT_EQ(list.GetNumSortKeys(), 99u);
 
-    Keys k;
+    MethodKeys k;
     for (bool ctrl : {false, true}) {
         k.ctrl = ctrl;
         prompts.boxes.clear();
@@ -354,7 +354,7 @@ TEST_F(MethodListTest, TheFocusedRowStaysFocusedAtItsNewPlace)
     hostColumns(list);
     list.LoadMethod(MakeHostResult({{1, "HOST", "a", 30}, {2, "HOST", "b", 10}, {3, "HOST", "c", 20}}));
     list.SetItemState(0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
-    Keys k;
+    MethodKeys k;
     list.SortByColumn(1); // b c a
     EXPECT_EQ(list.GetCurSel(), 2);
     EXPECT_EQ(list.GetItemState(2, LVIS_SELECTED), static_cast<UINT>(LVIS_SELECTED));
@@ -383,13 +383,13 @@ TEST_F(MethodListTest, KeysSurviveANewResultAndTheStoredListsRebuildThem)
 TEST_F(MethodListTest, HiddenColumnsShowOnlyWhenShiftAndCtrlWereHeld)
 {
     for (bool held : {false, true}) {
-        Keys k;
+        MethodKeys k;
         k.ctrl = held;
         k.shift = held;
         CQELMethodListCtrl list;
         k.ctrl = k.shift = false; // read once, at construction
         list.Create(0, parent.get(), 300);
-        list.InitEx(0, {{"Name", 80, kName, 0, QELV_NONE, 0, nullptr, nullptr},
+        list.InitEx(0, {{"Name", 80, kMethodName, 0, QELV_NONE, 0, nullptr, nullptr},
                         {"id", 20, 1, 1, QELV_NONE, 0, nullptr, nullptr},
                         {nullptr, 0, 0, 0, QELV_NONE, 0, nullptr, nullptr}});
         EXPECT_EQ(list.GetNumCols(), held ? 2 : 1);
@@ -496,7 +496,7 @@ TEST_F(MethodListTest, SortedColumnsShowTheirMarkInTheHeader)
         return dark;
     };
     EXPECT_EQ(markIn(0), 0);
-    Keys k;
+    MethodKeys k;
     list.SortByColumn(0);
     k.ctrl = true;
     list.SortByColumn(2);
@@ -610,7 +610,7 @@ TEST_F(MethodListTest, DisplayModesShowEveryColumnOnlyInReportMode)
     }
     // A column added in a one-column mode stays hidden until report mode.
     list.SetViewType(LVS_LIST);
-    list.AddColDesc("More", 30, kSize, 0, QELV_NONE, 0, nullptr, nullptr);
+    list.AddColDesc("More", 30, kMethodSize, 0, QELV_NONE, 0, nullptr, nullptr);
     EXPECT_TRUE(view->isColumnHidden(2));
     list.SetViewType(LVS_REPORT);
     EXPECT_FALSE(view->isColumnHidden(2));

@@ -20,13 +20,13 @@ namespace {
 
 const TestRegistryDir s_registry;
 
-struct Keys {
+struct LayoutKeys {
     bool held = false;
-    Keys()
+    LayoutKeys()
     {
         KeyState::SetOverride([this](KeyState::Key) { return held; });
     }
-    ~Keys() { KeyState::SetOverride(nullptr); }
+    ~LayoutKeys() { KeyState::SetOverride(nullptr); }
 };
 
 class LayoutTest : public testing::Test {
@@ -87,7 +87,7 @@ TEST_F(LayoutTest, AListShowingHiddenColumnsTakesOnlyTheFontAndColours)
         FourColumnExample(list);
         list.StoreWorkspace(st.view);
     }
-    Keys k;
+    LayoutKeys k;
     k.held = true;
     CQELMethodListCtrl shows;
     k.held = false;
@@ -102,7 +102,7 @@ TEST_F(LayoutTest, AListShowingHiddenColumnsTakesOnlyTheFontAndColours)
 TEST_F(LayoutTest, HiddenColumnsAreLeftOutOfTheStoredColumns)
 {
     WorkspaceFile st;
-    Keys k;
+    LayoutKeys k;
     k.held = true;
     CQELMethodListCtrl list;
     k.held = false;
@@ -196,7 +196,7 @@ TEST_P(DamagedStreams, AreRefusedWithoutChangingTheLayout)
     st.write(c.stream, c.bytes);
     CQELMethodListCtrl list;
     FourColumns(list);
-    Keys k;
+    LayoutKeys k;
     list.SortByColumn(1);
     const QFont font = list.GetListFont();
     const COLORREF bk = list.GetBkColor();

@@ -25,7 +25,7 @@ using SortKey = QELMethodResultRowSet::SortKey;
 
 namespace {
 
-constexpr unsigned long kCol0 = 1000;
+constexpr unsigned long kSortCol0 = 1000;
 
 struct CtrlKey {
     bool down = false;
@@ -128,14 +128,14 @@ tagMETHOD_PARAMS* makeResult()
     return MakeResult(b);
 }
 
-struct Click {
+struct SortClick {
     int column;
     bool ctrl;
 };
 
 struct SortCase {
     std::string name;
-    std::vector<Click> clicks;
+    std::vector<SortClick> clicks;
     friend void PrintTo(const SortCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -185,14 +185,14 @@ protected:
     {
         l.Create(0, &parent, 300);
         for (int c = 0; c < kColumns; ++c)
-            l.AddColDesc(kColumnNames[c], 30, kCol0 + static_cast<unsigned long>(c), 0, QELV_NONE, 0, nullptr,
+            l.AddColDesc(kColumnNames[c], 30, kSortCol0 + static_cast<unsigned long>(c), 0, QELV_NONE, 0, nullptr,
                          nullptr);
         l.LoadMethod(result);
     }
-    static void click(CQELMethodListCtrl& l, const std::vector<Click>& clicks)
+    static void click(CQELMethodListCtrl& l, const std::vector<SortClick>& clicks)
     {
         CtrlKey ctrl;
-        for (const Click& c : clicks) {
+        for (const SortClick& c : clicks) {
             ctrl.down = c.ctrl;
             ASSERT_EQ(l.SortByColumn(c.column), 1);
         }

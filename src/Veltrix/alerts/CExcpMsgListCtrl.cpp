@@ -11,12 +11,11 @@
 #include "QELLOBApp.h"
 #include "QELLinkAttribute.h"
 #include "QELVField.h"
+#include "QtColor.h"
 
 namespace {
 
 QELLOBApp* TheModel() { return dynamic_cast<QELLOBApp*>(g_theQELAbstractApp); }
-
-QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 }  // namespace
 

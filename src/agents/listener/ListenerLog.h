@@ -2,6 +2,8 @@
 // One diagnostic line of the listener: written only when the level passes,
 // under the log lock, with the log heading of this source line.
 #include <ostream>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "QELLog.h"
 
@@ -14,6 +16,9 @@ constexpr const char* ZrnLogFileName(const char* path)
             name = p + 1;
     return name;
 }
+
+// The calling thread's id, as the log names threads.
+inline long ZrnThreadId() { return long(syscall(SYS_gettid)); }
 
 #define ZRN_LOG(level, expr)                                                                 \
     do {                                                                                     \

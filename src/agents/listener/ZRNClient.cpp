@@ -17,8 +17,6 @@ namespace {
 constexpr unsigned long kDefaultRetryWait = 30000;
 constexpr unsigned long kQueueRetryMs = 1000;
 
-long ThreadId() { return long(syscall(SYS_gettid)); }
-
 std::tm LocalNow()
 {
     std::time_t t = std::time(nullptr);
@@ -52,13 +50,13 @@ int ZRNClient::ThreadProc(ZRNClientConfig config)
         ZRNClient client(config);
         rc = client.Run();
     }
-    ZRN_LOG(1, "ZRN Client processing thread " << ThreadId() << " exited with return code=" << rc);
+    ZRN_LOG(1, "ZRN Client processing thread " << ZrnThreadId() << " exited with return code=" << rc);
     return rc;
 }
 
 int ZRNClient::Run()
 {
-    ZRN_LOG(1, "ZRN Client processing thread " << ThreadId() << " started");
+    ZRN_LOG(1, "ZRN Client processing thread " << ZrnThreadId() << " started");
     if (!Connect()) {
         m_retrying = true;
         if (!RetryConnect()) {

@@ -1,16 +1,9 @@
 #include "ZRNClientManager.h"
 
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include "ListenerLog.h"
 #include "ListenerRegistry.h"
 #include "QELRegKey.h"
 #include "ServiceState.h"
-
-namespace {
-long ThreadId() { return long(syscall(SYS_gettid)); }
-}
 
 ZRNClientManager::ZRNClientManager(ServiceState& state, const EECipherKeys& keys, FindQueueFn find)
     : m_state(state), m_keys(keys), m_find(find)
@@ -22,13 +15,13 @@ ZRNClientManager::~ZRNClientManager() { WaitForClients(); }
 int ZRNClientManager::ThreadProc(ZRNClientManager* manager)
 {
     int rc = manager->Run();
-    ZRN_LOG(0, "Main processing thread " << ThreadId() << " for ZRN Client Manager exited with return code=" << rc);
+    ZRN_LOG(0, "Main processing thread " << ZrnThreadId() << " for ZRN Client Manager exited with return code=" << rc);
     return rc;
 }
 
 int ZRNClientManager::Run()
 {
-    ZRN_LOG(0, "Main processing thread " << ThreadId() << " for ZRN Client Interface is started");
+    ZRN_LOG(0, "Main processing thread " << ZrnThreadId() << " for ZRN Client Interface is started");
     bool ok = StartClients();
     if (!ok)
         ZRN_LOG(4, "ERROR: could not initialize ZRN Clients");

@@ -39,8 +39,6 @@ int lookupVmpd(ReqSvrStore& store, MethodCall& call)
     return RET_OK;
 }
 
-MethodColumn column(const char* name, int type) { return valueColumn(name, type); }
-
 // Request: (1) MaxGenerations (1 when less). Reply: (1) one row per link
 // that ends at the object or, up to the generations asked, at one of its
 // parents: link type, parent class code, class number and object number,
@@ -50,11 +48,11 @@ int findParentLinks(ReqSvrStore& store, MethodCall& call)
     const auto asked = findParamValue(call.in, 1);
     const int64_t generations = std::clamp<int64_t>(asked && !asked->isText() ? asked->i : 1, 1, 8);
     MethodTable table;
-    table.columns = {column("LinkType", StoreValue::String), column("ParentCID", StoreValue::String),
-                     column("ParentClass", StoreValue::Short), column("ParentID", StoreValue::Long),
-                     column("Flags", StoreValue::Long),       column("ChildClass", StoreValue::Short),
-                     column("ChildID", StoreValue::Long),      column("ParentName", StoreValue::String),
-                     column("ChildName", StoreValue::String)};
+    table.columns = {valueColumn("LinkType", StoreValue::String), valueColumn("ParentCID", StoreValue::String),
+                     valueColumn("ParentClass", StoreValue::Short), valueColumn("ParentID", StoreValue::Long),
+                     valueColumn("Flags", StoreValue::Long),       valueColumn("ChildClass", StoreValue::Short),
+                     valueColumn("ChildID", StoreValue::Long),      valueColumn("ParentName", StoreValue::String),
+                     valueColumn("ChildName", StoreValue::String)};
     std::vector<StoreObject> children;
     if (auto self = store.findObj(call.obj)) children.push_back(*self);
     std::set<StoreObjId> seen{call.obj};
@@ -297,8 +295,8 @@ int queryLinkChain(ReqSvrStore& store, MethodCall& call)
         return RET_REFUSED;
     }
     MethodTable table;
-    table.columns = {column("LinkType", StoreValue::String), column("cid", StoreValue::String),
-                     column("ParentCID", StoreValue::String)};
+    table.columns = {valueColumn("LinkType", StoreValue::String), valueColumn("cid", StoreValue::String),
+                     valueColumn("ParentCID", StoreValue::String)};
     for (const auto& row : store.metaRows(MetaSchema::ObjLink))
         if (row.size() > 2 && row[2].isText() && row[2].s == *cid)
             table.rows.push_back({row[0], row[2], row[1]});

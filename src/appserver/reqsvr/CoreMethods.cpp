@@ -11,8 +11,6 @@ namespace {
 constexpr size_t kMaxEventsPerCall = 1000;
 constexpr const char* kNativeTypesQuery = "qelsp_methodparamnativetypes";
 
-MethodColumn column(const char* name, int variantType) { return valueColumn(name, variantType); }
-
 std::string idText(StoreObjId id) { return std::to_string(id.no) + ":" + std::to_string(id.cls); }
 
 // Request: (1) the stamp of the caller's cached copy. Reply: one meta table
@@ -21,7 +19,7 @@ std::string idText(StoreObjId id) { return std::to_string(id.no) + ":" + std::to
 // caller whether its cached copy is current.
 int metaDataBundle(ReqSvrStore& store, MethodCall& call) {
     MethodTable names;
-    names.columns.push_back(column("table_name", StoreValue::String));
+    names.columns.push_back(valueColumn("table_name", StoreValue::String));
     names.rows.push_back({StoreValue::ofText("")});
     int number = 1;
     for (const auto& def : MetaSchema::tables()) {
@@ -100,9 +98,9 @@ int getNotifications(ReqSvrStore& store, MethodCall& call) {
     }
     int64_t current = store.lastEventNo();
     MethodTable rows;
-    rows.columns = {column("code", StoreValue::Long), column("event_no", StoreValue::Long),
-                    column("number", StoreValue::Long), column("ids", StoreValue::String),
-                    column("text", StoreValue::String)};
+    rows.columns = {valueColumn("code", StoreValue::Long), valueColumn("event_no", StoreValue::Long),
+                    valueColumn("number", StoreValue::Long), valueColumn("ids", StoreValue::String),
+                    valueColumn("text", StoreValue::String)};
     int64_t newLast = current;
     // A caller ahead of the journal (a database made anew) starts over from now.
     if (max->i > 0 && last->i >= 0 && last->i <= current) {
@@ -128,8 +126,8 @@ int execSql(ReqSvrStore& store, MethodCall& call) {
     for (const auto& r : store.metaRows(MetaSchema::MethodParamType))
         nativeTypes.emplace_back(r[0].s, r[1].i);
     MethodTable t;
-    t.columns = {column("method_id", StoreValue::Long), column("param_no", StoreValue::Short),
-                 column("native_type", StoreValue::Long)};
+    t.columns = {valueColumn("method_id", StoreValue::Long), valueColumn("param_no", StoreValue::Short),
+                 valueColumn("native_type", StoreValue::Long)};
     for (const auto& r : store.metaRows(MetaSchema::MethodParam)) {
         StoreValue native;  // empty when the parameter type lists none
         for (const auto& [name, type] : nativeTypes)

@@ -12,15 +12,6 @@ namespace {
 
 std::atomic<int> s_slowCalls{0};
 
-MethodColumn column(const char* name, int variantType, int dbType, int length) {
-    MethodColumn c;
-    c.name = name;
-    c.variantType = variantType;
-    c.dbType = dbType;
-    c.length = length;
-    return c;
-}
-
 const char* kindOf(const StoreValue& v) {
     if (v.isInteger()) return "integer";
     if (v.type == StoreValue::Float || v.type == StoreValue::Double) return "decimal";
@@ -38,8 +29,9 @@ double numberOf(const std::optional<StoreValue>& v) {
 int parameterTypes(ReqSvrStore&, MethodCall& call) {
     const std::vector<CatalogParam>* declared = call.catalog ? call.catalog->methodParams(call.methodId) : nullptr;
     MethodTable received;
-    received.columns = {column("Parameter", StoreValue::String, 39, 64), column("Value", StoreValue::String, 39, 255),
-                        column("Kind", StoreValue::String, 39, 16)};
+    received.columns = {typedColumn("Parameter", StoreValue::String, 39, 64),
+                        typedColumn("Value", StoreValue::String, 39, 255),
+                        typedColumn("Kind", StoreValue::String, 39, 16)};
     for (const auto& p : call.in) {
         if (p.kind != MethodParamValue::Value || p.value.isNone()) continue;
         std::string name = std::to_string(p.number);
@@ -73,10 +65,11 @@ StoreValue systemTime(int y, int mo, int d, int h, int mi, int s) {
 
 int twoTables(ReqSvrStore&, MethodCall& call) {
     MethodTable first;
-    first.columns = {column("Name", StoreValue::String, 39, 32),   column("Count", StoreValue::Long, 56, 4),
-                     column("Small", StoreValue::Short, 52, 2),    column("Flag", StoreValue::Byte, 50, 1),
-                     column("Amount", StoreValue::Double, 60, 8),  column("When", StoreValue::SystemTime, 61, 8),
-                     column("Ratio", StoreValue::Double, 62, 8)};
+    first.columns = {
+        typedColumn("Name", StoreValue::String, 39, 32),  typedColumn("Count", StoreValue::Long, 56, 4),
+        typedColumn("Small", StoreValue::Short, 52, 2),   typedColumn("Flag", StoreValue::Byte, 50, 1),
+        typedColumn("Amount", StoreValue::Double, 60, 8), typedColumn("When", StoreValue::SystemTime, 61, 8),
+        typedColumn("Ratio", StoreValue::Double, 62, 8)};
     first.rows.push_back({StoreValue::ofText("alpha"), StoreValue::ofLong(1), StoreValue::ofLong(-2, StoreValue::Short),
                           StoreValue::ofLong(1, StoreValue::Byte), StoreValue::ofDouble(12.5),
                           systemTime(2026, 12, 14, 9, 30, 5), StoreValue::ofDouble(0.25)});
@@ -84,8 +77,8 @@ int twoTables(ReqSvrStore&, MethodCall& call) {
                           StoreValue::ofLong(0, StoreValue::Byte), StoreValue::ofDouble(-3.75),
                           systemTime(2027, 1, 2, 23, 0, 0), StoreValue::ofDouble(1e6)});
     MethodTable second;
-    second.columns = {column("Item", StoreValue::String, 39, 32), column("Quantity", StoreValue::Long, 56, 4),
-                      column("Weight", StoreValue::Double, 62, 8)};
+    second.columns = {typedColumn("Item", StoreValue::String, 39, 32), typedColumn("Quantity", StoreValue::Long, 56, 4),
+                      typedColumn("Weight", StoreValue::Double, 62, 8)};
     for (int i = 1; i <= 3; ++i)
         second.rows.push_back({StoreValue::ofText("item " + std::to_string(i)), StoreValue::ofLong(i * 10),
                                StoreValue::ofDouble(i * 1.5)});
@@ -102,9 +95,10 @@ StoreValue attrOf(const ReqSvrStore& store, const StoreObject& o, const char* na
 
 int objectRows(ReqSvrStore& store, MethodCall& call) {
     MethodTable t;
-    t.columns = {column("cid", StoreValue::String, 39, 4),        column("id", StoreValue::Long, 56, 4),
-                 column("name", StoreValue::String, 39, 64),      column("AlertStateID", StoreValue::Long, 56, 4),
-                 column("PriorityID", StoreValue::Long, 56, 4),   column("HasOwnershipNote", StoreValue::Long, 56, 4)};
+    t.columns = {
+        typedColumn("cid", StoreValue::String, 39, 4),      typedColumn("id", StoreValue::Long, 56, 4),
+        typedColumn("name", StoreValue::String, 39, 64),    typedColumn("AlertStateID", StoreValue::Long, 56, 4),
+        typedColumn("PriorityID", StoreValue::Long, 56, 4), typedColumn("HasOwnershipNote", StoreValue::Long, 56, 4)};
     for (MethodColumn& c : t.columns) c.id = store.stringToId(c.name).value_or(0);
     for (const StoreObject& o : store.findDescendents(call.obj, {}, ""))
         t.rows.push_back({StoreValue::ofText(o.cid), StoreValue::ofLong(o.id.no), StoreValue::ofText(o.name),
@@ -120,7 +114,7 @@ int slow(ReqSvrStore&, MethodCall& call) {
     const int64_t n = seconds && seconds->isInteger() ? std::clamp<int64_t>(seconds->i, 0, 30) : 2;
     std::this_thread::sleep_for(std::chrono::seconds(n));
     MethodTable t;
-    t.columns = {column("Seconds", StoreValue::Long, 56, 4)};
+    t.columns = {typedColumn("Seconds", StoreValue::Long, 56, 4)};
     t.rows.push_back({StoreValue::ofLong(n)});
     call.out.push_back(MethodParamValue::ofTable(2, std::move(t)));
     return RET_OK;

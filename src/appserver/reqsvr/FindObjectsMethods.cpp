@@ -5,15 +5,6 @@
 namespace FindObjectsMethods {
 namespace {
 
-MethodColumn column(const char* name, int variantType, int dbType, int length) {
-    MethodColumn c;
-    c.name = name;
-    c.variantType = variantType;
-    c.dbType = dbType;
-    c.length = length;
-    return c;
-}
-
 // Request: (1) the class code, (2) the name pattern ("%" any text, "_" one
 // character). Reply: (1) a row per object found, by name: its number, class
 // code and name. More than kMaxRows objects give the first kMaxRows and a
@@ -36,8 +27,8 @@ int findObjects(ReqSvrStore& store, MethodCall& call) {
                        std::to_string(kMaxRows) + " are listed.";
     }
     MethodTable t;
-    t.columns = {column("id", StoreValue::ULong, 56, 4), column("cid", StoreValue::String, 39, 8),
-                 column("name", StoreValue::String, 39, 255)};
+    t.columns = {typedColumn("id", StoreValue::ULong, 56, 4), typedColumn("cid", StoreValue::String, 39, 8),
+                 typedColumn("name", StoreValue::String, 39, 255)};
     for (const StoreObject& o : found)
         t.rows.push_back({StoreValue::ofLong(o.id.no, StoreValue::ULong), StoreValue::ofText(o.cid),
                           StoreValue::ofText(o.name)});

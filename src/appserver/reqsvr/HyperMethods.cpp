@@ -16,16 +16,6 @@
 namespace HyperMethods {
 namespace {
 
-MethodColumn column(const char* name, int variantType)
-{
-    MethodColumn c;
-    c.name = name;
-    c.variantType = variantType;
-    c.dbType = variantType == StoreValue::String ? 39 : 56;
-    c.length = variantType == StoreValue::String ? 255 : 4;
-    return c;
-}
-
 // The number a link text gives after its marker: "GENC/STCR-1/ALRS-3/T/Desc"
 // after "ALRS-" is 3; `otherwise` without the marker or a number.
 long numberAfter(const std::string& text, const char* marker, long otherwise)
@@ -141,13 +131,13 @@ int answerTrees(ReqSvrStore& store, MethodCall& call, Expand expand, int depth, 
 {
     TreeWriter w(store);
     MethodTable t;
-    t.columns = {column("Key", StoreValue::String),        column("Level", StoreValue::Long),
-                 column("cid", StoreValue::String),        column("id", StoreValue::ULong),
-                 column("TypeText", StoreValue::String),   column("name", StoreValue::String),
-                 column("AlertState", StoreValue::Long),   column("IconName", StoreValue::String),
-                 column("HasOwnershipNote", StoreValue::Long), column("Priority", StoreValue::Long),
-                 column("ChildCount", StoreValue::Long),   column("TypeCID", StoreValue::String),
-                 column("Deleted", StoreValue::Byte),       column("LinkedID", StoreValue::ULong)};
+    t.columns = {valueColumn("Key", StoreValue::String),        valueColumn("Level", StoreValue::Long),
+                 valueColumn("cid", StoreValue::String),        valueColumn("id", StoreValue::ULong),
+                 valueColumn("TypeText", StoreValue::String),   valueColumn("name", StoreValue::String),
+                 valueColumn("AlertState", StoreValue::Long),   valueColumn("IconName", StoreValue::String),
+                 valueColumn("HasOwnershipNote", StoreValue::Long), valueColumn("Priority", StoreValue::Long),
+                 valueColumn("ChildCount", StoreValue::Long),   valueColumn("TypeCID", StoreValue::String),
+                 valueColumn("Deleted", StoreValue::Byte),       valueColumn("LinkedID", StoreValue::ULong)};
     struct Pending {
         StoreObject obj;
         std::string key;

@@ -30,6 +30,16 @@ inline MethodColumn valueColumn(const char* name, int variantType) {
     return c;
 }
 
+// A column whose DB-Library type and length are given.
+inline MethodColumn typedColumn(const char* name, int variantType, int dbType, int length) {
+    MethodColumn c;
+    c.name = name;
+    c.variantType = variantType;
+    c.dbType = dbType;
+    c.length = length;
+    return c;
+}
+
 struct MethodTable {
     std::vector<MethodColumn> columns;
     std::vector<std::vector<StoreValue>> rows;  // a cell of type None is empty

@@ -9,7 +9,7 @@
 #include "ReqSvrStore.h"
 
 namespace {
-MethodColumn column(const char* name, int variantType) {
+MethodColumn attrColumn(const char* name, int variantType) {
     MethodColumn c;
     c.name = name;
     c.variantType = variantType;
@@ -35,8 +35,8 @@ int getLinks(ReqSvrStore& store, MethodCall& call) {
     }
     const bool listSources = src->wholeClass() && !dst->wholeClass();
     MethodTable t;
-    t.columns = {column("id", StoreValue::ULong), column("cid", StoreValue::String),
-                 column("name", StoreValue::String)};
+    t.columns = {attrColumn("id", StoreValue::ULong), attrColumn("cid", StoreValue::String),
+                 attrColumn("name", StoreValue::String)};
     const auto links = store.findLinks(type->s, src->wholeClass() ? std::nullopt : std::optional(src->id),
                                        dst->wholeClass() ? std::nullopt : std::optional(dst->id));
     for (const auto& l : links) {

@@ -66,16 +66,6 @@ void LargeResultHandles::pruneLocked(std::chrono::steady_clock::time_point now)
 namespace RowTableMethods {
 namespace {
 
-MethodColumn column(const char* name, int variantType)
-{
-    MethodColumn c;
-    c.name = name;
-    c.variantType = variantType;
-    c.dbType = variantType == StoreValue::String ? 39 : 56;
-    c.length = variantType == StoreValue::String ? 255 : 4;
-    return c;
-}
-
 // An attribute a class has, itself or through one of its bases.
 struct AttrDef {
     int32_t id = 0;
@@ -130,9 +120,9 @@ StoreValue stateOf(const ReqSvrStore& store, const StoreObject& o, const StateAt
 MethodTable rowsOf(const ReqSvrStore& store, const std::vector<StoreObject>& objects, size_t limit)
 {
     MethodTable t;
-    t.columns = {column("cid", StoreValue::String), column("id", StoreValue::Long),
-                 column("name", StoreValue::String), column("AlertStateID", StoreValue::Long),
-                 column("CurrentStateID", StoreValue::Long)};
+    t.columns = {valueColumn("cid", StoreValue::String), valueColumn("id", StoreValue::Long),
+                 valueColumn("name", StoreValue::String), valueColumn("AlertStateID", StoreValue::Long),
+                 valueColumn("CurrentStateID", StoreValue::Long)};
     // Each column carries the id of the attribute it holds, so that a row
     // reads as an object's attributes.
     for (MethodColumn& c : t.columns) c.id = store.stringToId(c.name).value_or(0);

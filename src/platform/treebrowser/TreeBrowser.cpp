@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "COleDataObject.h"
+#include "QtColor.h"
 
 namespace {
 
@@ -30,8 +31,6 @@ constexpr double kWedgeCap = kPi * 0.9;
 constexpr int kAnimationFrames = 20;
 constexpr int kAnimationIntervalMs = 16;
 constexpr double kMargin = 8.0;
-
-QColor ToColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 }  // namespace
 
@@ -687,8 +686,8 @@ void TreeBrowser::Paint(QPainter& p) {
             p.setBrush(Qt::NoBrush);
             p.drawRect(r.adjusted(-3 * n.scale, -3 * n.scale, 3 * n.scale, 3 * n.scale));
         }
-        p.setPen(QPen(ToColor(n.border), 1.0));
-        p.setBrush(ToColor(n.fill));
+        p.setPen(QPen(ToQColor(n.border), 1.0));
+        p.setBrush(ToQColor(n.fill));
         p.drawRect(r);
         if (n.scale < 0.15)
             continue;
@@ -702,7 +701,7 @@ void TreeBrowser::Paint(QPainter& p) {
         if (n.scale >= 0.3) {
             font.setPixelSize(std::max(7, static_cast<int>(std::lround(kLabelPixels * n.scale))));
             p.setFont(font);
-            p.setPen(ToColor(n.text));
+            p.setPen(ToQColor(n.text));
             QRectF tr(textLeft, r.top(), r.right() - textLeft - 2.0, r.height());
             QString text = p.fontMetrics().elidedText(m_showTypeLabels ? n.typeLabel : n.label, Qt::ElideRight,
                                                       static_cast<int>(tr.width()));

@@ -6,9 +6,7 @@
 #include <QPrinter>
 #include <cmath>
 
-namespace {
-QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-}  // namespace
+#include "QtColor.h"
 
 QString CFont::MapFaceName(const char* faceName)
 {

@@ -13,7 +13,7 @@
 #include "DispatchGuard.h"
 
 namespace {
-PrintService::Answerer g_answerer;
+PrintService::Answerer g_printAnswerer;
 QPageLayout::Orientation g_orientation = QPageLayout::Portrait;
 
 std::unique_ptr<QPrinter>& ThePrinter()
@@ -39,18 +39,18 @@ void PrintService::ApplyDefaultOrientation() { Printer().setPageOrientation(g_or
 
 bool PrintService::PageSetup(QWidget* parent)
 {
-    if (g_answerer) return g_answerer(Printer(), false);
+    if (g_printAnswerer) return g_printAnswerer(Printer(), false);
     QPageSetupDialog dialog(&Printer(), parent);
     return dialog.exec() == QDialog::Accepted;
 }
 
-void PrintService::SetAnswerer(Answerer answerer) { g_answerer = std::move(answerer); }
+void PrintService::SetAnswerer(Answerer answerer) { g_printAnswerer = std::move(answerer); }
 
 bool PrintService::ChoosePrinter(QWidget* parent, CPrintInfo& info)
 {
     QPrinter& printer = Printer();
     info.m_pPrinter = &printer;
-    if (g_answerer) return g_answerer(printer, info.m_bPreview != FALSE);
+    if (g_printAnswerer) return g_printAnswerer(printer, info.m_bPreview != FALSE);
     if (info.m_bPreview) return true;
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
@@ -85,7 +85,7 @@ bool PrintService::PrintView(CView& view, bool preview)
     CPrintInfo info;
     info.m_bPreview = preview ? TRUE : FALSE;
     if (!view.OnPreparePrinting(&info) || !info.m_pPrinter) return false;
-    if (!preview || g_answerer) {
+    if (!preview || g_printAnswerer) {
         bool ok = false;
         DispatchGuard::Run([&] { ok = RunPages(view, *info.m_pPrinter, info); });
         return ok;

@@ -14,18 +14,19 @@
 
 namespace {
 
-using Page = CPgObjTypeExceptionPriorities;
+using PrioritiesPage = CPgObjTypeExceptionPriorities;
 
 class PrioritiesPageTest : public alerttest::AlertPagesTest {
 protected:
-    static void Select(Page& page, int row)
-    {
+    static void Select(PrioritiesPage& page, int row) {
         QTableView* view = page.TypesList().GetView();
         view->selectionModel()->setCurrentIndex(view->model()->index(row, 0),
                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         uitest::ProcessEvents();
     }
-    static QLineEdit* Edit(Page& page) { return page.GetDlgItemAs<QLineEdit>(Page::IDC_DESCRIPTION); }
+    static QLineEdit* Edit(PrioritiesPage& page) {
+        return page.GetDlgItemAs<QLineEdit>(PrioritiesPage::IDC_DESCRIPTION);
+    }
     static std::string Stored(int exceptionType, const char* attr)
     {
         auto v = s_console.store->objAttr(StoreObjId{exceptionType, 19}, s_console.store->stringToId(attr).value_or(0));
@@ -35,22 +36,22 @@ protected:
 
 TEST_F(PrioritiesPageTest, AChosenPriorityAndAlertStateAreWrittenAsLinksOfTheirObjects)
 {
-    Page page;
+    PrioritiesPage page;
     Sheet sheet = Open(page, "MVSS");
-    Choose(page, Page::IDC_CATEGORY, "Batch exceptions");
+    Choose(page, PrioritiesPage::IDC_CATEGORY, "Batch exceptions");
     ASSERT_EQ(page.TypesList().GetItemCount(), 2);
-    EXPECT_FALSE(Box(page, Page::IDC_PRIORITY)->isEnabled());
+    EXPECT_FALSE(Box(page, PrioritiesPage::IDC_PRIORITY)->isEnabled());
 
     // Showing a type marks nothing; typing its text back neither.
     Select(page, 0);
-    EXPECT_TRUE(Box(page, Page::IDC_PRIORITY)->isEnabled());
+    EXPECT_TRUE(Box(page, PrioritiesPage::IDC_PRIORITY)->isEnabled());
     EXPECT_EQ(Edit(page)->text(), "Abnormal end");
     EXPECT_FALSE(page.IsModified());
     Edit(page)->setText("Abnormal end");
     EXPECT_FALSE(page.IsModified());
 
-    Choose(page, Page::IDC_PRIORITY, "High");
-    Choose(page, Page::IDC_ALERT_STATE, "Red");
+    Choose(page, PrioritiesPage::IDC_PRIORITY, "High");
+    Choose(page, PrioritiesPage::IDC_ALERT_STATE, "Red");
     Edit(page)->setText("Abnormal end of a job step");
     EXPECT_TRUE(page.IsModified());
     EXPECT_TRUE(page.IsPageModified());
@@ -67,22 +68,22 @@ TEST_F(PrioritiesPageTest, AChosenPriorityAndAlertStateAreWrittenAsLinksOfTheirO
 
 TEST_F(PrioritiesPageTest, AnotherCategoryWithPendingEditsAsksFirst)
 {
-    Page page;
+    PrioritiesPage page;
     Sheet sheet = Open(page, "MVSS");
-    Choose(page, Page::IDC_CATEGORY, "Batch exceptions");
+    Choose(page, PrioritiesPage::IDC_CATEGORY, "Batch exceptions");
     Select(page, 1);
     Edit(page)->setText("Job is late");
     ASSERT_TRUE(page.IsModified());
 
     // Cancel: nothing changes.
     prompts.answers = {IDCANCEL};
-    Choose(page, Page::IDC_CATEGORY, "Batch exceptions");
+    Choose(page, PrioritiesPage::IDC_CATEGORY, "Batch exceptions");
     ASSERT_EQ(prompts.boxes.size(), 1u);
     EXPECT_EQ(prompts.boxes[0].text, "Do you want to save your data before continuing?");
     EXPECT_TRUE(page.IsModified());
     // No: the edits go, the types are shown as they are.
     prompts.answers = {IDNO};
-    Choose(page, Page::IDC_CATEGORY, "Batch exceptions");
+    Choose(page, PrioritiesPage::IDC_CATEGORY, "Batch exceptions");
     EXPECT_FALSE(page.IsModified());
     EXPECT_EQ(page.TypesList().GetItemText(1, 1), "Job late");
     EXPECT_EQ(Stored(2, "Desc"), "Job late");
@@ -91,9 +92,9 @@ TEST_F(PrioritiesPageTest, AnotherCategoryWithPendingEditsAsksFirst)
 TEST_F(PrioritiesPageTest, AnOperatorCannotSaveExceptionSettings)
 {
     SignIn("operator", "operator-pw");
-    Page page;
+    PrioritiesPage page;
     Sheet sheet = Open(page, "MVSS");
-    Choose(page, Page::IDC_CATEGORY, "Batch exceptions");
+    Choose(page, PrioritiesPage::IDC_CATEGORY, "Batch exceptions");
     Select(page, 1);
     Edit(page)->setText("Late");
     prompts.answers = {IDOK};

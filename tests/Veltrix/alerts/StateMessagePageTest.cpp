@@ -13,12 +13,12 @@
 
 namespace {
 
-using Page = CPgObjTypeStateMessageReln;
+using StateMessagePage = CPgObjTypeStateMessageReln;
 
 class StateMessagePageTest : public alerttest::AlertPagesTest {
 protected:
     // Selects the list row that shows the message id.
-    static void Select(Page& page, const char* msgId)
+    static void Select(StateMessagePage& page, const char* msgId)
     {
         CQELMethodListCtrl& list = page.List();
         for (int i = 0; i < list.GetItemCount(); ++i)
@@ -42,22 +42,22 @@ protected:
 
 TEST_F(StateMessagePageTest, EditsReachTheMessageDescriptionsOnTheServer)
 {
-    Page page;
+    StateMessagePage page;
     Sheet sheet = Open(page, "CICS");
     ASSERT_EQ(page.List().GetItemCount(), 2);
-    QComboBox* source = Box(page, Page::IDC_SOURCE);
+    QComboBox* source = Box(page, StateMessagePage::IDC_SOURCE);
     ASSERT_EQ(source->count(), 2);
     EXPECT_EQ(source->itemText(0), "System");
     EXPECT_EQ(source->itemText(1), "User");
 
     Select(page, "DFHZC3437");
-    EXPECT_EQ(page.GetDlgItemAs<QLineEdit>(Page::IDC_DESCRIPTION)->text(), "Node action taken");
-    EXPECT_EQ(Box(page, Page::IDC_PRIORITY)->currentText(), "High");
+    EXPECT_EQ(page.GetDlgItemAs<QLineEdit>(StateMessagePage::IDC_DESCRIPTION)->text(), "Node action taken");
+    EXPECT_EQ(Box(page, StateMessagePage::IDC_PRIORITY)->currentText(), "High");
     EXPECT_FALSE(page.IsModified());
 
-    page.GetDlgItemAs<QLineEdit>(Page::IDC_DESCRIPTION)->setText("Node session ended");
-    Choose(page, Page::IDC_SOURCE, "User");
-    Choose(page, Page::IDC_STATE, "Region is not active");
+    page.GetDlgItemAs<QLineEdit>(StateMessagePage::IDC_DESCRIPTION)->setText("Node session ended");
+    Choose(page, StateMessagePage::IDC_SOURCE, "User");
+    Choose(page, StateMessagePage::IDC_STATE, "Region is not active");
     EXPECT_TRUE(page.IsModified());
     ASSERT_TRUE(sheet->ApplyChanges());
     EXPECT_EQ(Stored("DFHZC3437", "Desc"), "Node session ended");
@@ -69,19 +69,19 @@ TEST_F(StateMessagePageTest, EditsReachTheMessageDescriptionsOnTheServer)
 
 TEST_F(StateMessagePageTest, APriorityFromIgnoreOnTakesTheAlertStateAway)
 {
-    Page page;
+    StateMessagePage page;
     Sheet sheet = Open(page, "CICS");
     Select(page, "DFHSI1517");
-    EXPECT_TRUE(Box(page, Page::IDC_ALERT_STATE)->isEnabled());
-    Choose(page, Page::IDC_PRIORITY, "Ignore");
-    EXPECT_FALSE(Box(page, Page::IDC_ALERT_STATE)->isEnabled());
-    EXPECT_EQ(Box(page, Page::IDC_ALERT_STATE)->currentIndex(), -1);
-    ASSERT_NE(page.PendingValue(Page::COL_ALERT_STATE), nullptr);
-    EXPECT_EQ(*page.PendingValue(Page::COL_ALERT_STATE), "0");
+    EXPECT_TRUE(Box(page, StateMessagePage::IDC_ALERT_STATE)->isEnabled());
+    Choose(page, StateMessagePage::IDC_PRIORITY, "Ignore");
+    EXPECT_FALSE(Box(page, StateMessagePage::IDC_ALERT_STATE)->isEnabled());
+    EXPECT_EQ(Box(page, StateMessagePage::IDC_ALERT_STATE)->currentIndex(), -1);
+    ASSERT_NE(page.PendingValue(StateMessagePage::COL_ALERT_STATE), nullptr);
+    EXPECT_EQ(*page.PendingValue(StateMessagePage::COL_ALERT_STATE), "0");
     // A lower priority enables the alert state again and leaves it as it is.
-    Choose(page, Page::IDC_PRIORITY, "Low");
-    EXPECT_TRUE(Box(page, Page::IDC_ALERT_STATE)->isEnabled());
-    EXPECT_EQ(*page.PendingValue(Page::COL_ALERT_STATE), "0");
+    Choose(page, StateMessagePage::IDC_PRIORITY, "Low");
+    EXPECT_TRUE(Box(page, StateMessagePage::IDC_ALERT_STATE)->isEnabled());
+    EXPECT_EQ(*page.PendingValue(StateMessagePage::COL_ALERT_STATE), "0");
     ASSERT_TRUE(sheet->ApplyChanges());
     EXPECT_EQ(Stored("DFHSI1517", "PriorityID"), "4");
     EXPECT_EQ(Stored("DFHSI1517", "AlertStateID"), "0");
@@ -89,7 +89,7 @@ TEST_F(StateMessagePageTest, APriorityFromIgnoreOnTakesTheAlertStateAway)
 
 TEST_F(StateMessagePageTest, ATypeWithoutDescriptionsSaysSo)
 {
-    Page page;
+    StateMessagePage page;
     prompts.answers = {IDOK};
     Sheet sheet = Open(page, "MVSS");
     EXPECT_EQ(page.List().GetItemCount(), 0);

@@ -12,13 +12,12 @@
 
 namespace {
 
-using Page = CPgPropgThreshholds;
+using ThresholdPage = CPgPropgThreshholds;
 
 class ThresholdPagesTest : public alerttest::AlertPagesTest {
 protected:
-    static QString Text(Page& page, int id) { return page.GetDlgItemAs<QLineEdit>(id)->text(); }
-    static void Type(Page& page, int id, const char* text)
-    {
+    static QString Text(ThresholdPage& page, int id) { return page.GetDlgItemAs<QLineEdit>(id)->text(); }
+    static void Type(ThresholdPage& page, int id, const char* text) {
         page.GetDlgItemAs<QLineEdit>(id)->setText(text);
         uitest::ProcessEvents();
     }
@@ -43,15 +42,22 @@ TEST_F(ThresholdPagesTest, TheTypesThresholdsLandInTheirCellsAndALoadMarksNothin
     };
     CPgObjTypeExceptionThreshholds page;
     Sheet sheet = Open(page, "CICS");
-    for (const Case& c : {Case{Page::IDC_RED_HIGH, "5"}, {Page::IDC_RED_MEDIUM, "10"}, {Page::IDC_RED_LOW, "20"},
-                          {Page::IDC_YELLOW_HIGH, "2"}, {Page::IDC_YELLOW_MEDIUM, "4"}, {Page::IDC_YELLOW_LOW, "8"},
+    for (const Case& c : {Case{ThresholdPage::IDC_RED_HIGH, "5"},
+                          {ThresholdPage::IDC_RED_MEDIUM, "10"},
+                          {ThresholdPage::IDC_RED_LOW, "20"},
+                          {ThresholdPage::IDC_YELLOW_HIGH, "2"},
+                          {ThresholdPage::IDC_YELLOW_MEDIUM, "4"},
+                          {ThresholdPage::IDC_YELLOW_LOW, "8"},
                           // shown never, though the model has them
-                          {Page::IDC_RED_CRITICAL, "* * *"}, {Page::IDC_RED_IGNORE, "* * *"},
-                          {Page::IDC_YELLOW_CRITICAL, "* * *"}, {Page::IDC_YELLOW_IGNORE, "* * *"}}) {
+                          {ThresholdPage::IDC_RED_CRITICAL, "* * *"},
+                          {ThresholdPage::IDC_RED_IGNORE, "* * *"},
+                          {ThresholdPage::IDC_YELLOW_CRITICAL, "* * *"},
+                          {ThresholdPage::IDC_YELLOW_IGNORE, "* * *"}}) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(Text(page, c.id), c.shown);
     }
-    for (int id : {Page::IDC_RED_CRITICAL, Page::IDC_RED_IGNORE, Page::IDC_YELLOW_CRITICAL, Page::IDC_YELLOW_IGNORE})
+    for (int id : {ThresholdPage::IDC_RED_CRITICAL, ThresholdPage::IDC_RED_IGNORE, ThresholdPage::IDC_YELLOW_CRITICAL,
+                   ThresholdPage::IDC_YELLOW_IGNORE})
         EXPECT_FALSE(page.GetDlgItem(id)->isEnabled());
     // Filled from the model: nothing to apply, nothing to ask, nothing written.
     EXPECT_FALSE(page.IsModified());
@@ -63,7 +69,7 @@ TEST_F(ThresholdPagesTest, TheTypesThresholdsLandInTheirCellsAndALoadMarksNothin
     EXPECT_TRUE(s_console.store->journalSince(before, 10).empty());
 
     // A changed threshold goes to its bucket array only.
-    Type(page, Page::IDC_YELLOW_HIGH, "6");
+    Type(page, ThresholdPage::IDC_YELLOW_HIGH, "6");
     EXPECT_TRUE(page.IsModified());
     EXPECT_TRUE(page.IsPageModified());
     EXPECT_TRUE(sheet->ApplyChanges());
@@ -78,13 +84,13 @@ TEST_F(ThresholdPagesTest, OkOnATypeWithoutAMatrixMakesTheChainOnce)
 {
     CPgObjTypeChildEventThreshholds page;
     Sheet sheet = Open(page, "ASID");
-    EXPECT_EQ(Text(page, Page::IDC_RED_HIGH), "* * *");
-    auto* ratio = page.GetDlgItemAs<QCheckBox>(Page::IDC_RATIO);
+    EXPECT_EQ(Text(page, ThresholdPage::IDC_RED_HIGH), "* * *");
+    auto* ratio = page.GetDlgItemAs<QCheckBox>(ThresholdPage::IDC_RATIO);
     ASSERT_NE(ratio, nullptr);
     EXPECT_FALSE(ratio->isEnabled());
 
     const int64_t before = s_console.store->lastEventNo();
-    Type(page, Page::IDC_RED_HIGH, "7");
+    Type(page, ThresholdPage::IDC_RED_HIGH, "7");
     ASSERT_TRUE(sheet->ApplyChanges());
     EXPECT_EQ(Created(before, "PRMX"), 1);
     EXPECT_EQ(Created(before, "PRST"), 1);
@@ -103,7 +109,7 @@ TEST_F(ThresholdPagesTest, OkOnATypeWithoutAMatrixMakesTheChainOnce)
     // Again, with or without a change: nothing more is made.
     const int64_t again = s_console.store->lastEventNo();
     EXPECT_TRUE(sheet->ApplyChanges());
-    Type(page, Page::IDC_RED_LOW, "9");
+    Type(page, ThresholdPage::IDC_RED_LOW, "9");
     EXPECT_TRUE(sheet->ApplyChanges());
     for (const char* code : {"PRMX", "PRST", "PRBA"}) EXPECT_EQ(Created(again, code), 0) << code;
 }
@@ -114,13 +120,13 @@ TEST_F(ThresholdPagesTest, AReloadOfChangedThresholdsAsksFirst)
     Sheet sheet = Open(page, "CICS");
 
     // Cancel: the edits stay, and OK still writes them.
-    Type(page, Page::IDC_RED_LOW, "21");
+    Type(page, ThresholdPage::IDC_RED_LOW, "21");
     prompts.answers = {IDCANCEL};
     EXPECT_FALSE(page.RunLoad());
     ASSERT_EQ(prompts.boxes.size(), 1u);
     EXPECT_EQ(prompts.boxes[0].text, "Do you want to save your data before continuing?");
     EXPECT_EQ(prompts.boxes[0].type, UINT(MB_YESNOCANCEL | MB_ICONWARNING));
-    EXPECT_EQ(Text(page, Page::IDC_RED_LOW), "21");
+    EXPECT_EQ(Text(page, ThresholdPage::IDC_RED_LOW), "21");
     EXPECT_TRUE(page.IsModified());
     EXPECT_TRUE(sheet->ApplyChanges());
     auto low = [] {
@@ -129,30 +135,30 @@ TEST_F(ThresholdPagesTest, AReloadOfChangedThresholdsAsksFirst)
     EXPECT_EQ(low(), 21);
 
     // No: the edits go and the model's value comes back.
-    Type(page, Page::IDC_RED_LOW, "22");
+    Type(page, ThresholdPage::IDC_RED_LOW, "22");
     prompts.answers = {IDNO};
     EXPECT_TRUE(page.RunLoad());
     uitest::ProcessEvents();
-    EXPECT_EQ(Text(page, Page::IDC_RED_LOW), "21");
+    EXPECT_EQ(Text(page, ThresholdPage::IDC_RED_LOW), "21");
     EXPECT_FALSE(page.IsModified());
     EXPECT_EQ(low(), 21);
 
     // Yes: saved first, then reloaded.
-    Type(page, Page::IDC_RED_LOW, "23");
+    Type(page, ThresholdPage::IDC_RED_LOW, "23");
     prompts.answers = {IDYES};
     EXPECT_TRUE(page.RunLoad());
     EXPECT_EQ(low(), 23);
     EXPECT_FALSE(page.IsModified());
 
     // Yes, and the save is refused (the operator may not change settings): no reload, the edits stay.
-    Type(page, Page::IDC_RED_LOW, "24");
+    Type(page, ThresholdPage::IDC_RED_LOW, "24");
     SignIn("operator", "operator-pw");
     prompts.boxes.clear();
     prompts.answers = {IDYES, IDOK};
     EXPECT_FALSE(page.RunLoad());
     ASSERT_EQ(prompts.boxes.size(), 2u);
     EXPECT_EQ(prompts.boxes[1].text, "You are not allowed to change propagation settings.");
-    EXPECT_EQ(Text(page, Page::IDC_RED_LOW), "24");
+    EXPECT_EQ(Text(page, ThresholdPage::IDC_RED_LOW), "24");
     EXPECT_TRUE(page.IsModified());
     EXPECT_EQ(low(), 23);
     SignIn("admin", "admin-pw");
@@ -164,12 +170,12 @@ TEST_F(ThresholdPagesTest, ANotificationOfTheFieldKeepsWhatTheOperatorTyped)
 {
     CPgObjTypeExceptionThreshholds page;
     Sheet sheet = Open(page, "CICS");
-    Type(page, Page::IDC_YELLOW_LOW, "31");
+    Type(page, ThresholdPage::IDC_YELLOW_LOW, "31");
     // The server announces a change of the field (here: another console's
     // write of the same value), which resets the cell and posts its value.
     (*page.GetTable())[1][PropgSettingsRow::CELL_LOW].Reset();
     uitest::ProcessEvents();
-    EXPECT_EQ(Text(page, Page::IDC_YELLOW_LOW), "31");
+    EXPECT_EQ(Text(page, ThresholdPage::IDC_YELLOW_LOW), "31");
     EXPECT_TRUE(page.IsModified());
     EXPECT_TRUE(page.IsPageModified());
     ASSERT_TRUE(sheet->ApplyChanges());
@@ -180,7 +186,7 @@ TEST_F(ThresholdPagesTest, ThresholdsWithoutAnOwnerAreRefusedNotDropped)
 {
     CPgObjTypeExceptionThreshholds page;
     Sheet sheet = Open(page, static_cast<ObjType*>(nullptr));
-    Type(page, Page::IDC_RED_HIGH, "4");
+    Type(page, ThresholdPage::IDC_RED_HIGH, "4");
     EXPECT_TRUE(page.IsModified());
     prompts.answers = {IDOK};
     EXPECT_FALSE(sheet->ApplyChanges());
@@ -194,9 +200,9 @@ TEST_F(ThresholdPagesTest, AnOperatorSeesTheThresholdsAndCannotChangeThem)
     SignIn("operator", "operator-pw");
     CPgObjTypeExceptionThreshholds page;
     Sheet sheet = Open(page, "CICS");
-    EXPECT_EQ(Text(page, Page::IDC_RED_HIGH), "5");
-    EXPECT_TRUE(page.GetDlgItemAs<QLineEdit>(Page::IDC_RED_HIGH)->isReadOnly());
-    EXPECT_FALSE(page.GetDlgItem(Page::IDC_RED_HIGH_SPIN)->isEnabled());
+    EXPECT_EQ(Text(page, ThresholdPage::IDC_RED_HIGH), "5");
+    EXPECT_TRUE(page.GetDlgItemAs<QLineEdit>(ThresholdPage::IDC_RED_HIGH)->isReadOnly());
+    EXPECT_FALSE(page.GetDlgItem(ThresholdPage::IDC_RED_HIGH_SPIN)->isEnabled());
     SignIn("admin", "admin-pw");
 }
 

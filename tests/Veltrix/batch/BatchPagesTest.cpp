@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int16_t kLOB = 12, kMVSS = 20, kBCYS = 40, kBTCY = 41, kBATC = 42, kBCJ = 43;
+constexpr int16_t kBatchLOB = 12, kMVSS = 20, kBCYS = 40, kBTCY = 41, kBATC = 42, kBCJ = 43;
 
 class BatchPagesTest : public ::testing::Test {
 protected:
@@ -276,7 +276,7 @@ TEST_F(BatchPagesTest, ANewCycleJobIsCreatedOnceUnderTheObjectItsParentStandsFor
         std::optional<StoreObjId> under;
     } cases[] = {
         {kBTCY, 2, "NEWJOB01", StoreObjId{2, kBTCY}},
-        {kLOB, 11, "NEWJOB02", StoreObjId{1, kBTCY}},  // the entry stands for the daily payroll
+        {kBatchLOB, 11, "NEWJOB02", StoreObjId{1, kBTCY}},  // the entry stands for the daily payroll
         {kMVSS, 1, "NEWJOB03", std::nullopt},          // a system holds no cycle jobs
     };
     for (const auto& c : cases) {
@@ -320,7 +320,7 @@ TEST_F(BatchPagesTest, ANewCycleJobIsCreatedOnceUnderTheObjectItsParentStandsFor
         EXPECT_EQ(s_console.store->findObjsLike("BCJ", c.name, 5).size(), 1u);
     }
     // The entry still stands for its cycle alone.
-    EXPECT_EQ(s_console.store->findLinks("LOBL", StoreObjId{11, kLOB}, std::nullopt).size(), 1u);
+    EXPECT_EQ(s_console.store->findLinks("LOBL", StoreObjId{11, kBatchLOB}, std::nullopt).size(), 1u);
 }
 
 }  // namespace

@@ -7,15 +7,15 @@
 namespace {
 
 // The owner: what it was told, in order.
-struct Owner {
+struct DirtyOwner {
     std::vector<BOOL> told;
-    static void Callback(BOOL anySet, void* owner) { static_cast<Owner*>(owner)->told.push_back(anySet); }
+    static void Callback(BOOL anySet, void* owner) { static_cast<DirtyOwner*>(owner)->told.push_back(anySet); }
 };
 
 TEST(DirtyFlagVTest, RegisterAndClearAllTellTheOwnerOfEveryChange) {
-    Owner owner;
+    DirtyOwner owner;
     DirtyFlagV flags;
-    EXPECT_TRUE(flags.Register(&Owner::Callback, &owner, 0, 1, 2, -1));
+    EXPECT_TRUE(flags.Register(&DirtyOwner::Callback, &owner, 0, 1, 2, -1));
     EXPECT_EQ(flags.Count(), 3);
     EXPECT_TRUE(flags.IsDirty());
     EXPECT_EQ(owner.told, (std::vector<BOOL>{TRUE, TRUE, TRUE}));
@@ -33,9 +33,9 @@ TEST(DirtyFlagVTest, RegisterAndClearAllTellTheOwnerOfEveryChange) {
 }
 
 TEST(DirtyFlagVTest, EntryTransitions) {
-    Owner owner;
+    DirtyOwner owner;
     DirtyFlagV flags;
-    flags.Register(&Owner::Callback, &owner, 5, -1);
+    flags.Register(&DirtyOwner::Callback, &owner, 5, -1);
     DirtyFlagEntry* e = flags.GetFlag(5);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->id, 5);

@@ -25,7 +25,6 @@
 namespace {
 
 using viewtest::ConsoleFixture;
-using viewtest::Held;
 using viewtest::StreamBytes;
 
 enum : UINT { IDD_BASES_FORM = 9870, IDC_BASES_NAME = 9871, IDR_BASES_FORM = 9872, IDR_BASES_TREE = 9873,
@@ -89,7 +88,7 @@ std::vector<uint8_t> Ints(std::initializer_list<int32_t> values)
 
 void WriteBytes(IStorage* storage, const char* name, const std::vector<uint8_t>& bytes)
 {
-    Held<IStream> s(subStream(storage, name, 1));
+    viewtest::Held<IStream> s(subStream(storage, name, 1));
     ASSERT_TRUE(s);
     s->Write(bytes.data(), static_cast<uint32_t>(bytes.size()), nullptr);
 }
@@ -150,7 +149,7 @@ TEST_F(ViewBasesTest, FormViewWritesDocTypeViewNameAndPosition)
     auto* view = Open<CBasesFormView>(0, sysa);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetDlgItemText(IDC_BASES_NAME), "SYSA");
-    Held<IStorage> storage(subStorage(ws.root(), "001", 1));
+    viewtest::Held<IStorage> storage(subStorage(ws.root(), "001", 1));
     EXPECT_EQ(view->SendMessage(kStoreWorkspace, 0, reinterpret_cast<LPARAM>(storage.get())), TRUE);
     EXPECT_EQ(StreamBytes(storage.get(), "DocType"), Text("QELBasesForm.Document"));
     EXPECT_EQ(StreamBytes(storage.get(), "ViewName"), Text("Bases for MVS System: SYSA"));
@@ -190,7 +189,7 @@ TEST_F(ViewBasesTest, RestoredFramesArePlacedByFlagsSavedPositionsOrScaleFactors
         SCOPED_TRACE(c.what);
         auto* view = Open<CBasesFormView>(0, sysa);
         ASSERT_NE(view, nullptr);
-        Held<IStorage> storage(subStorage(ws.root(), "restore", 1));
+        viewtest::Held<IStorage> storage(subStorage(ws.root(), "restore", 1));
         WriteBytes(storage.get(), "Position", Ints(c.saved));
         app->SetUseSavedWindowPositions(c.useSaved);
         frame.SetScale(c.sx, c.sy);
@@ -210,7 +209,7 @@ TEST_F(ViewBasesTest, RestoredFramesArePlacedByFlagsSavedPositionsOrScaleFactors
     }
     // A form view without a "Position" stream stays where it is.
     auto* view = Open<CBasesFormView>(0, sysa);
-    Held<IStorage> empty(subStorage(ws.root(), "empty", 1));
+    viewtest::Held<IStorage> empty(subStorage(ws.root(), "empty", 1));
     EXPECT_TRUE(view->RestoreWorkspace(empty.get()));
     EXPECT_EQ(view->GetParentFrame()->GetWindowRect(), QRect(20, 30, 400, 300));
 }
@@ -219,7 +218,7 @@ TEST_F(ViewBasesTest, TreeViewStoresItsTitleAndNeedsItToRestore)
 {
     auto* view = Open<CBasesTreeView>(1, sysa);
     ASSERT_NE(view, nullptr);
-    Held<IStorage> storage(subStorage(ws.root(), "001", 1));
+    viewtest::Held<IStorage> storage(subStorage(ws.root(), "001", 1));
     EXPECT_EQ(view->SendMessage(kStoreWorkspace, 0, reinterpret_cast<LPARAM>(storage.get())), TRUE);
     EXPECT_EQ(StreamBytes(storage.get(), "DocType"), Text("QELBasesTree.Document"));
     EXPECT_EQ(StreamBytes(storage.get(), "CQELTreeView"), Text("Bases for MVS System: SYSA"));
@@ -234,7 +233,7 @@ TEST_F(ViewBasesTest, TreeViewStoresItsTitleAndNeedsItToRestore)
     EXPECT_EQ(view->GetParentFrame()->GetWindowRect(), QRect(60, 70, 300, 200));
 
     // Without its own stream it fails and keeps the title.
-    Held<IStorage> other(subStorage(ws.root(), "002", 1));
+    viewtest::Held<IStorage> other(subStorage(ws.root(), "002", 1));
     WriteBytes(other.get(), "Position", Ints({1, 2, 3, 4, 0, 0}));
     EXPECT_FALSE(view->RestoreWorkspace(other.get()));
     EXPECT_EQ(view->GetDocument()->GetTitle(), "Saved title");
@@ -245,7 +244,7 @@ TEST_F(ViewBasesTest, PlainViewStoresAndFindsItsObject)
 {
     auto* view = Open<CBasesPlainView>(2, sysa);
     ASSERT_NE(view, nullptr);
-    Held<IStorage> storage(subStorage(ws.root(), "001", 1));
+    viewtest::Held<IStorage> storage(subStorage(ws.root(), "001", 1));
     // Without an object, the ObjID text is empty.
     EXPECT_TRUE(view->StoreWorkspace(storage.get()));
     std::vector<uint8_t> expected = Text("Bases for MVS System: SYSA");

@@ -27,7 +27,7 @@
 
 namespace {
 
-using Dlg = CCreateAutomationResourceTypeMappingDlg;
+using MappingDlg = CCreateAutomationResourceTypeMappingDlg;
 
 class AutoResTypeMapViewTest : public ::testing::Test {
 protected:
@@ -70,12 +70,12 @@ protected:
         view->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
         uitest::ProcessEvents();
     }
-    static void Type(Dlg* dlg, int id, const char* text)
+    static void Type(MappingDlg* dlg, int id, const char* text)
     {
         dlg->GetDlgItemAs<QLineEdit>(id)->setText(text);
         uitest::ProcessEvents();
     }
-    static bool OkOffered(Dlg* dlg) { return dlg->GetDlgItem(IDOK)->isEnabled(); }
+    static bool OkOffered(MappingDlg* dlg) { return dlg->GetDlgItem(IDOK)->isEnabled(); }
     static StoreValue Stored(uint32_t no, const char* attr)
     {
         auto& store = *s_console.store;
@@ -138,7 +138,7 @@ TEST_F(AutoResTypeMapViewTest, InsertAndPropertiesOpenTheOneDialogAndTheListRuns
     // Several rows selected: a new mapping.
     SelectOnly(view, {0, 1});
     Command(view, ID_OBJ_PROPERTIES);
-    Dlg* dlg = view->GetMappingDialog();
+    MappingDlg* dlg = view->GetMappingDialog();
     ASSERT_NE(dlg, nullptr);
     EXPECT_FALSE(dlg->IsEditMode());
     // While it is open another command only brings it forward.
@@ -197,7 +197,7 @@ TEST_F(AutoResTypeMapViewTest, EveryShownValueIsSavedThePriorityAloneTooAndAnEmp
     ASSERT_NE(view, nullptr);
     SelectOnly(view, {RowOf(view, 1)});
     Command(view, ID_OBJ_PROPERTIES);
-    Dlg* dlg = view->GetMappingDialog();
+    MappingDlg* dlg = view->GetMappingDialog();
     ASSERT_NE(dlg, nullptr);
     QPointer<QWidget> window = dlg->GetWidget();
     EXPECT_FALSE(OkOffered(dlg));
@@ -250,7 +250,7 @@ TEST_F(AutoResTypeMapViewTest, WithoutTheRightsTheDialogOnlyShowsAndInsertIsNotO
     EXPECT_FALSE(action.isEnabled());
     SelectOnly(view, {RowOf(view, 3)});
     Command(view, ID_OBJ_PROPERTIES);
-    Dlg* dlg = view->GetMappingDialog();
+    MappingDlg* dlg = view->GetMappingDialog();
     ASSERT_NE(dlg, nullptr);
     EXPECT_FALSE(dlg->GetDlgItem(IDC_MAPPING_SMFID)->isEnabled());
     EXPECT_FALSE(OkOffered(dlg));

@@ -13,8 +13,13 @@ namespace {
 
 using namespace GraphMethods;
 
-enum ObjCol { Cid, Number, Level, Name, TypeText, Icon, Owned, Alert, Priority, RowValue, ChildMethod };
-enum LinkCol { ParentCid, ParentNo, ChildCid, ChildNo };
+// The columns of the object rows and of the link rows.
+struct ObjCol {
+    enum { Cid, Number, Level, Name, TypeText, Icon, Owned, Alert, Priority, RowValue, ChildMethod };
+};
+struct LinkCol {
+    enum { ParentCid, ParentNo, ChildCid, ChildNo };
+};
 
 class GraphMethodsTest : public StoreFixture {
 protected:
@@ -46,25 +51,25 @@ TEST_F(GraphMethodsTest, ObjectsAndLinksOfALineOfBusiness)
     ASSERT_EQ(links.columns.size(), 4u);
     ASSERT_EQ(objects.rows.size(), 7u) << "the line of business and its six entries";
     const auto& top = objects.rows[0];
-    EXPECT_EQ(top[Cid].s, "LOB");
-    EXPECT_EQ(top[Number].i, trading.no);
-    EXPECT_EQ(top[Name].s, "Trading");
-    EXPECT_EQ(top[TypeText].s, "Line of Business");
-    EXPECT_EQ(top[Alert].i, 3);
-    EXPECT_EQ(top[Priority].i, 1);
-    EXPECT_EQ(top[Icon].s, "#402");
-    EXPECT_EQ(top[ChildMethod].s, kGraphDescendents) << "an object with children names the method";
+    EXPECT_EQ(top[ObjCol::Cid].s, "LOB");
+    EXPECT_EQ(top[ObjCol::Number].i, trading.no);
+    EXPECT_EQ(top[ObjCol::Name].s, "Trading");
+    EXPECT_EQ(top[ObjCol::TypeText].s, "Line of Business");
+    EXPECT_EQ(top[ObjCol::Alert].i, 3);
+    EXPECT_EQ(top[ObjCol::Priority].i, 1);
+    EXPECT_EQ(top[ObjCol::Icon].s, "#402");
+    EXPECT_EQ(top[ObjCol::ChildMethod].s, kGraphDescendents) << "an object with children names the method";
     // Every link joins the root to a listed child; every child has its link.
     ASSERT_EQ(links.rows.size(), 6u);
     std::set<int64_t> children;
     for (size_t i = 1; i < objects.rows.size(); ++i) {
-        EXPECT_EQ(objects.rows[i][Level].i, 1);
-        children.insert(objects.rows[i][Number].i);
+        EXPECT_EQ(objects.rows[i][ObjCol::Level].i, 1);
+        children.insert(objects.rows[i][ObjCol::Number].i);
     }
     for (const auto& l : links.rows) {
-        EXPECT_EQ(l[ParentCid].s, "LOB");
-        EXPECT_EQ(l[ParentNo].i, trading.no);
-        EXPECT_EQ(children.count(l[ChildNo].i), 1u);
+        EXPECT_EQ(l[LinkCol::ParentCid].s, "LOB");
+        EXPECT_EQ(l[LinkCol::ParentNo].i, trading.no);
+        EXPECT_EQ(children.count(l[LinkCol::ChildNo].i), 1u);
     }
 }
 
@@ -80,7 +85,8 @@ TEST_F(GraphMethodsTest, TheDepthCountsLevelsAndIsBounded)
         MethodCall c = call(trading, k.depth);
         ASSERT_EQ(registry.invoke(*store, c), RET_OK) << c.message;
         int deepest = 0;
-        for (const auto& r : c.out.at(0).table.rows) deepest = std::max<int>(deepest, static_cast<int>(r[Level].i));
+        for (const auto& r : c.out.at(0).table.rows)
+            deepest = std::max<int>(deepest, static_cast<int>(r[ObjCol::Level].i));
         EXPECT_EQ(deepest, k.deepest);
         if (k.deepest == 0) {
             EXPECT_EQ(c.out.at(0).table.rows.size(), 1u);
@@ -105,15 +111,15 @@ TEST_F(GraphMethodsTest, AnObjectUnderTwoParentsIsListedOnceWithBothLinks)
     MethodCall c = call(trading, 3);
     ASSERT_EQ(registry.invoke(*store, c), RET_OK) << c.message;
     int listed = 0;
-    for (const auto& r : c.out[0].table.rows) listed += r[Name].s == "SHARED-C";
+    for (const auto& r : c.out[0].table.rows) listed += r[ObjCol::Name].s == "SHARED-C";
     EXPECT_EQ(listed, 1);
     std::set<int64_t> parents;
     for (const auto& l : c.out[1].table.rows)
-        if (l[ChildNo].i == shared->no) parents.insert(l[ParentNo].i);
+        if (l[LinkCol::ChildNo].i == shared->no) parents.insert(l[LinkCol::ParentNo].i);
     EXPECT_EQ(parents, (std::set<int64_t>{first->no, second->no}));
     for (const auto& r : c.out[0].table.rows)
-        if (r[Name].s == "SHARED-C") {
-            EXPECT_EQ(r[ChildMethod].s, "") << "a leaf has no child graph method";
+        if (r[ObjCol::Name].s == "SHARED-C") {
+            EXPECT_EQ(r[ObjCol::ChildMethod].s, "") << "a leaf has no child graph method";
         }
 }
 

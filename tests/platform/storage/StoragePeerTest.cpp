@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr uint32_t kRW = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+constexpr uint32_t kPeerRW = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 const std::string kPeers = QELSTORAGE_PEER_DIR;
 
 std::vector<std::string> olefileListing(const std::string& path) {
@@ -39,7 +39,7 @@ TEST(StoragePeer, OlefileReadsTheNamesAndBytesWeWrite) {
     const auto path = dir.file("ours.wsp");
     {
         Ref<IStorage> root;
-        ASSERT_EQ(StgCreateDocfile(path.c_str(), STGM_CREATE | kRW, root.out()), S_OK);
+        ASSERT_EQ(StgCreateDocfile(path.c_str(), STGM_CREATE | kPeerRW, root.out()), S_OK);
         StorageClassId clsid{};
         for (size_t i = 0; i < clsid.size(); ++i) clsid[i] = static_cast<uint8_t>(i + 1);
         ASSERT_EQ(root->SetClass(clsid), S_OK);
@@ -98,7 +98,7 @@ TEST(StoragePeer, AnIndependentFileChangedByUsStaysReadableByOlefile) {
     const auto path = writeIndependentFile(dir);
     {
         Ref<IStorage> root;
-        ASSERT_EQ(StgOpenStorage(path.c_str(), kRW, root.out()), S_OK);
+        ASSERT_EQ(StgOpenStorage(path.c_str(), kPeerRW, root.out()), S_OK);
         Ref<IStorage> views(subStorage(root.get(), "Views", 0));
         ASSERT_TRUE(views);
         Ref<IStorage> view(subStorage(views.get(), "001", 0));

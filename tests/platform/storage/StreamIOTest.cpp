@@ -7,17 +7,17 @@
 
 namespace {
 
-constexpr uint32_t kRW = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+constexpr uint32_t kStreamRW = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 
 class StreamIOTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(StgCreateDocfile(dir.file("io.wsp").c_str(), kRW, root.out()), S_OK);
+        ASSERT_EQ(StgCreateDocfile(dir.file("io.wsp").c_str(), kStreamRW, root.out()), S_OK);
     }
     // A fresh stream holding the bytes, seek pointer at 0.
     IStream* streamWith(const std::vector<uint8_t>& bytes) {
         putStream(root.get(), "S", bytes);
-        EXPECT_EQ(root->OpenStream("S", kRW, stream.out()), S_OK);
+        EXPECT_EQ(root->OpenStream("S", kStreamRW, stream.out()), S_OK);
         return stream.get();
     }
     uint64_t position() {
@@ -32,7 +32,7 @@ protected:
 
 TEST_F(StreamIOTest, WordsAndTextsRoundTripInTheirByteLayout) {
     putStream(root.get(), "S", {});
-    ASSERT_EQ(root->OpenStream("S", kRW, stream.out()), S_OK);
+    ASSERT_EQ(root->OpenStream("S", kStreamRW, stream.out()), S_OK);
     ASSERT_TRUE(writeStreamInt32(stream.get(), -1));
     ASSERT_TRUE(writeStreamUInt32(stream.get(), 0x01020304));
     ASSERT_TRUE(writeStreamText(stream.get(), "0,3,2,1"));
@@ -41,7 +41,7 @@ TEST_F(StreamIOTest, WordsAndTextsRoundTripInTheirByteLayout) {
     EXPECT_EQ(hexOf(getStream(root.get(), "S")),
               "ffffffff" "04030201" "08000000" + hexOf(bytesOf("0,3,2,1")) + "00" "01000000" "00");
 
-    ASSERT_EQ(root->OpenStream("S", kRW, stream.out()), S_OK);
+    ASSERT_EQ(root->OpenStream("S", kStreamRW, stream.out()), S_OK);
     int32_t i = 0;
     uint32_t u = 0;
     std::string a = "x", b = "x";

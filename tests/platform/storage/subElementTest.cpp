@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr uint32_t kRW = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+constexpr uint32_t kSubElementRW = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 
 // Opens the element through subStorage or subStream; true when it gave one.
 bool openSub(bool storage, IStorage* parent, const char* name, int create) {
@@ -27,7 +27,7 @@ TEST(SubElements, OpenOrCreateRules) {
         SCOPED_TRACE(storage ? "subStorage" : "subStream");
         TempDir dir;
         Ref<IStorage> root;
-        ASSERT_EQ(StgCreateDocfile(dir.file("x.wsp").c_str(), kRW, root.out()), S_OK);
+        ASSERT_EQ(StgCreateDocfile(dir.file("x.wsp").c_str(), kSubElementRW, root.out()), S_OK);
 
         EXPECT_FALSE(openSub(storage, nullptr, "View", 1)) << "null parent";
         EXPECT_FALSE(openSub(storage, root.get(), nullptr, 1)) << "null name";
@@ -47,7 +47,7 @@ TEST(SubElements, OpenOrCreateRules) {
         EXPECT_FALSE(openSub(storage, root.get(), "Bad/Name", 1)) << "invalid name";
         Ref<IStorage> otherKind;
         if (storage) putStream(root.get(), "Other", {1});
-        else ASSERT_EQ(root->CreateStorage("Other", kRW, otherKind.out()), S_OK);
+        else ASSERT_EQ(root->CreateStorage("Other", kSubElementRW, otherKind.out()), S_OK);
         otherKind.reset();
         EXPECT_FALSE(openSub(storage, root.get(), "Other", 1)) << "an element of the other kind is kept";
         ASSERT_EQ(root->EnumElements(elements), S_OK);
@@ -58,7 +58,7 @@ TEST(SubElements, OpenOrCreateRules) {
 TEST(SubElements, AnElementThatIsAlreadyOpenIsNotReplaced) {
     TempDir dir;
     Ref<IStorage> root;
-    ASSERT_EQ(StgCreateDocfile(dir.file("x.wsp").c_str(), kRW, root.out()), S_OK);
+    ASSERT_EQ(StgCreateDocfile(dir.file("x.wsp").c_str(), kSubElementRW, root.out()), S_OK);
     Ref<IStream> held(subStream(root.get(), "Position", 1));
     ASSERT_TRUE(held);
     ASSERT_EQ(held->Write("keep", 4, nullptr), S_OK);
@@ -72,7 +72,7 @@ TEST(SubElements, StreamsWrittenThroughSubStorageReachTheFile) {
     const auto path = dir.file("w.wsp");
     {
         Ref<IStorage> root;
-        ASSERT_EQ(StgCreateDocfile(path.c_str(), kRW, root.out()), S_OK);
+        ASSERT_EQ(StgCreateDocfile(path.c_str(), kSubElementRW, root.out()), S_OK);
         Ref<IStorage> views(subStorage(root.get(), "Views", 1));
         ASSERT_TRUE(views);
         Ref<IStorage> view(subStorage(views.get(), "001", 1));
@@ -83,7 +83,7 @@ TEST(SubElements, StreamsWrittenThroughSubStorageReachTheFile) {
         ASSERT_EQ(s->Commit(STGC_OVERWRITE), S_OK);
     }
     Ref<IStorage> root;
-    ASSERT_EQ(StgOpenStorage(path.c_str(), kRW, root.out()), S_OK);
+    ASSERT_EQ(StgOpenStorage(path.c_str(), kSubElementRW, root.out()), S_OK);
     EXPECT_EQ(listTree(root.get()),
               (std::vector<std::string>{"S Views", "S Views/001",
                                         "T Views/001/DocType 12 " + hexOf(bytesOf(std::string("\x08\0\0\0Methods\0", 12)))}));

@@ -117,24 +117,24 @@ bool COwnerView::s_closesDialog = true;
 IMPLEMENT_DYNCREATE(COwnerView, CView)
 
 // A form taller than a third of a small frame: a name field over a list.
-enum : UINT { IDD_TALL_FORM = 9704, IDC_TALL_NAME = 9705, IDC_TALL_LIST = 9706 };
+enum : UINT { IDD_DOC_TALL_FORM = 9704, IDC_DOC_TALL_NAME = 9705, IDC_DOC_TALL_LIST = 9706 };
 void BuildTallForm(DialogTemplate& t)
 {
     t.SetChild();
     t.BeginColumn();
     t.BeginForm();
     t.Static(IDC_STATIC, "&Name Pattern:");
-    t.Edit(IDC_TALL_NAME);
+    t.Edit(IDC_DOC_TALL_NAME);
     t.End();
-    t.Frame(IDC_TALL_LIST, QSize(200, 150));
+    t.Frame(IDC_DOC_TALL_LIST, QSize(200, 150));
     t.End();
 }
-const DialogTemplate::Registrar s_tallForm(IDD_TALL_FORM, &BuildTallForm);
+const DialogTemplate::Registrar s_tallForm(IDD_DOC_TALL_FORM, &BuildTallForm);
 
 class CTallForm : public CFormView {
     DECLARE_DYNCREATE(CTallForm)
 public:
-    CTallForm() : CFormView(IDD_TALL_FORM) {}
+    CTallForm() : CFormView(IDD_DOC_TALL_FORM) {}
 };
 IMPLEMENT_DYNCREATE(CTallForm, CFormView)
 

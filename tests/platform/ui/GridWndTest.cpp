@@ -22,10 +22,10 @@ namespace {
 
 constexpr int IDD_GRIDHOST = 4099;
 constexpr int IDC_GRID = 4100;
-constexpr int IDC_NAME = 4101;
+constexpr int IDC_GRID_NAME = 4101;
 
 void BuildGridHost(DialogTemplate& t) {
-    t.Edit(IDC_NAME);
+    t.Edit(IDC_GRID_NAME);
     t.Frame(IDC_GRID, QSize(200, 120));
 }
 const DialogTemplate::Registrar s_gridHost(IDD_GRIDHOST, &BuildGridHost);

@@ -12,20 +12,20 @@
 
 namespace {
 
-enum : int { IDD_PAGE_A = 9300, IDD_PAGE_B = 9301, IDC_FIELD = 9310 };
+enum : int { IDD_PAGE_A = 9300, IDD_PAGE_B = 9301, IDC_SHEET_FIELD = 9310 };
 
 void BuildPageA(DialogTemplate& t)
 {
     t.Caption("General");
     t.BeginColumn();
-    t.Edit(IDC_FIELD);
+    t.Edit(IDC_SHEET_FIELD);
     t.End();
 }
 void BuildPageB(DialogTemplate& t)
 {
     t.Caption("Details");
     t.BeginColumn();
-    t.Edit(IDC_FIELD);
+    t.Edit(IDC_SHEET_FIELD);
     t.End();
 }
 const DialogTemplate::Registrar s_a(IDD_PAGE_A, &BuildPageA);

@@ -61,7 +61,7 @@ TEST_F(ResourcesTest, StringTableAndInserts) {
     for (const Case& c : cases) EXPECT_EQ(FormatMessageText(c.format, c.args), c.expected) << c.format;
 }
 
-QImage Strip() {
+QImage TwoFrameStrip() {
     // Two 16x16 frames: a red square and a green one, on magenta.
     QImage image(32, 16, QImage::Format_RGB32);
     image.fill(QColor(255, 0, 255));
@@ -71,7 +71,7 @@ QImage Strip() {
     return image;
 }
 
-const ImageResources::Entries s_images{{9501, &Strip}};
+const ImageResources::Entries s_images{{9501, &TwoFrameStrip}};
 
 TEST_F(ResourcesTest, BitmapsByIdWithMagentaTransparent) {
     QImage raw = ImageResources::LoadBitmapImage(9501);

@@ -47,14 +47,14 @@ private:
     QELString m_host;
 };
 
-const char* const kPath = "SOFTWARE\\Maker\\Product\\1.0\\Workstation";
+const char* const kUpdaterKeyPath = "SOFTWARE\\Maker\\Product\\1.0\\Workstation";
 
 }  // namespace
 
 TEST(QELRegistryUpdater, CallsBackOnItsThreadWhenAnotherProcessChangesAValue)
 {
     RegistryTestDir dir;
-    QELRegKey key(HKEY_CURRENT_USER, kPath, 1);
+    QELRegKey key(HKEY_CURRENT_USER, kUpdaterKeyPath, 1);
     ASSERT_TRUE(key.SetValue("Host", QELString("first")));
     Watcher watcher;
     auto* updater = new QELRegistryUpdater(key, 20);
@@ -65,7 +65,7 @@ TEST(QELRegistryUpdater, CallsBackOnItsThreadWhenAnotherProcessChangesAValue)
     std::this_thread::sleep_for(std::chrono::milliseconds(80));
     EXPECT_EQ(watcher.m_calls.load(), 0);
 
-    ASSERT_EQ(RegistryTestDir::runHelper({"set", "HKCU", kPath, "Host", "second"}), 0);
+    ASSERT_EQ(RegistryTestDir::runHelper({"set", "HKCU", kUpdaterKeyPath, "Host", "second"}), 0);
     ASSERT_TRUE(watcher.waitForCalls(1));
     EXPECT_EQ(watcher.host(), "second");
     EXPECT_EQ(watcher.m_word.load(), 9u);
@@ -73,17 +73,19 @@ TEST(QELRegistryUpdater, CallsBackOnItsThreadWhenAnotherProcessChangesAValue)
     EXPECT_NE(watcher.m_thread, std::this_thread::get_id());
 
     // A change in a subkey counts too; the same value written again does not.
-    ASSERT_EQ(RegistryTestDir::runHelper({"set", "HKCU", QELString(kPath) + "\\Settings\\MRU", "MinEntries", "100"}), 0);
+    ASSERT_EQ(RegistryTestDir::runHelper(
+                  {"set", "HKCU", QELString(kUpdaterKeyPath) + "\\Settings\\MRU", "MinEntries", "100"}),
+              0);
     ASSERT_TRUE(watcher.waitForCalls(2));
     std::this_thread::sleep_for(std::chrono::milliseconds(80));  // the helper writes the new key, then the value
     const int calls = watcher.m_calls.load();
-    ASSERT_EQ(RegistryTestDir::runHelper({"set", "HKCU", kPath, "Host", "second"}), 0);
+    ASSERT_EQ(RegistryTestDir::runHelper({"set", "HKCU", kUpdaterKeyPath, "Host", "second"}), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(80));
     EXPECT_EQ(watcher.m_calls.load(), calls);
 
     // Once removed, the watcher hears nothing more.
     ASSERT_TRUE(updater->remove(&watcher, &Watcher::changed, 9));
-    ASSERT_EQ(RegistryTestDir::runHelper({"set", "HKCU", kPath, "Host", "third"}), 0);
+    ASSERT_EQ(RegistryTestDir::runHelper({"set", "HKCU", kUpdaterKeyPath, "Host", "third"}), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(80));
     EXPECT_EQ(watcher.m_calls.load(), calls);
     EXPECT_EQ(updater->Release(), 0u);
@@ -92,13 +94,13 @@ TEST(QELRegistryUpdater, CallsBackOnItsThreadWhenAnotherProcessChangesAValue)
 TEST(QELRegistryUpdater, WatchesAKeyThatAppearsLater)
 {
     RegistryTestDir dir;
-    QELRegKey missing(HKEY_CURRENT_USER, kPath);
+    QELRegKey missing(HKEY_CURRENT_USER, kUpdaterKeyPath);
     ASSERT_FALSE(missing.isValid());
     Watcher watcher;
     QELRegistryUpdater updater(missing, 60000);  // looked at by hand below
     updater.insert(&watcher, &Watcher::changed);
     EXPECT_FALSE(updater.update());
-    QELRegKey created(HKEY_CURRENT_USER, kPath, 1);
+    QELRegKey created(HKEY_CURRENT_USER, kUpdaterKeyPath, 1);
     ASSERT_TRUE(created.SetValue("Host", QELString("late")));
     EXPECT_TRUE(updater.update());
     EXPECT_FALSE(updater.update());
