@@ -242,7 +242,7 @@ bool ChangeDriver::learn(Changer& c, std::vector<int>& managed, std::string& why
     if (!explainable.empty()) managed = std::move(explainable);
     // Every attribute its changes set, now: the changers then only look them up.
     for (const char* name : {"EXCP_NAME", "EXCP_CD", "Priority", "nEXCH", "Type", "Status", "UserID", "Subject",
-                             "CreatorObjID", "CreatorCID", "HasOwnershipNote"})
+                             "CreatorObjID", "CreatorCID"})
         attr(c, name);
     if (managed.empty()) {
         why = "the model has no business container with objects below it";
@@ -369,14 +369,13 @@ bool ChangeDriver::changeOwnership(Changer& c) {
         if (m_nodes[i].note.classNum) holders.push_back(i);
         else if (m_nodes[i].alert >= 2) candidates.push_back(i);
     }
-    tagQELVARIANT flag{};
+    // The server keeps the object's "HasOwnershipNote" with its notes.
     if (!holders.empty() && (candidates.empty() || c.pick(2) == 0)) {
-        // Given back: the note goes, and the flag with it.
+        // Given back: the note goes.
         Node& n = m_nodes[holders[c.pick(holders.size())]];
         if (c.client->DeleteObj(&n.note) != QEL_RET_SUCCESS) return false;
         n.note = {};
-        ReqSvrXmit::fill(flag, StoreValue::ofLong(0, StoreValue::Byte));
-        return setAttr(c, n.id, attr(c, "HasOwnershipNote"), flag);
+        return true;
     }
     if (candidates.empty()) return false;
     Node& n = m_nodes[candidates[c.pick(candidates.size())]];
@@ -390,8 +389,7 @@ bool ChangeDriver::changeOwnership(Changer& c) {
     tagSTRUCT_OBJID note{};
     if (!createAttached(c, n, "Note", m_noteType, values, note)) return false;
     n.note = note;
-    ReqSvrXmit::fill(flag, StoreValue::ofLong(1, StoreValue::Byte));
-    return setAttr(c, n.id, attr(c, "HasOwnershipNote"), flag);
+    return true;
 }
 
 bool ChangeDriver::changeName(Changer& c) {

@@ -41,6 +41,18 @@ protected:
         EXPECT_LE(driver.changers(), GetParam());
         EXPECT_EQ(reqsvr->service().sessions().size(), driver.changers() + consoles.size());
     }
+    // Makes the count of changes from the seed, none of them refused.
+    ChangeDriver::Counts runFor(uint64_t count, uint32_t seed) {
+        ChangeDriver::Options o = options();
+        o.count = count;
+        o.seed = seed;
+        ChangeDriver driver(o);
+        std::string why;
+        EXPECT_TRUE(driver.connect(why)) << why;
+        const ChangeDriver::Counts counts = driver.run();
+        EXPECT_EQ(counts.refused, 0u);
+        return counts;
+    }
 };
 INSTANTIATE_TEST_SUITE_P(, ChangeDriverChangers, ::testing::Values(1u, 4u),
                          [](const auto& info) { return std::to_string(info.param) + "Changers"; });
@@ -91,14 +103,7 @@ TEST_P(ChangeDriverChangers, EveryObjectItTurnsRedOrYellowCarriesAnExceptionThat
     for (const auto& o : store->findDescendents(std::nullopt, {}, ""))
         if (auto v = store->objAttr(o.id, alert); v && v->s != "GENC/STCR-1/ALRS-1/T/Desc" && !v->s.empty())
             colouredBefore.insert({o.id.no, o.id.cls});
-    ChangeDriver::Options o = options();
-    o.count = 200;
-    o.seed = 11;
-    ChangeDriver driver(o);
-    std::string why;
-    ASSERT_TRUE(driver.connect(why)) << why;
-    const ChangeDriver::Counts counts = driver.run();
-    EXPECT_EQ(counts.refused, 0u);
+    const ChangeDriver::Counts counts = runFor(200, 11);
     ASSERT_GT(counts.made[ChangeDriver::AlertState], 10u);
     int red = 0, green = 0;
     for (const auto& obj : store->findDescendents(std::nullopt, {}, "")) {
@@ -125,6 +130,38 @@ TEST_P(ChangeDriverChangers, EveryObjectItTurnsRedOrYellowCarriesAnExceptionThat
     }
     EXPECT_GT(red, 0);
     EXPECT_GT(green, 0);
+}
+
+// It takes and gives back ownership through notes alone: the flag of each
+// object it gave a note says whether the object holds an open ownership note.
+TEST_P(ChangeDriverChangers, TheOwnershipFlagsOfTheObjectsItAnnotatesFollowTheirNotes) {
+    const int32_t flag = *store->stringToId("HasOwnershipNote");
+    const int32_t type = *store->stringToId("Type"), status = *store->stringToId("Status");
+    const int64_t before = store->lastEventNo();
+    const ChangeDriver::Counts counts = runFor(300, 5);
+    ASSERT_GT(counts.made[ChangeDriver::OwnershipNote], 5u);
+    std::set<std::pair<int32_t, int16_t>> annotated;
+    int flagWrites = 0;
+    for (const JournalEntry& e : store->journalSince(before, 1000000)) {
+        if (e.code == JournalEntry::Created && e.typeCode == "NOTE") annotated.insert({e.other.no, e.other.cls});
+        flagWrites += e.code == JournalEntry::AttrUpdated && e.attrId == flag;
+    }
+    ASSERT_FALSE(annotated.empty());
+    for (const auto& [no, cls] : annotated) {
+        const StoreObjId id{no, cls};
+        bool open = false;
+        for (const StoreLink& l : store->findLinks("ATRC", id, std::nullopt))
+            if (auto n = store->findObj(l.dst); n && n->cid == "NOTE") {
+                const auto t = store->objAttr(n->id, type), st = store->objAttr(n->id, status);
+                open = open || (t && t->s == "Ownership" && st && st->s == "Open");
+            }
+        const auto v = store->objAttr(id, flag);
+        ASSERT_TRUE(v);
+        EXPECT_EQ(v->i != 0, open) << no << ":" << cls;
+    }
+    // The flag's changes are the server's, one at most for each note taken
+    // or given back: the driver writes none of its own.
+    EXPECT_LE(flagWrites, static_cast<int>(counts.made[ChangeDriver::OwnershipNote]));
 }
 
 TEST_F(ChangeDriverTest, ASessionTheServerEndsIsOpenedAgain) {
