@@ -1336,7 +1336,11 @@ void ReqSvrStore::doSetObjAttr(StoreObjId id, const StoreField& field, Events& e
         st.bind(1, id.no).bind(2, id.cls).bind(3, field.attrId).run();
         e.code = JournalEntry::AttrInvalidated;
     } else {
-        auto& st = conn().cached("INSERT OR REPLACE INTO attr_values(obj_no, cls_no, attr_id, vtype, value) VALUES(?,?,?,?,?)");
+        // An existing value is updated in place: a replacement would delete
+        // its row and insert it again.
+        auto& st = conn().cached(
+            "INSERT INTO attr_values(obj_no, cls_no, attr_id, vtype, value) VALUES(?,?,?,?,?)"
+            " ON CONFLICT(obj_no, cls_no, attr_id) DO UPDATE SET vtype = excluded.vtype, value = excluded.value");
         st.bind(1, id.no).bind(2, id.cls).bind(3, field.attrId).bind(4, field.value.type);
         bindValue(st, 5, field.value);
         st.run();
