@@ -1,8 +1,14 @@
 # Helpers shared by every CMakeLists of the project.
 
-# Warnings for our own code only.
+# Warnings for our own code only. GCC tells a type of a header that uses a
+# file's own (anonymous namespace) types apart from one of the source itself;
+# where sources are compiled in groups every source reads as a header, and
+# the warning would name each test fixture and pimpl of the project.
 function(veltrix_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  endif()
 endfunction()
 
 # Precompiled headers: the outside headers (standard library, Qt Widgets,
