@@ -30,7 +30,6 @@ using namespace ListCtrlMessages;
 
 namespace {
 
-COLORREF toColorRef(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 constexpr int kWidthBlock = 64;
 constexpr int kCellTextBuffer = 500;
 
@@ -78,8 +77,8 @@ BOOL CQELListCtrl::Create(DWORD style, CWnd* parent, UINT id)
     m_model = new ListCtrlModel(this, view);
     view->setModel(m_model);
     m_font = view->font();
-    m_textColor = toColorRef(view->palette().color(QPalette::Text));
-    m_bkColor = toColorRef(view->palette().color(QPalette::Base));
+    m_textColor = ToColorRef(view->palette().color(QPalette::Text));
+    m_bkColor = ToColorRef(view->palette().color(QPalette::Base));
     view->verticalHeader()->setDefaultSectionSize(RowHeight());
     Attach(view, true);
     SetStyleOf(view, style | LVS_REPORT);

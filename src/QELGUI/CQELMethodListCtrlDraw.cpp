@@ -61,8 +61,8 @@ void CQELMethodListCtrl::OnItemPrePaint(QPainter&, const QRect&, unsigned, bool 
         return;
     const QPalette pal = GetView() ? GetView()->palette() : QPalette();
     const QColor text = pal.color(QPalette::HighlightedText), bk = pal.color(QPalette::Highlight);
-    style.text = RGB(text.red(), text.green(), text.blue());
-    style.background = RGB(bk.red(), bk.green(), bk.blue());
+    style.text = ToColorRef(text);
+    style.background = ToColorRef(bk);
 }
 
 void CQELMethodListCtrl::OnItemPostPaint(QPainter&, const QRect&, unsigned, const RowStyle&) {}

@@ -8,6 +8,7 @@
 #include "DateTimePickerWidget.h"
 #include "QELVariant.h"
 #include "SGSDateTimeCtrl.h"
+#include "QtColor.h"
 #include "SystemTimeConversion.h"
 
 void DDX_QELDateTimePicker(CDataExchange* pDX, int nIDC, QELSystemTime& value)
@@ -35,7 +36,7 @@ namespace {
 uint PaletteColour(QPalette::ColorRole role)
 {
     const QColor c = QApplication::palette().color(QPalette::Active, role);
-    return static_cast<uint>(RGB(c.red(), c.green(), c.blue()));
+    return static_cast<uint>(ToColorRef(c));
 }
 }  // namespace
 

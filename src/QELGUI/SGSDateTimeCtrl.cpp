@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "ControlHost.h"
+#include "QtColor.h"
 
 namespace {
 const ControlHost::Registrar s_registered(SGSDateTimeCtrl::kControlId,
@@ -66,7 +67,7 @@ bool SGSDateTimeCtrl::SetProperty(int dispId, const QVariant& value)
 void SGSDateTimeCtrl::applyColours()
 {
     QPalette p = m_edit->palette();
-    p.setColor(QPalette::Text, QColor(GetRValue(m_fore), GetGValue(m_fore), GetBValue(m_fore)));
-    p.setColor(QPalette::Base, QColor(GetRValue(m_back), GetGValue(m_back), GetBValue(m_back)));
+    p.setColor(QPalette::Text, ToQColor(m_fore));
+    p.setColor(QPalette::Base, ToQColor(m_back));
     m_edit->setPalette(p);
 }

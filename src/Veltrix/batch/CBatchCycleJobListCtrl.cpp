@@ -10,6 +10,7 @@
 #include "MethodResultRowSorter.h"
 #include "QELListCtrlSortData.h"
 #include "QELMethodParam.h"
+#include "QtColor.h"
 
 CBatchCycleJobListCtrl::~CBatchCycleJobListCtrl() = default;
 
@@ -122,12 +123,11 @@ void CBatchCycleJobListCtrl::DrawListViewSubItem(QPainter& dc, unsigned item, un
     const int full = FullColumn(column);
     if (full == kOrder) {
         const QELString type = StateTypeOfRow(position);
-        const COLORREF bk = RGB(dc.background().color().red(), dc.background().color().green(),
-                                dc.background().color().blue());
+        const COLORREF bk = ToColorRef(dc.background().color());
         COLORREF ink = bk, fill = bk;
         if (strcasecmp(type.c_str(), "COMPLETED") == 0) {
             const QColor grey = GetView() ? GetView()->palette().color(QPalette::Disabled, QPalette::Text) : Qt::gray;
-            ink = fill = IsKeyJobRow(position) ? RGB(0, 0, 0) : RGB(grey.red(), grey.green(), grey.blue());
+            ink = fill = IsKeyJobRow(position) ? RGB(0, 0, 0) : ToColorRef(grey);
         } else if (strcasecmp(type.c_str(), "RUNNING") == 0) {
             ink = RGB(0, 0, 0);
             fill = kRunningBackground;

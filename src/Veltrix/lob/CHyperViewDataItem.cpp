@@ -13,6 +13,7 @@
 #include "QELVField.h"
 #include "QELVariant.h"
 #include "QELXmitRecords.h"
+#include "QtColor.h"
 #include "TreeBrowser.h"
 
 namespace {
@@ -116,8 +117,7 @@ int32_t NumberAfter(const QELString& text, const char* marker, int32_t otherwise
 
 COLORREF SystemColour(QPalette::ColorRole role)
 {
-    QColor c = QApplication::palette().color(QPalette::Active, role);
-    return RGB(c.red(), c.green(), c.blue());
+    return ToColorRef(QApplication::palette().color(QPalette::Active, role));
 }
 
 }  // namespace

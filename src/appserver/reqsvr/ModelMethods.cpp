@@ -10,11 +10,7 @@
 
 namespace {
 MethodColumn attrColumn(const char* name, int variantType) {
-    MethodColumn c;
-    c.name = name;
-    c.variantType = variantType;
-    c.dbType = variantType == StoreValue::String ? 39 : 56;
-    c.length = variantType == StoreValue::String ? 255 : 4;
+    MethodColumn c = valueColumn(name, variantType);
     // The reader finds the attribute by the column's name, so that a row's
     // "id", "cid" and "name" are its object's.
     c.id = 0;

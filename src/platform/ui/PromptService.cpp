@@ -19,6 +19,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include "QtColor.h"
 #include "StringTable.h"
 
 namespace {
@@ -149,7 +150,7 @@ bool PromptService::ChooseFontAndColor(QWidget* parent, QFont& font, COLORREF& c
     auto* colors = new QComboBox(&dialog);
     for (const NamedColor& c : BasicColors()) {
         QPixmap swatch(16, 12);
-        swatch.fill(QColor(GetRValue(c.color), GetGValue(c.color), GetBValue(c.color)));
+        swatch.fill(ToQColor(c.color));
         colors->addItem(QIcon(swatch), c.name, QVariant::fromValue<uint>(c.color));
         if (c.color == color) colors->setCurrentIndex(colors->count() - 1);
     }
