@@ -7,6 +7,7 @@
 #include "CPgPropgThreshholds.h"
 #include "CQELAttributePage.h"
 #include "DialogTemplate.h"
+#include "KeptWrite.h"
 #include "DispatchGuard.h"
 #include "ModelLockScope.h"
 #include "ObjType.h"
@@ -190,17 +191,14 @@ BOOL CPgObjTypeStateMessageReln::SavePage()
         auto* obj = app ? dynamic_cast<QELLOBObj*>(app->findObj(p.row)) : nullptr;
         bool kept = false;
         if (obj) {
-            ModelLockScope model;
-            QELVField& field = (*obj)[attr];
-            const tagQELVARIANT_TYPE type = field.type() ? field.type() : QELV_QELString;
-            field = QELVariant::fromText(type, p.value);
-            // A value the server refused is put back by the model.
-            kept = field.asString() == QELVariant::fromText(type, p.value).asString();
+            tagQELVARIANT_TYPE type = QELV_QELString;
+            {
+                ModelLockScope model;
+                if (const QELVField* field = obj->findAttribute(attr); field && field->type()) type = field->type();
+            }
+            kept = WriteKept(*obj, attr, QELVariant::fromText(type, p.value));
         }
-        if (!kept) {
-            AfxMessageBox("The server did not take the change of the message description.", MB_OK | MB_ICONEXCLAMATION);
-            return FALSE;
-        }
+        if (!kept) return ReportRefusedChange("the message description");
         m_pending.erase(m_pending.begin());
     }
     // The rows show what the server holds now.

@@ -317,6 +317,7 @@ void CRecipientList::OnAdd()
     QELLOBObj* physical = GetObj() ? GetObj()->GetPhysicalObj() : nullptr;
     if (!nrce || !physical) return;
     RPQELLOBObj made;
+    QELCallResult::Clear();
     try {
         QELVFieldV fields;
         fields.push_back(QELVField(model->stringToId("DescendentCID"), QELVariant(type->asString())));
@@ -329,7 +330,9 @@ void CRecipientList::OnAdd()
         made = RPQELLOBObj();
     }
     if (!made) {
-        Refused("Operation FAILED.  Could not successfully create new Recipient List object.");
+        // The server's reason when it refused; else the list's own message.
+        ReportServerRefusal("create the Recipient List entry",
+                            "Operation FAILED.  Could not successfully create new Recipient List object.");
         return;
     }
     const int row = m_list.GetItemCount();

@@ -11,8 +11,10 @@
 #include "CVeltrixApp.h"
 #include "CountedRef.h"
 #include "DialogTemplate.h"
+#include "KeptWrite.h"
 #include "ObjType.h"
 #include "PromptService.h"
+#include "QELCallResult.h"
 #include "QELDate.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
@@ -20,6 +22,7 @@
 #include "QELMetaRows.h"
 #include "QELTime.h"
 #include "QELVFieldV.h"
+#include "ReportedCall.h"
 #include "ResourceIds.h"
 #include "WindowMessages.h"
 
@@ -274,26 +277,19 @@ void CSimpleNoteDlg::OnOK()
 bool CSimpleNoteDlg::SaveStatus(const QELString& status)
 {
     if (status == NoteText("Status")) return true;  // nothing changed: nothing is written
-    bool kept = false;
-    try {
-        QELLOBAppLock lock;
-        QELVField& field = (*m_note)["Status"];
-        field = QELVariant(status);
-        // A value the server refused is put back by the model.
-        kept = field.asString() == status;
-    } catch (const std::exception&) {
-        kept = false;
-    }
-    if (!kept)
-        PromptService::MessageBox(GetWidget(), "Operation Failed: Cannot change the status of the note.", QELString(),
-                                  MB_OK | MB_ICONERROR);
-    return kept;
+    QELLOBApp* model = Model();
+    const uint32_t id = model ? model->stringToId("Status") : 0;
+    // A refusal is shown with the server's reason; the dialog stays open.
+    return ReportedCall([&]() -> BOOL {
+        return WriteKeptOrSay(*m_note, id, "the status of the note", QELVariant(status)) ? TRUE : FALSE;
+    }) != FALSE;
 }
 
 bool CSimpleNoteDlg::CreateNote(const QELString& type, const QELString& status, const QELString& classCode)
 {
     RPQELLOBObj made;
-    try {
+    QELCallResult::Clear();
+    const bool ran = ReportedCall([&]() -> BOOL {
         QELLOBApp* model = Model();
         ObjType* noteType = model ? model->findObjType("NOTE") : nullptr;
         QELLOBObj* physical = m_obj ? m_obj->GetPhysicalObj() : nullptr;
@@ -319,12 +315,12 @@ bool CSimpleNoteDlg::CreateNote(const QELString& type, const QELString& status, 
             links.push_back(QELLinkArg("ATRC", QELLinkArg::DST, physical->objID(), 1));
             made = Counted(dynamic_cast<QELLOBObj*>(model->createObj("Note", *noteType, fields, links)));
         }
-    } catch (const std::exception&) {
-        made = RPQELLOBObj();
-    }
+        return TRUE;
+    });
+    if (!ran) return false;  // an exception, reported
     if (!made) {
-        PromptService::MessageBox(GetWidget(), "Operation Failed: Cannot create the specfied note.", QELString(),
-                                  MB_OK | MB_ICONERROR);
+        // The server's reason when it refused; else the dialog's own.
+        ReportServerRefusal("create the note", "Operation Failed: Cannot create the specfied note.");
         return false;
     }
     m_note = made;

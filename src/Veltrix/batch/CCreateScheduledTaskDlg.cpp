@@ -23,6 +23,9 @@
 #include "ObjType.h"
 #include "PhysicalTarget.h"
 #include "PromptService.h"
+#include "QELCallResult.h"
+#include "QELLOBAppLock.h"
+#include "ReportedCall.h"
 #include "QELException.h"
 #include "QELLOBApp.h"
 #include "QELLinkArgV.h"
@@ -464,30 +467,32 @@ BOOL CCreateScheduledTaskDlg::AppendTaskFields(QELVFieldV& fields)
     return TRUE;
 }
 
-bool CCreateScheduledTaskDlg::WriteFields(const QELVFieldV& fields, QELString& failed)
+bool CCreateScheduledTaskDlg::WriteFields(const QELVFieldV& fields, QELString& refused)
 {
     QELLOBObj& task = *m_task;
     for (const QELVField& f : fields) {
         const QELVField* current = task.findAttribute(f.id());
         if (current && SameValue(*current, f)) continue;
+        QELCallResult::Clear();
         bool kept = false;
-        try {
+        {
+            QELLOBAppLock lock;  // the read-back is the write's own
             QELVField& field = task[f.id()];
             field = static_cast<const QELVariant&>(f);
             kept = SameValue(field, f);
-        } catch (const std::exception&) {
-            kept = false;
         }
-        if (!kept) failed += (failed.empty() ? "" : ", ") + QELString(Model()->metaDatabase().idToString(f.id()));
+        if (!kept) {
+            refused = Model()->metaDatabase().idToString(f.id());
+            return false;
+        }
     }
-    return failed.empty();
+    return true;
 }
 
-void CCreateScheduledTaskDlg::ReportSaveFailure(const QELString& detail)
+BOOL CCreateScheduledTaskDlg::ReportSaveFailure(const QELString& operation)
 {
-    QELString text = FormatString(m_task ? IDS_CANNOT_UPDATE : IDS_CANNOT_CREATE, {m_description});
-    if (!detail.empty()) text += "\n" + detail;
-    PromptService::MessageBox(nullptr, text, QELString(), MB_ICONERROR);
+    // The server's reason when it refused; else the dialog's own message.
+    return ReportServerRefusal(operation, FormatString(m_task ? IDS_CANNOT_UPDATE : IDS_CANNOT_CREATE, {m_description}));
 }
 
 BOOL CCreateScheduledTaskDlg::SaveDialogData()
@@ -509,27 +514,25 @@ BOOL CCreateScheduledTaskDlg::SaveDialogData()
         if (!loaded.empty() && SameCall(loaded, command)) command = loaded;
         TaskFields::AppendText(fields, "command", command);
     }
-    try {
+    const bool ran = ReportedCall([&]() -> BOOL {
         if (m_task) {
-            QELString failed;
-            if (WriteFields(fields, failed)) return TRUE;
-            ReportSaveFailure("Not saved: " + failed + ".");
-            return FALSE;
+            QELString refused;
+            if (WriteFields(fields, refused)) return TRUE;
+            return ReportSaveFailure("change the value of \"" + refused + "\" of the scheduled task " + m_description);
         }
         QELLOBApp* model = Model();
         ObjType* type = model ? model->findObjType("STSK") : nullptr;
-        if (!type) return FALSE;
+        if (!type) return ReportSaveFailure("create the scheduled task " + m_description);
         QELLinkArgV links;
         links.insert(QELLinkArg("", QELLinkArg::DST, target->objID(), 1));
+        QELCallResult::Clear();
         m_created = Counted(dynamic_cast<QELLOBObj*>(model->createObj("", *type, fields, links)));
         if (m_created) return TRUE;
-    } catch (const QELException& e) {
-        CVeltrixApp::Instance()->ReportException(e);
-    } catch (...) {
-        CVeltrixApp::Instance()->ReportUnknownException();
-    }
-    ReportSaveFailure(QELString());
-    return FALSE;
+        return ReportSaveFailure("create the scheduled task " + m_description);
+    });
+    // A failure (a refusal or an exception) has been reported; the dialog
+    // stays open with the edits.
+    return ran;
 }
 
 void CCreateScheduledTaskDlg::OnOK()

@@ -82,8 +82,12 @@ public:
 
 private:
     bool MayModify() const;
-    bool WriteFields(const QELVFieldV& fields, QELString& failed);
-    void ReportSaveFailure(const QELString& detail);
+    // Writes what differs from the task, each value read back; false at
+    // the first value the model put back, named in `refused`.
+    bool WriteFields(const QELVFieldV& fields, QELString& refused);
+    // Reports a save that did not happen (the server's reason, else the
+    // dialog's own message); FALSE.
+    BOOL ReportSaveFailure(const QELString& operation);
 
     RPQELLOBObj m_target;
     RPQELLOBObj m_task;

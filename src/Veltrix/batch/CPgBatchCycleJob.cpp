@@ -11,6 +11,7 @@
 #include "CountedRef.h"
 #include "DateTimeExchange.h"
 #include "DialogTemplate.h"
+#include "KeptWrite.h"
 #include "ObjID.h"
 #include "ObjType.h"
 #include "PhysicalTarget.h"
@@ -211,42 +212,24 @@ BOOL CPgBatchCycleJob::SavePage()
     if (!CQELPropertyPage::SavePage()) return FALSE;
     QELLOBObj* obj = GetSheetObj();
     if (!obj) return TRUE;
-    QELString kept, refused;
-    auto note = [](QELString& list, const char* what) { list += (list.empty() ? "" : " and ") + QELString(what); };
-    Guarded([&]() -> BOOL {
+    // A refused value is reported with the server's reason and stops the
+    // save: the page stays open with the operator's values (a value kept
+    // before it stays kept, and is not written again).
+    return Guarded([&]() -> BOOL {
         const uint32_t nameId = Id("name");
         if (m_strName != m_strLoadedName && nameId && obj->findAttribute(nameId)) {
-            QELVField& f = (*obj)[nameId];
-            f = QELVariant(m_strName);
-            if (f.asString() == m_strName) {
-                m_strLoadedName = m_strName;
-                note(kept, "the name");
-            } else {
-                note(refused, "the name");
-            }
+            if (!WriteKeptOrSay(*obj, nameId, "the name", QELVariant(m_strName))) return FALSE;
+            m_strLoadedName = m_strName;
         }
         QELAbstractObj* state = nullptr;
         const uint32_t desiredId = Id("desiredstate");
         if (m_cbDesired.GetCurItem(state) && state && desiredId && obj->findAttribute(desiredId)) {
             const uint32_t number = state->objID().objNum();
             if (number != m_nLoadedDesired) {
-                QELVField& f = (*obj)[desiredId];
-                f = QELVariant(number);
-                if (f.asULong() == number) {
-                    m_nLoadedDesired = number;
-                    note(kept, "the desired state");
-                } else {
-                    note(refused, "the desired state");
-                }
+                if (!WriteKeptOrSay(*obj, desiredId, "the desired state", QELVariant(number))) return FALSE;
+                m_nLoadedDesired = number;
             }
         }
         return TRUE;
     });
-    if (refused.empty()) return TRUE;
-    // What was kept is said too: the sheet stays open on a change that is
-    // half in place.
-    QELString text = "Operation Failed: the change of " + refused + " was not accepted.";
-    if (!kept.empty()) text += " The change of " + kept + " was saved.";
-    PromptService::MessageBox(nullptr, text, QELString(), MB_ICONERROR);
-    return FALSE;
 }

@@ -20,6 +20,7 @@
 #include "DateTimeExchange.h"
 #include "DateTimePickerWidget.h"
 #include "DialogTemplate.h"
+#include "KeptWrite.h"
 #include "ObjID.h"
 #include "ObjType.h"
 #include "PromptService.h"
@@ -353,19 +354,15 @@ BOOL CPgBatchCycleStatistics::SavePage()
     if (!CQELPropertyPage::SavePage()) return FALSE;
     QELLOBObj* obj = GetSheetObj();
     if (!obj) return TRUE;
-    bool kept = true;
-    Guarded([&]() -> BOOL {
+    // A refused value is reported with the server's reason and stops the
+    // save: the page stays open with the operator's values.
+    return Guarded([&]() -> BOOL {
         for (auto [name, value, loaded] :
              {std::tuple{"CurrEstDuration", m_nCurrEstDuration, &m_nLoadedCurrEstDuration},
               {"EstDuration", m_nEstDuration, &m_nLoadedEstDuration}}) {
             const uint32_t id = Id(name);
             if (value == *loaded || !id || !obj->findAttribute(id)) continue;
-            QELVField& f = (*obj)[id];
-            f = QELVariant(static_cast<uint32_t>(value));
-            if (f.asULong() != value) {
-                kept = false;
-                continue;
-            }
+            if (!WriteKeptOrSay(*obj, id, "the estimates", QELVariant(static_cast<uint32_t>(value)))) return FALSE;
             *loaded = value;
         }
         // A start time the operator cleared or left alone is not written;
@@ -375,20 +372,9 @@ BOOL CPgBatchCycleStatistics::SavePage()
             const uint32_t id = Id(name);
             if (value->isNull() || SameTimeOfDay(*value, *loaded) || !id || !obj->findAttribute(id)) continue;
             const QELSystemTime wanted = WithTimeOf(*loaded, *value);
-            QELVField& f = (*obj)[id];
-            f = QELVariant(wanted);
-            if (!(f.asQELSystemTime() == wanted)) {
-                kept = false;
-                continue;
-            }
+            if (!WriteKeptOrSay(*obj, id, "the estimates", QELVariant(wanted))) return FALSE;
             *loaded = wanted;
         }
         return TRUE;
     });
-    if (!kept) {
-        PromptService::MessageBox(nullptr, "Operation Failed: the change of the estimates was not accepted.",
-                                  QELString(), MB_ICONERROR);
-        return FALSE;
-    }
-    return TRUE;
 }

@@ -60,10 +60,6 @@ QELSystemTime RunTimeOf(const QELString& text)
     return QELSystemTime(1900, 1, 1, h, m, s);
 }
 
-void ReportRefused(const QELString& what)
-{
-    PromptService::MessageBox(nullptr, "Operation Failed: " + what + " was not accepted.", QELString(), MB_ICONERROR);
-}
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CPgFCTTimes, CQELPropertyPage)
@@ -233,11 +229,7 @@ BOOL CPgFCTTimes::SavePage()
         }
         return TRUE;
     });
-    if (!ok) {
-        if (QELCallResult::Last().refused()) return ReportServerRefusal("save the FCT times");
-        ReportRefused("a change of the FCT times");
-        return FALSE;
-    }
+    if (!ok) return ReportServerRefusal("save the FCT times");
     SetDirty(false);
     return base;
 }

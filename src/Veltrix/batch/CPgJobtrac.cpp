@@ -5,6 +5,7 @@
 
 #include "CDataExchange.h"
 #include "CQELAttributePage.h"
+#include "KeptWrite.h"
 #include "CVeltrixApp.h"
 #include "DialogTemplate.h"
 #include "PromptService.h"
@@ -114,7 +115,6 @@ BOOL CPgJobtrac::SavePage()
     if (!CQELPropertyPage::SavePage()) return FALSE;
     QELLOBObj* obj = GetSheetObj();
     if (!obj) return TRUE;
-    QELString refused;
     const BOOL ok = Guarded([&]() -> BOOL {
         struct Setting {
             const char* attr;
@@ -127,23 +127,14 @@ BOOL CPgJobtrac::SavePage()
             if (s.value == s.loaded) continue;
             const uint32_t id = CQELAttributePage::AttrId(s.attr);
             if (!id) continue;
-            QELVField& field = (*obj)[id];
-            field = QELVariant(s.value);
-            // A value the server refused is put back by the model.
-            if (field.asString() != s.value) {
-                refused = s.what;
-                return FALSE;
-            }
+            // A refusal is shown with the server's reason; the page stays
+            // open with what the operator typed.
+            if (!WriteKeptOrSay(*obj, id, s.what, QELVariant(s.value))) return FALSE;
             s.loaded = s.value;
         }
         return TRUE;
     });
-    if (!ok) {
-        if (!refused.empty())
-            PromptService::MessageBox(nullptr, "Operation Failed: the server did not accept " + refused + ".",
-                                      QELString(), MB_ICONERROR);
-        return FALSE;
-    }
+    if (!ok) return FALSE;
     SetPageModified(FALSE);
     return TRUE;
 }

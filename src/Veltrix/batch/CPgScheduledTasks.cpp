@@ -219,7 +219,12 @@ BOOL CPgScheduledTasks::LoadPage()
     CWaitCursor wait;
     QELLOBObj* obj = GetSheetObj();
     if (!obj || !m_list.GetWidget()) return FALSE;
-    m_list.SetMayModify(Granted("scheduled_tasks_modify"));
+    const bool mayModify = Granted("scheduled_tasks_modify");
+    m_list.SetMayModify(mayModify);
+    // What the user holds no right for is greyed, not refused after the
+    // click; Run and Stop depend on the task (an operator may run some).
+    for (UINT command : {UINT(ID_NEW_TASK), UINT(ID_DELETE_TASK)}) m_toolbar.EnableButton(command, mayModify);
+    m_toolbar.EnableButton(ID_EDIT_TASK, Granted("scheduled_tasks_view"));
     tagMETHOD_PARAMS* result = nullptr;
     if (!StatusMethodCall::Run(*obj, "GetScheduledTasks", std::vector<QELVariant>{}, result) || !result) return FALSE;
     return Guarded([&]() -> BOOL {

@@ -1,5 +1,7 @@
 #include "CQELAttributePage.h"
 
+#include "KeptWrite.h"
+
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QGroupBox>
@@ -264,22 +266,13 @@ void CQELAttributePage::SelectPriority(QELObjCB& box, const QELString& text)
 
 bool CQELAttributePage::WriteText(uint32_t id, const QELString& text)
 {
-    if (!id) return false;
     QELLOBObj* obj = GetSheetObj();
-    QELCallResult::Clear();
-    QELVField& field = (*obj)[id];
-    field = QELVariant(text);
-    // A value the server refused is put back by the model.
-    return field.asString() == text;
+    return obj && WriteKept(*obj, id, QELVariant(text));
 }
 
-BOOL CQELAttributePage::ReportRefused(const QELString& what)
+BOOL CQELAttributePage::ReportRefused(const QELString& what, const QELString& why)
 {
-    // The server's reason when the server refused it; else the console's own.
-    if (QELCallResult::Last().refused()) return ReportServerRefusal("change " + what);
-    PromptService::MessageBox(nullptr, "Operation Failed: the change of " + what + " was not accepted.", QELString(),
-                              MB_ICONERROR);
-    return FALSE;
+    return ReportRefusedChange(what, why);
 }
 
 BOOL CQELAttributePage::SavePage()
@@ -300,12 +293,12 @@ BOOL CQELAttributePage::SavePage()
     }
     if (m_dirty.GetFlag(FLAG_NAME)->IsSet()) {
         const QELString name = GetDlgItemText(IDC_NAME);
-        if (name.empty()) return ReportRefused("the name (a name is required)");
+        if (name.empty()) return ReportRefused("the name", "A name is required.");
         if (name != obj->name()) {
             QELLOBApp* model = Model();
             const ObjID id = obj->objID();
             if (!model || model->getAuthorization("object_rename", nullptr, &id) != 0)
-                return ReportRefused("the name (no right to rename)");
+                return ReportRefused("the name", "The user may not rename this object.");
             if (!obj->renameObj(name.c_str())) return ReportRefused("the name");
         }
         m_dirty.GetFlag(FLAG_NAME)->Clear();

@@ -44,6 +44,7 @@
 #include "QELMethodParam.h"
 #include "QELMethodParamV.h"
 #include "QELRegKey.h"
+#include "ReportedCall.h"
 #include "ResourceIds.h"
 #include "StringTable.h"
 #include "XCMETHOD_PARAMS.h"
@@ -511,15 +512,13 @@ BOOL CQELMethodView::LoadLargeResult(long methodId, tagMETHOD_PARAMS*& result)
         tagMETHOD_PARAMS*& p;
         ~Free() { XCMETHOD_PARAMS::release(p); }
     } freeParams{params};
-    try {
-        params = in.toXmit();
-        m_viewObj->invokeMethod(static_cast<uint32_t>(methodId), params, &again);
-    } catch (const QELException& e) {
-        if (CVeltrixApp* app = CVeltrixApp::Instance()) app->ReportException(e);
-        XCMETHOD_PARAMS::release(again);
-        return FALSE;
-    } catch (...) {
-        if (CVeltrixApp* app = CVeltrixApp::Instance()) app->ReportUnknownException();
+    // A method the server refused is shown by the method-exception reporter
+    // (the server's status and reason), any other exception by its own.
+    if (!ReportedCall([&]() -> BOOL {
+            params = in.toXmit();
+            m_viewObj->invokeMethod(static_cast<uint32_t>(methodId), params, &again);
+            return TRUE;
+        })) {
         XCMETHOD_PARAMS::release(again);
         return FALSE;
     }

@@ -23,6 +23,7 @@
 #include "PromptService.h"
 #include "QELCallResult.h"
 #include "QELException.h"
+#include "QELInvokeMethodException.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
@@ -390,6 +391,8 @@ QELLOBObj* CQELMethodView::OnInsertObj(const char* typeCode, QELLOBObj* parent)
         QELLOBObj* made = sheet->GetObj();
         OnRefresh();
         return made;
+    } catch (const QELInvokeMethodException& e) {
+        if (CVeltrixApp* app = CVeltrixApp::Instance()) app->ReportMethodException(e, nullptr);
     } catch (const QELException& e) {
         if (CVeltrixApp* app = CVeltrixApp::Instance()) app->ReportException(e);
     } catch (...) {

@@ -51,3 +51,27 @@ BOOL CQELToolBarCtrl::Create(DWORD style, const QRect& rect, CWnd* parent, UINT 
     }
     return TRUE;
 }
+
+namespace {
+QAction* ButtonAction(QToolBar* bar, UINT commandId)
+{
+    if (!bar) return nullptr;
+    for (QAction* a : bar->actions())
+        if (a->data().toUInt() == commandId) return a;
+    return nullptr;
+}
+}  // namespace
+
+BOOL CQELToolBarCtrl::EnableButton(UINT commandId, BOOL enable)
+{
+    QAction* a = ButtonAction(GetToolBar(), commandId);
+    if (!a) return FALSE;
+    a->setEnabled(enable != FALSE);
+    return TRUE;
+}
+
+BOOL CQELToolBarCtrl::IsButtonEnabled(UINT commandId) const
+{
+    const QAction* a = ButtonAction(GetToolBar(), commandId);
+    return a && a->isEnabled() ? TRUE : FALSE;
+}

@@ -24,6 +24,9 @@ public:
     UINT GetFirstCommandId() const { return m_nFirstCommandId; }
     UINT GetLastCommandId() const { return m_nLastCommandId; }
     QToolBar* GetToolBar() const;
+    // Greys or enables the button of a command; FALSE when there is none.
+    BOOL EnableButton(UINT commandId, BOOL enable);
+    BOOL IsButtonEnabled(UINT commandId) const;
 
 private:
     UINT m_nFirstCommandId;

@@ -26,9 +26,10 @@ QELString WithServerReason(const QELString& text)
     return reason.empty() ? text : QELString(text + "\n\n" + reason);
 }
 
-BOOL ReportServerRefusal(const QELString& operation)
+BOOL ReportServerRefusal(const QELString& operation, const QELString& why)
 {
-    if (CVeltrixApp* app = CVeltrixApp::Instance()) return app->ReportLastRefusal(operation);
-    QELCallResult::Take(operation);
+    QELCallResult refusal = QELCallResult::Take(operation);
+    if (refusal.message().empty() && !why.empty()) refusal = QELCallResult(refusal.status(), why, refusal.operation());
+    if (CVeltrixApp* app = CVeltrixApp::Instance()) app->ReportRefusal(refusal);
     return FALSE;
 }

@@ -9,6 +9,7 @@
 #include "LobLog.h"
 #include "ObjType.h"
 #include "PromptService.h"
+#include "QELCallResult.h"
 #include "QELGUIImage.h"
 #include "QELInvokeMethodException.h"
 #include "QELLOBApp.h"
@@ -17,6 +18,7 @@
 #include "QELMetaRows.h"
 #include "QELVariant.h"
 #include "QELXmitRecords.h"
+#include "ReportedCall.h"
 #include "ResourceIds.h"
 #include "StringTable.h"
 #include "XCMETHOD_PARAMS.h"
@@ -393,11 +395,11 @@ bool CMoveToDlg::MoveWithDialog(QELLOBObj* source, const ObjType* destType, CWnd
     RPQELLOBObj dest = dlg.GetChosenDestination();
     if (!dest) return false;
     const QELString destName = NameOf(dest);
+    QELCallResult::Clear();
     const bool moved = LobGuarded("CMoveToDlg::MoveWithDialog", [&]() -> int {
         return MayModify(source) && source->moveObjTo(dest) ? 1 : 0;
     }) != 0;
-    if (!moved)
-        PromptService::MessageBox(parent, name + " could not be moved under " + destName + ": the server refused the move.",
-                                  QELString(), MB_OK | MB_ICONEXCLAMATION);
+    // The reason the model recorded for the refusal (the server's own).
+    if (!moved) ReportServerRefusal("move " + name + " under " + destName);
     return moved;
 }

@@ -146,7 +146,10 @@ BOOL CCreateAutomationResourceTypeMappingDlg::SaveDialogData()
     if (!CQELDialog::SaveDialogData()) return FALSE;
     const Values v{m_strSMFIDPattern, m_strResourceTypePattern, m_strObjectNamePattern, m_strTargetClass, m_nPriority,
                    m_bEnabled ? 1 : 0};
-    const bool saved = ReportedSave([&]() -> bool {
+    const bool saved = SaveOrSay(IsEditMode() ? "update the Automation Resource Type Mapping"
+                                              : "create the Automation Resource Type Mapping",
+                                 LoadString(IsEditMode() ? IDS_CANNOT_UPDATE_MAPPING : IDS_CANNOT_CREATE_MAPPING),
+                                 [&]() -> bool {
         if (IsEditMode()) {
             // Only what changed since the load, each value in turn.
             const std::tuple<bool, const char*, QELVariant> writes[] = {
@@ -172,6 +175,5 @@ BOOL CCreateAutomationResourceTypeMappingDlg::SaveDialogData()
             return ObjectDialogSupport::CreateBelow(*m_parent, kMappingClass, QELString(), fields);
         }
     });
-    if (!saved) AfxMessageBox(LoadString(IsEditMode() ? IDS_CANNOT_UPDATE_MAPPING : IDS_CANNOT_CREATE_MAPPING), MB_OK);
     return saved ? TRUE : FALSE;
 }

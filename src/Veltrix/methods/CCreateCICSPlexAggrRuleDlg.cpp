@@ -317,13 +317,10 @@ BOOL CCreateCICSPlexAggrRuleDlg::SaveDialogData()
     if (!UpdateData(TRUE)) return FALSE;  // the exchange has said why
     if (!m_parent) return FALSE;
     if (!CQELDialog::SaveDialogData()) return FALSE;
-    QELCallResult::Clear();
-    const bool saved = ReportedSave([this] { return IsEditMode() ? UpdateRule() : CreateRule(); });
-    if (!saved && QELCallResult::Last().refused())
-        ReportServerRefusal((IsEditMode() ? "save the rule " : "create the rule ") + m_strName);
-    else if (!saved)
-        AfxMessageBox(AfxFormatString1(IsEditMode() ? IDS_CANNOT_UPDATE_RULE : IDS_CANNOT_CREATE_RULE, m_strName.c_str()),
-                      MB_OK);
+    const bool saved =
+        SaveOrSay((IsEditMode() ? "save the rule " : "create the rule ") + m_strName,
+                  AfxFormatString1(IsEditMode() ? IDS_CANNOT_UPDATE_RULE : IDS_CANNOT_CREATE_RULE, m_strName.c_str()),
+                  [this] { return IsEditMode() ? UpdateRule() : CreateRule(); });
     return saved ? TRUE : FALSE;
 }
 

@@ -21,6 +21,7 @@
 #include "ObjType.h"
 #include "PopupMenu.h"
 #include "PromptService.h"
+#include "QELCallResult.h"
 #include "QELException.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
@@ -42,6 +43,36 @@
 IMPLEMENT_DYNCREATE(CFileStatusView, CQELVMethodView)
 
 namespace {
+
+// The refusals of a command over the selected rows: the first one's reason
+// (a right the console found missing, or what the server said of a write)
+// is reported once, after every row was tried.
+class SelectionRefusals {
+public:
+    void NoRight(const char* right)
+    {
+        CVeltrixApp* app = CVeltrixApp::Instance();
+        const QELString user = app ? app->GetLoginUserName() : QELString();
+        Keep(QELCallResult(4, "The user \"" + user + "\" does not hold the right \"" + right + "\".", QELString()));
+    }
+    void WriteRefused() { Keep(QELCallResult::Take(QELString())); }
+    void Report(const QELString& what) const
+    {
+        if (!m_first.refused()) return;
+        PromptService::MessageBeep(MB_OK);
+        if (CVeltrixApp* app = CVeltrixApp::Instance())
+            app->ReportRefusal(QELCallResult(
+                m_first.status(), m_first.reason(),
+                what + " of one or more of the selected objects; they keep their values"));
+    }
+
+private:
+    void Keep(const QELCallResult& refusal)
+    {
+        if (!m_first.refused()) m_first = refusal;
+    }
+    QELCallResult m_first;
+};
 
 constexpr const char* kStreamName = "CFileStatusView";
 constexpr const char* kMethodName = "FindFiles";
@@ -475,7 +506,8 @@ bool CFileStatusView::RegisterSelectedRows(int mode)
         }
         targets.push_back({id, m});
     }
-    bool refused = false, done = false;
+    SelectionRefusals refusals;
+    bool done = false;
     for (const Target& t : targets) {
         if (t.mode != 0 && t.mode != 1) {
             if (int row = RowOf(t.id); row >= 0)
@@ -484,7 +516,7 @@ bool CFileStatusView::RegisterSelectedRows(int mode)
             continue;
         }
         if (model->getAuthorization("object_modify", nullptr, &t.id) != 0) {
-            refused = true;
+            refusals.NoRight("object_modify");
             continue;
         }
         RPQELLOBObj obj;
@@ -493,8 +525,9 @@ bool CFileStatusView::RegisterSelectedRows(int mode)
             obj = HoldObj(dynamic_cast<QELLOBObj*>(model->findObj(t.id)));
         }
         const char* value = t.mode == 1 ? "MON" : "AUTO";
+        QELCallResult::Clear();
         if (!WriteObjectAttribute(obj, "DISCOVERY_IND", QELVariant(value))) {
-            refused = true;
+            refusals.WriteRefused();
             continue;
         }
         done = true;
@@ -506,10 +539,7 @@ bool CFileStatusView::RegisterSelectedRows(int mode)
             m_list.RedrawItems(row, row);
         }
     }
-    if (refused) {
-        MessageBeep(MB_OK);
-        AfxMessageBox(IDS_WRITE_REFUSED, MB_OK | MB_ICONWARNING);
-    }
+    refusals.Report("change the registration");
     return done;
 }
 
@@ -544,10 +574,11 @@ bool CFileStatusView::SetSelectedPriority(uint32_t priorityNo)
     char link[64];
     snprintf(link, sizeof link, kPriorityLink, priorityNo);
     const QELString shown = LinkDisplayText(link);
-    bool refused = false, done = false;
+    SelectionRefusals refusals;
+    bool done = false;
     for (const ObjID& id : m_marks.SelectedIds()) {
         if (model->getAuthorization("object_modify", nullptr, &id) != 0) {
-            refused = true;
+            refusals.NoRight("object_modify");
             continue;
         }
         RPQELLOBObj obj;
@@ -556,8 +587,9 @@ bool CFileStatusView::SetSelectedPriority(uint32_t priorityNo)
             obj = HoldObj(dynamic_cast<QELLOBObj*>(model->findObj(id)));
         }
         const QELVariant value(link, QELV_QELLinkAttribute);
+        QELCallResult::Clear();
         if (!WriteObjectAttribute(obj, "Priority", value)) {
-            refused = true;
+            refusals.WriteRefused();
             continue;
         }
         done = true;
@@ -566,10 +598,7 @@ bool CFileStatusView::SetSelectedPriority(uint32_t priorityNo)
             m_list.RedrawItems(row, row);
         }
     }
-    if (refused) {
-        MessageBeep(MB_OK);
-        AfxMessageBox(IDS_WRITE_REFUSED, MB_OK | MB_ICONWARNING);
-    }
+    refusals.Report("set the priority");
     return done;
 }
 

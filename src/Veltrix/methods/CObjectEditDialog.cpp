@@ -1,7 +1,9 @@
 #include "CObjectEditDialog.h"
 
 #include "CVeltrixApp.h"
-#include "QELException.h"
+#include "PromptService.h"
+#include "QELCallResult.h"
+#include "ReportedCall.h"
 
 CObjectEditDialog::CObjectEditDialog(UINT nIDTemplate, CWnd* pParentWnd, UINT closedMessage)
     : CQELDialog(nIDTemplate, pParentWnd, nullptr, nullptr),
@@ -28,15 +30,21 @@ void CObjectEditDialog::OnDestroy()
 
 void CObjectEditDialog::PostNcDestroy() { delete this; }
 
-bool CObjectEditDialog::ReportedSave(const std::function<bool()>& save)
+bool CObjectEditDialog::SaveOrSay(const QELString& operation, const QELString& failedText,
+                                  const std::function<bool()>& save)
 {
-    CVeltrixApp* app = CVeltrixApp::Instance();
-    try {
-        return save();
-    } catch (const QELException& e) {
-        if (app) app->ReportException(e);
-    } catch (...) {
-        if (app) app->ReportUnknownException();
-    }
+    QELCallResult::Clear();
+    bool ran = false;
+    if (ReportedCall([&]() -> BOOL {
+            const bool saved = save();
+            ran = true;
+            return saved ? TRUE : FALSE;
+        }))
+        return true;
+    if (!ran) return false;  // an exception, reported
+    if (QELCallResult::Last().refused())
+        ReportServerRefusal(operation);
+    else
+        AfxMessageBox(failedText, MB_OK);
     return false;
 }

@@ -23,8 +23,12 @@ public:
 
 protected:
     // Runs a save; an exception is reported through the console and counts
-    // as a failed save.
-    static bool ReportedSave(const std::function<bool()>& save);
+    // as a failed save. A save that returns false is reported as a failure
+    // of `operation` ("create the rule R1") with the server's reason when
+    // the server refused (the recorded refusal is taken), else with
+    // `failedText`, the dialog's own message. The dialog then stays open
+    // with what was typed.
+    static bool SaveOrSay(const QELString& operation, const QELString& failedText, const std::function<bool()>& save);
 
 private:
     UINT m_nIDTemplate;

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "CWnd.h"
+#include "KeptWrite.h"
 #include "ObjType.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
@@ -16,11 +17,7 @@ uint32_t AttrId(const char* name) { return g_theQELAbstractApp ? g_theQELAbstrac
 
 bool WriteValue(QELLOBObj& obj, const char* attr, const QELVariant& value)
 {
-    const uint32_t id = AttrId(attr);
-    if (!id) return false;
-    QELVField& field = obj[id];
-    field = value;
-    return field.asString() == value.asString();
+    return WriteKept(obj, AttrId(attr), value);
 }
 
 bool CreateBelow(QELLOBObj& parent, const char* cid, const QELString& name, const QELVFieldV& fields)

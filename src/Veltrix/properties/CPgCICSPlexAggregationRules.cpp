@@ -196,6 +196,7 @@ BOOL CPgCICSPlexAggregationRules::LoadPage()
     CWaitCursor wait;
     QELLOBObj* obj = GetSheetObj();
     if (!obj || !CQELPropertyPage::LoadPage()) return FALSE;
+    EnableCommands();
     QELLOBApp* model = Model();
     if (!model || !model->metaDatabase().method("GetCICSPlexAggrRules")) {
         PromptService::MessageBox(nullptr, AfxFormatString1(IDS_METHOD_NOT_DEFINED, "GetCICSPlexAggrRules"), QELString(),
@@ -228,8 +229,8 @@ BOOL CPgCICSPlexAggregationRules::SavePage()
     const bool checked = IsDlgButtonChecked(IDC_AUTO_DELETE) != 0;
     if (checked != StoredAutoDelete()) {
         const BOOL written = Guarded([&]() -> BOOL {
-            return WriteKeptOrSay(*this, *obj, static_cast<uint32_t>(Id("AutoDeleteEmptyFolders")),
-                                  "AutoDeleteEmptyFolders", QELVariant(static_cast<uint8_t>(checked ? 1 : 0)))
+            return WriteKeptOrSay(*obj, static_cast<uint32_t>(Id("AutoDeleteEmptyFolders")),
+                                  TheValueOf("AutoDeleteEmptyFolders"), QELVariant(static_cast<uint8_t>(checked ? 1 : 0)))
                        ? TRUE
                        : FALSE;
         });
@@ -249,6 +250,15 @@ bool CPgCICSPlexAggregationRules::Granted(const char* right, const ObjID* obj) c
 {
     QELLOBApp* model = Model();
     return model && model->getAuthorization(right, nullptr, obj) == 0;
+}
+
+void CPgCICSPlexAggregationRules::EnableCommands()
+{
+    // What the user holds no right for is greyed, not refused after the
+    // click.
+    const BOOL modify = Granted("scheduled_tasks_modify") ? TRUE : FALSE;
+    for (int id : {int(ID_RULE_NEW), int(ID_RULE_DELETE), int(ID_RULE_REAPPLY)}) EnableDlgItem(id, modify);
+    EnableDlgItem(ID_RULE_EDIT, Granted("scheduled_tasks_view") ? TRUE : FALSE);
 }
 
 bool CPgCICSPlexAggregationRules::Refused(const char* right, const ObjID* obj)

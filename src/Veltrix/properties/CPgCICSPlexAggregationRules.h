@@ -60,6 +60,8 @@ private:
     void SetModFlag(uint32_t bit, bool set);
     bool Granted(const char* right, const ObjID* obj = nullptr) const;
     bool Refused(const char* right, const ObjID* obj = nullptr);
+    // Greys the rule commands the user holds no right for.
+    void EnableCommands();
     void OpenRuleDialog(QELLOBObj* rule);
     void CloseRuleDialog();
     bool StoredAutoDelete() const;

@@ -270,7 +270,15 @@ bool CPgRODM::SendAction()
     std::vector<QELVariant> values(args.size());
     for (const MethodCallArg& a : args) {
         const long id = g_theQELAbstractApp->methodAndParamNameToID(kMethod, a.name.c_str());
-        if (id < 1 || static_cast<size_t>(id) > values.size()) return false;
+        if (id < 1 || static_cast<size_t>(id) > values.size()) {
+            // The meta data the console holds does not describe the call:
+            // nothing is sent, and the operator is told why.
+            PromptService::MessageBox(nullptr,
+                                      QELString("Operation Failed: the method \"") + kMethod + "\" has no parameter \"" +
+                                          a.name + "\" in the meta data.",
+                                      QELString(), MB_ICONERROR);
+            return false;
+        }
         values[static_cast<size_t>(id - 1)] = QELVariant(static_cast<int32_t>(std::strtol(a.value.c_str(), nullptr, 10)));
     }
     tagMETHOD_PARAMS* result = nullptr;

@@ -196,11 +196,9 @@ BOOL CPgUploadConsoleTrapJob::SavePage()
     if (!CQELPropertyPage::SavePage()) return FALSE;
     QELLOBObj* obj = GetSheetObj();
     if (obj && IsDirty(FLAG_SYSPLEX) && !m_readOnly) {
-        if (!WriteKept(*obj, Id("SysplexResource"), QELVariant(uint8_t(IsDlgButtonChecked(IDC_SYSPLEX) ? 1 : 0)))) {
-            PromptService::MessageBox(GetWidget(), "The server did not take the sysplex setting.", QELString(),
-                                      MB_OK | MB_ICONEXCLAMATION);
+        if (!WriteKeptOrSay(*obj, Id("SysplexResource"), "the sysplex setting",
+                            QELVariant(uint8_t(IsDlgButtonChecked(IDC_SYSPLEX) ? 1 : 0))))
             return FALSE;
-        }
         m_dirty.reset(FLAG_SYSPLEX);
     }
     return TRUE;
@@ -419,7 +417,7 @@ BOOL CPgUploadOmegamon::SavePage()
     // values written before it stay written.
     const auto write = [&](size_t flag, const char* attr, const QELVariant& value) {
         if (!IsDirty(flag)) return true;
-        if (!WriteKeptOrSay(*this, *obj, Id(attr), attr, value)) return false;
+        if (!WriteKeptOrSay(*obj, Id(attr), TheValueOf(attr), value)) return false;
         ClearFlag(flag);
         return true;
     };

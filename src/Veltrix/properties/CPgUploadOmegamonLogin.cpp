@@ -208,7 +208,7 @@ BOOL CPgUploadOmegamonLogin::LoadPage()
 
 bool CPgUploadOmegamonLogin::Write(QELLOBObj& obj, const char* attr, const QELVariant& value)
 {
-    return WriteKeptOrSay(*this, obj, Id(attr), attr, value);
+    return WriteKeptOrSay(obj, Id(attr), TheValueOf(attr), value);
 }
 
 bool CPgUploadOmegamonLogin::SaveResourceValues(QELLOBObj& obj)

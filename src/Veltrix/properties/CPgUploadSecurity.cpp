@@ -124,7 +124,7 @@ BOOL CPgUploadSecurity::SavePage()
         const uint32_t id = CQELAttributePage::AttrId(kFields[i].attr);
         const QELString text = GetDlgItemText(kFields[i].control);
         // A value the server did not keep is told and stops the save.
-        if (!WriteKeptOrSay(*this, *obj, id, kFields[i].attr, QELVariant(text))) return FALSE;
+        if (!WriteKeptOrSay(*obj, id, TheValueOf(kFields[i].attr), QELVariant(text))) return FALSE;
         // The model keeps no clear text of a password once it is sent.
         if (kFields[i].control == IDC_MONITOR_PASSWORD || kFields[i].control == IDC_UPLOAD_PASSWORD)
             (*obj)[id].setValueSilently(QELVariant(QELString(kMask)));

@@ -175,12 +175,7 @@ bool StoragePageParts::SaveFields(QELLOBObj& obj)
                 return false;
             }
         }
-        if (!WriteKept(obj, Id(f.attr), value)) {
-            PromptService::MessageBox(m_page.GetWidget(),
-                                      "The server did not take \"" + text + "\" for " + LabelText(f.label) + ".",
-                                      QELString(), MB_OK | MB_ICONEXCLAMATION);
-            return false;
-        }
+        if (!WriteKeptOrSay(obj, Id(f.attr), LabelText(f.label), value)) return false;
         m_loaded[i] = obj[Id(f.attr)].asString();
     }
     return true;

@@ -253,8 +253,13 @@ TEST_F(NotesTest, TheServerRefusesAStatusChangeByAnotherUserAndTheEditorStaysOpe
     dlg->OnOK();
     EXPECT_TRUE(owner.told.empty()) << "no OK for a refused change";
     ASSERT_EQ(s_prompts->boxes.size(), 1u);
-    EXPECT_EQ(s_prompts->boxes[0].text, "Operation Failed: Cannot change the status of the note.");
+    // What was refused, and the server's reason.
+    EXPECT_EQ(s_prompts->boxes[0].text,
+              "Could not change the status of the note.\n\nThe user \"operator\" may not change this note.");
+    EXPECT_EQ(s_prompts->boxes[0].type, static_cast<UINT>(MB_ICONERROR));
     EXPECT_EQ(Stored(NoteId(1), "Status"), "Open");
+    EXPECT_NE(dlg->GetSafeHwnd(), HWND(0)) << "the editor stays open";
+    EXPECT_EQ(Status(*dlg)->currentIndex(), 1) << "with the operator's choice";
     dlg->DestroyWindow();
     EXPECT_EQ(owner.told, std::vector<std::string>{"closed"});
 }

@@ -3,6 +3,9 @@
 // only when changed, and values out of range refused before anything goes.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -328,6 +331,55 @@ TEST_F(BatchPagesTest, ANewCycleJobIsCreatedOnceUnderTheObjectItsParentStandsFor
 namespace {
 
 QELSystemTime At(int h, int m, int s) { return QELSystemTime(2026, 1, 6, h, m, s); }
+
+// An operator whose console offers the administrator's changes (rights
+// taken away on the server since): each batch page reports what was refused
+// with the server's reason, once, as an error, writes nothing and keeps the
+// operator's edits.
+TEST_F(BatchPagesTest, ARefusedChangeShowsTheServersReasonAndThePageKeepsTheEdits)
+{
+    s_console.app->GetModel()->logout();
+    ASSERT_TRUE(s_console.Login("operator", "operator-pw"));
+    s_console.app->GetModel()->authorization()->authorize(2);
+    struct Case {
+        const char* page;
+        std::function<std::unique_ptr<CQELPropertyPage>()> make;
+        StoreObjId id;
+        int control;  // the edit typed into
+        const char* typed;
+        const char* attr;  // the attribute that must keep its value
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"statistics", [] { return std::make_unique<CPgBatchCycleStatistics>(); }, {1, kBTCY},
+         CPgBatchCycleStatistics::IDC_CURR_EST_DURATION, "75", "CurrEstDuration", "the estimates"},
+        {"cycle job", [] { return std::make_unique<CPgBatchCycleJob>(); }, {1, kBCJ}, CPgBatchCycleJob::IDC_NAME,
+         "PAYJOB01Y", "name", "the name"},
+        {"cycle", [] { return std::make_unique<CPgBatchCycle>(); }, {1, kBTCY}, CPgBatchCycle::IDC_REORDER_DELAY, "44",
+         "ReorderDelayMinutes", "the reorder details"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        std::unique_ptr<CQELPropertyPage> page = c.make();
+        auto sheet = batchtest::Open(*page, batchtest::Obj(s_console, c.id.cls, c.id.no));
+        const int64_t events = s_console.store->lastEventNo();
+        Type(*page, c.control, c.typed);
+        prompts.boxes.clear();
+        EXPECT_FALSE(page->SavePage());
+        ASSERT_EQ(prompts.boxes.size(), 1u);
+        const QELString& text = prompts.boxes[0].text;
+        EXPECT_EQ(prompts.boxes[0].type, static_cast<UINT>(MB_ICONERROR));
+        EXPECT_EQ(text.rfind("Could not change " + std::string(c.refused) + ".\n\n", 0), 0u) << text;
+        EXPECT_TRUE(text.ends_with("The user \"operator\" does not hold the right \"object_modify\".") ||
+                    text.ends_with("The user \"operator\" does not hold the right \"object_rename\"."))
+            << text;
+        EXPECT_EQ(s_console.store->lastEventNo(), events) << "nothing written";
+        EXPECT_EQ(page->GetDlgItemText(c.control), c.typed) << "the edit stays";
+        EXPECT_NE(sheet->GetSafeHwnd(), HWND(0));
+    }
+    s_console.app->GetModel()->logout();
+    ASSERT_TRUE(s_console.Login("admin", "admin-pw"));
+}
 
 TEST(BatchCycleStatisticsTest, DeviationIsWholeMinutesTowardsZeroWithItsSign)
 {

@@ -51,13 +51,19 @@ TEST_F(JobtracPageTest, SettingsAreWrittenAsTypedAndTheServerJudgesThem)
         const char* source;
         const char* destination;
         bool saved;
+        // A refusal: what the report names, and the server's reason.
+        const char* refused = nullptr;
+        const char* reason = nullptr;
     };
+    const char* outside = "The value was refused: attribute \"DataFilePath\" a file lies inside the server's folder";
     const Case cases[] = {
         {"JOBTRAC.SCHEDULE.WEEKLY", "schedules/weekly.dat", true},
-        {"JOBTRAC.SCHEDULE.WEEKLY", "../../etc/passwd", false},
-        {"JOBTRAC.SCHEDULE.WEEKLY", "/etc/passwd", false},
-        {"JOBTRAC.SCHEDULE.WEEKLY", "C:\\jobtrac\\weekly.dat", false},
-        {"not a dataset", "schedules/weekly.dat", false},
+        {"JOBTRAC.SCHEDULE.WEEKLY", "../../etc/passwd", false, "the destination file", outside},
+        {"JOBTRAC.SCHEDULE.WEEKLY", "/etc/passwd", false, "the destination file", outside},
+        {"JOBTRAC.SCHEDULE.WEEKLY", "C:\\jobtrac\\weekly.dat", false, "the destination file",
+         "The value was refused: attribute \"DataFilePath\""},
+        {"not a dataset", "schedules/weekly.dat", false, "the source dataset",
+         "The value was refused: attribute \"MVSDownloadPath\""},
     };
     std::string source = "JOBTRAC.SCHEDULE.DAILY", destination = "schedules/daily.dat";
     for (const Case& c : cases) {
@@ -66,7 +72,16 @@ TEST_F(JobtracPageTest, SettingsAreWrittenAsTypedAndTheServerJudgesThem)
         Edit(page, CPgJobtrac::IDC_SOURCE)->setText(c.source);
         Edit(page, CPgJobtrac::IDC_DESTINATION)->setText(c.destination);
         EXPECT_EQ(page.SavePage(), c.saved ? TRUE : FALSE);
-        EXPECT_EQ(prompts.boxes.size(), c.saved ? 0u : 1u);
+        ASSERT_EQ(prompts.boxes.size(), c.saved ? 0u : 1u);
+        if (!c.saved) {
+            const QELString& text = prompts.boxes[0].text;
+            EXPECT_EQ(prompts.boxes[0].type, static_cast<UINT>(MB_ICONERROR));
+            EXPECT_EQ(text.rfind("Could not change " + std::string(c.refused) + ".\n\n", 0), 0u) << text;
+            EXPECT_NE(text.find(c.reason), QELString::npos) << text;
+            // The page keeps what the operator typed.
+            EXPECT_EQ(Edit(page, CPgJobtrac::IDC_DESTINATION)->text(), c.destination);
+            EXPECT_EQ(Edit(page, CPgJobtrac::IDC_SOURCE)->text(), c.source);
+        }
         if (c.saved) {
             source = c.source;
             destination = c.destination;

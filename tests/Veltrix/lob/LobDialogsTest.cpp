@@ -395,7 +395,7 @@ TEST_F(LobDialogsTest, MoveAsksTheRightFirstAndReportsARefusedMove)
     // The model in memory has no server to move it: the refusal is shown
     // and the region stays where it was.
     ASSERT_EQ(prompts.boxes.size(), 2u);
-    EXPECT_EQ(prompts.boxes[1].text, "CICSPA1 could not be moved under SYSB: the server refused the move.");
+    EXPECT_EQ(prompts.boxes[1].text, "Could not move CICSPA1 under SYSB.\n\nThe server could not carry out the request.");
     QELLOBAppLock lock;
     EXPECT_EQ(cics->parent(), sysa);
 }

@@ -20,6 +20,7 @@
 #include "CPgObjTypeExceptionPriorities.h"
 #include "CPgObjTypeExceptionThreshholds.h"
 #include "CPgScheduledTasks.h"
+#include "CPgTransaction.h"
 #include "CRescheduleBatchJobs.h"
 #include "ControlHost.h"
 #include "CountedRef.h"
@@ -164,6 +165,16 @@ TEST_F(RefusedSavesTest, ARefusedSaveKeepsTheSheetOpenWithTheEditsAndShowsTheSer
          },
          [] { return StoredText("CIPX", 2, "AutoDeleteEmptyFolders"); }, "change the value of \"AutoDeleteEmptyFolders\"",
          "object_modify"},
+        {"description on the attributes page", [] { return std::make_unique<CPgTransaction>(); },
+         [](CQELPropertyPage& p) { return Open(p, Obj("TRAN", 1)); },
+         [](CQELPropertyPage& p) {
+             p.GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_DESCRIPTION)->setText("refused description");
+             uitest::ProcessEvents();
+         },
+         [](CQELPropertyPage& p) {
+             EXPECT_EQ(p.GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_DESCRIPTION)->text(), "refused description");
+         },
+         [] { return StoredText("TRAN", 1, "Desc"); }, "change the description", "object_modify"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
@@ -227,6 +238,39 @@ TEST_F(RefusedSavesTest, ARefusedDeleteOnAPageShowsTheServersReasonAndTheObjectS
         ExpectReported(c.operation, NoRight("object_delete"));
         EXPECT_TRUE(s_console.store->findObj(id).has_value());
         sheet.reset();
+    }
+}
+
+// The commands of the task and rule lists that the user holds no right for
+// are greyed before any click; what the user may do stays offered.
+TEST_F(RefusedSavesTest, CommandsTheUserHoldsNoRightForAreGreyed)
+{
+    using Tasks = CPgScheduledTasks;
+    using Rules = CPgCICSPlexAggregationRules;
+    struct User {
+        const char* name;
+        const char* password;
+        bool mayModify;
+    };
+    for (const User& u : {User{"operator", "operator-pw", false}, User{"admin", "admin-pw", true}}) {
+        SCOPED_TRACE(u.name);
+        SignIn(u.name, u.password);
+        {
+            Tasks page;
+            Sheet sheet = Open(page, Obj("MVSS", 1));
+            for (UINT id : {UINT(Tasks::ID_NEW_TASK), UINT(Tasks::ID_DELETE_TASK)})
+                EXPECT_EQ(page.ToolBar().IsButtonEnabled(id) != FALSE, u.mayModify) << id;
+            for (UINT id : {UINT(Tasks::ID_EDIT_TASK), UINT(Tasks::ID_REFRESH), UINT(Tasks::ID_RUN_TASK)})
+                EXPECT_TRUE(page.ToolBar().IsButtonEnabled(id)) << id;
+        }
+        {
+            Rules page;
+            Sheet sheet = Open(page, Obj("CIPX", 1));
+            for (int id : {int(Rules::ID_RULE_NEW), int(Rules::ID_RULE_DELETE), int(Rules::ID_RULE_REAPPLY)})
+                EXPECT_EQ(page.GetDlgItem(id)->isEnabled(), u.mayModify) << id;
+            for (int id : {int(Rules::ID_RULE_EDIT), int(Rules::ID_RULE_REFRESH)})
+                EXPECT_TRUE(page.GetDlgItem(id)->isEnabled()) << id;
+        }
     }
 }
 

@@ -347,6 +347,25 @@ TEST_F(StoragePagesTest, AValueTheServerDoesNotKeepIsReportedAndThePageStaysModi
     EXPECT_EQ(Stored("VVMD", 1, "Volatile")->s, "off");
 }
 
+// A text the server refuses (longer than the attribute holds): the report
+// names the field and gives the server's reason; the page keeps the text.
+TEST_F(StoragePagesTest, AValueTheServerRefusesIsReportedWithTheServersReason)
+{
+    CPgVeritasVMDisk page;
+    Sheet sheet = Open(page, Obj("VVMD", 1));
+    page.SetDlgItemText(2143, "not volatile at all");
+    const int64_t before = s_console.store->lastEventNo();
+    EXPECT_FALSE(sheet->ApplyChanges());
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, "Could not change Volatile.\n\nThe value was refused: attribute \"Volatile\" takes "
+                                     "at most 8 characters.");
+    EXPECT_EQ(prompts.boxes[0].type, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_TRUE(page.IsModified());
+    EXPECT_EQ(page.GetDlgItemText(2143), "not volatile at all");
+    EXPECT_TRUE(WrittenSince(before).empty());
+    EXPECT_EQ(Stored("VVMD", 1, "Volatile")->s, "off");
+}
+
 TEST_F(StoragePagesTest, APageWhoseLinkListFailedToLoadWritesNothing)
 {
     RefusedListPage page;

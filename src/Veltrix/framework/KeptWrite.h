@@ -1,0 +1,32 @@
+#pragma once
+// The one save path of the console's pages and dialogs. A value is assigned
+// to an attribute of the object and read back under the model lock: the
+// model puts back a value the server refused and records the server's
+// reason (QELCallResult). A write that did not hold is reported through the
+// console's reporter with what was refused and the server's reason (the
+// recorded refusal is taken), and the caller returns FALSE, so that its
+// page or dialog stays open with the operator's edits.
+#include <cstdint>
+
+#include "QELString.h"
+#include "UiDefs.h"
+
+class QELLOBObj;
+class QELVariant;
+
+// False for an attribute the meta data lacks (id 0 or the meta data's "no
+// id") or a value the model put back.
+bool WriteKept(QELLOBObj& obj, uint32_t id, const QELVariant& value);
+
+// The same, reporting "Could not change <what>." with the server's reason
+// when the value did not hold.
+bool WriteKeptOrSay(QELLOBObj& obj, uint32_t id, const QELString& what, const QELVariant& value);
+
+// "the value of "<attr>"": what a write of an attribute named by the page
+// changes, as a report names it.
+inline QELString TheValueOf(const char* attr) { return QELString("the value of \"") + attr + "\""; }
+
+// Reports that the change of `what` ("the description") did not happen,
+// with the server's reason when the model recorded a refusal, else `why`
+// (the console's own reason, e.g. a right the user lacks); FALSE.
+BOOL ReportRefusedChange(const QELString& what, const QELString& why = QELString());
