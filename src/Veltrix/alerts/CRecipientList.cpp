@@ -15,6 +15,7 @@
 #include "DialogTemplate.h"
 #include "DispatchGuard.h"
 #include "HeldRows.h"
+#include "KeptWrite.h"
 #include "ObjID.h"
 #include "ObjType.h"
 #include "PromptService.h"
@@ -331,8 +332,8 @@ void CRecipientList::OnAdd()
     }
     if (!made) {
         // The server's reason when it refused; else the list's own message.
-        ReportServerRefusal("create the Recipient List entry",
-                            "Operation FAILED.  Could not successfully create new Recipient List object.");
+        ReportNotDone("create the Recipient List entry",
+                      "Operation FAILED.  Could not successfully create new Recipient List object.");
         return;
     }
     const int row = m_list.GetItemCount();

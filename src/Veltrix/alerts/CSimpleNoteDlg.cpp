@@ -320,7 +320,7 @@ bool CSimpleNoteDlg::CreateNote(const QELString& type, const QELString& status, 
     if (!ran) return false;  // an exception, reported
     if (!made) {
         // The server's reason when it refused; else the dialog's own.
-        ReportServerRefusal("create the note", "Operation Failed: Cannot create the specfied note.");
+        ReportNotDone("create the note", "Operation Failed: Cannot create the specfied note.");
         return false;
     }
     m_note = made;

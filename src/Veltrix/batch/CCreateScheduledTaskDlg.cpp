@@ -19,6 +19,7 @@
 #include "CountedRef.h"
 #include "DateTimePickerWidget.h"
 #include "DialogTemplate.h"
+#include "KeptWrite.h"
 #include "MethodCallText.h"
 #include "ObjType.h"
 #include "PhysicalTarget.h"
@@ -492,7 +493,7 @@ bool CCreateScheduledTaskDlg::WriteFields(const QELVFieldV& fields, QELString& r
 BOOL CCreateScheduledTaskDlg::ReportSaveFailure(const QELString& operation)
 {
     // The server's reason when it refused; else the dialog's own message.
-    return ReportServerRefusal(operation, FormatString(m_task ? IDS_CANNOT_UPDATE : IDS_CANNOT_CREATE, {m_description}));
+    return ReportNotDone(operation, FormatString(m_task ? IDS_CANNOT_UPDATE : IDS_CANNOT_CREATE, {m_description}));
 }
 
 BOOL CCreateScheduledTaskDlg::SaveDialogData()

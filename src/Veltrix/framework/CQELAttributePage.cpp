@@ -270,10 +270,7 @@ bool CQELAttributePage::WriteText(uint32_t id, const QELString& text)
     return obj && WriteKept(*obj, id, QELVariant(text));
 }
 
-BOOL CQELAttributePage::ReportRefused(const QELString& what, const QELString& why)
-{
-    return ReportRefusedChange(what, why);
-}
+BOOL CQELAttributePage::ReportRefused(const QELString& what) { return ReportRefusedChange(what); }
 
 BOOL CQELAttributePage::SavePage()
 {
@@ -293,12 +290,12 @@ BOOL CQELAttributePage::SavePage()
     }
     if (m_dirty.GetFlag(FLAG_NAME)->IsSet()) {
         const QELString name = GetDlgItemText(IDC_NAME);
-        if (name.empty()) return ReportRefused("the name", "A name is required.");
+        if (name.empty()) return ReportRefusedChange("the name", "A name is required.");
         if (name != obj->name()) {
             QELLOBApp* model = Model();
             const ObjID id = obj->objID();
             if (!model || model->getAuthorization("object_rename", nullptr, &id) != 0)
-                return ReportRefused("the name", "The user may not rename this object.");
+                return ReportRefusedChange("the name", "The user may not rename this object.");
             if (!obj->renameObj(name.c_str())) return ReportRefused("the name");
         }
         m_dirty.GetFlag(FLAG_NAME)->Clear();

@@ -67,10 +67,8 @@ protected:
     // Puts into the picture control id the large picture of the type when
     // one is given, else of the sheet's object, else of the sheet's type.
     void PlacePicture(int id, const ObjType* type = nullptr);
-    // Reports a change that did not happen, with the server's reason (or
-    // `why` when the server gave none); FALSE, and the sheet stays open with
-    // the edits.
-    BOOL ReportRefused(const QELString& what, const QELString& why = QELString());
+    // Reports a change the server did not take; FALSE.
+    BOOL ReportRefused(const QELString& what);
 
 private:
     static void OnDirtyChanged(BOOL anySet, void* owner);

@@ -1,11 +1,11 @@
 #include "KeptWrite.h"
 
+#include "CVeltrixApp.h"
 #include "QELCallResult.h"
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
 #include "QELMetaDatabase.h"
 #include "QELVariant.h"
-#include "ReportedCall.h"
 
 bool WriteKept(QELLOBObj& obj, uint32_t id, const QELVariant& value)
 {
@@ -27,7 +27,12 @@ bool WriteKeptOrSay(QELLOBObj& obj, uint32_t id, const QELString& what, const QE
     return false;
 }
 
-BOOL ReportRefusedChange(const QELString& what, const QELString& why)
+BOOL ReportNotDone(const QELString& operation, const QELString& why)
 {
-    return ReportServerRefusal("change " + what, why);
+    QELCallResult refusal = QELCallResult::Take(operation);
+    if (refusal.message().empty() && !why.empty()) refusal = QELCallResult(refusal.status(), why, refusal.operation());
+    if (CVeltrixApp* app = CVeltrixApp::Instance()) app->ReportRefusal(refusal);
+    return FALSE;
 }
+
+BOOL ReportRefusedChange(const QELString& what, const QELString& why) { return ReportNotDone("change " + what, why); }

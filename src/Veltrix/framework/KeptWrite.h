@@ -26,7 +26,11 @@ bool WriteKeptOrSay(QELLOBObj& obj, uint32_t id, const QELString& what, const QE
 // changes, as a report names it.
 inline QELString TheValueOf(const char* attr) { return QELString("the value of \"") + attr + "\""; }
 
-// Reports that the change of `what` ("the description") did not happen,
-// with the server's reason when the model recorded a refusal, else `why`
-// (the console's own reason, e.g. a right the user lacks); FALSE.
+// Shows that `operation` ("create the note") did not happen, with the
+// reason the model recorded for the calling thread's last call (the
+// server's; that refusal is then taken), else `why` (the console's own
+// reason) when the server gave none; FALSE, for the caller to return.
+BOOL ReportNotDone(const QELString& operation, const QELString& why = QELString());
+
+// The same for the change of `what` ("the description").
 BOOL ReportRefusedChange(const QELString& what, const QELString& why = QELString());

@@ -26,10 +26,9 @@ QELString WithServerReason(const QELString& text)
     return reason.empty() ? text : QELString(text + "\n\n" + reason);
 }
 
-BOOL ReportServerRefusal(const QELString& operation, const QELString& why)
+BOOL ReportServerRefusal(const QELString& operation)
 {
-    QELCallResult refusal = QELCallResult::Take(operation);
-    if (refusal.message().empty() && !why.empty()) refusal = QELCallResult(refusal.status(), why, refusal.operation());
-    if (CVeltrixApp* app = CVeltrixApp::Instance()) app->ReportRefusal(refusal);
+    if (CVeltrixApp* app = CVeltrixApp::Instance()) return app->ReportLastRefusal(operation);
+    QELCallResult::Take(operation);
     return FALSE;
 }

@@ -11,11 +11,9 @@
 BOOL ReportedCall(const std::function<BOOL()>& fn);
 
 // Shows the refusal the model recorded for the calling thread's last call
-// (with the server's reason) as a refusal of `operation` ("delete SYSA"),
-// and forgets it; `why` is said when the server gave no reason (nothing was
-// recorded, or a status without a message). FALSE, for the caller to
-// return.
-BOOL ReportServerRefusal(const QELString& operation, const QELString& why = QELString());
+// (with the server's reason) as a refusal of `operation` ("delete SYSA");
+// FALSE, for the caller to return.
+BOOL ReportServerRefusal(const QELString& operation);
 
 // `text` followed by the server's reason when the calling thread's last
 // call was refused (that refusal is then forgotten): the text of a failure

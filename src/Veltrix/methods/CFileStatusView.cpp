@@ -56,14 +56,14 @@ public:
         Keep(QELCallResult(4, "The user \"" + user + "\" does not hold the right \"" + right + "\".", QELString()));
     }
     void WriteRefused() { Keep(QELCallResult::Take(QELString())); }
-    void Report(const QELString& what) const
+    void Report() const
     {
         if (!m_first.refused()) return;
         PromptService::MessageBeep(MB_OK);
+        // The view's own words, then the reason of the first refusal.
         if (CVeltrixApp* app = CVeltrixApp::Instance())
-            app->ReportRefusal(QELCallResult(
-                m_first.status(), m_first.reason(),
-                what + " of one or more of the selected objects; they keep their values"));
+            app->ReportRefusal(
+                QELCallResult(m_first.status(), LoadString(IDS_WRITE_REFUSED) + "\n\n" + m_first.reason(), QELString()));
     }
 
 private:
@@ -539,7 +539,7 @@ bool CFileStatusView::RegisterSelectedRows(int mode)
             m_list.RedrawItems(row, row);
         }
     }
-    refusals.Report("change the registration");
+    refusals.Report();
     return done;
 }
 
@@ -598,7 +598,7 @@ bool CFileStatusView::SetSelectedPriority(uint32_t priorityNo)
             m_list.RedrawItems(row, row);
         }
     }
-    refusals.Report("set the priority");
+    refusals.Report();
     return done;
 }
 

@@ -117,6 +117,7 @@ const StringTable::Entries s_strings{
      "monitoring by Quillon?"},
     {IDS_UNKNOWN_STATUS_TYPE,
      "The status type \"%1\" kept for this view is not defined any more.  The view lists the files of every status."},
+    {IDS_WRITE_REFUSED, "The change was refused for one or more of the selected objects; they keep their values."},
 };
 
 constexpr QRgb kKey = qRgb(255, 0, 255);

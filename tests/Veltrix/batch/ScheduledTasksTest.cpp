@@ -328,6 +328,45 @@ TEST_F(ScheduledTasksTest, ImpossibleSchedulesAreRefusedAndTheDialogStaysOpen)
     EXPECT_EQ(TasksOf({1, kMVSS}).size(), tasks);
 }
 
+// An operator whose console offers an administrator's changes: the server
+// refuses a new task and a change of one; the dialog says what could not be
+// done with the server's reason and stays open with the edits.
+TEST_F(ScheduledTasksTest, ARefusedCreateOrChangeShowsTheServersReasonAndTheDialogStaysOpen)
+{
+    SignIn("operator", "operator-pw");
+    s_console.app->GetModel()->authorization()->authorize(2);
+    struct Case {
+        const char* what;
+        int task;  // 0: a new one
+        const char* operation;
+    };
+    const size_t tasks = TasksOf({1, kMVSS}).size();
+    for (const Case& c : {Case{"create", 0, "Could not create the scheduled task refused by the server."},
+                          Case{"change", 1, "Could not change the value of \"description\" of the scheduled task "}}) {
+        SCOPED_TRACE(c.what);
+        const std::optional<StoreValue> before = c.task ? Stored({c.task, kSTSK}, "description") : std::nullopt;
+        prompts.boxes.clear();
+        D* dlg = NewDialog(c.task ? Obj(kSTSK, c.task) : RPQELLOBObj());
+        if (c.task)
+            SetText(*dlg, D::IDC_DESCRIPTION, "refused by the server");
+        else
+            FillCommon(*dlg, "refused by the server");
+        dlg->OnOK();
+        ASSERT_EQ(prompts.boxes.size(), 1u);
+        const QELString& text = prompts.boxes[0].text;
+        EXPECT_EQ(prompts.boxes[0].type, static_cast<UINT>(MB_ICONERROR));
+        EXPECT_EQ(text.rfind(c.operation, 0), 0u) << text;
+        EXPECT_NE(text.find("\n\nThe user \"operator\" does not hold the right \""), QELString::npos) << text;
+        EXPECT_NE(dlg->GetWidget(), nullptr);  // still open, with the edits
+        EXPECT_EQ(dlg->GetDlgItemText(D::IDC_DESCRIPTION), "refused by the server");
+        EXPECT_FALSE(dlg->Created());
+        if (c.task) EXPECT_EQ(Stored({c.task, kSTSK}, "description"), before);
+        dlg->DestroyWindow();
+        uitest::ProcessEvents();
+    }
+    EXPECT_EQ(TasksOf({1, kMVSS}).size(), tasks);
+}
+
 TEST_F(ScheduledTasksTest, RunAndStopFollowTheRightAndTheTaskTag)
 {
     const StoreObjId adminTask = AddTask({2, kMVSS}, "Admin task", "Administrator Only Task");

@@ -414,16 +414,11 @@ TEST_F(FileStatusViewTest, AnOperatorIsRefusedWithoutACrashAndNothingChanges)
     for (size_t i = 0; i < ids.size(); ++i)
         EXPECT_EQ(Stored(ids[i], "DISCOVERY_IND") + Stored(ids[i], "Priority"), before[i]);
     ASSERT_GE(prompts.boxes.size(), 3u);  // the question, then a refusal for each command
-    // Each refusal names what could not be done and the right the user lacks.
-    for (size_t i : {size_t(1), size_t(2)}) {
-        EXPECT_EQ(prompts.boxes[i].text.rfind(i == 1 ? "Could not change the registration of one or more"
-                                                     : "Could not set the priority of one or more",
-                                              0),
-                  0u)
-            << prompts.boxes[i].text;
-        EXPECT_TRUE(prompts.boxes[i].text.ends_with("The user \"operator\" does not hold the right \"object_modify\"."))
-            << prompts.boxes[i].text;
-    }
+    // Each refusal is said with the right the user lacks.
+    for (size_t i : {size_t(1), size_t(2)})
+        EXPECT_EQ(prompts.boxes[i].text,
+                  "The change was refused for one or more of the selected objects; they keep their values.\n\n"
+                  "The user \"operator\" does not hold the right \"object_modify\".");
     EXPECT_FALSE(prompts.beeps.empty());
 }
 
