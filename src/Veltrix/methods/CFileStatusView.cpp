@@ -53,7 +53,8 @@ public:
     {
         CVeltrixApp* app = CVeltrixApp::Instance();
         const QELString user = app ? app->GetLoginUserName() : QELString();
-        Keep(QELCallResult(4, "The user \"" + user + "\" does not hold the right \"" + right + "\".", QELString()));
+        const QELString who = user.empty() ? QELString("The user") : QELString("The user \"" + user + "\"");
+        Keep(QELCallResult(4, who + " does not hold the right \"" + right + "\".", QELString()));
     }
     void WriteRefused() { Keep(QELCallResult::Take(QELString())); }
     void Report() const

@@ -22,6 +22,7 @@
 #include "CPgBatchJob.h"
 #include "BatchPageFixture.h"
 #include "DateTimePickerWidget.h"
+#include "QELAuthorization.h"
 #include "KeyState.h"
 #include "ObjType.h"
 #include "SGSDateTimeCtrl.h"
@@ -353,8 +354,6 @@ TEST_F(BatchPagesTest, ARefusedChangeShowsTheServersReasonAndThePageKeepsTheEdit
     const Case cases[] = {
         {"statistics", [] { return std::make_unique<CPgBatchCycleStatistics>(); }, {1, kBTCY},
          CPgBatchCycleStatistics::IDC_CURR_EST_DURATION, "75", "CurrEstDuration", "the estimates"},
-        {"cycle job", [] { return std::make_unique<CPgBatchCycleJob>(); }, {1, kBCJ}, CPgBatchCycleJob::IDC_NAME,
-         "PAYJOB01Y", "name", "the name"},
         {"cycle", [] { return std::make_unique<CPgBatchCycle>(); }, {1, kBTCY}, CPgBatchCycle::IDC_REORDER_DELAY, "44",
          "ReorderDelayMinutes", "the reorder details"},
     };

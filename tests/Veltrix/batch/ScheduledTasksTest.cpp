@@ -23,6 +23,7 @@
 #include "CPgScheduledTasks.h"
 #include "CQELPropertySheet.h"
 #include "DateTimePickerWidget.h"
+#include "QELAuthorization.h"
 #include "BatchPageFixture.h"
 
 #include "../../fixtures/ZoneScope.h"
