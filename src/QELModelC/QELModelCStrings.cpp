@@ -46,6 +46,7 @@ const Entry kTexts[] = {
     {36, "Modify Scheduled Task(s)"},
     {44, "Rename of object %s from '%s' to '%s' failed"},
     {45, "Rename of object %s from '%s' to '%s' failed: %s"},
+    {46, "Change of attribute '%s' of object %s to '%s' failed"},
     {48, "No such attribute '%s'"},
     {57, "Method %s returned error %d: %s"},
     {58, "Error calling method %s: %s"},

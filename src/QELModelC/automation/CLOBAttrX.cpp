@@ -3,9 +3,12 @@
 #include "AutomationApp.h"
 #include "CLOBObjX.h"
 #include "CvtAutomation.h"
+#include "QELCallResult.h"
+#include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
 #include "QELVField.h"
+#include "ReportAutomationError.h"
 
 CLOBAttrX::CLOBAttrX(CLOBObjX* owner, uint32_t id, const VARIANT& value)
     : m_lock(QELModelCModule()), m_owner(owner), m_id(id), m_value(value)
@@ -85,10 +88,15 @@ HRESULT CLOBAttrX::put_Value(VARIANT value)
         return hr;
     // The text up to its first zero, read by the field's own type.
     const std::string narrow = WideToAnsi(static_cast<LPCOLESTR>(text.bstrVal));
+    bool kept = true;
     try {
         QELVariant assigned = QELVariant::fromText(field->type(), narrow);
         QELLOBAppLock lock;
+        QELCallResult::Clear();
         *field = assigned;
+        // The model puts back a value the server refused (and records the
+        // server's reason): the field then holds the server's value.
+        kept = field->asString() == assigned.asString();
         VARIANT stored = CvtQELVariantToVariant(field->value());
         m_value.clear();
         static_cast<VARIANT&>(m_value) = stored;
@@ -97,7 +105,15 @@ HRESULT CLOBAttrX::put_Value(VARIANT value)
     } catch (...) {
         return E_FAIL;
     }
-    return S_OK;
+    if (kept)
+        return S_OK;
+    const QELString reason = QELCallResult::Take(QELString()).reason();
+    QELLOBApp* app = AutomationApp();
+    const char* name = app ? app->idToString(m_id) : nullptr;
+    const QELString key = m_owner->model()->objID().asString();
+    ReportAutomationErrorBecause(ILOBObjX::iid, reason.c_str(), kErrValueRefused, name ? name : "", key.c_str(),
+                                 narrow.c_str());
+    return kHrValueRefused;
 }
 
 HRESULT CLOBAttrX::get_Name(BSTR* name)

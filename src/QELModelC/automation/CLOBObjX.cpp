@@ -13,6 +13,7 @@
 #include "ComPtr.h"
 #include "ComVariant.h"
 #include "CvtAutomation.h"
+#include "QELCallResult.h"
 #include "QELException.h"
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
@@ -232,9 +233,13 @@ HRESULT CLOBObjX::put_Name(BSTR name)
         return S_OK;
     const QELString key = m_obj->objID().asString();
     try {
+        QELCallResult::Clear();
         if (m_obj->renameObj(wanted.c_str()))
             return S_OK;
-        ReportAutomationError(ILOBObjX::iid, kErrRenameRefused, key.c_str(), current.c_str(), wanted.c_str());
+        // The server's reason, which the model recorded with the refusal.
+        const QELString reason = QELCallResult::Take(QELString()).message();
+        ReportAutomationErrorBecause(ILOBObjX::iid, reason.c_str(), kErrRenameRefused, key.c_str(), current.c_str(),
+                                     wanted.c_str());
         return kHrRenameRefused;
     } catch (const QELException& e) {
         ReportAutomationError(ILOBObjX::iid, kErrRenameFailed, key.c_str(), current.c_str(), wanted.c_str(),

@@ -8,17 +8,17 @@
 #include "IErrorInfo.h"
 #include "QELModelCStrings.h"
 
-void ReportAutomationError(const GUID& guid, unsigned id, ...)
+namespace {
+void Install(const GUID& guid, const char* reason, unsigned id, va_list args)
 {
     const char* text = QELModelCStrings::Text(id);
     char buffer[1024] = {};
-    va_list args;
-    va_start(args, id);
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    std::vsnprintf(buffer, sizeof buffer, text ? text : "", args);
+    const int written = std::vsnprintf(buffer, sizeof buffer, text ? text : "", args);
 #pragma GCC diagnostic pop
-    va_end(args);
+    if (reason && *reason && written >= 0 && static_cast<size_t>(written) < sizeof buffer - 1)
+        std::snprintf(buffer + written, sizeof buffer - static_cast<size_t>(written), ": %s", reason);
     ComPtr<ICreateErrorInfo> create;
     if (FAILED(CreateErrorInfo(create.put())) || !create)
         return;
@@ -28,4 +28,21 @@ void ReportAutomationError(const GUID& guid, unsigned id, ...)
     ComPtr<IErrorInfo> info;
     if (SUCCEEDED(create.As(info)))
         SetErrorInfo(0, info.get());
+}
+}  // namespace
+
+void ReportAutomationError(const GUID& guid, unsigned id, ...)
+{
+    va_list args;
+    va_start(args, id);
+    Install(guid, nullptr, id, args);
+    va_end(args);
+}
+
+void ReportAutomationErrorBecause(const GUID& guid, const char* reason, unsigned id, ...)
+{
+    va_list args;
+    va_start(args, id);
+    Install(guid, reason, id, args);
+    va_end(args);
 }

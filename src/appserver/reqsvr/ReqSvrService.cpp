@@ -184,6 +184,16 @@ int ReqSvrService::fitField(const ModelCatalog& catalog, const std::string& cid,
     return Refuse(RET_REFUSED, "The value was refused: " + why + ".");
 }
 
+int ReqSvrService::fitName(const std::string& cid, const std::string& name) const {
+    const auto id = nameAttr();
+    const auto catalog = m_catalog.get(m_store);
+    const CatalogAttr* a = id && catalog ? catalog->attr(cid, *id) : nullptr;
+    if (!a || a->length <= 0 || name.size() <= static_cast<size_t>(a->length)) return RET_OK;
+    const std::string why = "attribute \"" + a->name + "\" takes at most " + std::to_string(a->length) + " characters";
+    QELLog::Write(2, __FILE__, __LINE__, "ReqSvrService: name refused: " + why);
+    return Refuse(RET_REFUSED, "The value was refused: " + why + ".");
+}
+
 bool ReqSvrService::isPending(StoreObjId id) const {
     std::lock_guard lock(m_mutex);
     return m_pending.count(id) != 0;
@@ -268,6 +278,7 @@ int ReqSvrService::CreateObj(const std::string& token, const char* name, int32_t
     if (!check(token, ServerRights::createRight(*cid), r)) return r;
     auto given = ReqSvrXmit::fields(fields);
     if (!given || !name) return RET_FAILED;
+    if (int nr = fitName(*cid, name); nr != RET_OK) return nr;
     auto catalog = m_catalog.get(m_store);
     std::vector<StoreField> f;
     for (const auto& in : *given) {
@@ -334,6 +345,9 @@ int ReqSvrService::RenameObj(const std::string& token, const tagSTRUCT_OBJID& id
     int r = RET_OK;
     if (!check(token, ServerRights::rightFor(ServerOp::RenameObj), r)) return r;
     if (!name) return Refuse(RET_FAILED, "A new name is required.");
+    const auto obj = m_store.findObj(ReqSvrXmit::id(id));
+    if (!obj) return Refuse(RET_NOTFOUND, kGone);
+    if (int nr = fitName(obj->cid, name); nr != RET_OK) return nr;
     return m_store.renameObj(ReqSvrXmit::id(id), name) ? RET_OK : Refuse(RET_NOTFOUND, kGone);
 }
 
@@ -540,6 +554,7 @@ int ReqSvrService::SetObjAttr(const std::string& token, const tagSTRUCT_OBJID& i
     if (f.attrId == nameAttr()) {
         if (f.value.type != StoreValue::String) return Refuse(RET_FAILED, "A name is a text.");
         if (!check(token, ServerRights::rightFor(ServerOp::RenameObj), r)) return r;
+        if (int nr = fitName(obj->cid, f.value.s); nr != RET_OK) return nr;
         return m_store.renameObj(sid, f.value.s) ? RET_OK : Refuse(RET_NOTFOUND, kGone);
     }
     const bool note = obj->cid == NoteMethods::kNoteClass;

@@ -2,6 +2,8 @@
 // scripted model object: argument order and positions, empty and
 // by-reference arguments, named arguments, output values written back,
 // failures explained, and the automation objects made of the outputs.
+#include <limits>
+
 #include "AutomationFixture.h"
 #include "CLOBObjX.h"
 #include "ILOBObjX.h"
@@ -10,6 +12,7 @@
 #include "IMetaDatabaseX.h"
 #include "IRowX.h"
 #include "QELDBTableBuilder.h"
+#include "ReportAutomationError.h"
 #include "SafeArray.h"
 
 using namespace automation_test;
@@ -399,3 +402,20 @@ TEST_F(MethodCallsTest, OutputsBecomeNamedValuesObjectListsAndResultTables)
 }
 
 }  // namespace
+
+// A server's negative result becomes 0x800A0B02 - result, and stays a failure
+// for every result, down to the smallest one.
+TEST(MethodResultHResultTest, EveryNegativeResultIsAFailure)
+{
+    struct Case {
+        int32_t result;
+        uint32_t hr;
+    };
+    for (const Case& c : {Case{-1, 0x800A0B03u}, Case{-100, 0x800A0B66u}, Case{-2146825469, 0xFFFFFFFFu},
+                          Case{-2146825470, 0x80000000u}, Case{-2146825471, 0x80000001u},
+                          Case{std::numeric_limits<int32_t>::min(), 0x800A0B02u}}) {
+        SCOPED_TRACE(c.result);
+        EXPECT_EQ(static_cast<uint32_t>(MethodResultHResult(c.result)), c.hr);
+        EXPECT_TRUE(FAILED(MethodResultHResult(c.result)));
+    }
+}

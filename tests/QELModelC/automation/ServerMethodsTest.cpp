@@ -196,8 +196,19 @@ TEST_F(ServerMethodsTest, ARefusedCallAndARefusedRenameAreExplained)
     ComPtr<ILOBObjX> s;
     d->QueryInterface(ILOBObjX::iid, s.putVoid());
     EXPECT_EQ(s->put_Name(ComBSTR::FromAnsi("SYSZ")), MakeHResult(0x800A0600u));
-    EXPECT_EQ(errorText(), "Rename of object " + sysa->objID().asString() + " from 'SYSA' to 'SYSZ' failed");
+    EXPECT_EQ(errorText(), "Rename of object " + sysa->objID().asString() +
+                               " from 'SYSA' to 'SYSZ' failed: The user \"operator\" does not hold the right "
+                               "\"object_rename\".");
     EXPECT_EQ(sysa->name(), "SYSA");
+
+    // A write the server refuses is no success: the error names the
+    // attribute and the server's reason, and the server's value stays.
+    const std::string descBefore = text(d.get(), u"Desc");
+    EXPECT_EQ(s->put_Desc(ComBSTR::FromAnsi("Changed by a script")), MakeHResult(0x800A0602u));
+    EXPECT_EQ(errorText(), "Change of attribute 'Desc' of object " + sysa->objID().asString() +
+                               " to 'Changed by a script' failed: The user \"operator\" does not hold the right "
+                               "\"object_modify\".");
+    EXPECT_EQ(text(d.get(), u"Desc"), descBefore);
 
     // Attributes come from the server when first asked for.
     EXPECT_EQ(text(d.get(), u"Desc"), "Production system A");

@@ -146,6 +146,12 @@ TEST_F(AppServer, ARefusedCallBringsTheServersReasonAndASuccessNone) {
     tagQELVARIANT tooLong{};
     ReqSvrXmit::fill(tooLong, StoreValue::ofText(std::string(5000, 'x')));
     tagQELVFIELD longField{status, &tooLong};
+    // A name longer than "name" holds (254 characters in the meta data).
+    const std::string longName(300, 'N');
+    tagQELVARIANT longNameValue{};
+    ReqSvrXmit::fill(longNameValue, StoreValue::ofText(longName));
+    tagQELVFIELD longNameField{*store->stringToId("name"), &longNameValue};
+    const char* nameTooLong = "The value was refused: attribute \"name\" takes at most 254 characters.";
     struct Case {
         const char* what;
         std::function<tagQEL_RET()> call;
@@ -163,6 +169,12 @@ TEST_F(AppServer, ARefusedCallBringsTheServersReasonAndASuccessNone) {
          "The object is no longer on the server."},
         {"a value that does not fit", [&] { return admin.reqsvr.SetObjAttr(&sysb, &longField, 0); }, tagQEL_RET(4),
          "The value was refused: "},
+        {"a rename to a name too long", [&] { return admin.reqsvr.RenameObj(&sysb, longName.c_str()); }, tagQEL_RET(4),
+         nameTooLong},
+        {"a name too long written as a value", [&] { return admin.reqsvr.SetObjAttr(&sysb, &longNameField, 0); },
+         tagQEL_RET(4), nameTooLong},
+        {"a name of the most characters", [&] { return admin.reqsvr.RenameObj(&sysb, std::string(254, 'S').c_str()); },
+         QEL_RET_SUCCESS, ""},
         {"a rename it carries out", [&] { return admin.reqsvr.RenameObj(&sysb, "SYSB"); }, QEL_RET_SUCCESS, ""},
     };
     for (const Case& c : cases) {
@@ -176,6 +188,7 @@ TEST_F(AppServer, ARefusedCallBringsTheServersReasonAndASuccessNone) {
         }
     }
     QELXmit::clear(tooLong);
+    QELXmit::clear(longNameValue);
     EXPECT_EQ(store->findObj(ReqSvrXmit::id(sysb))->name, "SYSB");
 }
 
