@@ -176,7 +176,7 @@ INSERT INTO attr_name(name, id) VALUES
   ('DeviceAddress', 124), ('ProtectMode', 125), ('ModeLastUpdate', 126),
   ('CMASName', 130), ('APPLID', 131), ('Release', 132), ('MaxTasks', 133),
   ('TranID', 134), ('Program', 135), ('TranCount', 136),
-  ('DDName', 137), ('DSName', 138), ('OpenStatus', 139), ('EnableStatus', 140),
+  ('DDName', 137), ('Dataset', 138), ('EnableStatus', 140),
   ('schedule', 150), ('ScheduledStart', 151), ('JobClass', 152), ('ReturnCode', 153),
   ('KeyStatus', 154), ('LastRun', 155),
   ('HostName', 160), ('DiskCount', 161), ('SizeMB', 162), ('Layout', 163), ('Offset', 164),
@@ -286,8 +286,8 @@ INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
   ('TRAN', 'Program', 'varchar', 8, NULL, 0),
   ('TRAN', 'TranCount', 'int', 0, NULL, 0),
   ('FILE', 'DDName', 'varchar', 8, NULL, 0),
-  ('FILE', 'DSName', 'varchar', 44, NULL, 0),
-  ('FILE', 'OpenStatus', 'varchar', 8, NULL, 0),
+  ('FILE', 'Dataset', 'varchar', 44, NULL, 0),
+  ('FILE', 'Status', 'varchar', 8, NULL, 0),
   ('FILE', 'EnableStatus', 'varchar', 8, NULL, 0),
   -- batch
   ('BTCY', 'schedule', 'varchar', 32, NULL, 0),
@@ -730,7 +730,8 @@ INSERT INTO val(obj, attr, value)
   UNION ALL SELECT 'SYLV-' || obj_no, 'ProtectMode', CASE WHEN obj_no % 5 = 0 THEN 'READ ONLY' ELSE 'READ/WRITE' END
             FROM objects WHERE cid = 'SYLV'
   UNION ALL SELECT 'SYLV-' || obj_no, 'ModeLastUpdate', systime('2026-01-05 06:00:00') FROM objects WHERE cid = 'SYLV'
-  UNION ALL SELECT 'SYLV-' || obj_no, 'CurrentState', 'SYLV/STCR-1/STTP-31/T/State' FROM objects WHERE cid = 'SYLV';
+  UNION ALL SELECT 'SYLV-' || obj_no, 'CurrentState', 'SYLV/STCR-1/STTP-31/T/State' FROM objects WHERE cid = 'SYLV'
+  UNION ALL SELECT 'SYLV-' || obj_no, 'DesiredState', 'SYLV/STCR-1/STTP-31/T/State' FROM objects WHERE cid = 'SYLV';
 
 -- ---------------------------------------------------------------- CICS
 INSERT INTO obj(cid, no, name, parent, link) VALUES
@@ -773,8 +774,8 @@ INSERT INTO obj(cid, no, name, parent, link)
   SELECT 'FILE', (r - 1) * 4 + f, dd, 'CICS-' || r, 'FILC' FROM region, file;
 INSERT INTO val(obj, attr, value)
   SELECT 'FILE-' || obj_no, 'DDName', name FROM objects WHERE cid = 'FILE'
-  UNION ALL SELECT 'FILE-' || obj_no, 'DSName', 'CICS.VSAM.' || name FROM objects WHERE cid = 'FILE'
-  UNION ALL SELECT 'FILE-' || obj_no, 'OpenStatus', CASE WHEN obj_no % 7 = 0 THEN 'CLO' ELSE 'OPE' END FROM objects WHERE cid = 'FILE'
+  UNION ALL SELECT 'FILE-' || obj_no, 'Dataset', 'CICS.VSAM.' || name FROM objects WHERE cid = 'FILE'
+  UNION ALL SELECT 'FILE-' || obj_no, 'Status', CASE WHEN obj_no % 7 = 0 THEN 'CLO' ELSE 'OPE' END FROM objects WHERE cid = 'FILE'
   UNION ALL SELECT 'FILE-' || obj_no, 'EnableStatus', 'ENA' FROM objects WHERE cid = 'FILE'
   UNION ALL SELECT 'FILE-' || obj_no, 'CurrentState',
                    CASE WHEN obj_no % 7 = 0 THEN 'FILE/STCR-1/STTP-18/T/State' ELSE 'FILE/STCR-1/STTP-17/T/State' END
@@ -999,13 +1000,15 @@ INSERT INTO val(obj, attr, value) VALUES
   ('LOB-1', 'AlertState', 'GENC/STCR-1/ALRS-1/T/Desc');
 
 -- ---------------------------------------------------------------- notes
--- Two ownership notes on red objects and two informational notes.
+-- Two ownership notes on red objects and two informational notes; the
+-- recipient lists of Trading and of SYSA.
 INSERT INTO obj(cid, no, name, parent, link) VALUES
   ('NOTE', 1, 'Note', 'CICS-3', 'ATRC'),
   ('NOTE', 2, 'Note', 'BTCY-3', 'ATRC'),
   ('NOTE', 3, 'Note', 'MVSS-1', 'ATRC'),
   ('NOTE', 4, 'Note', 'DSN-16', 'ATRC'),
-  ('NRCE', 1, 'NRCEObject', 'LOB-2', 'ATRC');
+  ('NRCE', 1, 'NRCEObject', 'LOB-2', 'ATRC'),
+  ('NRCE', 2, 'NRCEObject', 'MVSS-1', 'ATRC');
 INSERT INTO val(obj, attr, value) VALUES
   ('NOTE-1', 'Type', 'Ownership'), ('NOTE-1', 'Status', 'Open'), ('NOTE-1', 'UserID', 'admin'),
   ('NOTE-1', 'Subject', 'Region stopping'), ('NOTE-1', 'Body', 'Investigating the short-on-storage condition.'),
@@ -1021,4 +1024,6 @@ INSERT INTO val(obj, attr, value) VALUES
   ('NOTE-4', 'CreatorObjID', 16), ('NOTE-4', 'CreatorCID', 'DSN'),
   ('NRCE-1', 'DescendentCID', 'BTCY'), ('NRCE-1', 'DescendentID', 0),
   ('NRCE-1', 'RecipientList', 'trading-ops@example.net;batch-oncall@example.net'),
+  ('NRCE-2', 'DescendentCID', 'ASID'), ('NRCE-2', 'DescendentID', 0),
+  ('NRCE-2', 'RecipientList', 'payroll-ops@example.net;mvs-oncall@example.net'),
   ('CICS-3', 'HasOwnershipNote', 1), ('BTCY-3', 'HasOwnershipNote', 1);

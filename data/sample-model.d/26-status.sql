@@ -5,7 +5,7 @@
 -- Attribute ids 2600-2699 and method ids 2600-2699 are this file's.
 
 INSERT INTO attr_name(name, id) VALUES
-  ('DISCOVERY_IND', 2600), ('LastUpdateTime', 2601), ('Stale', 2602), ('Path', 2603), ('Dataset', 2604),
+  ('DISCOVERY_IND', 2600), ('LastUpdateTime', 2601), ('Stale', 2602), ('Path', 2603),
   -- shown by the status lists only, never stored on an object
   ('checked', 2610), ('priority', 2611), ('RegistrationStatus', 2612);
 
@@ -19,7 +19,6 @@ INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
 -- The columns a status list adds of its own: declared on the class, so that
 -- the names have ids, and never values of an object.
 INSERT INTO static(cid, name, type, length, defval) VALUES
-  ('FILE', 'Dataset', 'varchar', 44, NULL),
   ('FILE', 'Path', 'varchar', 254, NULL),
   ('FILE', 'checked', 'byte', 0, NULL),
   ('FILE', 'priority', 'varchar', 32, NULL),

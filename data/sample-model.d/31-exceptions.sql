@@ -128,10 +128,12 @@ INSERT INTO val(obj, attr, value) VALUES
   ('MESG-2', 'STATE', 'Stopped'), ('MESG-2', 'DATE', '2026-12-14'), ('MESG-2', 'TIME', '08:16:10'),
   ('MESG-2', 'SEQ_NO', 2), ('MESG-2', 'AlertState', 3), ('MESG-2', 'Priority', 2);
 
--- The CICSPlex of that region counts the region's events as child events.
+-- The CICSPlex of that region counts the region's events as child events,
 INSERT INTO obj(cid, no, name, parent, link) VALUES
   ('CHEV', 1, 'CICSPA1 exceptions', 'CIPX-1', 'ATRC'),
   ('CHEV', 2, 'CICSPA1 messages', 'CIPX-1', 'ATRC'),
+  -- and the region counts those of its transaction TA1A
+  ('CHEV', 3, 'TA1A exceptions', 'CICS-1', 'ATRC'),
   ('PRMX', 3111, 'Matrix', 'CIPX-1', 'ATRC'),
   ('PRST', 3111, 'PropagationSetting', 'PRMX-3111', 'ATRC'),
   ('PRBA', 3112, 'PropagationBucketArray', 'PRST-3111', 'ATRC');
@@ -146,6 +148,11 @@ INSERT INTO val(obj, attr, value) VALUES
   ('CHEV-2', 'EventCount', 1), ('CHEV-2', 'Direction', 1), ('CHEV-2', 'AlertState', 2), ('CHEV-2', 'Priority', 3),
   ('CHEV-2', 'NumOwned', 0), ('CHEV-2', 'nCHVH', 1), ('CHEV-2', 'SumDirection', 1),
   ('CHEV-2', 'LinkedCID', 'CICS'), ('CHEV-2', 'LinkedID', 1),
+  ('CHEV-3', 'ChildCID', 'TRAN'), ('CHEV-3', 'ChildID', 1), ('CHEV-3', 'ChildName', 'TA1A'),
+  ('CHEV-3', 'EventCID', 'EXCP'), ('CHEV-3', 'EventDetail', 'Transaction TA1A ended with abend AEY9'),
+  ('CHEV-3', 'EventCount', 2), ('CHEV-3', 'Direction', 1), ('CHEV-3', 'AlertState', 2), ('CHEV-3', 'Priority', 3),
+  ('CHEV-3', 'NumOwned', 0), ('CHEV-3', 'nCHVH', 1), ('CHEV-3', 'SumDirection', 1),
+  ('CHEV-3', 'LinkedCID', 'TRAN'), ('CHEV-3', 'LinkedID', 1),
   ('CIPX-1', 'ChildEventMatrix', 'ATRC/CIPX-1/PRMX-3111/T'),
   ('PRMX-3111', 'Count', 'ATRC/PRMX-3111/PRST-3111/T'),
   ('PRST-3111', 'Red', 'ATRC/PRST-3111/PRBA-3112/T'),

@@ -245,6 +245,45 @@ INSERT INTO type_link(cid, name, link_type, src, dst) VALUES
   ('VMLV', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3517'),
   ('VMPD', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3518');
 
+-- ---------------------------------------------------------------- states
+-- The disk groups, file systems, volume manager and VM volumes and drives
+-- have states of their own (STTP-3590 to 3599), listed by their classes'
+-- "States" and shown in the desired-state boxes of their general pages.
+INSERT INTO link_type(code, descr, flags) VALUES
+  ('VDG', 'States of Veritas disk groups', 1), ('VFS', 'States of Veritas file systems', 1),
+  ('VVM', 'States of Veritas volume managers', 1), ('VMLV', 'States of VM logical volumes', 1),
+  ('VMPD', 'States of VM physical drives', 1);
+INSERT INTO permit(link_type, src, dst) VALUES
+  ('VDG', 'STCR', 'STTP'), ('VFS', 'STCR', 'STTP'), ('VVM', 'STCR', 'STTP'), ('VMLV', 'STCR', 'STTP'),
+  ('VMPD', 'STCR', 'STTP');
+INSERT INTO state(cls, no, state, descr, flags) VALUES
+  ('VDG', 3590, 'Imported', 'Disk group is imported', 3),
+  ('VDG', 3591, 'Deported', 'Disk group is deported', 3),
+  ('VFS', 3592, 'Mounted', 'File system is mounted', 3),
+  ('VFS', 3593, 'Unmounted', 'File system is not mounted', 3),
+  ('VVM', 3594, 'Running', 'Volume manager is running', 3),
+  ('VVM', 3595, 'Stopped', 'Volume manager is stopped', 3),
+  ('VMLV', 3596, 'Online', 'Logical volume is online', 3),
+  ('VMLV', 3597, 'Offline', 'Logical volume is offline', 3),
+  ('VMPD', 3598, 'Online', 'Drive is online', 3),
+  ('VMPD', 3599, 'Offline', 'Drive is offline', 3);
+INSERT INTO type_value(cid, name, value) VALUES
+  ('VDG', 'States', 'VDG:STCR:STTP'), ('VFS', 'States', 'VFS:STCR:STTP'), ('VVM', 'States', 'VVM:STCR:STTP'),
+  ('VMLV', 'States', 'VMLV:STCR:STTP'), ('VMPD', 'States', 'VMPD:STCR:STTP');
+INSERT INTO type_link(cid, name, link_type, src, dst) VALUES
+  ('VDG', 'States', 'VDG', 'STCR-1', 'STTP-3590'), ('VDG', 'States', 'VDG', 'STCR-1', 'STTP-3591'),
+  ('VFS', 'States', 'VFS', 'STCR-1', 'STTP-3592'), ('VFS', 'States', 'VFS', 'STCR-1', 'STTP-3593'),
+  ('VVM', 'States', 'VVM', 'STCR-1', 'STTP-3594'), ('VVM', 'States', 'VVM', 'STCR-1', 'STTP-3595'),
+  ('VMLV', 'States', 'VMLV', 'STCR-1', 'STTP-3596'), ('VMLV', 'States', 'VMLV', 'STCR-1', 'STTP-3597'),
+  ('VMPD', 'States', 'VMPD', 'STCR-1', 'STTP-3598'), ('VMPD', 'States', 'VMPD', 'STCR-1', 'STTP-3599');
+-- Each object is in its first state, and wants to be.
+INSERT INTO val(obj, attr, value)
+  SELECT o.cid || '-' || o.obj_no, a.name, o.cid || '/STCR-1/STTP-' || c.first || '/T/State'
+  FROM objects o
+  JOIN (SELECT 'VDG' AS cid, 3590 AS first UNION ALL SELECT 'VFS', 3592 UNION ALL SELECT 'VVM', 3594
+        UNION ALL SELECT 'VMLV', 3596 UNION ALL SELECT 'VMPD', 3598) c ON c.cid = o.cid,
+  (SELECT 'CurrentState' AS name UNION ALL SELECT 'DesiredState') a;
+
 -- ---------------------------------------------------------------- upload settings
 -- The performance monitors with their vendors, products and logons: a
 -- password is kept sealed by the server (hence its length) and never given

@@ -73,6 +73,11 @@ INSERT INTO val(obj, attr, value) VALUES
   ('BTCY-3', 'ReorderDelayMinutes', 30),
   ('BATC-1', 'InitiatingPriority', 40), ('BATC-1', 'TerminatingPriority', 60),
   ('BATC-6', 'InitiatingPriority', 80), ('BATC-6', 'TerminatingPriority', 90);
+-- The other jobs run at priorities of their own too.
+INSERT INTO val(obj, attr, value)
+  SELECT 'BATC-' || obj_no, 'InitiatingPriority', 20 + obj_no FROM objects WHERE cid = 'BATC' AND obj_no NOT IN (1, 6)
+  UNION ALL SELECT 'BATC-' || obj_no, 'TerminatingPriority', 40 + obj_no FROM objects WHERE cid = 'BATC'
+            AND obj_no NOT IN (1, 6);
 -- The cycle jobs' own state numbers, from their current state.
 INSERT INTO val(obj, attr, value)
   SELECT 'BCJ-' || v.obj_no, 'currentstate',

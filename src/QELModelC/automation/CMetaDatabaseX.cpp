@@ -82,10 +82,13 @@ IDispatch* CMetaDatabaseX::makeTable(LONG position)
 
 HRESULT CMetaDatabaseX::get_Item(VARIANT index, VARIANT* item)
 {
+    // Nowhere to put a table: none is made.
+    if (!item)
+        return E_POINTER;
     const auto position = static_cast<ULONG>(CvtVariantToIndex(&index));
     if (position < static_cast<ULONG>(kTables)) {
         IDispatch* table = makeTable(static_cast<LONG>(position));
-        if (!table || !item)
+        if (!table)
             return S_FALSE;
         VariantClear(item);
         item->vt = VT_DISPATCH;

@@ -10,6 +10,7 @@
 #include "ComBSTR.h"
 #include "EnqueuerNameArrays.h"
 #include "EnqueuerRecordLayout.h"
+#include "EscapeForLog.h"
 #include "QELRegKey.h"
 #include "QXPRecord.h"
 #include "SlotListTokenizer.h"
@@ -32,7 +33,8 @@ bool IsDroppedClass(const char* cls)
 
 void PutText(VARIANT& v, const char* text)
 {
-    TraceLog(text ? text : "");
+    // The value as it came from the wire, made safe for one trace line.
+    TraceLog(EscapeForLog(text ? text : "").c_str());
     v.vt = VT_BSTR;
     v.bstrVal = AnsiToBstr(std::string_view(text ? text : ""));
 }

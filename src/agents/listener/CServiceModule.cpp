@@ -363,7 +363,6 @@ bool CServiceModule::Install()
              << "Type=notify\n"
              << "NotifyAccess=main\n"
              << "ExecStart=" << ExecutablePath() << "\n"
-             << "ExecReload=/bin/kill -HUP $MAINPID\n"
              << "KillSignal=SIGTERM\n"
              << "TimeoutStopSec=30\n"
              << "WatchdogSec=60\n"

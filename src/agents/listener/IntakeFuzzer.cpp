@@ -13,6 +13,7 @@
 
 #include "EEClient.h"
 #include "EEMessage.h"
+#include "EscapeForLog.h"
 #include "QELLog.h"
 #include "ZrnEventFormat.h"
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "EEMessage.h"
+#include "EscapeForLog.h"
 #include "ListenerLog.h"
 #include "ListenerRegistry.h"
 #include "QELException.h"
@@ -99,28 +100,52 @@ int ZRNClient::Run()
     }
 }
 
+bool ZRNClient::Paused() const
+{
+    if (!m_config.state)
+        return false;
+    ServiceState::State st = m_config.state->Get();
+    return st == ServiceState::Paused || st == ServiceState::PausePending;
+}
+
 bool ZRNClient::Connect()
 {
-    QELRegKey host(HKEY_LOCAL_MACHINE, EnablerPath(m_config.host));
-    if (!host.isValid()) {
-        ZRN_LOG(4, "Required key " << m_config.host << " is missing");
+    for (;;) {
+        // A paused service makes no attempt: the client waits for continue,
+        // so that a pause spends none of the retries.
+        if (Paused()) {
+            ZRN_LOG(2, "Connection to event enablement on Host " << Where() << " waits while the service is paused");
+            if (!m_config.state->WaitWhilePaused()) {
+                m_running = false;
+                return false;
+            }
+        }
+        QELRegKey host(HKEY_LOCAL_MACHINE, EnablerPath(m_config.host));
+        if (!host.isValid()) {
+            ZRN_LOG(4, "Required key " << m_config.host << " is missing");
+            return false;
+        }
+        unsigned long cached = m_resumePoint;
+        if (host.GetValue("CacheEventTime", cached))
+            m_resumePoint = m_savedResumePoint = m_handledTime = uint32_t(cached);
+        m_client = std::make_unique<EEClient>(m_resumePoint, m_config.keys);
+        if (m_config.state)
+            m_client->SetWakeFd(m_config.state->WakeFd());
+        if (m_client->Connect(m_config.host, m_config.port, EEMessage::kListenerKind)) {
+            if (!m_retrying)
+                ZRN_LOG(2, "Connected to event enablement on Host " << Where());
+            m_running = true;
+            return true;
+        }
+        m_running = false;
+        // A pause that came during the attempt cut it short: it is made
+        // again after continue, and not counted.
+        if (Paused())
+            continue;
+        ZRN_LOG(4, "Cannot connect to event enablement on Host " << Where() << " (" << m_client->LastErrorText()
+                                                                  << ")");
         return false;
     }
-    unsigned long cached = m_resumePoint;
-    if (host.GetValue("CacheEventTime", cached))
-        m_resumePoint = m_savedResumePoint = m_handledTime = uint32_t(cached);
-    m_client = std::make_unique<EEClient>(m_resumePoint, m_config.keys);
-    if (m_config.state)
-        m_client->SetWakeFd(m_config.state->WakeFd());
-    if (m_client->Connect(m_config.host, m_config.port, EEMessage::kListenerKind)) {
-        if (!m_retrying)
-            ZRN_LOG(2, "Connected to event enablement on Host " << Where());
-        m_running = true;
-        return true;
-    }
-    ZRN_LOG(4, "Cannot connect to event enablement on Host " << Where() << " (" << m_client->LastErrorText() << ")");
-    m_running = false;
-    return false;
 }
 
 bool ZRNClient::RetryConnect()
@@ -250,16 +275,6 @@ ZRNClient::Outcome ZRNClient::HandleEvent(const QXPRecord& record)
         ZRN_LOG(3, sourceLine());
     }
 
-    if (m_dataLog && LocalNow().tm_mday != m_dataLogDay) {
-        std::fclose(m_dataLog);
-        m_dataLog = nullptr;
-        OpenDataLog();
-    }
-    if (m_dataLog) {
-        std::string line = ElapsedStamp() + EscapeForLog(m_textForm) + "\n";
-        std::fwrite(line.data(), 1, line.size(), m_dataLog);
-        std::fflush(m_dataLog);
-    }
     if (!m_logOnly) {
         bool logged = false;
         for (;;) {
@@ -292,6 +307,18 @@ ZRNClient::Outcome ZRNClient::HandleEvent(const QXPRecord& record)
         if (logged)
             ZRN_LOG(2, "The queue [" << queue->Path() << "] takes events again");
         m_uncommitted.insert(queue);
+    }
+    // The data log lists the events that were queued (or, log only, would
+    // have been): a refused event is not among them.
+    if (m_dataLog && LocalNow().tm_mday != m_dataLogDay) {
+        std::fclose(m_dataLog);
+        m_dataLog = nullptr;
+        OpenDataLog();
+    }
+    if (m_dataLog) {
+        std::string line = ElapsedStamp() + EscapeForLog(m_textForm) + "\n";
+        std::fwrite(line.data(), 1, line.size(), m_dataLog);
+        std::fflush(m_dataLog);
     }
     if (m_config.debugCollect) {
         std::string line = FormatGenericRecord();

@@ -79,6 +79,7 @@ private:
     std::string LogFileName(const char* extension) const;
     void CloseLogs();
     bool Running() const;
+    bool Paused() const;
     QELString Where() const;
 
     ZRNClientConfig m_config;

@@ -42,7 +42,3 @@ enum class ZrnFormat {
 // Builds the queue record and the text form; neither may exceed bufferSize.
 ZrnFormat FormatZrnEvent(std::string_view text, size_t bufferSize, std::vector<uint8_t>& record,
                          std::string& textForm);
-
-// Network text made safe for one log line: control characters and "\x7f"
-// become \xNN.
-std::string EscapeForLog(std::string_view text);

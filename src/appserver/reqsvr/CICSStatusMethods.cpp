@@ -93,7 +93,7 @@ int cicsStatusSummary(ReqSvrStore& store, MethodCall& call)
             auto file = store.findObj(l.dst);
             if (!file || file->cid != "FILE") continue;
             auto f = textsOf(store, file->id);
-            unavailable += f["OpenStatus"] != "OPE" || f["EnableStatus"] != "ENA";
+            unavailable += f["Status"] != "OPE" || f["EnableStatus"] != "ENA";
             registered += f["DISCOVERY_IND"] == "MON";
             unregistered += f["DISCOVERY_IND"] != "MON";
         }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "LobEntries.h"
 #include "ReqSvrStore.h"
 #include "StatusViewMethods.h"
 
@@ -78,9 +79,16 @@ int GetEventHistory(ReqSvrStore& store, MethodCall& call)
                  StatusViewMethods::column(store, "seqno", StoreValue::String),         StatusViewMethods::column(store, "priorityID", StoreValue::Long),
                  StatusViewMethods::column(store, "id", StoreValue::ULong),             StatusViewMethods::column(store, "event_id", StoreValue::Long),
                  StatusViewMethods::column(store, "job_id", StoreValue::Long),          StatusViewMethods::column(store, "ctime", StoreValue::SystemTime)};
+    // An entry of a line of business has no history of its own: it shows
+    // the history of the object it stands for.
+    std::optional<StoreObject> subject = store.findObj(call.obj);
+    if (subject && call.catalog)
+        if (auto target = LobEntries::standsFor(store, *call.catalog, *subject)) subject = target;
     std::vector<StoreObject> objects;
-    if (auto self = store.findObj(call.obj)) objects.push_back(*self);
-    for (const StoreObject& o : store.findDescendents(call.obj, {}, "")) objects.push_back(o);
+    if (subject) {
+        objects.push_back(*subject);
+        for (const StoreObject& o : store.findDescendents(subject->id, {}, "")) objects.push_back(o);
+    }
     const auto sttp = store.classNumber("STTP");
     auto stateName = [&](long no) {
         return sttp && no > 0 ? Text(store, StoreObjId{static_cast<int32_t>(no), *sttp}, "State") : std::string();

@@ -179,6 +179,9 @@ bool ReqSvrServer::publishTo(const std::string& binding, MulticasterClient& clie
 
 void ReqSvrServer::ProbeSessions() {
     for (const auto& s : m_service.sessions()) {
+        // A tool's session (the change driver's) has no notification
+        // endpoint to ask: it lasts until the tool logs out.
+        if (s.notifyBinding.empty()) continue;
         bool alive = false;
         for (unsigned attempt = 0; attempt < m_options.probeAttempts && !alive; ++attempt) {
             RpcClientOptions o;

@@ -148,7 +148,7 @@ int findFiles(ReqSvrStore& store, MethodCall& call)
     t.columns[7].id = 0;
     for (const StoreObject& o : filesOf(store, call.obj)) {
         const ObjValues v(store, o);
-        const std::string open = v.text("OpenStatus"), enabled = v.text("EnableStatus");
+        const std::string open = v.text("Status"), enabled = v.text("EnableStatus");
         const int64_t priority = priorityNumber(v.text("Priority"));
         const std::string registration = v.text("DISCOVERY_IND");
         if (!filter.keeps({StoreValue::ofText(open), StoreValue::ofText(enabled), StoreValue::ofLong(priority),
@@ -157,7 +157,7 @@ int findFiles(ReqSvrStore& store, MethodCall& call)
         StoreValue stale = v.value("Stale");
         t.rows.push_back({StoreValue::ofText(o.cid), StoreValue::ofLong(o.id.no, StoreValue::ULong),
                           StoreValue::ofText(o.name), StoreValue::ofText(v.text("DDName")),
-                          StoreValue::ofText(v.text("DSName")),
+                          StoreValue::ofText(v.text("Dataset")),
                           StoreValue::ofText(fileStatus(open, enabled)), v.value("LastUpdateTime"),
                           StoreValue::ofText(priorityText(store, priority)), StoreValue::ofText(registration),
                           StoreValue::ofLong(stale.isInteger() ? stale.i : 0, StoreValue::Byte),

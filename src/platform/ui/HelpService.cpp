@@ -127,18 +127,27 @@ QELString HelpService::Folder() {
     return QELString();
 }
 
-BOOL HelpService::ShowTopic(QWidget* parent, DWORD topic) {
-    // The page name comes from a number only: nothing of the caller's text
-    // reaches the path.
-    const QString folder = QString::fromStdString(Folder());
+namespace {
+// The installed help folder; "" after telling the operator that help is not installed.
+QString InstalledFolder(QWidget* parent) {
+    const QString folder = QString::fromStdString(HelpService::Folder());
     if (folder.isEmpty()) {
         Tell(parent, QStringLiteral("Help is not installed: no help folder is set."));
-        return FALSE;
+        return QString();
     }
     if (!QFileInfo(folder).isDir()) {
         Tell(parent, QStringLiteral("Help is not installed: the help folder \"%1\" does not exist.").arg(folder));
-        return FALSE;
+        return QString();
     }
+    return folder;
+}
+}  // namespace
+
+BOOL HelpService::ShowTopic(QWidget* parent, DWORD topic) {
+    // The page name comes from a number only: nothing of the caller's text
+    // reaches the path.
+    const QString folder = InstalledFolder(parent);
+    if (folder.isEmpty()) return FALSE;
     const QString page = topic ? QString::number(topic) + ".html" : QStringLiteral("index.html");
     const QFileInfo file(QDir(folder).filePath(page));
     if (!file.isFile()) {
@@ -161,7 +170,8 @@ BOOL HelpService::ShowTopic(QWidget* parent, DWORD topic) {
 
 BOOL HelpService::ShowItemTopic(QWidget* parent, DWORD topic) {
     if (topic == 0) {
-        Tell(parent, QStringLiteral("No help topic is associated with this item."));
+        // Without help installed, that is what the operator is told, as F1 tells it.
+        if (!InstalledFolder(parent).isEmpty()) Tell(parent, QStringLiteral("No help topic is associated with this item."));
         return FALSE;
     }
     return ShowTopic(parent, topic);

@@ -2,17 +2,24 @@
 // remote-execution server.
 //
 //   rzap <host> {-start <command...> | -kill <pid>... }
+//
+// Exit codes: 0 done, 1 bad command line, 2 the server cannot be reached,
+// 3 the server refused a kill (its answer is printed).
 #include <arpa/inet.h>
 
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 
 #include "QELRExecClient.h"
 
 namespace {
+// The exit code when the server refused a kill (or more).
+constexpr int kKillRefused = 3;
+
 std::string g_program;
 
 // A host name begins with a letter; a host may also be given by its IPv4 or
@@ -42,12 +49,19 @@ int main(int argc, char** argv)
         return 2;
     }
     const char action = argv[2][1];
+    int code = 0;
     if (action == 'k' || action == 'K') {
         for (int i = 3; i < argc; ++i) {
             long pid = std::atol(argv[i]);
             std::cout << "Kill " << host << " PID " << pid << std::endl;
             try {
-                client.KillSvc(static_cast<int32_t>(pid));
+                // The server answers 0, or the error number negated.
+                const int32_t result = client.KillSvc(static_cast<int32_t>(pid));
+                if (result != 0) {
+                    const int err = result < 0 ? -result : result;
+                    std::cout << "KillSvc errno=" << err << ": " << std::strerror(err) << std::endl;
+                    code = kKillRefused;
+                }
             } catch (...) {
                 std::cout << "RPC error" << std::endl;
             }
@@ -62,5 +76,5 @@ int main(int argc, char** argv)
             std::cout << "RPC error" << std::endl;
         }
     }
-    return 0;
+    return code;
 }

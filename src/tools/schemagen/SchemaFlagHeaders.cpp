@@ -66,8 +66,9 @@ QELString SchemaFlagHeaders::Header(const char* t, const char* n, const QELStrin
     return h;
 }
 
-void SchemaFlagHeaders::Write()
+bool SchemaFlagHeaders::Write()
 {
+    bool written = true;
     for (const auto& entry : kTables) {
         QELString file = QELString(entry.name) + "Flags.H";
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -76,5 +77,11 @@ void SchemaFlagHeaders::Write()
             continue;
         }
         out << Header(entry.table, entry.name, QELTime().asFormattedString("%Y/%m/%d %H:%M:%S"));
+        out.close();
+        if (!out) {
+            std::cerr << "Could not write file " << file << "\n";
+            written = false;
+        }
     }
+    return written;
 }

@@ -11,7 +11,8 @@ public:
     explicit SchemaFlagHeaders(QELDBContext& connection) : m_db(connection) {}
 
     // All seventeen; a file that cannot be opened is reported and skipped.
-    void Write();
+    // False when a header could not be written whole (reported by its name).
+    bool Write();
     // One header's text, for the table's SQL and C names and a time stamp.
     QELString Header(const char* table, const char* name, const QELString& time);
 

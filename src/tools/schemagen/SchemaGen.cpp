@@ -263,7 +263,7 @@ void SchemaGen::WriteTriggerTrailer(std::ostream& triggers, const std::vector<QE
     SchemaTriggerScript(*this).WriteTrailer(triggers, chosen);
 }
 
-void SchemaGen::WriteFlagHeaders(QELDBContext& connection)
+bool SchemaGen::WriteFlagHeaders(QELDBContext& connection)
 {
-    SchemaFlagHeaders(connection).Write();
+    return SchemaFlagHeaders(connection).Write();
 }

@@ -61,7 +61,7 @@ public:
     // touch a chosen class.
     void WriteTriggerTrailer(std::ostream& triggers, const std::vector<QELString>* chosen);
     // The seventeen flag headers, in the current directory.
-    static void WriteFlagHeaders(QELDBContext& connection);
+    static bool WriteFlagHeaders(QELDBContext& connection);
 
     // ---- shared by the script writers ----
     const QELMetaDatabase& meta() const { return m_meta; }

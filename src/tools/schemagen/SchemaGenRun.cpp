@@ -39,6 +39,9 @@ const char* const SchemaGenRun::kUsage =
 
 namespace {
 
+// The exit code of an output that could not be opened or written whole.
+constexpr int kNotWritten = 2;
+
 void printError(const QELDBError& e)
 {
     std::cerr << "DB-LIBRARY error:\n\t" << e.dbErrorText << "\n";
@@ -175,10 +178,8 @@ int SchemaGenRun::Generate()
         if (incremental->dead()) return 4;
     }
 
-    if (m_headers) {
-        SchemaGen::WriteFlagHeaders(main);
-        return 0;
-    }
+    if (m_headers)
+        return SchemaGen::WriteFlagHeaders(main) ? 0 : kNotWritten;
 
     printRowCount("attr_types: ", meta.attrTypes().size());
     printRowCount("link_types: ", meta.linkTypes().size());
@@ -197,6 +198,10 @@ int SchemaGenRun::Generate()
         }
         std::cout << "print 'Done'\n";
         std::cout.flush();
+        if (!std::cout) {
+            std::cerr << "Could not write the scripts to standard output\n";
+            return kNotWritten;
+        }
         return 0;
     }
 
@@ -206,14 +211,23 @@ int SchemaGenRun::Generate()
         files[i].open(m_outputRoot + kSuffixes[i], std::ios::binary | std::ios::trunc);
         if (!files[i]) {
             std::cerr << "Could not open output file " << m_outputRoot << kSuffixes[i] << "\n";
-            return 2;
+            return kNotWritten;
         }
     }
     gen.GenerateClasses(files[0], files[3], files[1], files[2], files[4], m_classList);
+    // Closing writes what is still buffered: only then is a file known to be whole.
+    bool written = true;
+    for (int i = 0; i < 5; ++i) {
+        files[i].close();
+        if (!files[i]) {
+            std::cerr << "Could not write output file " << m_outputRoot << kSuffixes[i] << "\n";
+            written = false;
+        }
+    }
+    if (!written) return kNotWritten;
     std::cout << "Run the files in the following order:\n";
     for (const char* suffix : {"_tables.sql", "_views.sql", "_procs.sql", "_triggers.sql"})
         std::cout << "  " << m_outputRoot << suffix << "\n";
     std::cout.flush();
-    for (auto& f : files) f.close();
     return 0;
 }

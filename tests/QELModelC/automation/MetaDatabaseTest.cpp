@@ -143,6 +143,12 @@ TEST_F(MetaDatabaseTest, TablesByPositionOrExactName)
     }
     SysFreeString(byRefName);
 
+    // Without a place for the answer no table is made (none is left behind).
+    const LONG locks = QELModelCModule().GetLockCount();
+    EXPECT_EQ(meta->get_Item(ComVariant::Long(6), nullptr), E_POINTER);
+    EXPECT_EQ(meta->get_Item(ComVariant::Ansi("ObjClassTableX"), nullptr), E_POINTER);
+    EXPECT_EQ(QELModelCModule().GetLockCount(), locks);
+
     ComVariant a, b;
     meta->get_Item(ComVariant::Long(6), &a);
     meta->get_Item(ComVariant::Long(6), &b);

@@ -80,7 +80,7 @@ protected:
         auto& store = *s_console.store;
         for (const auto& l : store.findLinks("FILC", store.findObjByName("CICS", region)->id, std::nullopt))
             if (store.findObj(l.dst)->name == dd)
-                store.setObjAttr(l.dst, {store.stringToId("OpenStatus").value(), StoreValue::ofText(status)});
+                store.setObjAttr(l.dst, {store.stringToId("Status").value(), StoreValue::ofText(status)});
     }
     static bool Enabled(CWnd* view, UINT id)
     {
@@ -119,7 +119,7 @@ TEST_F(CICSStatusViewTest, ChangeIsTheDifferenceToTheRunBeforePerRegionAndInTheT
     SetOpen("CICSPA1", "RATETAB", "CLO");
     const auto pa1 = store.findObjByName("CICS", "CICSPA1")->id;
     auto file = store.createObj("NEWFILE", "FILE",
-                                {{store.stringToId("OpenStatus").value(), StoreValue::ofText("CLO")},
+                                {{store.stringToId("Status").value(), StoreValue::ofText("CLO")},
                                  {store.stringToId("EnableStatus").value(), StoreValue::ofText("ENA")}},
                                 {{"FILC", pa1, StoreLinkArg::NewIsDestination, 0}});
     ASSERT_TRUE(file);

@@ -331,7 +331,7 @@ TEST_F(SamplePageListsTest, TheFilesARegionCountsShowBelowIt)
         EXPECT_EQ(count("TotalFiles"), static_cast<int64_t>(c.files.size()));
         int unavailable = 0;
         for (const StoreObject& f : store.findDescendents(id, {"FILE"}, "")) {
-            auto open = store.objAttr(f.id, store.stringToId("OpenStatus").value_or(-1));
+            auto open = store.objAttr(f.id, store.stringToId("Status").value_or(-1));
             auto enabled = store.objAttr(f.id, store.stringToId("EnableStatus").value_or(-1));
             if (!open || open->s != "OPE" || !enabled || enabled->s != "ENA") ++unavailable;
         }

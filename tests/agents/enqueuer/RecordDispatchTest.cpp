@@ -1,5 +1,6 @@
 // Records of every kind laid out as named values for the reformatter, and
 // the reformatter's text sent line by line to the host's site.
+#include <algorithm>
 #include <unistd.h>
 
 #include "CQELEnqueueVykMsg.h"
@@ -262,4 +263,15 @@ TEST_F(RecordDispatchTest, ValuesAreTracedAsTheyGo)
     auto lines = TraceLines();
     ASSERT_GE(lines.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + long(expected.size())), expected);
+
+    // Control characters from the wire are traced escaped, each value on its own line.
+    const size_t before = lines.size();
+    Dispatch(*MakeRecord(EEMessage::kType3852, {Item::Text(65000, "CLS:a=1;"), Item::Text(56, "tcp\x1b[2J\nhost"),
+                                                Item::Number(43, 4)}));
+    lines = TraceLines();
+    ASSERT_GT(lines.size(), before);
+    const std::vector<std::string> added(lines.begin() + long(before), lines.end());
+    EXPECT_NE(std::find(added.begin(), added.end(), "tcp\\x1b[2J\\x0ahost "), added.end());
+    for (const auto& line : lines)
+        EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
 }

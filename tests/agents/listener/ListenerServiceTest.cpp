@@ -156,6 +156,8 @@ TEST_F(ListenerService, RegistersAndRemovesItsUnitAndEntries)
     const std::string text = ReadFile(unit);
     EXPECT_NE(text.find("Type=notify"), std::string::npos);
     EXPECT_NE(text.find("ExecStart=/"), std::string::npos);
+    // SIGHUP only interrogates: the unit offers no reload that would do nothing.
+    EXPECT_EQ(text.find("ExecReload"), std::string::npos);
     QELString v;
     EXPECT_TRUE(QELRegKey(HKEY_CLASSES_ROOT, appIdPath).GetValue("", v));
     EXPECT_EQ(v, "QELZRNListenerSvc");
@@ -221,6 +223,7 @@ TEST_F(ListenerService, AnEventLargerThanTheCellSizeIsRefusedAndTheHostsLaterEve
     // Cells of 512 bytes; a 700-byte value fits the work buffer and the value
     // limit but no cell, and no retry can change that.
     Configure({{"alpha", "NETA"}});
+    Key("Settings\\Log").SetValue("DataLoggingEnabled", 1ul);
     m_sim.AddScript({Sim::Send(Cat({m_sim.Event("NETA", "[A=1,B=2,_F1=before]", 8201),
                                     m_sim.Event("NETA", "[A=1,B=2,_F1=" + std::string(700, 'v') + "]", 8202),
                                     m_sim.Event("NETA", "[A=1,B=2,_F1=after]", 8203)}))});
@@ -235,6 +238,11 @@ TEST_F(ListenerService, AnEventLargerThanTheCellSizeIsRefusedAndTheHostsLaterEve
     EXPECT_NE(out.find("refused: its queue record of 710 bytes is larger than the cell size"), std::string::npos)
         << out;
     EXPECT_EQ(out.find("retrying"), std::string::npos) << out;
+    // The data log lists the queued events only.
+    const std::string data = ReadFile(m_dir + "/logs/ZRNLI_127.0.0.1_" + Today() + ".dat");
+    EXPECT_NE(data.find("1\\2\\1before~\n"), std::string::npos) << data;
+    EXPECT_NE(data.find("1\\2\\1after~\n"), std::string::npos) << data;
+    EXPECT_EQ(data.find("vvv"), std::string::npos) << data;
     // The resume point is past the refused event: it is not sent again.
     unsigned long cached = 0;
     EXPECT_TRUE(Key("Settings\\EventEnablers\\127.0.0.1").GetValue("CacheEventTime", cached));
@@ -328,6 +336,47 @@ TEST_F(ListenerService, RetriesEndAfterTheirNumberAndAStopEndsThemEarly)
     ASSERT_TRUE(WaitFor([&] { return Output().find("every 60 seconds") != std::string::npos; }));
     EXPECT_EQ(StopService(3), 0);
     EXPECT_NE(Output().find("ZRN retry routine exited due to service stopping for 127.0.0.1"), std::string::npos);
+}
+
+TEST_F(ListenerService, APauseDuringTheRetriesSpendsNoneAndTheHostIsServedAfterContinue)
+{
+    Configure({{"alpha", "NETA"}});
+    Key("Settings\\Retry").SetValue("NumMaxRetries", 4ul);
+    Key("Settings\\Retry").SetValue("RetryWait", 200ul);
+    m_sim.Stop();  // the host is down
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return Output().find("Retry routine entered") != std::string::npos; }));
+    kill(m_pid, SIGUSR1);
+    ASSERT_TRUE(WaitFor([&] { return Output().find("SERVICE_CONTROL_PAUSE") != std::string::npos; }));
+    // The host comes up while the service is paused; the pause lasts longer
+    // than all the retries would.
+    m_sim.AddScript({Sim::Send(m_sim.Event("NETA", "[A=1,B=2,_F1=served]", 6001))});
+    ASSERT_EQ(m_sim.Start(m_port), m_port);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(m_sim.Connections(), 0u) << "no attempt while paused";
+    std::string out = Output();
+    EXPECT_EQ(out.find("Exceeded number of retry attempts"), std::string::npos) << out;
+    EXPECT_EQ(out.find("exited with return code"), std::string::npos) << out;
+    EXPECT_NE(out.find("waits while the service is paused"), std::string::npos) << out;
+
+    kill(m_pid, SIGUSR2);
+    ASSERT_TRUE(WaitFor([&] { return Records("alpha").size() == 1; })) << Output();
+    EXPECT_EQ(SlotValue(Records("alpha")[0]), "served");
+    EXPECT_EQ(m_sim.Handshakes().size(), 1u);
+    out = Output();
+    EXPECT_NE(out.find("Reconnected to event enablement on Host 127.0.0.1"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Retry connection attempt: 4 of 4"), std::string::npos) << out;
+
+    // A stop while paused in the retries ends the thread as a stop does.
+    std::filesystem::remove(m_dir + "/output.log");
+    ASSERT_EQ(StopService(), 0);
+    m_sim.Stop();
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return Output().find("Retry routine entered") != std::string::npos; }));
+    kill(m_pid, SIGUSR1);
+    ASSERT_TRUE(WaitFor([&] { return Output().find("waits while the service is paused") != std::string::npos; }));
+    EXPECT_EQ(StopService(), 0);
+    EXPECT_NE(Output().find("ZRN retry routine exited due to service stopping"), std::string::npos) << Output();
 }
 
 TEST_F(ListenerService, AFailedClientStartLeavesTheStartedClientsRunning)

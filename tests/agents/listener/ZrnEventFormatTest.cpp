@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "EscapeForLog.h"
 #include "ZrnEventFormat.h"
 
 namespace {

@@ -170,10 +170,11 @@ TEST_F(ChangeDriverTest, ASessionTheServerEndsIsOpenedAgain) {
     ChangeDriver driver(o);
     std::string why;
     ASSERT_TRUE(driver.connect(why)) << why;
-    // Its session has no notification endpoint: a probe ends it.
+    // Its session has no notification endpoint: a probe leaves it alone.
     ASSERT_EQ(reqsvr->service().sessions().size(), 1u);
     reqsvr->ProbeSessions();
-    ASSERT_TRUE(reqsvr->service().sessions().empty());
+    ASSERT_EQ(reqsvr->service().sessions().size(), 1u);
+    ASSERT_TRUE(reqsvr->service().endSession(reqsvr->service().sessions().front().token));
     const ChangeDriver::Counts counts = driver.run();
     EXPECT_EQ(counts.refused, 1u);
     EXPECT_EQ(counts.total(), 20u);

@@ -67,6 +67,23 @@ TEST_F(GetEventHistory, ListsTheChangesBelowTheObjectNewestFirstWithinTheBounds)
     EXPECT_FALSE(day.rows.front()[static_cast<size_t>(seq)].s.empty());
 }
 
+// An entry of a line of business has no history of its own: asked on the
+// entry, the method reads the history of the object the entry stands for
+// (Payroll's "SYSA" gives SYSA's changes, as SYSA itself does).
+TEST_F(GetEventHistory, AnEntryOfALineOfBusinessListsTheHistoryOfItsObject)
+{
+    const auto entry = store->findObjByName("LOB", "SYSA");
+    const auto sysa = store->findObjByName("MVSS", "SYSA");
+    ASSERT_TRUE(entry && sysa);
+    MethodTable viaEntry, direct;
+    ASSERT_EQ(run(entry->id, "", "", &viaEntry), RET_OK);
+    ASSERT_EQ(run(sysa->id, "", "", &direct), RET_OK);
+    ASSERT_FALSE(direct.rows.empty());
+    ASSERT_EQ(viaEntry.rows.size(), direct.rows.size());
+    const size_t seq = static_cast<size_t>(column(direct, "seqno"));
+    for (size_t i = 0; i < direct.rows.size(); ++i) EXPECT_EQ(viaEntry.rows[i][seq].s, direct.rows[i][seq].s);
+}
+
 TEST_F(GetEventHistory, ABoundThatIsNotATimeIsRefused)
 {
     for (const char* bad : {"yesterday", "2026-01-02", "2026-13-01 00:00:00", "2026-01-02 00:00:00'; --"}) {

@@ -54,6 +54,17 @@ protected:
     std::vector<std::string> columns;
 };
 
+// The File Status view opens with files that are not open and enabled, of
+// priority Critical to Low, registered: SYSA's sample has such a file.
+TEST_F(StatusViewMethodsTest, TheFileStatusViewsFirstFilterFindsASampleFile)
+{
+    const std::string first =
+        "(((f._Open<>'OPE' or f._Enabled<>'ENA') and f._PriorityID>=1 and f._PriorityID<=4) and f._DISCOVERY_IND='MON')";
+    std::vector<std::string> names;
+    ASSERT_EQ(findFiles("MVSS", "SYSA", first, names), RET_OK) << message;
+    EXPECT_EQ(names, std::vector<std::string>{"TRANLOG"});
+}
+
 TEST_F(StatusViewMethodsTest, FilesOfARegionAndOfASystemWithTheColumnsTheListReads)
 {
     std::vector<std::string> names;
@@ -83,7 +94,7 @@ TEST_F(StatusViewMethodsTest, FilesOfARegionAndOfASystemWithTheColumnsTheListRea
 
 TEST_F(StatusViewMethodsTest, WhereClausesOfTheConsoleSelectTheFilesTheySay)
 {
-    auto openEnabled = [&](StoreObjId id) { return text(id, "OpenStatus") == "OPE" && text(id, "EnableStatus") == "ENA"; };
+    auto openEnabled = [&](StoreObjId id) { return text(id, "Status") == "OPE" && text(id, "EnableStatus") == "ENA"; };
     auto priority = [&](StoreObjId id) {
         const std::string link = text(id, "Priority");
         return std::stoi(link.substr(link.find("OPRI-") + 5));
@@ -196,6 +207,18 @@ TEST_F(StateListMethodsTest, StateExpressionsAndPatternsSelectWhatTheySay)
     ASSERT_TRUE(batch);
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
               (std::set<std::string>{"CICSPA1", "CICSPA2", "DB2A", batch->name}));
+}
+
+// Every logical volume wants a state ("Online"): none has desired state 0.
+TEST_F(StateListMethodsTest, LogicalVolumesCarryTheirDesiredState)
+{
+    std::vector<std::string> all, online, none;
+    ASSERT_EQ(run("GetLogicalVolumes", "MVSS", "SYSA", {}, all), RET_OK) << message;
+    ASSERT_EQ(run("GetLogicalVolumes", "MVSS", "SYSA", {{1, "=31"}}, online), RET_OK) << message;
+    ASSERT_EQ(run("GetLogicalVolumes", "MVSS", "SYSA", {{1, "=0"}}, none), RET_OK) << message;
+    EXPECT_EQ(all.size(), 6u);
+    EXPECT_EQ(online, all);
+    EXPECT_TRUE(none.empty());
 }
 
 TEST_F(StateListMethodsTest, AnythingButAStateNumberOrAPatternIsRefused)

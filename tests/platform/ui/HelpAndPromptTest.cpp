@@ -89,6 +89,9 @@ TEST_F(HelpServiceTest, ATopicOpensItsPageOrTheOperatorIsToldWhy) {
         {"folder missing", Missing, true, true, 2135, false, "does not exist"},
         {"topic missing", Set, false, true, 2135, false, "Help topic 4552 is not installed"},
         {"control without topic", Set, true, true, 77, false, "No help topic is associated with this item."},
+        // The same cause gets the same words, with a topic or without one.
+        {"control without topic, no folder set", NotSet, true, true, 77, false, "Help is not installed: no help folder is set."},
+        {"control without topic, folder missing", Missing, true, true, 77, false, "Help is not installed: the help folder"},
         {"browser refuses", Set, true, false, 2135, true, "could not be opened"},
     };
     for (const Case& c : cases) {

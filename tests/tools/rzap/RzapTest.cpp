@@ -172,18 +172,35 @@ TEST_F(Rzap, AbsentAndForbiddenProgramsGetOneAnswer)
     }
 }
 
-TEST_F(Rzap, KillsEachProcessIdInTurn)
+TEST_F(Rzap, KillsEachProcessIdInTurnAndSaysWhatTheServerRefused)
 {
-    pid_t child = 0;
-    char* argv[] = {const_cast<char*>("/bin/sleep"), const_cast<char*>("60"), nullptr};
-    ASSERT_EQ(posix_spawn(&child, "/bin/sleep", nullptr, nullptr, argv, environ), 0);
-    ToolResult r = rzap({"localhost", "-KILL", std::to_string(child), "abc", "0"});
+    auto sleeper = [] {
+        pid_t child = 0;
+        char* argv[] = {const_cast<char*>("/bin/sleep"), const_cast<char*>("60"), nullptr};
+        EXPECT_EQ(posix_spawn(&child, "/bin/sleep", nullptr, nullptr, argv, environ), 0);
+        return child;
+    };
+    auto killed = [](pid_t child) {
+        int status = 0;
+        return waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    };
+
+    // Every kill done: nothing more is said, and the exit code is 0.
+    pid_t child = sleeper();
+    ToolResult r = rzap({"localhost", "-k", std::to_string(child)});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, "Kill localhost PID " + std::to_string(child) + "\nKill localhost PID 0\nKill localhost PID 0\n");
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_EQ(r.out, "Kill localhost PID " + std::to_string(child) + "\n");
+    EXPECT_TRUE(killed(child));
+
+    // A refusal is printed with the server's answer after its id, the
+    // other ids are still sent, and the exit code says that one failed.
+    child = sleeper();
+    r = rzap({"localhost", "-KILL", "abc", std::to_string(child), "2147483632"});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.out, "Kill localhost PID 0\nKillSvc errno=22: Invalid argument\n"
+                     "Kill localhost PID " + std::to_string(child) + "\n"
+                     "Kill localhost PID 2147483632\nKillSvc errno=3: No such process\n");
+    EXPECT_TRUE(killed(child));
 }
 
 TEST_F(Rzap, ASwitchOfNoKnownKindDoesNothing)

@@ -246,6 +246,32 @@ TEST_F(SchemaGenProgram, ADatabaseThatCannotBeOpenedOrAnOutputFileThatCannotBeCr
     EXPECT_THAT(unwritable.err, EndsWith("Could not open output file " + dir.file("no/such/folder/x") + "_drops.sql\n"));
 }
 
+TEST_F(SchemaGenProgram, AnOutputThatCannotBeWrittenIsNamedAndEndsTheRunWithTwo)
+{
+    // A full device takes the open and refuses every write.
+    const std::string root = dir.file("full");
+    for (const char* script : kScripts)
+        std::filesystem::create_symlink("/dev/full", root + "_" + script + ".sql");
+    ToolResult scripts = run({"-D", db, "-o", root});
+    EXPECT_EQ(scripts.exitCode, 2) << scripts.err;
+    for (const char* script : kScripts)
+        EXPECT_THAT(scripts.err, HasSubstr("Could not write output file " + root + "_" + script + ".sql\n"));
+    EXPECT_THAT(scripts.out, Not(HasSubstr("Run the files")));
+
+    // Standard output on the full device.
+    ToolResult piped = runTool({"/bin/sh", "-c", "exec \"$0\" -D \"$1\" >/dev/full", kSchemagen, db});
+    EXPECT_EQ(piped.exitCode, 2) << piped.err;
+    EXPECT_THAT(piped.err, HasSubstr("Could not write the scripts to standard output\n"));
+
+    // One flag header on it: named, the others still written.
+    TempDir work;
+    std::filesystem::create_symlink("/dev/full", work.file("ObjClassFlags.H"));
+    ToolResult headers = run({"-D", db, "-H"}, work.file(""));
+    EXPECT_EQ(headers.exitCode, 2) << headers.err;
+    EXPECT_THAT(headers.err, HasSubstr("Could not write file ObjClassFlags.H\n"));
+    EXPECT_THAT(slurp(work.file("MethodFlags.H")), HasSubstr("enum Flags {"));
+}
+
 TEST_F(SchemaGenProgram, RowCountsSayRowForOneAndRowsOtherwise)
 {
     TempDir d;
