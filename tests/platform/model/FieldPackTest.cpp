@@ -175,18 +175,22 @@ TEST(QELFieldPack, CountingRacesWithNoFieldMadeFromAPackedValue)
     ASSERT_TRUE(ok);
     QELAttributeContainer container;
     ASSERT_TRUE(container.holdPackedFields(pack));
-    std::atomic<bool> started{false};
+    std::atomic<bool> counting{false}, done{false};
     std::thread maker([&] {
-        while (!started)
+        while (!counting)
             std::this_thread::yield();
         for (uint32_t id = 1; id <= kCount; ++id)
             container.heldAttribute(id);
+        done = true;
     });
     std::vector<unsigned> wrong;
-    started = true;
-    for (int round = 0; round < 4 * kCount; ++round)
+    // Counted until the last field is made, and once more after.
+    for (bool last = false; !last;) {
+        last = done;
         if (const unsigned n = container.numAttributes(); n != unsigned(kCount))
             wrong.push_back(n);
+        counting = true;
+    }
     maker.join();
     EXPECT_TRUE(wrong.empty()) << wrong.size() << " wrong counts, the first " << wrong.front();
     EXPECT_EQ(container.madeAttributes().entries(), size_t(kCount));
