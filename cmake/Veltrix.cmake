@@ -133,11 +133,16 @@ function(veltrix_test_pch target)
 endfunction()
 
 # veltrix_test(NAME LABEL unit|gui|integration|peer SOURCES ... LIBS ... [TIMEOUT s]
-#              [TEST_PROPERTIES name value ...])
+#              [THREADS] [TEST_PROPERTIES name value ...])
 # One GoogleTest program; every test in it carries the label and the
-# further test properties given.
+# further test properties given. THREADS: the code it tests runs threads,
+# so the thread sanitizer's stage builds it (veltrix_tsan_tests) and runs
+# its tests (label "tsan").
+if(NOT TARGET veltrix_tsan_tests)
+  add_custom_target(veltrix_tsan_tests)
+endif()
 function(veltrix_test name)
-  cmake_parse_arguments(A "" "LABEL;TIMEOUT" "SOURCES;LIBS;TEST_PROPERTIES" ${ARGN})
+  cmake_parse_arguments(A "THREADS" "LABEL;TIMEOUT" "SOURCES;LIBS;TEST_PROPERTIES" ${ARGN})
   if(NOT A_LABEL)
     set(A_LABEL unit)
   endif()
@@ -157,6 +162,15 @@ function(veltrix_test name)
   gtest_discover_tests(${name}
     PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT} ENVIRONMENT "${env}" ${A_TEST_PROPERTIES}
     DISCOVERY_TIMEOUT 60)
+  if(A_THREADS)
+    add_dependencies(veltrix_tsan_tests ${name})
+    # The discovered tests (listed in ${name}_TESTS once the program is
+    # built) carry the label "tsan" as well.
+    set(tsan_labels "${CMAKE_CURRENT_BINARY_DIR}/${name}_tsan_labels.cmake")
+    file(WRITE "${tsan_labels}"
+      "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${A_LABEL};tsan\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${tsan_labels}")
+  endif()
 endfunction()
 
 # veltrix_fuzzer(NAME SOURCES ... LIBS ...): a libFuzzer target, built only

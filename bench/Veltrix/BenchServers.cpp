@@ -86,19 +86,10 @@ uint64_t CommitAlertStates(ReqSvrStore& store, double rate, std::chrono::millise
     for (;;) pause();
 }
 
-// The servers' process: serves and runs the commands read from `in` until
-// its end, answering on `out`. The benchmark's process sent `stops` blocked.
-[[noreturn]] void Serve(int in, int out, const BenchServers::Options& options, const sigset_t& stops)
+// Serves and runs the commands read from `in` until its end, answering on
+// `out`; then ends what it made, in the reverse order. The exit status.
+int Run(int in, int out, const BenchServers::Options& options)
 {
-    // A console that goes away must not end the servers.
-    signal(SIGPIPE, SIG_IGN);
-    // The stop signals, and the one of the benchmark's process ending, end
-    // this one by the way out that cleans up.
-    std::thread([&stops, folder = options.folder] {
-        int signal = 0;
-        sigwait(&stops, &signal);
-        Leave(folder, 0);
-    }).detach();
     FILE* commands = fdopen(in, "r");
     FILE* answers = fdopen(out, "w");
     std::mutex answerMutex;
@@ -112,7 +103,7 @@ uint64_t CommitAlertStates(ReqSvrStore& store, double rate, std::chrono::millise
         store = std::make_unique<ReqSvrStore>(options.store, ReqSvrStore::OpenMode::Existing);
     } catch (const std::exception& e) {
         reply(std::string("failed ") + e.what());
-        Leave(options.folder, 1);
+        return 1;
     }
     ReqSvrServer::Options o;
     o.localEndpoint = options.localEndpoint;
@@ -122,13 +113,20 @@ uint64_t CommitAlertStates(ReqSvrStore& store, double rate, std::chrono::millise
     MulticasterServer multicaster(MulticasterServer::Options{});
     if (!reqsvr.Start() || !multicaster.Start()) {
         reply("failed the servers cannot open their endpoints");
-        Leave(options.folder, 1);
+        return 1;
     }
     reply("ready");
 
     std::atomic<bool> stopped{false};
     std::unique_ptr<ChangeDriver> driver;
     std::thread storm;
+    // Ends the storm that runs and the driver: its sessions log out.
+    auto closeDriver = [&] {
+        stopped = true;
+        if (driver) driver->stop();
+        if (storm.joinable()) storm.join();
+        driver.reset();
+    };
     for (std::string line; ReadLine(commands, line);) {
         std::istringstream words(line);
         std::string command;
@@ -136,6 +134,11 @@ uint64_t CommitAlertStates(ReqSvrStore& store, double rate, std::chrono::millise
         if (command == "stop") {
             stopped = true;
             if (driver) driver->stop();
+            continue;
+        }
+        if (command == "close") {
+            closeDriver();
+            reply("closed");
             continue;
         }
         if (storm.joinable()) storm.join();
@@ -193,9 +196,29 @@ uint64_t CommitAlertStates(ReqSvrStore& store, double rate, std::chrono::millise
             reply("failed no such command: " + line);
         }
     }
-    // The benchmark's process closed its end or ended: so does this one,
-    // without tearing down the servers under their threads.
-    Leave(options.folder, 0);
+    // The benchmark's process closed its end: what was made goes in the
+    // reverse order, each while what it uses is still there.
+    closeDriver();
+    multicaster.Stop();
+    reqsvr.Stop();
+    std::fclose(commands);
+    std::fclose(answers);
+    return 0;
+}
+
+// The servers' process. The benchmark's process sent `stops` blocked.
+[[noreturn]] void Serve(int in, int out, const BenchServers::Options& options, const sigset_t& stops)
+{
+    // A console that goes away must not end the servers.
+    signal(SIGPIPE, SIG_IGN);
+    // The stop signals, and the one of the benchmark's process ending, end
+    // this one by the way out that cleans up.
+    std::thread([&stops, folder = options.folder] {
+        int signal = 0;
+        sigwait(&stops, &signal);
+        Leave(folder, 0);
+    }).detach();
+    Leave(options.folder, Run(in, out, options));
 }
 
 }  // namespace
@@ -298,8 +321,9 @@ uint64_t BenchServers::Events(const std::string& answer)
     return at == std::string::npos ? 0 : std::strtoull(answer.c_str() + at + 8, nullptr, 10);
 }
 
-void BenchServers::End()
+bool BenchServers::End()
 {
+    bool clean = true;
     {
         std::lock_guard<std::mutex> lock(m_sendMutex);
         if (m_ask) std::fclose(m_ask);
@@ -307,16 +331,19 @@ void BenchServers::End()
     }
     if (m_pid > 0) {
         bool ended = false;
+        int status = 0;
         for (int i = 0; i < 100 && !ended; ++i) {
-            ended = waitpid(m_pid, nullptr, WNOHANG) == m_pid;
+            ended = waitpid(m_pid, &status, WNOHANG) == m_pid;
             if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         if (!ended) {
             kill(m_pid, SIGKILL);
             waitpid(m_pid, nullptr, 0);
         }
+        clean = ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
         m_pid = -1;
     }
     if (m_answer) std::fclose(m_answer);
     m_answer = nullptr;
+    return clean;
 }

@@ -19,10 +19,14 @@
 //                          EVENTS" at the end (EVENTS: the model's changes
 //                          they made, as the journal counts them)
 //   stop                   ends the storm that runs
+//   close                  ends the storm that runs and the driver, whose
+//                          sessions log out; answers "closed"
 //
-// It ends at the end of its input (the benchmark's process closed it or
-// ended), on SIGTERM, SIGINT or SIGHUP, and with the benchmark's process,
-// removing the benchmark's folder as it ends.
+// At the end of its input (the benchmark's process closed it) it ends in
+// order: the driver, the multicaster, the request server, the store; then
+// the process ends with 0. On SIGTERM, SIGINT or SIGHUP, and with the
+// benchmark's process, it ends at once. Either way it removes the
+// benchmark's folder as it ends.
 #include <sys/types.h>
 
 #include <cstdint>
@@ -64,9 +68,12 @@ public:
     // Commits alert states of `objects` (the notice storm above); the count made.
     uint64_t NoticeStorm(double rate, int64_t ms, const std::vector<StoreObjId>& objects);
 
+    bool Started() const { return m_pid > 0; }
+
     // Closes its input and reaps it, killing it when it has not ended within
-    // a few seconds. Nothing when it did not start.
-    void End();
+    // a few seconds; true when it ended by itself with 0. Nothing (true)
+    // when it did not start.
+    bool End();
 
     // "made COUNT" → COUNT; 0 for any other answer.
     static uint64_t Made(const std::string& answer);

@@ -67,6 +67,7 @@
 #include <vector>
 
 #include "BenchServers.h"
+#include "StormWorld.h"
 #include "CDialog.h"
 #include "CDocTemplate.h"
 #include "CMainFrame.h"
@@ -93,25 +94,6 @@ constexpr auto kStorm = std::chrono::seconds(10);
 // The change driver's sessions: each waits for its change to be durable.
 constexpr unsigned kDriverChangers = 192;
 constexpr int kOtherConsoles = 9;
-const ObjID kEnterprise(1, 13);  // BUSC-1
-
-// Answers the login dialog; every other prompt is answered with its default.
-class BenchPrompts : public PromptAnswerer {
-public:
-    int MessageBox(const QELString&, const QELString&, UINT) override { return IDOK; }
-    void DialogShown(CDialog& d) override
-    {
-        auto* user = d.GetDlgItemAs<QLineEdit>(IDC_USERNAME);
-        auto* password = d.GetDlgItemAs<QLineEdit>(IDC_PASSWORD);
-        if (!user || !password) {
-            d.EndDialog(IDCANCEL);
-            return;
-        }
-        user->setText("operator");
-        password->setText("operator-demo");
-        d.GetDlgItemAs<QPushButton>(IDOK)->click();
-    }
-};
 
 struct Resident {
     long all = 0;        // every resident page
@@ -130,178 +112,22 @@ Resident ResidentBytes()
     return r;
 }
 
-// The GUI thread waits for its events as a console's does, woken each
-// millisecond to look at `done`, instead of spinning beside what is measured.
-bool ProcessUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+// The world of every benchmark of this program, made by the first that runs
+// and ended by main.
+StormWorld*& MadeWorld()
 {
-    QTimer tick;
-    tick.start(1);
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
+    static StormWorld* world = nullptr;
+    return world;
 }
-
-struct World {
-    std::filesystem::path dir;
-    BenchServers servers;
-    std::unique_ptr<CVeltrixApp> app;
-    BenchPrompts prompts;
-    CVeltrixView* view = nullptr;
-    long objects = 0, storeObjects = 0;
-    bool ready = false;
-    std::string why;  // what did not start when not ready
-
-    World()
-    {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "lobtree-bench-XXXXXX").string();
-        dir = mkdtemp(tmpl.data());
-        // The world lives as long as the process; main removes its folder.
-        Folder() = dir;
-        std::filesystem::create_directories(dir / "run");
-        chmod((dir / "run").c_str(), 0700);
-        setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
-        setenv("VELTRIX_REGISTRY_DIR", dir.c_str(), 1);
-        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        QELLog::SetLevel(4);  // errors only: the tree's trace is not what is measured
-
-        // The sample enterprise, as many times as 100,000 objects take (the
-        // containers and the state vocabulary are there once).
-        long once = 0, twice = 0;
-        for (unsigned k : {1u, 2u}) {
-            ReqSvrStore probe((dir / ("probe" + std::to_string(k) + ".db")).string(),
-                              ReqSvrStore::OpenMode::CreateIfMissing);
-            SampleModel::populate(probe, SampleModel::defaultModelFile(), k);
-            (k == 1 ? once : twice) = Count(probe);
-        }
-        const long copy = std::max(1L, twice - once);
-        const unsigned scale = static_cast<unsigned>(std::max(1L, (kObjects - (once - copy) + copy - 1) / copy));
-        const std::string model = (dir / "model.db").string();
-        {
-            // Closed (its threads ended) before the servers' process is
-            // forked from this one, which has no other thread yet.
-            ReqSvrStore store(model, ReqSvrStore::OpenMode::CreateIfMissing);
-            SampleModel::populate(store, SampleModel::defaultModelFile(), std::max(1u, scale));
-            SampleModel::addUsers(store, {{"operator", 1, "operator-demo"}, {"admin", 2, "admin-demo"}}, 1000);
-            objects = Count(store);
-            storeObjects = CountAll(store);
-        }
-        BenchServers::Options o;
-        o.store = model;
-        o.folder = dir.string();
-        o.localEndpoint = "veltrix-reqsvr";
-        o.maxCalls = 2 * kDriverChangers;  // the storm's changers and the consoles' calls at once
-        if (!servers.Start(o, why)) return;
-
-        static int argc = 1;
-        static char name[] = "Veltrix";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-        PromptService::SetAnswerer(&prompts);
-        QELRegKey settings(HKEY_LOCAL_MACHINE, CVeltrixApp::kWorkstationKey, 1);
-        settings.SetValue("RPCMaxRetries", 1UL);
-        settings.SetValue("RPCWaitTime", 3000UL);
-
-        static char appName[] = "Veltrix";
-        static char n[] = "-n";
-        static char s[] = "S";
-        static char* appArgv[] = {appName, n, s, nullptr};
-        app = std::make_unique<CVeltrixApp>(3, appArgv);
-        why = "the console did not start";
-        if (!app->InitInstance()) return;
-        CMainFrame* frame = app->GetMainFrame();
-        if (!ProcessUntil([&] { return frame->IsStartupComplete(); }, std::chrono::minutes(2)) || !app->IsLoggedIn())
-            return;
-        why.clear();
-        frame->GetWidget()->resize(1200, 900);
-        ready = true;
-    }
-
-    // The objects the enterprise's tree can show: those below the business
-    // container by tree links (the attribute matrices hang by parent links
-    // only and are not counted).
-    static long Count(ReqSvrStore& s)
-    {
-        auto st = s.db().prepare(
-            "WITH RECURSIVE below(no, cls) AS (SELECT ?1, ?2"
-            " UNION SELECT l.dst_no, l.dst_cls FROM links l JOIN below b ON l.src_no = b.no AND l.src_cls = b.cls"
-            " WHERE (l.flags & 2) != 0)"
-            " SELECT count(*) FROM below");
-        st.bind(1, static_cast<int64_t>(kEnterprise.objNum())).bind(2, static_cast<int64_t>(kEnterprise.classNum()));
-        return st.step() ? static_cast<long>(st.int64(0)) : 0;
-    }
-    static long CountAll(ReqSvrStore& s)
-    {
-        auto st = s.db().prepare("SELECT count(*) FROM objects");
-        return st.step() ? static_cast<long>(st.int64(0)) : 0;
-    }
-
-    // The folder of the process's world (empty until it was made).
-    static std::filesystem::path& Folder()
-    {
-        static std::filesystem::path folder;
-        return folder;
-    }
-
-    static World*& Made()
-    {
-        static World* world = nullptr;
-        return world;
-    }
-    static World& Get()
-    {
-        if (!Made()) Made() = new World;  // torn down with the process
-        return *Made();
-    }
-
-    // A new view of the business container, expanded level by level to
-    // 50,000 items; null when it cannot be opened.
-    CVeltrixView* OpenExpanded();
-    // The tree the storms change: the one OpenAndExpand opened, or one
-    // opened and expanded as it does.
-    CVeltrixView* StormTree()
-    {
-        if (!view && ready) view = OpenExpanded();
-        return view;
-    }
-};
-
-// Expands the items of one level (children of `items`), answering the next level.
-std::vector<HTREEITEM> ExpandLevel(CVeltrixView* v, const std::vector<HTREEITEM>& items, unsigned limit)
+StormWorld& TheWorld()
 {
-    CTreeCtrl& tree = v->GetTreeCtrl();
-    std::vector<HTREEITEM> next;
-    for (HTREEITEM item : items) {
-        if (tree.GetCount() >= limit) break;
-        tree.Expand(item, TVE_EXPAND);
-        for (HTREEITEM c = tree.GetChildItem(item); c; c = tree.GetNextSiblingItem(c)) next.push_back(c);
-    }
-    return next;
-}
-
-CVeltrixView* World::OpenExpanded()
-{
-    QELLOBObj* root = nullptr;
-    {
-        QELLOBAppLock lock;
-        root = dynamic_cast<QELLOBObj*>(app->GetModel()->findObj(kEnterprise));
-    }
-    if (!root || !app->OpenLOBView(root)) return nullptr;
-    QCoreApplication::processEvents();
-    auto* doc = app->GetViewTemplate(kViewLOBTree)->GetDocuments().back();
-    auto* opened = dynamic_cast<CVeltrixView*>(doc->GetViews().front());
-    if (!opened) return nullptr;
-    std::vector<HTREEITEM> level{opened->GetTreeCtrl().GetRootItem()};
-    while (!level.empty() && opened->GetTreeCtrl().GetCount() < kItems) level = ExpandLevel(opened, level, kItems);
-    QCoreApplication::processEvents();
-    return opened;
+    if (!MadeWorld()) MadeWorld() = new StormWorld(StormWorld::Size{kObjects, kItems, 2 * kDriverChangers});
+    return *MadeWorld();
 }
 
 void BM_OpenAndExpand(benchmark::State& state)
 {
-    World& w = World::Get();
+    StormWorld& w = TheWorld();
     if (!w.ready) {
         state.SkipWithError(w.why.c_str());
         return;
@@ -360,7 +186,8 @@ public:
                 close(in[1]);
                 return Fail("no pipe", why);
             }
-            const std::string top = std::to_string(kEnterprise.objNum()), cls = std::to_string(kEnterprise.classNum()),
+            const std::string top = std::to_string(StormWorld::kEnterprise.objNum()),
+                              cls = std::to_string(StormWorld::kEnterprise.classNum()),
                               items = std::to_string(kItems);
             const char* argv[] = {VELTRIX_STORM_CONSOLE, CVeltrixApp::kWorkstationKey, "operator", "operator-demo",
                                   top.c_str(), cls.c_str(), items.c_str(), nullptr};
@@ -435,7 +262,7 @@ private:
 // tree while a 5 ms timer on the GUI thread records how late it fires; the
 // counters of the view's side, and of the other consoles' when there are any.
 template <class Changes>
-void MeasureStorm(benchmark::State& state, World& w, Changes&& changes, const std::function<void()>& stop,
+void MeasureStorm(benchmark::State& state, StormWorld& w, Changes&& changes, const std::function<void()>& stop,
                   OtherConsoles* others = nullptr)
 {
     std::vector<double> lateness;
@@ -524,7 +351,7 @@ void MeasureStorm(benchmark::State& state, World& w, Changes&& changes, const st
 // it; the driver runs in the servers' process.
 void ChangeStorm(benchmark::State& state, OtherConsoles* others)
 {
-    World& w = World::Get();
+    StormWorld& w = TheWorld();
     if (!w.ready || !w.StormTree()) {
         state.SkipWithError("no open tree");
         return;
@@ -561,7 +388,7 @@ void BM_ChangeStorm(benchmark::State& state) { ChangeStorm(state, nullptr); }
 // The same with nine more consoles following the same objects.
 void BM_ChangeStormTenConsoles(benchmark::State& state)
 {
-    World& w = World::Get();
+    StormWorld& w = TheWorld();
     if (!w.ready || !w.StormTree()) {
         state.SkipWithError("no open tree");
         return;
@@ -582,7 +409,7 @@ void BM_ChangeStormTenConsoles(benchmark::State& state)
 // the notification path and the view at the storm's full rate.
 void BM_NoticeStorm(benchmark::State& state)
 {
-    World& w = World::Get();
+    StormWorld& w = TheWorld();
     if (!w.ready || !w.StormTree()) {
         state.SkipWithError("no open tree");
         return;
@@ -612,22 +439,23 @@ BENCHMARK(BM_NoticeStorm)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime(
 
 }  // namespace
 
-// The console's threads run until the process ends: after the benchmarks it
-// ends without running the static destructors beneath them (they would free
-// what those threads still use), once its output is out, the servers'
-// process ended and the world's folder removed.
+// The world ends in order after the benchmarks: the driver's sessions, the
+// console, the servers and their process, the folder.
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::cout.flush();
-    std::fflush(nullptr);
-    if (World::Made()) World::Made()->servers.End();
-    if (!World::Folder().empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(World::Folder(), ec);
+    int status = 0;
+    if (StormWorld* world = MadeWorld()) {
+        std::string why;
+        if (!world->End(why)) {
+            std::cerr << "The benchmarks' world did not end cleanly: " << why << std::endl;
+            status = 1;
+        }
+        delete world;
+        MadeWorld() = nullptr;
     }
-    std::_Exit(0);
+    return status;
 }

@@ -295,7 +295,7 @@ tagQEL_RET attributeWalk(const char* name, const char* callback, tagOBJATTRCHANG
         }
     }
     if (result == QEL_RET_SUCCESS)
-        log(1, __LINE__, QELString(name) + " returned " + std::to_string(result));
+        log(0, __LINE__, QELString(name) + " returned " + std::to_string(result));
     else
         log(1, __LINE__, QELString(name) + " FAILED; returned " + std::to_string(result));
     return result;

@@ -389,8 +389,8 @@ bool QELClientApp::fromXmitToTarget(const tagLOB* x, QELTreeObj* target, QELTree
             c->addMadeFieldCallbacks();
             c->SetPendingCreate(0);
         }
-    if (QELLog::ShouldOutput(1))
-        logLine(*this, 1, __LINE__, prefix() + "return=" + QELString::format("%d", result ? 1 : 0));
+    if (QELLog::ShouldOutput(0))
+        logLine(*this, 0, __LINE__, prefix() + "return=" + QELString::format("%d", result ? 1 : 0));
     return result;
 }
 

@@ -18,24 +18,36 @@ QELLightweightClientObj::FieldIDs s_ids{};
 
 QELLightweightClientObj::FieldIDs QELLightweightClientObj::fieldIDs()
 {
+    FieldIDs ids{};
+    {
+        std::lock_guard<std::mutex> lock(s_idsMutex);
+        if (s_idsKnown)
+            return s_ids;
+        ids = s_ids;
+    }
+    QELClientApp* app = clientApp();
+    if (!app)
+        return ids;
+    // Looked up without the cache's lock: the lookup takes the client lock,
+    // which callers holding the model lock hold before they come here.
+    bool all = false;
+    try {
+        uint32_t* slots[] = {&ids.cid, &ids.id, &ids.name, &ids.parentCid,
+                             &ids.srcCid, &ids.parentId, &ids.srcId, &ids.nchild};
+        const char* names[] = {"cid", "id", "name", "parent_cid", "src_cid", "parent_id", "src_id", "nchild"};
+        all = true;
+        for (size_t i = 0; i < 8 && all; ++i) {
+            *slots[i] = app->stringToId(names[i]);
+            all = *slots[i] != 0xFFFFFFFFu;
+        }
+    } catch (...) {
+        all = false;
+    }
     std::lock_guard<std::mutex> lock(s_idsMutex);
     if (s_idsKnown)
         return s_ids;
-    QELClientApp* app = clientApp();
-    if (!app)
-        return s_ids;
-    try {
-        uint32_t* slots[] = {&s_ids.cid, &s_ids.id, &s_ids.name, &s_ids.parentCid,
-                             &s_ids.srcCid, &s_ids.parentId, &s_ids.srcId, &s_ids.nchild};
-        const char* names[] = {"cid", "id", "name", "parent_cid", "src_cid", "parent_id", "src_id", "nchild"};
-        for (size_t i = 0; i < 8; ++i) {
-            *slots[i] = app->stringToId(names[i]);
-            if (*slots[i] == 0xFFFFFFFFu)
-                return s_ids;
-        }
-        s_idsKnown = true;
-    } catch (...) {
-    }
+    s_ids = ids;
+    s_idsKnown = all;
     return s_ids;
 }
 

@@ -82,6 +82,11 @@ const UINT QELM_SETCURRENTVIEW = RegisterWindowMessage("QELM_SETCURRENTVIEW");
 const UINT QELM_THREADMESSAGEBOX = RegisterWindowMessage("QELM_THREADMESSAGEBOX");
 
 namespace {
+// The log's threshold without a "LogLevel" setting: results, progress,
+// warnings and errors; the begin and end lines of the trace (level 0) only
+// when "LogLevel" asks for them.
+constexpr int kDefaultLogLevel = 1;
+
 
 namespace fs = std::filesystem;
 
@@ -513,8 +518,10 @@ BOOL CVeltrixApp::InitInstance()
         m_pLogBuf = std::make_unique<QELStreamBuf>(QELStreamBuf::Trace);
         m_pLogBuf->redirectStandardStreams();
     }
-    if (m_outputToLog)
+    if (m_outputToLog) {
+        QELLog::SetLevel(kDefaultLogLevel);
         QELLog::Initialize(kWorkstationKey, nullptr, QELRegKey(haveMachineKey ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER));
+    }
 
     m_pMainFrame = new CMainFrame;
     if (!m_pMainFrame->Create()) {

@@ -406,7 +406,7 @@ QELLOBObj* CVeltrixApp::LPARAMToQELLOBObj(LPARAM lParam) const
         Log(2, __LINE__, "CVeltrixApp::LPARAMToQELLOBObj: FAILED. objID=" + data->objID.asString());
         return nullptr;
     }
-    Log(1, __LINE__, "CVeltrixApp::LPARAMToQELLOBObj: return=" + data->objID.asString() + ", " + name);
+    Log(0, __LINE__, "CVeltrixApp::LPARAMToQELLOBObj: return=" + data->objID.asString() + ", " + name);
     return obj;
 }
 
@@ -485,7 +485,7 @@ void CVeltrixApp::OnRootContainerMaintenance(unsigned long context, void* data, 
         }
         Log(0, __LINE__, "Veltrix::OnMaintenanceCallback: end. OBJA_DELETE.");
     }
-    Log(1, __LINE__, "Veltrix::MaintenanceCallback: return.");
+    Log(0, __LINE__, "Veltrix::MaintenanceCallback: return.");
 }
 
 // ------------------------------------------------------------ File New and File Open

@@ -191,7 +191,7 @@ void CVeltrixView::Watch(QELLOBObj* obj)
     // key (and the callbacks) of its physical watch.
     if (physical == obj) watch.key = p.key;
     m_objectWatches.emplace(id, std::move(watch));
-    LobLog(1, __LINE__, [] { return QELString("CVeltrixView::SetObjNotifyData: return."); });
+    LobLog(0, __LINE__, [] { return QELString("CVeltrixView::SetObjNotifyData: return."); });
 }
 
 void CVeltrixView::Unwatch(const ObjID& id)
@@ -384,7 +384,7 @@ LRESULT CVeltrixView::OnFieldUpdatedCallback(std::unique_ptr<LobFieldNotice> not
         LobLog(2, __LINE__, [] { return QELString("CVeltrixView::OnFieldUpdatedCallback: return=0"); });
         return 0;
     }
-    LobLog(1, __LINE__, [] { return QELString("CVeltrixView::OnFieldUpdatedCallback: return."); });
+    LobLog(0, __LINE__, [] { return QELString("CVeltrixView::OnFieldUpdatedCallback: return."); });
     return 1;
 }
 
@@ -524,7 +524,7 @@ LRESULT CVeltrixView::OnMaintenanceCallback(std::unique_ptr<LobMaintenanceNotice
         const ObjID& physical = notice->watched;
         if (r.action == OBJA_RENAME && r.obj == physical) {
             RelabelPhysical(physical);
-            LobLog(2, __LINE__, [] { return QELString("CVeltrixView::OnMaintenanceCallback: end. OBJA_RENAME."); });
+            LobLog(0, __LINE__, [] { return QELString("CVeltrixView::OnMaintenanceCallback: end. OBJA_RENAME."); });
         } else if (r.action == OBJA_CREATE) {
             LobLog(0, __LINE__, [] { return QELString("CVeltrixView::OnMaintenanceCallback: OBJA_CREATE begin."); });
             InsertCreated(physical, r.obj, true);
@@ -533,7 +533,7 @@ LRESULT CVeltrixView::OnMaintenanceCallback(std::unique_ptr<LobMaintenanceNotice
     } catch (...) {
         return 0;
     }
-    LobLog(1, __LINE__, [] { return QELString("CVeltrixView::OnMaintenanceCallback: return."); });
+    LobLog(0, __LINE__, [] { return QELString("CVeltrixView::OnMaintenanceCallback: return."); });
     return 1;
 }
 
@@ -590,7 +590,7 @@ LRESULT CVeltrixView::ApplyLinkNotice(const LobLinkNotice& n)
     } catch (...) {
         return 0;
     }
-    LobLog(1, __LINE__, [] { return QELString("CVeltrixView::OnLinkCallback: return."); });
+    LobLog(0, __LINE__, [] { return QELString("CVeltrixView::OnLinkCallback: return."); });
     return 1;
 }
 

@@ -313,7 +313,7 @@ BOOL CVeltrixView::BuildLOBLLinkedObjIDV(QELLOBObj* obj, std::vector<ObjID>& ids
     QELLOBObj* physical = obj->GetPhysicalObj();
     if (std::find(ids.begin(), ids.end(), physical->objID()) == ids.end()) ids.push_back(physical->objID());
     WalkLOBLLinks(physical, ids, inMemoryOnly);
-    LobLog(1, __LINE__, [] { return QELString("BuildLOBLLinkedObjIDV: return."); });
+    LobLog(0, __LINE__, [] { return QELString("BuildLOBLLinkedObjIDV: return."); });
     return TRUE;
 }
 
@@ -332,7 +332,7 @@ BOOL CVeltrixView::WalkLOBLLinks(QELLOBObj* obj, std::vector<ObjID>& ids, bool i
         ids.push_back(link.src());
         WalkLOBLLinks(source, ids, inMemoryOnly);
     }
-    LobLog(1, __LINE__, [] { return QELString("WalkLOBLLinks: return."); });
+    LobLog(0, __LINE__, [] { return QELString("WalkLOBLLinks: return."); });
     return TRUE;
 }
 

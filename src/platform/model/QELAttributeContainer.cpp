@@ -152,6 +152,10 @@ QELVField* QELAttributeContainer::findAttribute(uint32_t id) const
 {
     if (QELVField* f = heldAttribute(id))
         return f;
+    // The fields' lock before the container's own: the lookup callbacks take
+    // it (the client lock of a model object), and callers that hold the
+    // model lock hold it already. One order for both.
+    FieldsLock fields(*this);
     std::lock_guard<QELRecursiveLock> lock(m_lookupMutex);
     if (!m_pendingLookups)
         m_pendingLookups = std::make_unique<std::vector<uint32_t>>();
@@ -214,13 +218,14 @@ QELVField& QELAttributeContainer::operator[](const char* name) const
 
 unsigned QELAttributeContainer::numAttributes() const
 {
+    // The fields are read after the check: while values are packed, another
+    // thread may be making one a field.
+    if (!m_packed.load(std::memory_order_acquire))
+        return static_cast<unsigned>(m_attributes.entries());
+    FieldsLock lock(*this);
     size_t n = m_attributes.entries();
-    if (m_packed.load(std::memory_order_acquire)) {
-        FieldsLock lock(*this);
-        n = m_attributes.entries();
-        if (const QELFieldPack* pack = m_packed.load(std::memory_order_relaxed))
-            n += pack->left();
-    }
+    if (const QELFieldPack* pack = m_packed.load(std::memory_order_relaxed))
+        n += pack->left();
     return static_cast<unsigned>(n);
 }
 

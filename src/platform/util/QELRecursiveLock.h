@@ -8,9 +8,24 @@
 #include <atomic>
 #include <cstdint>
 
+// Under the thread sanitizer the lock tells it what it does, so that it sees
+// the order of every lock taken with it and what each holder wrote before.
+#if defined(__SANITIZE_THREAD__)
+#define QEL_TSAN_LOCKS 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define QEL_TSAN_LOCKS 1
+#endif
+#endif
+
 class QELRecursiveLock {
 public:
+#ifdef QEL_TSAN_LOCKS
+    QELRecursiveLock();
+    ~QELRecursiveLock();
+#else
     QELRecursiveLock() = default;
+#endif
     QELRecursiveLock(const QELRecursiveLock&) = delete;
     QELRecursiveLock& operator=(const QELRecursiveLock&) = delete;
 

@@ -274,6 +274,40 @@ TEST_F(AppStartTest, LogIsOpenedOnlyWithOutputToLog)
     EXPECT_NE(all.find("a line of the console"), std::string::npos);
 }
 
+TEST_F(AppStartTest, TheLogLeavesOutTheTraceUnlessLogLevelAsksForIt)
+{
+    TempDir dir;
+    QELRegKey settings(HKEY_CURRENT_USER, CVeltrixApp::kWorkstationKey, 1);
+    settings.SetValue("OutputToLog", 1UL);
+    const std::string logDir = dir / "logs";
+    const struct Case {
+        const char* what;
+        long logLevel;  // -1: no value
+        bool trace, results;
+    } cases[] = {
+        {"no LogLevel", -1, false, true},
+        {"LogLevel 0", 0, true, true},
+        {"LogLevel 2", 2, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QELLog::SetLevel(0);  // as a process starts
+        if (c.logLevel < 0)
+            settings.DeleteValue("LogLevel");
+        else
+            settings.SetValue("LogLevel", static_cast<unsigned long>(c.logLevel));
+        Argv a({"Veltrix", "-Embedding", "-l", logDir.c_str()});
+        CVeltrixApp app(a.argc(), a.argv());
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(QELLog::ShouldOutput(0), c.trace);
+        EXPECT_EQ(QELLog::ShouldOutput(1), c.results);
+        EXPECT_TRUE(QELLog::ShouldOutput(4));
+        app.ExitInstance();
+    }
+    settings.DeleteValue("LogLevel");
+    QELLog::SetLevel(0);
+}
+
 TEST_F(AppStartTest, LogDirectoryThatCannotBeMadeEndsTheStart)
 {
     TempDir dir;

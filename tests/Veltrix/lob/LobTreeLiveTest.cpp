@@ -351,10 +351,26 @@ TEST_F(LobTreeLiveTest, ARenameShowsAtEveryPlaceAtOnce)
     HTREEITEM entry = Item(v, kCicsEntry);
     ASSERT_TRUE(region && entry);
     EXPECT_EQ(tree.GetItemText(region), "CICS Region: CICSPA2");
+    // At the console's level without a "LogLevel" (results and up), a
+    // notice applied is trace only: a live model writes no line for it.
+    std::ostringstream log;
+    QELLog::SetStream(&log);
+    const int level = QELLog::Level();
+    QELLog::SetLevel(1);
     tagSTRUCT_OBJID id = X(kCicsPA2);
-    ASSERT_EQ(other.RenameObj(&id, "CICSPA2X"), QEL_RET_SUCCESS);
-    ASSERT_TRUE(Until([&] { return tree.GetItemText(region) == "CICS Region: CICSPA2X"; }));
+    const int renamed = other.RenameObj(&id, "CICSPA2X");
+    const bool shown = Until([&] { return tree.GetItemText(region) == "CICS Region: CICSPA2X"; });
+    QELLog::SetLevel(level);
+    QELLog::SetStream(nullptr);
+    ASSERT_EQ(renamed, QEL_RET_SUCCESS);
+    ASSERT_TRUE(shown);
     EXPECT_EQ(tree.GetItemText(entry), "CICS Region: CICSPA2 (CICSPA2X)");
+    std::istringstream lines(log.str());
+    for (std::string line; std::getline(lines, line);) {
+        const bool servers = line.find("ReqSvr") != std::string::npos || line.find("qelreqsvr") != std::string::npos ||
+                             line.find("ulticaster") != std::string::npos;  // in this process too
+        EXPECT_TRUE(servers) << line;
+    }
 }
 
 TEST_F(LobTreeLiveTest, ACreationShowsNothingUnderACollapsedParentAndIsAppendedUnderAnExpandedOne)

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "QELAttributeContainer.h"
 #include "QELFieldPack.h"
 #include "QELVField.h"
 
@@ -151,4 +154,44 @@ TEST(QELFieldPack, ValuesAreInIdOrderWithTheLastOfARepeatedId)
     v[2].type = static_cast<tagQELVARIANT_TYPE>(QELV_LAST + 1);
     EXPECT_EQ(QELFieldPack::make(record, ok), nullptr);
     EXPECT_FALSE(ok);
+}
+
+TEST(QELFieldPack, CountingRacesWithNoFieldMadeFromAPackedValue)
+{
+    // One thread makes the packed values fields one by one while another
+    // counts: every count is the whole record, and (under the thread
+    // sanitizer) no read of the fields meets a field being put in.
+    constexpr int kCount = 400;
+    std::vector<tagQELVARIANT> v(kCount);
+    std::vector<tagQELVFIELD> fields(kCount);
+    for (int i = 0; i < kCount; ++i) {
+        v[i].type = QELV_LONG;
+        v[i].u.longVal = i;
+        fields[i] = tagQELVFIELD{int32_t(i + 1), &v[i]};
+    }
+    tagQELVFIELDV record{uint32_t(kCount), fields.data()};
+    bool ok = false;
+    QELFieldPack::Ptr pack = QELFieldPack::make(record, ok);
+    ASSERT_TRUE(ok);
+    QELAttributeContainer container;
+    ASSERT_TRUE(container.holdPackedFields(pack));
+    std::atomic<bool> counting{false}, done{false};
+    std::thread maker([&] {
+        while (!counting)
+            std::this_thread::yield();
+        for (uint32_t id = 1; id <= kCount; ++id)
+            container.heldAttribute(id);
+        done = true;
+    });
+    std::vector<unsigned> wrong;
+    // Counted until the last field is made, and once more after.
+    for (bool last = false; !last;) {
+        last = done;
+        if (const unsigned n = container.numAttributes(); n != unsigned(kCount))
+            wrong.push_back(n);
+        counting = true;
+    }
+    maker.join();
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " wrong counts, the first " << wrong.front();
+    EXPECT_EQ(container.madeAttributes().entries(), size_t(kCount));
 }

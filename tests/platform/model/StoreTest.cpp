@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <mutex>
 #include <thread>
 #include <vector>
 
+#include "../../fixtures/DeadlockWatchdog.h"
 #include "MaintenanceNotifyData.h"
 #include "QELApp.h"
 #include "QELAttributeContainer.h"
@@ -445,6 +448,62 @@ TEST_F(StoreTest, AttributeLookupCallbackSuppliesMissingFields)
     EXPECT_EQ(sysa->findAttribute(*f), f);
     EXPECT_THROW((*sysa)[999u], QELException);
     EXPECT_EQ(&(*sysa)["State"], f);
+}
+
+// A container whose fields are guarded by an application's lock, as a model
+// object's are by the client lock.
+class AppLockedContainer : public QELAttributeContainer {
+public:
+    explicit AppLockedContainer(std::recursive_mutex& app) : m_app(app) {}
+
+protected:
+    std::recursive_mutex* fieldsMutex() const override { return &m_app; }
+
+private:
+    std::recursive_mutex& m_app;
+};
+
+TEST(AttributeLookupLocks, AMissTakesTheApplicationsLockBeforeTheContainersOwn)
+{
+    // One thread misses with nothing held, another misses holding the
+    // application's lock (as every holder of the model lock does): both
+    // finish, and the lookup's callback runs with the application's lock.
+    DeadlockWatchdog dog(std::chrono::seconds(30), "a lookup miss against a holder of the application's lock");
+    std::recursive_mutex appLock;
+    AppLockedContainer container(appLock);
+    struct Counter {
+        std::atomic<int> calls{0};
+        std::atomic<int> unlocked{0};
+        std::recursive_mutex* app = nullptr;
+        static void lookup(unsigned long word, void*, QELCallbackObj*)
+        {
+            auto* self = reinterpret_cast<Counter*>(word);
+            ++self->calls;
+            bool free = false;
+            std::thread([&] {
+                free = self->app->try_lock();
+                if (free)
+                    self->app->unlock();
+            }).join();
+            if (free)
+                ++self->unlocked;
+        }
+    } counter;
+    counter.app = &appLock;
+    container.addCallback(QELAttributeContainer::lookupCallback, &Counter::lookup,
+                          reinterpret_cast<unsigned long>(&counter));
+    {
+        std::unique_lock<std::recursive_mutex> app(appLock);
+        std::thread misser([&] { EXPECT_EQ(container.findAttribute(7u), nullptr); });
+        // The other thread's miss is under way (or waiting for the lock)
+        // before this one looks up.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(container.findAttribute(8u), nullptr);
+        app.unlock();
+        misser.join();
+    }
+    EXPECT_EQ(counter.calls.load(), 2);
+    EXPECT_EQ(counter.unlocked.load(), 0);
 }
 
 TEST_F(StoreTest, FieldCallbacksFireOnAssignmentAndBeforeReads)

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "QELCallbackObj.h"
 #include "QELRecursiveLock.h"
+#include "RunProgram.h"
 
 namespace {
 
@@ -377,4 +379,42 @@ TEST(QELRecursiveLock, ReentersOnItsThreadAndExcludesOthers)
     for (auto& t : threads) t.join();
     EXPECT_EQ(counter, 80000);
     EXPECT_FALSE(overlapped);
+}
+
+// Takes two locks in one order on one thread and in the other on another,
+// never at the same time: no deadlock happens, but one could. Run alone by
+// the test below, in a program of its own.
+TEST(QELRecursiveLock, DISABLED_TakenInBothOrders)
+{
+    QELRecursiveLock a, b;
+    std::thread([&] {
+        std::scoped_lock<QELRecursiveLock> first(a);
+        std::scoped_lock<QELRecursiveLock> second(b);
+    }).join();
+    std::thread([&] {
+        std::scoped_lock<QELRecursiveLock> first(b);
+        std::scoped_lock<QELRecursiveLock> second(a);
+    }).join();
+}
+
+TEST(QELRecursiveLock, TheThreadSanitizerSeesItsLockOrder)
+{
+#ifndef QEL_TSAN_LOCKS
+    GTEST_SKIP() << "only the thread sanitizer's build tells it of the lock";
+#else
+    // The sanitizer's report goes to the output read here; the child ends
+    // well however it judged.
+    const char* before = std::getenv("TSAN_OPTIONS");
+    const std::string kept = before ? before : "";
+    setenv("TSAN_OPTIONS", "log_path=stdout:exitcode=0:detect_deadlocks=1", 1);
+    const ProgramResult r = runProgram({"/proc/self/exe", "--gtest_also_run_disabled_tests",
+                                        "--gtest_filter=QELRecursiveLock.DISABLED_TakenInBothOrders"});
+    if (before)
+        setenv("TSAN_OPTIONS", kept.c_str(), 1);
+    else
+        unsetenv("TSAN_OPTIONS");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("[  PASSED  ] 1 test"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("lock-order-inversion"), std::string::npos) << r.output;
+#endif
 }

@@ -21,8 +21,16 @@ public:
         }
         m_word = word;
         m_source = source;
-        m_thread = std::this_thread::get_id();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_thread = std::this_thread::get_id();
+        }
         ++m_calls;
+    }
+    std::thread::id thread()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_thread;
     }
     QELString host()
     {
@@ -70,7 +78,7 @@ TEST(QELRegistryUpdater, CallsBackOnItsThreadWhenAnotherProcessChangesAValue)
     EXPECT_EQ(watcher.host(), "second");
     EXPECT_EQ(watcher.m_word.load(), 9u);
     EXPECT_EQ(watcher.m_source.load(), updater);
-    EXPECT_NE(watcher.m_thread, std::this_thread::get_id());
+    EXPECT_NE(watcher.thread(), std::this_thread::get_id());
 
     // A change in a subkey counts too; the same value written again does not.
     ASSERT_EQ(RegistryTestDir::runHelper(
