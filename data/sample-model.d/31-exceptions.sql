@@ -213,3 +213,15 @@ INSERT INTO type_link(cid, name, link_type, src, dst) VALUES
   ('CICS', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3101'),
   ('CIPX', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3100'),
   ('CIPX', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3101');
+
+-- The region's own matrix of child events, red from one event on, so that
+-- its Child Events page lists those of its transaction.
+INSERT INTO obj(cid, no, name, parent, link) VALUES
+  ('PRMX', 3112, 'Matrix', 'CICS-1', 'ATRC'),
+  ('PRST', 3112, 'PropagationSetting', 'PRMX-3112', 'ATRC'),
+  ('PRBA', 3113, 'PropagationBucketArray', 'PRST-3112', 'ATRC');
+INSERT INTO val(obj, attr, value) VALUES
+  ('CICS-1', 'ChildEventMatrix', 'ATRC/CICS-1/PRMX-3112/T'),
+  ('PRMX-3112', 'Count', 'ATRC/PRMX-3112/PRST-3112/T'),
+  ('PRST-3112', 'Red', 'ATRC/PRST-3112/PRBA-3113/T'),
+  ('PRBA-3113', 'High', 1);

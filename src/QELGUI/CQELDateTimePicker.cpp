@@ -1,6 +1,7 @@
 #include "CQELDateTimePicker.h"
 
 #include "DateTimePickerWidget.h"
+#include "SystemTimeConversion.h"
 
 DateTimePickerWidget* CQELDateTimePicker::Picker() const { return dynamic_cast<DateTimePickerWidget*>(GetWidget()); }
 
@@ -36,20 +37,10 @@ unsigned long CQELDateTimePicker::GetSystemTime(const DateTimePickerWidget* p, S
 unsigned long CQELDateTimePicker::GetSystemTime(const DateTimePickerWidget* p, QELSystemTime& time)
 {
     time.setNull();
-    SYSTEMTIME st;
-    const unsigned long r = GetSystemTime(p, &st);
-    if (r == GDT_VALID) {
-        QELSystemTime::Fields& f = time.data();
-        f.year = int16_t(st.wYear);
-        f.month = int16_t(st.wMonth);
-        f.dayOfWeek = int16_t(st.wDayOfWeek);
-        f.day = int16_t(st.wDay);
-        f.hour = int16_t(st.wHour);
-        f.minute = int16_t(st.wMinute);
-        f.second = int16_t(st.wSecond);
-        f.milliseconds = int16_t(st.wMilliseconds);
-    }
-    return r;
+    if (!p) return GDT_ERROR;
+    if (!p->HasValue()) return GDT_NONE;
+    time = QDateTimeToSystemTime(p->Value());
+    return GDT_VALID;
 }
 
 int CQELDateTimePicker::SetSystemTime(DateTimePickerWidget* p, unsigned long flags, const SYSTEMTIME* time)
@@ -63,23 +54,19 @@ int CQELDateTimePicker::SetSystemTime(DateTimePickerWidget* p, unsigned long fla
     const QDate d(time->wYear, time->wMonth, time->wDay);
     const QTime t(time->wHour, time->wMinute, time->wSecond, time->wMilliseconds);
     if (!d.isValid() || !t.isValid()) return FALSE;
-    p->SetValue(QDateTime(d, t));
+    p->SetValue(QDateTime(d, t, Qt::UTC));
     return TRUE;
 }
 
 int CQELDateTimePicker::SetSystemTime(DateTimePickerWidget* p, const QELSystemTime& time, unsigned long flags)
 {
     if (time.isNull()) return SetSystemTime(p, GDT_NONE, nullptr);
-    SYSTEMTIME st;
-    st.wYear = WORD(time.year());
-    st.wMonth = WORD(time.month());
-    st.wDayOfWeek = WORD(time.dayOfWeek());
-    st.wDay = WORD(time.day());
-    st.wHour = WORD(time.hour());
-    st.wMinute = WORD(time.minute());
-    st.wSecond = WORD(time.second());
-    st.wMilliseconds = WORD(time.milliseconds());
-    return SetSystemTime(p, flags, &st);
+    if (!p) return FALSE;
+    if (flags == GDT_NONE) return SetSystemTime(p, GDT_NONE, nullptr);
+    const QDateTime value = SystemTimeToQDateTime(time);
+    if (!value.isValid()) return FALSE;
+    p->SetValue(value);
+    return TRUE;
 }
 
 void CQELDateTimePicker::SetFormat(const char* format)

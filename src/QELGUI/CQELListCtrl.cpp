@@ -919,8 +919,10 @@ int CQELListCtrl::Step(int delta, int32_t* status)
     SetItemState(cur + delta, LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     if (status)
         *status = RowStatus();
+    // No row crosses the queue: the window reads the current row when the
+    // message arrives (a refresh may have freed the one current now).
     if (m_notifyWnd)
-        ::PostMessage(m_notifyWnd, QELM_DISPLAYNEWDATA, 0, reinterpret_cast<LPARAM>(AttributeContainer(-1)));
+        ::PostMessage(m_notifyWnd, QELM_DISPLAYNEWDATA, 0, 0);
     return 1;
 }
 

@@ -12,6 +12,9 @@ DateTimePickerWidget::DateTimePickerWidget(QWidget* parent)
     layout->addWidget(m_check);
     layout->addWidget(m_edit, 1);
     m_edit->setCalendarPopup(true);
+    // A naive wall-clock time: kept in UTC, a time of the local clocks' gap
+    // stays as it is.
+    m_edit->setTimeSpec(Qt::UTC);
     m_check->setChecked(true);
     connect(m_check, &QCheckBox::toggled, m_edit, &QWidget::setEnabled);
 }
@@ -22,7 +25,7 @@ QDateTime DateTimePickerWidget::Value() const { return m_edit->dateTime(); }
 
 void DateTimePickerWidget::SetValue(const QDateTime& value)
 {
-    m_edit->setDateTime(value);
+    if (value.isValid()) m_edit->setDateTime(QDateTime(value.date(), value.time(), Qt::UTC));
     m_check->setChecked(true);
 }
 

@@ -8,18 +8,11 @@
 #include "QELLinkAttribute.h"
 #include "QELSystemTime.h"
 #include "QELVField.h"
+#include "SystemTimeConversion.h"
 
 namespace {
 
 constexpr const char* kStampFormat = "%m/%d/%Y %H:%M:%S";
-
-QString timeFormat()
-{
-    // The locale's long time form without the time zone.
-    QString f = QLocale::system().timeFormat(QLocale::LongFormat);
-    f.remove(QLatin1Char('t'));
-    return f.trimmed();
-}
 
 QELString stampText(const QELVariant& v, bool dates, bool times)
 {
@@ -51,7 +44,7 @@ QELString ListCellText::ShortDate(const QELSystemTime& t)
     QDate d(t.year(), t.month(), t.day());
     if (!d.isValid())
         return "-";
-    return QLocale::system().toString(d, QLocale::ShortFormat).toStdString();
+    return QLocale().toString(d, LocaleDateFormat()).toStdString();
 }
 
 QELString ListCellText::TimeOfDay(const QELSystemTime& t)
@@ -59,7 +52,7 @@ QELString ListCellText::TimeOfDay(const QELSystemTime& t)
     QTime tm(t.hour(), t.minute(), t.second());
     if (!tm.isValid())
         return "-";
-    return QLocale::system().toString(tm, timeFormat()).toStdString();
+    return QLocale().toString(tm, LocaleTimeFormat()).toStdString();
 }
 
 QELString ListCellText::FieldText(const QELVField& field, tagQELVARIANT_TYPE type)

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "CQELListCtrl.h"
+#include "LayoutMetrics.h"
 
 ListCtrlModel::ListCtrlModel(CQELListCtrl* control, QObject* parent) : QAbstractTableModel(parent), m_control(control)
 {
@@ -102,6 +104,13 @@ void ListCtrlHeaderView::mouseReleaseEvent(QMouseEvent* event)
 {
     QHeaderView::mouseReleaseEvent(event);
     m_pressed = false;
+}
+
+QSize ListCtrlView::minimumSizeHint() const
+{
+    QSize size = QTableView::minimumSizeHint();
+    size.setHeight(std::max(size.height(), LayoutMetrics::ListHeight(this)));
+    return size;
 }
 
 ListCtrlView::ListCtrlView(CQELListCtrl* control, QWidget* parent) : QTableView(parent), m_control(control)

@@ -63,6 +63,8 @@ private:
 class ListCtrlView : public QTableView {
 public:
     ListCtrlView(CQELListCtrl* control, QWidget* parent);
+    // Never less than room for the header and three rows.
+    QSize minimumSizeHint() const override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -148,8 +148,10 @@ int QELCtrlCell::Reset()
         CWnd* wnd = CWnd::FromHandle(m_hWnd);
         CWnd* parentWnd = wnd ? wnd->GetParent() : nullptr;
         if (!IsWindow(m_hWnd) || !parentWnd) return 1;  // the control is gone: the mark stays
+        // The control and the field's attribute id: the field itself may be
+        // gone by the time the parent reads the message.
         ::PostMessage(parentWnd->GetSafeHwnd(), s_fieldUpdated, static_cast<WPARAM>(m_hWnd),
-                      reinterpret_cast<LPARAM>(m_field));
+                      static_cast<LPARAM>(m_field->id()));
     }
     m_flag.Reset();
     return 1;

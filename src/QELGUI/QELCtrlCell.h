@@ -54,7 +54,9 @@ public:
     unsigned long GetFlags() const { return m_flags; }
     void SetFlags(unsigned long flags) { m_flags = flags; }
 
-    // The message the parent window gets to refill a control.
+    // The message the parent window gets to refill a control: wParam is the
+    // control, lParam the attribute id of the field the cell held; the
+    // parent reads the cell's field as it is then.
     static UINT FieldUpdatedMessage();
     // True when values of this attribute must never be shown or logged.
     static bool IsSecret(const QELVField& field);

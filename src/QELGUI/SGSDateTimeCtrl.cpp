@@ -6,6 +6,7 @@
 
 #include "ControlHost.h"
 #include "QtColor.h"
+#include "SystemTimeConversion.h"
 
 namespace {
 const ControlHost::Registrar s_registered(SGSDateTimeCtrl::kControlId,
@@ -17,7 +18,7 @@ SGSDateTimeCtrl::SGSDateTimeCtrl(QWidget* parent) : QWidget(parent), m_edit(new 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_edit);
-    m_edit->setDisplayFormat("MM/dd/yyyy HH:mm:ss");
+    m_edit->setDisplayFormat(LocaleDateTimeFormat());
     // The value is a wall-clock time without a zone: kept as UTC, a time
     // that does not exist here (a daylight-saving gap) is shown as it is.
     m_edit->setTimeSpec(Qt::UTC);
@@ -32,7 +33,8 @@ SGSDateTimeCtrl::SGSDateTimeCtrl(QWidget* parent) : QWidget(parent), m_edit(new 
 QVariant SGSDateTimeCtrl::GetProperty(int dispId) const
 {
     switch (dispId) {
-    case Value: return m_null ? QVariant(QDateTime()) : QVariant(QDateTime(m_edit->date(), m_edit->time()));
+    // In UTC as it was set: a time of the local clocks' gap stays a time.
+    case Value: return m_null ? QVariant(QDateTime()) : QVariant(m_edit->dateTime());
     case Enabled: return isEnabled();
     case Locked: return m_locked;
     case ForeColor: return QVariant::fromValue<uint>(m_fore);

@@ -6,10 +6,15 @@
 #include <iostream>
 
 #include "CVeltrixApp.h"
+#include "ConsoleRegistration.h"
 #include "WebEngineBrowser.h"
 
 int main(int argc, char** argv)
 {
+    // An installation's registration step runs without a display and ends.
+    if (const auto request = ConsoleRegistration::FromCommandLine(argc, argv);
+        request != ConsoleRegistration::Request::None)
+        return ConsoleRegistration::Run(request);
     WebEngineBrowser::PrepareProcess();
     QApplication qt(argc, argv);
     WebEngineBrowser::Install();

@@ -524,7 +524,8 @@ TEST_P(RowSteps, MoveTheFocusAndTellTheNotifyWindow)
     if (c.result) {
         EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), -1) << "a step moves the focus, not the selection";
         ASSERT_EQ(notify.shown.size(), 1u);
-        EXPECT_EQ(notify.shown[0], raw[static_cast<size_t>(c.focusAfter)]);
+        EXPECT_EQ(notify.shown[0], nullptr) << "no row pointer crosses the queue";
+        EXPECT_EQ(list.AttributeContainer(-1), raw[static_cast<size_t>(c.focusAfter)]);
     } else {
         EXPECT_TRUE(notify.shown.empty());
     }

@@ -45,7 +45,7 @@ struct Env {
         page.AddMessageHandler(QELCtrlCell::FieldUpdatedMessage(), [this](WPARAM w, LPARAM l) {
             refreshes.push_back({w, l});
             if (CWnd* control = CWnd::FromHandle(w))
-                control->SetWindowText(reinterpret_cast<QELVField*>(l)->asString());
+                control->SetWindowText(field(static_cast<uint32_t>(l)).asString());
             return LRESULT(0);
         });
         for (int i = 0; i < 2; ++i) {
@@ -135,7 +135,7 @@ TEST(QELCtrlTable, BindFindsTheFieldAndResetAsksTheParentToRefill)
     PumpPostedMessages();
     ASSERT_EQ(env.refreshes.size(), 1u);
     EXPECT_EQ(env.refreshes[0].first, env.edits[0].GetSafeHwnd());
-    EXPECT_EQ(env.refreshes[0].second, reinterpret_cast<LPARAM>(&env.field(kName)));
+    EXPECT_EQ(env.refreshes[0].second, LPARAM(kName)) << "the attribute's id, no pointer to a field that may go";
     EXPECT_EQ(env.edits[0].GetWindowText(), "alpha");
 
     // Never refreshed: only the mark is cleared.

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -19,6 +20,7 @@
 #include "QELEditCtrl.h"
 #include "QELVariant.h"
 #include "SGSDateTimeCtrl.h"
+#include "SystemTimeConversion.h"
 #include "WindowMessages.h"
 #include "support/UiTestSupport.h"
 #include "../fixtures/MetaTables.h"
@@ -205,8 +207,41 @@ TEST(CQELDateTimePicker, ExchangesSystemTimesAndNoDate)
     EXPECT_EQ(dlg.picker->Edit()->displayFormat(), "dd.MM.yyyy hh:mm AP");
 }
 
+// The operator's locale and a zone with a clock change, for the time of a
+// test: a day-first reader; 02:00 to 03:00 on 29 March 2026 does not exist.
+struct DayFirstBerlin {
+    DayFirstBerlin()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        setenv("TZ", "Europe/Berlin", 1);
+        tzset();
+    }
+    ~DayFirstBerlin()
+    {
+        QLocale::setDefault(QLocale::system());
+        unsetenv("TZ");
+        tzset();
+    }
+};
+
+// A time the local clocks skip is a time like any other: shown, and read
+// back with its fields.
+TEST(CQELDateTimePicker, KeepsATimeOfTheClockChangesGap)
+{
+    DayFirstBerlin zone;
+    Dialog dlg;
+    CQELDateTimePicker picker;
+    ASSERT_TRUE(picker.SubclassDlgItem(IDC_PICKER, &dlg.wnd));
+    const QELSystemTime gap = Time(2026, 3, 29, 2, 30, 0);
+    EXPECT_TRUE(picker.SetSystemTime(gap, GDT_VALID));
+    QELSystemTime read;
+    EXPECT_EQ(picker.GetSystemTime(read), GDT_VALID);
+    EXPECT_EQ(read.asString(), "03/29/2026 02:30:00");
+}
+
 TEST(SGSDateTimeCtrl, IsMadeByTheControlHostWithItsProperties)
 {
+    DayFirstBerlin zone;
     Dialog dlg;
     ASSERT_NE(dlg.sgs, nullptr);
     EXPECT_EQ(ControlHost::Create("No.Such.Control.1", nullptr), nullptr);
@@ -214,10 +249,10 @@ TEST(SGSDateTimeCtrl, IsMadeByTheControlHostWithItsProperties)
 
     EXPECT_FALSE(dlg.sgs->GetProperty(SGSDateTimeCtrl::Value).toDateTime().isValid());  // no date at first
     EXPECT_EQ(dlg.sgs->GetProperty(SGSDateTimeCtrl::DisplayString).toString(), "");
-    const QDateTime when(QDate(2026, 12, 14), QTime(8, 0, 0));
+    const QDateTime when(QDate(2026, 12, 14), QTime(8, 0, 0), Qt::UTC);
     EXPECT_TRUE(dlg.sgs->SetProperty(SGSDateTimeCtrl::Value, when));
     EXPECT_EQ(dlg.sgs->GetProperty(SGSDateTimeCtrl::Value).toDateTime(), when);
-    EXPECT_EQ(dlg.sgs->GetProperty(SGSDateTimeCtrl::DisplayString).toString(), "12/14/2026 08:00:00");
+    EXPECT_EQ(dlg.sgs->GetProperty(SGSDateTimeCtrl::DisplayString).toString(), "14/12/2026 08:00:00");
     EXPECT_TRUE(dlg.sgs->SetProperty(SGSDateTimeCtrl::Locked, true));
     EXPECT_TRUE(dlg.sgs->GetProperty(SGSDateTimeCtrl::Locked).toBool());
     EXPECT_TRUE(dlg.sgs->SetProperty(SGSDateTimeCtrl::Enabled, false));
@@ -230,6 +265,7 @@ TEST(SGSDateTimeCtrl, IsMadeByTheControlHostWithItsProperties)
 // and values that are not times leave the control alone.
 TEST(SGSDateTimeCtrl, ATimeAttributeIsShownLockedWhenNullOrReadOnly)
 {
+    DayFirstBerlin zone;
     Dialog dlg;
     ASSERT_NE(dlg.sgs, nullptr);
     auto colour = [](QPalette::ColorRole role) {
@@ -247,8 +283,8 @@ TEST(SGSDateTimeCtrl, ATimeAttributeIsShownLockedWhenNullOrReadOnly)
         uint fore, back;  // fore 0: not set
         QString shown;
     } cases[] = {
-        {"read-only time", QELVariant(when), true, true, text, face, "12/14/2026 08:30:05"},
-        {"editable time", QELVariant(when), false, false, 0, window, "12/14/2026 08:30:05"},
+        {"read-only time", QELVariant(when), true, true, text, face, "14/12/2026 08:30:05"},
+        {"editable time", QELVariant(when), false, false, 0, window, "14/12/2026 08:30:05"},
         {"null time", QELVariant(QELSystemTime()), false, true, face, face, ""},
         {"null read-only time", QELVariant(QELSystemTime()), true, true, face, face, ""},
     };
@@ -276,38 +312,33 @@ TEST(SGSDateTimeCtrl, ATimeAttributeIsShownLockedWhenNullOrReadOnly)
 }
 
 // A wall-clock time that the local clocks skip (02:30 on 29 March 2026 in
-// Central Europe) is shown as given, not an hour later.
+// Central Europe) is shown as given, not an hour later, in the operator's
+// form (day first here), and read back as the same time, not as no date.
 TEST(SGSDateTimeCtrl, ATimeInTheGapOfTheClocksIsShownAsGiven)
 {
-    struct Zone {
-        Zone()
-        {
-            setenv("TZ", "Europe/Berlin", 1);
-            tzset();
-        }
-        ~Zone()
-        {
-            unsetenv("TZ");
-            tzset();
-        }
-    } zone;
+    DayFirstBerlin zone;
     Dialog dlg;
     ASSERT_TRUE(dlg.sgs->SetProperty(SGSDateTimeCtrl::Value, QDateTime(QDate(2026, 3, 29), QTime(2, 30, 0), Qt::UTC)));
-    EXPECT_EQ(dlg.sgs->GetProperty(SGSDateTimeCtrl::DisplayString).toString(), "03/29/2026 02:30:00");
-    // Either side of the gap, a local time goes in and comes out the same.
+    EXPECT_EQ(dlg.sgs->GetProperty(SGSDateTimeCtrl::DisplayString).toString(), "29/03/2026 02:30:00");
+    const QDateTime back = dlg.sgs->GetProperty(SGSDateTimeCtrl::Value).toDateTime();
+    ASSERT_TRUE(back.isValid()) << "a time of the gap came back as no date";
+    EXPECT_EQ(QDateTimeToSystemTime(back), Time(2026, 3, 29, 2, 30, 0));
+    // Either side of the gap, a local time goes in and its fields come out the same.
     for (const QTime t : {QTime(1, 59, 59), QTime(3, 0, 0)}) {
         const QDateTime local(QDate(2026, 3, 29), t);
         ASSERT_TRUE(dlg.sgs->SetProperty(SGSDateTimeCtrl::Value, local));
-        EXPECT_EQ(dlg.sgs->GetProperty(SGSDateTimeCtrl::Value).toDateTime(), local);
+        const QDateTime got = dlg.sgs->GetProperty(SGSDateTimeCtrl::Value).toDateTime();
+        EXPECT_EQ(got.date(), local.date());
+        EXPECT_EQ(got.time(), local.time());
         EXPECT_EQ(dlg.sgs->GetProperty(SGSDateTimeCtrl::DisplayString).toString(),
-                  "03/29/2026 " + t.toString("HH:mm:ss"));
+                  "29/03/2026 " + t.toString("HH:mm:ss"));
     }
     // A time attribute in the gap is shown, and handed out, as the model has it.
     QDateTime out;
     ASSERT_TRUE(ShowSystemTimeValue(QELVariant(QELSystemTime(2026, 3, 29, 2, 30, 0, 500)), *dlg.sgs, out, true));
     ASSERT_TRUE(out.isValid());
     EXPECT_EQ(out.time(), QTime(2, 30, 0, 500));
-    EXPECT_EQ(dlg.sgs->GetProperty(SGSDateTimeCtrl::DisplayString).toString(), "03/29/2026 02:30:00");
+    EXPECT_EQ(dlg.sgs->GetProperty(SGSDateTimeCtrl::DisplayString).toString(), "29/03/2026 02:30:00");
 }
 
 TEST(DateTimeExchange, LoadsAndSavesBothControls)

@@ -60,5 +60,17 @@ for run in 0 3 live; do
   done
   if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then fail "port $port still answers"; fi
 done
+# The console was registered in the demo's machine hive as an installation
+# registers it: the model's type library names the library the console loads.
+echo "-- the console is registered"
+hive=$work/demo/registry/machine.reg
+library=$(awk 'tolower($0) ~ /^\[.*\\typelib\\\{41f7212f-ff96-11d0-87f1-00aa003db8b6\}\\1\.0\\0\\linux\]$/ { found = 1; next }
+               found && /^@=/ { sub(/^@="/, ""); sub(/"$/, ""); print; exit }' "$hive" 2>/dev/null || true)
+if [ -z "$library" ]; then
+  fail "the machine hive has no registration of the model's type library"
+elif [ ! -f "$library" ]; then
+  fail "the registered type library $library is no file"
+fi
+
 [ "$failures" = 0 ] && echo "passed"
 exit "$failures"

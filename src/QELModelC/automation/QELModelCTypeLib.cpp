@@ -125,13 +125,14 @@ TypeLibraryPublisher s_publisher(LIBID_QELModelC, 1, 0, "QELModelCLib", "QELMode
 
 TypeLibraryPublisher& QELModelCTypeLibrary() { return s_publisher; }
 
-extern "C" __attribute__((visibility("default"))) HRESULT DllRegisterServer()
+HRESULT RegisterQELModelC()
 {
-    const std::string path = ModuleFileOf(reinterpret_cast<const void*>(&DllRegisterServer));
+    const std::string path = ModuleFileOf(reinterpret_cast<const void*>(&RegisterQELModelC));
     return RegisterTypeLib(*s_publisher.describe(), path.c_str());
 }
 
-extern "C" __attribute__((visibility("default"))) HRESULT DllUnregisterServer()
-{
-    return UnRegisterTypeLib(*s_publisher.describe());
-}
+HRESULT UnregisterQELModelC() { return UnRegisterTypeLib(*s_publisher.describe()); }
+
+extern "C" __attribute__((visibility("default"))) HRESULT DllRegisterServer() { return RegisterQELModelC(); }
+
+extern "C" __attribute__((visibility("default"))) HRESULT DllUnregisterServer() { return UnregisterQELModelC(); }

@@ -16,6 +16,12 @@ template <class Itf> using QELDispatch = DispatchImpl<Itf, LIBID_QELModelC, 1, 0
 // The description of the library, published in the process.
 TypeLibraryPublisher& QELModelCTypeLibrary();
 
+// Registers the type library on the machine, naming this shared object, or
+// takes the registration back (what DllRegisterServer and
+// DllUnregisterServer do, for a program that links the library).
+HRESULT RegisterQELModelC();
+HRESULT UnregisterQELModelC();
+
 // The library's own lock count: every automation object holds it while it lives.
 class ComModule;
 ComModule& QELModelCModule();

@@ -89,10 +89,10 @@ LRESULT CExceptionDetail::OnDisplayNewData(WPARAM wParam, LPARAM lParam)
     SetDlgItemText(IDC_DATE, Text(*row, "DATE"));
     SetDlgItemText(IDC_SEQUENCE, Text(*row, "SEQ_NO"));
     SetDlgItemText(IDC_OCCURRENCES, Text(*row, "nEXCH"));
-    // The same rule as the lists: a row without alert state that has a priority is "Info".
+    // A row without alert state is "Info" here for priority 5 only, though the list says "Info" for any priority.
     const uint32_t state = CExcpMsgListCtrl::NumberOf(*row, CQELAttributePage::AttrId("AlertState"));
     const uint32_t priority = CExcpMsgListCtrl::NumberOf(*row, CQELAttributePage::AttrId("Priority"));
-    SetDlgItemText(IDC_ALERT_STATE, CExcpMsgListCtrl::AlertStateText(state, priority));
+    SetDlgItemText(IDC_ALERT_STATE, CExcpMsgListCtrl::DetailAlertStateText(state, priority));
     SetDlgItemText(IDC_PRIORITY, CExcpMsgListCtrl::PriorityText(priority));
     return TRUE;
 }

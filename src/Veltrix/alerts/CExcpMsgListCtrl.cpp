@@ -79,6 +79,12 @@ QELString CExcpMsgListCtrl::AlertStateText(uint32_t state, uint32_t priority)
     return VocabularyText("GENC/STCR-1/ALRS-%lu/T/Desc", state, "Desc");
 }
 
+QELString CExcpMsgListCtrl::DetailAlertStateText(uint32_t state, uint32_t priority)
+{
+    if (state == 0) return priority == 5 ? "Info" : "Unknown";
+    return AlertStateText(state, priority);
+}
+
 COLORREF CExcpMsgListCtrl::AlertStateColor(uint32_t state, uint32_t priority)
 {
     switch (state) {

@@ -39,6 +39,10 @@ public:
     // object a link attribute names; 0 when the row has no such attribute.
     static uint32_t NumberOf(const QELAttributeContainer& row, uint32_t attrId);
     static QELString AlertStateText(uint32_t state, uint32_t priority);
+    // The detail dialogs' text of an alert state: without a state "Info"
+    // is shown for the lowest priority (5) alone, "Unknown" for any other;
+    // a state is shown as in the list.
+    static QELString DetailAlertStateText(uint32_t state, uint32_t priority);
     static COLORREF AlertStateColor(uint32_t state, uint32_t priority);
     static QELString PriorityText(uint32_t priority);
     // The "Desc" (state) or "Priority" (priority) of the vocabulary object

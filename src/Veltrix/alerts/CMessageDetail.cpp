@@ -80,10 +80,10 @@ LRESULT CMessageDetail::OnDisplayNewData(WPARAM wParam, LPARAM lParam)
     SetDlgItemText(IDC_MSGDETAIL_SEQNO, text("SEQ_NO"));
     SetDlgItemText(IDC_MSGDETAIL_STATE, text("STATE"));
     SetDlgItemText(IDC_MSGDETAIL_MESSAGE, text("MESSAGE"));
-    // The list's one rule for the texts of alert state and priority.
+    // The priority as the list shows it; without alert state "Info" for priority 5 only.
     const uint32_t alert = CExcpMsgListCtrl::NumberOf(*row, AttrId("AlertState"));
     const uint32_t priority = CExcpMsgListCtrl::NumberOf(*row, AttrId("Priority"));
-    SetDlgItemText(IDC_MSGDETAIL_ALERT, CExcpMsgListCtrl::AlertStateText(alert, priority));
+    SetDlgItemText(IDC_MSGDETAIL_ALERT, CExcpMsgListCtrl::DetailAlertStateText(alert, priority));
     SetDlgItemText(IDC_MSGDETAIL_PRIORITY, CExcpMsgListCtrl::PriorityText(priority));
     return TRUE;
 }

@@ -17,6 +17,7 @@
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
 #include "ResourceIds.h"
+#include "StringTable.h"
 #include "WindowMessages.h"
 
 namespace {
@@ -50,6 +51,15 @@ void BuildDefineMsgs(DialogTemplate& t)
     t.End();
 }
 const DialogTemplate::Registrar s_template(IDD_DEFINE_MSGS, &BuildDefineMsgs);
+
+// Tips of the controls, by control id. Ids that other windows give their own
+// controls (the source, the message list, the buttons) get no text here.
+const StringTable::Entries s_tips{
+    {IDC_MSGS_STATES, "The states an object can report."},
+    {IDC_MSGS_ID, "The id of the message to define."},
+    {IDC_MSGS_USE_DEFAULTS, "Use the values of the object type."},
+    {IDC_MSGS_CURRENT, "The messages the object carries now; double-click one to see it in full."},
+};
 
 QELLOBApp* Model() { return dynamic_cast<QELLOBApp*>(g_theQELAbstractApp); }
 

@@ -5,9 +5,11 @@
 #include <QWidget>
 #include "CQELAttributePage.h"
 #include "DialogTemplate.h"
+#include "HeldRows.h"
 #include "LinkVectors.h"
 #include "PromptService.h"
 #include "QELClientTreeObj.h"
+#include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
 
 namespace {
@@ -69,7 +71,13 @@ BOOL CPgExceptions::LoadPage()
     const uint32_t exceptions = CQELAttributePage::AttrId("Exceptions");
     if (!exceptions || !obj->findAttribute(exceptions)) return FALSE;
     if (!HasMatrix("ExceptionMatrix")) return LoadNothing();
-    if (QELLinkVAttribute* links = ObjLinkVector(*obj, exceptions)) m_list.Load(*links, nullptr, 1);
+    {
+        // The rows are held: an exception the server deletes meanwhile stays
+        // readable under the list until it loads again.
+        QELLOBAppLock lock;
+        if (QELLinkVAttribute* links = ObjLinkVector(*obj, exceptions)) m_list.Load(*links, nullptr, 1);
+        m_rows = HoldRows(m_list);
+    }
     // The occurrence counts as they are now.
     const unsigned long occurrences = CQELAttributePage::AttrId("nEXCH");
     for (int item = 0; item < m_list.GetItemCount(); ++item)
@@ -103,14 +111,15 @@ void CPgExceptions::OnRowDoubleClick(int)
         }
         m_detail = detail->GetSafeHwnd();
     }
-    detail->PostMessage(QELM_DISPLAYNEWDATA, reinterpret_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(row));
+    // No row crosses the queue: the dialog shows the row current when the
+    // message arrives.
+    detail->PostMessage(QELM_DISPLAYNEWDATA, reinterpret_cast<WPARAM>(GetSafeHwnd()), 0);
 }
 
 void CPgExceptions::OnRowClick(int)
 {
     CExceptionDetail* detail = GetDetail();
-    QELAttributeContainer* row = m_list.AttributeContainer(-1);
-    if (detail && row) detail->PostMessage(QELM_DISPLAYNEWDATA, 0, reinterpret_cast<LPARAM>(row));
+    if (detail && m_list.AttributeContainer(-1)) detail->PostMessage(QELM_DISPLAYNEWDATA, 0, 0);
 }
 
 void CPgExceptions::CloseDetail()

@@ -5,10 +5,13 @@
 // exception detail (one dialog per page: a second double click re-uses it),
 // a click shows the clicked row in an open detail. The dialog closes before
 // the page goes.
+#include <vector>
+
 #include "CExceptionListCtrl.h"
 #include "CPgObjPropgThreshholds.h"
 #include "ExceptionSettingsTable.h"
 #include "PropgCountsTable.h"
+#include "RPQELLOBObj.h"
 
 class CExceptionDetail;
 
@@ -35,6 +38,8 @@ protected:
 private:
     void CloseDetail();
 
+    // The list's objects, held until it loads again; they go after the list.
+    std::vector<RPQELLOBObj> m_rows;
     CExceptionListCtrl m_list;
     ExceptionSettingsTable m_thresholds;
     PropgCountsTable m_counts;

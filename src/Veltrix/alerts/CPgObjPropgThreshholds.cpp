@@ -149,6 +149,7 @@ BOOL CPgObjPropgThreshholds::OnInitDialog()
         for (unsigned r = 0; r < 2; ++r)
             for (unsigned c = 0; c < PropgSettingsRow::CELLS; ++c) {
                 m_counts[r][c].SubclassDlgItem(kCounts[r][c], this);
+                m_frames[r][c].SubclassDlgItem(kFrames[r][c], this);
                 ShowModelText(kCounts[r][c], kUnset);
             }
         if (!m_pCounts) return TRUE;
@@ -169,14 +170,15 @@ BOOL CPgObjPropgThreshholds::LoadPage()
     return !m_pCounts || m_pCounts->Reset() ? TRUE : FALSE;
 }
 
-bool CPgObjPropgThreshholds::ShowField(HWND control, QELVField* field)
+bool CPgObjPropgThreshholds::ShowField(HWND control, uint32_t attrId)
 {
-    if (CPgPropgThreshholds::ShowField(control, field)) return true;
-    if (!m_pCounts || !field) return false;
+    if (CPgPropgThreshholds::ShowField(control, attrId)) return true;
+    if (!m_pCounts) return false;
     ModelLockScope model;
     std::lock_guard<std::recursive_mutex> lock(m_pCounts->treeLock());
     QELCtrlCell* cell = CellOf(*m_pCounts, control);
-    if (!cell || cell->GetQELVField() != field) return false;
+    QELVField* field = cell ? cell->GetQELVField() : nullptr;
+    if (!field || field->id() != attrId) return false;
     cell->GetCWnd()->SetWindowText(field->asString());
     return true;
 }

@@ -8,6 +8,7 @@
 //
 // The page has no progress bars: they would show no data.
 #include "CPgPropgThreshholds.h"
+#include "CQELGroupBox.h"
 #include "PropgCountsTable.h"
 
 class CExceptionListCtrl;
@@ -41,7 +42,7 @@ public:
     virtual CExceptionListCtrl* GetListCtrl() = 0;
 
 protected:
-    bool ShowField(HWND control, QELVField* field) override;
+    bool ShowField(HWND control, uint32_t attrId) override;
     // The object whose alerts the page shows: the sheet's object, or the
     // object a line-of-business entry stands for; null for none.
     QELLOBObj* AlertObj() const;
@@ -65,4 +66,6 @@ protected:
 
 private:
     CWnd m_counts[2][PropgSettingsRow::CELLS];
+    // The frame around each count takes the mouse itself, so that its tip is the frame's.
+    CQELGroupBox m_frames[2][PropgSettingsRow::CELLS];
 };

@@ -146,7 +146,7 @@ CPgPropgThreshholds::CPgPropgThreshholds(UINT nIDTemplate, UINT nIDCaption) : CQ
             AddNotifyHandler(id, EN_CHANGE, [this, id] { OnEditChanged(id); });
         }
     AddMessageHandler(QELCtrlCell::FieldUpdatedMessage(), [this](WPARAM w, LPARAM l) -> LRESULT {
-        ShowField(reinterpret_cast<HWND>(w), reinterpret_cast<QELVField*>(l));
+        ShowField(reinterpret_cast<HWND>(w), static_cast<uint32_t>(l));
         return 1;
     });
 }
@@ -291,14 +291,15 @@ QELCtrlCell* CPgPropgThreshholds::CellOf(PropgSettingsTable& table, HWND control
     return nullptr;
 }
 
-bool CPgPropgThreshholds::ShowField(HWND control, QELVField* field)
+bool CPgPropgThreshholds::ShowField(HWND control, uint32_t attrId)
 {
-    if (!m_pTable || !field) return false;
+    if (!m_pTable) return false;
     ModelLockScope model;
     std::lock_guard<std::recursive_mutex> lock(m_pTable->treeLock());
-    // A field the cell no longer holds may be gone: only the cell's current one is read.
+    // Only the cell's current field is read, when it is still of that attribute.
     QELCtrlCell* cell = CellOf(*m_pTable, control);
-    if (!cell || cell->GetQELVField() != field) return false;
+    QELVField* field = cell ? cell->GetQELVField() : nullptr;
+    if (!field || field->id() != attrId) return false;
     // Typed since the last load: the operator's text and mark stay.
     if (m_typed.count(control)) {
         cell->SetDirty();

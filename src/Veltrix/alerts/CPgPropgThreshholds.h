@@ -84,10 +84,11 @@ protected:
     BOOL AskBeforeReload(BOOL modified);
     // The cell of a control in the given table, or null.
     static QELCtrlCell* CellOf(PropgSettingsTable& table, HWND control);
-    // Called when a cell posts a new value: the field, when one of the
-    // page's tables still binds it to that control; the control's text is
-    // set from it. Concrete pages with more tables extend it.
-    virtual bool ShowField(HWND control, QELVField* field);
+    // Called when a cell posts a new value: the field of the attribute id,
+    // when one of the page's tables still binds a field of it to that
+    // control; the control's text is set from it. Concrete pages with more
+    // tables extend it.
+    virtual bool ShowField(HWND control, uint32_t attrId);
     void DrawTypePicture(const ObjType* type);
     // Stops following the table: a page that holds its table as a member
     // calls it in its destructor, before the table goes.

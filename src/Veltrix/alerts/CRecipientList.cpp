@@ -18,6 +18,7 @@
 #include "KeptWrite.h"
 #include "ObjID.h"
 #include "ObjType.h"
+#include "PhysicalTarget.h"
 #include "PromptService.h"
 #include "QELCallResult.h"
 #include "QELLOBApp.h"
@@ -108,11 +109,20 @@ BOOL CRecipientList::ParseObjectID(const QELString& text, ObjID& id, const ObjCl
     return TRUE;
 }
 
+// The object whose lists the dialog shows: an entry of a line of business
+// stands for its object; a line of business holds lists of its own.
+QELLOBObj* CRecipientList::ListOwner(QELLOBObj* obj)
+{
+    if (QELLOBObj* target = PhysicalTarget(obj)) return target;
+    return obj ? obj->GetPhysicalObj() : nullptr;
+}
+
 BOOL CRecipientList::OnInitDialog()
 {
     PlaceListCtrl(m_list, IDC_RECIPIENT_LIST);
     if (m_types.SubclassDlgItem(IDC_RECIPIENT_TYPE, this) && m_types.Combo())
         m_types.Combo()->setModel(&m_types.Model());
+    m_objectId.SubclassDlgItem(IDC_RECIPIENT_OBJID, this);
     CQELDialog::OnInitDialog();
     QELLOBApp* model = Model();
     if (!model || model->getAuthorization("recipientList_modify") != 0) {
@@ -174,7 +184,7 @@ BOOL CRecipientList::OnInitDialog()
 BOOL CRecipientList::LoadDialogData()
 {
     QELLOBObj* obj = GetObj();
-    QELLOBObj* physical = obj ? obj->GetPhysicalObj() : nullptr;
+    QELLOBObj* physical = ListOwner(obj);
     QELString linkText;
     {
         QELLOBAppLock lock;
@@ -315,7 +325,7 @@ void CRecipientList::OnAdd()
     }
     if (!type) return;
     ObjType* nrce = model->findObjType("NRCE");
-    QELLOBObj* physical = GetObj() ? GetObj()->GetPhysicalObj() : nullptr;
+    QELLOBObj* physical = ListOwner(GetObj());
     if (!nrce || !physical) return;
     RPQELLOBObj made;
     QELCallResult::Clear();

@@ -11,6 +11,7 @@
 // other text is refused: it never stands for all objects.
 #include <vector>
 
+#include "CHexEditCtrl.h"
 #include "CQELDialog.h"
 #include "CRecipientListCtrl.h"
 #include "QELObjTypeCB.h"
@@ -54,8 +55,10 @@ private:
     struct Updating;
     void SelectRow(int row);
     void Refused(const char* text);
+    static QELLOBObj* ListOwner(QELLOBObj* obj);
 
     CRecipientListCtrl m_list;
+    CHexEditCtrl m_objectId;  // takes hexadecimal digits only
     QELObjTypeCB m_types;
     std::vector<RPQELLOBObj> m_rows;
     int m_nUpdating = 0;

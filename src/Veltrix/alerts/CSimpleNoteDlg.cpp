@@ -127,6 +127,12 @@ CSimpleNoteDlg::~CSimpleNoteDlg() = default;
 
 BOOL CSimpleNoteDlg::Create() { return CDialog::Create(IDD_SIMPLE_NOTE, m_pOwner); }
 
+BOOL CSimpleNoteDlg::CreateAsForm()
+{
+    m_bChildForm = true;
+    return Create();
+}
+
 void CSimpleNoteDlg::DoDataExchange(CDataExchange* pDX)
 {
     CQELDialog::DoDataExchange(pDX);

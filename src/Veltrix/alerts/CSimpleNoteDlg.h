@@ -32,6 +32,9 @@ public:
     ~CSimpleNoteDlg() override;
 
     BOOL Create();
+    // The same window as a form inside its owner's window (the note editor
+    // control): hidden until the owner places and shows it.
+    BOOL CreateAsForm();
     int GetNoteType() const { return m_nNoteType; }
     QELLOBObj* GetNote() const { return m_note.get(); }
     QELLOBObj* GetAnnotatedObj() const { return m_obj.get(); }

@@ -9,13 +9,10 @@
 #include "CVeltrixApp.h"
 #include "DialogTemplate.h"
 #include "DispatchGuard.h"
-#include "LinkVectors.h"
 #include "PromptService.h"
-#include "QELDialogUtil.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
-#include "QELLinkVAttribute.h"
 #include "ResourceIds.h"
 #include "WindowMessages.h"
 
@@ -38,8 +35,6 @@ void BuildViewNotes(DialogTemplate& t)
     t.End();
 }
 const DialogTemplate::Registrar s_template(IDD_VIEW_NOTES, &BuildViewNotes);
-
-QELLOBApp* Model() { return dynamic_cast<QELLOBApp*>(g_theQELAbstractApp); }
 
 }  // namespace
 
@@ -79,25 +74,13 @@ BOOL CViewNotes::OnInitDialog()
     CWaitCursor wait;
     PlaceListCtrl(m_list, IDC_VIEWNOTES_LIST);
     CQELDialog::OnInitDialog();
-    m_list.SendMessage(WM_QEL_VIEWNOTES_SETNEWOBJECT, 0, reinterpret_cast<LPARAM>(m_obj.get()));
-
     QELString caption = "View Notes";
-    QELLOBApp* model = Model();
-    auto id = [model](const char* name) { return model ? model->stringToId(name) : CQELListCtrl::kNoAttr; };
     if (!!m_obj) {
         QELLOBAppLock lock;
         caption += ": " + CVeltrixApp::GetObjTypeDisplayName(m_obj->objType()) + " " + m_obj->name();
     }
     SetWindowText(caption);
-    const char* const kEnd = nullptr;
-    QELDialogUtil::SetupListCtrl(m_list, "Author", 50, CQELListCtrl::kNoAttr, 0, "Date", 75, id("Date"), 0, "Time", 75,
-                                 id("Time"), 0, "Type", 75, id("Type"), 0, "Status", 100, id("Status"), 0, "Subject",
-                                 150, id("Subject"), 0, "User", 50, id("UserID"), 0, "AuthorCID", 100,
-                                 id("CreatorCID"), 0, "AuthorObjID", 100, id("CreatorObjID"), 0, kEnd);
-    if (!!m_obj && model) {
-        QELLOBAppLock lock;
-        if (QELLinkVAttribute* notes = ObjLinkVector(*m_obj, model->stringToId("Notes"))) m_list.LoadNotes(*notes);
-    }
+    m_list.ShowNotesOf(m_obj.get());
     if (QTableView* view = m_list.GetView()) {
         QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view,
                          [this] { DispatchGuard::Run([&] { OnItemChanged(); }); });

@@ -8,6 +8,10 @@
 #include "CVeltrixApp.h"
 #include "HeldRows.h"
 #include "ImageResources.h"
+#include "LinkVectors.h"
+#include "QELDialogUtil.h"
+#include "QELLOBApp.h"
+#include "QELLinkVAttribute.h"
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
 #include "ResourceIds.h"
@@ -51,6 +55,27 @@ int CViewNotesListCtrl::LoadNotes(QELLinkVAttribute& notes)
     const int loaded = Load(notes, nullptr, 1);
     m_rows = HoldRows(*this);
     return loaded;
+}
+
+int CViewNotesListCtrl::ShowNotesOf(QELLOBObj* obj)
+{
+    m_pObj = obj;
+    auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
+    if (!m_columnsMade) {
+        auto id = [model](const char* name) { return model ? model->stringToId(name) : CQELListCtrl::kNoAttr; };
+        const char* const kEnd = nullptr;
+        QELDialogUtil::SetupListCtrl(*this, "Author", 50, CQELListCtrl::kNoAttr, 0, "Date", 75, id("Date"), 0, "Time",
+                                     75, id("Time"), 0, "Type", 75, id("Type"), 0, "Status", 100, id("Status"), 0,
+                                     "Subject", 150, id("Subject"), 0, "User", 50, id("UserID"), 0, "AuthorCID", 100,
+                                     id("CreatorCID"), 0, "AuthorObjID", 100, id("CreatorObjID"), 0, kEnd);
+        m_columnsMade = true;
+    }
+    DeleteAllItems();
+    m_rows.clear();
+    if (!obj || !model) return 0;
+    QELLOBAppLock lock;
+    QELLinkVAttribute* notes = ObjLinkVector(*obj, model->stringToId("Notes"));
+    return notes ? LoadNotes(*notes) : 0;
 }
 
 bool CViewNotesListCtrl::IsUsersNote(const QELAttributeContainer* note)

@@ -24,6 +24,10 @@ public:
 
     // Loads the notes of the link vector and holds each one.
     int LoadNotes(QELLinkVAttribute& notes);
+    // Shows the notes of the object (its "Notes" link vector), in the notes
+    // list's columns, made on the first call; the rows shown before go.
+    // The number of notes loaded.
+    int ShowNotesOf(QELLOBObj* obj);
     // Whether the row's note was written by the console user.
     static bool IsUsersNote(const QELAttributeContainer* note);
 
@@ -33,4 +37,5 @@ public:
 private:
     QELLOBObj* m_pObj = nullptr;  // not owned: the notes list holds it
     std::vector<RPQELLOBObj> m_rows;
+    bool m_columnsMade = false;
 };

@@ -3,6 +3,8 @@
 #include "CQELObjectView.h"
 #include "CSimpleNoteDlg.h"
 #include "CViewNotes.h"
+#include "NoteEditorControl.h"
+#include "NoteSummaryControl.h"
 
 namespace {
 // The dialog's window, or null (the dialog gone) when it could not be made.
@@ -17,6 +19,8 @@ CWnd* Opened(Dialog* dlg)
 
 void InstallNoteDialogs()
 {
+    NoteEditorControl::Register();
+    NoteSummaryControl::Register();
     CQELObjectView::SetNoteDialogMaker([](QELLOBObj* obj, int kind, CWnd* parent) -> CWnd* {
         return obj ? Opened(new CSimpleNoteDlg(obj, kind, nullptr, parent)) : nullptr;
     });

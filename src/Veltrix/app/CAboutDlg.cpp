@@ -4,12 +4,14 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStorageInfo>
 #include <QTableView>
 #include <QUrl>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "CVeltrixApp.h"
 #include "DialogTemplate.h"
 #include "ImageResources.h"
+#include "LayoutMetrics.h"
 #include "ProgramFileVersion.h"
 #include "QELDialogUtil.h"
 #include "QELRegKey.h"
@@ -198,6 +201,24 @@ BOOL CAboutDlg::OnInitDialog()
     AddRow("Install Diretory", install);
     AddRow("Disk Space", DiskSpaceOf(install.empty() ? CurrentDirectory() : install));
     AddRow("AppSvr Protocol", protocol.empty() ? QELString("ncacn_ip_tcp") : protocol);
+    // Every fact whole at the size the box opens: all the rows, the names,
+    // and the values up to the widest a fitted column grows.
+    if (QTableView* view = m_list.GetView(); view && view->model()) {
+        const QFontMetrics fm = view->fontMetrics();
+        const int rows = view->model()->rowCount();
+        int name = 0, value = 0;
+        for (int r = 0; r < rows; ++r) {
+            name = std::max(name, fm.horizontalAdvance(view->model()->index(r, 0).data().toString()));
+            value = std::max(value, fm.horizontalAdvance(view->model()->index(r, 1).data().toString()));
+        }
+        QHeaderView* header = view->horizontalHeader();
+        header->resizeSection(0, std::max(header->sectionSize(0), name + LayoutMetrics::kCellPadding));
+        value = std::min(value + LayoutMetrics::kCellPadding, LayoutMetrics::MaxFittedColumnWidth(view->font()));
+        const int frame = 2 * view->frameWidth();
+        view->setMinimumWidth(header->sectionSize(0) + std::max(value, header->sectionSize(1)) + frame +
+                              view->verticalScrollBar()->sizeHint().width());
+        view->setMinimumHeight(LayoutMetrics::ListHeight(view, rows));
+    }
     return TRUE;
 }
 

@@ -70,6 +70,7 @@ const MenuEntry s_menu[] = {
     {MenuEntry::Popup, 0, "&File"},
     {MenuEntry::Item, ID_FILE_NEW, "&New\tCtrl+N"},
     {MenuEntry::Item, ID_FILE_OPEN, "&Open...\tCtrl+O"},
+    {MenuEntry::Item, ID_FILE_OPEN_WORKSPACE, "Open &Workspace..."},
     {MenuEntry::Separator, 0, nullptr},
     {MenuEntry::Item, ID_WINDOW_CLOSE_ALL, "Close Al&l"},
     {MenuEntry::Separator, 0, nullptr},
@@ -686,7 +687,15 @@ QELString CMainFrame::ExpandAlertCommand(const QELString& text, const AlertNotif
 {
     CVeltrixApp* app = App();
     QELLOBApp* model = app ? app->GetModel() : nullptr;
-    auto object = [&]() -> QELAbstractObj* { return model ? model->findObjInMemory(alert.objID) : nullptr; };
+    // The object's texts are read under the model lock: a model thread may
+    // rename or purge it meanwhile.
+    auto objectText = [&](bool full) -> QELString {
+        if (!model) return "Unknown";
+        QELLOBAppLock lock;
+        QELAbstractObj* obj = model->findObjInMemory(alert.objID);
+        if (!obj) return "Unknown";
+        return full ? obj->fullName() : obj->name();
+    };
     QELString out;
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
@@ -701,16 +710,8 @@ QELString CMainFrame::ExpandAlertCommand(const QELString& text, const AlertNotif
         case 'H': out += app ? app->GetComputerName() : QELString(); break;
         case 'U': out += app ? app->GetLoginUserName() : QELString(); break;
         case 'O': out += alert.objID.asString(); break;
-        case 'N': {
-            QELAbstractObj* obj = object();
-            out += obj ? obj->name() : QELString("Unknown");
-            break;
-        }
-        case 'F': {
-            QELAbstractObj* obj = object();
-            out += obj ? obj->fullName() : QELString("Unknown");
-            break;
-        }
+        case 'N': out += objectText(false); break;
+        case 'F': out += objectText(true); break;
         case 'A': {
             QELString desc;
             if (!(alert.flags & AlertNotificationData::LevelValid) ||

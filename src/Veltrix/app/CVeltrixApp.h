@@ -384,8 +384,10 @@ public:
     // handlers.
     BOOL BuildDynamicMenu(CQELObjectView* view, DynamicMenu* menu, QMenu* target, const char* itemName, BOOL recurse,
                           BOOL skipMarked);
-    // Carries out a chosen item on the view's current object.
-    void OnDynamicMenuCommand(CQELObjectView* view, DynamicMenuItem* item);
+    // Carries out a chosen item on the object whose menu it came from
+    // (menuObj: the view's current object may have moved since the menu
+    // showed), held while the command runs; nothing when it has gone.
+    void OnDynamicMenuCommand(CQELObjectView* view, const ObjID& menuObj, DynamicMenuItem* item);
     // Update handler of the server-menu commands: from what the last build
     // of the view's (null: the active view's) menu learned, without asking
     // the server.
@@ -394,6 +396,8 @@ public:
     // current object; a failure shows the string formatted with the
     // object's type code and name.
     BOOL OpenViewOfCurrentObject(ViewType viewType, UINT failureId, CQELObjectView* view);
+    // The same for the object given.
+    BOOL OpenViewOfObject(ViewType viewType, UINT failureId, QELLOBObj* obj);
     // The entry of that exact name, or null.
     const NamedCommand* FindNamedCommand(const QELString& name) const;
     const std::vector<NamedCommand>& GetNamedCommands() const { return m_namedCommands; }
@@ -453,6 +457,9 @@ public:
     // On the active view's current object; on success with showStatus the
     // status bar says "Method '<label>' executed successfully.".
     BOOL ExecuteMethod(const QELString& text, const QELString& label, BOOL showStatus, BOOL expand = FALSE);
+    // The same on the object given.
+    BOOL ExecuteMethodOn(QELLOBObj* obj, const QELString& text, const QELString& label, BOOL showStatus,
+                         BOOL expand = FALSE);
 
     // Tests: how long ExitInstance waits for the thread.
     void SetThreadStopWait(int ms) { m_threadStopWaitMs = ms; }

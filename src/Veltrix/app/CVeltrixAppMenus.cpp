@@ -10,6 +10,7 @@
 #include "CCmdUI.h"
 #include "CMainFrame.h"
 #include "CQELObjectView.h"
+#include "CountedRef.h"
 #include "CVeltrixApp.h"
 #include "PageFactories.h"
 #include "DynamicMenu.h"
@@ -166,10 +167,21 @@ BOOL CVeltrixApp::StartObjectProgram(QELLOBObj* obj, const QELString& templ)
     return ObjMacros::StartAllowedProgram(ObjMacros::CommandLine(obj, templ)) ? TRUE : FALSE;
 }
 
-void CVeltrixApp::OnDynamicMenuCommand(CQELObjectView* view, DynamicMenuItem* item)
+void CVeltrixApp::OnDynamicMenuCommand(CQELObjectView* view, const ObjID& menuObj, DynamicMenuItem* item)
 {
-    QELLOBObj* obj = view ? view->GetCurObj(nullptr, 0) : nullptr;
-    if (!obj || !item) return;
+    QELLOBApp* model = GetModel();
+    if (!view || !item || !model || menuObj.isNull()) return;
+    RPQELLOBObj held;
+    {
+        QELLOBAppLock lock;
+        held = Counted(dynamic_cast<QELLOBObj*>(model->findObjInMemory(menuObj)));
+    }
+    QELLOBObj* obj = held.get();
+    if (!obj) {
+        Log(3, __LINE__, "CVeltrixApp::OnDynamicMenuCommand: the object " + menuObj.asString() +
+                             " of the menu is gone; nothing done.");
+        return;
+    }
     const QELString action = item->Action();
     auto expanded = [&](int flags = 0) {
         QELString out;
@@ -210,7 +222,7 @@ void CVeltrixApp::OnDynamicMenuCommand(CQELObjectView* view, DynamicMenuItem* it
             return;
         }
         SetPendingViewSource(url, url != action);
-        OpenViewOfCurrentObject(kViewWeb, IDS_CANNOT_CREATE_WEB_VIEW, nullptr);
+        OpenViewOfObject(kViewWeb, IDS_CANNOT_CREATE_WEB_VIEW, obj);
     } else if (f & (DynamicMenuItem::kMethodView | DynamicMenuItem::kHyperView | DynamicMenuItem::kGraphView)) {
         SetPendingAdditionalInfo(expanded());
         OpenObjectView(obj, (f & DynamicMenuItem::kMethodView)  ? kViewMethodResultsForm
@@ -230,9 +242,9 @@ void CVeltrixApp::OnDynamicMenuCommand(CQELObjectView* view, DynamicMenuItem* it
             SetPendingAdditionalInfo(rest);
         }
         SetPendingViewSource(progID);
-        OpenViewOfCurrentObject(kViewActiveX, IDS_CANNOT_CREATE_ACTIVEX_VIEW, nullptr);
+        OpenViewOfObject(kViewActiveX, IDS_CANNOT_CREATE_ACTIVEX_VIEW, obj);
     } else if (f & DynamicMenuItem::kMethod) {
-        ExecuteMethod(action, item->Label(), TRUE, TRUE);
+        ExecuteMethodOn(obj, action, item->Label(), TRUE, TRUE);
     } else if (f & DynamicMenuItem::kMethodTextView) {
         SetPendingAdditionalInfo(expanded());
         OpenObjectView(obj, kViewMethodResultsText);
@@ -241,9 +253,13 @@ void CVeltrixApp::OnDynamicMenuCommand(CQELObjectView* view, DynamicMenuItem* it
 
 BOOL CVeltrixApp::OpenViewOfCurrentObject(ViewType viewType, UINT failureId, CQELObjectView* view)
 {
-    CWaitCursor wait;
     if (!view) view = GetActiveObjectView();
-    QELLOBObj* obj = view ? view->GetCurObj(nullptr, 0) : nullptr;
+    return OpenViewOfObject(viewType, failureId, view ? view->GetCurObj(nullptr, 0) : nullptr);
+}
+
+BOOL CVeltrixApp::OpenViewOfObject(ViewType viewType, UINT failureId, QELLOBObj* obj)
+{
+    CWaitCursor wait;
     if (!obj) return FALSE;
     ObjID id;
     QELString code, name;

@@ -115,9 +115,14 @@ BOOL CVeltrixApp::InvokeMethod(QELLOBObj* obj, const QELString& text, tagMETHOD_
 
 BOOL CVeltrixApp::ExecuteMethod(const QELString& text, const QELString& label, BOOL showStatus, BOOL expand)
 {
-    CWaitCursor wait;
     CQELObjectView* view = GetActiveObjectView();
-    QELLOBObj* obj = view ? view->GetCurObj(nullptr, 0) : nullptr;
+    return ExecuteMethodOn(view ? view->GetCurObj(nullptr, 0) : nullptr, text, label, showStatus, expand);
+}
+
+BOOL CVeltrixApp::ExecuteMethodOn(QELLOBObj* obj, const QELString& text, const QELString& label, BOOL showStatus,
+                                  BOOL expand)
+{
+    CWaitCursor wait;
     if (!obj) return FALSE;
     tagMETHOD_PARAMS* result = nullptr;
     const BOOL ok = InvokeMethod(obj, text, &result, nullptr, nullptr, expand ? obj : nullptr);

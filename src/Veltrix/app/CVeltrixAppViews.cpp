@@ -56,6 +56,7 @@
 #include "CMethodResultsFormView.h"
 #include "CMethodResultsTextDoc.h"
 #include "CMethodResultsTextView.h"
+#include "CQELMethodView.h"
 #include "CQELMultiDocTemplate.h"
 #include "IStorage.h"
 #include "MaintenanceNotifyData.h"
@@ -275,7 +276,8 @@ void CVeltrixApp::RegisterDocTemplates()
     CQELPropertySheet::SetObjectSheetMaker(&CPsObjProperties::Make);
     m_viewTemplates.reserve(64);
     auto add = [this](ViewType viewType, CDocTemplate* tmpl) {
-        MenuTables::RegisterMenu(tmpl->GetResourceID(), kObjectViewMenu);
+        const bool printsRows = tmpl->GetViewClass() && tmpl->GetViewClass()->IsDerivedFrom(RUNTIME_CLASS(CQELMethodView));
+        MenuTables::RegisterMenu(tmpl->GetResourceID(), printsRows ? MethodViewMenu() : kObjectViewMenu);
         AcceleratorTables::RegisterTable(tmpl->GetResourceID(), kObjectViewAccelerators);
         m_viewTemplates[viewType] = tmpl;
         AddDocTemplate(tmpl);

@@ -2,6 +2,7 @@
 // file, opening one and restoring its views through the main frame's queue,
 // the recent-workspace list and the File menu's workspace commands.
 #include "CVeltrixApp.h"
+#include "UserDataFolder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -112,6 +113,13 @@ bool CopyContents(int from, int to)
     }
 }
 
+// The user's data folder as a dialog's start ("" without one).
+QELString StartFolder()
+{
+    const QELString dir = UserDataFolder();
+    return dir.empty() ? dir : QELString(dir + "/");
+}
+
 // The file dialog of the workspace commands; path in: the initial name.
 bool AskWorkspaceFile(bool open, QELString& path)
 {
@@ -120,7 +128,8 @@ bool AskWorkspaceFile(bool open, QELString& path)
     request.title = open ? "Open Workspace" : "Save Workspace As";
     request.filter = kFilter;
     request.defaultExt = "wsp";
-    request.path = path;
+    // Without a file to offer, the dialog starts in the user's data folder.
+    request.path = path.empty() ? StartFolder() : path;
     CWnd* main = AfxGetMainWnd();
     if (!PromptService::GetFileName(main ? main->GetWidget() : nullptr, request)) return false;
     path = request.path;
@@ -151,13 +160,8 @@ void CVeltrixApp::CreateRecentWorkspaces()
 
 QELString CVeltrixApp::DefaultWorkspacePath()
 {
-    QELString dir;
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') dir = QELString(data) + "/veltrix";
-    else if (const char* home = std::getenv("HOME"); home && *home == '/') dir = QELString(home) + "/.local/share/veltrix";
-    else return QELString();
-    std::error_code ec;
-    fs::create_directories(fs::path(static_cast<const std::string&>(dir)), ec);
-    return dir + "/Default.wsp";
+    const QELString dir = UserDataFolder();
+    return dir.empty() ? QELString() : dir + "/Default.wsp";
 }
 
 QELRegKey CVeltrixApp::UserWorkspaceKey() const

@@ -139,6 +139,13 @@ QImage ProgramBitmap(unsigned int id) { return ImageResources::LoadBitmapImage(i
 
 }  // namespace
 
+std::vector<unsigned> ClassPictureIds()
+{
+    std::vector<unsigned> ids;
+    for (const ClassPicture& c : kClassPictures) ids.insert(ids.end(), {c.id, c.id + 100});
+    return ids;
+}
+
 void InstallObjectImages()
 {
     static std::once_flag once;

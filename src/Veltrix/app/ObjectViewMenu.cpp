@@ -4,6 +4,8 @@
 #include "CDocument.h"
 #include "ResourceIds.h"
 
+#include <vector>
+
 const MenuEntry kObjectViewMenu[] = {
     {MenuEntry::Popup, 0, "&File"},
     {MenuEntry::Item, ID_FILE_NEW, "&New\tCtrl+N"},
@@ -72,12 +74,32 @@ const MenuEntry kObjectViewMenu[] = {
     {MenuEntry::End, 0, nullptr},
 };
 
+const MenuEntry* MethodViewMenu()
+{
+    static const std::vector<MenuEntry> menu = [] {
+        std::vector<MenuEntry> out;
+        for (const MenuEntry* e = kObjectViewMenu; e->kind != MenuEntry::End; ++e) {
+            if (e->kind == MenuEntry::Item && e->id == ID_FILE_PRINT_SETUP) {
+                out.push_back({MenuEntry::Item, ID_FILE_PRINT, "&Print...\tCtrl+P"});
+                out.push_back({MenuEntry::Item, ID_FILE_PRINT_PREVIEW, "Print Pre&view"});
+            }
+            out.push_back(*e);
+        }
+        out.push_back({MenuEntry::End, 0, nullptr});
+        return out;
+    }();
+    return menu.data();
+}
+
 namespace {
 const AccelEntry s_accelerators[] = {
     {"Ctrl+N", ID_FILE_NEW},
     {"Ctrl+O", ID_FILE_OPEN},
     {"Ctrl+W", ID_FILE_SAVE_WORKSPACE},
     {"Ctrl+P", ID_FILE_PRINT},
+    // Properties, as the object menus show it ("\tAlt+Enter").
+    {"Alt+Return", ID_OBJ_PROPERTIES},
+    {"Alt+Enter", ID_OBJ_PROPERTIES},
 };
 }  // namespace
 

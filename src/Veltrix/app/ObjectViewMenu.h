@@ -10,5 +10,8 @@
 #include "MenuTables.h"
 
 extern const MenuEntry kObjectViewMenu[];
+// The same for the views of method results, which print their rows: File
+// offers Print and Print Preview before the print set-up.
+const MenuEntry* MethodViewMenu();
 // The keys its items show.
 extern const std::span<const AccelEntry> kObjectViewAccelerators;

@@ -11,6 +11,7 @@
 #include "ResourceIds.h"
 #include "StateListIds.h"
 #include "StringTable.h"
+#include "SystemTimeConversion.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ void BuildJobForm(DialogTemplate& t)
     t.Combo(IDC_CURRENT_STATE)->setMinimumWidth(160);
     t.Static(IDC_STATIC, "Tar&get Date:");
     auto* picker = new DateTimePickerWidget;
-    picker->SetFormat("MM/dd/yyyy");
+    picker->SetFormat(LocaleDateFormat());
     picker->SetNone();
     t.Control(picker, IDC_BATCH_TARGET_DATE, WS_TABSTOP);
     t.End();

@@ -20,6 +20,7 @@
 #include "DateTimePickerWidget.h"
 #include "DialogTemplate.h"
 #include "KeptWrite.h"
+#include "SystemTimeConversion.h"
 #include "MethodCallText.h"
 #include "ObjType.h"
 #include "PhysicalTarget.h"
@@ -67,7 +68,7 @@ QTimeEdit* TimeEdit(DialogTemplate& t, int id)
 void DatePicker(DialogTemplate& t, int id)
 {
     auto* picker = new DateTimePickerWidget;
-    picker->SetFormat("yyyy-MM-dd");
+    picker->SetFormat(LocaleDateFormat());
     picker->SetNone();
     t.Control(picker, id, WS_TABSTOP);
 }

@@ -13,7 +13,7 @@ void Own(DialogTemplate& t)
     t.BeginRow();
     t.Static(IDC_STATIC, "Reorder Delay (minutes):");
     t.Edit(CPgBatchCycle::IDC_REORDER_DELAY, WS_TABSTOP | ES_NUMBER);
-    t.Spin(CPgBatchCycle::IDC_REORDER_SPIN, CPgBatchCycle::IDC_REORDER_DELAY);
+    t.Spin(CPgBatchCycle::IDC_REORDER_SPIN, CPgBatchCycle::IDC_REORDER_DELAY, UDS_WRAP);
     t.Check(CPgBatchCycle::IDC_ORDER_SYNCED, "Order is Synchronized");
     t.Stretch();
     t.End();

@@ -53,7 +53,7 @@ void MinutesWithSpin(DialogTemplate& t, int edit, int spin)
     t.Static(IDC_STATIC, "Duration Minutes (est.):");
     t.BeginRow();
     t.Edit(edit, WS_TABSTOP | ES_NUMBER);
-    t.Spin(spin, edit);
+    t.Spin(spin, edit, UDS_WRAP);
     t.End();
 }
 

@@ -17,8 +17,8 @@ void Own(DialogTemplate& t)
     t.Static(IDC_STATIC, "Terminating Priority:");
     t.Edit(J::IDC_TERMINATING, WS_TABSTOP | ES_NUMBER);
     t.End();
-    t.Spin(J::IDC_INITIATING_SPIN, J::IDC_INITIATING);
-    t.Spin(J::IDC_TERMINATING_SPIN, J::IDC_TERMINATING);
+    t.Spin(J::IDC_INITIATING_SPIN, J::IDC_INITIATING, UDS_WRAP);
+    t.Spin(J::IDC_TERMINATING_SPIN, J::IDC_TERMINATING, UDS_WRAP);
     t.End();
 }
 const DialogTemplate::Registrar s_template(J::IDD, [](DialogTemplate& t) {

@@ -5,6 +5,7 @@
 #include <QTimeEdit>
 
 #include "DialogTemplate.h"
+#include "SystemTimeConversion.h"
 #include "QELLOBObj.h"
 #include "RPQELLOBObj.h"
 #include "TaskFields.h"
@@ -17,7 +18,7 @@ void Build(DialogTemplate& t)
     t.Static(IDC_STATIC, "On Date");
     auto* date = new QDateEdit;
     date->setCalendarPopup(true);
-    date->setDisplayFormat("yyyy-MM-dd");
+    date->setDisplayFormat(LocaleDateFormat());
     t.Control(date, CPgFreqOneTime::IDC_ON_DATE, WS_TABSTOP);
     t.Static(IDC_STATIC, "At Time");
     auto* time = new QTimeEdit;

@@ -15,16 +15,21 @@
 namespace {
 using P = CPgJobtrac;
 
+// The schedule and datafile utilities have no action yet: shown, not offered.
+constexpr DWORD kNotOffered = WS_TABSTOP | WS_DISABLED;
+
 void Build(DialogTemplate& t)
 {
     t.Caption("Jobtrac");
     t.BeginColumn();
     t.BeginGroup(IDC_STATIC, "Jobtrac Schedule Download Information");
     t.BeginForm();
+    // Room for a whole dataset name (44 characters) and a path as long.
     t.Static(IDC_STATIC, "Source File (MVS Dataset):");
-    t.Edit(P::IDC_SOURCE);
+    QLineEdit* source = t.Edit(P::IDC_SOURCE);
+    source->setMinimumWidth(source->fontMetrics().horizontalAdvance(QString(44, QLatin1Char('N'))));
     t.Static(IDC_STATIC, "Destination File (NT Datafile Pathname):");
-    t.Edit(P::IDC_DESTINATION);
+    t.Edit(P::IDC_DESTINATION)->setMinimumWidth(source->minimumWidth());
     t.Static(IDC_STATIC, "Current Datafile:");
     t.Edit(P::IDC_CURRENT, WS_TABSTOP | ES_READONLY);
     t.End();
@@ -32,9 +37,9 @@ void Build(DialogTemplate& t)
     t.End();
     t.BeginGroup(IDC_STATIC, "Jobtrac Schedule Utilities");
     t.BeginRow();
-    t.Button(P::IDC_DOWNLOAD, "Download Now");
-    t.Button(P::IDC_LOAD, "Load Schedules");
-    t.Button(P::IDC_RELOAD, "Reload Schedules");
+    t.Button(P::IDC_DOWNLOAD, "Download Now", kNotOffered);
+    t.Button(P::IDC_LOAD, "Load Schedules", kNotOffered);
+    t.Button(P::IDC_RELOAD, "Reload Schedules", kNotOffered);
     t.Stretch();
     t.End();
     t.End();
@@ -42,11 +47,11 @@ void Build(DialogTemplate& t)
     t.BeginRow();
     t.Static(IDC_STATIC, "Datafiles:");
     t.Combo(P::IDC_DATAFILES);
-    t.Button(P::IDC_REVIEW, "Review File");
-    t.Button(P::IDC_SET_CURRENT, "Set Current Datafile");
+    t.Button(P::IDC_REVIEW, "Review File", kNotOffered);
+    t.Button(P::IDC_SET_CURRENT, "Set Current Datafile", kNotOffered);
     t.End();
     t.BeginRow();
-    t.Button(P::IDC_COMPARE, "Compare To");
+    t.Button(P::IDC_COMPARE, "Compare To", kNotOffered);
     t.Combo(P::IDC_COMPARE_TO);
     t.Stretch();
     t.End();

@@ -9,6 +9,7 @@
 #include "DialogTemplate.h"
 #include "PromptService.h"
 #include "ObjIDVText.h"
+#include "OffsetTyping.h"
 #include "QELLOBObj.h"
 #include "StatusMethodCall.h"
 #include "StringTable.h"
@@ -92,6 +93,8 @@ BOOL CRescheduleBatchJobs::OnInitDialog()
         picker->Edit()->setTimeSpec(Qt::UTC);
         picker->SetValue(QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC));
         QObject::connect(picker->Edit(), &QDateTimeEdit::timeChanged, picker, [this] { UpdateOKButton(); });
+        // Typed hours and minutes are read as typed; what the fields cannot hold is refused.
+        m_typing = new OffsetTyping(picker->Edit(), [this] { UpdateOKButton(); });
     }
     for (int id : {IDC_OFFSET_START, IDC_OFFSET_DURATION})
         AddNotifyHandler(id, BN_CLICKED, [this] { UpdateOKButton(); });
@@ -119,7 +122,7 @@ int CRescheduleBatchJobs::OffsetTypeCode() const
 void CRescheduleBatchJobs::UpdateOKButton()
 {
     UpdateData(TRUE);
-    EnableDlgItem(IDOK, OffsetMinutes() != 0);
+    EnableDlgItem(IDOK, OffsetMinutes() != 0 && (!m_typing || m_typing->IsValid()));
 }
 
 BOOL CRescheduleBatchJobs::SaveDialogData()

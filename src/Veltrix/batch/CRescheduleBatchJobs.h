@@ -5,7 +5,8 @@
 // to the view's object with the chosen ids ("objIDV", their list text),
 // "offsetType" (1 start time, 3 duration), the signed "offsetMinutes", and
 // the operator's user and host name; the server moves them. OK is offered
-// only for an offset that is not 00:00, and a refusal is reported.
+// only for an offset that is not 00:00 and that the fields hold as typed
+// (99:59 is refused, never taken as another time), and a refusal is reported.
 #include <vector>
 
 #include "CQELDialog.h"
@@ -14,6 +15,7 @@
 #include "RPQELLOBObj.h"
 
 class DateTimePickerWidget;
+class OffsetTyping;
 
 class CRescheduleBatchJobs : public CQELDialog {
 public:
@@ -56,4 +58,5 @@ private:
     RPQELLOBObj m_target;
     std::vector<ObjID> m_ids;
     UINT m_nTitleId = IDS_DEFAULT_TITLE;
+    OffsetTyping* m_typing = nullptr;  // owned by the picker's edit
 };

@@ -37,7 +37,8 @@ void Build(DialogTemplate& t)
     t.BeginRow();
     t.Stretch();
     t.Button(IDOK, "&Close", WS_TABSTOP | BS_DEFPUSHBUTTON);
-    t.Button(R::IDC_APPLY, "&Apply");
+    // A rule is not written from here: Apply is shown, not offered.
+    t.Button(R::IDC_APPLY, "&Apply", WS_TABSTOP | WS_DISABLED);
     t.End();
     t.End();
 }

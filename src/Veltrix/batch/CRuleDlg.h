@@ -15,7 +15,7 @@ extern const UINT WM_QEL_RULEDLGCLOSED;
 
 class CRuleDlg : public CQELDialog {
 public:
-    enum : UINT { IDD = 424, IDB_TOOLBAR = 423 };
+    enum : UINT { IDD = 424, IDB_TOOLBAR = 4231 };  // 423 holds a class picture
     enum : int {
         IDC_DESCRIPTION = 2239, IDC_CONDITIONS = 2395, IDC_ACTIONS = 2396, IDC_CONDITIONS_BAR = 2397,
         IDC_ACTIONS_BAR = 2398, IDC_APPLY = 2320

@@ -69,9 +69,9 @@ void CSchedChecksListCtrl::SetClock(Clock clock) { TheClock() = std::move(clock)
 QELSystemTime CSchedChecksListCtrl::Now()
 {
     if (TheClock()) return TheClock()();
-    const QDateTime now = QDateTime::currentDateTime();
-    return QELSystemTime(now.date().year(), now.date().month(), now.date().day(), now.time().hour(),
-                         now.time().minute(), now.time().second());
+    QELSystemTime now = QDateTimeToSystemTime(QDateTime::currentDateTime());
+    now.data().milliseconds = 0;
+    return now;
 }
 
 bool CSchedChecksListCtrl::IsDueSoon(const QELSystemTime& next, const QELSystemTime& now)

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "KnownAlertState.h"
 #include "CSchedChecksListCtrl.h"
 #include "CVeltrixApp.h"
 #include "MarkImages.h"
@@ -75,8 +76,11 @@ void CSchedRuleChecksListCtrl::DrawListViewSubItem(QPainter& dc, unsigned item, 
         return;
     }
     QRect rest = rect;
-    if ((col == kPassAlertState || col == kFailAlertState) && f && !f->value().isNull())
-        DrawSubItem_AlertStateColor(dc, rest, *f);
+    // A state of 0 (none), unknown or absent has no colour: never green.
+    if (col == kPassAlertState || col == kFailAlertState) {
+        if (KnownAlertState(f)) DrawSubItem_AlertStateColor(dc, rest, *f);
+        else DrawSubItem_ColorBlock(dc, rest, 0, 1);
+    }
     CQELVMethodListCtrl::DrawListViewSubItem(dc, item, column, static_cast<const QRect&>(rest), container);
 }
 

@@ -63,7 +63,8 @@ void Build(DialogTemplate& t)
     t.End();
     t.BeginRow();
     t.Stretch();
-    t.Button(CScheduleDetail::IDC_DETAIL_OK, "OK");
+    // Nothing here is kept yet: the button is shown, not offered.
+    t.Button(CScheduleDetail::IDC_DETAIL_OK, "OK", WS_TABSTOP | WS_DISABLED);
     t.Button(IDCANCEL, "Cancel");
     t.End();
     t.End();

@@ -14,11 +14,8 @@ namespace HistoryBoundField {
 DateTimePickerWidget* Create()
 {
     auto* field = new DateTimePickerWidget;
-    const QLocale locale;
-    QString time = locale.timeFormat(QLocale::ShortFormat);
-    if (!time.contains('s')) time.replace("mm", "mm:ss");
     field->Edit()->setTimeSpec(Qt::UTC);
-    field->Edit()->setDisplayFormat(locale.dateFormat(QLocale::ShortFormat) + " " + time);
+    field->Edit()->setDisplayFormat(LocaleDateTimeFormat());
     field->SetNone();
     return field;
 }
@@ -44,9 +41,9 @@ bool Show(DateTimePickerWidget* field, const QELSystemTime& time)
 QELSystemTime Read(const DateTimePickerWidget* field)
 {
     if (!field || !field->isEnabled() || !field->HasValue()) return QELSystemTime();
-    const QDateTime v = field->Value();
-    return QELSystemTime(v.date().year(), v.date().month(), v.date().day(), v.time().hour(), v.time().minute(),
-                         v.time().second());
+    QELSystemTime time = QDateTimeToSystemTime(field->Value());
+    time.data().milliseconds = 0;  // a bound to the second
+    return time;
 }
 
 QELString ServerText(const QELSystemTime& time)

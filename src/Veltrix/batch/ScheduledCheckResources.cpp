@@ -12,16 +12,14 @@
 #include "CScheduledCheckListView.h"
 #include "ScheduledCheckIds.h"
 #include "StateListIds.h"
+#include "SystemTimeConversion.h"
 
 namespace {
 
 QWidget* Picker(bool date)
 {
     DateTimePickerWidget* field = HistoryBoundField::Create();
-    const QLocale locale;
-    QString time = locale.timeFormat(QLocale::ShortFormat);
-    if (!time.contains('s')) time.replace("mm", "mm:ss");
-    field->Edit()->setDisplayFormat(date ? locale.dateFormat(QLocale::ShortFormat) : time);
+    field->Edit()->setDisplayFormat(date ? LocaleDateFormat() : LocaleTimeFormat());
     return field;
 }
 

@@ -14,6 +14,8 @@
 #include "HostedControlDispatch.h"
 #include "HostedControlEvents.h"
 #include "IdDispatch.h"
+#include "ILOBObjX.h"
+#include "ComPtr.h"
 #include "QELAbstractApp.h"
 #include "QELClientApp.h"
 #include "QELLOBApp.h"
@@ -253,4 +255,29 @@ ObjID CActiveXCtl::ParseObjectText(const QELString& text)
     const ObjClassRow* cls = model ? model->objClass(code.c_str()) : nullptr;
     if (!cls) return ObjID();
     return ObjID(static_cast<uint32_t>(number), cls->cno);
+}
+
+QELLOBObj* CActiveXCtl::ObjectOfDispatch(const VARIANT& value)
+{
+    if (value.vt != VT_DISPATCH || !value.pdispVal) return nullptr;
+    ILOBObjX* object = nullptr;
+    if (value.pdispVal->QueryInterface(ILOBObjX::iid, reinterpret_cast<void**>(&object)) != S_OK || !object)
+        return nullptr;
+    ComPtr<ILOBObjX> held = ComPtr<ILOBObjX>::Adopt(object);
+    BSTR code = nullptr;
+    LONG number = 0;
+    const bool read = held->get_ClassName(&code) == S_OK && held->get_Number(&number) == S_OK;
+    const QELString cid = code ? BstrToAnsi(code) : QELString();
+    SysFreeString(code);
+    if (!read || cid.empty() || number < 0) return nullptr;
+    const ObjID id = ParseObjectText(cid + ", " + std::to_string(number));
+    auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
+    return id.isNull() || !model ? nullptr : dynamic_cast<QELLOBObj*>(model->findObj(id));
+}
+
+QELString CActiveXCtl::ObjectText(const QELLOBObj* obj)
+{
+    auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
+    const ObjClassRow* cls = obj && model ? model->objClass(obj->objID().classNum()) : nullptr;
+    return cls ? cls->cid + ", " + std::to_string(obj->objID().objNum()) : QELString();
 }

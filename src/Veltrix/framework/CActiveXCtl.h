@@ -48,6 +48,12 @@ public:
     // The object a control names as "CODE, number" (the blank optional):
     // the null ObjID for anything else or an unknown class.
     static ObjID ParseObjectText(const QELString& text);
+    // The model object behind an object's automation interface (a property
+    // put of VT_DISPATCH), found by its class code and number; null for
+    // anything else or an object the model does not hold.
+    static QELLOBObj* ObjectOfDispatch(const VARIANT& value);
+    // "CODE, number" of an object, as the controls name it; empty without one.
+    static QELString ObjectText(const QELLOBObj* obj);
 
     void OnDestroy() override;
 

@@ -28,7 +28,7 @@ void Build(DialogTemplate& t)
     t.BeginRow();
     t.Stretch();
     t.Button(IDOK, "OK", WS_TABSTOP | BS_DEFPUSHBUTTON);
-    t.Button(IDCANCEL, "Cancel");
+    t.Button(IDCANCEL, "&Close", WS_TABSTOP);
     t.End();
     t.End();
 }
@@ -68,9 +68,9 @@ int CActiveXDialog::OnCreate()
     CWaitCursor wait;
     if (CDialog::OnCreate() == -1) return -1;
     if (m_bInitialized) return 0;
-    // The control takes the dialog; the buttons stay below it, out of sight.
+    // The control takes the dialog; Close stays below it (nothing is saved,
+    // so OK, the Enter key's, is out of sight).
     ShowDlgItem(IDOK, SW_HIDE);
-    ShowDlgItem(IDCANCEL, SW_HIDE);
     if (m_control.CreateControl(m_strProgId, this, 0))
         if (auto* root = qobject_cast<QBoxLayout*>(GetWidget()->layout())) root->insertWidget(0, m_control.GetWidget(), 1);
     QELString caption;

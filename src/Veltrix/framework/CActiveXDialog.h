@@ -2,7 +2,8 @@
 // A dialog made of one hosted control (template 591): the control fills the
 // dialog, is handed the model object it is about (its default property) and
 // an optional text ("AdditionalInfo"), and names the dialog through its
-// "Title": "<title> - <type>: <object name>". OK and Cancel close it;
+// "Title": "<title> - <type>: <object name>". Its Close button (Cancel), the
+// Enter key (OK) and the window's closing close it;
 // nothing is saved. A control may ask for another object with QELM_OPENVIEW
 // ("CODE, number"), which goes to the object view that opened the dialog.
 //

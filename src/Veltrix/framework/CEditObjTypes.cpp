@@ -43,6 +43,15 @@ void BuildEditObjTypes(DialogTemplate& t)
 const DialogTemplate::Registrar s_template(IDD_EDIT_OBJTYPES, &BuildEditObjTypes);
 }  // namespace
 
+QELString CEditObjTypes::TypeListBox::GetDrawText(std::uintptr_t data) const
+{
+    const ObjType* type = nullptr;
+    if (g_theQELAbstractApp && CvtToTarget(data, type) && type)
+        if (const ObjClassRow* cls = g_theQELAbstractApp->objClass(type->asString().c_str()); cls && !cls->descr.empty())
+            return cls->descr;
+    return QELObjTypeLB::GetDrawText(data);
+}
+
 void CEditObjTypes::SetTypeSheetOpener(TypeSheetOpener opener) { g_opener = std::move(opener); }
 
 CEditObjTypes::CEditObjTypes(CWnd* pParentWnd)

@@ -19,6 +19,13 @@ extern const UINT WM_QEL_OBJTYPESPROPERTIESCLOSED;
 
 class CEditObjTypes : public CQELDialog {
 public:
+    // The dialog's list: each type by its class's description (the type's
+    // own description when the meta data has no class for it).
+    class TypeListBox : public QELObjTypeLB {
+    public:
+        QELString GetDrawText(std::uintptr_t data) const override;
+    };
+
     // Shows the sheet of a type, modal, with its caption and parent.
     using TypeSheetOpener = std::function<void(const ObjType& type, const QELString& caption, CWnd* parent)>;
 
@@ -40,7 +47,7 @@ public:
 private:
     void OnSelChange();
 
-    QELObjTypeLB m_list;
+    TypeListBox m_list;
     CWnd* m_pOwner;
     HWND m_hOwner;  // the closing message goes to the window, if it is still there
 };

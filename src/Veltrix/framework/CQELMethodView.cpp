@@ -139,6 +139,12 @@ void CQELMethodView::AddHandlers()
         if (CVeltrixApp* app = CVeltrixApp::Instance()) app->ApplyDefaultPrintOrientation();
         OnFilePrintPreview();
     });
+    // Printing, by menu or by Ctrl+P, as the operator's right allows.
+    for (UINT id : {ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW})
+        AddUpdateHandler(id, [](CCmdUI* ui) {
+            auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
+            ui->Enable(model && model->getAuthorization("document_print") == 0);
+        });
     AddCommand(ID_OBJ_DELETE, [this](UINT) { OnTreeobjDel(); });
     AddCommand(ID_OBJ_RENAME, [this](UINT) { OnObjRename(); });
     AddCommand(ID_OBJ_PROPERTIES, [this](UINT) { OnObjProperties(); });
@@ -359,7 +365,9 @@ void CQELMethodView::SetExpanded(BOOL bExpanded)
     QWidget* listWidget = list ? list->GetWidget() : nullptr;
     for (const auto& c : Controls()) {
         QWidget* w = c.data();
+        // The results stay: the list, whatever holds it, and what it holds.
         if (!w || w == m_pExpandButton || w == listWidget) continue;
+        if (listWidget && (w->isAncestorOf(listWidget) || listWidget->isAncestorOf(w))) continue;
         const bool compact = w == m_pCompactRefresh || w == m_pStatusText;
         const bool show = compact ? !m_bExpanded : m_bExpanded;
         w->setVisible(show);

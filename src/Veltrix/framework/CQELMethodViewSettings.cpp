@@ -79,10 +79,10 @@ BOOL CQELMethodView::RestoreFromRegistry(QELRegKey& key, long)
             CVeltrixApp* app = CVeltrixApp::Instance();
             const int saved = app ? app->UseSavedWindowPositions() : 0;
             if (app) app->SetUseSavedWindowPositions(0);
-            ViewWorkspace::PlaceFrame(frame, p);
+            ViewWorkspace::PlaceFrame(frame, p, ViewWorkspace::ScaleBy::Screen);
             if (app) app->SetUseSavedWindowPositions(saved);
         } else {
-            ViewWorkspace::PlaceFrame(frame, p);
+            ViewWorkspace::PlaceFrame(frame, p, ViewWorkspace::ScaleBy::Screen);
         }
     }
     unsigned long type = 0;

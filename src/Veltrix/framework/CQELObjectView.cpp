@@ -474,7 +474,9 @@ void CQELObjectView::OnDynamicMenuCommand(UINT id)
     std::shared_ptr<DynamicMenu> menu = m_pLoadedMenu;
     DynamicMenuItem* item = menu ? menu->FindItemByCommand(id) : nullptr;
     CVeltrixApp* app = CVeltrixApp::Instance();
-    if (item && app) app->OnDynamicMenuCommand(this, item);
+    // It acts on the object whose menu it is: the current object may have
+    // moved while the menu was up.
+    if (item && app) app->OnDynamicMenuCommand(this, menu->GetObjID(), item);
 }
 
 void CQELObjectView::InitMenuPopup(QMenu* popup, UINT index, BOOL bSysMenu)

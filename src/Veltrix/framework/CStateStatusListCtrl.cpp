@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "CVeltrixApp.h"
+#include "KnownAlertState.h"
 #include "MethodResultRowSorter.h"
 #include "QELAbstractApp.h"
 #include "QELListCtrlSortData.h"
@@ -42,15 +43,8 @@ void CStateStatusListCtrl::DrawListViewSubItem(QPainter& dc, unsigned item, unsi
         // The status views' rows carry "AlertStateID", the histories' "alertStateID".
         const QELVField* f = field("AlertStateID");
         if (!f) f = field("alertStateID");
-        long state = 0;
-        try {
-            if (f && !f->value().isNull() && (f->value().type() == QELV_LONG || f->value().type() == QELV_ULONG))
-                state = f->value().asLong();
-        } catch (...) {
-            state = 0;
-        }
         // Only a known alert state has a colour: an unknown one is never drawn green.
-        if (state >= 1 && state <= 3) DrawSubItem_AlertStateColor(dc, rest, *f);
+        if (KnownAlertState(f)) DrawSubItem_AlertStateColor(dc, rest, *f);
         else DrawSubItem_ColorBlock(dc, rest, 0, 1);
     } else if (col == m_layout.ownership) {
         dc.fillRect(rest, dc.background());

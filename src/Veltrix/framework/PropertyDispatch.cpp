@@ -60,3 +60,11 @@ HRESULT PropertyDispatch::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS
     }
     return DISP_E_MEMBERNOTFOUND;
 }
+
+HRESULT PropertyDispatch::TextResult(VARIANT* result, const std::string& text)
+{
+    VariantInit(result);
+    result->vt = VT_BSTR;
+    result->bstrVal = AnsiToBstr(text.c_str());
+    return S_OK;
+}

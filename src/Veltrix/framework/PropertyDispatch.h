@@ -21,6 +21,8 @@ public:
         std::function<HRESULT()> call = nullptr;
     };
     explicit PropertyDispatch(std::vector<Property> properties) : m_properties(std::move(properties)) {}
+    // A get handler's answer of a text.
+    static HRESULT TextResult(VARIANT* result, const std::string& text);
 
     HRESULT QueryInterface(REFIID riid, void** object) override;
     ULONG AddRef() override { return ++m_refs; }

@@ -85,7 +85,7 @@ bool ReadPosition(IStream* stream, Position& position)
     return true;
 }
 
-void PlaceFrame(CFrameWnd* frame, const Position& p)
+void PlaceFrame(CFrameWnd* frame, const Position& p, ScaleBy factors)
 {
     if (!frame) return;
     const auto [left, top, width, height, iconic, zoomed] = p;
@@ -100,8 +100,14 @@ void PlaceFrame(CFrameWnd* frame, const Position& p)
     CVeltrixApp* app = CVeltrixApp::Instance();
     const bool asSaved = app && app->UseSavedWindowPositions() && width != 0 && height != 0;
     auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    const double sx = asSaved || !main ? 1.0 : main->GetScaleX();
-    const double sy = asSaved || !main ? 1.0 : main->GetScaleY();
+    double sx = 1.0, sy = 1.0;
+    if (!asSaved && factors == ScaleBy::Screen && app) {
+        sx = app->GetScreenScaleX();
+        sy = app->GetScreenScaleY();
+    } else if (!asSaved && factors == ScaleBy::MainFrame && main) {
+        sx = main->GetScaleX();
+        sy = main->GetScaleY();
+    }
     using WorkspaceBounds::Scaled;
     frame->MoveWindow(Scaled(left, sx), Scaled(top, sy), Scaled(width, sx), Scaled(height, sy));
 }

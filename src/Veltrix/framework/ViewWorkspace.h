@@ -38,8 +38,10 @@ bool WritePosition(IStream* stream, const Position& position);
 bool ReadPosition(IStream* stream, Position& position);
 // Minimised, maximised, or moved: to the saved place when saved positions
 // are used and it has a size, else to the saved place scaled by the main
-// frame's factors (each product truncated toward zero).
-void PlaceFrame(CFrameWnd* frame, const Position& position);
+// frame's factors, or by the application's screen factors (a method view's
+// settings), each product truncated toward zero.
+enum class ScaleBy { MainFrame, Screen };
+void PlaceFrame(CFrameWnd* frame, const Position& position, ScaleBy factors = ScaleBy::MainFrame);
 
 // The longest text a view stream holds.
 constexpr uint32_t kMaxTextLength = 65536;

@@ -20,6 +20,7 @@
 #include "LobNotices.h"
 #include "LobToolsCommands.h"
 #include "MenuTables.h"
+#include "PopupMenu.h"
 #include "ObjType.h"
 #include "PromptService.h"
 #include "QELLOBApp.h"
@@ -757,13 +758,15 @@ LRESULT CVeltrixView::OnRButtonDown(LPARAM point)
         });
         return 1;
     }
-    // Empty space: the small menu, its commands to the main frame.
+    // Empty space: the small menu, its commands to the main frame, each item
+    // enabled as the frame's route says (a tree has no icon sizes to change:
+    // "Large Icons" has no handler there and is shown disabled).
     CWnd* main = AfxGetMainWnd();
     QMenu menu;
     MenuTables::AppendItem(&menu, ID_FONTS, "&Font...", main);
     MenuTables::AppendItem(&menu, ID_LARGE_ICONS, "&Large Icons", main);
     menu.addSeparator();
     MenuTables::AppendItem(&menu, ID_OBJ_PROPERTIES, "&Properties...\tAlt+Enter", main);
-    menu.exec(QCursor::pos());
+    PopupMenu::TrackMenu(menu, QCursor::pos(), main);
     return 1;
 }

@@ -427,6 +427,9 @@ LRESULT CVeltrixView::GotoObject(ObjID* idParam, LPARAM fromOpening)
         }
         CVeltrixApp* app = CVeltrixApp::Instance();
         if (container && app) app->OpenLOBView(container.get(), *idParam);
+        // This view's open sheet turns to the object as well.
+        if (CWnd* sheet = GetPropertySheet())
+            PostOwnedMessage(sheet->GetSafeHwnd(), WM_QEL_SETNEWOBJECT, std::make_unique<ObjID>(*idParam));
         return 0;
     });
 }

@@ -46,7 +46,13 @@ DemoViewControl::DemoViewControl(QWidget* parent)
     form->addRow("View text:", m_info);
     form->addRow("Note:", m_note);
     m_dispatch = new PropertyDispatch({
-        {"Object", DISPID_VALUE, [](const VARIANT&) -> HRESULT { return S_OK; }, nullptr},
+        {"Object", DISPID_VALUE,
+         [this](const VARIANT& v) -> HRESULT {
+             if (v.vt != VT_DISPATCH && v.vt != VT_EMPTY) return DISP_E_TYPEMISMATCH;
+             TakeObject(v.vt == VT_DISPATCH ? v.pdispVal : nullptr);
+             return S_OK;
+         },
+         nullptr},
         {"AdditionalInfo", 1,
          [this](const VARIANT& v) -> HRESULT {
              if (v.vt != VT_BSTR) return DISP_E_TYPEMISMATCH;
@@ -120,6 +126,20 @@ void DemoViewControl::ReadAmbients()
     m_object->setText(QString::fromStdString(
         name.empty() ? "(none)" : AmbientText(m_site, CActiveXView::kAmbientFullName) + " (" + m_objectText + ")"));
 }
+
+void DemoViewControl::TakeObject(IDispatch* object)
+{
+    // The object's default property is its name.
+    QELString name;
+    VARIANT value;
+    VariantInit(&value);
+    if (object && GetDefaultProperty(object, &value) == S_OK && value.vt == VT_BSTR && value.bstrVal)
+        name = BstrToAnsi(value.bstrVal);
+    VariantClear(&value);
+    m_object->setText(QString::fromStdString(name.empty() ? "(none)" : name));
+}
+
+QString DemoViewControl::ShownObject() const { return m_object->text(); }
 
 QString DemoViewControl::Note() const { return m_note->text(); }
 void DemoViewControl::SetNote(const QString& note)

@@ -1,7 +1,8 @@
 #pragma once
 // The console's demo control for the ActiveX view ("Veltrix.DemoView"): it
 // shows the object its host offers through the ambient properties (name,
-// full name, type and number), the view text it is given
+// full name, type and number), or the object put into its default property
+// (the control dialog's way: its name), the view text it is given
 // ("AdditionalInfo"), names itself ("Title") and its object
 // ("CurrentObject", "CODE, number"), and keeps a note that the operator
 // types through its persistence stream (a counted text).
@@ -31,6 +32,8 @@ public:
     IPersistStream* ControlPersistStream() override;
     void SetAmbientSite(IDispatch* site) override;
 
+    // The object line as shown.
+    QString ShownObject() const;
     QString Note() const;
     void SetNote(const QString& note);
     const QELString& ObjectText() const { return m_objectText; }
@@ -38,6 +41,7 @@ public:
 
 private:
     void ReadAmbients();
+    void TakeObject(IDispatch* object);
 
     IDispatch* m_dispatch;
     PersistStreamOf* m_persist;

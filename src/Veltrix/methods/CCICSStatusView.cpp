@@ -80,12 +80,13 @@ void CCICSStatusView::AddHandlers()
         ui->Enable(has);
     });
     // The alert state of a row is a name: offered for a red or yellow row
-    // whose ownership the user may take, and never otherwise.
+    // whose ownership the user may take, with a note editor to take it in,
+    // and never otherwise.
     AddUpdateHandler(ID_TAKE_OWNERSHIP, [this](CCmdUI* ui) {
         QELLOBObj* row = GetRowObj(-1);
         auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
         bool enable = false;
-        if (row && model && model->getAuthorization("ownershipNotes_create", nullptr, &row->objID()) == 0) {
+        if (row && model && HasNoteEditor() && model->getAuthorization("ownershipNotes_create", nullptr, &row->objID()) == 0) {
             QELLOBAppLock lock;
             const QELVField* alert = row->findAttribute(AttrId("alertState"));
             const QELString text = alert && !alert->value().isNull() ? alert->value().asString() : QELString();

@@ -423,6 +423,8 @@ void CFileStatusView::RefreshRow(int nRow)
     const int row = nRow >= 0 ? nRow : m_list.GetNextItem(-1, LVNI_FOCUSED);
     QELAttributeContainer* obj = row >= 0 ? m_list.AttributeContainer(row) : nullptr;
     if (obj) {
+        // The row's object is the model's: read and changed under its lock.
+        QELLOBAppLock lock;
         try {
             QELString priority = "Unknown";
             if (const QELVField* link = obj->findAttribute(AttrId("Priority"));

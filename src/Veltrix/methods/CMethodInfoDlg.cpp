@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "DialogTemplate.h"
 #include "QELAbstractApp.h"
@@ -41,10 +42,12 @@ BOOL CMethodInfoDlg::OnInitDialog() {
     SetWindowText((m_pMethod->label.empty() ? m_pMethod->name : m_pMethod->label).c_str());
     if (GetDlgItem(IDC_METHOD_INFO_DESCRIPTION)) SetDlgItemText(IDC_METHOD_INFO_DESCRIPTION, m_pMethod->descr);
     m_params.SetExtendedStyle(m_params.GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+    // The list is not laid out yet: the widths share the width it opens
+    // with (its minimum, less its frame), not its size before the layout.
     int w = 380;
     if (QWidget* list = GetDlgItem(IDC_METHOD_INFO_PARAMS)) {
-        if (auto* tree = qobject_cast<QTreeWidget*>(list)) w = tree->viewport()->width();
-        else w = list->width();
+        w = std::max(list->width(), list->minimumWidth());
+        if (auto* tree = qobject_cast<QTreeWidget*>(list)) w -= 2 * tree->frameWidth();
     }
     m_params.InsertColumn(0, LoadString(IDS_METHODGRID_PARAMETER).c_str(), LVCFMT_LEFT, w * 3 / 10);
     m_params.InsertColumn(1, LoadString(IDS_METHOD_INFO_DESCRIPTION).c_str(), LVCFMT_LEFT, w * 7 / 10 - 1);

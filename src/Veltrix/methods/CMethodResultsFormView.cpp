@@ -1,6 +1,8 @@
 #include "CMethodResultsFormView.h"
 
+#include <QDateTime>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTableView>
 
 #include "CDataExchange.h"
@@ -48,7 +50,10 @@ void BuildForm(DialogTemplate& t) {
     t.End();
     t.BeginRow();
     t.Static(IDC_STATIC, "Last View Refresh:");
-    t.Edit(IDC_LAST_REFRESH, WS_TABSTOP | ES_READONLY);
+    // Room for the time of the refresh in the user's short form.
+    QLineEdit* last = t.Edit(IDC_LAST_REFRESH, WS_TABSTOP | ES_READONLY);
+    last->setMinimumWidth(last->fontMetrics().horizontalAdvance(QLocale().toString(
+                              QDateTime(QDate(2026, 12, 28), QTime(23, 58, 58)), QLocale::ShortFormat)) + 16);
     t.End();
     t.BeginRow();
     t.Static(IDC_STATIC, "Row Count:");

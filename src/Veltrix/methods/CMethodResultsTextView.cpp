@@ -1,5 +1,7 @@
 #include "CMethodResultsTextView.h"
 
+#include "UserDataFolder.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QLayout>
@@ -371,6 +373,8 @@ void CMethodResultsTextView::OnSaveToFile() {
     request.open = false;
     request.filter = "Text File (*.txt);;All Files (*)";
     request.defaultExt = "txt";
+    // The dialog starts in the user's data folder, not in the program's working one.
+    if (const QELString dir = UserDataFolder(); !dir.empty()) request.path = dir + "/";
     if (!PromptService::GetFileName(GetWidget(), request) || request.path.empty()) return;
     QFile file(QString::fromStdString(request.path));
     const QByteArray bytes = QByteArray::fromStdString(GetResultText());

@@ -6,6 +6,7 @@
 #include "KeyState.h"
 #include "QELAbstractApp.h"
 #include "QELAttributeContainer.h"
+#include "QELLOBAppLock.h"
 #include "QELVField.h"
 #include "StatusViewIds.h"
 
@@ -28,7 +29,9 @@ void StatusRowMarks::PutDisplayField(QELAttributeContainer& row, const char* nam
     if (id == QELAttributeContainer::kNoID) return;
     auto* field = new QELVField(id, value);
     field->setName(name);
-    // Inserted, not assigned: no callback of the object sees it.
+    // Inserted, not assigned: no callback of the object sees it. The row is
+    // a model object that model threads change too: under the model lock.
+    QELLOBAppLock lock;
     row.insertAttribute(field);
 }
 

@@ -112,13 +112,18 @@ BOOL CPgCICS::OnInitDialog()
 CPgCICS::Parents CPgCICS::ReadParents(const QELMethodParam& rows, const ObjID& region)
 {
     Parents p;
+    // The CICSPlex button goes to the CICSPlex its field names; to the
+    // region's folder only when no CICSPlex is found (a folder stands in no
+    // business view, so the owner could not show it).
+    ObjID folder;
     for (uint32_t r = 0; r < rows.entries(); ++r) {
         const QELString linkType = Text(rows, r, 0), parentClass = Text(rows, r, 1);
         const ObjID parent(rows.cell(r, 3).asULong(), static_cast<uint16_t>(rows.cell(r, 2).asULong()));
         if (parentClass == "CIPX") {
             p.plexName = Text(rows, r, 7);
-        } else if (parentClass == "CICF") {
             p.plexTarget = parent;
+        } else if (parentClass == "CICF") {
+            folder = parent;
         } else {
             const ObjID child(rows.cell(r, 6).asULong(), static_cast<uint16_t>(rows.cell(r, 5).asULong()));
             if (child == region && (linkType == "RUNC" || linkType == "PHYC")) {
@@ -127,6 +132,7 @@ CPgCICS::Parents CPgCICS::ReadParents(const QELMethodParam& rows, const ObjID& r
             }
         }
     }
+    if (p.plexTarget.isNull()) p.plexTarget = folder;
     return p;
 }
 

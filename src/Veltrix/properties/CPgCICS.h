@@ -29,8 +29,9 @@ public:
     };
     static constexpr uint32_t kMaxDelay = 720;
 
-    // What the parent rows of a region say: the CICSPlex's name, the folder
-    // the CICSPlex button goes to, and the host's name and object.
+    // What the parent rows of a region say: the CICSPlex's name and the
+    // object the CICSPlex button goes to (the CICSPlex, else the region's
+    // folder), and the host's name and object.
     struct Parents {
         QELString plexName, hostName;
         ObjID plexTarget, hostTarget;

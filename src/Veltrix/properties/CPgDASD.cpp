@@ -8,9 +8,10 @@ void BuildAdditional(DialogTemplate& t)
     t.BeginGroup(IDC_STATIC, "Additional");
     t.BeginForm();
     t.Static(IDC_STATIC, "Volumn Serial Number:");
-    t.Edit(CPgDASD::IDC_VOLSER);
+    // Shown, never filled nor saved: nothing is typed here that would be dropped.
+    t.Edit(CPgDASD::IDC_VOLSER, WS_TABSTOP | ES_READONLY);
     t.Static(IDC_STATIC, "Pool:");
-    t.Combo(CPgDASD::IDC_POOL);
+    t.Combo(CPgDASD::IDC_POOL, false, WS_TABSTOP | WS_DISABLED);
     t.End();
     t.End();
 }

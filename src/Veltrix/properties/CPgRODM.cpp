@@ -17,6 +17,7 @@
 #include "ResourceIds.h"
 #include "StatusMethodCall.h"
 #include "StringTable.h"
+#include "SystemTimeConversion.h"
 #include "XCMETHOD_PARAMS.h"
 
 namespace {
@@ -85,13 +86,17 @@ void Marks(DialogTemplate& t, const char* title, int first, int count)
     t.BeginGroup(IDC_STATIC, title);
     for (int i = first; i < first + count; ++i)
         t.Check(CPgRODM::IDC_FIRST_MARK + i, kMarkTable[i].label, BS_AUTOCHECKBOX | WS_DISABLED);
+    t.Stretch();
     t.End();
 }
 
 void Build(DialogTemplate& t)
 {
     t.Caption("RODM");
+    // Wide rather than tall: the general facts beside the registration,
+    // the states beside the two columns of marks, each mark a row of its own.
     t.BeginColumn();
+    t.BeginRow();
     t.BeginGroup(IDC_STATIC, "General");
     t.BeginForm();
     for (const TextField& f : kGeneral) ReadOnly(t, f.label, f.control);
@@ -109,16 +114,18 @@ void Build(DialogTemplate& t)
     t.End();
     t.Button(CPgRODM::IDC_SEND, "Send Action");
     t.End();
+    t.End();
     t.BeginGroup(CPgRODM::IDC_STATUS_GROUP, "Status");
+    t.BeginRow();
+    t.BeginColumn();
     t.BeginForm();
     for (const EnumField& f : kStates) ReadOnly(t, f.label, f.control);
+    for (const EnumField& f : kStatuses) ReadOnly(t, f.label, f.control);
     t.End();
-    t.BeginRow();
+    t.Stretch();
+    t.End();
     Marks(t, "Availability Status:", 0, 9);
     Marks(t, "Procedural Status:", 9, 6);
-    t.End();
-    t.BeginForm();
-    for (const EnumField& f : kStatuses) ReadOnly(t, f.label, f.control);
     t.End();
     t.End();
     t.Stretch();
@@ -191,8 +198,14 @@ BOOL CPgRODM::LoadPage()
             const uint32_t id = CQELAttributePage::AttrId(name);
             return id ? obj->findAttribute(id) : nullptr;
         };
+        // A time in the operator's form; none (a resource never discovered) shows empty.
         for (const TextField& f : kGeneral)
-            if (const QELVField* v = field(f.attr)) SetDlgItemText(f.control, v->asString());
+            if (const QELVField* v = field(f.attr))
+                SetDlgItemText(f.control, v->value().type() == QELV_QELSystemTime
+                                              ? SystemTimeText(v->value().isNull() ? QELSystemTime()
+                                                                                   : v->value().asQELSystemTime())
+                                                    .toStdString()
+                                              : v->asString());
         auto showEnum = [&](const EnumField& f) {
             if (const QELVField* v = field(f.attr))
                 if (const EnumValueRow* value = EnumValue(f.enumeration, v->asLong()))

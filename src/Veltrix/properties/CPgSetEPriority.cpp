@@ -15,6 +15,9 @@
 namespace {
 
 constexpr const char* kPriorityPath = "GENC/STCR-1/PRI6";
+// The page browses and writes nothing: its default, ranges, action and entry
+// buttons are shown as the page lays them out, but not offered.
+constexpr DWORD kOffered = WS_TABSTOP | WS_DISABLED;
 
 void Build(DialogTemplate& t)
 {
@@ -26,7 +29,7 @@ void Build(DialogTemplate& t)
     t.End();
     t.BeginGroup(CPgSetEPriority::IDC_TYPES_GROUP, "Exception &Types:");
     t.End();
-    t.Check(CPgSetEPriority::IDC_USE_DEFAULT, "Use Default Object Type Value");
+    t.Check(CPgSetEPriority::IDC_USE_DEFAULT, "Use Default Object Type Value", kOffered);
     t.BeginForm();
     t.Static(IDC_STATIC, "Priority:");
     t.Combo(CPgSetEPriority::IDC_PRIORITY);
@@ -34,23 +37,23 @@ void Build(DialogTemplate& t)
     t.BeginGroup(IDC_STATIC, "Ranges");
     t.BeginRow();
     t.Static(IDC_STATIC, "Lower:");
-    t.Edit(CPgSetEPriority::IDC_LOWER);
-    t.Control(new SpinButtonWidget, CPgSetEPriority::IDC_LOWER_SPIN);
+    t.Edit(CPgSetEPriority::IDC_LOWER, kOffered);
+    t.Spin(CPgSetEPriority::IDC_LOWER_SPIN, CPgSetEPriority::IDC_LOWER, WS_DISABLED);
     t.Static(IDC_STATIC, "Upper:");
-    t.Edit(CPgSetEPriority::IDC_UPPER);
-    t.Control(new SpinButtonWidget, CPgSetEPriority::IDC_UPPER_SPIN);
+    t.Edit(CPgSetEPriority::IDC_UPPER, kOffered);
+    t.Spin(CPgSetEPriority::IDC_UPPER_SPIN, CPgSetEPriority::IDC_UPPER, WS_DISABLED);
     t.End();
     t.End();
     t.BeginForm();
     t.Static(IDC_STATIC, "Action:");
-    t.Combo(CPgSetEPriority::IDC_ACTION);
+    t.Combo(CPgSetEPriority::IDC_ACTION, false, kOffered);
     t.End();
     t.BeginGroup(CPgSetEPriority::IDC_ACTIONS_GROUP, "&Action Entries:");
     t.End();
     t.BeginRow();
     t.Stretch();
-    t.Button(CPgSetEPriority::IDC_ADD, "&Add");
-    t.Button(CPgSetEPriority::IDC_DELETE, "&Delete");
+    t.Button(CPgSetEPriority::IDC_ADD, "&Add", kOffered);
+    t.Button(CPgSetEPriority::IDC_DELETE, "&Delete", kOffered);
     t.End();
     t.End();
 }

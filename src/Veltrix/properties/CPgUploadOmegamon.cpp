@@ -10,6 +10,7 @@
 #include "CQELAttributePage.h"
 #include "CVeltrixApp.h"
 #include "DialogTemplate.h"
+#include "LayoutMetrics.h"
 #include "ObjType.h"
 #include "PageValues.h"
 #include "PromptService.h"
@@ -49,9 +50,10 @@ void BuildMonitor(DialogTemplate& t)
     t.Static(IDC_STATIC, "Pr&oduct:");
     t.Combo(CPgUploadOmegamon::IDC_PRODUCT);
     t.End();
-    t.Static(IDC_STATIC, "NOTE: The actions Connect, Disconnect, and Recycle will affect the connection to all "
-                         "resource(s) monitored by this Performance Monitor.")
-        ->setWordWrap(true);  // a note of two lines where the page is narrower than the sentence
+    // A note of several lines where the page is narrower than the sentence.
+    LayoutMetrics::KeepWrappedTextWhole(
+        t.Static(IDC_STATIC, "NOTE: The actions Connect, Disconnect, and Recycle will affect the connection to all "
+                             "resource(s) monitored by this Performance Monitor."));
     CPgUploadOmegamonConnection::BuildActions(t);
     t.End();
     t.End();

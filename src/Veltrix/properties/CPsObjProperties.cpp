@@ -1,5 +1,7 @@
 #include "CPsObjProperties.h"
 
+#include "CQELAttributePage.h"
+
 #include <algorithm>
 
 #include "CActiveXCtl.h"
@@ -78,6 +80,7 @@ void CPsObjProperties::DeletePages()
 {
     while (GetPageCount() > 0) RemovePage(GetPageCount() - 1);
     m_ownedPages.clear();
+    m_pageNames.clear();
 }
 
 void CPsObjProperties::PurgeEventLinks(QELLOBObj* shown)
@@ -145,6 +148,7 @@ int CPsObjProperties::SetupPropertySheet(BOOL bFirstOnly)
     // leaves the sheet as it was.
     const uint32_t fnNameId = IdOf("FnName"), dllNameId = IdOf("DLLName");
     std::vector<std::unique_ptr<CQELPropertyPage>> made;
+    std::vector<QELString> names;
     for (const ObjID& id : ids) {
         try {
             QELAbstractObj* pageObj = model->findObjInMemory(id);
@@ -169,6 +173,7 @@ int CPsObjProperties::SetupPropertySheet(BOOL bFirstOnly)
                 continue;
             }
             made.emplace_back(page);
+            names.push_back(pageObj->name());
         } catch (...) {
             continue;
         }
@@ -185,9 +190,10 @@ int CPsObjProperties::SetupPropertySheet(BOOL bFirstOnly)
         activeClass = active->GetRuntimeClass()->GetName();
     DeletePages();
     Log(0, "CPsObjProperties::SetupPropertySheet: begin. Add " + std::to_string(result) + " pages.");
-    for (auto& page : made) {
-        AddPage(page.get());
-        m_ownedPages.push_back(std::move(page));
+    for (size_t i = 0; i < made.size(); ++i) {
+        AddPage(made[i].get());
+        if (i < names.size()) m_pageNames[made[i].get()] = names[i];
+        m_ownedPages.push_back(std::move(made[i]));
     }
     int select = 0;
     for (int i = GetPageCount() - 1; i >= 0 && !activeClass.empty(); --i)
@@ -215,11 +221,14 @@ void CPsObjProperties::UpdateTabTitles()
     if (!GetWidget()) return;
     const int active = GetActiveIndex();
     for (int i = 0; i < GetPageCount(); ++i) {
-        auto* page = dynamic_cast<CPgActiveXControl*>(GetPage(i));
-        if (!page) continue;
-        if (!page->GetWidget()) SetActivePage(i);  // makes its control
-        const QELString title = page->GetTabTitle();
-        if (!title.empty()) SetTabText(i, title);
+        if (auto* page = dynamic_cast<CPgActiveXControl*>(GetPage(i))) {
+            if (!page->GetWidget()) SetActivePage(i);  // makes its control
+            const QELString title = page->GetTabTitle();
+            if (!title.empty()) SetTabText(i, title);
+        }
+        // A page that names itself nowhere goes by its page's name.
+        if (auto name = m_pageNames.find(GetPage(i)); name != m_pageNames.end() && GetTabText(i).empty())
+            SetTabText(i, name->second);
     }
     SetActivePage(active);
 }
@@ -229,12 +238,20 @@ BOOL CPsObjProperties::SetCloseOnly(BOOL bCloseOnly)
     CQELPropertySheet::SetCloseOnly(bCloseOnly);
     if (!bCloseOnly) {
         SetDlgItemText(IDOK, m_obj ? "OK" : "&Create");
-        // The general page offers OK once it shows an object or has a name.
-        EnableDlgItem(IDOK, FALSE);
+        // The general page offers OK once it shows an object or has a name;
+        // a sheet without one offers it for its object at once.
+        EnableDlgItem(IDOK, m_obj && !HasGeneralPage() ? TRUE : FALSE);
         ShowDlgItem(ID_APPLY_NOW, m_obj ? SW_SHOW : SW_HIDE);
         if (!m_obj) EnableDlgItem(ID_APPLY_NOW, FALSE);
     }
     return TRUE;
+}
+
+bool CPsObjProperties::HasGeneralPage()
+{
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (dynamic_cast<CQELAttributePage*>(GetPage(i))) return true;
+    return false;
 }
 
 BOOL CPsObjProperties::OnInitDialog()

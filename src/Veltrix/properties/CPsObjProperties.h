@@ -11,6 +11,7 @@
 // object with WM_QEL_SETNEWOBJECT, whose wParam is a heap ObjID that the
 // sheet takes over (see PostOwnedMessage). The sheet holds counted
 // references to its object and parent, and owns its pages.
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,8 @@ public:
     void SetNewObject(const ObjID& id);
 
 private:
+    // Whether one of the pages is the general one, which offers OK itself.
+    bool HasGeneralPage();
     void DeletePages();
     // The page objects' ids of the type in ascending order; false when the
     // type has no "AttributePages".
@@ -64,4 +67,7 @@ private:
     ObjType* m_pObjType;
     QELString m_strCaption;
     std::vector<std::unique_ptr<CQELPropertyPage>> m_ownedPages;
+    // The names of the page objects the pages were made from, by page: the
+    // tab of a page without a caption of its own shows its page's name.
+    std::map<const CPropertyPage*, QELString> m_pageNames;
 };

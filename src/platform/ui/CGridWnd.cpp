@@ -13,6 +13,9 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <algorithm>
+
+#include "LayoutMetrics.h"
 
 const char* const CGridWnd::kDateTimeFormat = "yyyy-MM-dd HH:mm:ss";
 
@@ -265,6 +268,12 @@ public:
     using QTableView::QTableView;
     std::function<void()> onResize;
     bool OpenEditorAt(const QModelIndex& index) { return edit(index, AllEditTriggers, nullptr); }
+    // Never less than room for the header and three rows.
+    QSize minimumSizeHint() const override {
+        QSize size = QTableView::minimumSizeHint();
+        size.setHeight(std::max(size.height(), LayoutMetrics::ListHeight(this)));
+        return size;
+    }
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
@@ -361,7 +370,9 @@ BOOL CGridWnd::ReplaceDlgItem(int id, CWnd* parent) {
             if (QLayout* inner = l->itemAt(i)->layout()) pending.push_back(inner);
     }
     if (!placed) view->setGeometry(place);
-    view->setMinimumSize(item->minimumSize());
+    // The width the control was given; its least height is the grid's own
+    // (room for its header and three rows as tall as they are drawn).
+    view->setMinimumWidth(item->minimumWidth());
     item->hide();
     SetControlId(item, 0);
     item->deleteLater();
@@ -376,6 +387,8 @@ QAbstractItemModel* CGridWnd::Model() const { return d->model; }
 void CGridWnd::SetRowCount(int rows) {
     d->rows = std::max(0, rows);
     if (d->model) d->model->Resize(d->rows, d->cols);
+    // Its least height follows the height of its rows.
+    if (QWidget* view = View()) view->updateGeometry();
 }
 int CGridWnd::GetRowCount() const { return d->model ? d->model->Rows() : d->rows; }
 

@@ -30,6 +30,7 @@ BOOL CListCtrl::Create(DWORD style, CWnd* parent, UINT id) {
     SetStyleOf(list, style | LVS_REPORT);
     SetDlgCtrlID(static_cast<int>(id));
     ApplyStyles();
+    list->setMinimumHeight(LayoutMetrics::ListHeight(list));
     return TRUE;
 }
 

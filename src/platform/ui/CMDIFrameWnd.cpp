@@ -22,6 +22,10 @@ void CMDIFrameWnd::SetMdiArea(QMdiArea* area)
 {
     m_pMdiArea = area;
     if (!area) return;
+    // Windows larger than the area (tiled, or opened large) scroll in it: the
+    // area never asks the frame to grow past its screen for them.
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     const HWND self = GetSafeHwnd();
     QObject::connect(area, &QMdiArea::subWindowActivated, area, [self](QMdiSubWindow* sub) {
         auto* frame = dynamic_cast<CMDIFrameWnd*>(FromHandle(self));

@@ -50,7 +50,9 @@ void SpinButtonWidget::setPosition(int pos)
 
 void SpinButtonWidget::step(int delta)
 {
-    const long long next = static_cast<long long>(position()) + delta;
+    long long next = static_cast<long long>(position()) + delta;
+    if (m_wrap && next > m_upper) next = m_lower;
+    else if (m_wrap && next < m_lower) next = m_upper;
     setPosition(static_cast<int>(std::clamp<long long>(next, m_lower, m_upper)));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // An up-down control beside its buddy edit: the arrows step the number in
 // the edit within the control's range (a number typed outside the range is
-// brought back into it at the next step). A dialog template makes one with
+// brought back into it at the next step); with the style UDS_WRAP a step
+// past one end goes on from the other. A dialog template makes one with
 // DialogTemplate::Spin right after its edit; binding the control id to a
 // CSpinButtonCtrl (DDX_Control or SubclassDlgItem) gives the operations.
 #include <QLineEdit>
@@ -11,6 +12,10 @@
 #include "CWnd.h"
 
 class QToolButton;
+
+// The style of an up-down control whose steps past one end of its range go
+// on from the other.
+enum : DWORD { UDS_WRAP = 0x0001 };
 
 // The widget of the control: two arrow buttons.
 class SpinButtonWidget : public QWidget {
@@ -26,8 +31,11 @@ public:
     // buddy holds no number.
     int position() const;
     void setPosition(int pos);
-    // One step up (+1) or down (-1).
+    // One step up (+1) or down (-1); past an end of the range a wrapping
+    // control goes on from the other end, any other stays at the end.
     void step(int delta);
+    void setWrap(bool wrap) { m_wrap = wrap; }
+    bool wraps() const { return m_wrap; }
 
 private:
     QPointer<QLineEdit> m_buddy;
@@ -35,6 +43,7 @@ private:
     QToolButton* m_down;
     int m_lower = 0;
     int m_upper = 100;
+    bool m_wrap = false;
 };
 
 class CSpinButtonCtrl : public CWnd {

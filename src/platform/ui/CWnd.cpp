@@ -260,8 +260,10 @@ QWidget* CWnd::GetDlgItem(int id) const {
 }
 
 CWnd* CWnd::GetParent() const {
+    // A group box frames the controls drawn inside it but is their sibling:
+    // the controls belong to the window that holds the group box.
     for (QWidget* w = m_pWidget ? m_pWidget->parentWidget() : nullptr; w; w = w->parentWidget())
-        if (CWnd* wnd = FromWidget(w)) return wnd;
+        if (CWnd* wnd = FromWidget(w); wnd && !qobject_cast<QGroupBox*>(w)) return wnd;
     return nullptr;
 }
 

@@ -204,6 +204,7 @@ void DialogTemplate::AlignLabelWidths(std::initializer_list<QLabel*> labels, int
 QLineEdit* DialogTemplate::Edit(int id, DWORD style) {
     auto* edit = new QLineEdit;
     if (style & ES_PASSWORD) edit->setEchoMode(QLineEdit::Password);
+    LayoutMetrics::FitToValue(edit);
     Place(edit, id, style, true);
     return edit;
 }
@@ -256,12 +257,14 @@ QRadioButton* DialogTemplate::Radio(int id, const QELString& text, DWORD style) 
 QComboBox* DialogTemplate::Combo(int id, bool editable, DWORD style) {
     auto* combo = new QComboBox;
     combo->setEditable(editable);
+    LayoutMetrics::FitToItems(combo);
     Place(combo, id, style, true);
     return combo;
 }
 
 QListWidget* DialogTemplate::ListBox(int id, DWORD style) {
     auto* list = new QListWidget;
+    list->setMinimumHeight(LayoutMetrics::ListHeight(list));
     Place(list, id, style, true);
     return list;
 }
@@ -269,15 +272,45 @@ QListWidget* DialogTemplate::ListBox(int id, DWORD style) {
 QTreeWidget* DialogTemplate::ListView(int id, DWORD style) {
     auto* list = new QTreeWidget;
     list->setColumnCount(0);
+    list->setMinimumHeight(LayoutMetrics::ListHeight(list));
     CListCtrl::ApplyStyles(list, style, 0);
     Place(list, id, style, true);
     return list;
 }
 
 QWidget* DialogTemplate::Spin(int id, int buddyId, DWORD style) {
+    auto* edit = qobject_cast<QLineEdit*>(m_wnd.GetDlgItem(buddyId));
     auto* spin = new SpinButtonWidget(m_target);
-    spin->setBuddy(qobject_cast<QLineEdit*>(m_wnd.GetDlgItem(buddyId)));
-    Place(spin, id, style, false);
+    spin->setBuddy(edit);
+    spin->setWrap((style & UDS_WRAP) != 0);
+    // The arrows sit right beside their edit, wherever the edit was placed:
+    // the two share one row in the edit's place.
+    auto* pair = new QWidget;
+    auto* row = new QHBoxLayout(pair);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    // The edit's place: in the layout of the widget that holds it (a group
+    // box's own), else in one of the open layouts.
+    QLayoutItem* old = nullptr;
+    if (edit && edit->parentWidget() && edit->parentWidget()->layout())
+        old = edit->parentWidget()->layout()->replaceWidget(edit, pair);
+    for (auto it = m_layouts.rbegin(); edit && !old && it != m_layouts.rend(); ++it) old = (*it)->replaceWidget(edit, pair);
+    if (!old) {
+        delete pair;
+        Place(spin, id, style, false);
+        return spin;
+    }
+    delete old;
+    QSizePolicy policy = edit->sizePolicy();
+    pair->setSizePolicy(QSizePolicy(policy.horizontalPolicy(), QSizePolicy::Fixed));
+    row->addWidget(edit);
+    row->addWidget(spin);
+    policy = spin->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    spin->setSizePolicy(policy);
+    spin->setFocusPolicy(Qt::NoFocus);
+    if (style & WS_DISABLED) spin->setEnabled(false);
+    m_wnd.AddControl(spin, id, style);
     return spin;
 }
 

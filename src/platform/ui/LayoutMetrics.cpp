@@ -1,6 +1,18 @@
 #include "LayoutMetrics.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTreeView>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -45,6 +57,27 @@ int ColumnWidth(const QWidget* header, const QString& caption, int width) {
 
 int MaxFittedColumnWidth(const QFont& font) { return ScaledWidth(50 * kClassicCharWidth, font); }
 
+int ListHeight(const QAbstractItemView* view, int rows) {
+    if (!view) return 0;
+    int row = 0, header = 0;
+    if (auto* table = qobject_cast<const QTableView*>(view)) {
+        row = table->verticalHeader()->defaultSectionSize();
+        // Rows drawn taller than the default (a picture button in a cell) count as drawn.
+        if (table->model() && table->model()->rowCount() > 0) row = std::max(row, table->rowHeight(0));
+        if (!table->horizontalHeader()->isHidden()) header = table->horizontalHeader()->sizeHint().height();
+    } else if (auto* tree = qobject_cast<const QTreeView*>(view)) {
+        if (tree->model() && tree->model()->rowCount() > 0) row = tree->sizeHintForRow(0);
+        if (!tree->isHeaderHidden()) header = tree->header()->sizeHint().height();
+    } else {
+        row = view->sizeHintForRow(0);
+    }
+    // An empty list: the height of a row of text as the style draws it.
+    row = std::max(row, view->fontMetrics().height() + 4);
+    const int frame = 2 * view->frameWidth();
+    const int bar = view->horizontalScrollBar() ? view->horizontalScrollBar()->sizeHint().height() : 0;
+    return header + rows * row + frame + bar;
+}
+
 QRect AvailableArea(const QWidget* window, const QWidget* owner) {
     QScreen* screen = nullptr;
     if (owner && owner->window()->isVisible()) {
@@ -76,6 +109,70 @@ void FitOnScreen(QWidget* window, const QWidget* owner) {
     const int x = std::clamp(now.x(), area.left(), std::max(area.left(), area.right() + 1 - now.width()));
     const int y = std::clamp(now.y(), area.top(), std::max(area.top(), area.bottom() + 1 - now.height()));
     if (x != now.x() || y != now.y()) window->move(x, y);
+}
+
+void FitToValue(QLineEdit* edit) {
+    if (!edit) return;
+    auto fit = [edit] {
+        if (edit->echoMode() != QLineEdit::Normal) return;
+        // What the frame, the style's margins and the text margins take of
+        // a field of any width, with the 4 pixels a field keeps beside its text.
+        QStyleOptionFrame opt;
+        opt.initFrom(edit);
+        opt.rect = QRect(0, 0, 1000, edit->sizeHint().height());
+        opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
+        const QMargins m = edit->textMargins();
+        const int contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit).width();
+        const int overhead = 1000 - contents + m.left() + m.right() + 4;
+        const int needs = std::min(edit->fontMetrics().horizontalAdvance(edit->text()) + overhead, kMaxFieldWidth);
+        if (needs > edit->minimumWidth()) edit->setMinimumWidth(needs);
+    };
+    QObject::connect(edit, &QLineEdit::textChanged, edit, fit);
+    fit();
+}
+
+void FitToItems(QComboBox* combo) {
+    if (!combo) return;
+    auto fit = [combo] {
+        int widest = 0;
+        for (int i = 0; i < combo->count(); ++i)
+            widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+        if (combo->isEditable()) widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->currentText()));
+        QStyleOptionComboBox opt;
+        opt.initFrom(combo);
+        opt.editable = combo->isEditable();
+        opt.rect = QRect(0, 0, 1000, combo->sizeHint().height());
+        const int field =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo).width();
+        const int needs = std::min(widest + (1000 - field) + 4, kMaxFieldWidth);
+        if (needs > combo->minimumWidth()) combo->setMinimumWidth(needs);
+    };
+    QObject::connect(combo->model(), &QAbstractItemModel::rowsInserted, combo, fit);
+    QObject::connect(combo->model(), &QAbstractItemModel::dataChanged, combo, fit);
+    QObject::connect(combo->model(), &QAbstractItemModel::modelReset, combo, fit);
+    QObject::connect(combo, &QComboBox::currentTextChanged, combo, fit);
+    fit();
+}
+
+namespace {
+class WrappedTextHeight : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* label = qobject_cast<QLabel*>(watched);
+        if (label && event->type() == QEvent::Resize && label->wordWrap()) {
+            const int needs = label->heightForWidth(label->width());
+            if (needs > label->minimumHeight()) label->setMinimumHeight(needs);
+        }
+        return false;
+    }
+};
+}  // namespace
+
+void KeepWrappedTextWhole(QLabel* label) {
+    if (!label) return;
+    label->setWordWrap(true);
+    label->installEventFilter(new WrappedTextHeight(label));
 }
 
 }  // namespace LayoutMetrics

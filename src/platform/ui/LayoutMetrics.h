@@ -12,7 +12,11 @@
 #include <QSize>
 #include <QString>
 
+class QAbstractItemView;
+class QComboBox;
 class QFont;
+class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace LayoutMetrics {
@@ -42,9 +46,26 @@ inline constexpr int kCellPadding = 8;
 // does not push the other columns out of sight.
 int MaxFittedColumnWidth(const QFont& font);
 
+// A list or grid never opens with room for fewer rows than this.
+inline constexpr int kListRows = 3;
+// The height a list or grid needs to show its header (when shown) and that
+// many rows whole, with a horizontal scroll bar under them.
+int ListHeight(const QAbstractItemView* view, int rows = kListRows);
+
 // The available area of the screen that holds the owner (or the window).
 QRect AvailableArea(const QWidget* window, const QWidget* owner = nullptr);
 // Shrinks the window to the area and moves it inside it; the frame counts.
 void FitOnScreen(QWidget* window, const QWidget* owner = nullptr);
+
+// A field keeps its value whole: an edit grows to the width its text needs
+// whenever the text changes, up to kMaxFieldWidth (a longer value scrolls
+// in the field); a drop-down list is as wide as its widest item, up to the
+// same width. Neither ever shrinks below the width it was given.
+inline constexpr int kMaxFieldWidth = 420;
+void FitToValue(QLineEdit* edit);
+void FitToItems(QComboBox* combo);
+// A label that wraps its text keeps room for every line at the width it is
+// given: its least height follows its width.
+void KeepWrappedTextWhole(QLabel* label);
 
 }  // namespace LayoutMetrics

@@ -82,8 +82,14 @@ viewtest::InProcessConsole CurrentMessagesTest::s_console;
 TEST_F(CurrentMessagesTest, ATipIsTheStringOfTheControlUnderThePointerAndAToolWithoutIdHasNone)
 {
     Open();
-    if (LoadString(IDC_MSGS_ID).empty()) StringTable::Add(IDC_MSGS_ID, "The id of the message to define");
+    // The page's own controls each have their tip.
+    for (int id : {IDC_MSGS_STATES, IDC_MSGS_ID, IDC_MSGS_USE_DEFAULTS, IDC_MSGS_CURRENT}) {
+        QELString tip;
+        EXPECT_TRUE(page->OnToolTipText(id, tip)) << id;
+        EXPECT_FALSE(tip.empty()) << id;
+    }
     const QELString expected = LoadString(IDC_MSGS_ID);
+    EXPECT_EQ(expected, "The id of the message to define.");
     QELString text;
     EXPECT_TRUE(page->OnToolTipText(IDC_MSGS_ID, text));
     EXPECT_EQ(text, expected);
@@ -130,7 +136,6 @@ TEST_F(CurrentMessagesTest, OneDetailFollowsTheRowsAndReadsAlertStatesAsTheListD
     EXPECT_EQ(page->GetMessageDetail(), detail) << "one detail";
     EXPECT_EQ(detail->GetDlgItemText(IDC_MSGDETAIL_MESSAGE), "DFHPA1101");
     EXPECT_EQ(detail->GetDlgItemText(IDC_MSGDETAIL_ALERT), "Info");
-
     Focus(green);
     page->OnClick();
     uitest::ProcessEvents();

@@ -6,6 +6,8 @@
 // author marks, its one editor and its hand-over of OK to its owner.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -13,7 +15,20 @@
 #include <QTableView>
 #include <QWidget>
 
+#include <QAction>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+#include "CActiveXDialog.h"
+#include "CActiveXView.h"
+#include "CCICSStatusView.h"
+#include "CCmdUI.h"
+#include "CMDIChildWnd.h"
+#include "CQELMethodListCtrl.h"
 #include "CQELObjectView.h"
+#include "NoteEditorControl.h"
+#include "NoteSummaryControl.h"
 #include "CSimpleNoteDlg.h"
 #include "CViewNotes.h"
 #include "NoteDialogs.h"
@@ -69,6 +84,7 @@ protected:
                                          {*store.stringToId("Status"), StoreValue::ofText("SystemClosed")}));
         };
         ASSERT_TRUE(s_console.Start(setup));
+        s_console.app->RegisterDocTemplates();
         InstallNoteDialogs();
     }
     static void TearDownTestSuite()
@@ -77,8 +93,17 @@ protected:
         CQELObjectView::SetNotesDialogMaker(nullptr);
         s_console.Stop();
     }
+    static void CloseViews()
+    {
+        s_console.app->CloseAllDocuments(TRUE);
+        uitest::ProcessEvents();
+    }
     void SetUp() override { s_prompts = std::make_unique<uitest::PromptRecorder>(); }
-    void TearDown() override { s_prompts.reset(); }
+    void TearDown() override
+    {
+        CloseViews();
+        s_prompts.reset();
+    }
 
     static StoreObjId NoteId(int no) { return {no, *s_console.store->classNumber("NOTE")}; }
     static RPQELLOBObj Note(int no)
@@ -178,6 +203,33 @@ TEST_F(NotesTest, ANewNoteOffersTheButtonsOfItsKindAndLandsOnTheServerLinkedFrom
         EXPECT_EQ(Stored(made, "CreatorObjID"), std::to_string(system->objID().objNum()));
     }
     EXPECT_TRUE(s_prompts->boxes.empty());
+}
+
+// Escape closes the editor as Cancel does, wherever the focus is, and
+// writes nothing.
+TEST_F(NotesTest, EscapeClosesTheEditorAsCancelDoes)
+{
+    for (int field : {IDC_SIMPLENOTE_SUBJECT, IDC_SIMPLENOTE_TEXT, IDC_SIMPLENOTE_STATUS}) {
+        SCOPED_TRACE(field);
+        RPQELLOBObj system = s_console.Obj("MVSS", "SYSB");
+        ASSERT_TRUE(!!system);
+        const auto before = NotesOf(StoreIdOf(system));
+        Owner owner;
+        auto* dlg = new CSimpleNoteDlg(system.get(), CSimpleNoteDlg::kNewNote, nullptr, &owner);
+        ASSERT_TRUE(dlg->Create());
+        const HWND hDlg = dlg->GetSafeHwnd();
+        dlg->GetWidget()->activateWindow();
+        QWidget* focus = dlg->GetDlgItem(field);
+        ASSERT_NE(focus, nullptr);
+        focus->setFocus();
+        QTest::keyClicks(dlg->GetDlgItem(IDC_SIMPLENOTE_SUBJECT), "typed");
+        QTest::keyClick(focus, Qt::Key_Escape);
+        uitest::ProcessEvents();
+        EXPECT_FALSE(IsWindow(hDlg));
+        EXPECT_EQ(owner.told, (std::vector<std::string>{"cancel", "closed"}));
+        EXPECT_EQ(NotesOf(StoreIdOf(system)).size(), before.size());
+        if (IsWindow(hDlg)) dlg->DestroyWindow();
+    }
 }
 
 TEST_F(NotesTest, OkOnAnExistingNoteWritesOnlyItsStatus)
@@ -345,3 +397,156 @@ TEST_F(NotesTest, AnObjectWithoutNotesListsNothingAndOffersNoDetails)
 }
 
 }  // namespace
+
+// The note editor control of the method views: in its control dialog it
+// writes a note on the object it is given (an ownership note when told so),
+// Enter in its lines is its OK, its Cancel writes nothing; given a note it
+// shows that note and writes its status.
+TEST_F(NotesTest, TheNoteEditorControlWritesOneNoteOfItsObjectAndClosesItsDialog)
+{
+    ASSERT_TRUE(CActiveXCtl::IsAllowed(NoteEditorControl::ProgId()));
+    RPQELLOBObj system = s_console.Obj("MVSS", "SYSB");
+    ASSERT_TRUE(!!system);
+    struct Case {
+        const char* what;
+        const char* additionalInfo;
+        bool ok;
+        const char* type;
+    };
+    const Case cases[] = {
+        {"a note, Enter in the subject", nullptr, true, "Problem"},
+        {"an ownership note", "Ownership", true, "Ownership"},
+        {"cancelled", nullptr, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = NotesOf(StoreIdOf(system));
+        int kind = -1;
+        QString caption;
+        s_prompts->dialogDrivers.push_back([&](CDialog& d) {
+            auto* dlg = dynamic_cast<CActiveXDialog*>(&d);
+            auto* editor = dlg ? dynamic_cast<NoteEditorControl*>(dlg->Control().GetWidget()) : nullptr;
+            CSimpleNoteDlg* form = editor ? editor->Form() : nullptr;
+            if (!form) {
+                ADD_FAILURE() << "no note form in the control dialog";
+                d.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                return;
+            }
+            caption = QString::fromStdString(d.GetWindowText());
+            kind = form->GetNoteType();
+            auto* subject = form->GetDlgItemAs<QLineEdit>(IDC_SIMPLENOTE_SUBJECT);
+            subject->setText(QString("Control note: ") + c.what);
+            if (c.ok)
+                QTest::keyClick(subject, Qt::Key_Return);
+            else
+                form->GetDlgItemAs<QPushButton>(IDCANCEL)->click();
+        });
+        CActiveXDialog dlg(NoteEditorControl::ProgId(), system.get(), c.additionalInfo, nullptr);
+        EXPECT_EQ(dlg.DoModal(), c.ok ? IDOK : IDCANCEL);
+        EXPECT_TRUE(s_prompts->dialogDrivers.empty());
+        EXPECT_TRUE(caption.startsWith("Note - ")) << caption.toStdString();
+        EXPECT_EQ(kind, c.additionalInfo ? CSimpleNoteDlg::kOwnership : CSimpleNoteDlg::kNewNote);
+        const auto after = NotesOf(StoreIdOf(system));
+        if (!c.ok) {
+            EXPECT_EQ(after.size(), before.size());
+            continue;
+        }
+        ASSERT_EQ(after.size(), before.size() + 1);
+        EXPECT_EQ(Stored(after.back(), "Type"), c.type);
+        EXPECT_EQ(Stored(after.back(), "Subject"), std::string("Control note: ") + c.what);
+    }
+
+    // Given a note, the editor shows it and writes the status its author chose.
+    RPQELLOBObj note = Note(2);
+    ASSERT_TRUE(!!note);
+    const std::string was = Stored(NoteId(2), "Status");
+    const QString chosen = was == "Open" ? "Closed" : "Open";
+    s_prompts->dialogDrivers.push_back([&](CDialog& d) {
+        auto* editor = dynamic_cast<NoteEditorControl*>(dynamic_cast<CActiveXDialog&>(d).Control().GetWidget());
+        CSimpleNoteDlg* form = editor ? editor->Form() : nullptr;
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->GetDlgItemText(IDC_SIMPLENOTE_SUBJECT), "Settlement failed");
+        Status(*form)->setCurrentIndex(Status(*form)->findText(chosen));
+        form->GetDlgItemAs<QPushButton>(IDOK)->click();
+    });
+    CActiveXDialog dlg(NoteEditorControl::ProgId(), note.get(), nullptr, nullptr);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(Stored(NoteId(2), "Status"), chosen.toStdString());
+    EXPECT_TRUE(s_prompts->boxes.empty());
+}
+
+// The method views' Note..., Notes... and Take Ownership with the console's
+// own controls: on a status view's row each is offered and acts on the
+// row's object; Notes... lists that object's notes, and a note that Note...
+// wrote is listed the next time.
+TEST_F(NotesTest, AStatusViewsRowMenuListsAndWritesTheNotesOfTheRowsObject)
+{
+    auto enabled = [](CWnd* view, UINT id) {
+        QAction action;
+        CCmdUI ui(id, &action);
+        ui.DoUpdate(view);
+        return action.isEnabled();
+    };
+    RPQELLOBObj region = s_console.Obj("CICS", "CICSPB1");  // red, with an ownership note
+    ASSERT_TRUE(!!region);
+    ASSERT_TRUE(CCICSStatusView::OpenFor(s_console.Obj("CIPX", "PLEXPROD")));
+    CMDIChildWnd* child = s_console.frame->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    auto* view = dynamic_cast<CCICSStatusView*>(child->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    auto focus = [&] {
+        CQELMethodListCtrl* list = view->GetListCtrl();
+        for (int r = 0; r < list->GetItemCount(); ++r)
+            if (QELLOBObj* o = view->GetRowObj(r); o && o->objID() == region->objID()) {
+                list->SetItemState(r, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(focus());
+    for (UINT id : {ID_OBJ_NOTE, ID_OBJ_NOTES, ID_TAKE_OWNERSHIP}) EXPECT_TRUE(enabled(view, id)) << id;
+
+    // Notes... opens the summary of the row's notes as a view of its own.
+    auto openSummary = [&]() -> NoteSummaryControl* {
+        view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_OBJ_NOTES, BN_CLICKED), 0);
+        uitest::ProcessEvents();
+        CMDIChildWnd* active = s_console.frame->MDIGetActive();
+        auto* notesView = active ? dynamic_cast<CActiveXView*>(active->GetActiveView()) : nullptr;
+        if (!notesView) return nullptr;
+        EXPECT_EQ(notesView->GetCurObj(), region.get()) << "the view's object commands act on the row's object";
+        return dynamic_cast<NoteSummaryControl*>(notesView->GetControl().GetWidget());
+    };
+    const size_t notes = NotesOf(StoreIdOf(region)).size();
+    ASSERT_GT(notes, 0u);
+    NoteSummaryControl* summary = openSummary();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->GetList().GetItemCount(), static_cast<int>(notes));
+    s_console.frame->MDIGetActive()->DestroyWindow();
+    uitest::ProcessEvents();
+
+    // Note... writes a note on the row's object; Take Ownership an ownership note.
+    const std::pair<UINT, int> commands[] = {{ID_OBJ_NOTE, CSimpleNoteDlg::kNewNote},
+                                             {ID_TAKE_OWNERSHIP, CSimpleNoteDlg::kOwnership}};
+    for (const auto& [id, kind] : commands) {
+        SCOPED_TRACE(id);
+        int shownKind = -1;
+        s_prompts->dialogDrivers.push_back([&](CDialog& d) {
+            auto* editor = dynamic_cast<NoteEditorControl*>(dynamic_cast<CActiveXDialog&>(d).Control().GetWidget());
+            CSimpleNoteDlg* form = editor ? editor->Form() : nullptr;
+            ASSERT_NE(form, nullptr);
+            shownKind = form->GetNoteType();
+            form->GetDlgItemAs<QLineEdit>(IDC_SIMPLENOTE_SUBJECT)->setText("From the status view");
+            form->GetDlgItemAs<QPushButton>(IDOK)->click();
+        });
+        ASSERT_TRUE(focus());
+        view->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+        EXPECT_TRUE(s_prompts->dialogDrivers.empty()) << "no note editor came up";
+        EXPECT_EQ(shownKind, kind);
+    }
+    EXPECT_EQ(NotesOf(StoreIdOf(region)).size(), notes + 2);
+    uitest::ProcessEvents();
+    summary = openSummary();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->GetList().GetItemCount(), static_cast<int>(notes + 2)) << "the new notes are listed";
+    EXPECT_TRUE(s_prompts->boxes.empty());
+}

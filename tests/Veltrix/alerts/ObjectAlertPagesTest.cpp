@@ -4,6 +4,8 @@
 // region's events as child events, and the exception detail dialog.
 #include <gtest/gtest.h>
 
+#include "CQELGroupBox.h"
+
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,12 +14,14 @@
 #include <QTableView>
 
 #include "CExceptionDetail.h"
+#include "CExcpMsgListCtrl.h"
 #include "CPgChildEvents.h"
 #include "CPgDefineMsgs.h"
 #include "CPsObjProperties.h"
 #include "QELLOBAppLock.h"
 #include "CPgExceptions.h"
 #include "CQELAttributePage.h"
+#include "CountedRef.h"
 #include "KeyState.h"
 #include "AlertPagesFixture.h"
 
@@ -66,6 +70,11 @@ TEST_F(ObjectAlertPagesTest, TheExceptionsPageListsTheObjectsExceptionsUnderItsT
     EXPECT_TRUE(page.GetDlgItemAs<QLineEdit>(Page::IDC_RED_HIGH)->isReadOnly());
     EXPECT_FALSE(page.IsModified());
 
+    // Each count sits in a frame that takes the mouse itself.
+    for (unsigned r = 0; r < 2; ++r)
+        for (unsigned c = 0; c < 5; ++c)
+            EXPECT_NE(dynamic_cast<CQELGroupBox*>(CWnd::FromWidget(page.GetDlgItem(Page::FrameId(r, c)))), nullptr)
+                << r << "," << c;
     // Hovering over the red High count marks exactly the red High rows.
     QELString tip;
     page.OnToolTipText(Page::FrameId(0, 1), tip);
@@ -96,6 +105,22 @@ TEST_F(ObjectAlertPagesTest, AnObjectWithoutAMatrixShowsNothingAndLoadsAndOneWit
     }
 }
 
+// Without an alert state the detail dialogs say "Info" for the lowest
+// priority (5) alone, where the lists say it for any priority but 0.
+TEST(DetailAlertState, InfoOnlyForPriorityFive)
+{
+    const struct {
+        uint32_t priority;
+        const char* detail;
+        const char* list;
+    } cases[] = {{5, "Info", "Info"}, {3, "Unknown", "Info"}, {1, "Unknown", "Info"}, {0, "Unknown", "Unknown"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.priority);
+        EXPECT_EQ(CExcpMsgListCtrl::DetailAlertStateText(0, c.priority), c.detail);
+        EXPECT_EQ(CExcpMsgListCtrl::AlertStateText(0, c.priority), c.list);
+    }
+}
+
 TEST_F(ObjectAlertPagesTest, TheExceptionDetailShowsARowAndStepsThroughTheList)
 {
     CPgExceptions page;
@@ -115,7 +140,7 @@ TEST_F(ObjectAlertPagesTest, TheExceptionDetailShowsARowAndStepsThroughTheList)
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(Text(*detail, CExceptionDetail::IDC_NAME), "DFHPA1927");
     EXPECT_EQ(Text(*detail, CExceptionDetail::IDC_CATEGORY), "Unknown");
-    // No alert state, a priority: "Info", as the list says.
+    // No alert state: "Info" for priority 5 alone; the list says "Info" for any priority.
     EXPECT_EQ(Text(*detail, CExceptionDetail::IDC_ALERT_STATE), "Info");
     EXPECT_EQ(Text(*detail, CExceptionDetail::IDC_PRIORITY), "Ignore");
     EXPECT_EQ(Text(*detail, CExceptionDetail::IDC_DESCRIPTION), "System initialisation parameters changed");
@@ -146,6 +171,37 @@ TEST_F(ObjectAlertPagesTest, TheExceptionDetailShowsARowAndStepsThroughTheList)
     // The sheet closes with the dialog open: the dialog goes first.
     sheet.reset();
     EXPECT_EQ(page.GetDetail(), nullptr);
+}
+
+TEST_F(ObjectAlertPagesTest, AnExceptionTheServerDeletesStaysReadableUnderTheListAndItsDetail)
+{
+    CPgExceptions page;
+    Sheet sheet = Open(page, Obj("CICS", 1));
+    CExceptionListCtrl& list = *page.GetListCtrl();
+    ASSERT_EQ(list.GetItemCount(), 4);
+    const unsigned long name = CQELAttributePage::AttrId("EXCP_NAME");
+    const int at = RowOf(list, name, "DFHPA1927");
+    ASSERT_GE(at, 0);
+    auto* row = dynamic_cast<QELLOBObj*>(list.AttributeContainer(at));
+    ASSERT_NE(row, nullptr);
+    DoubleClick(list, at);
+    ASSERT_NE(page.GetDetail(), nullptr);
+    // The row is clicked (a message on its way to the detail), then the
+    // server's deletion drops the object from the model.
+    list.SetItemState(at, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+    emit list.GetView()->clicked(list.GetView()->model()->index(at, 0));
+    RPQELLOBObj probe = Counted(row);
+    {
+        QELLOBAppLock lock;
+        ASSERT_TRUE(s_console.app->GetModel()->deleteObjInMemory(row));
+        // Nobody in the model holds it any more.
+        EXPECT_EQ(probe->refCount(), 3u) << "the probe, the page's rows and the detail hold it";
+    }
+    uitest::ProcessEvents();
+    CExceptionDetail* detail = page.GetDetail();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->GetRow(), row);
+    EXPECT_EQ(Text(*detail, CExceptionDetail::IDC_NAME), "DFHPA1927");
 }
 
 TEST_F(ObjectAlertPagesTest, TheChildEventsPageListsTheChildrensEventsAndMovesTheSheet)

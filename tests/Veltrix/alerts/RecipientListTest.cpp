@@ -4,6 +4,8 @@
 // "all objects", and an operator who may only look.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
@@ -96,6 +98,22 @@ protected:
 };
 viewtest::InProcessConsole RecipientListTest::s_console;
 
+// An entry of a line of business shows the lists of the object it stands
+// for: Payroll's SYSA those of the system SYSA.
+TEST_F(RecipientListTest, AnEntryShowsTheListsOfItsObject)
+{
+    RPQELLOBObj entry = s_console.Obj("LOB", "SYSA");
+    ASSERT_TRUE(!!entry);
+    CRecipientList dlg(nullptr, entry.get());
+    ASSERT_TRUE(dlg.Create(IDD_RECIPIENT_LIST, nullptr));
+    uitest::ProcessEvents();
+    ASSERT_EQ(dlg.GetList().GetItemCount(), 1);
+    Select(dlg, 0);
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_RECIPIENT_TEXT), "payroll-ops@example.net;mvs-oncall@example.net");
+    EXPECT_EQ(ShownType(dlg), "Address Space");
+    dlg.DestroyWindow();
+}
+
 TEST_F(RecipientListTest, AddsAndDeletesListsOnTheServerAndRefusesAnIdThatNamesNoObject)
 {
     RPQELLOBObj trading = s_console.Obj("LOB", "Trading");
@@ -178,6 +196,24 @@ TEST_F(RecipientListTest, AddsAndDeletesListsOnTheServerAndRefusesAnIdThatNamesN
     EXPECT_EQ(dlg.GetList().GetItemCount(), 0);
     EXPECT_EQ(dlg.GetDlgItemText(IDC_RECIPIENT_TEXT), "");
     EXPECT_FALSE(Enabled(dlg, IDC_RECIPIENT_DELETE));
+    dlg.DestroyWindow();
+}
+
+// The object id takes hexadecimal digits only, typed in either case and
+// shown in upper case; anything else is refused with a beep.
+TEST_F(RecipientListTest, TheObjectIdTakesHexadecimalDigitsOnly)
+{
+    RPQELLOBObj trading = s_console.Obj("LOB", "Trading");
+    ASSERT_TRUE(!!trading);
+    CRecipientList dlg(nullptr, trading.get());
+    ASSERT_TRUE(dlg.Create(IDD_RECIPIENT_LIST, nullptr));
+    auto* edit = dlg.GetDlgItemAs<QLineEdit>(IDC_RECIPIENT_OBJID);
+    ASSERT_NE(edit, nullptr);
+    edit->clear();
+    prompts->beeps.clear();
+    QTest::keyClicks(edit, "0a1-g2 F");
+    EXPECT_EQ(edit->text(), "0A12F");
+    EXPECT_EQ(prompts->beeps.size(), 3u);
     dlg.DestroyWindow();
 }
 

@@ -154,6 +154,19 @@ TEST_F(MenuAcceleratorsTest, ActiveDocumentsKeysAreItsTemplates)
         EXPECT_EQ(ran, std::vector<UINT>{s.id});
     }
 
+    // Alt+Enter, which the object menus show for Properties, asks the view
+    // for the properties of its object (a tree's, a list's), from either Enter key.
+    for (const char* key : {"Alt+Return", "Alt+Enter"}) {
+        SCOPED_TRACE(key);
+        ran.clear();
+        Press(view->GetWidget(), key);
+        EXPECT_EQ(ran, std::vector<UINT>{ID_OBJ_PROPERTIES});
+    }
+    for (ViewType type : {kViewLOBTree, kViewCICSStatus}) {
+        const AcceleratorTable keys = AcceleratorTables::Load(app->GetViewTemplate(type)->GetResourceID());
+        EXPECT_EQ(keys.Find(QKeyCombination(Qt::AltModifier, Qt::Key_Return)), UINT(ID_OBJ_PROPERTIES)) << type;
+    }
+
     // A command the route disables: its key does nothing.
     view->AddUpdateHandler(ID_FILE_OPEN, [](CCmdUI* ui) { ui->Enable(FALSE); });
     ran.clear();

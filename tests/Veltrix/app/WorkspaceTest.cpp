@@ -9,7 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAction>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <filesystem>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -20,6 +24,8 @@
 #include "CQELView.h"
 #include "CTreeCtrl.h"
 #include "MenuTables.h"
+#include "PopupMenu.h"
+#include "PromptService.h"
 #include "ResourceIds.h"
 #include "StringTable.h"
 #include "subStorage.h"
@@ -606,6 +612,40 @@ TEST_F(WorkspaceTest, TheRegistryFormIsRestoredAndKeptAsDefaultWspInTheUsersData
     EXPECT_EQ(app->GetWorkspaceFileName(), expected);
     EXPECT_EQ((*app->GetRecentWorkspaces())[0], expected);
     EXPECT_EQ(Words(FileListing(expected).at("Views/Count")), std::vector<int32_t>{2});
+    if (before) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+}
+
+// With no view open (after Close Workspace) the File menu still opens a
+// workspace by name, and the dialogs that save the operator's files start
+// in the user's data folder, not in the program's working folder.
+TEST_F(WorkspaceTest, AfterCloseWorkspaceFileOpensOneAndTheDialogsStartInTheUsersDataFolder)
+{
+    const std::string data = dir / "data";
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string saved = before ? before : "";
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    ASSERT_NE(Open(payroll), nullptr);
+    app->OnFileCloseWorkspace();
+    uitest::ProcessEvents();
+    ASSERT_EQ(SubWindows(), 0);
+    QMenu* file = nullptr;
+    for (QAction* a : frame.GetMainWindow()->menuBar()->actions())
+        if (a->menu() && a->text() == "&File") file = a->menu();
+    ASSERT_NE(file, nullptr);
+    emit file->aboutToShow();
+    QAction* open = PopupMenu::FindItem(*file, ID_FILE_OPEN_WORKSPACE);
+    ASSERT_NE(open, nullptr) << "Open Workspace... is offered with no view open";
+    EXPECT_TRUE(open->isEnabled());
+    prompts.fileAnswer = "";  // each dialog cancelled
+    open->trigger();
+    uitest::ProcessEvents();
+    app->OnFileSaveWorkspaceAs();
+    ASSERT_EQ(prompts.fileRequests.size(), 2u);
+    EXPECT_TRUE(prompts.fileRequests[0].open);
+    EXPECT_FALSE(prompts.fileRequests[1].open);
+    for (const FileDialogRequest& r : prompts.fileRequests) EXPECT_EQ(r.path, data + "/veltrix/") << r.title;
+    EXPECT_TRUE(std::filesystem::is_directory(data + "/veltrix"));
     if (before) setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else unsetenv("XDG_DATA_HOME");
 }

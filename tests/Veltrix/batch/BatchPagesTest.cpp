@@ -20,6 +20,7 @@
 #include "CPgBatchCycleJob.h"
 #include "CPgBatchCycleStatistics.h"
 #include "CPgBatchJob.h"
+#include "CSpinButtonCtrl.h"
 #include "BatchPageFixture.h"
 #include "DateTimePickerWidget.h"
 #include "QELAuthorization.h"
@@ -88,6 +89,41 @@ TEST_F(BatchPagesTest, AJobWritesItsPrioritiesOnlyWhenChangedAndASetWritesNothin
     const int64_t before = s_console.store->lastEventNo();
     EXPECT_TRUE(set.SavePage());
     EXPECT_EQ(s_console.store->lastEventNo(), before);
+}
+
+// The up-down controls of the cycle, job and statistics pages wrap at the
+// ends of their ranges: past the top they go on from the bottom, and back.
+TEST_F(BatchPagesTest, TheSpinsOfTheCycleJobAndStatisticsPagesWrapAtTheEndsOfTheirRanges)
+{
+    using S = CPgBatchCycleStatistics;
+    CPgBatchCycle cyclePage;
+    CPgBatchJob jobPage;
+    CPgBatchCycleStatistics statsPage;
+    auto cycleSheet = batchtest::Open(cyclePage, batchtest::Obj(s_console, kBTCY, 1));
+    auto jobSheet = batchtest::Open(jobPage, batchtest::Obj(s_console, kBATC, 1));
+    auto statsSheet = batchtest::Open(statsPage, batchtest::Obj(s_console, kBTCY, 1));
+    struct Case {
+        CWnd* page;
+        int edit, spin;
+        const char* top;
+    };
+    const Case cases[] = {
+        {&cyclePage, CPgBatchCycle::IDC_REORDER_DELAY, CPgBatchCycle::IDC_REORDER_SPIN, "60"},
+        {&jobPage, CPgBatchJob::IDC_INITIATING, CPgBatchJob::IDC_INITIATING_SPIN, "100"},
+        {&jobPage, CPgBatchJob::IDC_TERMINATING, CPgBatchJob::IDC_TERMINATING_SPIN, "100"},
+        {&statsPage, S::IDC_CURR_EST_DURATION, S::IDC_CURR_EST_DURATION_SPIN, "1440"},
+        {&statsPage, S::IDC_EST_DURATION, S::IDC_EST_DURATION_SPIN, "1440"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spin);
+        auto* spin = dynamic_cast<SpinButtonWidget*>(c.page->GetDlgItem(c.spin));
+        ASSERT_NE(spin, nullptr);
+        Type(*c.page, c.edit, c.top);
+        spin->step(1);
+        EXPECT_EQ(c.page->GetDlgItemText(c.edit), "0") << "past the top";
+        spin->step(-1);
+        EXPECT_EQ(c.page->GetDlgItemText(c.edit), c.top) << "below the bottom";
+    }
 }
 
 // The sample cycle's start estimate as stored: 8 little-endian 16-bit fields.

@@ -4,6 +4,8 @@
 // above them, the painting of key and running jobs, and pictures.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -533,6 +535,46 @@ TEST_F(BatchOffsetWithoutMethodTest, TheDialogSendsNothingWithoutATargetAndRepor
     EXPECT_NE(prompts.boxes[0].text.find("the method 'OffsetScheduleTimes' is not defined"), std::string::npos)
         << prompts.boxes[0].text;
     EXPECT_EQ(s_console.store->lastEventNo(), before);
+}
+
+// The offset is read as the operator types it; what hours and minutes
+// cannot hold is refused with a beep and OK is not offered, never taken as
+// another time.
+TEST_F(BatchOffsetWithoutMethodTest, TypedOffsetsAreTakenAsTypedAndWhatTheFieldsCannotHoldIsRefused)
+{
+    struct Case {
+        const char* typed;
+        const char* shown;  // the time the field holds
+        bool refused;
+    };
+    const Case cases[] = {
+        {"1:30", "01:30", false}, {"0130", "01:30", false}, {"23:59", "23:59", false}, {"9:5", "09:05", false},
+        {"99:59", "09:00", true}, {"2459", "02:00", true}, {"0960", "09:06", true}, {"1:2:3", "01:02", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompts.beeps.clear();
+        CRescheduleBatchJobs dlg(nullptr);
+        ASSERT_TRUE(dlg.Create(CRescheduleBatchJobs::IDD));
+        QDateTimeEdit* edit = dlg.Picker()->Edit();
+        edit->setFocus();
+        QTest::keyClicks(edit, c.typed);
+        EXPECT_EQ(edit->time().toString("HH:mm").toStdString(), c.shown);
+        EXPECT_EQ(!prompts.beeps.empty(), c.refused);
+        EXPECT_EQ(dlg.GetDlgItem(IDOK)->isEnabled(), !c.refused);
+        dlg.DestroyWindow();
+    }
+    // Corrected after a refusal: 9, then 9 refused, Backspace, then :59.
+    CRescheduleBatchJobs dlg(nullptr);
+    ASSERT_TRUE(dlg.Create(CRescheduleBatchJobs::IDD));
+    QDateTimeEdit* edit = dlg.Picker()->Edit();
+    QTest::keyClicks(edit, "99");
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, ":59");
+    EXPECT_EQ(edit->time(), QTime(9, 59));
+    EXPECT_TRUE(dlg.GetDlgItem(IDOK)->isEnabled());
+    EXPECT_EQ(dlg.OffsetMinutes(), 9 * 60 + 59);
+    dlg.DestroyWindow();
 }
 
 }  // namespace

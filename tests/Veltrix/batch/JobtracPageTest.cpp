@@ -91,6 +91,22 @@ TEST_F(JobtracPageTest, SettingsAreWrittenAsTypedAndTheServerJudgesThem)
     }
 }
 
+// Of the buttons only Browse has an action: the utilities are shown, not
+// offered, to an administrator as well.
+TEST_F(JobtracPageTest, TheUtilityButtonsAreShownButNotOffered)
+{
+    CPgJobtrac page;
+    Sheet sheet = Open(page);
+    EXPECT_TRUE(page.GetDlgItem(CPgJobtrac::IDC_BROWSE)->isEnabled());
+    using P = CPgJobtrac;
+    for (int id : {P::IDC_DOWNLOAD, P::IDC_LOAD, P::IDC_RELOAD, P::IDC_REVIEW, P::IDC_SET_CURRENT, P::IDC_COMPARE}) {
+        QWidget* button = page.GetDlgItem(id);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_TRUE(button->isVisibleTo(page.GetWidget())) << id;
+        EXPECT_FALSE(button->isEnabled()) << id;
+    }
+}
+
 TEST_F(JobtracPageTest, BrowseTakesTheFileNameAndAnOperatorCannotEdit)
 {
     {

@@ -64,6 +64,10 @@ TEST_F(RuleDlgTest, ShowsEmptyListsAndToolbarsThatDoNothing)
         for (QAction* a : bar->GetToolBar()->actions()) a->trigger();
     }
     EXPECT_EQ(dlg->Conditions().GetItemCount(), 0);
+    // Nothing is written from here: Apply is shown, not offered; Close is.
+    ASSERT_NE(dlg->GetDlgItem(CRuleDlg::IDC_APPLY), nullptr);
+    EXPECT_FALSE(dlg->GetDlgItem(CRuleDlg::IDC_APPLY)->isEnabled());
+    EXPECT_TRUE(dlg->GetDlgItem(IDOK)->isEnabled());
     EXPECT_TRUE(prompts.boxes.empty());
     EXPECT_EQ(owner.closed, 0);
     dlg->OnCancel();

@@ -65,6 +65,8 @@ TEST_F(ScheduleDialogsTest, SharedSchedulesOpenTheCreateDialogWhoseOkIsNotTheDia
     auto* ok = detail.GetDlgItemAs<QPushButton>(CScheduleDetail::IDC_DETAIL_OK);
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->text(), "OK");
+    EXPECT_FALSE(ok->isEnabled()) << "it keeps nothing: shown, not offered";
+    EXPECT_TRUE(detail.GetDlgItem(IDCANCEL)->isEnabled());
     EXPECT_EQ(detail.GetDlgItem(IDOK), nullptr);
     detail.DestroyWindow();
 }

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <optional>
 
 #include "CMDIChildWnd.h"
 #include "CSchedChecksListCtrl.h"
@@ -15,6 +18,8 @@
 #include "HistoryBoundField.h"
 #include "IStorage.h"
 #include "QELRegKey.h"
+#include "QELAttributeContainer.h"
+#include "QELVField.h"
 #include "ResourceIds.h"
 #include "ViewType.h"
 #include "subStorage.h"
@@ -213,6 +218,38 @@ TEST_F(ScheduledChecksViewsTest, TheRuleChecksViewSendsItsOwnParameterNames)
     EXPECT_EQ(CSchedRuleChecksListCtrl::MarkImage(1, true), 2);
     EXPECT_EQ(CSchedRuleChecksListCtrl::MarkImage(0, true), 3);
     EXPECT_TRUE(prompts.boxes.empty());
+}
+
+// A pass or fail state of 0 (none), an unknown or an absent one is drawn
+// without a colour; only the known states are green, yellow and red.
+TEST_F(ScheduledChecksViewsTest, ARuleCheckStateOfNoneIsNeverDrawnGreen)
+{
+    auto* view = Open<CScheduledRuleChecksView>(kViewScheduledRuleChecks, "MVSS", "SYSA");
+    ASSERT_NE(view, nullptr);
+    auto* list = static_cast<CSchedRuleChecksListCtrl*>(view->GetListCtrl());
+    const uint32_t pass = s_console.app->GetModel()->stringToId("PassAlertState");
+    struct Case {
+        const char* what;
+        std::optional<QELVariant> value;
+        QColor colour;  // invalid: no block at all
+    } cases[] = {{"green", QELVariant(int32_t(1)), QColor(0, 255, 0)},
+                 {"yellow", QELVariant(int32_t(2)), QColor(255, 255, 0)},
+                 {"none", QELVariant(int32_t(0)), QColor()},
+                 {"unknown", QELVariant(int32_t(7)), QColor()},
+                 {"null", QELVariant(QELV_LONG), QColor()},
+                 {"absent", std::nullopt, QColor()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QELAttributeContainer row;
+        if (c.value) row.insertAttribute(new QELVField(pass, *c.value));
+        QImage image(21, 16, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        p.setBackground(QColor(255, 255, 255));
+        list->DrawListViewSubItem(p, 0, CSchedRuleChecksListCtrl::kPassAlertState, QRect(0, 0, 21, 16), &row);
+        p.end();
+        EXPECT_EQ(image.pixelColor(5, 8), c.colour.isValid() ? c.colour : QColor(255, 255, 255));
+    }
 }
 
 TEST_F(ScheduledChecksViewsTest, PictureOfTheScheduledChecksOfASystem)

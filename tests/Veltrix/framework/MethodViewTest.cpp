@@ -8,6 +8,7 @@
 // types dialog.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDockWidget>
 #include <QHeaderView>
@@ -64,9 +65,11 @@
 #include "PopupMenu.h"
 #include "PrintService.h"
 #include "QELDBTableBuilder.h"
+#include "ConsoleRegistration.h"
 #include "QELModelCTypeLib.h"
 #include "TypeLibRegistry.h"
 #include "TypeLibrary.h"
+#include "ViewWorkspace.h"
 #include "QELLOBApp.h"
 #include "QELLOBObj.h"
 #include "QELRegKey.h"
@@ -600,6 +603,37 @@ TEST_F(MethodViewTest, RegistrySettingsAreReadWithinTheirRanges)
     EXPECT_EQ(last, 1ul);
 }
 
+// A frame placed from the registry without its saved place is scaled by
+// the application's screen factors, not the main frame's.
+TEST_F(MethodViewTest, AFramePlacedFromTheRegistryIsScaledByTheApplicationsScreenFactors)
+{
+    auto* view = Open(s_rows, Obj("CICS", "CICSPA1"));
+    ASSERT_NE(view, nullptr);
+    const double screenX = s_app->GetScreenScaleX(), screenY = s_app->GetScreenScaleY();
+    const int useSaved = s_app->UseSavedWindowPositions();
+    const double frameX = s_frame->GetScaleX(), frameY = s_frame->GetScaleY();
+    s_app->SetScreenScaleX(1.5);
+    s_app->SetScreenScaleY(0.5);
+    s_frame->SetScale(1.0, 1.0);
+    s_app->SetUseSavedWindowPositions(0);
+    QELRegKey key(HKEY_CURRENT_USER, "SOFTWARE\\Veltrix Tests\\MethodViews\\Placed", 1);
+    QELRegKey position(key, "Position", 1);
+    position.SetValue("x", 20UL);
+    position.SetValue("y", 40UL);
+    position.SetValue("cx", 400UL);
+    position.SetValue("cy", 600UL);
+    EXPECT_TRUE(view->RestoreFromRegistry(key, 0));
+    const ViewWorkspace::Position placed = ViewWorkspace::PositionOf(view->GetParentFrame());
+    s_app->SetScreenScaleX(screenX);
+    s_app->SetScreenScaleY(screenY);
+    s_app->SetUseSavedWindowPositions(useSaved);
+    s_frame->SetScale(frameX, frameY);
+    EXPECT_EQ(placed[0], 30);
+    EXPECT_EQ(placed[1], 20);
+    EXPECT_EQ(placed[2], 600);
+    EXPECT_EQ(placed[3], 300);
+}
+
 TEST_F(MethodViewTest, PrintingPutsEveryRowOnAPageWithHeaderAndFooterAndNoBlankLastPage)
 {
     QTemporaryDir dir;
@@ -613,7 +647,9 @@ TEST_F(MethodViewTest, PrintingPutsEveryRowOnAPageWithHeaderAndFooterAndNoBlankL
     ASSERT_NE(view, nullptr);
     view->SetMethodResult(0, Rows(150));
     view->widthAsked.clear();
-    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_PRINT, BN_CLICKED), 0);
+    // The print run itself (the command waits for the right to print, which
+    // the sample grants at no level).
+    view->OnFilePrint();
     // The view was asked the printed width of each of its columns, once.
     std::vector<int> columns(static_cast<size_t>(view->GetListCtrl()->GetColDescCount()));
     std::iota(columns.begin(), columns.end(), 0);
@@ -634,7 +670,7 @@ TEST_F(MethodViewTest, PrintingPutsEveryRowOnAPageWithHeaderAndFooterAndNoBlankL
 
     // Exactly two pages' worth of rows: two pages, the second full.
     view->SetMethodResult(0, Rows(2 * perPage));
-    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_PRINT, BN_CLICKED), 0);
+    view->OnFilePrint();
     EXPECT_EQ(uitest::PdfPageCount(pdf), 2);
     const QString last = uitest::PdfText(pdf, 2);
     EXPECT_TRUE(last.contains(QString("%1 Item(s) of Total %2").arg(perPage).arg(2 * perPage))) << last.toStdString();
@@ -643,7 +679,7 @@ TEST_F(MethodViewTest, PrintingPutsEveryRowOnAPageWithHeaderAndFooterAndNoBlankL
 
     // No rows: one page with the header and the footer.
     view->SetMethodResult(0, nullptr);
-    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_PRINT, BN_CLICKED), 0);
+    view->OnFilePrint();
     EXPECT_EQ(uitest::PdfPageCount(pdf), 1);
     EXPECT_TRUE(uitest::PdfText(pdf, 1).contains("0 Item(s) of Total 0"));
 }
@@ -810,6 +846,16 @@ TEST_F(MethodViewTest, ObjectTypesListsTheBusinessTypesAndOffersOnlyWhatWorks)
     const std::vector<std::string> rows = codes(*dlg);
     const auto cics = std::find(rows.begin(), rows.end(), "CICS");
     ASSERT_NE(cics, rows.end());
+    // Each type is listed by its class's description, the text its sheet's caption takes.
+    auto* shown = qobject_cast<QAbstractItemView*>(dlg->TypeList().GetWidget());
+    ASSERT_NE(shown, nullptr);
+    auto textAt = [&](const char* code) {
+        const auto at = std::find(rows.begin(), rows.end(), code);
+        return at == rows.end() ? QString("(not listed)")
+                                : shown->model()->index(int(at - rows.begin()), 0).data().toString();
+    };
+    EXPECT_EQ(textAt("CICS"), "CICS Region");
+    EXPECT_EQ(textAt("MVSS"), "MVS System");
     dlg->TypeList().SetCurSel(static_cast<int>(cics - rows.begin()));
     EXPECT_TRUE(dlg->GetDlgItem(IDC_OBJTYPES_PROPERTIES)->isEnabled());
     dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_OBJTYPES_PROPERTIES, BN_CLICKED), 0);
@@ -886,8 +932,7 @@ TEST_F(MethodViewTest, NoteCommandsStayOffUntilTheirWindowsExistThenActOnTheFocu
 
     // Once a note editor control is there, the note runs in its control
     // dialog, modal, on the row's object.
-    ASSERT_EQ(RegisterTypeLib(*QELModelCTypeLibrary().describe(), VELTRIX_BINARY_DIR "/src/QELModelC/libQELModelC.so"),
-              S_OK);
+    ASSERT_EQ(ConsoleRegistration::Register(), S_OK);
     ControlHost::Register("Notes.NoteEditor", [](QWidget* parent) { return new DemoControl(parent); });
     Focus(view, owned);
     EXPECT_FALSE(Offered(view, ID_OBJ_NOTE)) << "a control that is not allowed is not offered";
@@ -1081,8 +1126,7 @@ TEST_F(MethodViewTest, FontTakesTheChosenFontAndColourForTheList)
 TEST_F(MethodViewTest, AHostedControlBarDocksInTheFrameAndShowsTheObjectItIsGiven)
 {
     // The model's automation objects, as the console's installation registers them.
-    ASSERT_EQ(RegisterTypeLib(*QELModelCTypeLibrary().describe(), VELTRIX_BINARY_DIR "/src/QELModelC/libQELModelC.so"),
-              S_OK);
+    ASSERT_EQ(ConsoleRegistration::Register(), S_OK);
     auto* bar = new CQELToolBar(s_frame, DemoControl::ProgId());
     ASSERT_TRUE(s_frame->AddHostedToolBar(bar));
     auto* dock = qobject_cast<QDockWidget*>(bar->GetWidget());

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <memory>
+#include <utility>
 
 #include "../app/AppTestSupport.h"
 #include "CDialog.h"
@@ -37,6 +38,8 @@ protected:
         apptest::UseTestRegistry();
         uitest::EnsureApplication();
     }
+    // The user who logs in, and the password.
+    virtual std::pair<const char*, const char*> User() const { return {"operator", "operator-demo"}; }
     virtual void BeforeConsole() {}
     virtual void AfterLogin() {}
     virtual void BeforeStop() {}
@@ -57,9 +60,9 @@ protected:
         BeforeConsole();
 
         app = std::make_unique<CVeltrixApp>(args.argc(), args.argv());
-        prompts.dialogDrivers.push_back([](CDialog& d) {
-            d.GetDlgItemAs<QLineEdit>(IDC_USERNAME)->setText("operator");
-            d.GetDlgItemAs<QLineEdit>(IDC_PASSWORD)->setText("operator-demo");
+        prompts.dialogDrivers.push_back([user = User()](CDialog& d) {
+            d.GetDlgItemAs<QLineEdit>(IDC_USERNAME)->setText(user.first);
+            d.GetDlgItemAs<QLineEdit>(IDC_PASSWORD)->setText(user.second);
             d.GetDlgItemAs<QPushButton>(IDOK)->click();
         });
         ASSERT_TRUE(app->InitInstance());

@@ -8,12 +8,17 @@
 // survives the cache's eviction.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QTest>
+#include <QPushButton>
 
 #include <algorithm>
 #include <set>
 
+#include <QTreeView>
 #include <QAction>
 #include <QMenu>
 #include <fstream>
@@ -24,12 +29,16 @@
 #include "CVeltrixView.h"
 #include "CWebView.h"
 #include "CActiveXDialog.h"
+#include "ConsoleRegistration.h"
+#include "DemoViewControl.h"
 #include "CCmdUI.h"
 #include "CDocTemplate.h"
 #include "CMDIChildWnd.h"
 #include "CMethodInfoDlg.h"
 #include "CMethodResultsFormView.h"
 #include "CMethodResultsTextView.h"
+#include "CPsObjProperties.h"
+#include "CQELAttributePage.h"
 #include "CQELDocument.h"
 #include "DynamicMenu.h"
 #include "DynamicMenuCache.h"
@@ -93,6 +102,9 @@ protected:
     void BeforeConsole() override
     {
         QELRegKey(HKEY_LOCAL_MACHINE, QELString(CVeltrixApp::kProductKey) + "\\" + ObjMacros::kAllowListKey, 1);
+        // Registered as an installation registers the console: hosted
+        // controls read the objects they are handed.
+        EXPECT_EQ(ConsoleRegistration::Register(), S_OK);
     }
     void AfterLogin() override
     {
@@ -112,12 +124,14 @@ protected:
         view->SelectTreeItem(item);
     }
     // Right-clicks the selected item; the picker sees the menu, records it
-    // and chooses the item of that text path (none: "").
-    Shown RightClick(const QString& choose = QString())
+    // and chooses the item of that text path (none: ""). What happens while
+    // the menu is up (a live update) runs before the choice.
+    Shown RightClick(const QString& choose = QString(), const std::function<void()>& meanwhile = nullptr)
     {
         Shown shown;
         PopupMenu::SetPicker([&](QMenu& menu, UINT) -> UINT {
             Collect(menu, "", shown);
+            if (meanwhile) meanwhile();
             for (QAction* a : AllActions(menu))
                 if (Path(menu, a) == choose) return MenuTables::CommandId(a);
             return 0;
@@ -270,6 +284,30 @@ TEST_F(LobTreeMenuTest, ARightClickShowsTheServersItemsByTheOperatorsRights)
     EXPECT_FALSE(RightClick().Has("LOB &Entry Name"));
 }
 
+// Empty space under the last item: the small menu, and no item in it that
+// would do nothing when chosen.
+TEST_F(LobTreeMenuTest, TheEmptySpaceMenuOffersNoItemWithoutAnAction)
+{
+    Shown shown;
+    bool asked = false;
+    PopupMenu::SetPicker([&](QMenu& menu, UINT) -> UINT {
+        asked = true;
+        Collect(menu, "", shown);
+        return 0;
+    });
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame())) child->MDIActivate();
+    uitest::ProcessEvents();
+    QWidget* viewport = view->GetTreeCtrl().GetTree()->viewport();
+    const QPoint below(4, viewport->height() - 4);
+    view->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(below.x(), below.y()));
+    PopupMenu::SetPicker(nullptr);
+    uitest::ProcessEvents();
+    ASSERT_TRUE(asked) << "no menu on empty space";
+    EXPECT_TRUE(shown.Enabled("&Font..."));
+    EXPECT_TRUE(shown.Has("&Large Icons")) << "shown as the tree's menu lists it";
+    EXPECT_FALSE(shown.Enabled("&Large Icons")) << "a tree has no icon sizes to change";
+}
+
 // The server's File menu replaces the frame's while an object view is
 // active: the operator still finds every file command there, Exit included.
 TEST_F(LobTreeMenuTest, TheFramesFileMenuFromTheServerKeepsTheFileCommands)
@@ -375,6 +413,20 @@ TEST_F(LobTreeMenuTest, AllowedProgramsStartWithEachPlaceholderOneArgument)
     ASSERT_TRUE(WaitForFile(allowed + ".args"));
     EXPECT_EQ(Lines(allowed + ".args"), (std::vector<QELString>{"both"}));
     EXPECT_EQ(Status(), before) << "no method ran";
+}
+
+TEST_F(LobTreeMenuTest, AnItemActsOnTheObjectWhoseMenuItCameFromThoughTheSelectionMoved)
+{
+    const QELString allowed = Recorder("allowed.sh");
+    Allow(allowed);
+    AddRow(1000, "RunAllowed", 100, "Run &Allowed", allowed + " %id%", 2);
+    MenuMethods::raiseMenuVersion(*store, "ROOT");
+    // While the menu of SYSA's entry is up the selection moves to the line
+    // of business.
+    RightClick("Run &Allowed", [&] { Select(kPayroll); });
+    ASSERT_TRUE(WaitForFile(allowed + ".args"));
+    EXPECT_EQ(Lines(allowed + ".args"), (std::vector<QELString>{"10"}));
+    EXPECT_EQ(view->GetCurObj(nullptr, 0), Find(kPayroll)) << "the selection did move";
 }
 
 TEST_F(LobTreeMenuTest, ARaisedVersionBringsNewRowsAndABadRowIsLeftOut)
@@ -537,8 +589,20 @@ TEST_F(LobTreeMenuTest, EveryKindOfItemOnAnEntryOpensWhatItSays)
     const std::vector<CWnd*> dialogs = view->GetActiveXDialogs();
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_NE(dialogs[0]->GetWindowText().find("SYSB"), QELString::npos) << dialogs[0]->GetWindowText();
-    dialogs[0]->DestroyWindow();
+    // Its control shows the object the dialog handed it.
+    DemoViewControl* control = nullptr;
+    for (QWidget* w : dialogs[0]->GetWidget()->findChildren<QWidget*>())
+        if (auto* c = dynamic_cast<DemoViewControl*>(w)) control = c;
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->ShownObject(), "SYSB");
+    // Its own Close button closes it.
+    auto* close = dialogs[0]->GetDlgItemAs<QPushButton>(IDCANCEL);
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->isVisible());
+    EXPECT_EQ(close->text(), "&Close");
+    close->click();
     uitest::ProcessEvents();
+    EXPECT_TRUE(view->GetActiveXDialogs().empty());
 
     // A method that only runs says so in the status bar and nothing else.
     RightClick("Methods/&Ping Server");
@@ -616,6 +680,62 @@ TEST_F(LobTreeMenuTest, ARefusedControlLeavesNothingForTheNextView)
     ASSERT_TRUE(app->OpenObjectView(obj, kViewHyper));
     ASSERT_EQ(Docs(kViewHyper).size(), 1u);
     EXPECT_EQ(dynamic_cast<CQELDocument*>(Docs(kViewHyper).front())->GetViewName(), "");
+}
+
+// Insert › New as an administrator, on a system in a tree of its own: the
+// menu offers the classes that may be made below it by hand, and the new
+// object, made on the sheet in creation mode, shows in the tree. A class
+// marked 0x100 or 0x200 is not offered, nor one whose only permitted link
+// is not marked 0x2 or is marked 0x40 as made by the server.
+class InsertNewTest : public LobTreeMenuTest {
+protected:
+    std::pair<const char*, const char*> User() const override { return {"admin", "admin-demo"}; }
+    void BeforeConsole() override
+    {
+        LobTreeMenuTest::BeforeConsole();
+        store->db().exec("UPDATE meta_obj_class SET flags = flags | 256 WHERE cid = 'BCYS'");
+        store->db().exec("UPDATE meta_obj_class SET flags = flags | 512 WHERE cid = 'VMLV'");
+        store->db().exec("UPDATE meta_obj_link SET iflags = iflags | 64 WHERE src_cid = 'MVSS' AND dst_cid = 'SYLV'");
+        store->db().exec("UPDATE meta_obj_link SET flags = flags & ~2 WHERE src_cid = 'MVSS' AND dst_cid = 'MCAT'");
+    }
+};
+
+TEST_F(InsertNewTest, NewOffersWhatMayBeMadeHereAndTheNewObjectShowsInTheTree)
+{
+    view = Open(kSysa);
+    ASSERT_NE(view, nullptr);
+    Select(kSysa);
+    const Shown shown = RightClick();
+    EXPECT_TRUE(shown.Enabled("New/CICS Region...")) << "a containment link the operator may make";
+    EXPECT_TRUE(shown.Enabled("New/Address Space..."));
+    for (const char* refused : {"New/Batch Cycle Set...", "New/VM Logical Volume...", "New/Logical Volume...",
+                                "New/Catalog..."})
+        EXPECT_FALSE(shown.Has(refused)) << refused;
+
+    int pages = 0;
+    prompts.dialogDrivers.push_back([&](CDialog& d) {
+        auto* sheet = dynamic_cast<CPsObjProperties*>(&d);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->GetWindowText(), "Insert Address Space");
+        auto* page = dynamic_cast<CQELAttributePage*>(sheet->GetPage(0));
+        ASSERT_NE(page, nullptr);
+        QTest::keyClicks(page->GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_NAME), "NEWAS");
+        auto* ok = d.GetDlgItemAs<QPushButton>(IDOK);
+        EXPECT_EQ(ok->text().toStdString(), "&Create");
+        ok->click();
+        uitest::ProcessUntil([&] { return sheet->GetObj() != nullptr; }, 10000);
+        pages = sheet->GetPageCount();
+        uitest::ProcessUntil([&] { return ok->isEnabled(); });
+        ok->click();
+    });
+    RightClick("New/Address Space...");
+    EXPECT_GT(pages, 0) << "the sheet turned to the new object";
+    const auto made = store->findObjByName("ASID", "NEWAS");
+    ASSERT_TRUE(made);
+    const ObjID id(static_cast<uint32_t>(made->id.no), static_cast<uint16_t>(made->id.cls));
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return view->GetTreeItemDict().firstItem(id) != nullptr; }, 10000))
+        << "the new address space shows below SYSA";
+    EXPECT_TRUE(prompts.boxes.empty()) << prompts.boxes.front().text;
 }
 
 }  // namespace

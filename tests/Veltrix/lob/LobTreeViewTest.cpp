@@ -16,6 +16,7 @@
 #include "CDocTemplate.h"
 #include "CTreeCtrl.h"
 #include "CVeltrixDoc.h"
+#include "CQELPropertySheet.h"
 #include "CVeltrixView.h"
 #include "HTREEITEM_DATA.h"
 #include "LOBTreeContexts.h"
@@ -482,6 +483,45 @@ TEST_F(LobTreeViewTest, GoingToAnObjectOutsideTheTreeOpensAtMostOneView)
     EXPECT_EQ(opened->GetRootObj(), busc);
     EXPECT_EQ(opened->GetGotoObjID(), cics->objID());
     EXPECT_EQ(prompts.boxes.size(), 1u);
+}
+
+// A sheet that records the objects it is turned to.
+class TurnedSheet : public CQELPropertySheet {
+public:
+    TurnedSheet(CWnd* parent, std::vector<ObjID>& turned) : CQELPropertySheet(QELString("Sheet"), parent)
+    {
+        AddMessageHandler(WM_QEL_SETNEWOBJECT, [&turned](WPARAM wParam, LPARAM) -> LRESULT {
+            std::unique_ptr<ObjID> id(reinterpret_cast<ObjID*>(wParam));
+            if (id) turned.push_back(*id);
+            return 0;
+        });
+    }
+};
+
+TEST_F(LobTreeViewTest, GoingToAnObjectOutsideTheTreeTurnsTheOpenSheetToIt)
+{
+    CVeltrixView* v = Open(payroll);
+    ASSERT_NE(v, nullptr);
+    std::vector<ObjID> turned;
+    CQELPropertySheet::SetObjectSheetMaker([&](QELLOBObj*, QELLOBObj*, ObjType*, const QELString&, CWnd* parent, BOOL) {
+        return std::unique_ptr<CQELPropertySheet>(new TurnedSheet(parent, turned));
+    });
+    struct Restore {
+        ~Restore() { CQELPropertySheet::SetObjectSheetMaker(nullptr); }
+    } restore;
+    // A user who may open views of the objects he goes to.
+    app->GetModel()->authorization()->authorize(2);
+    v->GetTreeCtrl().SelectItem(v->GetTreeCtrl().GetRootItem());
+    v->OnProperties();
+    CWnd* sheet = v->GetPropertySheet();
+    ASSERT_NE(sheet, nullptr);
+    // The object is not in this tree: a view of its container opens to reach
+    // it, and this view's sheet shows it.
+    v->RequestObjChange(cics->objID());
+    for (int i = 0; i < 5; ++i) uitest::ProcessEvents();
+    ASSERT_EQ(app->GetViewTemplate(kViewLOBTree)->GetDocuments().size(), 2u);
+    EXPECT_EQ(turned, std::vector<ObjID>{cics->objID()});
+    sheet->DestroyWindow();
 }
 
 TEST_F(LobTreeViewTest, GoingToAnObjectBelowCollapsedItemsExpandsDownToItAndSelectsIt)

@@ -334,7 +334,7 @@ TEST_F(WebViewTest, WebMenuItemMarksTheAddressItBuiltFromTheObject)
         DynamicMenuItem item;
         item.flags = DynamicMenuItem::kWebView;
         item.action = QELString(row.action);
-        app->OnDynamicMenuCommand(host, &item);
+        app->OnDynamicMenuCommand(host, sysa->objID(), &item);
         CWebView* web = Newest();
         ASSERT_NE(web, nullptr) << row.action;
         EXPECT_EQ(RecordingBrowser::Calls(), std::vector<std::string>{"Navigate " + std::string(row.navigated) + " 12"});

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QFile>
 #include <QLineEdit>
 #include <algorithm>
@@ -28,6 +31,8 @@
 #include "QELVField.h"
 #include "ResourceIds.h"
 #include "StatusViewIds.h"
+#include "PrintService.h"
+#include "PopupMenu.h"
 #include "../InProcessConsole.h"
 #include "../ViewTestSupport.h"
 
@@ -191,6 +196,39 @@ TEST_F(CICSStatusViewTest, RegionColumnShowsTheNameAsSentAndTheObjectItsLastElem
     EXPECT_EQ(fields.find(g_theQELAbstractApp->stringToId("cid"))->asString(), "CICS");
 }
 
+// File offers Print and Print Preview in a status view, each as the
+// operator's right to print says, and Ctrl+P prints only when Print would.
+TEST_F(CICSStatusViewTest, PrintingIsOfferedInTheFileMenuAsTheRightToPrintSays)
+{
+    CCICSStatusView* view = Open("CIPX", "PLEXPROD");
+    ASSERT_NE(view, nullptr);
+    int printed = 0;
+    PrintService::SetAnswerer([&](QPrinter&, bool) {
+        ++printed;
+        return false;
+    });
+    const bool granted = s_console.app->GetModel()->getAuthorization("document_print") == 0;
+    QMenu* file = nullptr;
+    for (QAction* a : s_console.frame->GetMainWindow()->menuBar()->actions())
+        if (a->menu() && a->text() == "&File") file = a->menu();
+    ASSERT_NE(file, nullptr);
+    emit file->aboutToShow();
+    for (UINT id : {UINT(ID_FILE_PRINT), UINT(ID_FILE_PRINT_PREVIEW)}) {
+        QAction* item = PopupMenu::FindItem(*file, id);
+        ASSERT_NE(item, nullptr) << id;
+        EXPECT_EQ(item->isEnabled(), granted) << item->text().toStdString();
+        EXPECT_EQ(Enabled(view, id), granted) << id;
+    }
+    EXPECT_EQ(PopupMenu::FindItem(*file, ID_FILE_PRINT)->text(), "&Print...\tCtrl+P");
+    EXPECT_EQ(PopupMenu::FindItem(*file, ID_FILE_PRINT_PREVIEW)->text(), "Print Pre&view");
+    auto* child = dynamic_cast<CFrameWnd*>(view->GetParentFrame());
+    ASSERT_NE(child, nullptr);
+    child->TranslateAccelerator(QKeyCombination(Qt::ControlModifier, Qt::Key_P));
+    uitest::ProcessEvents();
+    PrintService::SetAnswerer(nullptr);
+    EXPECT_EQ(printed, granted ? 1 : 0);
+}
+
 TEST_F(CICSStatusViewTest, AlertStateSortsByRankNotByName)
 {
     CCICSStatusView* view = Open("CIPX", "PLEXPROD");
@@ -213,12 +251,34 @@ TEST_F(CICSStatusViewTest, FileStatusAndTakeOwnershipFollowTheSelectedRow)
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(Enabled(view, ID_VIEW_FILE_STATUS));
     EXPECT_FALSE(Enabled(view, ID_TAKE_OWNERSHIP));
-    const std::pair<const char*, bool> rows[] = {{"CICSPA1", false}, {"CICSPA2", true}, {"CICSPB1", true}};
-    for (const auto& [region, owned] : rows) {
-        Select(view, RowOf(view, region));
-        EXPECT_TRUE(Enabled(view, ID_VIEW_FILE_STATUS)) << region;
-        EXPECT_EQ(Enabled(view, ID_TAKE_OWNERSHIP), owned) << region;
+    // Without a note editor to take it in, no row offers ownership.
+    CQELMethodView::SetNoteEditor(nullptr);
+    const bool withoutEditor = CQELMethodView::HasNoteEditor();
+    std::vector<QELString> edited;
+    CQELMethodView::SetNoteEditor([&](const RPQELLOBObj& obj, const QELString& text, CWnd*) {
+        edited.push_back(obj->name() + ":" + text);
+    });
+    struct Row {
+        const char* region;
+        bool owned;
+    };
+    for (const Row& r : {Row{"CICSPA1", false}, Row{"CICSPA2", true}, Row{"CICSPB1", true}}) {
+        Select(view, RowOf(view, r.region));
+        EXPECT_TRUE(Enabled(view, ID_VIEW_FILE_STATUS)) << r.region;
+        EXPECT_EQ(Enabled(view, ID_TAKE_OWNERSHIP), r.owned) << r.region;
+        if (!withoutEditor) {
+            CQELMethodView::SetNoteEditor(nullptr);
+            EXPECT_FALSE(Enabled(view, ID_TAKE_OWNERSHIP)) << r.region << " without a note editor";
+            CQELMethodView::SetNoteEditor([&](const RPQELLOBObj& obj, const QELString& text, CWnd*) {
+                edited.push_back(obj->name() + ":" + text);
+            });
+        }
     }
+    // The command opens the editor on the chosen row with an ownership note.
+    Select(view, RowOf(view, "CICSPB1"));
+    view->SendMessage(WM_COMMAND, ID_TAKE_OWNERSHIP, 0);
+    uitest::ProcessEvents();
+    EXPECT_EQ(edited, std::vector<QELString>{"CICSPB1:Ownership"});
     // Without the right a red row offers no ownership either.
     Select(view, RowOf(view, "CICSPB1"));
     s_console.app->GetModel()->authorization()->unAuthorize();
@@ -226,6 +286,7 @@ TEST_F(CICSStatusViewTest, FileStatusAndTakeOwnershipFollowTheSelectedRow)
     s_console.app->GetModel()->authorization()->authorize(2);
     EXPECT_FALSE(refused);
     EXPECT_TRUE(Enabled(view, ID_TAKE_OWNERSHIP));
+    CQELMethodView::SetNoteEditor(nullptr);
     // File Status opens the files of the region chosen.
     Select(view, RowOf(view, "CICSPA1"));
     view->SendMessage(WM_COMMAND, ID_VIEW_FILE_STATUS, 0);

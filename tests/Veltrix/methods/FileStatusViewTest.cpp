@@ -17,8 +17,11 @@
 #include <QMenu>
 #include <QTableView>
 #include <algorithm>
+#include <mutex>
+#include <thread>
 #include <set>
 
+#include "StatusRowMarks.h"
 #include "CCmdUI.h"
 #include "CDialog.h"
 #include "CFileStatusView.h"
@@ -295,6 +298,31 @@ TEST_F(FileStatusViewTest, MarksSurviveARefreshFollowClicksAndWriteNothing)
     EXPECT_EQ(checked->value().asLong(), 1);
     // Nothing of this reached the server.
     EXPECT_EQ(s_store->lastEventNo(), events);
+}
+
+TEST_F(FileStatusViewTest, MarksAndShownFieldsAreWrittenIntoTheirRowsUnderTheModelLock)
+{
+    // A row's object is the model's, which model threads change under the
+    // model lock: the mark and the shown fields (a click, the mark commands,
+    // a row refreshed) go in holding it too.
+    struct ProbeRow : QELAttributeContainer {
+        std::vector<bool> locked;
+        bool insertAttribute(QELVField* field) override
+        {
+            bool free = false;
+            std::thread([&] {
+                std::recursive_mutex& model = s_app->GetModel()->mutex();
+                free = model.try_lock();
+                if (free) model.unlock();
+            }).join();
+            locked.push_back(!free);
+            return QELAttributeContainer::insertAttribute(field);
+        }
+    } row;
+    StatusRowMarks::PutDisplayField(row, "checked", QELVariant(uint8_t(1)));
+    StatusRowMarks::PutDisplayField(row, "priority", QELVariant("High"));
+    EXPECT_EQ(row.locked, (std::vector<bool>{true, true}));
+    ASSERT_NE(row.findAttribute(s_app->GetModel()->stringToId("priority")), nullptr);
 }
 
 TEST_F(FileStatusViewTest, RegisterAndSetPriorityWriteTheChosenFilesWhileTheTimerRefreshesBetweenThem)

@@ -8,6 +8,10 @@
 // and a picture of a results form.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -161,6 +165,63 @@ TEST_F(MethodViewsTest, ValuesReachTheServerAsTypedAndScalarsComeInDeclaredOrder
     EXPECT_EQ(view->GetCurObj(), nullptr);
     EXPECT_EQ(list.FindObjID(0), ObjID());
     EXPECT_TRUE(prompts.boxes.size() <= 1u);  // the untyped parameter's notice only
+}
+
+// Shrinking the form keeps the result rows in sight, and every count the
+// view shows (the row count, the compact bar's status) is the rows shown.
+TEST_F(MethodViewsTest, ShrinkKeepsTheRowsAndEveryCountSaysHowManyAreShown)
+{
+    auto* view = Form("MVSS_DemoParameterTypes Count=2");
+    ASSERT_NE(view, nullptr);
+    view->OnRefresh();
+    uitest::ProcessEvents();
+    CGenericObjListCtrl& list = view->ResultList();
+    const int n = list.GetItemCount();
+    ASSERT_GT(n, 0);
+    const QString refreshed = QString("%1 items refreshed at ").arg(n);
+    EXPECT_EQ(view->GetDlgItemText(IDC_METHOD_ROW_COUNT), std::to_string(n));
+    QWidget* rows = list.GetWidget();
+    ASSERT_TRUE(rows->isVisible());
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_EXPAND, BN_CLICKED), 0);
+    uitest::ProcessEvents();
+    ASSERT_FALSE(view->IsExpanded());
+    EXPECT_TRUE(rows->isVisible()) << "shrunk, the rows stay";
+    EXPECT_GT(rows->height(), 40);
+    EXPECT_TRUE(view->GetDlgItem(IDC_STATUS_TEXT)->isVisible());
+    EXPECT_TRUE(QString::fromStdString(view->GetDlgItemText(IDC_STATUS_TEXT)).startsWith(refreshed))
+        << view->GetDlgItemText(IDC_STATUS_TEXT);
+    // The compact bar's refresh runs the method again and counts again.
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_COMPACT_REFRESH, BN_CLICKED), 0);
+    uitest::ProcessEvents();
+    EXPECT_TRUE(rows->isVisible());
+    EXPECT_EQ(list.GetItemCount(), n);
+    EXPECT_TRUE(QString::fromStdString(view->GetDlgItemText(IDC_STATUS_TEXT)).startsWith(refreshed))
+        << view->GetDlgItemText(IDC_STATUS_TEXT);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_EXPAND, BN_CLICKED), 0);
+    uitest::ProcessEvents();
+    EXPECT_TRUE(view->IsExpanded());
+    EXPECT_TRUE(rows->isVisible());
+    EXPECT_EQ(view->GetDlgItemText(IDC_METHOD_ROW_COUNT), std::to_string(n));
+}
+
+// "Save to File" starts in the user's data folder, not in the console's
+// working folder.
+TEST_F(MethodViewsTest, SaveToFileStartsInTheUsersDataFolder)
+{
+    const std::string data = std::filesystem::temp_directory_path() / ("veltrix-save-" + std::to_string(getpid()));
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string saved = before ? before : "";
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    auto* view = Opened<CMethodResultsTextView>(Obj("MVSS", "SYSA"), "MVSS_DemoSlow Seconds=0", true);
+    ASSERT_NE(view, nullptr);
+    prompts.fileAnswer = "";  // cancelled
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_METHOD_SAVE_TO_FILE, BN_CLICKED), 0);
+    ASSERT_EQ(prompts.fileRequests.size(), 1u);
+    EXPECT_FALSE(prompts.fileRequests[0].open);
+    EXPECT_EQ(prompts.fileRequests[0].path, data + "/veltrix/");
+    if (before) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+    std::filesystem::remove_all(data);
 }
 
 TEST_F(MethodViewsTest, TheLastOfTwoTablesIsShownAndTheResultFreedOnce)

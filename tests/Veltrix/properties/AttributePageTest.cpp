@@ -485,7 +485,6 @@ TEST_F(AttributePageTest, GenericListingShowsEveryAttributeMasksSecretsAndGoesOn
     EXPECT_EQ(page.List().GetItemText(0, 0), "Node status");         // the class's own rows first
     EXPECT_EQ(page.List().GetItemText(0, 2), "What the node does");  // the hidden description
     EXPECT_EQ(Edit(page, CQELAttributePage::IDC_DESCRIPTION)->text(), "Edge node");
-    sheet->GetWidget()->resize(560, 520);
     uitest::ProcessEvents();
     uitest::SaveScreenshot(sheet->GetWidget(), "object-properties-listing");
 

@@ -16,7 +16,10 @@
 
 #include "CPgUploadOSOmegamonLogin.h"
 #include "CPgUploadOmegamonLogin.h"
+#include "CVeltrixApp.h"
 #include "DateTimePickerWidget.h"
+#include "DynamicMenu.h"
+#include "DynamicMenuItem.h"
 #include "PageFactories.h"
 #include "QELLog.h"
 #include "SecretValues.h"
@@ -312,6 +315,34 @@ TEST_F(MonitorLoginPagesTest, MonitorActionsInTheMenuNeedAReadyMonitorOrResource
         ASSERT_TRUE(!!obj);
         EXPECT_EQ(IsMonitorConnectEnabled(obj.get(), nullptr), c.enabled);
     }
+}
+
+// The operator meets the monitor actions in the menus of the monitors and
+// of the resources that log in to one: each item runs the connection method
+// with its action.
+TEST_F(MonitorLoginPagesTest, MonitorsAndResourcesCarryTheMonitorActionsInTheirMenus)
+{
+    const std::pair<const char*, const char*> items[] = {{"Pavis/390_PerfMonConnect", "action=1"},
+                                                         {"Pavis/390_PerfMonDisconnect", "action=2"},
+                                                         {"Pavis/390_PerfMonRecycle", "action=3"}};
+    for (const char* cid : {"OMEG", "OMGR"}) {
+        SCOPED_TRACE(cid);
+        RPQELLOBObj obj = Obj(cid, 1);
+        ASSERT_TRUE(!!obj);
+        std::shared_ptr<DynamicMenu> menu = s_console.app->GetDynamicMenu(obj.get());
+        ASSERT_TRUE(menu);
+        for (const auto& [name, action] : items) {
+            DynamicMenuItem* item = menu->FindItemByName(name);
+            ASSERT_NE(item, nullptr) << name;
+            EXPECT_EQ(item->Action(), QELString("SendMVSOmegamonConnect ") + action) << name;
+        }
+    }
+    // A class outside both has none of them.
+    RPQELLOBObj other = Obj("UXFS", 1);
+    ASSERT_TRUE(!!other);
+    std::shared_ptr<DynamicMenu> menu = s_console.app->GetDynamicMenu(other.get());
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->FindItemByName("Pavis/390_PerfMonConnect"), nullptr);
 }
 
 }  // namespace

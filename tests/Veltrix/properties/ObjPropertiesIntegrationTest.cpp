@@ -22,6 +22,7 @@
 #include "HostedControlEvents.h"
 #include "PropertyDispatch.h"
 #include "CPsObjProperties.h"
+#include "QELMetaDatabase.h"
 #include "CPgActiveXControl.h"
 #include "CPgJob.h"
 #include "CPgLineOfBusiness.h"
@@ -42,13 +43,12 @@
 #include "ObjType.h"
 #include "QELLOBApp.h"
 #include "QELLOBObj.h"
+#include "ConsoleRegistration.h"
 #include "QELModelCTypeLib.h"
 #include "ReqSvrStore.h"
 #include "ResourceIds.h"
 #include "SampleModel.h"
 #include "StoreTypes.h"
-#include "TypeLibRegistry.h"
-#include "TypeLibrary.h"
 #include "../app/ConsoleServers.h"
 #include "support/UiTestSupport.h"
 
@@ -123,9 +123,7 @@ protected:
     {
         servers.Prepare();
         // The model's automation objects, as the console's installation registers them.
-        ASSERT_EQ(RegisterTypeLib(*QELModelCTypeLibrary().describe(),
-                                  (apptest::ConsoleServers::kBin + "/src/QELModelC/libQELModelC.so").c_str()),
-                  S_OK);
+        ASSERT_EQ(ConsoleRegistration::Register(), S_OK);
         model = std::make_unique<PageModel>(servers.DatabasePath());
         servers.Start(false);
     }
@@ -320,6 +318,36 @@ TEST_F(ObjPropertiesIntegrationTest, AnOperatorGetsACloseOnlySheetAndARefusedWri
     EXPECT_FALSE(IsWindow(hSheet));
 }
 
+// A sheet whose pages have no general one still offers OK for its object,
+// and a page without a caption of its own (the trouble tickets, whose
+// control names no tab) shows its page's name on its tab.
+TEST_F(ObjPropertiesIntegrationTest, SheetsWithoutAGeneralPageOfferOkAndEveryTabHasATitle)
+{
+    ASSERT_TRUE(Login("admin", "admin-demo"));
+    auto objOf = [&](const char* cid, int no) {
+        const ObjClassRow* cls = app->GetModel()->metaDatabase().objClass(cid);
+        return cls ? Find(StoreObjId{no, int16_t(cls->cno)}) : nullptr;
+    };
+    struct Case {
+        const char* cid;
+        const char* tab;
+    };
+    for (const Case& c : {Case{"JBTC", "Jobtrac"}, Case{"UNXH", "Trouble Tickets"}}) {
+        SCOPED_TRACE(c.cid);
+        CPsObjProperties* sheet = OpenSheetOn(objOf(c.cid, 1), c.cid);
+        ASSERT_NE(sheet, nullptr);
+        const QStringList tabs = Tabs(*sheet);
+        EXPECT_TRUE(tabs.contains(c.tab)) << tabs.join(",").toStdString();
+        EXPECT_FALSE(tabs.contains(QString())) << tabs.join(",").toStdString();
+        EXPECT_FALSE(sheet->IsCloseOnly());
+        EXPECT_TRUE(sheet->GetDlgItem(IDOK)->isEnabled());
+        const HWND hSheet = sheet->GetSafeHwnd();
+        QTest::mouseClick(sheet->GetDlgItemAs<QPushButton>(IDOK), Qt::LeftButton);
+        uitest::ProcessEvents();
+        EXPECT_FALSE(IsWindow(hSheet)) << "OK ends the sheet";
+    }
+}
+
 TEST_F(ObjPropertiesIntegrationTest, ATypeWithoutPagesToShowGivesNoSheet)
 {
     ASSERT_TRUE(Login("admin", "admin-demo"));
@@ -368,6 +396,22 @@ TEST_F(ObjPropertiesIntegrationTest, ThePriorityPageBrowsesExceptionTypesByCateg
     EXPECT_EQ(rows(), batch);
     choose(1);  // no exception types: the list stays
     EXPECT_EQ(rows(), batch);
+    // What the page cannot keep is shown but not offered; what it browses is.
+    struct Control {
+        int id;
+        bool offered;
+    };
+    using P = CPgSetEPriority;
+    for (const Control& c : {Control{P::IDC_CATEGORY, true}, Control{P::IDC_PRIORITY, true}, Control{P::IDC_TYPES, true},
+                             Control{P::IDC_USE_DEFAULT, false}, Control{P::IDC_LOWER, false},
+                             Control{P::IDC_LOWER_SPIN, false}, Control{P::IDC_UPPER, false},
+                             Control{P::IDC_UPPER_SPIN, false}, Control{P::IDC_ACTION, false}, Control{P::IDC_ADD, false},
+                             Control{P::IDC_DELETE, false}}) {
+        QWidget* w = page->GetDlgItem(c.id);
+        ASSERT_NE(w, nullptr) << c.id;
+        EXPECT_TRUE(w->isVisibleTo(page->GetWidget())) << c.id;
+        EXPECT_EQ(w->isEnabled(), c.offered) << c.id;
+    }
     sheet->GetWidget()->resize(520, 600);
     uitest::SaveScreenshot(sheet->GetWidget(), "object-properties-priority");
 

@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QLocale>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,6 +29,7 @@
 #include <set>
 
 #include "CPgCICS.h"
+#include "CPgDASD.h"
 #include "CPgCICSFolder.h"
 #include "CPgCMAS.h"
 #include "CPgGMSC.h"
@@ -121,6 +123,28 @@ protected:
     static inline viewtest::InProcessConsole s_console;
     uitest::PromptRecorder prompts;
 };
+
+// The disk volume page shows its volume serial and pool empty and takes no
+// input there: it keeps neither, so nothing typed would be saved.
+TEST_F(ObjectPagesTest, TheDiskVolumePageTakesNoInputItWouldDrop)
+{
+    CPgDASD page;
+    Sheet sheet = Open(page, Obj("DASD", 1));
+    auto* volser = page.GetDlgItemAs<QLineEdit>(CPgDASD::IDC_VOLSER);
+    auto* pool = page.GetDlgItemAs<QComboBox>(CPgDASD::IDC_POOL);
+    ASSERT_NE(volser, nullptr);
+    ASSERT_NE(pool, nullptr);
+    EXPECT_TRUE(volser->isVisibleTo(page.GetWidget()));
+    EXPECT_TRUE(pool->isVisibleTo(page.GetWidget()));
+    EXPECT_TRUE(volser->text().isEmpty());
+    EXPECT_EQ(pool->count(), 0);
+    volser->setFocus();
+    QTest::keyClicks(volser, "PRD009");
+    EXPECT_TRUE(volser->text().isEmpty());
+    EXPECT_TRUE(volser->isReadOnly());
+    EXPECT_FALSE(pool->isEnabled());
+    EXPECT_FALSE(page.IsModified());
+}
 
 TEST_F(ObjectPagesTest, TheFilePageShowsTheRegistrationByTheTableAndLeavesAnUnknownOneAlone)
 {
@@ -306,7 +330,8 @@ TEST_F(ObjectPagesTest, TheRegionPageShowsItsFilesAndItsParentsAndGoesToThem)
         const char* cls;
         int no;
         const char* plex;
-        const char* folder;  // class of the CICSPlex button's target; null: disabled
+        const char* plexTarget;  // class of the CICSPlex button's target; null: disabled
+        int plexNo;
         const char* host;
         int hostNo;
         const char* unavailable;
@@ -316,9 +341,10 @@ TEST_F(ObjectPagesTest, TheRegionPageShowsItsFilesAndItsParentsAndGoesToThem)
     // Region 1 also has a dataset that it depends on and a host whose own
     // parent is the enterprise: neither is its host.
     // LOB-14 is the Payroll entry of region 1: its sheet shows the region's parents.
-    const Case cases[] = {{"CICS", 1, "PLEXPROD", "CICF", "SYSA", 1, "1", "2", "2"},
-                          {"CICS", 5, "PLEXTEST", nullptr, "SYSC", 3, "1", "1", "3"},
-                          {"LOB", 14, "PLEXPROD", "CICF", "SYSA", 1, "1", "2", "2"}};
+    // The CICSPlex button goes to the CICSPlex it names, not to a folder of it.
+    const Case cases[] = {{"CICS", 1, "PLEXPROD", "CIPX", 1, "SYSA", 1, "1", "2", "2"},
+                          {"CICS", 5, "PLEXTEST", "CIPX", 2, "SYSC", 3, "1", "1", "3"},
+                          {"LOB", 14, "PLEXPROD", "CIPX", 1, "SYSA", 1, "1", "2", "2"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.cls) + "-" + std::to_string(c.no));
         CPgCICS page;
@@ -336,16 +362,15 @@ TEST_F(ObjectPagesTest, TheRegionPageShowsItsFilesAndItsParentsAndGoesToThem)
             EXPECT_FALSE(b->icon().isNull());
             EXPECT_EQ(b->toolTip(), "GOTO");
         }
-        EXPECT_EQ(gotoPlex->isEnabled(), c.folder != nullptr);
+        EXPECT_EQ(gotoPlex->isEnabled(), c.plexTarget != nullptr);
         ASSERT_TRUE(gotoHost->isEnabled());
         QTest::mouseClick(gotoHost, Qt::LeftButton);
-        if (c.folder) QTest::mouseClick(gotoPlex, Qt::LeftButton);
+        if (c.plexTarget) QTest::mouseClick(gotoPlex, Qt::LeftButton);
         uitest::ProcessEvents();
         std::vector<ObjID> expected{Obj("MVSS", c.hostNo)->objID()};
-        if (c.folder) expected.push_back(Obj(c.folder, 1)->objID());
+        if (c.plexTarget) expected.push_back(Obj(c.plexTarget, c.plexNo)->objID());
         EXPECT_EQ(sheet->requested, expected);
         if (c.no == 1) {
-            sheet->GetWidget()->resize(560, 620);
             uitest::ProcessEvents();
             uitest::SaveScreenshot(sheet->GetWidget(), "cics-region-page");
         }
@@ -500,9 +525,15 @@ TEST_F(ObjectPagesTest, TheRodmPageShowsStatesAndExactlyTheMarksOfTheValuesHeld)
                 set.push_back(page.GetDlgItemAs<QCheckBox>(CPgRODM::IDC_FIRST_MARK + i)->text());
         return set;
     };
+    // The discovery time in the operator's form (day first here).
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    struct Restore {
+        ~Restore() { QLocale::setDefault(QLocale::system()); }
+    } restore;
     {
         CPgRODM page;
         Sheet sheet = Open(page, Obj("RDSO", 1));
+        EXPECT_EQ(Text(page, CPgRODM::IDC_DISCOVERY), "14/03/2026 02:10:00");
         EXPECT_TRUE(page.ShowsStatus());
         // 0x84 and 0x18.
         EXPECT_EQ(marks(page), (std::vector<QString>{"In Test", "Dependency", "Reporting", "Terminating"}));
@@ -511,13 +542,14 @@ TEST_F(ObjectPagesTest, TheRodmPageShowsStatesAndExactlyTheMarksOfTheValuesHeld)
                                 {CPgRODM::IDC_UNKNOWN, "False"}, {CPgRODM::IDC_NATIVE, "Degraded"},
                                 {CPgRODM::IDC_NETWORK, "NETA"}})
             EXPECT_EQ(Text(page, id), text) << id;
-        sheet->GetWidget()->resize(560, 760);
         uitest::ProcessEvents();
         uitest::SaveScreenshot(sheet->GetWidget(), "rodm-page");
     }
     CPgRODM page;
     RPQELLOBObj obj = Obj("RDSO", 2);
     Sheet sheet = Open(page, obj);
+    // Never discovered: no time, not a time of zeros.
+    EXPECT_EQ(Text(page, CPgRODM::IDC_DISCOVERY), "");
     // Both statuses 0: the first mark of each group.
     EXPECT_EQ(marks(page), (std::vector<QString>{"Is Not Currently Set", "Is Not Currently Set"}));
     // The availability changes on the server: the reload shows its new bit alone.
@@ -1127,7 +1159,6 @@ TEST_F(ObjectPagesTest, TheRulesPageListsTheRulesOfItsCICSPlexWithTheirLastRunAn
             // The regions whose names match each rule's pattern.
             EXPECT_EQ(page.Rules().DisplayText(0, 3), "4");
             EXPECT_EQ(page.Rules().DisplayText(1, 3), "0");
-            sheet->GetWidget()->resize(560, 420);
             uitest::SaveScreenshot(sheet->GetWidget(), "cicsplex-rules-page");
         }
     }

@@ -35,10 +35,9 @@
 #include "CVeltrixDoc.h"
 #include "CVeltrixView.h"
 #include "PageFactories.h"
+#include "ConsoleRegistration.h"
 #include "QELModelCTypeLib.h"
 #include "QELRegKey.h"
-#include "TypeLibRegistry.h"
-#include "TypeLibrary.h"
 #include "ReqSvrStore.h"
 #include "ResourceIds.h"
 #include "SmsSiteDatabase.h"
@@ -66,8 +65,7 @@ protected:
         QELRegKey sms(*s_console.app->GetModelRegKey(), "SMSServer", 1);
         sms.SetValue("Server", server + "/");
         // The model's automation objects, as an installed console has them, for the hosted pages.
-        ASSERT_EQ(RegisterTypeLib(*QELModelCTypeLibrary().describe(), VELTRIX_BINARY_DIR "/src/QELModelC/libQELModelC.so"),
-                  S_OK);
+        ASSERT_EQ(ConsoleRegistration::Register(), S_OK);
     }
     static void TearDownTestSuite() { s_console.Stop(); }
     void TearDown() override
@@ -174,6 +172,11 @@ TEST_F(SamplePageListsTest, EachClassShowsItsPagesWithTheSamplesValues)
         {"BUSC", "Enterprise", "MVSS", "SYSB", "Exceptions", "IRA200E"},
         // current messages of a region
         {"CIPX", "PLEXPROD", "CICS", "CICSPA1", "States", "DFHSI1517"},
+        // the child events of a region: those of its transactions
+        {"CIPX", "PLEXPROD", "CICS", "CICSPA1", "ChildEvents", "TA1A"},
+        // a file of a region: its dataset and its status
+        {"CICS", "CICSPA1", "FILE", "ACCTMST", "Attributes", "CICS.VSAM.ACCTMST"},
+        {"CICS", "CICSPA1", "FILE", "ACCTMST", "Attributes", "OPE"},
         // SMS inventory
         {"BUSC", "Enterprise", "SMSS", "Central Site A01", "Attributes", "A01"},
         {"SMSS", "Central Site A01", "SMSM", "OPS-CONSOLE-01", "Attributes", "A01|PELMORA|A0100001"},
@@ -182,6 +185,8 @@ TEST_F(SamplePageListsTest, EachClassShowsItsPagesWithTheSamplesValues)
         {"SMSS", "Central Site A01", "SITF", "Central Workstations", "Attributes", "Central Workstations"},
         // attribute listings, trouble tickets, a hosted page
         {"BUSC", "Enterprise", "UNXH", "unixhost1", "Attributes", "unixhost1.example.net"},
+        // the current events of a system's general page
+        {"BUSC", "Enterprise", "MVSS", "SYSA", "Attributes", "No open events for SYSA"},
         {"BUSC", "Enterprise", "WNTH", "OPS-CONSOLE-01", "Demo", "OPS-CONSOLE-01"},
         {"BUSC", "Enterprise", "TNWS", "ws-ops-01", "TNG Attributes", "57532d4f50532d30312d4e4f44452d41"},
         {"BUSC", "Enterprise", "TNWS", "ws-ops-01", "TNG Attributes", "3.2.1"},

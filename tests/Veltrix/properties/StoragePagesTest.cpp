@@ -5,11 +5,13 @@
 // the sheet to show, and what a save writes on the server (the journal).
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
+#include "CPgJob.h"
 #include "CQELPropertySheet.h"
 #include "DialogTemplate.h"
 #include "PageFactories.h"
@@ -328,6 +330,37 @@ TEST_F(StoragePagesTest, PagesShowTheirValuesAndASaveWritesOnlyTheFieldsTheOpera
         EXPECT_FALSE(page->IsModified());
         EXPECT_TRUE(prompts.boxes.empty());
     }
+}
+
+// The general pages of the disk groups, file systems, the volume manager and
+// the VM volumes and drives offer their class's states and show the one the
+// object wants (the volume manager's by their descriptions).
+TEST_F(StoragePagesTest, TheGeneralPagesShowTheDesiredStateAmongTheClasssStates)
+{
+    const struct {
+        const char* page;
+        const char* cid;
+        const char* desired;
+        const char* other;
+    } cases[] = {
+        {"CreatePgVeritasDiskGroup", "VDG", "Imported", "Deported"},
+        {"CreatePgVeritasFileSystem", "VFS", "Mounted", "Unmounted"},
+        {"CreatePgVeritasVolumeManager", "VVM", "Volume manager is running", "Volume manager is stopped"},
+        {"CreatePgVMLogicalVolume", "VMLV", "Online", "Offline"},
+        {"CreatePgVMPhysicalDrive", "VMPD", "Online", "Offline"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        std::unique_ptr<CQELPropertyPage> page(FindPageFactory(c.page)->Create());
+        Sheet sheet = Open(*page, Obj(c.cid, 1));
+        auto* box = page->GetDlgItemAs<QComboBox>(CPgJob::IDC_DESIRED_STATE_CB);
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isEnabled());
+        EXPECT_EQ(box->currentText().toStdString(), c.desired);
+        EXPECT_GE(box->findText(c.other), 0);
+        EXPECT_FALSE(page->IsModified());
+    }
+    EXPECT_TRUE(prompts.boxes.empty());
 }
 
 TEST_F(StoragePagesTest, AValueTheServerDoesNotKeepIsReportedAndThePageStaysModified)

@@ -38,6 +38,8 @@
 #include <iostream>
 #include <cstdlib>
 #include <functional>
+#include <fstream>
+#include <sstream>
 
 #include "../app/AppTestSupport.h"
 #include "CDialog.h"
@@ -52,6 +54,7 @@
 #include "CPsObjProperties.h"
 #include "CTreeCtrl.h"
 #include "CVeltrixApp.h"
+#include "ConsoleRegistration.h"
 #include "CVeltrixDoc.h"
 #include "CVeltrixView.h"
 #include "CView.h"
@@ -62,6 +65,7 @@
 #include "MenuTables.h"
 #include "MulticasterServer.h"
 #include "ObjType.h"
+#include "ObjectImages.h"
 #include "PopupMenu.h"
 #include "QELLOBAppLock.h"
 #include "QELLog.h"
@@ -70,6 +74,7 @@
 #include "ReqSvrStore.h"
 #include "ResourceIds.h"
 #include "SampleModel.h"
+#include "SmsSiteDatabase.h"
 #include "../../fixtures/SampleModelDb.h"
 #include "TreeBrowser.h"
 
@@ -272,12 +277,35 @@ bool Console::Start(const char* user, const char* password)
 {
     apptest::UseTestRegistry();
     uitest::EnsureApplication();
+    uitest::SetForeignPictures(ClassPictureIds());  // no toolbar shows a piece of a class picture
     QDir().mkpath(QString(VELTRIX_BINARY_DIR) + "/screenshots/tour");
     if (!s_servers) {
         auto* s = new Servers;
         if (!apptest::UseServerSettings(s->runtime.path())) {
             ADD_FAILURE() << "no settings for the console";
             return false;
+        }
+        // Registered as scripts/demo registers the console.
+        if (ConsoleRegistration::Register() != S_OK) {
+            ADD_FAILURE() << "the console could not be registered";
+            return false;
+        }
+        // The demo's SMS site database, named in the machine hive as
+        // scripts/demo names it, for the SMS pages' inventory.
+        {
+            std::ifstream in(std::string(VELTRIX_SOURCE_DIR) + "/data/sms-site.sql");
+            std::ostringstream script;
+            script << in.rdbuf();
+            const std::string sms = s->data / "sms";
+            QDir().mkpath(QString::fromStdString(sms));
+            std::string error;
+            if (!SmsSiteDatabase::Create(sms + "/SMS.db", {script.str()}, error)) {
+                ADD_FAILURE() << "no SMS site database: " << error;
+                return false;
+            }
+            QELRegKey server(HKEY_LOCAL_MACHINE, QELString(CVeltrixApp::kWorkstationKey) + "\\SMSServer", 1);
+            server.SetValue("Server", QELString(sms));
+            server.SetValue("Database", QELString("SMS"));
         }
         SampleModelDb::copyTo(s->data / "model.db");
         s->store = std::make_unique<ReqSvrStore>(s->data / "model.db", ReqSvrStore::OpenMode::CreateIfMissing);

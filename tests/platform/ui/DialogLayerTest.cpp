@@ -14,6 +14,7 @@
 #include "CEdit.h"
 #include "DialogTemplate.h"
 #include "StringTable.h"
+#include "support/LayoutCheck.h"
 #include "support/UiTestSupport.h"
 
 namespace {
@@ -36,6 +37,11 @@ enum : int {
     IDD_LABEL_ROWS = 9103,
     IDC_ROWS = 9212,
     IDC_ROWS_SPIN = 9213,
+    IDD_SPINS_AFTER = 9104,
+    IDC_FIRST = 9214,
+    IDC_FIRST_SPIN = 9215,
+    IDC_SECOND = 9216,
+    IDC_SECOND_SPIN = 9217,
 };
 
 // Controls in nested layouts and a group box, two radio groups.
@@ -97,10 +103,26 @@ void BuildLabelRows(DialogTemplate& t) {
     t.End();
 }
 
+// Two numbers in a form, their up-down controls made after the form (as a
+// page adds them to a form it shares with others).
+void BuildSpinsAfter(DialogTemplate& t) {
+    t.BeginGroup(IDC_STATIC, "Additional");
+    t.BeginForm();
+    t.Static(IDC_STATIC, "Initiating Priority:");
+    t.Edit(IDC_FIRST, WS_TABSTOP | ES_NUMBER);
+    t.Static(IDC_STATIC, "Terminating Priority:");
+    t.Edit(IDC_SECOND, WS_TABSTOP | ES_NUMBER);
+    t.End();
+    t.Spin(IDC_FIRST_SPIN, IDC_FIRST);
+    t.Spin(IDC_SECOND_SPIN, IDC_SECOND);
+    t.End();
+}
+
 const DialogTemplate::Registrar s_settings(IDD_SETTINGS, &BuildSettings, "SETTINGS");
 const DialogTemplate::Registrar s_labelledRow(IDD_LABELLED_ROW, &BuildLabelledRow);
 const DialogTemplate::Registrar s_embedded(IDD_EMBEDDED, &BuildEmbedded);
 const DialogTemplate::Registrar s_labelRows(IDD_LABEL_ROWS, &BuildLabelRows);
+const DialogTemplate::Registrar s_spinsAfter(IDD_SPINS_AFTER, &BuildSpinsAfter);
 
 class SettingsDlg : public CDialog {
 public:
@@ -184,6 +206,28 @@ TEST_F(DialogLayerTest, ALabelBeforeARowOfControlsLabelsTheRowAndItsFirstField) 
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->parentWidget(), dlg.GetWidget());
     EXPECT_EQ(label->buddy(), dlg.GetDlgItem(IDC_ROWS));
+}
+
+// Up-down controls sit right beside their edits wherever they were made,
+// in a row of their own or after the form that holds their edits.
+TEST_F(DialogLayerTest, AnUpDownControlSitsBesideItsEdit) {
+    for (UINT id : {UINT(IDD_LABELLED_ROW), UINT(IDD_SPINS_AFTER)}) {
+        SCOPED_TRACE(id);
+        CDialog dlg(id);
+        ASSERT_TRUE(dlg.Create(id));
+        dlg.GetWidget()->show();
+        uitest::ProcessEvents();
+        const auto offences = uitest::CheckLayout(dlg.GetWidget());
+        EXPECT_TRUE(offences.empty()) << uitest::Describe(offences).toStdString();
+        if (id == IDD_SPINS_AFTER) {
+            QWidget* spin = dlg.GetDlgItem(IDC_SECOND_SPIN);
+            QWidget* edit = dlg.GetDlgItem(IDC_SECOND);
+            ASSERT_TRUE(spin && edit);
+            EXPECT_EQ(spin->mapTo(dlg.GetWidget(), QPoint(0, 0)).x(),
+                      edit->mapTo(dlg.GetWidget(), QPoint(edit->width(), 0)).x());
+        }
+        dlg.DestroyWindow();
+    }
 }
 
 // Labels lined up: one width, whole texts, and at least the width asked for

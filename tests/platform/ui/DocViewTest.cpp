@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
+#include <QScrollBar>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -463,6 +465,22 @@ TEST_F(DocViewTest, AFormInAPaneTooSmallForItScrolls)
     child->DestroyWindow();
     uitest::ProcessEvents();
     delete doc;
+}
+
+// Windows larger than the workspace, tiled: they scroll in it, and the
+// frame keeps its size.
+TEST_F(DocViewTest, TiledWindowsLargerThanTheWorkspaceScrollInIt)
+{
+    QWidget* main = frame.GetWidget();
+    const QSize before = main->size();
+    const QRect screen = main->screen()->availableGeometry();
+    for (int i = 0; i < 6; ++i) ASSERT_NE(tmpl->OpenDocumentFile(nullptr), nullptr);
+    for (QMdiSubWindow* sub : frame.GetMdiArea()->subWindowList()) sub->setMinimumSize(screen.size() + QSize(100, 100));
+    frame.MDITile();
+    uitest::ProcessEvents();
+    EXPECT_EQ(main->size(), before);
+    EXPECT_TRUE(frame.GetMdiArea()->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(frame.GetMdiArea()->verticalScrollBar()->isVisible());
 }
 
 TEST_F(DocViewTest, RestoredPopupLosesWhatWasAddedAndRemoved)

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QToolBar>
 #include <QDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -17,6 +21,8 @@
 
 #include "CDialog.h"
 #include "CListCtrl.h"
+#include "CSpinButtonCtrl.h"
+#include "ImageResources.h"
 #include "DialogTemplate.h"
 #include "LayoutMetrics.h"
 #include "support/LayoutCheck.h"
@@ -31,12 +37,22 @@ QRect Screen() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 struct Case {
     const char* name;
     std::function<void(QWidget& window, QLabel& label, QTreeWidget& list)> spoil;
-    const char* control;  // the offender's control contains this ("" the window; nullptr none)
+    const char* control;  // the offender's control (or what is wrong) contains this ("" the window; nullptr none)
 };
+
+// A picture of a class of the model: two tiles of 16 x 16.
+constexpr UINT kClassPicture = 9423;
+const ImageResources::Entries s_classPicture{{kClassPicture, [] {
+    QImage tile(32, 16, QImage::Format_RGB32);
+    tile.fill(QColor(30, 120, 140));
+    for (int x = 0; x < 32; x += 3) tile.setPixelColor(x, x % 16, Qt::white);
+    return tile;
+}}};
 
 TEST(LayoutCheck, NamesTheControlThatCutsItsText)
 {
     uitest::EnsureApplication();
+    uitest::SetForeignPictures({kClassPicture});
     const Case cases[] = {
         {"a good window", [](QWidget&, QLabel&, QTreeWidget&) {}, nullptr},
         {"a clipped label", [](QWidget&, QLabel& l, QTreeWidget&) { l.setFixedWidth(20); }, "QLabel \"Install Directory:\""},
@@ -57,15 +73,93 @@ TEST(LayoutCheck, NamesTheControlThatCutsItsText)
         {"a button over a label",
          [](QWidget& w, QLabel& l, QTreeWidget&) {
              auto* b = new QPushButton("Shrink <<", &w);
-             b->setGeometry(l.geometry().right() - 30, l.geometry().top(), 90, l.height());
+             b->setGeometry(l.geometry().left() + 20, l.geometry().top(), 90, l.height());
              b->show();
          },
          "Shrink <<"},
         {"a hidden button over a label",
          [](QWidget& w, QLabel& l, QTreeWidget&) {
              auto* b = new QPushButton("Shrink <<", &w);
-             b->setGeometry(l.geometry().right() - 30, l.geometry().top(), 90, l.height());
+             b->setGeometry(l.geometry().left() + 20, l.geometry().top(), 90, l.height());
              b->hide();
+         },
+         nullptr},
+        {"a check box shorter than its text",
+         [](QWidget& w, QLabel&, QTreeWidget&) { w.findChild<QCheckBox*>()->setFixedHeight(6); }, "QCheckBox \"Keep\""},
+        {"a button over a text in a scroll area",
+         [](QWidget& w, QLabel&, QTreeWidget&) {
+             auto* area = new QScrollArea;
+             auto* inside = new QLabel("Refresh every 30 seconds");
+             area->setWidget(inside);
+             area->setMinimumSize(240, 60);
+             w.layout()->addWidget(area);
+             w.resize(w.sizeHint().expandedTo(w.size()));
+             uitest::ProcessEvents();
+             auto* shrink = new QPushButton("Shrink <<", area);
+             shrink->setGeometry(inside->mapTo(area, QPoint(0, 0)).x(), inside->mapTo(area, QPoint(0, 0)).y(),
+                                 shrink->sizeHint().width(), inside->height());
+             shrink->show();
+         },
+         "Shrink <<"},
+        {"a value cut in an edit",
+         [](QWidget& w, QLabel&, QTreeWidget&) {
+             auto* edit = new QLineEdit("C.SCHEDULE.DAILY");
+             edit->setFixedWidth(50);
+             w.layout()->addWidget(edit);
+         },
+         "QLineEdit"},
+        {"a value cut in a combo box",
+         [](QWidget& w, QLabel&, QTreeWidget&) {
+             auto* combo = new QComboBox;
+             combo->addItems({"Minute(s)", "Hour(s)"});
+             combo->setFixedWidth(50);
+             w.layout()->addWidget(combo);
+         },
+         "QComboBox"},
+        {"a list with room for fewer than three of its rows",
+         [](QWidget&, QLabel&, QTreeWidget& t) {
+             for (const char* name : {"a", "b", "c", "d"}) t.addTopLevelItem(new QTreeWidgetItem({name, "x"}));
+             t.setFixedHeight(t.header()->sizeHint().height() + t.sizeHintForRow(0) + 2 * t.frameWidth() + 2);
+         },
+         "QTreeWidget"},
+        {"a button cut by its window's edge",
+         [](QWidget& w, QLabel&, QTreeWidget&) {
+             auto* recycle = new QPushButton("Recycle", &w);
+             recycle->setGeometry(20, w.height() - 6, recycle->sizeHint().width(), recycle->sizeHint().height());
+             recycle->show();
+         },
+         "Recycle"},
+        {"a spin button apart from its edit",
+         [](QWidget& w, QLabel&, QTreeWidget&) {
+             auto* row = new QWidget;
+             auto* line = new QHBoxLayout(row);
+             auto* edit = new QLineEdit;
+             auto* spin = new SpinButtonWidget;
+             spin->setBuddy(edit);
+             line->addWidget(edit);
+             line->addStretch(1);
+             line->addWidget(spin);
+             row->setMinimumWidth(260);
+             w.layout()->addWidget(row);
+         },
+         "not beside its edit"},
+        {"a toolbar with pieces of a class picture",
+         [](QWidget& w, QLabel&, QTreeWidget&) {
+             auto* bar = new QToolBar;
+             const QPixmap strip = ImageResources::LoadBitmap(kClassPicture);
+             bar->setIconSize(QSize(16, 16));
+             bar->addAction(QIcon(strip.copy(16, 0, 16, 16)), "");
+             w.layout()->addWidget(bar);
+         },
+         "QToolBar"},
+        {"a toolbar with its own buttons",
+         [](QWidget& w, QLabel&, QTreeWidget&) {
+             auto* bar = new QToolBar;
+             QPixmap own(16, 16);
+             own.fill(Qt::darkGreen);
+             bar->setIconSize(QSize(16, 16));
+             bar->addAction(QIcon(own), "");
+             w.layout()->addWidget(bar);
          },
          nullptr},
         {"windows of a workspace over each other",
@@ -109,7 +203,7 @@ TEST(LayoutCheck, NamesTheControlThatCutsItsText)
         // Of two controls over each other, one is the offender, the other named in what is wrong.
         EXPECT_TRUE(offences[0].control.contains(c.control) || offences[0].what.contains(c.control))
             << uitest::Describe(offences).toStdString();
-        if (QString(c.control) == "QTreeWidget") {
+        if (QString(c.control) == "QTreeWidget" && offences[0].what.startsWith("column")) {
             EXPECT_TRUE(offences[0].what.contains("Registration Status")) << offences[0].what.toStdString();
         }
     }

@@ -28,4 +28,26 @@ TEST(SpinButtonTest, StepsTheBuddyWithinTheRange)
     }
 }
 
+TEST(SpinButtonTest, AWrappingControlGoesOnFromTheOtherEnd)
+{
+    uitest::EnsureApplication();
+    QLineEdit buddy;
+    SpinButtonWidget spin;
+    spin.setBuddy(&buddy);
+    spin.setRange(0, 60);
+    spin.setWrap(true);
+    struct Case {
+        const char* text;
+        int steps;
+        const char* after;
+    };
+    for (const Case& c : {Case{"60", 1, "0"}, Case{"0", -1, "60"}, Case{"59", 1, "60"}, Case{"1", -1, "0"},
+                          Case{"75", 1, "0"}, Case{"", -1, "60"}}) {
+        SCOPED_TRACE(c.text);
+        buddy.setText(c.text);
+        spin.step(c.steps);
+        EXPECT_EQ(buddy.text().toStdString(), c.after);
+    }
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <QLocale>
+
 #include "SystemTimeConversion.h"
 
 namespace {
@@ -55,6 +57,48 @@ TEST(SystemTimeConversion, KeepsTheFieldsAndTheMillisecondsInTheGivenSpec)
     // two hours apart.
     const QELSystemTime summer(2026, 7, 1, 12, 0, 0);
     EXPECT_EQ(SystemTimeToQDateTime(summer, Qt::LocalTime).secsTo(SystemTimeToQDateTime(summer, Qt::UTC)), 7200);
+}
+
+// A QDateTime back to the model's fields: the fields as written whatever
+// the time spec, the gap's time kept, no time for an invalid value.
+TEST(SystemTimeConversion, ReadsTheFieldsBackAsTheyWereWritten)
+{
+    BerlinZone zone;
+    const QELSystemTime gap(2026, 3, 29, 2, 30, 0, 500);
+    const QELSystemTime back = QDateTimeToSystemTime(SystemTimeToQDateTime(gap));
+    EXPECT_EQ(back, gap);
+    EXPECT_EQ(back.dayOfWeek(), 0);  // a Sunday
+    const QELSystemTime local = QDateTimeToSystemTime(QDateTime(QDate(2026, 7, 1), QTime(23, 59, 59), Qt::LocalTime));
+    EXPECT_EQ(local, QELSystemTime(2026, 7, 1, 23, 59, 59));
+    EXPECT_TRUE(QDateTimeToSystemTime(QDateTime()).isNull());
+}
+
+// A model time in the operator's form: a day-first reader reads the day
+// first, a month-first one the month; no time, no text.
+TEST(SystemTimeConversion, ShowsATimeInTheLocalesForm)
+{
+    BerlinZone zone;
+    const QELSystemTime cycle(2026, 1, 6, 6, 0, 0);
+    struct Case {
+        QLocale locale;
+        const char* shown;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "06/01/2026 06:00:00"},
+        {QLocale(QLocale::German, QLocale::Germany), "06.01.26 06:00:00"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "1/6/26 6:00:00\u202fAM"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QString expected = QString::fromUtf8(c.shown);
+        expected.replace("\\u202f", QString(QChar(0x202f)));
+        const QString shown = SystemTimeText(cycle, c.locale);
+        // The blank before AM is the locale's own (narrow or not).
+        EXPECT_EQ(QString(shown).replace(QChar(0x202f), ' '), QString(expected).replace(QChar(0x202f), ' '));
+    }
+    const QLocale dayFirst(QLocale::English, QLocale::UnitedKingdom);
+    EXPECT_EQ(SystemTimeText(QELSystemTime(2026, 3, 29, 2, 30, 0), dayFirst), "29/03/2026 02:30:00");  // the gap
+    EXPECT_EQ(SystemTimeText(QELSystemTime(), dayFirst), "");
+    EXPECT_EQ(SystemTimeText(QELSystemTime(2027, 2, 29), dayFirst), "");
 }
 
 }  // namespace

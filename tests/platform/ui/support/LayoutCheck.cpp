@@ -2,6 +2,10 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QToolButton>
 #include <QFocusFrame>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -21,8 +25,11 @@
 #include <QTextDocument>
 #include <QTreeView>
 #include <algorithm>
+#include <map>
 
+#include "CSpinButtonCtrl.h"
 #include "CWnd.h"
+#include "ImageResources.h"
 #include "LayoutMetrics.h"
 
 namespace uitest {
@@ -95,7 +102,107 @@ bool MayLieOver(QWidget* parent, QWidget* child)
     return qobject_cast<QFocusFrame*>(child) || qobject_cast<QRubberBand*>(child) || qobject_cast<QSizeGrip*>(child);
 }
 
+std::vector<UINT>& ForeignPictures()
+{
+    static std::vector<UINT> ids;
+    return ids;
+}
+
+// The pieces of the foreign pictures a toolbar cuts for buttons of a size
+// (made once a size).
+std::map<std::pair<int, int>, std::vector<QImage>>& ForeignPieces()
+{
+    static std::map<std::pair<int, int>, std::vector<QImage>> pieces;
+    return pieces;
+}
+
+const std::vector<QImage>& PiecesOf(QSize size)
+{
+    auto [at, made] = ForeignPieces().try_emplace({size.width(), size.height()});
+    if (made)
+        for (UINT id : ForeignPictures()) {
+            const QPixmap strip = ImageResources::LoadBitmap(id);
+            if (strip.isNull() || strip.height() != size.height()) continue;
+            for (const QPixmap& frame : ImageResources::SplitStrip(strip, size.width()))
+                at->second.push_back(frame.toImage().convertToFormat(QImage::Format_ARGB32));
+        }
+    return at->second;
+}
+
+// A control that shows a text of its own.
+bool ShowsText(QWidget* w)
+{
+    if (auto* l = qobject_cast<QLabel*>(w)) return !l->text().isEmpty() && l->pixmap().isNull();
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return !b->text().isEmpty() && (qobject_cast<QPushButton*>(b) || qobject_cast<QCheckBox*>(b) ||
+                                        qobject_cast<QRadioButton*>(b));
+    return false;
+}
+
+// The part of the control that its text takes, in the window's coordinates.
+QRect TextRect(QWidget* w, QWidget* window)
+{
+    QRect r = w->rect();
+    const QFontMetrics fm = w->fontMetrics();
+    if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap()) {
+        const QString text = Shown(l->text());
+        const QSize size(std::min(TextWidth(fm, text), r.width()),
+                         std::min(fm.height() * int(text.count('\n') + 1), r.height()));
+        r = QStyle::alignedRect(l->layoutDirection(), l->alignment(), size, l->contentsRect());
+    } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+        auto* b = static_cast<QAbstractButton*>(w);
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        const int needs = TextWidth(fm, Shown(b->text())) +
+                          b->style()->pixelMetric(QStyle::PM_IndicatorWidth, &opt, b) +
+                          b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &opt, b);
+        const int height = std::min(fm.height(), r.height());
+        r = QRect(0, (r.height() - height) / 2, std::min(needs, r.width()), height);
+    }
+    return QRect(w->mapTo(window, r.topLeft()), r.size());
+}
+
+// The controls' part that shows: cut by every parent up to the window.
+QRect Visible(QWidget* w, QWidget* window, const QRect& inWindow)
+{
+    QRect out = inWindow;
+    for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        out &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+    return out & window->rect();
+}
+
+// The workspace window (or none) a control belongs to.
+QWidget* SubWindowOf(QWidget* w, QWidget* window)
+{
+    for (QWidget* p = w; p && p != window; p = p->parentWidget())
+        if (p->parentWidget() && qobject_cast<QMdiArea*>(p->parentWidget()->parentWidget())) return p;
+    return nullptr;
+}
+
+// A parent that scrolls what it holds: its edge cuts nothing for good.
+bool Scrolls(QWidget* parent)
+{
+    return parent && parent->parentWidget() && qobject_cast<QAbstractScrollArea*>(parent->parentWidget());
+}
+
+// The rows a list has room for, and the height of one.
+int RowHeight(QAbstractItemView* list)
+{
+    QAbstractItemModel* model = list->model();
+    const QModelIndex first = model->index(0, 0, list->rootIndex());
+    int h = list->visualRect(first).height();
+    if (h <= 0) h = list->sizeHintForRow(0);
+    if (h <= 0) h = list->fontMetrics().height() + 4;
+    return h;
+}
+
 }  // namespace
+
+void SetForeignPictures(std::vector<UINT> ids)
+{
+    ForeignPictures() = std::move(ids);
+    ForeignPieces().clear();
+}
 
 std::vector<LayoutOffence> CheckLayout(QWidget* window)
 {
@@ -222,6 +329,112 @@ std::vector<LayoutOffence> CheckLayout(QWidget* window)
                                      .arg(NameOf(shown[j]), NameOf(parent)).arg(both.width()).arg(both.height())
                                      .arg(both.x()).arg(both.y()));
             }
+    }
+    // Texts of different parents over each other (siblings are named above).
+    std::vector<std::pair<QWidget*, QRect>> texts;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!Shows(w) || !ShowsText(w)) continue;
+        const QRect r = Visible(w, window, TextRect(w, window));
+        if (!r.isEmpty()) texts.emplace_back(w, r);
+    }
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            QWidget* a = texts[i].first;
+            QWidget* b = texts[j].first;
+            if (a->parentWidget() == b->parentWidget() || a->isAncestorOf(b) || b->isAncestorOf(a)) continue;
+            if (SubWindowOf(a, window) != SubWindowOf(b, window)) continue;
+            const QRect both = texts[i].second & texts[j].second;
+            if (both.isEmpty()) continue;
+            offend(a, QString("its text lies over the text of %1 (%2x%3 in common)")
+                          .arg(NameOf(b)).arg(both.width()).arg(both.height()));
+        }
+    // Controls shorter than their text, values wider than their field,
+    // controls cut by their parent's edge.
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!Shows(w) || w->height() <= 0) continue;
+        auto* edit = qobject_cast<QLineEdit*>(w);
+        auto* combo = qobject_cast<QComboBox*>(w);
+        // The edit of a combo box, a spin box or a date field is its owner's.
+        if (edit && (qobject_cast<QComboBox*>(edit->parentWidget()) ||
+                     qobject_cast<QAbstractSpinBox*>(edit->parentWidget())))
+            continue;
+        if (!ShowsText(w) && !edit && !combo) continue;
+        const QFontMetrics fm = w->fontMetrics();
+        if (w->height() < fm.height())
+            offend(w, QString("%1 px tall, its text needs %2").arg(w->height()).arg(fm.height()));
+        QString value;
+        int room = 0;
+        if (edit && edit->echoMode() == QLineEdit::Normal && !edit->text().isEmpty()) {
+            QStyleOptionFrame opt;
+            opt.initFrom(edit);
+            opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
+            const QMargins m = edit->textMargins();
+            room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit).width() - m.left() -
+                   m.right() - 4;
+            value = edit->text();
+        } else if (combo && !combo->currentText().isEmpty()) {
+            QStyleOptionComboBox opt;
+            opt.initFrom(combo);
+            opt.editable = combo->isEditable();
+            room = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo).width();
+            value = combo->currentText();
+            if (!combo->itemIcon(combo->currentIndex()).isNull()) room -= combo->iconSize().width() + 4;
+        }
+        if (!value.isEmpty() && fm.horizontalAdvance(value) > room)
+            offend(w, QString("its value \"%1\" needs %2 px, its field has %3")
+                          .arg(value).arg(fm.horizontalAdvance(value)).arg(room));
+        QWidget* parent = w->parentWidget();
+        if (w != window && parent && !Scrolls(parent) && !MayLieOver(parent, w) &&
+            !parent->rect().contains(w->geometry()))
+            offend(w, QString("cut by the edge of %1 (%2x%3 at %4,%5 in %6x%7)")
+                          .arg(NameOf(parent)).arg(w->width()).arg(w->height()).arg(w->x()).arg(w->y())
+                          .arg(parent->width()).arg(parent->height()));
+    }
+    // Lists and grids with room for too few rows.
+    for (QAbstractItemView* list : lists) {
+        QAbstractItemModel* model = list->model();
+        if (qobject_cast<QHeaderView*>(list) || !Shows(list) || !model || list->viewport()->height() <= 0) continue;
+        const int rows = model->rowCount(list->rootIndex());
+        const int wanted = std::min(rows, 3);
+        if (wanted == 0) continue;
+        const int rowHeight = RowHeight(list);
+        const int room = list->viewport()->height() / std::max(1, rowHeight);
+        if (room < wanted)
+            offend(list, QString("room for %1 of its %2 rows (%3 px for rows of %4)")
+                             .arg(room).arg(rows).arg(list->viewport()->height()).arg(rowHeight));
+    }
+    // Spin buttons beside their edits: touching it on the right or the left,
+    // on its height.
+    // (The spin button has no meta object of its own: found by its C++ type.)
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        auto* spin = dynamic_cast<SpinButtonWidget*>(w);
+        QLineEdit* buddy = spin ? spin->buddy() : nullptr;
+        if (!spin || !Shows(spin) || !buddy || !Shows(buddy)) continue;
+        const QRect s(spin->mapTo(window, QPoint(0, 0)), spin->size());
+        const QRect e(buddy->mapTo(window, QPoint(0, 0)), buddy->size());
+        const bool beside = (std::abs(s.left() - e.right() - 1) <= 2 || std::abs(e.left() - s.right() - 1) <= 2) &&
+                            std::min(s.bottom(), e.bottom()) - std::max(s.top(), e.top()) >= e.height() / 2;
+        if (!beside)
+            offend(spin, QString("not beside its edit (at %1,%2 %3x%4; the edit at %5,%6 %7x%8)")
+                             .arg(s.x()).arg(s.y()).arg(s.width()).arg(s.height())
+                             .arg(e.x()).arg(e.y()).arg(e.width()).arg(e.height()));
+    }
+    // Toolbar buttons that show a piece of a class picture.
+    if (!ForeignPictures().empty()) {
+        for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+            if (!Shows(bar)) continue;
+            for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+                const QIcon icon = button->icon();
+                if (icon.isNull() || !button->isVisible()) continue;
+                const QSize size = button->iconSize();
+                const QImage shown = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+                const std::vector<QImage>& pieces = PiecesOf(size);
+                if (std::find(pieces.begin(), pieces.end(), shown) != pieces.end()) {
+                    offend(bar, QString("a button shows a piece of a class picture"));
+                    break;
+                }
+            }
+        }
     }
     return out;
 }

@@ -13,14 +13,30 @@
 //  - two shown controls of one parent that lie over each other. Controls
 //    meant to lie over others count not: what a scroll area holds (its
 //    viewport, bars, headers, the windows of a workspace), a focus frame,
-//    a rubber band or a size grip.
+//    a rubber band or a size grip;
+//  - two texts (labels, buttons, check boxes) of different parents whose
+//    texts lie over each other;
+//  - a label, button, edit or combo box shorter than its text's height;
+//  - an edit or combo box whose value is wider than its field;
+//  - a list or grid with room for fewer than three rows, or fewer than it
+//    has when it has fewer than three;
+//  - a label, button, edit or combo box that its parent's edge cuts (a
+//    parent that scrolls aside);
+//  - a spin button that is not beside its edit;
+//  - a toolbar button whose picture is a piece of a picture named by
+//    SetForeignPictures (the pictures of the model's classes).
 // Hidden controls, empty texts and zero-width (hidden) columns count not.
 #include <QString>
 #include <vector>
 
+#include "UiDefs.h"
+
 class QWidget;
 
 namespace uitest {
+
+// The bitmap resources that no toolbar is to show a piece of.
+void SetForeignPictures(std::vector<UINT> ids);
 
 struct LayoutOffence {
     QString window;   // the window's title (or class)
