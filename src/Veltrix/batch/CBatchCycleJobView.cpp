@@ -1,4 +1,5 @@
 #include "CBatchCycleJobView.h"
+#include "LayoutMetrics.h"
 
 #include <QComboBox>
 #include <algorithm>
@@ -490,7 +491,11 @@ void CBatchCycleJobView::OnBatchJobNavigator()
         m_navigator = std::move(frame);
     }
     SetNewObject(GetSafeHwnd(), job);
-    if (!m_navigator->IsWindowVisible()) m_navigator->ShowWindow(SW_SHOW);
+    if (!m_navigator->IsWindowVisible()) {
+        m_navigator->ShowWindow(SW_SHOW);
+        // Shown: wholly on this view's screen.
+        LayoutMetrics::FitOnScreen(m_navigator->GetWidget(), GetWidget());
+    }
 }
 
 void CBatchCycleJobView::SetNewObject(HWND source, const RPQELLOBObj& job)

@@ -1,5 +1,7 @@
 #include "CBatchJobNavigatorFrame.h"
 
+#include "LayoutMetrics.h"
+
 #include <QMainWindow>
 
 #include "BatchJobNotice.h"
@@ -32,6 +34,8 @@ BOOL CBatchJobNavigatorFrame::Create(CWnd* owner)
         // Centred on the owner.
         const QRect at = owner->GetWidget()->window()->geometry();
         w->move(at.center() - QPoint(kWidth / 2, kHeight / 2));
+        // Wholly on the owner's screen.
+        LayoutMetrics::FitOnScreen(w, owner->GetWidget());
     }
     return TRUE;
 }

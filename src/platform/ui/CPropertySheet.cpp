@@ -2,6 +2,8 @@
 
 #include "LayoutMetrics.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -165,7 +167,13 @@ void CPropertySheet::ShowPage(int index)
     if (EnsurePageWindow(index)) GetPage(index)->OnSetActive();
     // A larger page grows the sheet: it stays on its owner's screen.
     if (QWidget* w = GetWidget(); w && w->isVisible() && w->isWindow()) {
+        // The page's fields have taken their values: their layouts settle first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         if (QLayout* layout = w->layout()) layout->activate();
+        // To the size the page asks for, not merely the least it takes: a
+        // page squeezed to its least size cuts its labels and values.
+        const QSize wanted = w->size().expandedTo(w->sizeHint());
+        if (wanted != w->size()) w->resize(wanted);
         LayoutMetrics::FitOnScreen(w, w->parentWidget());
     }
 }

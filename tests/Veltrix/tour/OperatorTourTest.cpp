@@ -12,7 +12,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <map>
 #include <set>
 #include <sstream>
@@ -20,7 +22,10 @@
 
 #include "CDocTemplate.h"
 #include "CVeltrixApp.h"
+#include "ControlHost.h"
+#include "DemoViewControl.h"
 #include "PageFactories.h"
+#include "QELAuthorization.h"
 #include "ReqSvrStore.h"
 #include "SqliteDb.h"
 #include "Tour.h"
@@ -41,25 +46,81 @@ using S = Step;
 #define TRADING S{S::OpenLob, "Root>Lines of Business>Trading"}
 #define ENTERPRISE S{S::OpenLob, "Root>Enterprise"}
 
-// What an operator does: the frame's own menus and a LOB view.
+// The operator's views: the lines of business his first workspace opens.
+#define OP_PAYROLL S{S::Window, "Payroll"}
+#define OP_TRADING S{S::Window, "Trading"}
+#define OP_BANKING S{S::Window, "Online Banking"}
+
+// The sheet of an entry of a line of business, and the value each tab's page shows.
+#define OP_SHEET(picture, lob, path, ...) \
+    Stop { picture, {lob, {S::Select, path}, {S::Context, "Properties..."}}, {"CPsObjProperties", "", ""}, nullptr, {__VA_ARGS__} }
+
+// What an operator does, from his first login: the three lines of business
+// of his workspace, each kind of object in them with its sheet, its context
+// menu and the View menu; what he may not do is absent or greyed.
 const std::vector<Stop> kOperatorStops = {
-    {"operator-about", {{S::Menu, "Help>About Quillon..."}}, {"CAboutDlg", "About", ""}},
+    {"operator-about", {{S::Menu, "Help>About Quillon..."}}, {"CAboutDlg", "About", "operator"}},
+    {"operator-payroll", {OP_PAYROLL}, {"CVeltrixView", "Payroll", "Deleted Batch Cycle: PAYROLL WEEKLY", 6}},
+    {"operator-trading", {OP_TRADING}, {"CVeltrixView", "Trading", "TRD.SYSB.MASTER.FILE", 6}},
+    {"operator-online-banking", {OP_BANKING}, {"CVeltrixView", "Online Banking", "OPS-CONSOLE-01", 5}},
+    OP_SHEET("operator-sheet-lob", OP_PAYROLL, "", {"Attributes", "Salaries, pensions and expenses"}),
+    OP_SHEET("operator-sheet-mvs-system", OP_PAYROLL, "SYSA", {"Attributes", "Production system A"}),
+    OP_SHEET("operator-sheet-batch-cycle", OP_PAYROLL, "PAYROLL DAILY", {"Attributes", "No open events for PAYROLL DAILY"}),
+    OP_SHEET("operator-sheet-dataset", OP_PAYROLL, "PAY.SYSA.MASTER.FILE", {"Attributes", "No open events for PAY.SYSA.MASTER.FILE"}),
+    OP_SHEET("operator-sheet-cics-region", OP_PAYROLL, "CICSPA1", {"Attributes", "Local MAS"}),
+    OP_SHEET("operator-sheet-windows-host", OP_PAYROLL, "FILESRV-01", {"Attributes", "No open events for FILESRV-01"}),
+    OP_SHEET("operator-sheet-unix-host", OP_TRADING, "unixhost3", {"Attributes", "unixhost3.example.net"}),
+    OP_SHEET("operator-sheet-sms-site", OP_TRADING, "Branch Office (Branch Office B02)", {"Attributes", "B02"}),
+    OP_SHEET("operator-sheet-cicsplex", OP_BANKING, "PLEXPROD", {"Attributes", "Production CICSPlex"}),
+    OP_SHEET("operator-sheet-subnet", OP_BANKING, "10.1.20.0", {"Attributes", "No open events for 10.1.20.0"}),
+    OP_SHEET("operator-sheet-sms-machine", OP_BANKING, "OPS-CONSOLE-01", {"Attributes", "A0100001"}),
+    // The context menu of an entry.
+    {"operator-view-notes", {OP_PAYROLL, {S::Select, "SYSA"}, {S::Context, "View Notes..."}}, {"CViewNotes", "", "Maintenance window", 1}},
+    {"operator-insert-note", {OP_PAYROLL, {S::Select, "SYSA"}, {S::Context, "Insert Note..."}}, {"CSimpleNoteDlg", "", "operator"}},
+    {"operator-take-ownership",
+     {OP_TRADING, {S::Select, "CICSPB1"}, {S::Context, "Take Ownership..."}},
+     {"CSimpleNoteDlg", "", "[x] Ownership"}},
+    {"operator-recipient-list",
+     {OP_TRADING, {S::Select, ""}, {S::Context, "Recipient List..."}},
+     {"CRecipientList", "", "trading-ops@example.net"}},
+    {"operator-filter", {OP_PAYROLL, {S::Select, "SYSA"}, {S::Menu, "Edit>Filter..."}}, {"CFilterDlg", "", "Veritas Disk Group\tVDG"}},
+    {"operator-options", {OP_PAYROLL, {S::Menu, "Tools>Options..."}}, {"CPsOptions", "Options", "%F - Full Object Name"}},
+    {"operator-hyper-view", {OP_TRADING, {S::Select, "SYSB"}, {S::Context, "Hyper View"}}, {"CHyperView", "SYSB", "TRD.SYSB.MASTER.FILE", 3}},
+    {"operator-graph-view", {OP_PAYROLL, {S::Select, "SYSA"}, {S::Context, "Graph View"}}, {"CGraphView", "SYSA", "JES2", 5}},
+    {"operator-web-view", {OP_PAYROLL, {S::Select, "SYSA"}, {S::Context, "Demo Web Page"}}, {"CWebView", "SYSA", "demo.html?name=SYSA"}},
+    {"operator-control-view", {OP_PAYROLL, {S::Select, "SYSA"}, {S::Context, "Demo Control View"}}, {"CActiveXView", "SYSA", "Opened for SYSA"}},
+    {"operator-control-dialog",
+     {OP_PAYROLL, {S::Select, "SYSA"}, {S::Context, "Demo Control Dialog..."}},
+     {"CActiveXDialog", "", "Shown for SYSA"}},
+    {"operator-event-history",
+     {OP_PAYROLL, {S::Select, "SYSA"}, {S::Menu, "View>Event History..."}, {S::Choose, "All"}, {S::Button, "Refresh"}},
+     {"CEventHistoryView", "Event History", "AEXTRACT is BATC_FAILED", 1}},
+    // The batch, status and scheduled-check views.
+    {"operator-batch-management-summary",
+     {OP_PAYROLL, {S::Select, "SYSA"}, {S::Context, "Batch Management Summary..."}},
+     {"CBatchCycleView", "Batch Management Summary", "Mon-Fri 22:00", 2}},
+    {"operator-catalog-dataset-status",
+     {OP_PAYROLL, {S::Select, "SYSA"}, {S::Menu, "View>Catalog / Dataset Status..."}},
+     {"CCatalogueStatusView", "Catalog / Dataset Status", "CATALOG.SYSA.USER", 2}},
+    {"operator-cics-status-summary",
+     {OP_BANKING, {S::Select, "PLEXPROD"}, {S::Menu, "View>CICS Status Summary..."}},
+     {"CCICSStatusView", "CICS Status Summary", "PLEXPROD/CICSPA1", 4}},
+    {"operator-scheduled-checks",
+     {OP_PAYROLL, {S::Select, "SYSA"}, {S::Menu, "View>Scheduled Checks..."}},
+     {"CScheduledChecksView", "Scheduled Checks", "ABILLING END", 2}},
+    // What an operator may not do.
+    {"operator-no-file-open", {OP_PAYROLL, {S::MenuRefused, "File>Open..."}}, {"", "", ""}},
+    {"operator-no-file-new", {OP_PAYROLL, {S::MenuRefused, "File>New"}}, {"", "", ""}},
+    {"operator-no-authorization", {{S::MenuRefused, "View>Authorization..."}}, {"", "", ""}},
+    {"operator-no-rename", {OP_PAYROLL, {S::Select, "SYSA"}, {S::ContextRefused, "Rename..."}}, {"", "", ""}},
+    {"operator-no-delete", {OP_PAYROLL, {S::Select, "SYSA"}, {S::MenuRefused, "Edit>Delete..."}}, {"", "", ""}},
+    {"operator-no-insert", {OP_PAYROLL, {S::Select, "SYSA"}, {S::ContextRefused, "New"}}, {"", "", ""}},
 };
 
-// The sheet of an object of the enterprise, by its path in the tree.
-#define PROPERTIES(picture, path, shows) \
-    Stop { picture, {ENTERPRISE, {S::Select, path}, {S::Context, "Properties..."}}, {"CPsObjProperties", "", shows} }
-
-// A page of the sheet of an object of the enterprise: the sheet's title
-// names the object, the page shows a value of it.
-#define PAGE(picture, path, tab, title, shows)                                                                \
-    Stop                                                                                                    \
-    {                                                                                                       \
-        picture, {ENTERPRISE, {S::Select, path}, {S::Context, "Properties..."}, {S::Tab, tab}},               \
-        {                                                                                                   \
-            "CPsObjProperties", title, shows                                                                \
-        }                                                                                                   \
-    }
+// The sheet of an object of the enterprise, by its path in the tree, and
+// the value each named tab's page shows.
+#define PROPERTIES(picture, path, ...) \
+    Stop { picture, {ENTERPRISE, {S::Select, path}, {S::Context, "Properties..."}}, {"CPsObjProperties", "", ""}, nullptr, {__VA_ARGS__} }
 
 // A status view of an object of the enterprise, from a menu of the frame.
 #define STATUS(picture, path, item, cls, title, shows, rows) \
@@ -75,19 +136,19 @@ const std::vector<Stop> kOperatorStops = {
 // view is open.
 const std::vector<Stop> kAdminStops = {
     {"authorization", {{S::Menu, "View>Authorization..."}}, {"CViewAuthorization", "Authorization", "Open existing document", 10}},
-    {"about", {{S::Menu, "Help>About Quillon..."}}, {"CAboutDlg", "About", ""}},
-    {"file-new", {{S::Menu, "File>New"}}, {"CNewLob", "", ""}},
+    {"about", {{S::Menu, "Help>About Quillon..."}}, {"CAboutDlg", "About", "admin"}},
+    {"file-new", {{S::Menu, "File>New"}, {S::Type, "Treasury"}}, {"CNewLob", "", "Treasury"}},
     // The views of a line of business.
     {"lob-tree", {PAYROLL}, {"CVeltrixView", "Payroll", "SYSA"}},
-    {"options", {PAYROLL, {S::Menu, "Tools>Options..."}}, {"CPsOptions", "Options", ""}},
+    {"options", {PAYROLL, {S::Menu, "Tools>Options..."}}, {"CPsOptions", "Options", "%F - Full Object Name"}},
     {"hyper-view", {{S::OpenLobAs, "Root>Lines of Business>Trading"}}, {"CHyperView", "Trading", "TRADING SETTLEMENT", 10}},
     {"lob-entry-properties",
      {PAYROLL, {S::Select, "SYSA"}, {S::Context, "Properties..."}},
-     {"CPsObjProperties", "SYSA", "SYSA"}},
+     {"CPsObjProperties", "SYSA", "Production system A"}},
     {"lob-properties", {PAYROLL, {S::Select, ""}, {S::Context, "Properties..."}}, {"CPsObjProperties", "Payroll", "Payroll"}},
     {"recipient-list",
-     {PAYROLL, {S::Select, "SYSA"}, {S::Context, "Recipient List..."}},
-     {"CRecipientList", "", ""}},
+     {TRADING, {S::Select, ""}, {S::Context, "Recipient List..."}},
+     {"CRecipientList", "", "batch-oncall@example.net"}},
     // An MVS system's views and dialogs.
     {"batch-management-summary",
      {ENTERPRISE, {S::Select, "SYSB"}, {S::Context, "Batch Management Summary..."}},
@@ -106,105 +167,112 @@ const std::vector<Stop> kAdminStops = {
     {"reschedule-cycles",
      {ENTERPRISE, {S::Select, "SYSB"}, {S::Context, "Batch Management Summary..."}, {S::Row, ""},
       {S::RowContext, "Offset Scheduled Time(s)..."}},
-     {"CRescheduleBatchJobs", "", ""}},
-    {"graph-view", {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Graph View"}}, {"CGraphView", "SYSA", "", 5}},
+     {"CRescheduleBatchJobs", "", "00:00"}},
+    {"graph-view", {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Graph View"}}, {"CGraphView", "SYSA", "JES2", 5}},
     {"web-view", {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Demo Web Page"}}, {"CWebView", "SYSA", "demo.html?name=SYSA"}},
     {"control-view",
      {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Demo Control View"}},
-     {"CActiveXView", "SYSA", "SYSA"}},
-    {"rename", {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Rename..."}}, {"CRenameObjDlg", "Rename", "SYSA"}},
-    {"insert-note", {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Insert Note..."}}, {"CSimpleNoteDlg", "", ""}},
-    {"view-notes", {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "View Notes..."}}, {"CViewNotes", "", "", 1}},
+     {"CActiveXView", "SYSA", "Opened for SYSA"}},
+    {"rename", {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Rename..."}, {S::Type, "SYSA.NEW.NAME"}},
+     {"CRenameObjDlg", "Rename", "SYSA.NEW.NAME"}},
+    {"insert-note", {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Insert Note..."}}, {"CSimpleNoteDlg", "", "admin"}},
+    {"view-notes", {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "View Notes..."}}, {"CViewNotes", "", "Maintenance window", 1}},
     {"note-details",
      {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "View Notes..."}, {S::Row, ""}, {S::Button, "Details"}},
      {"CSimpleNoteDlg", "", "IPL planned for Sunday"}},
     {"take-ownership",
      {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Take Ownership..."}},
-     {"CSimpleNoteDlg", "", ""}},
+     {"CSimpleNoteDlg", "", "[x] Ownership"}},
     // The sheets of the enterprise's objects.
-    PROPERTIES("properties-mvs-system", "SYSA", "SYSA"),
-    PROPERTIES("properties-address-space", "SYSA>JES2", "JES2"),
-    PROPERTIES("properties-logical-volume", "SYSA>PRDA01", "PRDA01"),
-    PROPERTIES("properties-catalog", "SYSA>CATALOG.SYSA.MASTER", "CATALOG.SYSA.MASTER"),
-    PROPERTIES("properties-dataset", "SYSA>CATALOG.SYSA.MASTER>SYS1.SYSA.PARMLIB", "SYS1.SYSA.PARMLIB"),
-    PROPERTIES("properties-batch-cycle", "SYSA>SYSA Production Batch>PAYROLL DAILY", "PAYROLL DAILY"),
-    PROPERTIES("properties-cicsplex", "PLEXPROD", "PLEXPROD"),
-    PROPERTIES("properties-cics-region", "PLEXPROD>CICSPA1", "CICSPA1"),
+    PROPERTIES("properties-mvs-system", "SYSA", {"Attributes", "No open events for SYSA"}, {"Rules", "Rule Templates:"}, {"Priority", "Batch exceptions"}, {"Pavis/390", "Registered"}),
+    PROPERTIES("properties-address-space", "SYSA>JES2", {"Attributes", "No open events for JES2"}),
+    PROPERTIES("properties-logical-volume", "SYSA>PRDA01", {"Attributes", "PRD001"}),
+    PROPERTIES("properties-catalog", "SYSA>CATALOG.SYSA.MASTER", {"Attributes", "No open events for CATALOG.SYSA.MASTER"}),
+    PROPERTIES("properties-dataset", "SYSA>CATALOG.SYSA.MASTER>SYS1.SYSA.PARMLIB", {"Attributes", "No open events for SYS1.SYSA.PARMLIB"}),
+    PROPERTIES("properties-batch-cycle", "SYSA>SYSA Production Batch>PAYROLL DAILY", {"Attributes", "BTCY_HELD"},
+               {"Statistics", "07:30:00"}, {"Schedule", "Schedule Name"}),
+    PROPERTIES("properties-cicsplex", "PLEXPROD", {"Attributes", "No open events for PLEXPROD"}, {"Aggregation", "PAYRULE"},
+               {"ChildEvents", "Transaction PAY1 failed with abend ASRA"}),
+    PROPERTIES("properties-cics-region", "PLEXPROD>CICSPA1", {"Attributes", "CICSPlex SM address space"},
+               {"States", "DFHSI1517"}, {"ChildEvents", "Transaction TA1A ended with abend AEY9"},
+               {"Exceptions", "Short on storage below the line"}, {"FCT Times", "18:30:00"}, {"Tasks", "Region file status every morning"}),
     // Dialogs of the sheets' pages.
     {"aggregation-rule",
      {ENTERPRISE, {S::Select, "PLEXPROD"}, {S::Context, "Properties..."}, {S::Tab, "Aggregation"}, {S::Button, "New"}},
-     {"CCreateCICSPlexAggrRuleDlg", "Create Aggregation Rule", ""}},
+     {"CCreateCICSPlexAggrRuleDlg", "Create Aggregation Rule", "CMAS"}},
     {"scheduled-task",
      {ENTERPRISE, {S::Select, "PLEXPROD>CICSPA1"}, {S::Context, "Properties..."}, {S::Tab, "Tasks"},
       {S::Button, "Create a new scheduled task"}},
-     {"CCreateScheduledTaskDlg", "Create Scheduled Task", ""}},
+     {"CCreateScheduledTaskDlg", "Create Scheduled Task", "Ask an MVS system for the status of"}},
     {"exception-detail",
      {ENTERPRISE, {S::Select, "PLEXPROD>CICSPA1"}, {S::Context, "Properties..."}, {S::Tab, "Exceptions"},
       {S::DoubleClick, ""}},
-     {"CExceptionDetail", "Exception Detail", ""}},
-    PROPERTIES("properties-transaction", "PLEXPROD>CICSPA1>TA1A", "TA1A"),
-    PROPERTIES("properties-cmas", "SYSC>CMASP1", "CMASP1"),
-    PROPERTIES("properties-subnet", "10.1.20.0", "10.1.20.0"),
-    PROPERTIES("properties-segment", "10.1.20.0>Operations LAN", "Operations LAN"),
-    PROPERTIES("properties-snmp-host", "10.1.20.0>Operations LAN>router1", "router1"),
-    PROPERTIES("properties-windows-host", "OPS-CONSOLE-01", "OPS-CONSOLE-01"),
-    PROPERTIES("properties-unix-file-system", "unixhost1>/export/home", "/export/home"),
-    PROPERTIES("properties-unix-disk", "unixhost1>c0t0d0", "c0t0d0"),
-    PROPERTIES("properties-unix-partition", "unixhost1>c0t0d0>c0t0d0s0", "c0t0d0s0"),
-    PROPERTIES("properties-volume-manager", "unixhost1>vxconfigd", "vxconfigd"),
-    PROPERTIES("properties-disk-group", "unixhost1>rootdg", "rootdg"),
-    PROPERTIES("properties-vm-disk", "unixhost1>rootdg>disk01", "disk01"),
-    PROPERTIES("properties-sub-disk", "unixhost1>rootdg>disk1-01", "disk1-01"),
-    PROPERTIES("properties-veritas-volume", "unixhost1>rootdg>vol01", "vol01"),
-    PROPERTIES("properties-veritas-plex", "unixhost1>rootdg>vol01>vol01-01", "vol01-01"),
-    PROPERTIES("properties-veritas-file-system", "unixhost1>rootdg>vol01>/data", "/data"),
-    PROPERTIES("properties-vm-logical-volume", "SYSB>LV01", "LV01"),
-    PROPERTIES("properties-performance-monitor", "OMEGA1", "OMEGA1"),
-    PROPERTIES("properties-monitored-resource", "MVSRES1", "MVSRES1"),
-    PROPERTIES("properties-sms-site", "Central Site A01", "Central Site A01"),
-    PROPERTIES("properties-sms-configuration", "Central Site A01>Site A01 Configuration", "Site A01 Configuration"),
-    PROPERTIES("properties-batch-cycle-set", "SYSA>SYSA Production Batch", "SYSA Production Batch"),
-    PROPERTIES("properties-cycle-job", "SYSA>SYSA Production Batch>PAYROLL DAILY>PAYD10", "PAYD10"),
-    PROPERTIES("properties-batch-job", "SYSA>AARCHIVE", "AARCHIVE"),
-    PROPERTIES("properties-business-object", "Payroll Service", "Payroll Service"),
-    PROPERTIES("properties-complex", "PLEXP1", "PLEXP1"),
-    PROPERTIES("properties-cics-file", "PLEXPROD>CICSPA1>ACCTMST", "ACCTMST"),
+     {"CExceptionDetail", "Exception Detail", "System initialisation parameters changed"}},
+    PROPERTIES("properties-transaction", "PLEXPROD>CICSPA1>TA1A", {"Attributes", "PGMTA1A"}),
+    PROPERTIES("properties-cmas", "SYSC>CMASP1", {"Attributes", "CMASP1J"}),
+    PROPERTIES("properties-subnet", "10.1.20.0", {"Attributes", "No open events for 10.1.20.0"}, {"IP Attributes", "Headquarters"}, {"Associated Hosts", "00:1a:2b:01:01:01"}),
+    PROPERTIES("properties-segment", "10.1.20.0>Operations LAN", {"Attributes", "No open events for Operations LAN"}, {"IP Attributes", "Ethernet"}, {"Associated Hosts", "router6.example.net"}),
+    PROPERTIES("properties-snmp-host", "10.1.20.0>Operations LAN>router1", {"Attributes", "No open events for router1"}, {"MIB Attributes", "Edge router1 software 12.4"}, {"Interfaces", "00:1a:2b:00:00:01"}),
+    PROPERTIES("properties-windows-host", "OPS-CONSOLE-01", {"Attributes", "No open events for OPS-CONSOLE-01"},
+               {"Demo", "OPS-CONSOLE-01"},
+               {"NT EventLog", "Application"}),
+    PROPERTIES("properties-unix-file-system", "unixhost1>/export/home", {"Attributes", "No open events for /export/home"}, {"File System Attributes", "/dev/dsk/c0t0d0s7"}),
+    PROPERTIES("properties-unix-disk", "unixhost1>c0t0d0", {"Attributes", "No open events for c0t0d0"}, {"Geometry", "78125000"}, {"Manufacturer Info", "ST340014A"}),
+    PROPERTIES("properties-unix-partition", "unixhost1>c0t0d0>c0t0d0s0", {"Attributes", "No open events for c0t0d0s0"}, {"Partition Attributes", "disk01"}),
+    PROPERTIES("properties-volume-manager", "unixhost1>vxconfigd", {"Attributes", "Volume manager is running"}, {"I/O Performance", "69"}, {"RAID Administration", "78"}),
+    PROPERTIES("properties-disk-group", "unixhost1>rootdg", {"Attributes", "1139832401.1025.unixhost1"}),
+    PROPERTIES("properties-vm-disk", "unixhost1>rootdg>disk01", {"Attributes", "No open events for disk01"}, {"Veritas Attributes", "35366224"}),
+    PROPERTIES("properties-sub-disk", "unixhost1>rootdg>disk1-01", {"Attributes", "No open events for disk1-01"}, {"Statistics", "1006"}, {"Veritas Attributes", "STRIPE"}),
+    PROPERTIES("properties-veritas-volume", "unixhost1>rootdg>vol01", {"Attributes", "No open events for vol01"}, {"Statistics", "1006"}, {"Veritas Attributes", "/data/archive"}),
+    PROPERTIES("properties-veritas-plex", "unixhost1>rootdg>vol01>vol01-01", {"Attributes", "No open events for vol01-01"}, {"Statistics", "1007"}, {"Veritas Attributes", "disk1-02"}),
+    PROPERTIES("properties-veritas-file-system", "unixhost1>rootdg>vol01>/data", {"Attributes", "2097152"}),
+    PROPERTIES("properties-vm-logical-volume", "SYSB>LV01", {"Attributes", "/vm/lv01"}),
+    PROPERTIES("properties-performance-monitor", "OMEGA1", {"Attributes", "No open events for OMEGA1"}, {"Pavis/390", "OMEGMV1"}),
+    PROPERTIES("properties-monitored-resource", "MVSRES1", {"Attributes", "No open events for MVSRES1"}, {"Pavis/390", "OMEGRES1"}),
+    PROPERTIES("properties-sms-site", "Central Site A01", {"Attributes", "SMSPRIMARY01"}),
+    PROPERTIES("properties-sms-configuration", "Central Site A01>Site A01 Configuration", {"Attributes", "SMSSVC"}),
+    PROPERTIES("properties-batch-cycle-set", "SYSA>SYSA Production Batch", {"Attributes", "BCYS_SCHEDULED"}),
+    PROPERTIES("properties-cycle-job", "SYSA>SYSA Production Batch>PAYROLL DAILY>PAYD10", {"Attributes", "6 Jan 2026 06:07:30"}),
+    PROPERTIES("properties-batch-job", "SYSA>ABACKUP", {"Attributes", "No open events for ABACKUP"}),
+    PROPERTIES("properties-business-object", "Payroll Service", {"Attributes", "Salaries paid every month"}),
+    PROPERTIES("properties-complex", "PLEXP1", {"Attributes", "No open events for PLEXP1"}, {"Pavis/390", "UPLDP1"}),
+    PROPERTIES("properties-cics-file", "PLEXPROD>CICSPA1>ACCTMST", {"Attributes", "CICS.VSAM.ACCTMST"}),
     {"schedule-detail",
      {ENTERPRISE, {S::Select, "SYSA>SYSA Production Batch>PAYROLL DAILY"}, {S::Context, "Properties..."},
       {S::Tab, "Schedule"}, {S::Button, "New..."}},
-     {"CScheduleDetail", "", ""}},
+     {"CScheduleDetail", "", "Predecessor:"}},
     {"schedule-share-as",
      {ENTERPRISE, {S::Select, "SYSA>SYSA Production Batch>PAYROLL DAILY"}, {S::Context, "Properties..."},
       {S::Tab, "Schedule"}, {S::Button, "Share As..."}},
-     {"CSchedShareAs", "", ""}},
+     {"CSchedShareAs", "", "Share Schedule As:"}},
     {"rule-dialog",
      {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Properties..."}, {S::Tab, "Rules"}, {S::Button, "New rule"}},
-     {"CRuleDlg", "", ""}},
+     {"CRuleDlg", "", "Condition(s):"}},
     {"message-detail",
      {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Properties..."}, {S::Tab, "States"}, {S::DoubleClick, "IRA201E"}},
      {"CMessageDetail", "", "IRA201E"}},
-    PROPERTIES("properties-operating-system", "PLEXN1>NODEHOST1", "NODEHOST1"),
-    PROPERTIES("properties-jobtrac-settings", "SYSA>Jobtrac Settings", "JOBTRAC.SCHEDULE.DAILY"),
-    PROPERTIES("properties-machine", "CEC1", "CEC1"),
-    PROPERTIES("properties-logical-partition", "CEC1>PRODLP1", "PRODLP1"),
-    PROPERTIES("properties-db-connection", "CEC1>PRODLP1>DB2P-PAYROLL", "DB2P-PAYROLL"),
-    PROPERTIES("properties-ims-region", "CEC1>PRODLP1>IMSP1", "IMSP1"),
-    PROPERTIES("properties-idms-region", "CEC1>PRODLP1>IDMSP1", "IDMSP1"),
-    PROPERTIES("properties-logical-unit", "CEC1>PRODLP1>PAYT01", "PAYT01"),
-    PROPERTIES("properties-tape", "CEC1>PRODLP1>TAP001", "TAP001"),
-    PROPERTIES("properties-managed-workstation", "ws-ops-01", "ws-ops-01"),
-    PROPERTIES("properties-unix-host", "unixhost1", "unixhost1"),
-    PROPERTIES("properties-sms-package", "Office Suite 2026", "Office Suite 2026"),
-    PROPERTIES("properties-sms-site-folder", "Central Site A01>Central Workstations", "Central Workstations"),
+    PROPERTIES("properties-operating-system", "PLEXN1>NODEHOST1", {"Attributes", "Building 4, rack 12"}, {"Pavis/390", "upload-1.example.net"}),
+    PROPERTIES("properties-jobtrac-settings", "SYSA>Jobtrac Settings", {"Jobtrac", "JOBTRAC.SCHEDULE.DAILY"}),
+    PROPERTIES("properties-machine", "CEC1", {"Attributes", "02-7A4F8"}),
+    PROPERTIES("properties-logical-partition", "CEC1>PRODLP1", {"Attributes", "Production partition"}),
+    PROPERTIES("properties-db-connection", "CEC1>PRODLP1>DB2P-PAYROLL", {"Attributes", "Payroll connection to DB2P"}),
+    PROPERTIES("properties-ims-region", "CEC1>PRODLP1>IMSP1", {"Attributes", "IMS control region"}),
+    PROPERTIES("properties-idms-region", "CEC1>PRODLP1>IDMSP1", {"Attributes", "IDMS central version"}),
+    PROPERTIES("properties-logical-unit", "CEC1>PRODLP1>PAYT01", {"Attributes", "Payroll terminal"}),
+    PROPERTIES("properties-tape", "CEC1>PRODLP1>TAP001", {"Attributes", "Backup tape"}),
+    PROPERTIES("properties-managed-workstation", "ws-ops-01", {"Attributes", "WS-OPS-01-NODE-A"}, {"TNG Attributes", "57532d4f50532d30312d4e4f44452d41"}),
+    PROPERTIES("properties-unix-host", "unixhost1", {"Attributes", "unixhost1.example.net"}, {"Trouble Tickets", "UNXH,1,unxh,unixhost1"}),
+    PROPERTIES("properties-sms-package", "Office Suite 2026", {"Attributes", "PKG00017"}),
+    PROPERTIES("properties-sms-site-folder", "Central Site A01>Central Workstations", {"Attributes", "No open events for Central Workstations"}),
     // Objects that hang below their hosts by links of their own kind, each
     // on the page of its kind.
-    PAGE("page-disk-volume", "CEC1>PRODLP1>PRD001", "Attributes", "PRD001", "PRD001"),
-    PAGE("page-db2-subsystem", "CEC1>PRODLP1>DB2A", "Attributes", "DB2A", "DB2A"),
-    PAGE("page-cics-folder", "PLEXPROD>PAYMENTS", "Attributes", "PAYMENTS", "CICSP*"),
-    PAGE("page-managed-product", "SYSB>MONITOR", "Attributes", "MONITOR", "Performance Monitor"),
-    PAGE("page-rodm-resource", "SYSB>NETA.LU0003", "RODM", "NETA.LU0003", "NETA"),
-    PAGE("page-vm-physical-drive", "SYSB>DRIVE7", "Attributes", "DRIVE7", "DRIVE7"),
-    PAGE("page-network-node", "PLEXN1>NETNODE1", "Attributes", "NETNODE1", "Building 7, rack 3"),
+    PROPERTIES("page-disk-volume", "CEC1>PRODLP1>PRD001", {"Attributes", "No open events for PRD001"}),
+    PROPERTIES("page-db2-subsystem", "CEC1>PRODLP1>DB2A", {"Attributes", "No open events for DB2A"}),
+    PROPERTIES("page-cics-folder", "PLEXPROD>PAYMENTS", {"Attributes", "CICSP*"}),
+    PROPERTIES("page-managed-product", "SYSB>MONITOR", {"Attributes", "Performance Monitor"}),
+    PROPERTIES("page-rodm-resource", "SYSB>NETA.LU0003", {"RODM", "NETA"}),
+    PROPERTIES("page-vm-physical-drive", "SYSB>DRIVE7", {"Attributes", "0A02"}),
+    PROPERTIES("page-network-node", "PLEXN1>NETNODE1", {"Attributes", "Building 7, rack 3"}),
     // The status views of the current object, from the LOB tree's View menu
     // and from the objects' own menus.
     {"file-status",
@@ -219,7 +287,7 @@ const std::vector<Stop> kAdminStops = {
     {"status-row-note",
      {ENTERPRISE, {S::Select, "PLEXPROD"}, {S::Menu, "View>CICS Status Summary..."}, {S::Row, "PLEXPROD/CICSPB1"},
       {S::RowContext, "Insert>Note..."}},
-     {"CActiveXDialog", "", ""}},
+     {"CActiveXDialog", "", "[x] Problem"}},
     STATUS("cics-file-status", "PLEXPROD", "View>CICS / File Status...", "CFileStatusView", "CICS / File Status", "PLEXPROD/CICSPB1", 4),
     {"cics-transaction-status",
      {ENTERPRISE, {S::Select, "PLEXPROD"}, {S::Menu, "View>CICS / Transaction Status..."}, {S::Row, "CICSPA1"},
@@ -282,9 +350,25 @@ const std::vector<Stop> kAdminStops = {
      {"CPsObjTypeProperties", "CICS Region", "Critical"}},
     {"move-to",
      {ENTERPRISE, {S::Select, "SYSA>CATALOG.SYSA.MASTER>SYS1.SYSA.PARMLIB"}, {S::Context, "Move To>Catalog..."}},
-     {"CMoveToDlg", "", "SYS1.SYSA.PARMLIB"}},
+     {"CMoveToDlg", "", "Dataset"}},
     {"note-list", {ENTERPRISE, {S::Select, "SYSA"}, {S::Menu, "View>Note List..."}}, {"CNoteDlg", "", "CICS hung", 3}},
+    // The filter, the batch job navigator, the deleted entry of a line of
+    // business, and a new object made with Insert › New that then shows in
+    // the tree.
+    {"filter", {ENTERPRISE, {S::Select, "SYSA"}, {S::Menu, "Edit>Filter..."}}, {"CFilterDlg", "", "Veritas Disk Group\tVDG"}},
+    {"batch-job-navigator",
+     {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Batch Management Summary..."}, {S::Row, "Mon-Fri 22:00"},
+      {S::Row, "AEXTRACT"}, {S::RowContext, "View>Batch Job Navigator..."}},
+     {"CBatchJobNavigatorFrame", "Batch Job Navigator", "PAYN30", 1}},
+    {"deleted-entry", {PAYROLL, {S::Select, "PAYROLL WEEKLY"}, {S::Context, "Properties..."}}, {"CPsObjProperties", "", "29 Mar 2026 02:30:00"}},
+    {"insert-new",
+     {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "New>Address Space..."}, {S::Type, "TOUR.NEW.1"}, {S::Button, "Create"}, {S::Button, "OK"},
+      {S::Window, "Enterprise"}, {S::Select, "SYSA>TOUR.NEW.1"}},
+     {"CVeltrixView", "Enterprise", "TOUR.NEW.1"}},
 };
+
+// The administrator's stops that check the allow-list's items (below).
+std::vector<Stop> RefusalStops();
 
 class Tour : public ::testing::Test {
 protected:
@@ -318,23 +402,82 @@ public:
 
 TEST_F(Tour, AnOperatorsPaths) { WalkAll("operator", "operator-tour", kOperatorStops); }
 
-TEST_F(Tour, AnAdministratorsPaths) { WalkAll("admin", "admin-tour", kAdminStops); }
+TEST_F(Tour, AnAdministratorsPaths)
+{
+    std::vector<Stop> stops = kAdminStops;
+    for (Stop& s : RefusalStops()) stops.push_back(std::move(s));
+    WalkAll("admin", "admin-tour", stops);
+}
+
+// The tab of the demo's hosted control on a sheet.
+constexpr const char* kHostedPageTab = "Demo";
+
+// Every stop names a value of its own window: not the selected object's
+// name and not a text of the items that led there. A stop that ends in a
+// refusal checks the refusal.
+TEST(TourTables, EveryStopChecksAValueOfItsOwn)
+{
+    std::vector<Stop> all = kOperatorStops;
+    all.insert(all.end(), kAdminStops.begin(), kAdminStops.end());
+    for (const Stop& stop : all) {
+        SCOPED_TRACE(stop.name);
+        const Step& last = stop.path.back();
+        if (last.kind == Step::MenuRefused || last.kind == Step::ContextRefused) continue;
+        std::vector<std::string> values;
+        if (stop.expect.shows && *stop.expect.shows) values.push_back(stop.expect.shows);
+        // A hosted control's page shows the object it was handed by its name:
+        // that name is its own value.
+        for (const auto& page : stop.pages)
+            if (std::string(page.tab) != kHostedPageTab) values.push_back(page.shows);
+        EXPECT_FALSE(values.empty()) << stop.name << " checks no value";
+        std::string selected, typed;
+        std::vector<std::string> items;
+        for (const Step& step : stop.path) {
+            const QString text = QString::fromUtf8(step.text);
+            if (step.kind == Step::Select && selected.empty()) selected = text.section('>', -1).toStdString();
+            if (step.kind == Step::Type) typed = step.text;
+            if (step.kind == Step::Context || step.kind == Step::Menu)
+                for (const QString& part : text.split('>')) items.push_back(part.toStdString());
+        }
+        for (const std::string& v : values) {
+            EXPECT_NE(v, "TBD");
+            if (v == typed) continue;  // what was typed, shown back where it went
+            EXPECT_NE(v, selected) << stop.name << " checks only the object's name";
+            for (const std::string& item : items)
+                EXPECT_EQ(item.find(v), std::string::npos) << stop.name << " checks a text of the item " << item;
+        }
+    }
+}
 
 // ------------------------------------------------------------ what no stop reaches
 
-// Windows no authority level can open: the rights they need are held by
-// no level of the application server.
-const std::map<std::string, std::string> kAllowList = {
-    {"CCalendarDetail", "opened from Tools › Calendars only, which needs \"calendars_view\" (held by no level)"},
-    {"CDiscoverDetailDlg", "opened from Tools › Discover only, which needs \"discovery_view\" (held by no level)"},
-    {"CCalendars", "Tools › Calendars needs \"calendars_view\", which no authority level holds"},
-    {"CDiscoverDlg", "Tools › Discover needs \"discovery_view\", which no authority level holds"},
-    {"CQueryDlg", "Edit › Query needs \"queryObjs_exec\", which no authority level holds"},
-    {"CFilterDlg", "the LOB filter needs \"filter_view\", which no authority level holds"},
-    {"CSchedules", "Tools › Shared Schedules needs \"schedules_view\", which no authority level holds"},
-    {"CCopyToDlg", "Edit › Copy Object To is removed without \"object_copy\", a right the authorization table does not "
-                   "hold, so no level has it"},
+// Windows no authority level can open: the right each needs is refused at
+// every level, and the item that opens it is absent or greyed for the
+// administrator (the tour checks both).
+struct Unreachable {
+    const char* right;   // the right the item needs
+    Step offer;          // the item that would open the window, with an object of the enterprise selected
+    const char* reason;
 };
+const std::map<std::string, Unreachable> kAllowList = {
+    {"CCalendarDetail", {"calendars_view", {S::MenuRefused, "Tools>Calendars..."}, "opened from Tools › Calendars only"}},
+    {"CDiscoverDetailDlg", {"discovery_view", {S::MenuRefused, "Tools>Discover..."}, "opened from Tools › Discover only"}},
+    {"CCalendars", {"calendars_view", {S::MenuRefused, "Tools>Calendars..."}, "Tools › Calendars"}},
+    {"CDiscoverDlg", {"discovery_view", {S::MenuRefused, "Tools>Discover..."}, "Tools › Discover"}},
+    {"CQueryDlg", {"queryObjs_exec", {S::MenuRefused, "Edit>Query..."}, "Edit › Query"}},
+    {"CSchedules", {"schedules_view", {S::MenuRefused, "Tools>Shared Schedules..."}, "Tools › Shared Schedules"}},
+    {"CCopyToDlg",
+     {"object_copy", {S::ContextRefused, "Copy Object To"}, "Copy Object To, a right the authorization table does not hold"}},
+};
+
+// The administrator's stops that check each allow-list entry's item.
+std::vector<Stop> RefusalStops()
+{
+    std::vector<Stop> stops;
+    for (const auto& [cls, u] : kAllowList)
+        stops.push_back({cls.c_str(), {ENTERPRISE, {S::Select, "SYSA"}, u.offer}, {"", "", ""}});
+    return stops;
+}
 
 // Windows that the console cannot open yet, each with what is missing.
 const std::map<std::string, std::string> kNotReachableYet = {};
@@ -356,9 +499,9 @@ std::map<std::string, std::string> FactoryTable()
     return rows;
 }
 
-// The dialog classes of the console: every class of its headers that is a
-// dialog or property sheet (and not a page, nor a base of other dialogs).
-std::set<std::string> DialogClasses()
+// The classes of the console's headers that derive from `from` (not from
+// any of `except`, and not a base of other such classes).
+std::set<std::string> ConsoleClasses(const char* from, std::initializer_list<const char*> except)
 {
     std::map<std::string, std::string> base;
     const QString root = QString(VELTRIX_SOURCE_DIR) + "/src";
@@ -393,11 +536,32 @@ std::set<std::string> DialogClasses()
     for (const auto& [cls, b] : base) bases.insert(b);
     std::set<std::string> dialogs;
     for (const auto& [cls, b] : base) {
-        if (!derives(cls, "CDialog") || derives(cls, "CPropertyPage") || derives(cls, "CQELDlgPage")) continue;
+        if (!derives(cls, from)) continue;
+        if (std::any_of(except.begin(), except.end(), [&](const char* e) { return derives(cls, e); })) continue;
         if (bases.count(cls)) continue;  // reached through the classes made of it
         dialogs.insert(cls);
     }
     return dialogs;
+}
+
+// The dialog classes of the console: dialogs and property sheets, not pages.
+std::set<std::string> DialogClasses() { return ConsoleClasses("CDialog", {"CPropertyPage", "CQELDlgPage"}); }
+
+// The frame windows of their own: not the main frame, not MDI children.
+std::set<std::string> FrameClasses() { return ConsoleClasses("CFrameWnd", {"CMDIFrameWnd", "CMDIChildWnd"}); }
+
+// The classes of the hosted controls the console registers.
+std::set<std::string> HostedControlClasses()
+{
+    std::vector<const char*> ids{DemoViewControl::kProgID};
+    for (const char* const* id = ConsoleControlIds(); *id; ++id) ids.push_back(*id);
+    std::set<std::string> classes;
+    for (const char* id : ids) {
+        std::unique_ptr<QWidget> control(ControlHost::Create(id, nullptr));
+        EXPECT_NE(control, nullptr) << id << " is not registered";
+        if (control) classes.insert(tour::ClassName(typeid(*control)));
+    }
+    return classes;
 }
 
 // The page-factory names a class of objects lists on its sheet.
@@ -447,6 +611,27 @@ TEST_F(Tour, EveryViewPageAndDialogIsOnTheTour)
     const auto dialogs = DialogClasses();
     ASSERT_GT(dialogs.size(), 20u) << "the dialog classes were not read";
     for (const std::string& cls : dialogs) check(cls, seen.dialogs.count(cls) != 0);
+
+    // Frames of their own, hosted pages and the hosted controls the console
+    // registers, each reached by a stop that checked its data.
+    const auto frames = FrameClasses();
+    EXPECT_TRUE(frames.count("CBatchJobNavigatorFrame")) << "the frame classes were not read";
+    for (const std::string& cls : frames) check(cls, seen.frames.count(cls) != 0);
+    check("CPgActiveXControl", seen.pageClasses.count("CPgActiveXControl") != 0);
+    for (const std::string& cls : HostedControlClasses()) check(cls, seen.controls.count(cls) != 0);
+
+    // Each allow-list entry holds: its right is refused at every level and
+    // its item was not offered to the administrator.
+    for (const auto& [cls, u] : kAllowList) {
+        QELAuthorization auth;
+        for (long level : {0L, 1L, 2L, 3L}) {
+            auth.authorize(level);
+            EXPECT_NE(auth.getAuthorization(u.right, nullptr, nullptr), 0u)
+                << cls << ": \"" << u.right << "\" is held at level " << level;
+        }
+        const std::string item = (u.offer.kind == Step::MenuRefused ? "main:" : "context:") + std::string(u.offer.text);
+        EXPECT_TRUE(seen.refused.count(item)) << cls << ": " << u.offer.text << " was offered to the administrator";
+    }
 
     std::ostringstream out;
     for (const auto& m : missing) out << "\n  " << m;

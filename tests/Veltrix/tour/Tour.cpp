@@ -33,6 +33,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeView>
+#include <QLayout>
 
 #include <algorithm>
 #include <iostream>
@@ -40,6 +41,7 @@
 #include <functional>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
 #include "../app/AppTestSupport.h"
 #include "CDialog.h"
@@ -53,6 +55,8 @@
 #include "CPropertySheet.h"
 #include "CPsObjProperties.h"
 #include "CTreeCtrl.h"
+#include "CFrameWnd.h"
+#include "HostedControlDispatch.h"
 #include "CVeltrixApp.h"
 #include "ConsoleRegistration.h"
 #include "CVeltrixDoc.h"
@@ -62,6 +66,8 @@
 #include "IWebBrowser.h"
 #include "CActiveXCtl.h"
 #include "ControlHost.h"
+#include "GraphNode.h"
+#include "GraphNodeItem.h"
 #include "MenuTables.h"
 #include "MulticasterServer.h"
 #include "ObjType.h"
@@ -155,12 +161,18 @@ std::vector<TreeBrowser*> Browsers(QWidget* window)
 }
 
 // Every text a window shows: list and tree cells (two levels deep), labels,
-// edits, combo boxes, text views and the texts of drawn graphs.
+// edits, combo boxes, checked options, text views and the texts of drawn graphs.
 QStringList TextsIn(QWidget* window)
 {
     QStringList texts;
     if (!window) return texts;
-    for (auto* view : window->findChildren<QAbstractItemView*>()) {
+    // The window's own kind counts with its children (a hosted control is one list or field).
+    auto withSelf = [window](auto list) {
+        using T = std::remove_pointer_t<typename decltype(list)::value_type>;
+        if (auto* self = qobject_cast<T*>(window)) list.prepend(self);
+        return list;
+    };
+    for (auto* view : withSelf(window->findChildren<QAbstractItemView*>())) {
         QAbstractItemModel* model = view->model();
         if (!model) continue;
         std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int depth) {
@@ -174,17 +186,23 @@ QStringList TextsIn(QWidget* window)
         walk(QModelIndex(), 0);
         for (int c = 0; c < model->columnCount(); ++c) texts << model->headerData(c, Qt::Horizontal).toString();
     }
-    for (auto* l : window->findChildren<QLabel*>()) texts << l->text();
-    for (auto* e : window->findChildren<QLineEdit*>()) texts << e->text();
+    for (auto* l : withSelf(window->findChildren<QLabel*>())) texts << l->text();
+    for (auto* e : withSelf(window->findChildren<QLineEdit*>())) texts << e->text();
     for (auto* c : window->findChildren<QComboBox*>())
         for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
     for (auto* e : window->findChildren<QPlainTextEdit*>()) texts << e->toPlainText();
+    // A checked option reads "[x] " and its caption.
+    for (auto* b : window->findChildren<QAbstractButton*>())
+        if (b->isCheckable() && b->isChecked()) texts << "[x] " + Plain(b->text());
     for (auto* e : window->findChildren<QTextEdit*>()) texts << e->toPlainText();
     for (auto* g : window->findChildren<QGraphicsView*>()) {
         if (!g->scene()) continue;
         for (QGraphicsItem* item : g->scene()->items()) {
             if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item)) texts << t->text();
             if (auto* t = dynamic_cast<QGraphicsTextItem*>(item)) texts << t->toPlainText();
+            // A node of a graph window draws its text itself.
+            if (auto* n = dynamic_cast<GraphNodeItem*>(item); n && n->GetNode())
+                texts << QString::fromStdString(n->GetNode()->GetText());
             texts << item->toolTip();
         }
     }
@@ -194,14 +212,37 @@ QStringList TextsIn(QWidget* window)
     return texts;
 }
 
+// The captions of a window: list headers and labels (for the dump that
+// helps choose a stop's value among the window's data).
+QString Captions(QWidget* window)
+{
+    QStringList out;
+    for (auto* view : window->findChildren<QAbstractItemView*>())
+        if (QAbstractItemModel* model = view->model())
+            for (int c = 0; c < model->columnCount(); ++c) out << model->headerData(c, Qt::Horizontal).toString();
+    for (auto* l : window->findChildren<QLabel*>()) out << l->text();
+    return out.join(" | ");
+}
+
 // The rows of the longest list of the window (top level), or the nodes of
 // a drawn graph or tree.
 int MostRows(QWidget* window)
 {
     int most = 0;
     if (!window) return 0;
-    for (auto* view : window->findChildren<QAbstractItemView*>())
-        if (view->model()) most = std::max(most, view->model()->rowCount());
+    for (auto* view : window->findChildren<QAbstractItemView*>()) {
+        QAbstractItemModel* model = view->model();
+        if (!model) continue;
+        // A tree: the rows a person sees, those below expanded items too.
+        auto* tree = qobject_cast<QTreeView*>(view);
+        std::function<int(const QModelIndex&)> shown = [&](const QModelIndex& parent) {
+            int rows = model->rowCount(parent);
+            for (int r = 0, n = rows; tree && r < n; ++r)
+                if (const QModelIndex child = model->index(r, 0, parent); tree->isExpanded(child)) rows += shown(child);
+            return rows;
+        };
+        most = std::max(most, shown(QModelIndex()));
+    }
     // Drawn views: their nodes.
     for (auto* g : window->findChildren<QGraphicsView*>())
         if (g->scene()) most = std::max(most, static_cast<int>(g->scene()->items().size()));
@@ -256,6 +297,19 @@ QAction* FindInMenu(const QList<QAction*>& top, const QStringList& parts, QStrin
     return nullptr;
 }
 
+// Whether a person can take the item: enabled and, for a popup, holding an
+// item that can be taken.
+bool Offered(QAction* item)
+{
+    if (!item || !item->isEnabled()) return false;
+    QMenu* sub = item->menu();
+    if (!sub) return true;
+    emit sub->aboutToShow();
+    for (QAction* a : sub->actions())
+        if (!a->isSeparator() && Offered(a)) return true;
+    return false;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ the console
@@ -265,6 +319,7 @@ struct Console::Target {
     CDialog* dialog = nullptr;
     CMDIChildWnd* frame = nullptr;
     CVeltrixView* lob = nullptr;
+    CFrameWnd* window = nullptr;  // a frame window of its own (not an MDI child)
 };
 
 Console::Console() : m_prompts(std::make_unique<TourPrompts>()) {}
@@ -323,6 +378,9 @@ bool Console::Start(const char* user, const char* password)
         }
         s_servers = s;
     }
+    // As the demo's machine settings: the SMS site database of the sample.
+    QELRegKey(HKEY_LOCAL_MACHINE, std::string(CVeltrixApp::kWorkstationKey) + "\\SMSServer", 1)
+        .SetValue("Server", s_servers->data / "sms");
     // The operator's first login opens the workspace the demo gives the
     // operator (an operator may not open views with File › Open); what the
     // console keeps of it goes to the tour's folder.
@@ -382,6 +440,7 @@ void Console::Walk(const Stop& stop)
     m_before = ShownTopLevels();
     m_framesBefore = m_app->GetMainFrame()->GetChildFrames();
     m_failedStep = false;
+    m_ended = false;
     m_rowView = nullptr;
     const size_t boxes = m_prompts->boxes.size(), beeps = m_prompts->beeps.size();
     Target start;
@@ -496,9 +555,31 @@ void Console::Continue(const Stop& stop, size_t next, Target target)
         case Step::DoubleClick:
             Act(stop, i, target, [this, &target, text] { return SelectRow(target.widget, text, true); });
             return;
+        case Step::Type: {
+            QLineEdit* field = nullptr;
+            for (auto* e : target.widget->findChildren<QLineEdit*>())
+                if (!field && e->isVisible() && e->isEnabled() && !e->isReadOnly()) field = e;
+            if (!field) return fail("no field takes text");
+            field->setFocus();
+            field->selectAll();
+            field->insert(text);
+            uitest::ProcessEvents();
+            break;
+        }
+        case Step::MenuRefused:
+        case Step::ContextRefused: {
+            QString why;
+            const bool refused = step.kind == Step::MenuRefused ? MainMenuRefuses(text, why)
+                                                                : target.lob && ContextRefuses(target.lob, text, why);
+            if (!refused) return fail(why.isEmpty() ? QString("not in a LOB view") : why);
+            Seen().refused.insert((step.kind == Step::MenuRefused ? "main:" : "context:") + text.toStdString());
+            std::cout << "[ REFUSED  ] " << stop.name << ": " << why.toStdString() << "\n";
+            m_ended = true;
+            return;
+        }
         }
     }
-    if (!m_failedStep) Finish(stop, target);
+    if (!m_failedStep && !m_ended) Finish(stop, target);
 }
 
 void Console::Act(const Stop& stop, size_t index, const Target& from, const std::function<bool()>& action,
@@ -545,6 +626,9 @@ void Console::Act(const Stop& stop, size_t index, const Target& from, const std:
                 next.widget = w;
                 next.dialog = d;
                 RecordWindow(*d);
+            } else if (auto* f = dynamic_cast<CFrameWnd*>(CWnd::FromWidget(w))) {
+                next.widget = w;
+                next.window = f;
             }
         }
     }
@@ -584,6 +668,8 @@ void Console::Finish(const Stop& stop, Target& target)
     } else if (target.dialog) {
         classes.push_back(ClassName(typeid(*target.dialog)));
         RecordWindow(*target.dialog);
+    } else if (target.window) {
+        classes.push_back(ClassName(typeid(*target.window)));
     }
     auto joined = [&] {
         std::string s;
@@ -595,15 +681,20 @@ void Console::Finish(const Stop& stop, Target& target)
     const QString title = target.frame ? TitleOf(target.frame->GetWidget()) : target.widget->windowTitle();
     EXPECT_TRUE(title.contains(QString::fromUtf8(e.title)))
         << stop.name << ": the title \"" << title.toStdString() << "\" does not show \"" << e.title << "\"";
-    // The data may come after the window (a method's rows).
+    // The data may come after the window (a method's rows). A sheet's value
+    // is its page's at the stop, never another page's.
     const QString want = QString::fromUtf8(e.shows ? e.shows : "");
+    auto* sheetAtStop = dynamic_cast<CPropertySheet*>(target.dialog);
+    QWidget* checked = target.widget;
+    if (sheetAtStop && sheetAtStop->GetActivePage()) checked = sheetAtStop->GetActivePage()->GetWidget();
     auto shown = [&] {
         if (want.isEmpty()) return true;
-        for (const QString& t : TextsIn(target.widget))
+        for (const QString& t : TextsIn(checked))
             if (t.contains(want)) return true;
         return false;
     };
-    uitest::ProcessUntil([&] { return shown() && MostRows(target.widget) >= e.minRows; }, stop.dataPending ? 500 : 5000);
+    uitest::ProcessUntil([&] { return shown() && MostRows(target.widget) >= e.minRows; },
+                         stop.dataPending || want == "TBD" ? 1000 : 5000);
     const QStringList texts = TextsIn(target.widget);
     if (stop.dataPending) {
         if (!want.isEmpty() && shown())
@@ -612,8 +703,14 @@ void Console::Finish(const Stop& stop, Target& target)
     } else if (!want.isEmpty()) {
         const bool found = shown();
         EXPECT_TRUE(found) << stop.name << ": \"" << e.shows << "\" is not shown; the window shows: "
-                           << Joined(texts).toStdString();
+                           << Joined(TextsIn(checked)).toStdString();
+        if (found) RecordControls(checked, want);
+        if (found && target.window) Seen().frames.insert(ClassName(typeid(*target.window)));
+        if (found && sheetAtStop && sheetAtStop->GetActivePage()) RecordPage(*sheetAtStop, *sheetAtStop->GetActivePage());
     }
+    if (std::getenv("TOUR_DUMP"))
+        std::cout << "[ DUMP     ] " << stop.name << ": " << Joined(TextsIn(checked), 80).replace('\n', "~").toStdString()
+                  << " ||| " << Captions(checked).replace('\n', "~").toStdString() << "\n";
     if (!stop.dataPending) {
         EXPECT_GE(MostRows(target.widget), e.minRows) << stop.name << ": too few rows; the window shows: "
                                                   << Joined(texts).toStdString();
@@ -624,7 +721,8 @@ void Console::Finish(const Stop& stop, Target& target)
                                   << uitest::Describe(offences).toStdString();
     QWidget* picture = target.frame ? m_app->GetMainFrame()->GetWidget() : target.widget;
     uitest::SaveScreenshot(picture, QString("tour/") + stop.name);
-    if (auto* sheet = dynamic_cast<CPropertySheet*>(target.dialog)) RecordSheet(*sheet, stop);
+    if (sheetAtStop) RecordSheet(*sheetAtStop, stop);
+    else if (!stop.pages.empty()) ADD_FAILURE() << stop.name << ": names pages, but ends in no sheet";
 }
 
 // ------------------------------------------------------------ the paths' helpers
@@ -645,6 +743,19 @@ bool Console::ChooseMainMenu(const QString& path)
     item->trigger();
     uitest::ProcessEvents();
     return true;
+}
+
+bool Console::MainMenuRefuses(const QString& path, QString& why)
+{
+    QMenuBar* bar = m_app->GetMainFrame()->GetMainWindow()->menuBar();
+    QStringList seen;
+    QAction* item = FindInMenu(bar->actions(), path.split('>'), seen);
+    if (!item) {
+        why = "menu \"" + path + "\" is not offered";
+        return true;
+    }
+    why = "menu \"" + path + "\" is " + (Offered(item) ? "offered" : "greyed or empty");
+    return !Offered(item);
 }
 
 namespace {
@@ -681,6 +792,32 @@ bool Console::ChooseContext(CVeltrixView* view, const QString& path)
         tree.GetItemRect(tree.GetSelectedItem(), r, TRUE);
         view->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(r.center().x(), r.center().y()));
     });
+}
+
+bool Console::ContextRefuses(CVeltrixView* view, const QString& path, QString& why)
+{
+    bool shown = false, offered = false, greyed = false;
+    QStringList seen;
+    PopupMenu::SetPicker([&](QMenu& menu, UINT) -> UINT {
+        shown = true;
+        if (QAction* item = FindInMenu(menu.actions(), path.split('>'), seen)) {
+            offered = Offered(item);
+            greyed = !offered;
+        }
+        return 0;
+    });
+    CTreeCtrl& tree = view->GetTreeCtrl();
+    QRect r;
+    tree.GetItemRect(tree.GetSelectedItem(), r, TRUE);
+    view->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(r.center().x(), r.center().y()));
+    PopupMenu::SetPicker(nullptr);
+    uitest::ProcessEvents();
+    if (!shown) {
+        why = "no context menu came up";
+        return false;
+    }
+    why = "context menu \"" + path + "\" is " + (offered ? "offered" : greyed ? "greyed" : "not offered");
+    return !offered;
 }
 
 bool Console::ChooseRowContext(QWidget* window, const QString& path)
@@ -841,33 +978,78 @@ CVeltrixView* Console::OpenLobView(const QString& path) const
 
 void Console::RecordWindow(CDialog& dialog) { Seen().dialogs.insert(ClassName(typeid(dialog))); }
 
-void Console::RecordSheet(CPropertySheet& sheet, const Stop& stop)
+void Console::RecordPage(CPropertySheet& sheet, CPropertyPage& page)
 {
-    // Every tab, as a person clicks through them; each page's picture.
     std::string cid;
     if (auto* props = dynamic_cast<CPsObjProperties*>(&sheet); props && props->GetObjType()) {
         QELLOBAppLock lock;
         cid = props->GetObjType()->asString();
     }
+    const std::string cls = ClassName(typeid(page));
+    Seen().pageClasses.insert(cls);
+    Seen().sheetPages[cid].insert(cls);
+}
+
+void Console::RecordControls(QWidget* region, const QString& value)
+{
+    if (!region || value.isEmpty()) return;
+    for (QWidget* w : region->findChildren<QWidget*>()) {
+        if (!dynamic_cast<HostedControlDispatch*>(w)) continue;
+        for (const QString& t : TextsIn(w))
+            if (t.contains(value)) {
+                Seen().controls.insert(ClassName(typeid(*w)));
+                break;
+            }
+    }
+}
+
+void Console::RecordSheet(CPropertySheet& sheet, const Stop& stop)
+{
+    // Every tab, as a person clicks through them; each page's picture, and
+    // the value of each tab the stop names.
     const int active = sheet.GetActiveIndex();
     QTabWidget* tabs = sheet.GetTabControl();
+    std::set<std::string> named;
+    for (const PageValue& v : stop.pages) named.insert(v.tab);
     for (int i = 0; tabs && i < sheet.GetPageCount(); ++i) {
         tabs->tabBar()->setCurrentIndex(i);
         uitest::ProcessEvents();
         CPropertyPage* page = sheet.GetPage(i);
         if (!page || !page->IsPageCreated()) continue;
-        const std::string cls = ClassName(typeid(*page));
-        Seen().pageClasses.insert(cls);
-        Seen().sheetPages[cid].insert(cls);
-        QString tab = Plain(QString::fromStdString(sheet.GetTabText(i)));
+        const QString plain = Plain(QString::fromStdString(sheet.GetTabText(i)));
+        for (const PageValue& v : stop.pages) {
+            if (plain != QString::fromUtf8(v.tab)) continue;
+            named.erase(v.tab);
+            const QString want = QString::fromUtf8(v.shows);
+            auto shown = [&] {
+                for (const QString& t : TextsIn(page->GetWidget()))
+                    if (t.contains(want)) return true;
+                return false;
+            };
+            uitest::ProcessUntil(shown, want == "TBD" ? 300 : 5000);
+            if (shown()) {
+                RecordPage(sheet, *page);
+                RecordControls(page->GetWidget(), want);
+            } else {
+                ADD_FAILURE() << stop.name << ", page " << v.tab << ": \"" << v.shows
+                              << "\" is not shown; the page shows: " << Joined(TextsIn(page->GetWidget())).toStdString();
+            }
+        }
+        if (std::getenv("TOUR_DUMP"))
+            std::cout << "[ DUMP     ] " << stop.name << " / " << plain.toStdString() << " ("
+                      << ClassName(typeid(*page)) << "): " << Joined(TextsIn(page->GetWidget()), 80).replace('\n', "~").toStdString()
+                      << " ||| " << Captions(page->GetWidget()).replace('\n', "~").toStdString() << "\n";
+        QString tab = plain;
         tab.replace(QRegularExpression("[^A-Za-z0-9]+"), "-");
         // Each page at first sight, as the sheet at the stop.
+        uitest::ProcessEvents();
         const auto offences = uitest::CheckLayout(sheet.GetWidget());
         EXPECT_TRUE(offences.empty()) << stop.name << ", page " << tab.toStdString()
                                       << ": the page cuts a text or lays controls over each other:\n"
                                       << uitest::Describe(offences).toStdString();
         uitest::SaveScreenshot(sheet.GetWidget(), QString("tour/%1-%2-%3").arg(stop.name).arg(i + 1).arg(tab));
     }
+    for (const std::string& t : named) ADD_FAILURE() << stop.name << ": the sheet has no tab " << t;
     if (tabs && active >= 0) tabs->tabBar()->setCurrentIndex(active);
 }
 

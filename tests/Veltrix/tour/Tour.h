@@ -22,6 +22,7 @@
 class CDialog;
 class CDocTemplate;
 class CMDIChildWnd;
+class CPropertyPage;
 class CPropertySheet;
 class CVeltrixApp;
 class CVeltrixView;
@@ -51,6 +52,12 @@ struct Step {
         DoubleClick,  // the same, double-clicked
         RowContext,   // right-click the selected row of the window's list, choose the item
         Choose,       // choose the item of a combo box of the window that lists it
+        Type,         // type the text into the window's first field that takes text
+        // An item the user may not take: the main menu's or the selected
+        // object's context menu lacks it or shows it greyed. The stop ends
+        // here; its check is that refusal.
+        MenuRefused,
+        ContextRefused,
     };
     Kind kind;
     const char* text;
@@ -60,8 +67,14 @@ struct Step {
 struct Expect {
     const char* cls;      // the class of the view (any of its views) or of the dialog
     const char* title;    // the window's title contains this
-    const char* shows;    // a value of the model shown somewhere in the window ("" none)
+    const char* shows;    // a value of the model the window (a sheet: its page at the stop) shows
     int minRows = 0;      // the largest list of the window has at least this many rows
+};
+
+// A tab of a sheet and a value only its page shows.
+struct PageValue {
+    const char* tab;
+    const char* shows;
 };
 
 struct Stop {
@@ -71,6 +84,9 @@ struct Stop {
     // Why the window opens without the data it is to show: the data checks
     // are left out (and a note is printed once the window shows its data).
     const char* dataPending = nullptr;
+    // A sheet's tabs, each with the value its page is to show; a page
+    // counts as reached only where its value was checked.
+    std::vector<PageValue> pages = {};
 };
 
 // What the tour reached.
@@ -80,6 +96,9 @@ struct Reached {
     std::set<std::string> pageClasses; // property page classes shown on a sheet
     std::map<std::string, std::set<std::string>> sheetPages;  // object class -> page classes shown on its sheet
     std::set<std::string> dialogs;     // dialog and sheet classes
+    std::set<std::string> frames;      // frame windows of their own (not MDI children)
+    std::set<std::string> controls;    // hosted control classes that showed data at a checked stop
+    std::set<std::string> refused;     // items found absent or greyed, "main:" or "context:" and the path
 };
 
 // The demangled class of a polymorphic object.
@@ -117,6 +136,13 @@ private:
     void Act(const Stop& stop, size_t index, const Target& from, const std::function<bool()>& action,
              const std::function<void(CDialog&)>& driveFirst = nullptr);
     bool ChooseMainMenu(const QString& path);
+    // True when the item of the path is absent or greyed.
+    bool MainMenuRefuses(const QString& path, QString& why);
+    bool ContextRefuses(CVeltrixView* view, const QString& path, QString& why);
+    // A page whose value was checked counts as reached, on its object's class.
+    void RecordPage(CPropertySheet& sheet, CPropertyPage& page);
+    // The hosted controls of a region that show the value checked there.
+    void RecordControls(QWidget* region, const QString& value);
     bool ChooseContext(CVeltrixView* view, const QString& path);
     bool ChooseRowContext(QWidget* window, const QString& path);
     bool SelectInTree(CVeltrixView* view, const QString& path);
@@ -133,6 +159,7 @@ private:
     std::vector<CMDIChildWnd*> m_framesBefore;
     std::map<QString, CVeltrixView*> m_lobViews;
     bool m_failedStep = false;
+    bool m_ended = false;                  // a refusal step ended the stop
     QAbstractItemView* m_rowView = nullptr;  // the list a Row step last clicked (RowContext's list)
 };
 
