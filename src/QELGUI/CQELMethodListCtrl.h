@@ -160,6 +160,9 @@ public:
 
     // --- sorting
     int SortByColumn(int column);
+    // Drops every sort key: the rows stand in the result's order again; the
+    // focused row's object stays focused.
+    int RestoreResultOrder();
     unsigned GetNumSortKeys() const;
     int GetSortKeyColumn(unsigned index) const;
     QELMethodResultRowSet::Direction GetSortKeyDirection(unsigned index) const;

@@ -220,6 +220,28 @@ int CQELMethodListCtrl::SortByColumn(int column)
     return 1;
 }
 
+int CQELMethodListCtrl::RestoreResultOrder()
+{
+    BusyScope busy(*this);
+    if (!m_result)
+        return 1;
+    const int cur = GetCurSel();
+    const ObjID focused = cur >= 0 ? FindObjID(cur) : ObjID();
+    clearSortKeys(*m_sorter);
+    m_sorter->sort();
+    if (!focused.isNull()) {
+        const int p = FindItem(focused);
+        if (p >= 0) {
+            SetItemStateEx(p, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            EnsureVisible(p);
+        }
+    }
+    RedrawItems(0, GetItemCount());
+    if (QTableView* v = GetView())
+        v->horizontalHeader()->viewport()->update();
+    return 1;
+}
+
 void CQELMethodListCtrl::OnColumnClick(int column)
 {
     SortByColumn(column);

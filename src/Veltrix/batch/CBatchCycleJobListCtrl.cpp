@@ -68,6 +68,16 @@ void CBatchCycleJobListCtrl::GetDisplayText_JobType(int item, int, QELString& te
     text = IsKeyJobRow(item) ? "Key Job" : "";
 }
 
+void CBatchCycleJobListCtrl::OnColumnClick(int column)
+{
+    // "Order" is the result's own order: a click on it drops the sort.
+    if (column >= 0 && FullColumn(static_cast<unsigned>(column)) == kOrder) {
+        RestoreResultOrder();
+        return;
+    }
+    CStateStatusListCtrl::OnColumnClick(column);
+}
+
 int CBatchCycleJobListCtrl::OnSortCompare(void* const a, void* const b, const QELMethodResultRowSet::SortKey& key)
 {
     const auto* data = static_cast<const QELListCtrlSortData*>(key.data);
@@ -76,14 +86,16 @@ int CBatchCycleJobListCtrl::OnSortCompare(void* const a, void* const b, const QE
     case kOrder:
         return 0;  // the rows stay in the order the result gave them
     case kJobType: {
-        // A null cell sorts first.
-        if (!a || !b) return (a ? 1 : 0) - (b ? 1 : 0);
-        auto isBatchJob = [](void* const cell) {
+        // The column holds the row's "batc_id": a key job (a batch job
+        // stands behind it) sorts after the other jobs, as its "Key Job"
+        // shows; a null cell counts as no batch job.
+        auto isKeyJob = [](void* const cell) {
+            if (!cell) return 0;
             QELVariant v;
             v.fromXmitToTarget(static_cast<const tagQELVARIANT*>(cell));
-            return !v.isNull() && v.asString() == "BATC" ? 1 : 0;
+            return !v.isNull() && v.asULong() != 0 ? 1 : 0;
         };
-        return isBatchJob(a) - isBatchJob(b);
+        return isKeyJob(a) - isKeyJob(b);
     }
     case kCurrentState:
     case kDesiredState:

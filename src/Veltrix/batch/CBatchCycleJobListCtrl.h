@@ -50,9 +50,11 @@ public:
                                 const QELVField* f);
 
     // "Order" keeps the result's order, "Job Type" puts other jobs before
-    // batch jobs ("BATC"), the states sort by their type names and
-    // "#Succ." from the most successors down.
+    // key jobs, the states sort by their type names and "#Succ." from the
+    // most successors down.
     int OnSortCompare(void* const a, void* const b, const QELMethodResultRowSet::SortKey& key) override;
+    // A click on "Order" brings the result's order back; any other column sorts.
+    void OnColumnClick(int column) override;
 
     void OnItemPrePaint(QPainter& dc, const QRect& rect, unsigned item, bool selected, RowStyle& style) override;
     using CStateStatusListCtrl::DrawListViewSubItem;

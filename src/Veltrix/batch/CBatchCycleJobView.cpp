@@ -188,7 +188,7 @@ void CBatchCycleJobView::InitColumns()
         {IDS_JOB_COLUMN_ORDER, {"Order", 18, nullptr, 0, QELV_NONE, 1, F(&L::GetDisplayText_Order)}},
         captioned(IDS_JOB_COLUMN_ORDER + 1, kAlertColumn),
         captioned(IDS_JOB_COLUMN_ORDER + 2, kOwnershipColumn),
-        {IDS_JOB_COLUMN_JOB_TYPE, {"Job Type", 25, nullptr, 0, QELV_NONE, 0, F(&L::GetDisplayText_JobType)}},
+        {IDS_JOB_COLUMN_JOB_TYPE, {"Job Type", 25, "batc_id", 0, QELV_ULONG, 0, F(&L::GetDisplayText_JobType)}},
         {IDS_JOB_COLUMN_ORDER + 4, {"Job", 75, "name", 0, QELV_QELString, 0, nullptr}},
         captioned(IDS_JOB_COLUMN_ORDER + 5, kCurrentStateColumn),
         {IDS_JOB_COLUMN_ORDER + 6, {"Sched. Start", 70, "schedtime", 0, QELV_QELString, 0, nullptr}},

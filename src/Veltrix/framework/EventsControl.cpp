@@ -1,15 +1,64 @@
 #include "EventsControl.h"
 
 #include "Bstr.h"
+
+#include <set>
 #include "CActiveXCtl.h"
 #include "ControlHost.h"
+#include "ObjID.h"
+#include "PhysicalTarget.h"
 #include "PropertyDispatch.h"
+#include "QELLOBApp.h"
+#include "QELLOBAppLock.h"
+#include "QELLOBObj.h"
+#include "QELLinkV.h"
+#include "QELVField.h"
 
 namespace {
 constexpr const char* kProgId = "TARQHX5Events.ctlTARQHX5Events";
 enum : DISPID { DISPID_HIDEALL = 1 };
 const ControlHost::Registrar s_control(kProgId, [](QWidget* parent) { return new EventsControl(parent); });
 const bool s_allowed = (CActiveXCtl::AllowBuiltIn(kProgId), true);
+
+QString Text(const QELLOBObj& obj, const char* attr)
+{
+    const QELVField* f = obj.findAttribute(attr);
+    return f && !f->isNull() ? QString::fromStdString(f->asString()) : QString();
+}
+
+// The exceptions and messages of the object named by key: "kind: name  text" each,
+// the closed ones (no alert state) only when asked for.
+QStringList EventsOf(const QString& key, bool openOnly)
+{
+    QStringList lines;
+    auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
+    ObjID id;
+    if (!model || key.isEmpty() || !id.set(key.toStdString().c_str())) return lines;
+    QELLOBAppLock lock;
+    QELLOBObj* target = PhysicalTarget(dynamic_cast<QELLOBObj*>(model->findObj(id)));
+    QELLinkV links;
+    if (!target || !model->findLinks("ATRC", target->objID().asString().c_str(), nullptr, links)) return lines;
+    const struct {
+        const char* cid;
+        const char* name;
+        const char* text;
+    } kinds[] = {{"EXCP", "EXCP_NAME", "EXCP_CD"}, {"MESG", "MESSAGE", "REASON_CD"}};
+    std::set<ObjID> listed;  // a link the model holds twice lists its event once
+    for (const auto& kind : kinds) {
+        const ObjClassRow* cls = model->objClass(kind.cid);
+        if (!cls) continue;
+        for (const QELLink& link : links) {
+            if (link.dst().classNum() != cls->cno || !listed.insert(link.dst()).second) continue;
+            auto* event = dynamic_cast<QELLOBObj*>(model->findObj(link.dst()));
+            if (!event) continue;
+            const QELVField* state = event->findAttribute("AlertState");
+            const bool open = state && !state->isNull() && state->asULong() != 0;
+            if (openOnly && !open) continue;
+            lines << QString::fromStdString(cls->label) + ": " + (Text(*event, kind.name) + "  " + Text(*event, kind.text)).trimmed();
+        }
+    }
+    return lines;
+}
 }  // namespace
 
 const char* EventsControl::ProgId() { return kProgId; }
@@ -50,18 +99,36 @@ IDispatch* EventsControl::ControlDispatch()
 void EventsControl::TakeObject(IDispatch* object)
 {
     m_objectName.clear();
+    m_objectKey.clear();
     if (!object) return;
     VARIANT name;
     VariantInit(&name);
     if (GetDefaultProperty(object, &name) == S_OK && name.vt == VT_BSTR)
         m_objectName = QString::fromStdString(BstrToAnsi(name.bstrVal));
     VariantClear(&name);
+    // The object's id, by the automation object's "Key".
+    std::u16string wide = AnsiToWide("Key");
+    LPOLESTR names[] = {wide.data()};
+    DISPID id = DISPID_UNKNOWN;
+    VARIANT key;
+    VariantInit(&key);
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    if (object->GetIDsOfNames(IID_NULL, names, 1, 0, &id) == S_OK &&
+        object->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &key, nullptr, nullptr) == S_OK &&
+        key.vt == VT_BSTR)
+        m_objectKey = QString::fromStdString(BstrToAnsi(key.bstrVal));
+    VariantClear(&key);
 }
 
 void EventsControl::Refill()
 {
     clear();
     if (m_objectName.isEmpty()) return;
+    const QStringList events = EventsOf(m_objectKey, m_hideAll);
+    if (!events.isEmpty()) {
+        addItems(events);
+        return;
+    }
     addItem(m_hideAll ? QString("No open events for %1").arg(m_objectName)
                       : QString("No current events for %1").arg(m_objectName));
 }

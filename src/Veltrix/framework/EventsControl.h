@@ -1,8 +1,11 @@
 #pragma once
 // The console's own current-events control, hosted by the general page under
-// the ProgID the pages name: it is given the object as its default property
-// and lists the object's current events; "HideAll" (non-zero) hides the
-// closed ones. Without an object it lists nothing.
+// the ProgID the pages name: it is given the object and lists the object's
+// current events, its exceptions and messages (those of the object an entry
+// of a line of business stands for), each as its kind, name and text, in the
+// order the server keeps them; "HideAll" (non-zero) hides the closed ones,
+// those without an alert state. Without an object it lists nothing; an
+// object without events says so.
 #include <QListWidget>
 
 #include "ComPtr.h"
@@ -29,5 +32,6 @@ private:
 
     IDispatch* m_dispatch;
     QString m_objectName;
+    QString m_objectKey;  // the object's id as text, "" when not known
     bool m_hideAll = false;
 };

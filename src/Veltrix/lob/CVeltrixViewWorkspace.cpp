@@ -353,6 +353,15 @@ LRESULT CVeltrixView::GotoObject(ObjID* idParam, LPARAM fromOpening)
     if (!model) return 0;
     CTreeCtrl& tree = GetTreeCtrl();
     return LobGuarded("CVeltrixView::GotoObject", [&]() -> LRESULT {
+        // The item of an object: its own, else that of an entry of this view
+        // that stands for it (a line of business shows its objects as entries).
+        auto itemOf = [&](const ObjID& id) -> HTREEITEM {
+            if (HTREEITEM own = m_treeItemDict.firstItem(id)) return own;
+            if (auto p = m_physicalWatches.find(id); p != m_physicalWatches.end())
+                for (const ObjID& shown : p->second.shown)
+                    if (HTREEITEM entry = m_treeItemDict.firstItem(shown)) return entry;
+            return nullptr;
+        };
         // Up from the object to the first ancestor that has an item.
         std::vector<ObjID> stack;
         std::unordered_set<ObjID> seen;
@@ -360,7 +369,7 @@ LRESULT CVeltrixView::GotoObject(ObjID* idParam, LPARAM fromOpening)
         {
             QELLOBAppLock lock;
             ObjID current = *idParam;
-            while (!(item = m_treeItemDict.firstItem(current))) {
+            while (!(item = itemOf(current))) {
                 if (!seen.insert(current).second) break;  // a cycle of parents
                 stack.push_back(current);
                 auto* obj = dynamic_cast<QELLOBObj*>(model->findObj(current));
@@ -377,7 +386,7 @@ LRESULT CVeltrixView::GotoObject(ObjID* idParam, LPARAM fromOpening)
             HTREEITEM below = nullptr;
             for (HTREEITEM child = tree.GetChildItem(item); child && !below; child = tree.GetNextSiblingItem(child))
                 if (m_treeItemDict.findObjID(child) == next) below = child;
-            item = below ? below : m_treeItemDict.firstItem(next);
+            item = below ? below : itemOf(next);
         }
         if (item) {
             SelectTreeItem(item);

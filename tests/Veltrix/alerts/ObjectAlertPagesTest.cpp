@@ -326,7 +326,6 @@ TEST_F(ObjectAlertPagesTest, PictureOfAnObjectsExceptionsPage)
 {
     CPgExceptions page;
     Sheet sheet = Open(page, Obj("CICS", 1));
-    sheet->GetWidget()->resize(720, 640);
     // The red High rows marked, as when the mouse rests on their count.
     page.GetListCtrl()->SendMessage(WM_QEL_DISPLAY_ALERTSTATE_PRIORITY, 0, MAKELPARAM(3, 2));
     uitest::ProcessEvents();

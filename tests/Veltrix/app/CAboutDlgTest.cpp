@@ -296,7 +296,6 @@ TEST_F(CAboutDlgTest, MenuCommandShowsTheBoxModal)
     SetContactInfo(&machine, nullptr);
     prompts.dialogDrivers.push_back([&](CDialog& d) {
         title = d.GetWidget()->windowTitle();
-        d.GetWidget()->resize(520, 480);
         uitest::ProcessEvents();
         path = uitest::SaveScreenshot(d.GetWidget(), "about-box");
         d.EndDialog(IDOK);

@@ -122,7 +122,6 @@ TEST_F(ConsoleLoginTest, GoodLoginReachesTheLoggedInMainFrame)
     EXPECT_FALSE(frame->IsBusy());
     EXPECT_FALSE(frame->GetPaneText(ID_INDICATOR_DATE).empty());
 
-    frame->GetWidget()->resize(1000, 640);
     QString shot = uitest::SaveScreenshot(frame->GetWidget(), "main-frame");
     EXPECT_FALSE(QImage(shot).isNull());
 

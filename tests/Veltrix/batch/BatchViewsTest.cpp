@@ -1137,3 +1137,37 @@ TEST(BatchJobRowsTest, KeyJobsSortAfterOtherJobsAndNullCellsFirstWhereverTheyLie
 }
 
 }  // namespace
+
+// A click on "Job Type" puts the other jobs before the key jobs (again:
+// after them); a click on "Order" brings the result's order back.
+TEST_F(BatchViewsTest, JobTypeSortsKeyJobsLastAndOrderBringsTheResultsOrderBack)
+{
+    auto views = Open(kViewBatchCycle, "MVSS", "SYSA");
+    ASSERT_EQ(views.size(), 2u);
+    auto* cycles = views[0];
+    auto* jobs = dynamic_cast<CBatchCycleJobView*>(views[1]);
+    SelectFilterState(cycles->DesiredStateBox());
+    SelectFilterState(cycles->CurrentStateBox());
+    cycles->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
+    SelectFilterState(jobs->DesiredStateBox());
+    SelectFilterState(jobs->CurrentStateBox());
+    jobs->ScheduleStatusBox()->setCurrentIndex(0);
+    Click(cycles, RowNamed(cycles->GetListCtrl(), "Daily 06:00", 2));
+    CBatchCycleJobListCtrl& list = jobs->JobList();
+    ASSERT_EQ(list.GetItemCount(), 6);
+    auto names = [&] {
+        std::vector<QELString> n;
+        for (int r = 0; r < list.GetItemCount(); ++r) n.push_back(list.DisplayText(r, CBatchCycleJobListCtrl::kJob));
+        return n;
+    };
+    const std::vector<QELString> result = names();
+    ASSERT_EQ(result, (std::vector<QELString>{"PAYD10", "PAYD20", "PAYD30", "PAYD40", "PAYD50", "PAYD60"}));
+    list.OnColumnClick(CBatchCycleJobListCtrl::kJobType);
+    EXPECT_EQ(names().back(), "PAYD30") << "the key job after the others";
+    EXPECT_EQ(list.DisplayText(5, CBatchCycleJobListCtrl::kJobType), "Key Job");
+    list.OnColumnClick(CBatchCycleJobListCtrl::kJobType);
+    EXPECT_EQ(names().front(), "PAYD30") << "descending: the key job first";
+    list.OnColumnClick(CBatchCycleJobListCtrl::kOrder);
+    EXPECT_EQ(names(), result);
+    EXPECT_EQ(list.GetNumSortKeys(), 0u);
+}

@@ -153,7 +153,6 @@ TEST_F(ScheduledTasksTest, ThePageListsTheTasksOfItsObjectWithTheirTexts)
     EXPECT_TRUE(list.IsGreyed(list.AttributeContainer(Row(page, "Payroll master every 15 minutes"))));
     EXPECT_FALSE(list.IsGreyed(list.AttributeContainer(Row(page, "Spool check every 2 hours"))));
     list.SetMayModify(true);
-    sheet->GetWidget()->resize(820, 330);
     uitest::ProcessEvents();
     EXPECT_FALSE(QImage(uitest::SaveScreenshot(sheet->GetWidget(), "scheduled-tasks-page")).isNull());
 }

@@ -110,7 +110,6 @@ TEST_F(DiscoverCalendarsTest, DiscoverTakesNoInputAndItsDetailFormOnlyShows)
                         IDC_DISCOVER_START_TIME, IDC_DISCOVER_END_DATE, IDC_DISCOVER_END_TIME, IDC_DISCOVER_NOW,
                         IDC_DISCOVER_ADD_SCHEDULE, IDC_DISCOVER_DELETE_SCHEDULE});
     const Rows before = RowsOf(dlg.GetDiscoveryList());
-    dlg.GetWidget()->resize(760, 560);
     EXPECT_FALSE(QImage(uitest::SaveScreenshot(dlg.GetWidget(), "discover-dialog")).isNull());
 
     for (int button : {IDC_DISCOVER_NEW, IDC_DISCOVER_MODIFY}) {
@@ -201,7 +200,6 @@ TEST_F(DiscoverCalendarsTest, CalendarsShowEmptyListsAndTheirDetailSheetOnlyShow
             }
             if (button == IDC_CALENDARS_NEW) {
                 sheet->SetActivePage(2);
-                sheet->GetWidget()->resize(640, 420);
                 EXPECT_FALSE(QImage(uitest::SaveScreenshot(sheet->GetWidget(), "calendar-detail-sheet")).isNull());
             }
             d.GetDlgItemAs<QPushButton>(IDCANCEL)->click();

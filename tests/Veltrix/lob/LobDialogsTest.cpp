@@ -177,7 +177,6 @@ TEST_F(LobDialogsTest, FilterListsTheStatesThatEveryPickedTypeHas)
         EXPECT_EQ(Texts(list), c.shown);
         EXPECT_EQ(list->isEnabled(), c.enabled);
     }
-    dlg.GetWidget()->resize(520, 420);
     Pick(types, {"MVSS", "CICS"});
     EXPECT_FALSE(QImage(uitest::SaveScreenshot(dlg.GetWidget(), "lob-filter-dialog")).isNull());
 }
@@ -283,7 +282,6 @@ TEST_F(LobDialogsTest, QueryListsTheAttributesThatEveryPickedTypeHas)
     types->clearSelection();
     EXPECT_EQ(attrs->count(), 0);
     Pick(types, {"CICS", "MVSS"});
-    dlg.GetWidget()->resize(520, 460);
     EXPECT_FALSE(QImage(uitest::SaveScreenshot(dlg.GetWidget(), "lob-query-dialog")).isNull());
 }
 
@@ -315,7 +313,6 @@ TEST_F(LobDialogsTest, DestinationSearchListsByNameAndPicksTheRowOfTheEntryChose
     EXPECT_EQ(dest.get(), sysa) << "the entry's own row, not the row at its place in the sorted list";
     list->setCurrentRow(0);
     EXPECT_EQ(dlg.GetDestination().get(), aaa);
-    dlg.GetWidget()->resize(560, 520);
     EXPECT_FALSE(QImage(uitest::SaveScreenshot(dlg.GetWidget(), "lob-move-to-dialog")).isNull());
 
     // Typing in the mask starts the search again.
@@ -424,7 +421,6 @@ TEST_F(LobDialogsTest, NoteListShowsItsSampleHistoryAndTakesNoInput)
     EXPECT_TRUE(!ok || ok->isHidden());
     EXPECT_TRUE(dlg.GetDlgItemAs<QLineEdit>(IDC_NOTE_PROBLEM_ID)->isReadOnly());
     EXPECT_FALSE(dlg.GetDlgItem(IDC_NOTE_PROBLEM)->isEnabled());
-    dlg.GetWidget()->resize(640, 560);
     EXPECT_FALSE(QImage(uitest::SaveScreenshot(dlg.GetWidget(), "lob-note-list-dialog")).isNull());
 
     CVeltrixView* v = Open(busc);

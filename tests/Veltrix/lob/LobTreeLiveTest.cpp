@@ -547,7 +547,6 @@ TEST_F(LobTreeLiveTest, PictureOfALobTreeWithAlertOverlays)
     EXPECT_EQ(tree.GetItemState(sysa, TVIS_OVERLAYMASK), INDEXTOOVERLAYMASK(2));
     tree.SelectItem(first);
     CMainFrame* frame = app->GetMainFrame();
-    frame->GetWidget()->resize(1000, 760);
     if (CFrameWnd* child = v->GetParentFrame()) child->ShowWindow(SW_SHOWMAXIMIZED);
     Until([&] { return frame->GetStatusText().find("has just turned Red") != std::string::npos; });
     uitest::ProcessEvents();
@@ -668,3 +667,19 @@ TEST_F(LobTreeLiveAdminTest, AGotoToAnObjectNoTreeShowsSaysWhy)
 }
 
 }  // namespace
+
+// Going to an object that a line of business shows as an entry (the CICS
+// region page's Goto Host System from CICSPA1 in Payroll): the entry is
+// selected, no other view opens and nothing is refused.
+TEST_F(LobTreeLiveTest, GoingToTheObjectOfAnEntrySelectsTheEntry)
+{
+    CVeltrixView* v = Open(kPayroll);
+    ASSERT_NE(v, nullptr);
+    HTREEITEM entry = Item(v, kPayrollSysa);
+    ASSERT_NE(entry, nullptr);
+    const size_t views = app->GetViewTemplate(kViewLOBTree)->GetDocuments().size();
+    v->RequestObjChange(kSysa);
+    ASSERT_TRUE(Until([&] { return v->GetTreeCtrl().GetSelectedItem() == entry; }));
+    EXPECT_EQ(app->GetViewTemplate(kViewLOBTree)->GetDocuments().size(), views);
+    EXPECT_TRUE(prompts.boxes.empty()) << prompts.boxes.front().text;
+}

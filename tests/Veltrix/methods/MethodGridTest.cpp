@@ -275,7 +275,6 @@ TEST_F(MethodGridTest, TheUpdateLockIsAlwaysRestored) {
 TEST_F(MethodGridTest, Screenshot) {
     grid.SetMethod(db.method(kRun), "_RunDemo 'MVSY',42,@Count=12,@Priority=3,@Name='O''Brien',"
                                     "@Start='2026-12-14 08:30:00',@Amount=1234.5,@Ratio=0.25,@Code='A1'");
-    dlg.GetWidget()->resize(420, 300);
     uitest::ProcessEvents();
     ASSERT_NE(grid.OpenEditor(4, 1), nullptr);
     uitest::ProcessEvents();

@@ -225,11 +225,15 @@ TEST_F(ObjPropertiesIntegrationTest, PagesComeInPageObjectOrderAndOnlyTheChanged
     ASSERT_NE(eventsCtl, nullptr);
     EXPECT_EQ(eventsCtl->ObjectName(), "SYSA");
     EXPECT_TRUE(eventsCtl->HideAll());
+    QStringList shown;
+    for (int i = 0; i < eventsCtl->count(); ++i) shown << eventsCtl->item(i)->text();
+    // It lists the system's open exception and message, each once.
+    for (const char* event : {"Exception: IRA201E  Auxiliary storage 70% full", "Message: IRA201E  Auxiliary storage 70% full"})
+        EXPECT_EQ(shown.count(event), 1) << event << "; the control lists: " << shown.join(" | ").toStdString();
     auto* apply = sheet->GetDlgItemAs<QPushButton>(CPropertySheet::ID_APPLY_NOW);
     EXPECT_FALSE(apply->isEnabled());
     EXPECT_TRUE(sheet->GetDlgItemAs<QPushButton>(IDOK)->isEnabled());
 
-    sheet->GetWidget()->resize(520, 460);
     uitest::SaveScreenshot(sheet->GetWidget(), "object-properties-general");
 
     const int64_t before = LastEvent();
@@ -412,7 +416,6 @@ TEST_F(ObjPropertiesIntegrationTest, ThePriorityPageBrowsesExceptionTypesByCateg
         EXPECT_TRUE(w->isVisibleTo(page->GetWidget())) << c.id;
         EXPECT_EQ(w->isEnabled(), c.offered) << c.id;
     }
-    sheet->GetWidget()->resize(520, 600);
     uitest::SaveScreenshot(sheet->GetWidget(), "object-properties-priority");
 
     const int64_t before = LastEvent();
@@ -602,7 +605,6 @@ TEST_F(ObjPropertiesIntegrationTest, TheDesiredStateIsChosenFromTheTypesStatesAn
     EXPECT_FALSE(page->GetDlgItem(CQELAttributePage::IDC_DESIRED_STATE)->isVisibleTo(page->GetWidget()));
     auto* apply = sheet->GetDlgItemAs<QPushButton>(CPropertySheet::ID_APPLY_NOW);
     EXPECT_FALSE(apply->isEnabled());
-    sheet->GetWidget()->resize(520, 460);
     uitest::ProcessEvents();
     uitest::SaveScreenshot(sheet->GetWidget(), "object-properties-desired-state");
     // The object's picture beside the General group, the current events below it.
@@ -1158,7 +1160,6 @@ TEST_F(ObjPropertiesIntegrationTest, ALobEntryWhoseObjectWentShowsWhatItWasAndWh
     auto* picture = page->GetDlgItemAs<QLabel>(CPgLineOfBusiness::IDC_DELETED_PICTURE);
     ASSERT_NE(picture, nullptr);
     EXPECT_FALSE(picture->pixmap().isNull());
-    sheet->GetWidget()->resize(520, 460);
     uitest::ProcessEvents();
     uitest::SaveScreenshot(sheet->GetWidget(), "object-properties-deleted-entry");
     sheet->DestroyWindow();

@@ -192,7 +192,6 @@ TEST_F(SMSPagesTest, TheConfigurationPageShowsEveryAttributeAndWritesNothing)
     const int64_t before = s_console.store->lastEventNo();
     EXPECT_TRUE(sheet->ApplyChanges());
     EXPECT_EQ(s_console.store->lastEventNo(), before);
-    sheet->GetWidget()->resize(640, 720);
     uitest::ProcessEvents();
     EXPECT_FALSE(uitest::SaveScreenshot(sheet->GetWidget(), "sms-configuration").isEmpty());
 }
@@ -220,7 +219,6 @@ TEST_F(SMSPagesTest, PictureOfAMachinesAttributesPage)
 {
     CPgGenericSMSAttribs page;
     Sheet sheet = pagetest::Open(page, Obj("SMSM", 1));
-    sheet->GetWidget()->resize(640, 720);
     uitest::ProcessEvents();
     EXPECT_FALSE(uitest::SaveScreenshot(sheet->GetWidget(), "sms-machine-attributes").isEmpty());
 }

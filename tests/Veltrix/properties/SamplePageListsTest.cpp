@@ -186,7 +186,7 @@ TEST_F(SamplePageListsTest, EachClassShowsItsPagesWithTheSamplesValues)
         // attribute listings, trouble tickets, a hosted page
         {"BUSC", "Enterprise", "UNXH", "unixhost1", "Attributes", "unixhost1.example.net"},
         // the current events of a system's general page
-        {"BUSC", "Enterprise", "MVSS", "SYSA", "Attributes", "No open events for SYSA"},
+        {"BUSC", "Enterprise", "MVSS", "SYSA", "Attributes", "Exception: IRA201E  Auxiliary storage 70% full"},
         {"BUSC", "Enterprise", "WNTH", "OPS-CONSOLE-01", "Demo", "OPS-CONSOLE-01"},
         {"BUSC", "Enterprise", "TNWS", "ws-ops-01", "TNG Attributes", "57532d4f50532d30312d4e4f44452d41"},
         {"BUSC", "Enterprise", "TNWS", "ws-ops-01", "TNG Attributes", "3.2.1"},

@@ -420,7 +420,6 @@ TEST_F(StoragePagesTest, PictureOfAVeritasVolumePage)
 {
     CPgVeritasVolume page;
     Sheet sheet = Open(page, Obj("VVOL", 1));
-    sheet->GetWidget()->resize(640, 720);
     uitest::ProcessEvents();
     EXPECT_FALSE(uitest::SaveScreenshot(sheet->GetWidget(), "veritas-volume-page").isEmpty());
 }

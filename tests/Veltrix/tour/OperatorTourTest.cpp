@@ -184,7 +184,7 @@ const std::vector<Stop> kAdminStops = {
      {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Take Ownership..."}},
      {"CSimpleNoteDlg", "", "[x] Ownership"}},
     // The sheets of the enterprise's objects.
-    PROPERTIES("properties-mvs-system", "SYSA", {"Attributes", "No open events for SYSA"}, {"Rules", "Rule Templates:"}, {"Priority", "Batch exceptions"}, {"Pavis/390", "Registered"}),
+    PROPERTIES("properties-mvs-system", "SYSA", {"Attributes", "Message: IRA201E  Auxiliary storage 70% full"}, {"Rules", "Rule Templates:"}, {"Priority", "Batch exceptions"}, {"Pavis/390", "Registered"}),
     PROPERTIES("properties-address-space", "SYSA>JES2", {"Attributes", "No open events for JES2"}),
     PROPERTIES("properties-logical-volume", "SYSA>PRDA01", {"Attributes", "PRD001"}),
     PROPERTIES("properties-catalog", "SYSA>CATALOG.SYSA.MASTER", {"Attributes", "No open events for CATALOG.SYSA.MASTER"}),
