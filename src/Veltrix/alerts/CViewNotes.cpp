@@ -1,6 +1,10 @@
 #include "CViewNotes.h"
 
+#include <algorithm>
+
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QTableView>
 #include <QWidget>
 
@@ -9,6 +13,7 @@
 #include "CVeltrixApp.h"
 #include "DialogTemplate.h"
 #include "DispatchGuard.h"
+#include "LayoutMetrics.h"
 #include "PromptService.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
@@ -82,6 +87,12 @@ BOOL CViewNotes::OnInitDialog()
     SetWindowText(caption);
     m_list.ShowNotesOf(m_obj.get());
     if (QTableView* view = m_list.GetView()) {
+        // Wide enough for every column at first sight, as far as the screen allows.
+        int columns = 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
+        for (int c = 0; c < view->horizontalHeader()->count(); ++c)
+            if (!view->horizontalHeader()->isSectionHidden(c)) columns += view->horizontalHeader()->sectionSize(c);
+        const QRect screen = LayoutMetrics::AvailableArea(view->window(), GetParent() ? GetParent()->GetWidget() : nullptr);
+        view->setMinimumWidth(std::min(columns, screen.width() * 4 / 5));
         QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view,
                          [this] { DispatchGuard::Run([&] { OnItemChanged(); }); });
         QObject::connect(view, &QTableView::doubleClicked, view, [this] { DispatchGuard::Run([&] { OnDetails(); }); });
