@@ -145,6 +145,22 @@ void CQELMethodListCtrl::dropOtherKeyOf(unsigned long resultSetCol, QELListCtrlS
     delete old;
 }
 
+namespace {
+// After a sort: the object that was focused is focused (and shown) again,
+// and every row is drawn anew.
+void ShowSorted(CQELMethodListCtrl& list, const ObjID& focused)
+{
+    if (!focused.isNull()) {
+        const int p = list.FindItem(focused);
+        if (p >= 0) {
+            list.SetItemStateEx(p, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            list.EnsureVisible(p);
+        }
+    }
+    list.RedrawItems(0, list.GetItemCount());
+}
+}  // namespace
+
 int CQELMethodListCtrl::SortByColumn(int column)
 {
     BusyScope busy(*this);
@@ -209,14 +225,7 @@ int CQELMethodListCtrl::SortByColumn(int column)
     setColumnKey(column, key);
     m_sorter->sort();
 
-    if (!focused.isNull()) {
-        const int p = FindItem(focused);
-        if (p >= 0) {
-            SetItemStateEx(p, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-            EnsureVisible(p);
-        }
-    }
-    RedrawItems(0, GetItemCount());
+    ShowSorted(*this, focused);
     return 1;
 }
 
@@ -229,14 +238,7 @@ int CQELMethodListCtrl::RestoreResultOrder()
     const ObjID focused = cur >= 0 ? FindObjID(cur) : ObjID();
     clearSortKeys(*m_sorter);
     m_sorter->sort();
-    if (!focused.isNull()) {
-        const int p = FindItem(focused);
-        if (p >= 0) {
-            SetItemStateEx(p, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-            EnsureVisible(p);
-        }
-    }
-    RedrawItems(0, GetItemCount());
+    ShowSorted(*this, focused);
     if (QTableView* v = GetView())
         v->horizontalHeader()->viewport()->update();
     return 1;

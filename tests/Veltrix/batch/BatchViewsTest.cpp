@@ -1142,17 +1142,8 @@ TEST(BatchJobRowsTest, KeyJobsSortAfterOtherJobsAndNullCellsFirstWhereverTheyLie
 // after them); a click on "Order" brings the result's order back.
 TEST_F(BatchViewsTest, JobTypeSortsKeyJobsLastAndOrderBringsTheResultsOrderBack)
 {
-    auto views = Open(kViewBatchCycle, "MVSS", "SYSA");
-    ASSERT_EQ(views.size(), 2u);
-    auto* cycles = views[0];
-    auto* jobs = dynamic_cast<CBatchCycleJobView*>(views[1]);
-    SelectFilterState(cycles->DesiredStateBox());
-    SelectFilterState(cycles->CurrentStateBox());
-    cycles->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
-    SelectFilterState(jobs->DesiredStateBox());
-    SelectFilterState(jobs->CurrentStateBox());
-    jobs->ScheduleStatusBox()->setCurrentIndex(0);
-    Click(cycles, RowNamed(cycles->GetListCtrl(), "Daily 06:00", 2));
+    auto* jobs = JobsOf(Open(kViewBatchCycle, "MVSS", "SYSA"), "Daily 06:00");
+    ASSERT_NE(jobs, nullptr);
     CBatchCycleJobListCtrl& list = jobs->JobList();
     ASSERT_EQ(list.GetItemCount(), 6);
     auto names = [&] {
