@@ -97,11 +97,7 @@ class LogCapture {
 public:
     LogCapture() { QELLog::SetStream(&m_out); }
     ~LogCapture() { QELLog::SetStream(nullptr); }
-    std::string text() const
-    {
-        QELLogLock lock(QELLog::sm_cs);
-        return m_out.str();
-    }
+    std::string text() const { return m_out.str(); }
     bool contains(const std::string& s) const { return text().find(s) != std::string::npos; }
     // Waits until the text appears; false after the time-out.
     bool waitFor(const std::string& s, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const
@@ -115,7 +111,7 @@ public:
     }
 
 private:
-    std::ostringstream m_out;
+    QELLogCapture m_out;
 };
 
 // The progress reports of logins, in order.

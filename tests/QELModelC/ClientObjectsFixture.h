@@ -149,5 +149,5 @@ protected:
     std::unique_ptr<ReqSvrServer> server;
     std::unique_ptr<QELClientApp> app;
     QELClientTreeObj* root = nullptr;
-    std::ostringstream log;
+    QELLogCapture log;
 };

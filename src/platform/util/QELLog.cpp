@@ -30,7 +30,11 @@ bool QELLog::ShouldOutput(int level)
 void QELLog::SetLevel(int threshold) { g_threshold.store(threshold); }
 int QELLog::Level() { return g_threshold.load(); }
 
-void QELLog::SetStream(std::ostream* os) { g_stream.store(os); }
+void QELLog::SetStream(std::ostream* os)
+{
+    QELLogLock lock(sm_cs);
+    g_stream.store(os);
+}
 
 std::ostream& QELLog::Stream()
 {

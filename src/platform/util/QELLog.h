@@ -12,6 +12,8 @@
 // 4 errors, 5 fatal errors of a thread, 6 errors that stop a service's start.
 #include <mutex>
 #include <ostream>
+#include <sstream>
+#include <string>
 
 #include "QELString.h"
 
@@ -49,6 +51,7 @@ public:
     static void Shutdown();
 
     // The stream lines go to; the standard error stream unless set (tests).
+    // Returns once no line is being written to the stream it replaces.
     static void SetStream(std::ostream* os);
     static std::ostream& Stream();
 };
@@ -58,6 +61,22 @@ public:
     explicit QELLogLock(QELLog::Mutex& m) : m_lock(m) {}
 private:
     std::lock_guard<QELLog::Mutex> m_lock;
+};
+
+// A stream to give SetStream whose text can be read while other threads
+// are still logging: reading or resetting its text takes the log lock.
+class QELLogCapture : public std::ostringstream {
+public:
+    std::string str() const
+    {
+        QELLogLock lock(QELLog::sm_cs);
+        return std::ostringstream::str();
+    }
+    void str(const std::string& text)
+    {
+        QELLogLock lock(QELLog::sm_cs);
+        std::ostringstream::str(text);
+    }
 };
 
 // Stream manipulator that applies QELLog::Heading.

@@ -137,7 +137,7 @@ protected:
     std::unique_ptr<ReqSvrStore> store;
     std::unique_ptr<ReqSvrServer> server;
     std::unique_ptr<QELLOBApp> app;
-    std::ostringstream log;
+    QELLogCapture log;
 };
 
 TEST_F(ServerMethodsTest, AServerMethodRunsByNameAndItsOutputsComeBack)

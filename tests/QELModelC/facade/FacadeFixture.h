@@ -94,7 +94,7 @@ protected:
     virtual std::unique_ptr<QELLOBApp> makeApp() { return std::make_unique<QELLOBApp>(); }
 
     std::unique_ptr<QELLOBApp> app;
-    std::ostringstream log;
+    QELLogCapture log;
 
 private:
     using V = QELVariant;

@@ -346,7 +346,7 @@ protected:
         for (std::string line; std::getline(in, line);) n += line.find(part) != std::string::npos;
         return n;
     }
-    std::ostringstream m_log;
+    QELLogCapture m_log;
     const QELString kPrefix = "Error: Please contact your System Administrator with the following text: ";
 };
 

@@ -177,7 +177,7 @@ TEST_F(ConsoleLoginTest, FileNewMakesTheViewUnderTheOneLobContainer)
     CMainFrame* frame = app.GetMainFrame();
     ASSERT_TRUE(uitest::ProcessUntil([&] { return frame->IsStartupComplete() || !IsWindow(app.GetMainWnd()); }, 60000));
     ASSERT_TRUE(app.IsLoggedIn());
-    std::ostringstream log;
+    QELLogCapture log;
     QELLog::SetStream(&log);
     auto newView = [this](const char* name) {
         prompts.dialogDrivers.push_back([name](CDialog& d) {

@@ -256,7 +256,7 @@ protected:
     QELLOBObj* sysa = nullptr;
     CQELMultiDocTemplate* objView = nullptr;
     CQELMultiDocTemplate* lobLike = nullptr;
-    std::ostringstream log;
+    QELLogCapture log;
 };
 
 TEST_F(ObjectViewTest, TheActiveViewsObjectPartIsFound)

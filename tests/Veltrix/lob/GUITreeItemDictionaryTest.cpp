@@ -118,7 +118,7 @@ TEST(GUITreeItemDictionaryTest, AWalkSurvivesRemovalsOfItsOwnEntry)
 
 TEST(GUITreeItemDictionaryTest, RemovingOneOfSeveralItemsLogsHowManyAreLeft)
 {
-    std::ostringstream log;
+    QELLogCapture log;
     QELLog::SetStream(&log);
     QELLog::SetLevel(0);
     GUITreeItemDictionary dict;

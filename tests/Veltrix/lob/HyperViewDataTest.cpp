@@ -92,7 +92,7 @@ protected:
         t.MarkParents();
     }
 
-    std::ostringstream log;
+    QELLogCapture log;
     std::unique_ptr<LobTestModel> model;
     QELLOBObj *busc = nullptr, *sysa = nullptr, *sysb = nullptr;
     std::vector<std::unique_ptr<tagQELDBTABLE, void (*)(tagQELDBTABLE*)>> tables;

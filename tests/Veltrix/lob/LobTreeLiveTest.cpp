@@ -320,7 +320,7 @@ TEST_F(LobTreeLiveTest, AnExpansionReadsAheadTheItemsBelowAndTheirListsStayLive)
         return list && std::any_of(list->begin(), list->end(), [&](QELTreeObj* c) { return c->objID() == created; });
     }));
 
-    std::ostringstream log;
+    QELLogCapture log;
     QELLog::SetStream(&log);
     const int level = QELLog::Level();
     QELLog::SetLevel(0);
@@ -358,7 +358,7 @@ TEST_F(LobTreeLiveTest, ARenameShowsAtEveryPlaceAtOnce)
     EXPECT_EQ(tree.GetItemText(region), "CICS Region: CICSPA2");
     // At the console's level without a "LogLevel" (results and up), a
     // notice applied is trace only: a live model writes no line for it.
-    std::ostringstream log;
+    QELLogCapture log;
     QELLog::SetStream(&log);
     const int level = QELLog::Level();
     QELLog::SetLevel(1);

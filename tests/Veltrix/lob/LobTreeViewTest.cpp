@@ -101,7 +101,7 @@ protected:
         return static_cast<int>(v->GetTreeCtrl().GetItemState(item, TVIS_OVERLAYMASK) >> 8);
     }
 
-    std::ostringstream log;
+    QELLogCapture log;
     std::unique_ptr<LobTestModel> model;
     QELLOBObj *lobc = nullptr, *payroll = nullptr, *busc = nullptr, *sysa = nullptr, *cics = nullptr,
               *entry = nullptr;

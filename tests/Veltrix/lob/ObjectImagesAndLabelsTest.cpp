@@ -60,7 +60,7 @@ protected:
         return r ? QColor(list.GetImage(r->closed).toImage().pixel(20, 20)) : QColor();
     }
 
-    std::ostringstream log;
+    QELLogCapture log;
     QELLOBApp app;
     LobTestModel model{app};
     CImageList list;
@@ -169,7 +169,7 @@ TEST_F(ObjectImagesTest, AStripSpreadsItsImagesOverTheFourStates)
 
 TEST(TreeItemLabelsTest, LabelsFollowTypeNamesSystemNamesAndDeletion)
 {
-    std::ostringstream log;
+    QELLogCapture log;
     QELLog::SetStream(&log);
     QELLOBApp app;
     g_theQELAbstractApp = &app;

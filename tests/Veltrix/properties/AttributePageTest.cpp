@@ -512,7 +512,7 @@ TEST_F(AttributePageTest, GenericListingShowsEveryAttributeMasksSecretsAndGoesOn
 
 TEST_F(AttributePageTest, SecretValuesNeverReachTheLog)
 {
-    std::ostringstream log;
+    QELLogCapture log;
     QELLog::SetLevel(0);
     QELLog::SetStream(&log);
     CPgGenericAttribs page;

@@ -48,7 +48,7 @@ public:
     }
 
 private:
-    std::ostringstream m_out;
+    QELLogCapture m_out;
     int m_level = 0;
 };
 

@@ -225,7 +225,7 @@ TEST_F(QELRegKeyTest, MalformedHiveNamesFileAndLineAndKeepsTheLineOnWrite)
                                "\"Broken\"=dword:zz\n"
                                "[HKEY_LOCAL_MACHINE\\Also good]\n"
                                "\"Count\"=dword:00000003\n");
-    std::ostringstream log;
+    QELLogCapture log;
     QELLog::SetStream(&log);
     QELRegKey good(HKEY_LOCAL_MACHINE, "Good");
     ASSERT_TRUE(good.isValid());

@@ -393,7 +393,7 @@ TEST(CompoundStorage, AFailedWriteIsReportedByCommitAndLoggedAtRelease) {
     putStream(root.get(), "Count", {1, 0, 0, 0});
     EXPECT_EQ(root->Commit(STGC_OVERWRITE), STG_E_PATHNOTFOUND);
 
-    std::ostringstream log;
+    QELLogCapture log;
     QELLog::SetStream(&log);
     root.reset();
     QELLog::SetStream(nullptr);
