@@ -316,6 +316,35 @@ TEST_F(NotesTest, TheServerRefusesAStatusChangeByAnotherUserAndTheEditorStaysOpe
     EXPECT_EQ(owner.told, std::vector<std::string>{"closed"});
 }
 
+// A new note the server refuses (a problem id longer than the server
+// keeps): the reason is shown, the editor stays open with what was typed,
+// and no note is made.
+TEST_F(NotesTest, TheServerRefusesANewNoteAndTheEditorStaysOpenWithItsText)
+{
+    RPQELLOBObj system = s_console.Obj("MVSS", "SYSB");
+    ASSERT_TRUE(!!system);
+    const auto before = NotesOf(StoreIdOf(system));
+    Owner owner;
+    auto* dlg = new CSimpleNoteDlg(system.get(), CSimpleNoteDlg::kNewNote, nullptr, &owner);
+    ASSERT_TRUE(dlg->Create());
+    const QString problem(40, 'P');
+    dlg->GetDlgItemAs<QLineEdit>(IDC_SIMPLENOTE_SUBJECT)->setText("Paging spike");
+    dlg->GetDlgItemAs<QLineEdit>(IDC_SIMPLENOTE_PROBLEM_ID)->setText(problem);
+    s_prompts->boxes.clear();
+    dlg->OnOK();
+    EXPECT_TRUE(owner.told.empty()) << "no OK for a refused note";
+    ASSERT_EQ(s_prompts->boxes.size(), 1u);
+    EXPECT_EQ(s_prompts->boxes[0].text, "Could not create the note.\n\nThe value was refused: attribute "
+                                        "\"ProblemID\" takes at most 32 characters.");
+    EXPECT_EQ(s_prompts->boxes[0].type, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_EQ(NotesOf(StoreIdOf(system)), before);
+    EXPECT_NE(dlg->GetSafeHwnd(), HWND(0)) << "the editor stays open";
+    EXPECT_EQ(dlg->GetDlgItemAs<QLineEdit>(IDC_SIMPLENOTE_PROBLEM_ID)->text(), problem);
+    EXPECT_EQ(dlg->GetDlgItemAs<QLineEdit>(IDC_SIMPLENOTE_SUBJECT)->text(), "Paging spike");
+    dlg->DestroyWindow();
+    EXPECT_EQ(owner.told, std::vector<std::string>{"closed"});
+}
+
 TEST_F(NotesTest, TheNotesListMarksTheUsersNotesAndOpensOneEditorAtATime)
 {
     RPQELLOBObj cycle = s_console.Obj("BTCY", "TRADING SETTLEMENT");

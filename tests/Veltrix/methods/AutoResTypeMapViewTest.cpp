@@ -16,6 +16,7 @@
 #include "CAutomationResourceTypeMapView.h"
 #include "CCmdUI.h"
 #include "CCreateAutomationResourceTypeMappingDlg.h"
+#include "QELAuthorization.h"
 #include "CMDIChildWnd.h"
 #include "QELLOBApp.h"
 #include "QELLOBObj.h"
@@ -255,6 +256,38 @@ TEST_F(AutoResTypeMapViewTest, WithoutTheRightsTheDialogOnlyShowsAndInsertIsNotO
     EXPECT_FALSE(dlg->GetDlgItem(IDC_MAPPING_SMFID)->isEnabled());
     EXPECT_FALSE(OkOffered(dlg));
     EXPECT_TRUE(dlg->GetDlgItem(IDCANCEL)->isEnabled());
+    Command(dlg, IDCANCEL);
+    s_console.app->GetModel()->logout();
+    ASSERT_TRUE(s_console.Login("admin", "admin-pw"));
+}
+
+// A change the server refuses: the dialog says the server's reason, stays
+// open with the edit, and the mapping keeps its value.
+TEST_F(AutoResTypeMapViewTest, ARefusedChangeKeepsTheDialogAndShowsTheServersReason)
+{
+    s_console.app->GetModel()->logout();
+    ASSERT_TRUE(s_console.Login("operator", "operator-pw"));
+    s_console.app->GetModel()->authorization()->authorize(2);  // the console offers an administrator's rights
+    CAutomationResourceTypeMapView* view = Open();
+    ASSERT_NE(view, nullptr);
+    SelectOnly(view, {RowOf(view, 2)});
+    Command(view, ID_OBJ_PROPERTIES);
+    MappingDlg* dlg = view->GetMappingDialog();
+    ASSERT_NE(dlg, nullptr);
+    QPointer<QWidget> window = dlg->GetWidget();
+    const StoreValue before = Stored(2, "priority");
+    Type(dlg, IDC_MAPPING_PRIORITY, "77");
+    ASSERT_TRUE(OkOffered(dlg));
+    prompts.boxes.clear();
+    Command(dlg, IDOK);
+    ASSERT_FALSE(window.isNull());
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text.rfind("Could not update the Automation Resource Type Mapping", 0), 0u)
+        << prompts.boxes[0].text;
+    EXPECT_TRUE(prompts.boxes[0].text.ends_with("The user \"operator\" does not hold the right \"object_modify\"."))
+        << prompts.boxes[0].text;
+    EXPECT_EQ(dlg->GetDlgItemAs<QLineEdit>(IDC_MAPPING_PRIORITY)->text(), "77");
+    EXPECT_EQ(Stored(2, "priority"), before);
     Command(dlg, IDCANCEL);
     s_console.app->GetModel()->logout();
     ASSERT_TRUE(s_console.Login("admin", "admin-pw"));

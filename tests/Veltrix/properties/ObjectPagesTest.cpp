@@ -36,6 +36,7 @@
 #include "CPgInterfaces.h"
 #include "CPgNetworkAttribs.h"
 #include "CPgRODM.h"
+#include "QELAuthorization.h"
 #include "CPgSNNT.h"
 #include "CPgNTEventViewer.h"
 #include "CPgActiveXControl.h"
@@ -590,20 +591,30 @@ TEST_F(ObjectPagesTest, SendActionRegistersTheSheetsOwnObjectAndNeedsTheRightToM
         ~Relogin() { SignIn("admin", "admin-pw"); }
     } relogin;
     // The operator is not offered the action the server would refuse, and
-    // is told so when it is asked all the same; the administrator registers
-    // the resource of the sheet, and no other.
+    // is told so when it is asked all the same; a console that offers it
+    // (rights taken away on the server since it looked) shows the server's
+    // refusal; the administrator registers the resource of the sheet, and
+    // no other.
     struct Case {
         const char* user;
         const char* password;
+        bool offeredEverything;
         bool sent;
         int64_t stored;
+        const char* told;  // how the box's text ends
     };
-    for (const Case& c : {Case{"operator", "operator-pw", false, 0}, Case{"admin", "admin-pw", true, 1}}) {
-        SCOPED_TRACE(c.user);
+    const Case cases[] = {
+        {"operator", "operator-pw", false, false, 0, "Insufficient Privilege to perform operation."},
+        {"operator", "operator-pw", true, false, 0, "The user \"operator\" does not hold the right \"object_modify\"."},
+        {"admin", "admin-pw", false, true, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.user << (c.offeredEverything ? " offered everything" : ""));
         SignIn(c.user, c.password);
+        if (c.offeredEverything) s_console.app->GetModel()->authorization()->authorize(2);
         CPgRODM page;
         Sheet sheet = Open(page, Obj("RDSO", 3));
-        EXPECT_EQ(page.GetDlgItem(CPgRODM::IDC_SEND)->isEnabled(), c.sent);
+        EXPECT_EQ(page.GetDlgItem(CPgRODM::IDC_SEND)->isEnabled(), c.sent || c.offeredEverything);
         prompts.boxes.clear();
         const int64_t events = s_console.store->lastEventNo();
         EXPECT_EQ(page.SendAction(), c.sent);
@@ -611,7 +622,7 @@ TEST_F(ObjectPagesTest, SendActionRegistersTheSheetsOwnObjectAndNeedsTheRightToM
             EXPECT_TRUE(prompts.boxes.empty());
         } else {
             ASSERT_EQ(prompts.boxes.size(), 1u);
-            EXPECT_EQ(prompts.boxes[0].text, "Insufficient Privilege to perform operation.");
+            EXPECT_TRUE(prompts.boxes[0].text.ends_with(c.told)) << prompts.boxes[0].text;
             EXPECT_EQ(s_console.store->lastEventNo(), events);
         }
         EXPECT_EQ(Stored("RDSO", 3, "RegistrationStatus")->i, c.stored);

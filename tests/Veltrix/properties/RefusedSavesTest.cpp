@@ -10,6 +10,7 @@
 #include <QDateTimeEdit>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTableView>
 #include <functional>
 
@@ -21,6 +22,9 @@
 #include "CPgObjTypeExceptionThreshholds.h"
 #include "CPgScheduledTasks.h"
 #include "CPgTransaction.h"
+#include "CPgUploadOmegamon.h"
+#include "CMoveCopyToDlg.h"
+#include "CRecipientList.h"
 #include "CRescheduleBatchJobs.h"
 #include "ControlHost.h"
 #include "CountedRef.h"
@@ -29,6 +33,7 @@
 #include "ListCtrlCell.h"
 #include "PropertyDispatch.h"
 #include "QELAuthorization.h"
+#include "ResourceIds.h"
 #include "../alerts/AlertPagesFixture.h"
 
 namespace {
@@ -175,6 +180,17 @@ TEST_F(RefusedSavesTest, ARefusedSaveKeepsTheSheetOpenWithTheEditsAndShowsTheSer
              EXPECT_EQ(p.GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_DESCRIPTION)->text(), "refused description");
          },
          [] { return StoredText("TRAN", 1, "Desc"); }, "change the description", "object_modify"},
+        {"sysplex box of the upload page", [] { return std::make_unique<CPgUploadOmegamon>(); },
+         [](CQELPropertyPage& p) { return Open(p, Obj("OMEG", 2)); },
+         [](CQELPropertyPage& p) {
+             p.GetDlgItemAs<QAbstractButton>(CPgUploadOmegamon::IDC_SYSPLEX)->click();
+             uitest::ProcessEvents();
+         },
+         [](CQELPropertyPage& p) {
+             EXPECT_EQ(p.IsDlgButtonChecked(CPgUploadOmegamon::IDC_SYSPLEX) != 0,
+                       StoredText("OMEG", 2, "SysplexResource") == "0");
+         },
+         [] { return StoredText("OMEG", 2, "SysplexResource"); }, "change the sysplex setting", "object_modify"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
@@ -239,6 +255,71 @@ TEST_F(RefusedSavesTest, ARefusedDeleteOnAPageShowsTheServersReasonAndTheObjectS
         EXPECT_TRUE(s_console.store->findObj(id).has_value());
         sheet.reset();
     }
+}
+
+// Dialogs that change the model's shape: the server's refusal names the
+// right, the dialog keeps what was typed and the server keeps its objects.
+TEST_F(RefusedSavesTest, AMoveAndARecipientListTheServerRefusesSayWhyAndChangeNothing)
+{
+    // The region and the server's object it stands for.
+    const RPQELLOBObj region = Obj("CICS", 1);
+    ASSERT_TRUE(region);
+    const auto regionId = s_console.store->findObjByName("CICS", region->name());
+    ASSERT_TRUE(regionId);
+    const auto parentBefore = s_console.store->parentOf(regionId->id);
+    ASSERT_TRUE(parentBefore);
+    OperatorOfferedEverything();
+
+    // Move To: the operator picks another system in the dialog.
+    const ObjType* systems = Type("MVSS");
+    ASSERT_NE(systems, nullptr);
+    QELString picked;
+    prompts.dialogDrivers.push_back([&picked](CDialog& d) {
+        d.GetDlgItemAs<QAbstractButton>(IDC_TARGET_FIND)->click();
+        uitest::ProcessEvents();
+        auto* list = d.GetDlgItemAs<QListWidget>(IDC_TARGET_LIST);
+        for (int row = 0; row < list->count(); ++row) {
+            list->setCurrentRow(row);
+            if (list->currentItem()->text().toStdString().find("SYSB") != std::string::npos) break;
+        }
+        picked = d.GetDlgItemText(IDC_TARGET_SELECTED);
+        d.GetDlgItemAs<QAbstractButton>(IDOK)->click();
+    });
+    prompts.boxes.clear();
+    EXPECT_FALSE(CMoveToDlg::MoveWithDialog(region.get(), systems, nullptr));
+    EXPECT_EQ(picked, "SYSB");
+    ExpectReported(("move " + region->name() + " under SYSB").c_str(), NoRight("object_manage"));
+    const auto parentAfter = s_console.store->parentOf(regionId->id);
+    ASSERT_TRUE(parentAfter);
+    EXPECT_EQ(parentAfter->no, parentBefore->no);
+    EXPECT_EQ(parentAfter->cls, parentBefore->cls);
+
+    // A recipient list for every address space of the system.
+    const RPQELLOBObj system = Obj("MVSS", 1);
+    ASSERT_TRUE(system);
+    auto lists = [] {
+        const auto sysa = s_console.store->findObjByName("MVSS", "SYSA");
+        size_t n = 0;
+        for (const StoreLink& l : s_console.store->findLinks("ATRC", sysa->id, std::nullopt))
+            n += s_console.store->findObj(l.dst)->cid == "NRCE";
+        return n;
+    };
+    const size_t listsBefore = lists();
+    CRecipientList dlg(nullptr, system.get());
+    ASSERT_TRUE(dlg.Create(IDD_RECIPIENT_LIST, nullptr));
+    uitest::ProcessEvents();
+    ASSERT_FALSE(dlg.IsCloseOnly());
+    const int rowsBefore = dlg.GetList().GetItemCount();
+    ASSERT_TRUE(dlg.GetTypeBox().SelectItem(*Type("ASID")));
+    dlg.GetDlgItemAs<QLineEdit>(IDC_RECIPIENT_OBJID)->setText("0");
+    dlg.GetDlgItemAs<QLineEdit>(IDC_RECIPIENT_TEXT)->setText("night-desk@example.net");
+    prompts.boxes.clear();
+    dlg.OnAdd();
+    ExpectReported("create the Recipient List entry", NoRight("recipientList_modify"));
+    EXPECT_EQ(lists(), listsBefore);
+    EXPECT_EQ(dlg.GetList().GetItemCount(), rowsBefore);
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_RECIPIENT_TEXT), "night-desk@example.net");
+    dlg.DestroyWindow();
 }
 
 // The commands of the task and rule lists that the user holds no right for
