@@ -17,6 +17,8 @@
 #include "CVeltrixApp.h"
 #include "DialogTemplate.h"
 #include "EventsControl.h"
+#include "PhysicalTarget.h"
+#include "QELClientTreeObj.h"
 #include "QELCallResult.h"
 #include "QELException.h"
 #include "QELGUIImage.h"
@@ -231,6 +233,7 @@ BOOL CQELAttributePage::LoadPage()
     PlacePicture(IDC_PICTURE);
     if (sheet && !sheet->IsCloseOnly()) sheet->EnableDlgItem(IDOK, TRUE);
     BOOL result = Guarded([&]() -> BOOL {
+        ReloadEvents(*obj);
         if (uint32_t id = AttrId("Desc"))
             if (QELVField* f = obj->findAttribute(id)) SetDlgItemText(IDC_DESCRIPTION, f->asString());
         if (uint32_t id = AttrId("Priority"))
@@ -242,8 +245,26 @@ BOOL CQELAttributePage::LoadPage()
     });
     // The values just shown are no change of the operator's.
     m_dirty.ClearAll();
+    // The events box lists what the server holds now.
+    if (m_events.GetWidget()) m_events.PutObject(obj);
     CQELPropertyPage::LoadPage();
     return result;
+}
+
+void CQELAttributePage::ReloadEvents(QELLOBObj& obj)
+{
+    // The object's child events, and the exceptions of the object an entry
+    // stands for, as the server has them now; a failed read keeps what the
+    // model held.
+    auto* tree = dynamic_cast<QELClientTreeObj*>(obj.instance());
+    QELLOBObj* physical = PhysicalTarget(&obj);
+    auto* physicalTree = physical ? dynamic_cast<QELClientTreeObj*>(physical->instance()) : nullptr;
+    try {
+        if (tree) tree->reloadAttributes(static_cast<unsigned long>(AttrId("ChildEvents")));
+        if (physicalTree && physicalTree != tree)
+            physicalTree->reloadAttributes(static_cast<unsigned long>(AttrId("Exceptions")));
+    } catch (const QELException&) {
+    }
 }
 
 void CQELAttributePage::SelectPriority(QELObjCB& box, const QELString& text)

@@ -76,6 +76,7 @@ private:
     BOOL CreateNewObject();
     // Hosts the events control below its label and hands it the object.
     void CreateEventsControl();
+    static void ReloadEvents(QELLOBObj& obj);
 
     BoundObjCB m_cbPriority;
     CActiveXCtl m_events;

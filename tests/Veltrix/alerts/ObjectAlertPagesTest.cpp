@@ -20,6 +20,8 @@
 #include "CPsObjProperties.h"
 #include "QELLOBAppLock.h"
 #include "CPgExceptions.h"
+#include "CPgLineOfBusiness.h"
+#include "QELClientTreeObj.h"
 #include "CQELAttributePage.h"
 #include "CountedRef.h"
 #include "KeyState.h"
@@ -273,6 +275,35 @@ TEST_F(ObjectAlertPagesTest, OnALineOfBusinessEntryThePagesShowTheObjectItStands
     }
     EXPECT_GT(messages[0], 0);
     EXPECT_EQ(messages[1], messages[0]);
+}
+
+// Each update of the general page reads the object afresh from the server:
+// on an entry, the object it stands for, so that its events box lists what
+// the server holds even when no notice of a change reached the console.
+TEST_F(ObjectAlertPagesTest, TheGeneralPagesUpdateReadsTheObjectAnEntryStandsForAfresh)
+{
+    CPgLineOfBusiness page;
+    Sheet sheet = Open(page, Obj("LOB", 14));
+    RPQELLOBObj region = Obj("CICS", 1);
+    ASSERT_TRUE(region);
+    auto* regionTree = dynamic_cast<QELClientTreeObj*>(region->instance());
+    ASSERT_NE(regionTree, nullptr);
+    const uint32_t desc = CQELAttributePage::AttrId("Desc");
+    auto held = [&] {
+        QELLOBAppLock lock;
+        const QELVField* f = regionTree->findAttribute(desc);
+        return f ? f->asString() : QELString("(none)");
+    };
+    const QELString before = held();
+    const QELString changed = before + " (moved to LPAR 3)";
+    ASSERT_TRUE(s_console.store->setObjAttr(StoreObjId{1, *s_console.store->classNumber("CICS")},
+                                            {int32_t(desc), StoreValue::ofText(changed)}));
+    EXPECT_EQ(held(), before) << "no notice of the change came";
+    EXPECT_TRUE(page.LoadPage());
+    EXPECT_EQ(held(), changed);
+    EXPECT_FALSE(page.IsModified());
+    ASSERT_TRUE(s_console.store->setObjAttr(StoreObjId{1, *s_console.store->classNumber("CICS")},
+                                            {int32_t(desc), StoreValue::ofText(before)}));
 }
 
 // The object sheet forgets the exception links it read when it closes, so
