@@ -23,6 +23,7 @@
 #include "CQELPropertySheet.h"
 #include "CQELBusyCursor.h"
 #include "CQELDocument.h"
+#include "CQELObjectView.h"
 #include "CQELMethodListCtrl.h"
 #include "CQELMultiDocTemplate.h"
 #include "CSpinButtonCtrl.h"
@@ -663,6 +664,27 @@ void CQELMethodView::OnFont()
 }
 
 // ---------------------------------------------------------------- mouse
+
+LRESULT CQELMethodView::ShowRowObjectMenu(LPARAM point, CQELObjectView& objects)
+{
+    CQELMethodListCtrl* list = GetListCtrl();
+    QTableView* view = list ? list->GetView() : nullptr;
+    if (!view) return 0;
+    const QPoint at(static_cast<int16_t>(point & 0xFFFF), static_cast<int16_t>((point >> 16) & 0xFFFF));
+    const int row = view->indexAt(at).row();
+    if (row >= 0) {
+        int selected = 0;
+        for (int i = list->GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list->GetNextItem(i, LVNI_SELECTED))
+            ++selected;
+        if (selected > 1) return 0;
+        for (int i = list->GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list->GetNextItem(i, LVNI_SELECTED))
+            list->SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        if (auto* doc = dynamic_cast<CQELDocument*>(GetDocument())) doc->SetSelectedObj(HoldObj(GetRowObj(row)), this);
+    }
+    if (objects.GetCurObj()) objects.ShowObjectMenu(view->viewport()->mapToGlobal(at));
+    return 0;
+}
 
 LRESULT CQELMethodView::OnListRButtonDown(WPARAM, LPARAM point)
 {

@@ -58,6 +58,8 @@ extern const UINT WM_QEL_UPDATE_DEPENDENT_VIEWS;
 extern const UINT WM_QEL_PROPERTYSHEET_CLOSED;
 extern const UINT WM_QEL_SETNEWOBJECT;
 
+class CQELObjectView;
+
 class CQELMethodView : public CQELFormView {
     DECLARE_DYNAMIC(CQELMethodView)
 public:
@@ -111,6 +113,12 @@ public:
     void OnToggleExpand();
     void SetExpanded(BOOL bExpanded);
     LRESULT OnListRButtonDown(WPARAM keys, LPARAM point);
+    // A right click on the list that gives the row's object its own menu
+    // from the server: a click into a selection of several rows changes
+    // nothing; else the clicked row alone is selected and becomes the
+    // document's selected object, and the current object of `objects` gets
+    // its menu at the click.
+    LRESULT ShowRowObjectMenu(LPARAM point, CQELObjectView& objects);
     LRESULT OnUpdateDependentViews();
 
     // --- object commands (the rows' objects)

@@ -138,6 +138,24 @@ CQELObjectView::CQELObjectView() = default;
 
 CQELObjectView::~CQELObjectView() = default;
 
+ObjType* CQELObjectView::TypeAtIndexOrOfCurObj(int index, const ObjTypeID* typeID)
+{
+    auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
+    if (!model) return nullptr;
+    QELLOBAppLock lock;
+    if (index != -1) return const_cast<ObjType*>(model->findObjTypeAt(static_cast<unsigned>(index)));
+    if (typeID) return model->findObjType(typeID->id());
+    QELLOBObj* obj = GetCurObj(nullptr, 0);
+    return obj ? model->findObjType(obj->objTypeID().id()) : nullptr;
+}
+
+void CQELObjectView::InstallInsertCommands(CWnd& view)
+{
+    view.AddCommandRange(kFirstInsertCommand, kLastInsertCommand, [](UINT id) {
+        if (CVeltrixApp* app = CVeltrixApp::Instance()) app->OnObjInsert(id);
+    });
+}
+
 void CQELObjectView::InstallObjectViewHandlers(CWnd& view)
 {
     view.AddMessageHandler(QELM_SETCURRENTVIEW, [this](WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(this); });

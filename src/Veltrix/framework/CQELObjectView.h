@@ -80,6 +80,14 @@ public:
     // The object type in question: of a list index, of a type id, or (-1,
     // null) of the current object.
     virtual ObjType* GetCurObjType(int index, const ObjTypeID* typeID) = 0;
+    // GetCurObjType as most views answer it: the model's type at the index,
+    // else the type of the id, else that of the current object.
+    ObjType* TypeAtIndexOrOfCurObj(int index, const ObjTypeID* typeID);
+    // Commands 41000 to 41500 of a view's Insert menu (41000 + the index of
+    // the child's type among the model's types): a new object of that type
+    // under the current object (CVeltrixApp::OnObjInsert).
+    static constexpr UINT kFirstInsertCommand = 41000, kLastInsertCommand = 41500;
+    static void InstallInsertCommands(CWnd& view);
     // The view's window: the parent of the dialogs.
     virtual CWnd* GetWnd() = 0;
     // Makes the object of the ObjID the view's current object.

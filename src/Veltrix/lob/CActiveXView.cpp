@@ -31,7 +31,6 @@ IMPLEMENT_DYNCREATE(CActiveXView, CQELView)
 namespace {
 
 enum : UINT { IDS_ACTIVEX_CONTROL_NOT_ALLOWED = 61591 };
-constexpr UINT kFirstInsertCommand = 41000, kLastInsertCommand = 41500;
 // CO_E_CLASSSTRING: the id names no class.
 constexpr unsigned kClassNotRegistered = 0x800401F3u;
 
@@ -88,9 +87,7 @@ VARIANT Text(const QELString& text)
 CActiveXView::CActiveXView()
 {
     InstallObjectViewHandlers(*this);
-    AddCommandRange(kFirstInsertCommand, kLastInsertCommand, [](UINT id) {
-        if (CVeltrixApp* app = CVeltrixApp::Instance()) app->OnObjInsert(id);
-    });
+    InstallInsertCommands(*this);
 }
 
 CActiveXView::~CActiveXView()

@@ -10,6 +10,7 @@
 #include "CQELDocument.h"
 #include "CVeltrixApp.h"
 #include "DialogTemplate.h"
+#include "ListCtrlMessages.h"
 #include "MethodInvocation.h"
 #include "ObjType.h"
 #include "PromptService.h"
@@ -86,6 +87,10 @@ CMethodResultsFormView::CMethodResultsFormView()
     : CQELVMethodView(IDD_METHOD_RESULTS_FORM, nullptr, IDR_DATASET_ROW, IDR_STATE_BACKGROUND, 0) {
     StateStatusResourcesLinked();
     InstallObjectViewHandlers(*this);
+    InstallInsertCommands(*this);
+    // A right click gives the row's object its own menu from the server.
+    AddMessageHandler(ListCtrlMessages::WM_QEL_RBUTTONDOWN,
+                      [this](WPARAM, LPARAM point) { return ShowRowObjectMenu(point, *this); });
 }
 
 CMethodResultsFormView::~CMethodResultsFormView() = default;
@@ -242,9 +247,8 @@ QELLOBObj* CMethodResultsFormView::GetCurObj(ObjType** ppType, LPARAM) {
     return obj;
 }
 
-ObjType* CMethodResultsFormView::GetCurObjType(int, const ObjTypeID*) {
-    QELLOBObj* obj = GetCurObj();
-    return obj ? const_cast<ObjType*>(obj->objType()) : nullptr;
+ObjType* CMethodResultsFormView::GetCurObjType(int index, const ObjTypeID* typeID) {
+    return TypeAtIndexOrOfCurObj(index, typeID);
 }
 
 BOOL CMethodResultsFormView::StoreWorkspace(IStorage* pStorage) {

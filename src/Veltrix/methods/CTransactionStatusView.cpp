@@ -87,6 +87,7 @@ CTransactionStatusView::CTransactionStatusView()
     AddCommandRange(DynamicMenuItem::kFirstCommand, DynamicMenuItem::kLastCommand,
                     [this](UINT id) { OnDynamicMenuCommand(id); });
     AddMessageHandler(ListCtrlMessages::WM_QEL_RBUTTONDOWN, [this](WPARAM w, LPARAM l) { return OnRightClick(w, l); });
+    InstallInsertCommands(*this);
 }
 
 CTransactionStatusView::~CTransactionStatusView() = default;
@@ -330,13 +331,7 @@ QELLOBObj* CTransactionStatusView::GetCurObj(ObjType** ppType, LPARAM)
 
 ObjType* CTransactionStatusView::GetCurObjType(int index, const ObjTypeID* typeID)
 {
-    auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
-    if (!model) return nullptr;
-    QELLOBAppLock lock;
-    if (index != -1) return const_cast<ObjType*>(model->findObjTypeAt(static_cast<unsigned>(index)));
-    if (typeID) return model->findObjType(typeID->id());
-    QELLOBObj* obj = GetCurObj(nullptr, 0);
-    return obj ? model->findObjType(obj->objTypeID().id()) : nullptr;
+    return TypeAtIndexOrOfCurObj(index, typeID);
 }
 
 void CTransactionStatusView::OnListDblClk(int row)
@@ -344,26 +339,7 @@ void CTransactionStatusView::OnListDblClk(int row)
     if (row >= 0) OnObjProperties();
 }
 
-LRESULT CTransactionStatusView::OnRightClick(WPARAM, LPARAM point)
-{
-    QTableView* view = m_list.GetView();
-    if (!view) return 0;
-    const QPoint at(static_cast<int16_t>(point & 0xFFFF), static_cast<int16_t>((point >> 16) & 0xFFFF));
-    const int row = view->indexAt(at).row();
-    if (row >= 0) {
-        int selected = 0;
-        for (int i = m_list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = m_list.GetNextItem(i, LVNI_SELECTED))
-            ++selected;
-        // A click into a selection of several rows changes nothing and shows nothing.
-        if (selected > 1) return 0;
-        for (int i = m_list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = m_list.GetNextItem(i, LVNI_SELECTED))
-            m_list.SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED);
-        m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        if (auto* doc = dynamic_cast<CQELDocument*>(GetDocument())) doc->SetSelectedObj(HoldObj(GetRowObj(row)), this);
-    }
-    if (GetCurObj()) ShowObjectMenu(view->viewport()->mapToGlobal(at));
-    return 0;
-}
+LRESULT CTransactionStatusView::OnRightClick(WPARAM, LPARAM point) { return ShowRowObjectMenu(point, *this); }
 
 // ---------------------------------------------------------------- settings
 

@@ -23,6 +23,9 @@
 #include "CMDIChildWnd.h"
 #include "CMethodInfoDlg.h"
 #include "CMethodResultsFormView.h"
+#include "CQELMethodListCtrl.h"
+#include <QTableView>
+#include "ListCtrlMessages.h"
 #include "CMethodResultsTextView.h"
 #include "CMoveCopyToDlg.h"
 #include "CNoteDlg.h"
@@ -439,6 +442,41 @@ TEST_F(AdminConsoleMenus, MethodViewsOpenFromTheObjectsMenuAsFormAndAsTextWithTh
     auto* form = ActiveView<CMethodResultsFormView>();
     ASSERT_NE(form, nullptr);
     EXPECT_NE(ActiveTitle().find("SYSA"), QELString::npos) << ActiveTitle();
+    {
+        // A right click on a row gives the row's object its own menu from
+        // the server.
+        form->OnRefresh();
+        CQELMethodListCtrl* list = form->GetListCtrl();
+        ASSERT_GT(list->GetItemCount(), 0);
+        QTableView* table = list->GetView();
+        const QRect cell = table->visualRect(table->model()->index(0, 1));
+        QStringList shown;
+        PopupMenu::SetPicker([&](QMenu& menu, UINT) -> UINT {
+            for (QAction* a : menu.actions())
+                if (!a->isSeparator()) shown << a->text();
+            return 0;
+        });
+        form->SendMessage(ListCtrlMessages::WM_QEL_RBUTTONDOWN, 0, MAKELPARAM(cell.center().x(), cell.center().y()));
+        PopupMenu::SetPicker(nullptr);
+        EXPECT_TRUE(shown.contains("&Rename...")) << shown.join(" | ").toStdString();
+        EXPECT_FALSE(shown.contains("&Notes...")) << "not the fixed row menu";
+        // Insert › New's commands open the sheet of a new child of the row's object.
+        QELLOBApp* model = s_console.app->GetModel();
+        int index = 0;
+        while (const ObjType* t = model->findObjTypeAt(static_cast<unsigned>(index))) {
+            if (t->asString() == "CICS") break;
+            ++index;
+        }
+        ASSERT_NE(model->findObjTypeAt(static_cast<unsigned>(index)), nullptr);
+        QELString inserted;
+        prompts.dialogDrivers.push_back([&](CDialog& d) {
+            inserted = d.GetWindowText();
+            d.EndDialog(IDCANCEL);
+        });
+        form->SendMessage(WM_COMMAND, MAKEWPARAM(CQELObjectView::kFirstInsertCommand + index, 0), 0);
+        uitest::ProcessEvents();
+        EXPECT_EQ(inserted, "Insert CICS Region");
+    }
 
     s_console.frame->MDIActivate(tree->GetParentFrame());
     uitest::ProcessEvents();
