@@ -42,6 +42,7 @@ INSERT INTO menu_item(seq, cid, name, item_id, label, parent, action, permission
   (4022, 'MVSS', 'DemoTwoTables', 2467, '&Two Tables...', 'DemoMethods', 'DemoTwoTables', NULL, 512),
   (4023, 'MVSS', 'DemoObjectRows', 2468, '&Objects as Text...', 'DemoMethods', 'DemoObjectRows', NULL, 65536),
   (4024, 'MVSS', 'DemoSlow', 2469, '&Slow Method as Text...', 'DemoMethods', 'DemoSlow Seconds=3', NULL, 65536),
+  (4026, 'MVSS', 'DemoObjectRowsForm', 2480, 'O&bjects...', 'DemoMethods', 'DemoObjectRows', NULL, 512),
   (4025, 'MVSS', 'DemoControlDialog', 2470, 'Demo Control &Dialog...', NULL, 'Veltrix.DemoView Shown for %name%',
        NULL, 4);
 

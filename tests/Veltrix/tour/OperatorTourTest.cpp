@@ -48,6 +48,8 @@ using S = Step;
 
 // The operator's views: the lines of business his first workspace opens.
 #define OP_PAYROLL S{S::Window, "Payroll"}
+// An item refused in the operator's Payroll view: the view he stays in.
+#define OP_PAYROLL_SHOWN Expect{"CVeltrixView", "Payroll", "Windows Host: FILESRV-01"}
 #define OP_TRADING S{S::Window, "Trading"}
 #define OP_BANKING S{S::Window, "Online Banking"}
 
@@ -109,12 +111,12 @@ const std::vector<Stop> kOperatorStops = {
      {OP_PAYROLL, {S::Select, "SYSA"}, {S::Menu, "View>Scheduled Checks..."}},
      {"CScheduledChecksView", "Scheduled Checks", "ABILLING END", 2}},
     // What an operator may not do.
-    {"operator-no-file-open", {OP_PAYROLL, {S::MenuRefused, "File>Open..."}}, {"", "", ""}},
-    {"operator-no-file-new", {OP_PAYROLL, {S::MenuRefused, "File>New"}}, {"", "", ""}},
-    {"operator-no-authorization", {{S::MenuRefused, "View>Authorization..."}}, {"", "", ""}},
-    {"operator-no-rename", {OP_PAYROLL, {S::Select, "SYSA"}, {S::ContextRefused, "Rename..."}}, {"", "", ""}},
-    {"operator-no-delete", {OP_PAYROLL, {S::Select, "SYSA"}, {S::MenuRefused, "Edit>Delete..."}}, {"", "", ""}},
-    {"operator-no-insert", {OP_PAYROLL, {S::Select, "SYSA"}, {S::ContextRefused, "New"}}, {"", "", ""}},
+    {"operator-no-file-open", {OP_PAYROLL, {S::MenuRefused, "File>Open..."}}, OP_PAYROLL_SHOWN},
+    {"operator-no-file-new", {OP_PAYROLL, {S::MenuRefused, "File>New"}}, OP_PAYROLL_SHOWN},
+    {"operator-no-authorization", {OP_PAYROLL, {S::MenuRefused, "View>Authorization..."}}, OP_PAYROLL_SHOWN},
+    {"operator-no-rename", {OP_PAYROLL, {S::Select, "SYSA"}, {S::ContextRefused, "Rename..."}}, OP_PAYROLL_SHOWN},
+    {"operator-no-delete", {OP_PAYROLL, {S::Select, "SYSA"}, {S::MenuRefused, "Edit>Delete..."}}, OP_PAYROLL_SHOWN},
+    {"operator-no-insert", {OP_PAYROLL, {S::Select, "SYSA"}, {S::ContextRefused, "New"}}, OP_PAYROLL_SHOWN},
 };
 
 // The sheet of an object of the enterprise, by its path in the tree, and
@@ -334,6 +336,11 @@ const std::vector<Stop> kAdminStops = {
     {"method-form",
      {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Demo Methods>Two Tables..."}, {S::Button, "Refresh"}},
      {"CMethodResultsFormView", "SYSA", "item 2", 3}},
+    // A row of objects gives its object's own menu from the server.
+    {"method-form-row-menu",
+     {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Demo Methods>Objects..."}, {S::Button, "Refresh"},
+      {S::Row, "JES2"}, {S::RowContext, "Methods>Echo Name..."}, {S::Button, "Refresh"}},
+     {"CMethodResultsFormView", "JES2", "Text=JES2, as typed"}},
     {"method-text",
      {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Demo Methods>Objects as Text..."}, {S::Button, "Execute"}},
      {"CMethodResultsTextView", "SYSA", "JES2"}},
@@ -413,16 +420,14 @@ TEST_F(Tour, AnAdministratorsPaths)
 constexpr const char* kHostedPageTab = "Demo";
 
 // Every stop names a value of its own window: not the selected object's
-// name and not a text of the items that led there. A stop that ends in a
-// refusal checks the refusal.
+// name and not a text of the items that led there; a stop that ends in a
+// refusal checks it, and the window it was refused in.
 TEST(TourTables, EveryStopChecksAValueOfItsOwn)
 {
     std::vector<Stop> all = kOperatorStops;
     all.insert(all.end(), kAdminStops.begin(), kAdminStops.end());
     for (const Stop& stop : all) {
         SCOPED_TRACE(stop.name);
-        const Step& last = stop.path.back();
-        if (last.kind == Step::MenuRefused || last.kind == Step::ContextRefused) continue;
         std::vector<std::string> values;
         if (stop.expect.shows && *stop.expect.shows) values.push_back(stop.expect.shows);
         // A hosted control's page shows the object it was handed by its name:

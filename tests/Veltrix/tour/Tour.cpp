@@ -575,6 +575,8 @@ void Console::Continue(const Stop& stop, size_t next, Target target)
             Seen().refused.insert((step.kind == Step::MenuRefused ? "main:" : "context:") + text.toStdString());
             std::cout << "[ REFUSED  ] " << stop.name << ": " << why.toStdString() << "\n";
             m_ended = true;
+            // The window the item was refused in, and what it shows.
+            if (stop.expect.cls && *stop.expect.cls) Finish(stop, target);
             return;
         }
         }
