@@ -24,6 +24,7 @@
 #include "WindowMessages.h"
 #include "support/UiTestSupport.h"
 #include "../fixtures/MetaTables.h"
+#include "../fixtures/ZoneScope.h"
 
 namespace {
 
@@ -210,18 +211,9 @@ TEST(CQELDateTimePicker, ExchangesSystemTimesAndNoDate)
 // The operator's locale and a zone with a clock change, for the time of a
 // test: a day-first reader; 02:00 to 03:00 on 29 March 2026 does not exist.
 struct DayFirstBerlin {
-    DayFirstBerlin()
-    {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        setenv("TZ", "Europe/Berlin", 1);
-        tzset();
-    }
-    ~DayFirstBerlin()
-    {
-        QLocale::setDefault(QLocale::system());
-        unsetenv("TZ");
-        tzset();
-    }
+    DayFirstBerlin() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
+    ~DayFirstBerlin() { QLocale::setDefault(QLocale::system()); }
+    ZoneScope zone{"Europe/Berlin"};
 };
 
 // A time the local clocks skip is a time like any other: shown, and read

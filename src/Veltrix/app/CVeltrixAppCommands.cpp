@@ -65,7 +65,7 @@ const StringTable::Entries s_strings{
     {IDS_CANNOT_CREATE_RESOURCE_TYPE_MAP, "Cannot create the Automation Resource Type Map view for %s: %s"},
 };
 
-constexpr UINT kFirstChildTypeCommand = 41000;
+constexpr UINT kFirstChildTypeCommand = CQELObjectView::kFirstInsertCommand;
 constexpr UINT kFirstParentTypeCommand = 41501;
 constexpr UINT kLastParentTypeCommand = 42001;
 

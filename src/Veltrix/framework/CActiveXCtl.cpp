@@ -270,9 +270,9 @@ QELLOBObj* CActiveXCtl::ObjectOfDispatch(const VARIANT& value)
     const QELString cid = code ? BstrToAnsi(code) : QELString();
     SysFreeString(code);
     if (!read || cid.empty() || number < 0) return nullptr;
-    const ObjID id = ParseObjectText(cid + ", " + std::to_string(number));
     auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
-    return id.isNull() || !model ? nullptr : dynamic_cast<QELLOBObj*>(model->findObj(id));
+    const ObjClassRow* cls = model ? model->objClass(cid.c_str()) : nullptr;
+    return cls ? dynamic_cast<QELLOBObj*>(model->findObj(ObjID(static_cast<uint32_t>(number), cls->cno))) : nullptr;
 }
 
 QELString CActiveXCtl::ObjectText(const QELLOBObj* obj)

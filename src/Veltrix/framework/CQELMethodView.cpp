@@ -665,21 +665,38 @@ void CQELMethodView::OnFont()
 
 // ---------------------------------------------------------------- mouse
 
+int CQELMethodView::ClickedRow(LPARAM point, QPoint& at)
+{
+    CQELMethodListCtrl* list = GetListCtrl();
+    QTableView* view = list ? list->GetView() : nullptr;
+    at = QPoint(static_cast<int16_t>(point & 0xFFFF), static_cast<int16_t>((point >> 16) & 0xFFFF));
+    return view ? view->indexAt(at).row() : -1;
+}
+
+int CQELMethodView::SelectedCount(CQELMethodListCtrl& list)
+{
+    int selected = 0;
+    for (int i = list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list.GetNextItem(i, LVNI_SELECTED)) ++selected;
+    return selected;
+}
+
+void CQELMethodView::SelectOnlyRow(CQELMethodListCtrl& list, int row)
+{
+    for (int i = list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list.GetNextItem(i, LVNI_SELECTED))
+        list.SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
 LRESULT CQELMethodView::ShowRowObjectMenu(LPARAM point, CQELObjectView& objects)
 {
     CQELMethodListCtrl* list = GetListCtrl();
     QTableView* view = list ? list->GetView() : nullptr;
     if (!view) return 0;
-    const QPoint at(static_cast<int16_t>(point & 0xFFFF), static_cast<int16_t>((point >> 16) & 0xFFFF));
-    const int row = view->indexAt(at).row();
+    QPoint at;
+    const int row = ClickedRow(point, at);
     if (row >= 0) {
-        int selected = 0;
-        for (int i = list->GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list->GetNextItem(i, LVNI_SELECTED))
-            ++selected;
-        if (selected > 1) return 0;
-        for (int i = list->GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list->GetNextItem(i, LVNI_SELECTED))
-            list->SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED);
-        list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        if (SelectedCount(*list) > 1) return 0;
+        SelectOnlyRow(*list, row);
         if (auto* doc = dynamic_cast<CQELDocument*>(GetDocument())) doc->SetSelectedObj(HoldObj(GetRowObj(row)), this);
     }
     if (objects.GetCurObj()) objects.ShowObjectMenu(view->viewport()->mapToGlobal(at));
@@ -691,20 +708,15 @@ LRESULT CQELMethodView::OnListRButtonDown(WPARAM, LPARAM point)
     CQELMethodListCtrl* list = GetListCtrl();
     QTableView* view = list ? list->GetView() : nullptr;
     if (!view) return 0;
-    const QPoint at(static_cast<int16_t>(point & 0xFFFF), static_cast<int16_t>((point >> 16) & 0xFFFF));
-    const int row = view->indexAt(at).row();
+    QPoint at;
+    const int row = ClickedRow(point, at);
     UINT menuId = m_nIDMenuBackground;
     if (row >= 0) {
-        int selected = 0;
-        for (int i = list->GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list->GetNextItem(i, LVNI_SELECTED))
-            ++selected;
-        if (selected >= 2 && (list->GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED)) {
+        if (SelectedCount(*list) >= 2 && (list->GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED)) {
             menuId = m_nIDMenuMulti;
         } else {
             menuId = m_nIDMenuItem;
-            for (int i = list->GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list->GetNextItem(i, LVNI_SELECTED))
-                list->SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED);
-            list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            SelectOnlyRow(*list, row);
         }
     }
     OnListRClick();

@@ -40,6 +40,7 @@
 class CListCtrl;
 class COleDataSource;
 class CQELListCtrl;
+class QPoint;
 class CQELMethodListCtrl;
 class CQELPropertySheet;
 class CurrentStateCB;
@@ -119,6 +120,12 @@ public:
     // document's selected object, and the current object of `objects` gets
     // its menu at the click.
     LRESULT ShowRowObjectMenu(LPARAM point, CQELObjectView& objects);
+    // The list's row at a click (the viewport point packed as a mouse
+    // message packs it, given back in `at`); -1 off the rows or without a list.
+    int ClickedRow(LPARAM point, QPoint& at);
+    static int SelectedCount(CQELMethodListCtrl& list);
+    // Selects and focuses the row alone.
+    static void SelectOnlyRow(CQELMethodListCtrl& list, int row);
     LRESULT OnUpdateDependentViews();
 
     // --- object commands (the rows' objects)

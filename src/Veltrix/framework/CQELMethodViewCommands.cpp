@@ -223,9 +223,7 @@ LRESULT CQELMethodView::OnRequestObjChange(WPARAM wParam)
     RPQELLOBObj obj;
     CQELMethodListCtrl* list = GetListCtrl();
     if (const int row = list ? list->FindItem(*id) : -1; row >= 0) {
-        for (int i = list->GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list->GetNextItem(i, LVNI_SELECTED))
-            list->SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED);
-        list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        SelectOnlyRow(*list, row);
         list->EnsureVisible(row);
         obj = HoldObj(CQELMethodView::GetRowObj(row));
         if (auto* doc = dynamic_cast<CQELDocument*>(GetDocument()); doc && obj) doc->SetSelectedObj(obj, this);

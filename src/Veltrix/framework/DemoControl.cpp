@@ -27,13 +27,7 @@ DemoControl::DemoControl(QWidget* parent) : QLineEdit(parent)
              return S_OK;
          },
          nullptr},
-        {"TabTitle", 1, nullptr,
-         [](VARIANT* result) -> HRESULT {
-             VariantInit(result);
-             result->vt = VT_BSTR;
-             result->bstrVal = AnsiToBstr(kTabTitle);
-             return S_OK;
-         }},
+        {"TabTitle", 1, nullptr, [](VARIANT* result) { return PropertyDispatch::TextResult(result, kTabTitle); }},
         {"ApplyChanges", 2, nullptr, nullptr, [this]() -> HRESULT {
              ++m_applies;
              return S_OK;

@@ -26,14 +26,13 @@ QString Text(const QELLOBObj& obj, const char* attr)
     return f && !f->isNull() ? QString::fromStdString(f->asString()) : QString();
 }
 
-// The exceptions and messages of the object named by key: "kind: name  text" each,
-// the closed ones (no alert state) only when asked for.
-QStringList EventsOf(const QString& key, bool openOnly)
+// The exceptions and messages of the object: "kind: name  text" each, the
+// closed ones (no alert state) only when asked for.
+QStringList EventsOf(const ObjID& id, bool openOnly)
 {
     QStringList lines;
     auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
-    ObjID id;
-    if (!model || key.isEmpty() || !id.set(key.toStdString().c_str())) return lines;
+    if (!model || id.isNull()) return lines;
     QELLOBAppLock lock;
     QELLOBObj* target = PhysicalTarget(dynamic_cast<QELLOBObj*>(model->findObj(id)));
     QELLinkV links;
@@ -70,7 +69,7 @@ EventsControl::EventsControl(QWidget* parent) : QListWidget(parent)
         {"Object", DISPID_VALUE,
          [this](const VARIANT& v) -> HRESULT {
              if (v.vt != VT_DISPATCH && v.vt != VT_EMPTY) return DISP_E_TYPEMISMATCH;
-             TakeObject(v.vt == VT_DISPATCH ? v.pdispVal : nullptr);
+             TakeObject(v);
              Refill();
              return S_OK;
          },
@@ -96,35 +95,24 @@ IDispatch* EventsControl::ControlDispatch()
     return m_dispatch;
 }
 
-void EventsControl::TakeObject(IDispatch* object)
+void EventsControl::TakeObject(const VARIANT& object)
 {
     m_objectName.clear();
-    m_objectKey.clear();
-    if (!object) return;
+    m_objectId = ObjID();
+    if (object.vt != VT_DISPATCH || !object.pdispVal) return;
     VARIANT name;
     VariantInit(&name);
-    if (GetDefaultProperty(object, &name) == S_OK && name.vt == VT_BSTR)
+    if (GetDefaultProperty(object.pdispVal, &name) == S_OK && name.vt == VT_BSTR)
         m_objectName = QString::fromStdString(BstrToAnsi(name.bstrVal));
     VariantClear(&name);
-    // The object's id, by the automation object's "Key".
-    std::u16string wide = AnsiToWide("Key");
-    LPOLESTR names[] = {wide.data()};
-    DISPID id = DISPID_UNKNOWN;
-    VARIANT key;
-    VariantInit(&key);
-    DISPPARAMS none{nullptr, nullptr, 0, 0};
-    if (object->GetIDsOfNames(IID_NULL, names, 1, 0, &id) == S_OK &&
-        object->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &key, nullptr, nullptr) == S_OK &&
-        key.vt == VT_BSTR)
-        m_objectKey = QString::fromStdString(BstrToAnsi(key.bstrVal));
-    VariantClear(&key);
+    if (QELLOBObj* obj = CActiveXCtl::ObjectOfDispatch(object)) m_objectId = obj->objID();
 }
 
 void EventsControl::Refill()
 {
     clear();
     if (m_objectName.isEmpty()) return;
-    const QStringList events = EventsOf(m_objectKey, m_hideAll);
+    const QStringList events = EventsOf(m_objectId, m_hideAll);
     if (!events.isEmpty()) {
         addItems(events);
         return;

@@ -11,6 +11,7 @@
 #include "ComPtr.h"
 #include "HostedControlDispatch.h"
 #include "IDispatch.h"
+#include "ObjID.h"
 
 class EventsControl : public QListWidget, public HostedControlDispatch {
 public:
@@ -27,11 +28,11 @@ public:
 
 private:
     // Takes what the list shows from the object; keeps no reference to it.
-    void TakeObject(IDispatch* object);
+    void TakeObject(const VARIANT& object);
     void Refill();
 
     IDispatch* m_dispatch;
     QString m_objectName;
-    QString m_objectKey;  // the object's id as text, "" when not known
+    ObjID m_objectId;  // null when not known
     bool m_hideAll = false;
 };

@@ -395,10 +395,5 @@ QELLOBObj* CGraphView::GetCurObj(ObjType** ppType, LPARAM)
 
 ObjType* CGraphView::GetCurObjType(int index, const ObjTypeID* typeID)
 {
-    QELLOBApp* model = Model();
-    if (!model) return nullptr;
-    QELLOBAppLock lock;
-    if (index != -1) return const_cast<ObjType*>(model->findObjTypeAt(static_cast<unsigned>(index)));
-    if (typeID) return model->findObjType(typeID->id());
-    return m_current ? model->findObjType(m_current->objTypeID().id()) : nullptr;
+    return TypeAtIndexOrOfCurObj(index, typeID);
 }

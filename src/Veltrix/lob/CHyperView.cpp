@@ -283,16 +283,7 @@ QELLOBObj* CHyperView::GetCurObj(ObjType** ppType, LPARAM)
 
 ObjType* CHyperView::GetCurObjType(int index, const ObjTypeID* typeID)
 {
-    QELLOBApp* model = Model();
-    if (!model)
-        return nullptr;
-    QELLOBAppLock lock;
-    if (index != -1)
-        return const_cast<ObjType*>(model->findObjTypeAt(static_cast<unsigned>(index)));
-    if (typeID)
-        return model->findObjType(typeID->id());
-    QELLOBObj* obj = GetCurObj(nullptr, 0);
-    return obj ? model->findObjType(obj->objTypeID().id()) : nullptr;
+    return TypeAtIndexOrOfCurObj(index, typeID);
 }
 
 void CHyperView::RequestObjChange(const ObjID& id)

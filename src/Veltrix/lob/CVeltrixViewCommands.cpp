@@ -28,11 +28,6 @@
 namespace {
 
 enum : UINT {
-    ID_FIRST_CHILD_TYPE = 41000,
-    ID_LAST_CHILD_TYPE = 41500,
-};
-
-enum : UINT {
     IDS_CANNOT_CREATE_EVENT_HISTORY = 61485,
     IDS_CANNOT_CREATE_RULE_CHECKS = 61530,
     IDS_CANNOT_CREATE_SCHEDULED_CHECKS = 61532,
@@ -93,9 +88,7 @@ void CVeltrixView::AddViewCommands()
     AddCommand(ID_OBJ_PROPERTIES, [app](UINT) {
         if (CVeltrixApp* a = app()) a->OnProperties();
     });
-    AddCommandRange(ID_FIRST_CHILD_TYPE, ID_LAST_CHILD_TYPE, [app](UINT id) {
-        if (CVeltrixApp* a = app()) a->OnObjInsert(id);
-    });
+    InstallInsertCommands(*this);
     AddCommand(ID_FONTS, [this](UINT) { OnFont(); });
     AddCommand(ID_SHARED_SCHEDULES, [](UINT) {
         CSchedules schedules;

@@ -61,20 +61,9 @@ DemoViewControl::DemoViewControl(QWidget* parent)
              return S_OK;
          },
          nullptr},
-        {"Title", 2, nullptr,
-         [](VARIANT* result) -> HRESULT {
-             VariantInit(result);
-             result->vt = VT_BSTR;
-             result->bstrVal = AnsiToBstr(kTitle);
-             return S_OK;
-         }},
+        {"Title", 2, nullptr, [](VARIANT* result) { return PropertyDispatch::TextResult(result, kTitle); }},
         {"CurrentObject", 3, nullptr,
-         [this](VARIANT* result) -> HRESULT {
-             VariantInit(result);
-             result->vt = VT_BSTR;
-             result->bstrVal = AnsiToBstr(m_objectText);
-             return S_OK;
-         }},
+         [this](VARIANT* result) { return PropertyDispatch::TextResult(result, m_objectText); }},
     });
     m_persist = new PersistStreamOf(
         [this](IStream* stream) -> HRESULT {

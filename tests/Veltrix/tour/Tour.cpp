@@ -358,6 +358,7 @@ bool Console::Start(const char* user, const char* password)
                 ADD_FAILURE() << "no SMS site database: " << error;
                 return false;
             }
+            // As the demo's machine settings: the SMS site database of the sample.
             QELRegKey server(HKEY_LOCAL_MACHINE, QELString(CVeltrixApp::kWorkstationKey) + "\\SMSServer", 1);
             server.SetValue("Server", QELString(sms));
             server.SetValue("Database", QELString("SMS"));
@@ -378,9 +379,6 @@ bool Console::Start(const char* user, const char* password)
         }
         s_servers = s;
     }
-    // As the demo's machine settings: the SMS site database of the sample.
-    QELRegKey(HKEY_LOCAL_MACHINE, std::string(CVeltrixApp::kWorkstationKey) + "\\SMSServer", 1)
-        .SetValue("Server", s_servers->data / "sms");
     // The operator's first login opens the workspace the demo gives the
     // operator (an operator may not open views with File › Open); what the
     // console keeps of it goes to the tour's folder.
