@@ -272,19 +272,37 @@ bool QELLOBApp::purgeQELLinkV(QELAbstractObj& obj, uint32_t attrID)
         return true;
     if (field->type() != QELV_QELLinkVAttribute)
         return false;
-    const QELString linkType = field->asString();
-    QELLinkV links(64);
-    if (!findLinks(linkType.c_str(), nullptr, nullptr, links))
+    // The value names a link type and the classes of its two ends
+    // ("ATRC:MNO2:NOTE"). Only this object's links of that type to objects
+    // of the destination class are the attribute's: the whole text names no
+    // link type, and the bare type would reach every object's notes,
+    // recipient lists and settings.
+    const QELString text = field->asString();
+    const QELLinkVAttribute spec(nullptr, text);
+    const QELString& linkType = spec.specifier().linkType;
+    if (linkType.empty())
         return false;
+    QELLinkV links(64);
+    if (!findLinks(linkType.c_str(), target->objID().asString().c_str(), nullptr, links))
+        return false;
+    const QELMetaDatabase& meta = metaDatabase();
+    auto ofDstClass = [&](const ObjID& id) {
+        if (spec.specifier().dstCid.empty())
+            return true;
+        const ObjClassRow* row = meta.objClass(static_cast<uint16_t>(id.classNum()));
+        return row && meta.isKindOf(row->cid.c_str(), spec.specifier().dstCid.c_str());
+    };
     QELLinkVIterator it(links, ".*");
     while (const QELLink* l = it()) {
         const ObjID dst = l->dst();
+        if (!ofDstClass(dst))
+            continue;
         QELLink copy = *l;
         if (purgeLink(copy))
             if (QELAbstractObj* o = findObjInMemory(dst))
                 purgeObj(o);
     }
     // Loaded anew when next walked.
-    field->setValueSilently(QELVariant(linkType, QELV_QELLinkVAttribute));
+    field->setValueSilently(QELVariant(text, QELV_QELLinkVAttribute));
     return true;
 }

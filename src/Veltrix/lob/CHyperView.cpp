@@ -384,6 +384,8 @@ void CHyperView::OnInitialUpdate()
 {
     CQELBusyCursor busy(*this);
     CQELFormView::OnInitialUpdate();
+    m_nameEdit.SubclassDlgItem(IDC_HYPER_NAME_SEARCH, this);
+    m_typeEdit.SubclassDlgItem(IDC_HYPER_TYPE_SEARCH, this);
     auto* doc = dynamic_cast<CQELDocument*>(GetDocument());
     if (doc)
         if (IStorage* storage = doc->GetViewStorage(this))

@@ -16,6 +16,7 @@
 #include "CQELFormView.h"
 #include "CQELObjectView.h"
 #include "ObjID.h"
+#include "QELEditCtrl.h"
 #include "QELString.h"
 #include "RPQELLOBObj.h"
 
@@ -222,6 +223,8 @@ private:
     QELString m_currentKey;
     ObjID m_currentObjID;
     QELString m_nameSearch, m_typeSearch;
+    // The search fields: Delete clears what is selected in them.
+    QELEditCtrl m_nameEdit, m_typeEdit;
     unsigned long m_callbackKey = 0;
     // Objects whose nodes were expanded, in order; those a workspace names
     // for expansion at the next fill.

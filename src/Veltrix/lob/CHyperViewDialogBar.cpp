@@ -46,6 +46,8 @@ BOOL CHyperViewDialogBar::Create(CHyperViewChildWnd* frame, CHyperView* view)
         return FALSE;
     }
     SetDlgCtrlID(static_cast<int>(IDC_HYPER_BAR));
+    m_nameEdit.SubclassDlgItem(IDC_HYPER_NAME_SEARCH, this);
+    m_typeEdit.SubclassDlgItem(IDC_HYPER_TYPE_SEARCH, this);
     if (auto* slider = GetSlider()) {
         slider->setRange(CHyperView::kSliderMin, CHyperView::kSliderMax);
         QObject::connect(slider, &QSlider::valueChanged, slider, [this](int pos) {

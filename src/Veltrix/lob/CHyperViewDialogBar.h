@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "CWnd.h"
+#include "QELEditCtrl.h"
 
 class CHyperView;
 class CHyperViewChildWnd;
@@ -33,6 +34,7 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
+    QELEditCtrl m_nameEdit, m_typeEdit;
     CHyperView* m_pView = nullptr;
     CHyperViewChildWnd* m_pFrame = nullptr;
     QPointer<QDockWidget> m_pDock;

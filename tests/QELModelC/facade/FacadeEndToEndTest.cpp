@@ -23,7 +23,11 @@
 #include "MaintenanceNotifyData.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
+#include "QELClientApp.h"
+#include "QELClientTreeObj.h"
 #include "QELLOBObj.h"
+#include "QELLinkVAttribute.h"
+#include "QELLinkVIterator.h"
 #include "QELLightweightLOBObj.h"
 #include "QELVFieldV.h"
 #include "MetaSchema.h"
@@ -630,4 +634,50 @@ TEST_F(FacadeEndToEnd, ASecondLoginAppendsTheFixedBusinessTypesAgain)
     EXPECT_EQ(app->objTypeIterator().size(), types);
     EXPECT_EQ(sys->objType()->asString(), "MVSS");
     EXPECT_EQ(app->objTypeLOB(), app->findObjType("LOB"));
+}
+
+// SYSA's "Notes" ("ATRC:MNO2:NOTE") holds one note. Its recipient list hangs
+// on a link of the same type, and other objects have notes of their own: a
+// purge of the vector drops SYSA's note and its link from memory and touches
+// neither. The server keeps the note, and the next walk loads it again.
+TEST_F(FacadeEndToEnd, PurgingALinkVectorDropsOnlyTheObjectsLinksOfItsClassAndOnlyFromMemory)
+{
+    QELLOBObj* sys = sysa();
+    ASSERT_NE(sys, nullptr);
+    QELLOBAppLock lock;
+    const uint32_t notesAttr = app->stringToId("Notes");
+    const ObjID sysNote(3, app->objClass("NOTE")->cno), regionNote(1, app->objClass("NOTE")->cno);
+    const ObjID recipients(2, app->objClass("NRCE")->cno);
+    auto* inst = dynamic_cast<QELClientTreeObj*>(sys->instance());
+    ASSERT_NE(inst, nullptr);
+    auto walk = [&] {
+        std::vector<ObjID> found;
+        QELLinkVIterator it = inst->linkVAttribute(notesAttr)->iterator();
+        while (const QELLink* l = it())
+            found.push_back(l->dst());
+        return found;
+    };
+    ASSERT_EQ(walk(), std::vector<ObjID>{sysNote});
+    ASSERT_NE(app->findObj(regionNote), nullptr);
+    ASSERT_NE(app->findObj(recipients), nullptr);
+    ASSERT_TRUE(app->findLink("ATRC", sys->objID(), recipients)); // made in memory
+    ASSERT_TRUE(app->clientApp()->QELApp::findLink("ATRC", sys->objID(), recipients));
+    ASSERT_TRUE(app->clientApp()->QELApp::findLink("ATRC", sys->objID(), sysNote));
+    ASSERT_NE(app->findObjInMemory(sysNote), nullptr);
+
+    EXPECT_TRUE(app->purgeQELLinkV(*sys, notesAttr));
+    EXPECT_EQ(app->findObjInMemory(sysNote), nullptr);
+    EXPECT_FALSE(app->clientApp()->QELApp::findLink("ATRC", sys->objID(), sysNote));
+    EXPECT_NE(app->findObjInMemory(regionNote), nullptr);
+    EXPECT_NE(app->findObjInMemory(recipients), nullptr);
+    EXPECT_TRUE(app->clientApp()->QELApp::findLink("ATRC", sys->objID(), recipients));
+    EXPECT_EQ(walk(), std::vector<ObjID>{sysNote});
+    EXPECT_NE(app->findObjInMemory(sysNote), nullptr);
+
+    // An attribute the object lacks changes nothing; one that holds no link
+    // vector is refused.
+    EXPECT_TRUE(app->purgeQELLinkV(*sys, 0xFFFFFFu));
+    EXPECT_NE(app->findObjInMemory(sysNote), nullptr);
+    EXPECT_FALSE(app->purgeQELLinkV(*sys, app->stringToId("HasOwnershipNote")));
+    EXPECT_NE(app->findObjInMemory(sysNote), nullptr);
 }

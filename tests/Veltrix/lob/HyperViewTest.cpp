@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QDragMoveEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QSlider>
@@ -629,6 +630,35 @@ TEST_F(HyperViewTest, TheFrameMakesOneHiddenControlBarOnlyWhenAViewAsks)
     loose.GetSlider()->setValue(6);
     EXPECT_EQ(v->SliderPosition(), 0);
     EXPECT_FALSE(loose.Create(frame, v)) << "made once";
+}
+
+// In the form's search fields and in the bar's, Delete takes away the
+// selected text (and the search follows); with nothing selected it deletes
+// nothing.
+TEST_F(HyperViewTest, DeleteInTheSearchFieldsClearsOnlyTheSelection)
+{
+    CHyperView* v = Open(Obj("LOB", "Online Banking"));
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(v->ControlBar(), nullptr);
+    for (CWnd* host : {static_cast<CWnd*>(v), static_cast<CWnd*>(v->ControlBar())})
+        for (int id : {IDC_HYPER_NAME_SEARCH, IDC_HYPER_TYPE_SEARCH}) {
+            SCOPED_TRACE(host == v ? "form" : "bar");
+            SCOPED_TRACE(id);
+            auto* edit = qobject_cast<QLineEdit*>(host->GetDlgItem(id));
+            ASSERT_NE(edit, nullptr);
+            host->SetDlgItemText(id, "plexprod");
+            edit->setCursorPosition(2);
+            QTest::keyClick(edit, Qt::Key_Delete);
+            uitest::ProcessEvents();
+            EXPECT_EQ(host->GetDlgItemText(id), "plexprod");
+            edit->setSelection(4, 4);
+            QTest::keyClick(edit, Qt::Key_Delete);
+            uitest::ProcessEvents();
+            EXPECT_EQ(host->GetDlgItemText(id), "plex");
+            if (id == IDC_HYPER_NAME_SEARCH && host == v) // the bar's fields count when it is shown
+                EXPECT_TRUE(v->Control()->IsFound(NodeNamed(v, "PLEXPROD")));
+            host->SetDlgItemText(id, "");
+        }
 }
 
 TEST_F(HyperViewTest, TheDockableBarTakesOverTheFilterAreaAndItsControlsDriveTheView)
