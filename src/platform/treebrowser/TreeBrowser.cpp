@@ -421,7 +421,7 @@ void TreeBrowser::LayoutHyperbolic()
         double total = 0.0;
         for (uint32_t k = 0; k < n.kidCount; ++k)
             total += kids[k]->weight;
-        const double d = m_spacing * (1.0 + 0.3 * std::log1p(static_cast<double>(n.kidCount)));
+        const double d = m_spacing * (1.2 + 0.3 * std::log1p(static_cast<double>(n.kidCount)));
         const double r = std::tanh(d / 2.0);
         const double widen = (1.0 + r) / (1.0 - r);
         const double norm = 1.0 / std::sqrt(1.0 - r * r);
@@ -548,7 +548,9 @@ void TreeBrowser::PlaceShown()
             if (std::abs(q) > 1e-12)
                 m_view = (Mobius::Translation(-q) * m_view).Normalized();
         }
-        const double radius = std::max(1.0, std::min(w, h) / 2.0 - kMargin);
+        // The disk fills the widget both ways: the boxes are wide, so a
+        // wide view gives them room beside the focused node.
+        const double rx = std::max(1.0, w / 2.0 - kMargin), ry = std::max(1.0, h / 2.0 - kMargin);
         std::vector<std::pair<double, NodeId>> drawn;
         drawn.reserve(m_visible.size());
         for (Node* n : m_visible) {
@@ -556,7 +558,7 @@ void TreeBrowser::PlaceShown()
             n->scale = std::max(0.0, 1.0 - std::norm(n->shown));
             if (n->scale < kMinScale)
                 continue;
-            QPointF at(centre.x() + radius * n->shown.real(), centre.y() + radius * n->shown.imag());
+            QPointF at(centre.x() + rx * n->shown.real(), centre.y() + ry * n->shown.imag());
             double bw = BoxWidth(*n) * n->scale, bh = kBoxHeight * n->scale;
             n->rect = QRectF(at.x() - bw / 2.0, at.y() - bh / 2.0, bw, bh);
             n->drawn = true;
@@ -663,10 +665,10 @@ void TreeBrowser::Paint(QPainter& p) {
     EnsureLayout();
     p.fillRect(QRectF(0, 0, width(), height()), Qt::white);
     if (m_layout == kHyperbolic) {
-        const double radius = std::max(1.0, std::min<double>(width(), height()) / 2.0 - kMargin);
+        const double rx = std::max(1.0, width() / 2.0 - kMargin), ry = std::max(1.0, height() / 2.0 - kMargin);
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setPen(QPen(QColor(225, 225, 225), 1.0));
-        p.drawEllipse(QPointF(width() / 2.0, height() / 2.0), radius, radius);
+        p.drawEllipse(QPointF(width() / 2.0, height() / 2.0), rx, ry);
     }
     p.setPen(QPen(QColor(128, 128, 128), 1.0));
     for (NodeId id : m_drawOrder) {

@@ -259,6 +259,14 @@ TEST_F(HyperViewTest, TitlesFollowTheMethodAndARootThatCannotRunItShowsError)
     EXPECT_EQ(impact->StructureUpdates(), 0);
     EXPECT_EQ(impact->GetDocument()->GetTitle().rfind("Business Impact - ", 0), 0u);
     EXPECT_NE(NodeNamed(impact, "Trading"), 0);
+    // One line of business depends on the file: at the size the view opens
+    // its box stands clear of the file's.
+    CHyperView* one = Open(Obj("DSN", "PAY.SYSA.MASTER.FILE"), "GetDependencies", false);
+    ASSERT_NE(one, nullptr);
+    const int payroll = NodeNamed(one, "Payroll");
+    ASSERT_NE(payroll, 0);
+    EXPECT_FALSE(one->Control()->NodeRect(payroll).intersects(one->Control()->NodeRect(one->Control()->Root())));
+    uitest::SaveScreenshot(one->GetParentFrame()->GetWidget(), "hyper-view-business-impact");
 
     CHyperView* bad = Open(Obj("LOBC", "Lines of Business"));
     ASSERT_NE(bad, nullptr);

@@ -200,6 +200,28 @@ TEST_F(TreeBrowserTest, BoxesGiveTheirLabelsRoomUpToAWidthAndTreeRowsDoNotOverla
     EXPECT_LT(tb.NodeRect(b).width(), longBox);
 }
 
+// A view of what depends on one object: a long label at the centre and a
+// few objects around it, in a view wider than it is tall. No box hides
+// part of the centre's label, nor the centre part of another's.
+TEST_F(TreeBrowserTest, FewChildrenOfALongLabelledFocusClearItsBox)
+{
+    tb.resize(700, 360);
+    tb.SetTypeLabel(tb.Root(), "Dataset: PAY.SYSA.MASTER.FILE");
+    for (int count = 1; count <= 4; ++count) {
+        SCOPED_TRACE(count);
+        std::vector<NodeId> kids;
+        for (int i = 0; i < count; ++i) {
+            kids.push_back(tb.AddChild(tb.Root()));
+            tb.SetTypeLabel(kids.back(), "Line of Business: Payroll");
+        }
+        const QRectF root = tb.NodeRect(tb.Root());
+        for (NodeId k : kids)
+            EXPECT_FALSE(tb.NodeRect(k).intersects(root)) << tb.NodeRect(k).x() << "," << tb.NodeRect(k).y();
+        for (NodeId k : kids)
+            tb.RemoveNode(k);
+    }
+}
+
 TEST_F(TreeBrowserTest, HyperbolicLayoutKeepsTheDiskAndShrinksTowardTheRim)
 {
     Fill();
