@@ -1,8 +1,13 @@
 #include "CQELMDIChildWnd.h"
 
+#include <QLayout>
+#include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QRect>
+#include <QSplitter>
 
 #include "CCreateContext.h"
+#include "CQELMethodView.h"
 #include "CQELMultiDocTemplate.h"
 #include "CSplitterWnd.h"
 
@@ -29,4 +34,42 @@ BOOL CQELMDIChildWnd::OnCreateClient(CCreateContext* pContext)
         ok = m_pSplitter->CreateView(i, 0, cls, QSize(rect.width(), rect.height() / n), pContext);
     }
     return ok;
+}
+
+void CQELMDIChildWnd::ActivateFrame(int nCmdShow)
+{
+    QMdiSubWindow* sub = GetSubWindow();
+    const bool first = sub && !sub->isVisible();
+    CMDIChildWnd::ActivateFrame(nCmdShow);
+    QSplitter* splitter = m_pSplitter ? m_pSplitter->GetSplitter() : nullptr;
+    if (!first || !splitter) return;
+    if (QLayout* layout = sub->layout()) layout->activate();
+    if (QMainWindow* inner = GetClientWindow(); inner && inner->layout()) inner->layout()->activate();
+    const int rows = m_pSplitter->GetRowCount();
+    const int room = splitter->height() - splitter->handleWidth() * (rows - 1);
+    // What the pane's form needs as it stands now (a shrunk form's hidden
+    // controls no longer count).
+    auto needs = [&](int row) {
+        CWnd* pane = m_pSplitter->GetPane(row, 0);
+        QWidget* form = pane ? pane->GetWidget() : nullptr;
+        if (!form) return 0;
+        if (QLayout* layout = form->layout()) {
+            layout->invalidate();
+            layout->activate();
+        }
+        return form->minimumSizeHint().height();
+    };
+    auto total = [&] {
+        int sum = 0;
+        for (int r = 0; r < rows; ++r) sum += needs(r);
+        return sum;
+    };
+    for (int r = rows - 1; r >= 0 && total() > room; --r)
+        if (auto* view = dynamic_cast<CQELMethodView*>(m_pSplitter->GetPane(r, 0)); view && view->IsExpanded())
+            view->SetExpanded(FALSE);
+    const int sum = total();
+    if (sum > room || rows < 1) return;
+    QList<int> sizes;
+    for (int r = 0; r < rows; ++r) sizes.push_back(needs(r) + (room - sum) / rows);
+    splitter->setSizes(sizes);
 }

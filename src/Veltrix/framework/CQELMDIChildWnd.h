@@ -14,6 +14,12 @@ public:
     ~CQELMDIChildWnd() override;
 
     BOOL OnCreateClient(CCreateContext* pContext) override;
+    // At its first showing a frame of several panes that cannot give each
+    // pane's form its whole height shrinks the search areas of its method
+    // views, from the bottom pane up, until the forms fit, so that every
+    // pane shows its results; then each pane gets its form's height and an
+    // equal share of what is left.
+    void ActivateFrame(int nCmdShow = -1) override;
     // Null while the frame holds one view.
     CSplitterWnd* GetSplitter() const { return m_pSplitter; }
 

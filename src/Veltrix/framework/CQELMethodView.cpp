@@ -344,11 +344,13 @@ void CQELMethodView::ResizeControls()
     QWidget* form = GetWidget();
     if (!form) return;
     const int right = form->width();
-    if (m_pStatusText) m_pStatusText->resize(std::max(0, right - m_pStatusText->x()), 23);
     if (m_pExpandButton) {
         m_pExpandButton->move(right - m_pExpandButton->width() - 2, 0);
         m_pExpandButton->raise();
     }
+    // The status text ends where the expand button begins.
+    const int end = m_pExpandButton ? m_pExpandButton->x() - 4 : right;
+    if (m_pStatusText) m_pStatusText->resize(std::max(0, end - m_pStatusText->x()), 23);
 }
 
 void CQELMethodView::OnToggleExpand()
@@ -371,6 +373,12 @@ void CQELMethodView::SetExpanded(BOOL bExpanded)
         if (listWidget && (w->isAncestorOf(listWidget) || listWidget->isAncestorOf(w))) continue;
         const bool compact = w == m_pCompactRefresh || w == m_pStatusText;
         const bool show = compact ? !m_bExpanded : m_bExpanded;
+        // Shrunk, the filter area gives its room to the results.
+        if (!compact) {
+            QSizePolicy policy = w->sizePolicy();
+            policy.setRetainSizeWhenHidden(m_bExpanded);
+            w->setSizePolicy(policy);
+        }
         w->setVisible(show);
         w->setEnabled(show);
     }

@@ -1,5 +1,6 @@
 #include "CFormView.h"
 
+#include <QScrollArea>
 #include <QWidget>
 
 #include "CDataExchange.h"
@@ -8,6 +9,35 @@
 IMPLEMENT_DYNAMIC(CFormView, CView)
 
 CFormView::CFormView(UINT nIDTemplate) : m_nIDTemplate(nIDTemplate) {}
+
+namespace {
+
+class FormPane : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize minimumSizeHint() const override
+    {
+        return widget() ? widget()->minimumSizeHint() : QScrollArea::minimumSizeHint();
+    }
+    QSize sizeHint() const override
+    {
+        return widget() ? widget()->sizeHint().expandedTo(minimumSizeHint()) : QScrollArea::sizeHint();
+    }
+};
+
+}  // namespace
+
+QWidget* CFormView::MakePane(QWidget* parentWidget) const
+{
+    QWidget* w = GetWidget();
+    if (!w) return nullptr;
+    auto* pane = new FormPane(parentWidget);
+    pane->setFrameShape(QFrame::NoFrame);
+    pane->setWidgetResizable(true);
+    pane->setWidget(w);
+    QObject::connect(w, &QObject::destroyed, pane, &QObject::deleteLater);
+    return pane;
+}
 
 QWidget* CFormView::CreateViewWidget(QWidget* parentWidget)
 {

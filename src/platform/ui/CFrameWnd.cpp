@@ -8,6 +8,7 @@
 
 #include "CCmdUI.h"
 #include "CCreateContext.h"
+#include "CFormView.h"
 #include "CommandState.h"
 #include "CDocument.h"
 #include "CRuntimeClass.h"
@@ -148,7 +149,11 @@ CView* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
         delete view;
         return nullptr;
     }
-    if (nID == AFX_IDW_PANE_FIRST) SetClient(view->GetWidget());
+    if (nID == AFX_IDW_PANE_FIRST) {
+        // A form scrolls in a frame smaller than its controls need.
+        auto* form = dynamic_cast<CFormView*>(view);
+        SetClient(form ? form->MakePane(GetClientWindow()) : view->GetWidget());
+    }
     return view;
 }
 

@@ -1,7 +1,6 @@
 #include "CSplitterWnd.h"
 
 #include <QMainWindow>
-#include <QScrollArea>
 #include <QSplitter>
 
 #include "CCreateContext.h"
@@ -16,22 +15,6 @@ namespace {
 
 // The control id of a pane: the first pane's id, 16 per row.
 UINT PaneId(int row, int col) { return AFX_IDW_PANE_FIRST + static_cast<UINT>(row * 16 + col); }
-
-// The pane of a form: asks for the room the whole form needs and wants (a
-// plain scroll area asks for a few lines), so the frame opens large enough
-// for it; where the frame cannot give that room, the pane scrolls.
-class FormPane : public QScrollArea {
-public:
-    using QScrollArea::QScrollArea;
-    QSize minimumSizeHint() const override
-    {
-        return widget() ? widget()->minimumSizeHint() : QScrollArea::minimumSizeHint();
-    }
-    QSize sizeHint() const override
-    {
-        return widget() ? widget()->sizeHint().expandedTo(minimumSizeHint()) : QScrollArea::sizeHint();
-    }
-};
 
 }  // namespace
 
@@ -113,15 +96,7 @@ BOOL CSplitterWnd::CreateView(int row, int col, CRuntimeClass* pViewClass, QSize
     // A form scrolls in a pane smaller than its controls need, rather than
     // laying them over each other.
     QWidget* holder = w;
-    if (dynamic_cast<CFormView*>(view)) {
-        auto* scroller = new FormPane(rowSplitter);
-        scroller->setFrameShape(QFrame::NoFrame);
-        scroller->setWidgetResizable(true);
-        scroller->setWidget(w);
-        holder = scroller;
-        // The pane goes with its view.
-        QObject::connect(w, &QObject::destroyed, scroller, &QObject::deleteLater);
-    }
+    if (auto* form = dynamic_cast<CFormView*>(view)) holder = form->MakePane(rowSplitter);
     if (m_sizeMin.isValid()) holder->setMinimumSize(m_sizeMin);
     int index = 0;
     for (int c = 0; c < col; ++c)

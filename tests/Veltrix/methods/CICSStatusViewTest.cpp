@@ -9,6 +9,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QHeaderView>
+#include <QTableView>
 #include <QFile>
 #include <QLineEdit>
 #include <algorithm>
@@ -357,6 +359,53 @@ TEST_F(CICSStatusViewTest, AnAggregationFolderListsTheRegionsItHolds)
     EXPECT_EQ(view->GetListCtrl()->GetItemCount(), 4);
     EXPECT_EQ(Cell(view, "CICSPB1", 1), "PLEXPROD/CICSPB1");
     EXPECT_TRUE(prompts.boxes.empty());
+}
+
+// Regions above, files below. Where the main window is too low for both
+// filter areas, the frame opens with the lower pane shrunk to its results;
+// where there is room, both open whole. Either way each pane's list shows
+// at least three rows, and a shrunk form gives its filter area's room to
+// the list.
+TEST_F(CICSStatusViewTest, AFrameTooLowForBothFilterAreasShrinksTheLowerPaneSoEachListShowsRows)
+{
+    CVeltrixApp* app = s_console.app.get();
+    QWidget* main = s_console.frame->GetWidget();
+    const QSize before = main->size();
+    struct Case {
+        QSize mainSize;
+        bool upperExpanded, lowerExpanded;
+    } cases[] = {{{1024, 700}, true, false}, {{1100, 1000}, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mainSize.height());
+        main->resize(c.mainSize);
+        uitest::ProcessEvents();
+        ASSERT_TRUE(app->OpenViewOfObject(kViewCICSFileStatus, s_console.Obj("CIPX", "PLEXPROD")));
+        uitest::ProcessEvents();
+        CMDIChildWnd* child = s_console.frame->MDIGetActive();
+        ASSERT_NE(child, nullptr);
+        CCICSStatusView* regions = nullptr;
+        CFileStatusView* files = nullptr;
+        for (CView* v : child->GetActiveView()->GetDocument()->GetViews()) {
+            if (!regions) regions = dynamic_cast<CCICSStatusView*>(v);
+            if (!files) files = dynamic_cast<CFileStatusView*>(v);
+        }
+        ASSERT_TRUE(regions && files);
+        EXPECT_EQ(bool(regions->IsExpanded()), c.upperExpanded);
+        EXPECT_EQ(bool(files->IsExpanded()), c.lowerExpanded);
+        for (CQELMethodView* v : {static_cast<CQELMethodView*>(regions), static_cast<CQELMethodView*>(files)}) {
+            QTableView* list = v->GetListCtrl()->GetView();
+            // The list's rows that the pane shows.
+            QWidget* pane = v->GetWidget()->parentWidget();
+            const QRect shown = QRect(list->viewport()->mapTo(pane, QPoint()), list->viewport()->size())
+                                    .intersected(pane->rect());
+            EXPECT_GE(shown.height(), 3 * list->verticalHeader()->defaultSectionSize()) << (v == files ? "files" : "regions");
+            if (!v->IsExpanded())
+                EXPECT_LT(list->mapTo(v->GetWidget(), QPoint()).y(), 40) << "the list moves up to the compact bar";
+        }
+        app->CloseAllDocuments(TRUE);
+        uitest::ProcessEvents();
+    }
+    main->resize(before);
 }
 
 TEST_F(CICSStatusViewTest, TheCICSFileFrameShowsTheFilesOfTheRegionChosenAbove)

@@ -293,7 +293,8 @@ const std::vector<Stop> kAdminStops = {
     STATUS("cics-file-status", "PLEXPROD", "View>CICS / File Status...", "CFileStatusView", "CICS / File Status", "PLEXPROD/CICSPB1", 4),
     {"cics-transaction-status",
      {ENTERPRISE, {S::Select, "PLEXPROD"}, {S::Menu, "View>CICS / Transaction Status..."}, {S::Row, "CICSPA1"},
-      TRANSACTION_SEARCH},
+      // At 1024x768 the lower pane opens shrunk to its results.
+      {S::Button, "Expand >>"}, TRANSACTION_SEARCH},
      {"CCICSTranStatusView", "CICS / Transaction Status", "TA1A", 4}},
     STATUS("catalog-dataset-status", "SYSA", "View>Catalog / Dataset Status...", "CCatalogueStatusView",
            "Catalog / Dataset Status", "CATALOG.SYSA.USER", 2),

@@ -414,7 +414,6 @@ bool Console::Start(const char* user, const char* password)
         return false;
     }
     QELLog::SetLevel(3);
-    frame->GetWidget()->resize(1200, 820);
     m_prompts->boxes.clear();
     m_prompts->beeps.clear();
     return true;
@@ -831,6 +830,8 @@ bool Console::ChooseRowContext(QWidget* window, const QString& path)
     return ChooseFromPopup(path, [views](const bool& shown) {
         for (auto* view : views) {
             if (!view->isVisible() || !view->currentIndex().isValid()) continue;
+            // As a person would, the row is brought into sight first.
+            view->scrollTo(view->currentIndex());
             const QPoint at = view->visualRect(view->currentIndex()).center();
             const QPoint global = view->viewport()->mapToGlobal(at);
             QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
