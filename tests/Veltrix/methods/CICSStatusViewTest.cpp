@@ -55,6 +55,18 @@ protected:
         QELRegKey workstation(HKEY_CURRENT_USER, "SOFTWARE\\Pelmora Works, Inc.\\Veltrix\\1.0\\Workstation", 1);
         workstation.DeleteKey("CICSStatusViews");
     }
+    // The two panes of the CICS / File Status frame.
+    static std::pair<CCICSStatusView*, CFileStatusView*> FileFramePanes(CMDIChildWnd* child)
+    {
+        CCICSStatusView* regions = nullptr;
+        CFileStatusView* files = nullptr;
+        for (CView* v : child->GetActiveView()->GetDocument()->GetViews()) {
+            if (!regions) regions = dynamic_cast<CCICSStatusView*>(v);
+            if (!files) files = dynamic_cast<CFileStatusView*>(v);
+        }
+        return {regions, files};
+    }
+
     void TearDown() override
     {
         s_console.app->CloseAllDocuments(TRUE);
@@ -383,12 +395,7 @@ TEST_F(CICSStatusViewTest, AFrameTooLowForBothFilterAreasShrinksTheLowerPaneSoEa
         uitest::ProcessEvents();
         CMDIChildWnd* child = s_console.frame->MDIGetActive();
         ASSERT_NE(child, nullptr);
-        CCICSStatusView* regions = nullptr;
-        CFileStatusView* files = nullptr;
-        for (CView* v : child->GetActiveView()->GetDocument()->GetViews()) {
-            if (!regions) regions = dynamic_cast<CCICSStatusView*>(v);
-            if (!files) files = dynamic_cast<CFileStatusView*>(v);
-        }
+        auto [regions, files] = FileFramePanes(child);
         ASSERT_TRUE(regions && files);
         EXPECT_EQ(bool(regions->IsExpanded()), c.upperExpanded);
         EXPECT_EQ(bool(files->IsExpanded()), c.lowerExpanded);
@@ -414,12 +421,7 @@ TEST_F(CICSStatusViewTest, TheCICSFileFrameShowsTheFilesOfTheRegionChosenAbove)
     ASSERT_TRUE(app->OpenViewOfObject(kViewCICSFileStatus, s_console.Obj("CIPX", "PLEXPROD")));
     CMDIChildWnd* child = s_console.frame->MDIGetActive();
     ASSERT_NE(child, nullptr);
-    CCICSStatusView* regions = nullptr;
-    CFileStatusView* files = nullptr;
-    for (CView* v : child->GetActiveView()->GetDocument()->GetViews()) {
-        if (!regions) regions = dynamic_cast<CCICSStatusView*>(v);
-        if (!files) files = dynamic_cast<CFileStatusView*>(v);
-    }
+    auto [regions, files] = FileFramePanes(child);
     ASSERT_NE(regions, nullptr);
     ASSERT_NE(files, nullptr);
     const int row = RowOf(regions, "CICSPA2");
