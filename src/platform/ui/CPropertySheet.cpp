@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -53,6 +54,35 @@ CPropertySheet::~CPropertySheet()
 }
 
 QTabWidget* CPropertySheet::GetTabControl() const { return GetDlgItemAs<QTabWidget>(AFX_IDC_TAB_CONTROL); }
+
+namespace {
+
+// The tab of a page: until the page is made, it asks for the room its
+// template takes.
+class PageHolder : public QWidget {
+public:
+    QSize estimate;
+    QSize sizeHint() const override
+    {
+        const QSize own = QWidget::sizeHint();
+        return layout() && layout()->count() > 0 ? own : own.expandedTo(estimate);
+    }
+};
+
+QSize TemplateSize(UINT id)
+{
+    if (!DialogTemplate::Exists(id)) return {};
+    CWnd probe;
+    auto* w = new QWidget;
+    if (!probe.Attach(w, true)) {
+        delete w;
+        return {};
+    }
+    if (!DialogTemplate::Build(id, probe)) return {};
+    return w->sizeHint();
+}
+
+}  // namespace
 
 QWidget* CPropertySheet::TabHolder(int index) const
 {
@@ -226,8 +256,14 @@ BOOL CPropertySheet::OnInitDialog()
     if (!tabs) return FALSE;
     m_nActive = -1;
     m_bSwitching = true;
-    for (CPropertyPage* page : m_pages) {
-        auto* holder = new QWidget;
+    const int start = m_nStartPage < GetPageCount() ? m_nStartPage : 0;
+    for (int i = 0; i < GetPageCount(); ++i) {
+        CPropertyPage* page = m_pages[static_cast<size_t>(i)];
+        auto* holder = new PageHolder;
+        // The sheet opens large enough for its pages, so it does not jump as
+        // the tabs are switched: a page made later is measured by its
+        // template now.
+        if (i != start) holder->estimate = TemplateSize(page->GetTemplateId());
         auto* layout = new QVBoxLayout(holder);
         layout->setContentsMargins(0, 0, 0, 0);
         tabs->addTab(holder, QString::fromStdString(page->GetTabText()));
@@ -235,7 +271,16 @@ BOOL CPropertySheet::OnInitDialog()
     m_bSwitching = false;
     QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [this](int index) { OnTabChanged(index); });
     EnableDlgItem(ID_APPLY_NOW, FALSE);
-    if (GetPageCount() > 0) ShowPage(m_nStartPage < GetPageCount() ? m_nStartPage : 0);
+    if (GetPageCount() > 0) ShowPage(start);
+    // The size for the largest page, before the sheet is first shown.
+    if (QWidget* w = GetWidget()) {
+        if (QLayout* layout = w->layout()) {
+            tabs->updateGeometry();
+            layout->invalidate();
+            layout->activate();
+        }
+        w->resize(w->size().expandedTo(w->sizeHint()));
+    }
     UpdateApplyButton();
     return TRUE;
 }

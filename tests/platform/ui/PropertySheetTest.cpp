@@ -12,7 +12,7 @@
 
 namespace {
 
-enum : int { IDD_PAGE_A = 9300, IDD_PAGE_B = 9301, IDC_SHEET_FIELD = 9310 };
+enum : int { IDD_PAGE_A = 9300, IDD_PAGE_B = 9301, IDD_PAGE_TALL = 9302, IDC_SHEET_FIELD = 9310 };
 
 void BuildPageA(DialogTemplate& t)
 {
@@ -28,6 +28,16 @@ void BuildPageB(DialogTemplate& t)
     t.Edit(IDC_SHEET_FIELD);
     t.End();
 }
+// A page of many fields, taller and wider than the others.
+void BuildTallPage(DialogTemplate& t)
+{
+    t.Caption("Many");
+    t.BeginColumn();
+    for (int i = 0; i < 14; ++i)
+        t.Edit(IDC_SHEET_FIELD + 1 + i)->setMinimumWidth(420);
+    t.End();
+}
+const DialogTemplate::Registrar s_tallPage(IDD_PAGE_TALL, &BuildTallPage);
 const DialogTemplate::Registrar s_a(IDD_PAGE_A, &BuildPageA);
 const DialogTemplate::Registrar s_b(IDD_PAGE_B, &BuildPageB);
 
@@ -95,6 +105,33 @@ TEST_F(PropertySheetTest, PageWindowsAreMadeWhenTheirTabIsFirstShownAndOnlyShown
     EXPECT_EQ(p1.applies, 0);
     EXPECT_EQ(p2.applies, 1);
     EXPECT_EQ(p2.killActive, 1);  // the shown page is asked first
+    sheet.DestroyWindow();
+}
+
+// The sheet opens as large as its largest page, though only the first is
+// made: switching to the tall page and back moves no edge of it.
+TEST_F(PropertySheetTest, TheSheetOpensForItsLargestPageAndKeepsItsSizeAcrossTabs)
+{
+    CountingPage small, tall(IDD_PAGE_TALL);
+    CPropertySheet sheet("Props");
+    sheet.AddPage(&small);
+    sheet.AddPage(&tall);
+    ASSERT_TRUE(sheet.Create());
+    sheet.ShowWindow(SW_SHOW);
+    uitest::ProcessEvents();
+    EXPECT_FALSE(tall.IsPageCreated());
+    const QRect opened = sheet.GetWidget()->geometry();
+    sheet.GetTabControl()->setCurrentIndex(1);
+    uitest::ProcessEvents();
+    ASSERT_TRUE(tall.IsPageCreated());
+    EXPECT_EQ(sheet.GetWidget()->geometry(), opened);
+    QWidget* last = tall.GetDlgItem(IDC_SHEET_FIELD + 14);
+    ASSERT_NE(last, nullptr);
+    EXPECT_GE(last->height(), last->sizeHint().height()) << "the tall page is not squeezed";
+    EXPECT_GE(last->width(), 420);
+    sheet.GetTabControl()->setCurrentIndex(0);
+    uitest::ProcessEvents();
+    EXPECT_EQ(sheet.GetWidget()->geometry(), opened);
     sheet.DestroyWindow();
 }
 
