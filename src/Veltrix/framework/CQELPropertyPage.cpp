@@ -66,7 +66,9 @@ BOOL CQELPropertyPage::RunLoad()
     const bool wasLoaded = m_bLoaded, wasGood = m_bLoadGood;
     m_bLoaded = true;
     m_bKeepLoad = false;
+    m_bInLoad = true;
     const bool good = Guarded([this] { return LoadPage(); }) != FALSE;
+    m_bInLoad = false;
     if (m_bKeepLoad && wasLoaded)
         m_bLoadGood = wasGood;
     else

@@ -47,7 +47,9 @@ public:
     BOOL RunLoad();
     // Runs the save unless the load failed: the result, FALSE after an exception.
     BOOL RunSave();
-    bool IsLoaded() const { return m_bLoaded; }
+    // Loaded, and not in the middle of a load: a field's change notice is
+    // then the operator's edit, not the load filling the field.
+    bool IsLoaded() const { return m_bLoaded && !m_bInLoad; }
     bool LoadSucceeded() const { return m_bLoadGood; }
 
     BOOL OnInitDialog() override;
@@ -78,6 +80,7 @@ protected:
 private:
     CQELPropertySheet* m_pQELSheet = nullptr;
     bool m_bLoaded = false;
+    bool m_bInLoad = false;
     bool m_bLoadGood = false;
     bool m_bKeepLoad = false;
 };

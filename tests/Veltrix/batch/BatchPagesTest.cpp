@@ -237,6 +237,8 @@ TEST_F(BatchPagesTest, ACycleJobWritesItsNameAndDesiredStateOnlyWhenChanged)
     auto sheet = batchtest::Open(page, batchtest::Obj(s_console, kBCJ, 1));
     const QELString name = page.GetDlgItemText(CPgBatchCycleJob::IDC_NAME);
     EXPECT_FALSE(name.empty());
+    // Freshly loaded, the page has nothing to apply.
+    EXPECT_FALSE(page.IsPageModified());
     const int64_t before = s_console.store->lastEventNo();
     EXPECT_TRUE(page.SavePage());
     EXPECT_EQ(s_console.store->lastEventNo(), before);  // nothing changed, nothing written

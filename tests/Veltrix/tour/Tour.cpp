@@ -1010,6 +1010,14 @@ void Console::RecordSheet(CPropertySheet& sheet, const Stop& stop)
     // the value of each tab the stop names.
     const int active = sheet.GetActiveIndex();
     QTabWidget* tabs = sheet.GetTabControl();
+    // Apply is offered only for a change: a sheet the stop only opened, and
+    // the tabs a person only looks at, change nothing.
+    QWidget* apply = sheet.GetDlgItem(CPropertySheet::ID_APPLY_NOW);
+    bool edited = false;
+    for (const Step& step : stop.path)
+        edited = edited || step.kind == Step::Type || step.kind == Step::Choose || step.kind == Step::Button;
+    const bool applyAtStart = apply && apply->isEnabled();
+    if (applyAtStart && !edited) ADD_FAILURE() << stop.name << ": the sheet offers Apply though nothing was changed";
     std::set<std::string> named;
     for (const PageValue& v : stop.pages) named.insert(v.tab);
     for (int i = 0; tabs && i < sheet.GetPageCount(); ++i) {
@@ -1040,6 +1048,8 @@ void Console::RecordSheet(CPropertySheet& sheet, const Stop& stop)
             std::cout << "[ DUMP     ] " << stop.name << " / " << plain.toStdString() << " ("
                       << ClassName(typeid(*page)) << "): " << Joined(TextsIn(page->GetWidget()), 80).replace('\n', "~").toStdString()
                       << " ||| " << Captions(page->GetWidget()).replace('\n', "~").toStdString() << "\n";
+        if (apply && apply->isEnabled() && !applyAtStart)
+            ADD_FAILURE() << stop.name << ", page " << plain.toStdString() << ": looking at the page offers Apply";
         QString tab = plain;
         tab.replace(QRegularExpression("[^A-Za-z0-9]+"), "-");
         // Each page at first sight, as the sheet at the stop.
