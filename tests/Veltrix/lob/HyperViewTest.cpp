@@ -71,7 +71,8 @@ protected:
 
 TEST_F(HyperViewTest, ALineOfBusinessIsDrawnWithItsStatesAndFocusMovesInTheDisk)
 {
-    CHyperView* v = Open(Obj("LOB", "Online Banking"));
+    // At the size the view opens, as its pictures show it.
+    CHyperView* v = Open(Obj("LOB", "Online Banking"), QELString(), false);
     ASSERT_NE(v, nullptr);
     TreeBrowser* tb = v->Control();
     EXPECT_EQ(v->MethodName(), "GetDescendents");
@@ -671,7 +672,7 @@ TEST_F(HyperViewTest, DeleteInTheSearchFieldsClearsOnlyTheSelection)
 
 TEST_F(HyperViewTest, TheDockableBarTakesOverTheFilterAreaAndItsControlsDriveTheView)
 {
-    CHyperView* v = Open(Obj("LOB", "Online Banking"));
+    CHyperView* v = Open(Obj("LOB", "Online Banking"), QELString(), false);
     ASSERT_NE(v, nullptr);
     CHyperViewDialogBar* bar = v->ControlBar();
     ASSERT_NE(bar, nullptr);
