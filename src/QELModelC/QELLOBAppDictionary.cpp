@@ -278,8 +278,8 @@ bool QELLOBApp::purgeQELLinkV(QELAbstractObj& obj, uint32_t attrID)
     // link type, and the bare type would reach every object's notes,
     // recipient lists and settings.
     const QELString text = field->asString();
-    const QELLinkVAttribute spec(nullptr, text);
-    const QELString& linkType = spec.specifier().linkType;
+    const QELLinkVAttribute vector(nullptr, text);
+    const QELString& linkType = vector.specifier().linkType;
     if (linkType.empty())
         return false;
     QELLinkV links(64);
@@ -287,10 +287,10 @@ bool QELLOBApp::purgeQELLinkV(QELAbstractObj& obj, uint32_t attrID)
         return false;
     const QELMetaDatabase& meta = metaDatabase();
     auto ofDstClass = [&](const ObjID& id) {
-        if (spec.specifier().dstCid.empty())
+        if (vector.specifier().dstCid.empty())
             return true;
         const ObjClassRow* row = meta.objClass(static_cast<uint16_t>(id.classNum()));
-        return row && meta.isKindOf(row->cid.c_str(), spec.specifier().dstCid.c_str());
+        return row && meta.isKindOf(row->cid.c_str(), vector.specifier().dstCid.c_str());
     };
     QELLinkVIterator it(links, ".*");
     while (const QELLink* l = it()) {
