@@ -50,6 +50,8 @@ using S = Step;
 #define OP_PAYROLL S{S::Window, "Payroll"}
 // An item refused in the operator's Payroll view: the view he stays in.
 #define OP_PAYROLL_SHOWN Expect{"CVeltrixView", "Payroll", "Windows Host: FILESRV-01"}
+// The enterprise's view, where a refused item leaves the administrator.
+#define ENTERPRISE_SHOWN Expect{"CVeltrixView", "Enterprise", "IP Subnet: 10.3.60.0"}
 #define OP_TRADING S{S::Window, "Trading"}
 #define OP_BANKING S{S::Window, "Online Banking"}
 
@@ -481,7 +483,7 @@ std::vector<Stop> RefusalStops()
 {
     std::vector<Stop> stops;
     for (const auto& [cls, u] : kAllowList)
-        stops.push_back({cls.c_str(), {ENTERPRISE, {S::Select, "SYSA"}, u.offer}, {"", "", ""}});
+        stops.push_back({cls.c_str(), {ENTERPRISE, {S::Select, "SYSA"}, u.offer}, ENTERPRISE_SHOWN});
     return stops;
 }
 
