@@ -105,6 +105,15 @@ protected:
         s_prompts.reset();
     }
 
+    // The note editor made as its callers make it, or null when it cannot be.
+    static CSimpleNoteDlg* OpenEditor(QELLOBObj* obj, int kind, QELLOBObj* note, Owner& owner)
+    {
+        auto* dlg = new CSimpleNoteDlg(obj, kind, note, &owner);
+        if (dlg->Create()) return dlg;
+        delete dlg;
+        return nullptr;
+    }
+
     static StoreObjId NoteId(int no) { return {no, *s_console.store->classNumber("NOTE")}; }
     static RPQELLOBObj Note(int no)
     {
@@ -171,8 +180,8 @@ TEST_F(NotesTest, ANewNoteOffersTheButtonsOfItsKindAndLandsOnTheServerLinkedFrom
         ASSERT_TRUE(!!system);
         const auto before = NotesOf(StoreIdOf(system));
         Owner owner;
-        auto* dlg = new CSimpleNoteDlg(system.get(), c.kind, nullptr, &owner);
-        ASSERT_TRUE(dlg->Create());
+        auto* dlg = OpenEditor(system.get(), c.kind, nullptr, owner);
+        ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(Enabled(*dlg, IDC_SIMPLENOTE_PROBLEM), c.problemEnabled);
         EXPECT_EQ(Enabled(*dlg, IDC_SIMPLENOTE_INFORMATIONAL), c.problemEnabled);
         EXPECT_EQ(Enabled(*dlg, IDC_SIMPLENOTE_OWNERSHIP), c.ownershipEnabled);
@@ -215,8 +224,8 @@ TEST_F(NotesTest, EscapeClosesTheEditorAsCancelDoes)
         ASSERT_TRUE(!!system);
         const auto before = NotesOf(StoreIdOf(system));
         Owner owner;
-        auto* dlg = new CSimpleNoteDlg(system.get(), CSimpleNoteDlg::kNewNote, nullptr, &owner);
-        ASSERT_TRUE(dlg->Create());
+        auto* dlg = OpenEditor(system.get(), CSimpleNoteDlg::kNewNote, nullptr, owner);
+        ASSERT_NE(dlg, nullptr);
         const HWND hDlg = dlg->GetSafeHwnd();
         dlg->GetWidget()->activateWindow();
         QWidget* focus = dlg->GetDlgItem(field);
@@ -239,8 +248,8 @@ TEST_F(NotesTest, OkOnAnExistingNoteWritesOnlyItsStatus)
     ASSERT_TRUE(!!cycle && !!note);
     const int64_t mark = s_console.store->lastEventNo();
     Owner owner;
-    auto* dlg = new CSimpleNoteDlg(cycle.get(), CSimpleNoteDlg::kExistingNote, note.get(), &owner);
-    ASSERT_TRUE(dlg->Create());
+    auto* dlg = OpenEditor(cycle.get(), CSimpleNoteDlg::kExistingNote, note.get(), owner);
+    ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(dlg->GetNoteType(), CSimpleNoteDlg::kOwnership);
     EXPECT_TRUE(Checked(*dlg, IDC_SIMPLENOTE_OWNERSHIP));
     for (int id : {IDC_SIMPLENOTE_PROBLEM, IDC_SIMPLENOTE_INFORMATIONAL, IDC_SIMPLENOTE_OWNERSHIP})
@@ -280,8 +289,8 @@ TEST_F(NotesTest, OnlyTheAuthorChangesTheStatusOfANoteAndASystemClosedNoteShowsI
         RPQELLOBObj note = Note(c.note);
         ASSERT_TRUE(!!note);
         Owner owner;
-        auto* dlg = new CSimpleNoteDlg(nullptr, CSimpleNoteDlg::kExistingNote, note.get(), &owner);
-        ASSERT_TRUE(dlg->Create());
+        auto* dlg = OpenEditor(nullptr, CSimpleNoteDlg::kExistingNote, note.get(), owner);
+        ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(Enabled(*dlg, IDC_SIMPLENOTE_STATUS), c.statusEnabled);
         EXPECT_EQ(Entries(Status(*dlg)), c.entries);
         EXPECT_EQ(Status(*dlg)->currentText().toStdString(), c.shown);
@@ -297,8 +306,8 @@ TEST_F(NotesTest, TheServerRefusesAStatusChangeByAnotherUserAndTheEditorStaysOpe
     RPQELLOBObj note = Note(1);  // the administrator's
     ASSERT_TRUE(!!region && !!note);
     Owner owner;
-    auto* dlg = new CSimpleNoteDlg(region.get(), CSimpleNoteDlg::kExistingNote, note.get(), &owner);
-    ASSERT_TRUE(dlg->Create());
+    auto* dlg = OpenEditor(region.get(), CSimpleNoteDlg::kExistingNote, note.get(), owner);
+    ASSERT_NE(dlg, nullptr);
     // As if the console had let it through.
     dlg->EnableDlgItem(IDC_SIMPLENOTE_STATUS, TRUE);
     Status(*dlg)->setCurrentIndex(1);
@@ -325,8 +334,8 @@ TEST_F(NotesTest, TheServerRefusesANewNoteAndTheEditorStaysOpenWithItsText)
     ASSERT_TRUE(!!system);
     const auto before = NotesOf(StoreIdOf(system));
     Owner owner;
-    auto* dlg = new CSimpleNoteDlg(system.get(), CSimpleNoteDlg::kNewNote, nullptr, &owner);
-    ASSERT_TRUE(dlg->Create());
+    auto* dlg = OpenEditor(system.get(), CSimpleNoteDlg::kNewNote, nullptr, owner);
+    ASSERT_NE(dlg, nullptr);
     const QString problem(40, 'P');
     dlg->GetDlgItemAs<QLineEdit>(IDC_SIMPLENOTE_SUBJECT)->setText("Paging spike");
     dlg->GetDlgItemAs<QLineEdit>(IDC_SIMPLENOTE_PROBLEM_ID)->setText(problem);

@@ -71,6 +71,13 @@ protected:
         view->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
         uitest::ProcessEvents();
     }
+    // Properties on just these rows: the mapping dialog that comes up, or null.
+    static MappingDlg* PropertiesOf(CAutomationResourceTypeMapView* view, std::initializer_list<int> rows)
+    {
+        SelectOnly(view, rows);
+        Command(view, ID_OBJ_PROPERTIES);
+        return view->GetMappingDialog();
+    }
     static void Type(MappingDlg* dlg, int id, const char* text)
     {
         dlg->GetDlgItemAs<QLineEdit>(id)->setText(text);
@@ -137,9 +144,7 @@ TEST_F(AutoResTypeMapViewTest, InsertAndPropertiesOpenTheOneDialogAndTheListRuns
     CAutomationResourceTypeMapView* view = Open();
     ASSERT_NE(view, nullptr);
     // Several rows selected: a new mapping.
-    SelectOnly(view, {0, 1});
-    Command(view, ID_OBJ_PROPERTIES);
-    MappingDlg* dlg = view->GetMappingDialog();
+    MappingDlg* dlg = PropertiesOf(view, {0, 1});
     ASSERT_NE(dlg, nullptr);
     EXPECT_FALSE(dlg->IsEditMode());
     // While it is open another command only brings it forward.
@@ -196,9 +201,7 @@ TEST_F(AutoResTypeMapViewTest, EveryShownValueIsSavedThePriorityAloneTooAndAnEmp
 {
     CAutomationResourceTypeMapView* view = Open();
     ASSERT_NE(view, nullptr);
-    SelectOnly(view, {RowOf(view, 1)});
-    Command(view, ID_OBJ_PROPERTIES);
-    MappingDlg* dlg = view->GetMappingDialog();
+    MappingDlg* dlg = PropertiesOf(view, {RowOf(view, 1)});
     ASSERT_NE(dlg, nullptr);
     QPointer<QWidget> window = dlg->GetWidget();
     EXPECT_FALSE(OkOffered(dlg));
@@ -249,9 +252,7 @@ TEST_F(AutoResTypeMapViewTest, WithoutTheRightsTheDialogOnlyShowsAndInsertIsNotO
     CCmdUI ui(ID_INSERT_MAPPING, &action);
     ui.DoUpdate(view);
     EXPECT_FALSE(action.isEnabled());
-    SelectOnly(view, {RowOf(view, 3)});
-    Command(view, ID_OBJ_PROPERTIES);
-    MappingDlg* dlg = view->GetMappingDialog();
+    MappingDlg* dlg = PropertiesOf(view, {RowOf(view, 3)});
     ASSERT_NE(dlg, nullptr);
     EXPECT_FALSE(dlg->GetDlgItem(IDC_MAPPING_SMFID)->isEnabled());
     EXPECT_FALSE(OkOffered(dlg));
@@ -270,9 +271,7 @@ TEST_F(AutoResTypeMapViewTest, ARefusedChangeKeepsTheDialogAndShowsTheServersRea
     s_console.app->GetModel()->authorization()->authorize(2);  // the console offers an administrator's rights
     CAutomationResourceTypeMapView* view = Open();
     ASSERT_NE(view, nullptr);
-    SelectOnly(view, {RowOf(view, 2)});
-    Command(view, ID_OBJ_PROPERTIES);
-    MappingDlg* dlg = view->GetMappingDialog();
+    MappingDlg* dlg = PropertiesOf(view, {RowOf(view, 2)});
     ASSERT_NE(dlg, nullptr);
     QPointer<QWidget> window = dlg->GetWidget();
     const StoreValue before = Stored(2, "priority");
