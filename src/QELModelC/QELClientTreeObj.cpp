@@ -657,21 +657,16 @@ void QELClientTreeObj::linkVAttrIteratorCallback(unsigned long, void* data, QELC
                 QELTreeObj* o = nullptr;
                 app->fromXmitToTarget(&objects->lobs[i], nullptr, &o);
             }
-            const QELLinkVAttribute::Specifier& spec = value->specifier();
             const QELMetaDatabase& meta = app->metaDatabase();
             // The specifier names classes that the ends are of, or derive from
             // ("ATRC:MNO2:NOTE" holds the notes of every managed object).
-            auto kindOf = [&meta](uint16_t cno, const QELString& cid) {
-                const ObjClassRow* row = meta.objClass(cno);
-                return row && meta.isKindOf(row->cid.c_str(), cid.c_str());
-            };
             for (uint32_t i = 0; i < links->count; ++i) {
                 const tagLINK& l = links->links[i];
                 const char* type = l.linkType ? l.linkType : "";
                 QELLinkPtr made = app->QELApp::createLink(type, ObjID(l.src), ObjID(l.dst),
                                                           static_cast<uint32_t>(l.flags));
-                if (made && spec.linkType == type && kindOf(static_cast<uint16_t>(l.src.classNum), spec.srcCid) &&
-                    kindOf(static_cast<uint16_t>(l.dst.classNum), spec.dstCid))
+                if (made && value->holds(meta, type, static_cast<uint16_t>(l.src.classNum),
+                                         static_cast<uint16_t>(l.dst.classNum)))
                     out->push_back(*made);
             }
         }

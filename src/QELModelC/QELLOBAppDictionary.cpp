@@ -285,17 +285,11 @@ bool QELLOBApp::purgeQELLinkV(QELAbstractObj& obj, uint32_t attrID)
     QELLinkV links(64);
     if (!findLinks(linkType.c_str(), target->objID().asString().c_str(), nullptr, links))
         return false;
-    const QELMetaDatabase& meta = metaDatabase();
-    auto ofDstClass = [&](const ObjID& id) {
-        if (vector.specifier().dstCid.empty())
-            return true;
-        const ObjClassRow* row = meta.objClass(static_cast<uint16_t>(id.classNum()));
-        return row && meta.isKindOf(row->cid.c_str(), vector.specifier().dstCid.c_str());
-    };
     QELLinkVIterator it(links, ".*");
     while (const QELLink* l = it()) {
-        const ObjID dst = l->dst();
-        if (!ofDstClass(dst))
+        const ObjID src = l->src(), dst = l->dst();
+        if (!vector.holds(metaDatabase(), l->linkType().c_str(), static_cast<uint16_t>(src.classNum()),
+                          static_cast<uint16_t>(dst.classNum())))
             continue;
         QELLink copy = *l;
         if (purgeLink(copy))

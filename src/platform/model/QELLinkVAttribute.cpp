@@ -1,5 +1,7 @@
 #include "QELLinkVAttribute.h"
 
+#include "QELMetaDatabase.h"
+
 const char* const QELLinkVAttribute::iteratorCallback = "QELLinkVAttribute::iteratorCallback";
 
 QELLinkVAttribute::QELLinkVAttribute(QELAttributeContainer* owner, const QELString& text) : m_owner(owner)
@@ -32,4 +34,16 @@ QELLinkVIterator QELLinkVAttribute::iterator()
     m_links.clear();
     callCallbacks(iteratorCallback, &m_links);
     return QELLinkVIterator(m_links, ".*");
+}
+
+bool QELLinkVAttribute::holds(const QELMetaDatabase& meta, const char* linkType, uint16_t srcClass,
+                              uint16_t dstClass) const
+{
+    auto kindOf = [&meta](uint16_t cno, const QELString& cid) {
+        if (cid.empty()) return true;
+        const ObjClassRow* row = meta.objClass(cno);
+        return row && meta.isKindOf(row->cid.c_str(), cid.c_str());
+    };
+    return m_spec.linkType == (linkType ? linkType : "") && kindOf(srcClass, m_spec.srcCid) &&
+           kindOf(dstClass, m_spec.dstCid);
 }

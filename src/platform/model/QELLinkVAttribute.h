@@ -9,6 +9,7 @@
 #include "QELLinkVIterator.h"
 
 class QELAttributeContainer;
+class QELMetaDatabase;
 
 class QELLinkVAttribute : public QELCallbackObj {
 public:
@@ -27,6 +28,10 @@ public:
 
     const QELString& asString() const { return m_text; }
     const Specifier& specifier() const { return m_spec; }
+    // Whether a link of that type between objects of those classes is one
+    // of the vector's: its type, with each end of the specifier's class or
+    // one derived from it (an end the specifier leaves empty takes any class).
+    bool holds(const QELMetaDatabase& meta, const char* linkType, uint16_t srcClass, uint16_t dstClass) const;
     QELAttributeContainer* owner() const { return m_owner; }
 
     // Fills the links anew through the callbacks and answers an iterator
