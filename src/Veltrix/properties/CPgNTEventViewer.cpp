@@ -9,11 +9,13 @@
 #include <unistd.h>
 
 #include "CQELAttributePage.h"
+#include "CVeltrixApp.h"
 #include "DialogTemplate.h"
 #include "PageLists.h"
 #include "PromptService.h"
 #include "QELDialogUtil.h"
 #include "QELLOBObj.h"
+#include "QELRegKey.h"
 
 namespace {
 // Journal viewers the button may start, the first one installed.
@@ -61,10 +63,14 @@ CPgNTEventViewer::CPgNTEventViewer() : CQELPropertyPage(IDD, 0)
     AddNotifyHandler(IDC_VIEWER, BN_CLICKED, [this] { StartViewer(); });
 }
 
-SystemJournal& CPgNTEventViewer::Journal()
+SystemJournal& CPgNTEventViewer::Journal() { return m_journal; }
+
+QELString CPgNTEventViewer::JournalDirectory()
 {
-    static SystemJournal journal;
-    return journal;
+    QELString directory;
+    QELRegKey key(HKEY_LOCAL_MACHINE, QELString(CVeltrixApp::kWorkstationKey) + "\\EventLog");
+    if (key.isValid()) key.GetValue("JournalDirectory", directory);
+    return directory;
 }
 
 QELString CPgNTEventViewer::ViewerProgram() const

@@ -6,6 +6,10 @@
 // the object's "FolderID"; another computer's journal is not read (the
 // list stays empty), and the viewer button is disabled for it and when no
 // viewer is installed. The page writes nothing.
+// The string value "JournalDirectory" of the key "EventLog" under the
+// console's Workstation key (machine hive) names a directory of journal
+// files that stands for this computer's journal (the demo writes its
+// sample events there); without it the system's journal is read.
 #include <memory>
 #include <vector>
 
@@ -43,6 +47,9 @@ public:
     // "Event" column shows.
     static std::vector<QELString> RowTexts(const SystemJournalRecord& record);
 
+    // The directory the machine's settings name for the journal; empty: the system's.
+    static QELString JournalDirectory();
+
     CQELListCtrl& Events() { return m_events; }
     const QELString& Computer() const { return m_computer; }
     void StartViewer();
@@ -60,4 +67,5 @@ private:
 
     CNTEventViewerCtrl m_events;  // the Type column drawn as the type's picture
     QELString m_computer;
+    SystemJournal m_journal{JournalDirectory()};
 };

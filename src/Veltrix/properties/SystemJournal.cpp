@@ -48,7 +48,9 @@ bool SystemJournal::ReadNewest(const QELString& source, size_t max, std::vector<
     const auto groups = Matches(source);
     if (groups.empty()) return false;
     sd_journal* opened = nullptr;
-    if (sd_journal_open(&opened, SD_JOURNAL_LOCAL_ONLY) < 0 || !opened) return false;
+    const int opening = m_directory.empty() ? sd_journal_open(&opened, SD_JOURNAL_LOCAL_ONLY)
+                                            : sd_journal_open_directory(&opened, m_directory.c_str(), 0);
+    if (opening < 0 || !opened) return false;
     const std::unique_ptr<sd_journal, void (*)(sd_journal*)> j(opened, &sd_journal_close);
     sd_journal_set_data_threshold(j.get(), kMaxMessage);
     for (size_t g = 0; g < groups.size(); ++g) {

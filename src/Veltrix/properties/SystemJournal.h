@@ -7,9 +7,12 @@
 //   "System"       the kernel and the system services: facility kern or
 //                  daemon, or the kernel transport;
 //   "Security"     facility auth or authpriv, or the audit transport.
-// Another source name reads nothing. Only this computer's journal is read.
+// Another source name reads nothing. Only this computer's journal is read:
+// the system's, or the journal files of a directory named for it (where a
+// machine keeps the journal it stands for elsewhere, as the demo does).
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QELString.h"
@@ -25,7 +28,11 @@ struct SystemJournalRecord {
 
 class SystemJournal {
 public:
+    SystemJournal() = default;
+    // The journal files of a directory; empty: the system's journal.
+    explicit SystemJournal(std::string directory) : m_directory(std::move(directory)) {}
     virtual ~SystemJournal() = default;
+    const std::string& Directory() const { return m_directory; }
 
     // The match groups of a source: the matches of a group hold together,
     // any one group selects an entry. Empty for a source of no known name.
@@ -34,4 +41,7 @@ public:
     // At most max entries of the source, newest first; false when the
     // journal cannot be opened or the source has no known name.
     virtual bool ReadNewest(const QELString& source, size_t max, std::vector<SystemJournalRecord>& out);
+
+private:
+    std::string m_directory;
 };

@@ -2,8 +2,10 @@
 // Shared by the tests of the console's application object: a private
 // registry for the test process, the settings of a run against stand-in
 // servers, temporary folders and argument vectors.
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -64,6 +66,26 @@ inline bool UseServerSettings(const std::string& runtime)
     settings.DeleteValue("OutputToLog");
     return true;
 }
+
+#ifdef VELTRIX_SOURCE_DIR
+// The demo's sample events (data/event-log.export) written as journal files
+// into the folder by systemd's own tool, as scripts/demo writes them, and
+// the folder named in the machine's settings as the event-log page's
+// journal. False when the journal could not be written.
+inline bool UseDemoEventJournal(const std::string& folder)
+{
+    const std::string output = "--output=" + folder + "/events.journal";
+    const std::string events = std::string(VELTRIX_SOURCE_DIR) + "/data/event-log.export";
+    std::vector<char*> argv{const_cast<char*>("/usr/lib/systemd/systemd-journal-remote"), const_cast<char*>(output.c_str()),
+                            const_cast<char*>(events.c_str()), nullptr};
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    QELRegKey key(HKEY_LOCAL_MACHINE, QELString(CVeltrixApp::kWorkstationKey) + "\\EventLog", 1);
+    return key.isValid() && key.SetValue("JournalDirectory", QELString(folder));
+}
+#endif
 
 // An argument vector that stays valid while the object lives.
 class Argv {

@@ -996,6 +996,55 @@ TEST_F(ObjectPagesTest, AnotherComputersJournalIsNotReadAndItsViewerNotStarted)
     }
 }
 
+// The page on a Windows host against journal files of a folder the machine's
+// settings name: the demo's sample events, written by systemd's own tool.
+TEST_F(ObjectPagesTest, TheEventLogPageListsTheJournalFolderTheSettingsName)
+{
+    apptest::TempDir folder;
+    ASSERT_TRUE(apptest::UseDemoEventJournal(folder.path()));
+    struct Case {
+        const char* source;
+        std::vector<const char*> events;  // the "Event" column, newest first
+    };
+    const Case cases[] = {
+        {"Application",
+         {"Event intake started for SYSA and SYSB.", "Job PAYROLL-NIGHTLY completed with exceptions: 2 files were skipped.",
+          "Login failed for user 'sa'. Reason: password did not match."}},
+        {"System",
+         {"The driver detected a controller error on \\Device\\Harddisk1\\DR1.",
+          "The Print Spooler service entered the running state.", "The Event log service was started."}},
+        {"Security",
+         {"An account failed to log on: OPS\\guest (unknown user name or bad password).",
+          "An account was successfully logged on: OPS\\operator."}},
+    };
+    {
+        CPgNTEventViewer page;
+        Sheet sheet = Open(page, Obj("WNTH", 3));
+        auto* box = page.GetDlgItemAs<QComboBox>(CPgNTEventViewer::IDC_SOURCE);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.source);
+            Choose(box, box->findText(c.source));
+            ASSERT_EQ(page.Events().GetItemCount(), static_cast<int>(c.events.size()));
+            for (size_t row = 0; row < c.events.size(); ++row)
+                EXPECT_EQ(page.Events().GetItemText(static_cast<int>(row), 5), c.events[row]);
+        }
+        // An entry's detail: its type (an error), source, category, user and computer.
+        Choose(box, box->findText("Application"));
+        const std::pair<int, const char*> cells[] = {{0, "1"}, {3, "PAYDB"}, {4, "1"}, {6, "N/A"}, {7, "OPS-CONSOLE-01"}};
+        for (auto [column, text] : cells) EXPECT_EQ(page.Events().GetItemText(2, column), text) << column;
+    }
+    // A folder without journal files lists nothing, and says nothing.
+    QELRegKey key(HKEY_LOCAL_MACHINE, QELString(CVeltrixApp::kWorkstationKey) + "\\EventLog", 1);
+    key.SetValue("JournalDirectory", QELString(folder / "none"));
+    {
+        CPgNTEventViewer page;
+        Sheet sheet = Open(page, Obj("WNTH", 3));
+        EXPECT_EQ(page.Events().GetItemCount(), 0);
+    }
+    key.DeleteValue("JournalDirectory");
+    EXPECT_TRUE(prompts.boxes.empty());
+}
+
 TEST_F(ObjectPagesTest, JournalEntriesBecomeRowsAndSourcesBecomeMatches)
 {
     struct Zone {
