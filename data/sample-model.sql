@@ -255,6 +255,8 @@ INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
   ('PAGE', 'DLLName', 'varchar', 64, NULL, 0),
   ('EXCA', 'ExceptionTypes', 'linkv', 0, 'EXTL:EXCA:EXTY', 0),
   ('EXTY', 'Exception', 'varchar', 32, NULL, 0),
+  ('EXTY', 'Priority', 'link', 0, 'GENC/STCR-1/PRI6-3/T/Priority', 0),
+  ('EXTY', 'AlertState', 'link', 0, 'GENC/STCR-1/ALRS-1/T/Desc', 0),
   -- LOB entries
   ('LOB', 'LinkedCID', 'varchar', 4, NULL, 0),
   ('LOB', 'DeletedID', 'ulong', 0, '0', 0),
@@ -652,7 +654,9 @@ INSERT INTO obj(cid, no, name, parent, link) VALUES
 INSERT INTO val(obj, attr, value) VALUES
   ('EXCA-1', 'Desc', 'Batch exceptions'),
   ('EXTY-1', 'Exception', 'ABEND'), ('EXTY-1', 'Desc', 'Abnormal end'),
-  ('EXTY-2', 'Exception', 'LATE'), ('EXTY-2', 'Desc', 'Job late');
+  ('EXTY-1', 'Priority', 'GENC/STCR-1/PRI6-1/T/Priority'), ('EXTY-1', 'AlertState', 'GENC/STCR-1/ALRS-3/T/Desc'),
+  ('EXTY-2', 'Exception', 'LATE'), ('EXTY-2', 'Desc', 'Job late'),
+  ('EXTY-2', 'Priority', 'GENC/STCR-1/PRI6-3/T/Priority'), ('EXTY-2', 'AlertState', 'GENC/STCR-1/ALRS-2/T/Desc');
 INSERT INTO type_value(cid, name, value) VALUES ('MVSS', 'ExceptionCategories', 'EXCL:ROOT:EXCA');
 INSERT INTO type_link(cid, name, link_type, src, dst) VALUES ('MVSS', 'ExceptionCategories', 'EXCL', 'ROOT-0', 'EXCA-1');
 

@@ -188,12 +188,16 @@ INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
 INSERT INTO permit(link_type, src, dst) VALUES ('GENC', 'ROOT', 'MSGD');
 INSERT INTO obj(cid, no, name, parent, link) VALUES
   ('MSGD', 1, 'DFHSI1517', 'ROOT-0', 'GENC'),
-  ('MSGD', 2, 'DFHZC3437', 'ROOT-0', 'GENC');
+  ('MSGD', 2, 'DFHZC3437', 'ROOT-0', 'GENC'),
+  ('MSGD', 3, 'IRA201E', 'ROOT-0', 'GENC');
 INSERT INTO val(obj, attr, value) VALUES
   ('MSGD-1', 'MsgID', 'DFHSI1517'), ('MSGD-1', 'Desc', 'Control given to CICS'), ('MSGD-1', 'SourceID', 'System'),
   ('MSGD-1', 'StateID', 9), ('MSGD-1', 'PriorityID', 3), ('MSGD-1', 'AlertStateID', 1), ('MSGD-1', 'ClassCode', 'CICS'),
   ('MSGD-2', 'MsgID', 'DFHZC3437'), ('MSGD-2', 'Desc', 'Node action taken'), ('MSGD-2', 'SourceID', 'System'),
-  ('MSGD-2', 'StateID', 9), ('MSGD-2', 'PriorityID', 2), ('MSGD-2', 'AlertStateID', 3), ('MSGD-2', 'ClassCode', 'CICS');
+  ('MSGD-2', 'StateID', 9), ('MSGD-2', 'PriorityID', 2), ('MSGD-2', 'AlertStateID', 3), ('MSGD-2', 'ClassCode', 'CICS'),
+  -- the MVS systems' type sheet lists one too
+  ('MSGD-3', 'MsgID', 'IRA201E'), ('MSGD-3', 'Desc', 'Auxiliary storage shortage'), ('MSGD-3', 'SourceID', 'System'),
+  ('MSGD-3', 'StateID', 1), ('MSGD-3', 'PriorityID', 2), ('MSGD-3', 'AlertStateID', 2), ('MSGD-3', 'ClassCode', 'MVSS');
 INSERT INTO method(id, name, descr) VALUES
   (3101, 'GetMessageDescriptions', 'The message descriptions of a class');
 INSERT INTO param(method, no, name, type, descr, defval) VALUES

@@ -1,14 +1,20 @@
 // The exception priorities page of the object-type sheet against the
 // stand-in request server (in this process) with the sample enterprise:
 // the MVS systems' category "Batch" with its exception types ABEND and LATE.
+// Tests that change the exception types come after the one that reads them
+// as the sample has them.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 
+#include "CMainFrame.h"
 #include "CPgObjTypeExceptionPriorities.h"
+#include "CPsObjTypeProperties.h"
+#include "PageFactories.h"
 #include "ListCtrlCell.h"
 #include "AlertPagesFixture.h"
 
@@ -34,6 +40,44 @@ protected:
     }
 };
 
+// The MVS systems' type sheet as the object-types dialog opens it, on the
+// sample: the category is listed, and once chosen its exception types show
+// their description, priority and alert state.
+TEST_F(PrioritiesPageTest, TheTypeSheetOfTheMVSSystemsShowsTheSampleExceptionTypesWithTheirSettings)
+{
+    InstallTypeSheetPages();
+    QStringList categories;
+    int chosenAtFirst = 0;
+    std::vector<std::vector<QELString>> rows;
+    QELString priorityShown;
+    prompts.dialogDrivers.push_back([&](CDialog& d) {
+        auto& sheet = dynamic_cast<CPropertySheet&>(d);
+        auto* page = dynamic_cast<PrioritiesPage*>(sheet.GetPage(0));
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(uitest::ProcessUntil([&] { return page->IsLoaded(); }));
+        uitest::ProcessEvents();
+        QComboBox* box = Box(*page, PrioritiesPage::IDC_CATEGORY);
+        for (int i = 0; i < box->count(); ++i) categories << box->itemText(i);
+        chosenAtFirst = box->currentIndex();
+        Choose(*page, PrioritiesPage::IDC_CATEGORY, "Batch exceptions");
+        for (int r = 0; r < page->TypesList().GetItemCount(); ++r) {
+            rows.emplace_back();
+            for (int c = 0; c < 4; ++c) rows.back().push_back(page->TypesList().GetItemText(r, c));
+        }
+        Select(*page, 0);
+        priorityShown = QELString(Box(*page, PrioritiesPage::IDC_PRIORITY)->currentText().toStdString());
+        d.GetDlgItemAs<QPushButton>(IDCANCEL)->click();
+    });
+    CPsObjTypeProperties::Open(*Type("MVSS"), "MVS System: Object Type Properties", s_console.app->GetMainFrame());
+    EXPECT_TRUE(prompts.dialogDrivers.empty()) << "no sheet was shown";
+    // No category is chosen until the operator picks one.
+    EXPECT_EQ(categories, QStringList{"Batch exceptions"});
+    EXPECT_EQ(chosenAtFirst, -1);
+    EXPECT_EQ(rows, (std::vector<std::vector<QELString>>{{"ABEND", "Abnormal end", "Critical", "Red"},
+                                                         {"LATE", "Job late", "Medium", "Yellow"}}));
+    EXPECT_EQ(priorityShown, "Critical");
+}
+
 TEST_F(PrioritiesPageTest, AChosenPriorityAndAlertStateAreWrittenAsLinksOfTheirObjects)
 {
     PrioritiesPage page;
@@ -51,7 +95,7 @@ TEST_F(PrioritiesPageTest, AChosenPriorityAndAlertStateAreWrittenAsLinksOfTheirO
     EXPECT_FALSE(page.IsModified());
 
     Choose(page, PrioritiesPage::IDC_PRIORITY, "High");
-    Choose(page, PrioritiesPage::IDC_ALERT_STATE, "Red");
+    Choose(page, PrioritiesPage::IDC_ALERT_STATE, "Yellow");
     Edit(page)->setText("Abnormal end of a job step");
     EXPECT_TRUE(page.IsModified());
     EXPECT_TRUE(page.IsPageModified());
@@ -60,7 +104,7 @@ TEST_F(PrioritiesPageTest, AChosenPriorityAndAlertStateAreWrittenAsLinksOfTheirO
     EXPECT_EQ(*pending, "GENC/STCR-1/PRI6-2/T/Priority");
     EXPECT_TRUE(sheet->ApplyChanges());
     EXPECT_EQ(Stored(1, "Priority"), "GENC/STCR-1/PRI6-2/T/Priority");
-    EXPECT_EQ(Stored(1, "AlertState"), "GENC/STCR-1/ALRS-3/T/Desc");
+    EXPECT_EQ(Stored(1, "AlertState"), "GENC/STCR-1/ALRS-2/T/Desc");
     EXPECT_EQ(Stored(1, "Desc"), "Abnormal end of a job step");
     EXPECT_EQ(Stored(2, "Desc"), "Job late");
     EXPECT_FALSE(page.IsModified());

@@ -91,7 +91,8 @@ TEST_F(StateMessagePageTest, ATypeWithoutDescriptionsSaysSo)
 {
     StateMessagePage page;
     prompts.answers = {IDOK};
-    Sheet sheet = Open(page, "MVSS");
+    // The Unix hosts have none in the sample.
+    Sheet sheet = Open(page, "UNXH");
     EXPECT_EQ(page.List().GetItemCount(), 0);
     ASSERT_EQ(prompts.boxes.size(), 1u);
     EXPECT_EQ(prompts.boxes[0].text, "No message descriptions have been added for this class");

@@ -269,7 +269,9 @@ TEST_F(SamplePageListsTest, EveryPageOfTheConsoleIsListedByAClassAndEveryListedP
 TEST_F(SamplePageListsTest, EveryObjectShownRedOrYellowCarriesWhatExplainsIt)
 {
     // The managed objects (not the lines of business, whose colour is that
-    // of their entries) with a red or yellow alert state, and what they carry.
+    // of their entries, nor the exception types, whose alert state is the one
+    // they give their exceptions) with a red or yellow alert state, and what
+    // they carry.
     ReqSvrStore& store = *s_console.store;
     const int32_t alert = store.stringToId("AlertState").value_or(-1);
     auto st = store.db().prepare(
@@ -279,7 +281,7 @@ TEST_F(SamplePageListsTest, EveryObjectShownRedOrYellowCarriesWhatExplainsIt)
         "      AND e.cid IN ('EXCP', 'MESG', 'CHEV'))"
         " FROM objects o JOIN attr_values v ON v.obj_no = o.obj_no AND v.cls_no = o.cls_no"
         " WHERE v.attr_id = " + std::to_string(alert) +
-        "   AND (v.value LIKE '%/ALRS-2/%' OR v.value LIKE '%/ALRS-3/%') AND o.cid NOT IN ('LOB', 'LOBC')");
+        "   AND (v.value LIKE '%/ALRS-2/%' OR v.value LIKE '%/ALRS-3/%') AND o.cid NOT IN ('LOB', 'LOBC', 'EXTY')");
     int coloured = 0;
     std::vector<std::string> unexplained;
     while (st.step()) {
