@@ -267,8 +267,9 @@ INSERT INTO val(obj, attr, value) VALUES
   ('RDSO-2', 'NetworkID', 'NETA'), ('RDSO-2', 'RegistrationStatus', 3), ('RDSO-2', 'availabilityStatus', 0),
   ('RDSO-3', 'NetworkID', 'NETA'), ('RDSO-3', 'RegistrationStatus', 0),
   ('RDMO-1', 'NetworkID', 'NETA'), ('RDMO-1', 'RegistrationStatus', 1);
--- The resource of SYSB shows below its system in the trees.
-INSERT INTO link(type, src, dst, flags) VALUES ('RUNC', 'MVSS-2', 'RDSO-3', 3);
+-- The resource of SYSB shows below its system in the trees, and so does
+-- SYSA's first one, with its discovery data and status marks.
+INSERT INTO link(type, src, dst, flags) VALUES ('RUNC', 'MVSS-2', 'RDSO-3', 3), ('RUNC', 'MVSS-1', 'RDSO-1', 3);
 
 INSERT INTO method(id, name, descr) VALUES (2804, 'RODMRegister', 'Register or deregister a RODM resource');
 INSERT INTO param(method, no, name, type, descr, defval) VALUES

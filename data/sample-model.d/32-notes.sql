@@ -48,3 +48,20 @@ INSERT INTO history(obj, srctime, current_state, desired_state, alert_state)
   WITH RECURSIVE flap(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM flap WHERE n < 299)
   SELECT 'UNXH-1', strftime('%Y-%m-%d %H:%M:%S', '2026-11-01 00:00:00', '+' || n || ' hours'),
          CASE n % 2 WHEN 0 THEN 58 ELSE 57 END, 57, CASE n % 2 WHEN 0 THEN 3 ELSE 1 END FROM flap;
+-- A short history of each other kind of object the lines of business hold:
+-- the CICS regions and their CICSPlex, datasets, hosts, an SMS site and
+-- machine, a subnet. The SMS site and machine and the subnet have no states
+-- of their own; their changes are told by the hosts' "Up" and "Down".
+INSERT INTO history(obj, srctime, current_state, desired_state, alert_state) VALUES
+  ('CIPX-1', '2026-03-14 05:55:00', 22, 21, 2), ('CIPX-1', '2026-03-14 06:00:00', 21, 21, 1),
+  ('CICS-1', '2026-03-14 06:00:00', 11, 9, 1), ('CICS-1', '2026-03-14 06:02:00', 9, 9, 1),
+  ('CICS-2', '2026-03-14 06:01:00', 11, 9, 1), ('CICS-2', '2026-03-14 06:04:00', 9, 9, 1),
+  ('CICS-2', '2026-03-15 13:20:00', 12, 9, 2), ('CICS-2', '2026-03-15 13:25:00', 9, 9, 1),
+  ('CICS-3', '2026-03-14 06:03:00', 9, 9, 1), ('CICS-3', '2026-03-15 10:42:00', 12, 9, 3),
+  ('DSN-11', '2026-03-14 02:00:00', 25, 24, 2), ('DSN-11', '2026-03-14 02:40:00', 24, 24, 1),
+  ('DSN-27', '2026-03-13 23:10:00', 26, 24, 2), ('DSN-27', '2026-03-14 00:05:00', 24, 24, 1),
+  ('WNTH-3', '2026-03-14 01:00:00', 62, 61, 3), ('WNTH-3', '2026-03-14 01:12:00', 61, 61, 1),
+  ('UNXH-3', '2026-03-14 04:30:00', 59, 57, 2), ('UNXH-3', '2026-03-14 04:35:00', 57, 57, 1),
+  ('SMSS-2', '2026-03-14 07:00:00', 62, 61, 2), ('SMSS-2', '2026-03-14 07:30:00', 61, 61, 1),
+  ('SMSM-1', '2026-03-14 08:15:00', 62, 61, 3), ('SMSM-1', '2026-03-14 08:20:00', 61, 61, 1),
+  ('IPSN-1', '2026-03-14 03:00:00', 62, 61, 2), ('IPSN-1', '2026-03-14 03:05:00', 61, 61, 1);
