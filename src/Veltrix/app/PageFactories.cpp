@@ -55,6 +55,8 @@
 #include "CPgUploadOSOmegamonLogin.h"
 #include "CPgUploadSecurity.h"
 #include "EventsControl.h"
+#include "NoteEditorControl.h"
+#include "NoteSummaryControl.h"
 // the rules and current-messages pages
 #include "CPgDefineMsgs.h"
 #include "CPgRuleTemplates.h"
@@ -192,7 +194,8 @@ const PageFactory* FindPageFactory(const char* name)
 
 const char* const* ConsoleControlIds()
 {
-    static const char* const ids[] = {EventsControl::ProgId(), DemoControl::ProgId(), TicketControl::ProgId(), nullptr};
+    static const char* const ids[] = {EventsControl::ProgId(),      DemoControl::ProgId(),       TicketControl::ProgId(),
+                                      NoteSummaryControl::ProgId(), NoteEditorControl::ProgId(), nullptr};
     return ids;
 }
 

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFormLayout>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
@@ -190,6 +191,18 @@ QStringList TextsIn(QWidget* window)
     for (auto* e : withSelf(window->findChildren<QLineEdit*>())) texts << e->text();
     for (auto* c : window->findChildren<QComboBox*>())
         for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
+    // A form's field after its label ("Object: SYSA").
+    for (auto* form : window->findChildren<QFormLayout*>())
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole);
+            QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
+            auto* caption = label ? qobject_cast<QLabel*>(label->widget()) : nullptr;
+            QWidget* w = field ? field->widget() : nullptr;
+            QString value;
+            if (auto* l = qobject_cast<QLabel*>(w)) value = l->text();
+            if (auto* e = qobject_cast<QLineEdit*>(w)) value = e->text();
+            if (caption && !value.isEmpty()) texts << Plain(caption->text()) + " " + value;
+        }
     for (auto* e : window->findChildren<QPlainTextEdit*>()) texts << e->toPlainText();
     // A checked option reads "[x] " and its caption.
     for (auto* b : window->findChildren<QAbstractButton*>())
@@ -363,6 +376,13 @@ bool Console::Start(const char* user, const char* password)
             server.SetValue("Server", QELString(sms));
             server.SetValue("Database", QELString("SMS"));
         }
+        // As the demo's machine settings: the journal of the sample events
+        // for the Windows hosts' event-log page.
+        QDir().mkpath(QString::fromStdString(s->data / "journal"));
+        if (!apptest::UseDemoEventJournal(s->data / "journal")) {
+            ADD_FAILURE() << "no event journal";
+            return false;
+        }
         SampleModelDb::copyTo(s->data / "model.db");
         s->store = std::make_unique<ReqSvrStore>(s->data / "model.db", ReqSvrStore::OpenMode::CreateIfMissing);
         SampleModel::addUsers(*s->store, {{"operator", 1, "operator-tour"}, {"admin", 2, "admin-tour"}}, 1000);
@@ -439,6 +459,8 @@ void Console::Walk(const Stop& stop)
     m_failedStep = false;
     m_ended = false;
     m_rowView = nullptr;
+    m_tabSheet = nullptr;
+    m_tabPage = nullptr;
     const size_t boxes = m_prompts->boxes.size(), beeps = m_prompts->beeps.size();
     Target start;
     start.widget = m_app->GetMainFrame()->GetWidget();
@@ -521,6 +543,10 @@ void Console::Continue(const Stop& stop, size_t next, Target target)
             if (index < 0) return fail("no such tab; tabs: " + seen.join(", "));
             tabs->tabBar()->setCurrentIndex(index);
             uitest::ProcessEvents();
+            if (auto* sheet = dynamic_cast<CPropertySheet*>(target.dialog)) {
+                m_tabSheet = sheet;
+                m_tabPage = sheet->GetPage(index);
+            }
             break;
         }
         case Step::Button: {
@@ -556,10 +582,20 @@ void Console::Continue(const Stop& stop, size_t next, Target target)
             QLineEdit* field = nullptr;
             for (auto* e : target.widget->findChildren<QLineEdit*>())
                 if (!field && e->isVisible() && e->isEnabled() && !e->isReadOnly()) field = e;
-            if (!field) return fail("no field takes text");
-            field->setFocus();
-            field->selectAll();
-            field->insert(text);
+            // A window without a one-line field: its first text box.
+            QPlainTextEdit* box = nullptr;
+            for (auto* e : target.widget->findChildren<QPlainTextEdit*>())
+                if (!field && !box && e->isVisible() && e->isEnabled() && !e->isReadOnly()) box = e;
+            if (!field && !box) return fail("no field takes text");
+            if (field) {
+                field->setFocus();
+                field->selectAll();
+                field->insert(text);
+            } else {
+                box->setFocus();
+                box->selectAll();
+                box->insertPlainText(text);
+            }
             uitest::ProcessEvents();
             break;
         }
@@ -706,6 +742,9 @@ void Console::Finish(const Stop& stop, Target& target)
         if (found) RecordControls(checked, want);
         if (found && target.window) Seen().frames.insert(ClassName(typeid(*target.window)));
         if (found && sheetAtStop && sheetAtStop->GetActivePage()) RecordPage(*sheetAtStop, *sheetAtStop->GetActivePage());
+        // A page whose button opened the window checked here counts as reached
+        // with it (a page that shows no data of the object, only its commands).
+        if (found && !sheetAtStop && m_tabSheet && m_tabPage) RecordPage(*m_tabSheet, *m_tabPage);
     }
     if (std::getenv("TOUR_DUMP"))
         std::cout << "[ DUMP     ] " << stop.name << ": " << Joined(TextsIn(checked), 80).replace('\n', "~").toStdString()

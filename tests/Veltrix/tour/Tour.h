@@ -161,6 +161,8 @@ private:
     bool m_failedStep = false;
     bool m_ended = false;                  // a refusal step ended the stop
     QAbstractItemView* m_rowView = nullptr;  // the list a Row step last clicked (RowContext's list)
+    CPropertySheet* m_tabSheet = nullptr;    // the sheet and page a Tab step last turned to
+    CPropertyPage* m_tabPage = nullptr;
 };
 
 }  // namespace tour
