@@ -310,14 +310,18 @@ const std::vector<Stop> kAdminStops = {
       // At 1024x768 the lower pane opens shrunk to its results.
       {S::Button, "Expand >>"}, TRANSACTION_SEARCH},
      {"CCICSTranStatusView", "CICS / Transaction Status", "TA1A", 4}},
-    STATUS("catalog-dataset-status", "SYSA", "View>Catalog / Dataset Status...", "CCatalogueStatusView",
-           "Catalog / Dataset Status", "CATALOG.SYSA.USER", 2),
+    // A catalogue clicked in the upper pane lists its datasets in the lower one.
+    {"catalog-dataset-status",
+     {ENTERPRISE, {S::Select, "SYSA"}, {S::Menu, "View>Catalog / Dataset Status..."}, {S::Row, "CATALOG.SYSA.MASTER"}},
+     {"CCatalogueStatusView", "Catalog / Dataset Status", "SYS1.SYSA.PARMLIB", 2}},
     STATUS("dataset-status", "SYSA>CATALOG.SYSA.MASTER", "View>Dataset Status...", "CDatasetStatusView", "Dataset Status",
            "SYS1.SYSA.PROCLIB", 8),
     STATUS("dataset-dependencies", "SYSA>CATALOG.SYSA.MASTER>SYS1.SYSA.MASTER.FILE", "View>Dataset Dependencies...",
            "CDatasetDependenciesView", "Dataset Dependencies", "CICSPA1", 4),
-    STATUS("logical-volume-dataset-status", "SYSA", "View>Logical Volume / Dataset Status...",
-           "CLogicalVolumeStatusView", "Logical Volume / Dataset Status", "PRDA01", 6),
+    // A volume clicked in the upper pane lists its datasets in the lower one.
+    {"logical-volume-dataset-status",
+     {ENTERPRISE, {S::Select, "SYSA"}, {S::Menu, "View>Logical Volume / Dataset Status..."}, {S::Row, "PRDA01"}},
+     {"CLogicalVolumeStatusView", "Logical Volume / Dataset Status", "SYS1.SYSA.CNTL", 6}},
     {"transaction-status",
      {ENTERPRISE, {S::Select, "PLEXPROD>CICSPA1"}, {S::Menu, "View>Transaction Status..."}, TRANSACTION_SEARCH},
      {"CTransactionStatusView", "Transaction Summary", "TA1A", 3}},
