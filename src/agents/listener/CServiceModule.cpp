@@ -166,18 +166,19 @@ void CServiceModule::Handler(int sig)
         SetServiceStatus(ServiceState::StopPending);
         break;
     case SIGUSR1:
+        // The line tells of a pause made, not of every request.
         if (m_state.Get() == ServiceState::Running) {
             SetServiceStatus(ServiceState::PausePending);
             SetServiceStatus(ServiceState::Paused);
+            ZRN_LOG(2, "Service is paused after SERVICE_CONTROL_PAUSE service request.");
         }
-        ZRN_LOG(2, "Service is paused after SERVICE_CONTROL_PAUSE service request.");
         break;
     case SIGUSR2:
         if (m_state.Get() == ServiceState::Paused) {
             SetServiceStatus(ServiceState::ContinuePending);
             SetServiceStatus(ServiceState::Running);
+            ZRN_LOG(2, "Service is running after SERVICE_CONTROL_CONTINUE service request.");
         }
-        ZRN_LOG(2, "Service is running after SERVICE_CONTROL_CONTINUE service request.");
         break;
     case SIGHUP:
         break;  // nothing to do (interrogate)
@@ -323,10 +324,12 @@ int CServiceModule::RegisterServer(bool, bool service)
     }
     appId.DeleteValue("LocalService");
     appId.DeleteValue("ServiceParameters");
-    if (service) {
-        appId.SetValue("LocalService", m_serviceName.c_str());
-        appId.SetValue("ServiceParameters", "-Service");
-    }
+    // Only -Service installs the unit; -RegServer leaves the program to be
+    // started from a command line (an installed unit was removed above).
+    if (!service)
+        return 0;
+    appId.SetValue("LocalService", m_serviceName.c_str());
+    appId.SetValue("ServiceParameters", "-Service");
     return Install() ? 0 : 1;
 }
 

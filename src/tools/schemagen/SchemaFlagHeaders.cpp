@@ -74,6 +74,7 @@ bool SchemaFlagHeaders::Write()
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         if (!out) {
             std::cerr << "Could not open file " << file << " for output\n";
+            written = false;
             continue;
         }
         out << Header(entry.table, entry.name, QELTime().asFormattedString("%Y/%m/%d %H:%M:%S"));

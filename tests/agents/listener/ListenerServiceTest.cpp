@@ -103,20 +103,38 @@ TEST_F(ListenerService, ReconnectCarriesTheSavedResumePoint)
 
 TEST_F(ListenerService, PauseHoldsEventsAndStopEndsAfterAnyNumberOfPauses)
 {
+    // A request that changed nothing (a second pause, a continue while
+    // running) leaves no line.
+    auto count = [&](const std::string& line) {
+        const std::string out = Output();
+        size_t n = 0;
+        for (size_t at = out.find(line); at != std::string::npos; at = out.find(line, at + 1))
+            ++n;
+        return n;
+    };
+    const std::string paused = "Service is paused after SERVICE_CONTROL_PAUSE service request.";
+    const std::string running = "Service is running after SERVICE_CONTROL_CONTINUE service request.";
     Configure({{"alpha", "NETA"}});
     m_sim.AddScript({Sim::PauseFor(300), Sim::Send(m_sim.Event("NETA", "[A=1,B=2,_F1=p]", 3001))});
     Start();
     ASSERT_TRUE(WaitFor([&] { return m_sim.Handshakes().size() == 1; }));
+    // Signals pending together are taken lowest first: each waits for the last.
     kill(m_pid, SIGUSR1);
+    ASSERT_TRUE(WaitFor([&] { return count(paused) == 1; }));
     kill(m_pid, SIGUSR1);
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     EXPECT_TRUE(Records("alpha").empty());  // sent at 300 ms, held while paused
+    EXPECT_EQ(count(paused), 1u) << Output();
     kill(m_pid, SIGUSR2);
     ASSERT_TRUE(WaitFor([&] { return Records("alpha").size() == 1; }));
+    kill(m_pid, SIGUSR2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     kill(m_pid, SIGUSR1);
     kill(m_pid, SIGUSR1);
-    ASSERT_TRUE(WaitFor([&] { return Output().find("SERVICE_CONTROL_PAUSE") != std::string::npos; }));
+    ASSERT_TRUE(WaitFor([&] { return count(paused) == 2; })) << Output();
     EXPECT_EQ(StopService(), 0);
+    EXPECT_EQ(count(paused), 2u) << Output();
+    EXPECT_EQ(count(running), 1u) << Output();
     unsigned long cached = 0;
     EXPECT_TRUE(Key("Settings\\EventEnablers\\127.0.0.1").GetValue("CacheEventTime", cached));
     EXPECT_EQ(cached, 3001ul);
@@ -152,12 +170,9 @@ TEST_F(ListenerService, RegistersAndRemovesItsUnitAndEntries)
 {
     const std::string unit = m_dir + "/QELZRNListenerSvc.service";
     const std::string appIdPath = "AppID\\{1EB57893-2ACF-4936-83D4-5CB290CC4282}";
+    // RegServer writes the entries and installs no unit.
     EXPECT_EQ(WaitExit(Spawn({"/regserver"}), 10), 0);
-    const std::string text = ReadFile(unit);
-    EXPECT_NE(text.find("Type=notify"), std::string::npos);
-    EXPECT_NE(text.find("ExecStart=/"), std::string::npos);
-    // SIGHUP only interrogates: the unit offers no reload that would do nothing.
-    EXPECT_EQ(text.find("ExecReload"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(unit));
     QELString v;
     EXPECT_TRUE(QELRegKey(HKEY_CLASSES_ROOT, appIdPath).GetValue("", v));
     EXPECT_EQ(v, "QELZRNListenerSvc");
@@ -168,6 +183,17 @@ TEST_F(ListenerService, RegistersAndRemovesItsUnitAndEntries)
     EXPECT_EQ(v, "QELZRNListenerSvc");
     EXPECT_TRUE(QELRegKey(HKEY_CLASSES_ROOT, appIdPath).GetValue("ServiceParameters", v));
     EXPECT_EQ(v, "-Service");
+    const std::string text = ReadFile(unit);
+    EXPECT_NE(text.find("Type=notify"), std::string::npos);
+    EXPECT_NE(text.find("ExecStart=/"), std::string::npos);
+    // SIGHUP only interrogates: the unit offers no reload that would do nothing.
+    EXPECT_EQ(text.find("ExecReload"), std::string::npos);
+
+    // RegServer after Service takes the service back out.
+    EXPECT_EQ(WaitExit(Spawn({"-RegServer"}), 10), 0);
+    EXPECT_FALSE(std::filesystem::exists(unit));
+    EXPECT_FALSE(QELRegKey(HKEY_CLASSES_ROOT, appIdPath).GetValue("LocalService", v));
+    EXPECT_EQ(WaitExit(Spawn({"-Service"}), 10), 0);
     EXPECT_TRUE(std::filesystem::exists(unit));
 
     EXPECT_EQ(WaitExit(Spawn({"-UnregServer"}), 10), 0);

@@ -244,6 +244,20 @@ TEST_F(SchemaGenProgram, ADatabaseThatCannotBeOpenedOrAnOutputFileThatCannotBeCr
     ToolResult unwritable = run({"-D", db, "-o", dir.file("no/such/folder/x")});
     EXPECT_EQ(unwritable.exitCode, 2);
     EXPECT_THAT(unwritable.err, EndsWith("Could not open output file " + dir.file("no/such/folder/x") + "_drops.sql\n"));
+
+    // Flag headers in a folder where none can be made: each one leads below
+    // a plain file (root's rights do not make that path either).
+    TempDir work;
+    const std::string plain = work.file("plain");
+    std::ofstream(plain) << "not a folder";
+    for (const char* header : {"AttrType", "LinkType", "ObjClass", "ObjLink", "ObjAttr", "ObjStatic", "Method",
+                               "MethodParam", "MethodParamType", "ObjMethod", "Enumeration", "EnumValue",
+                               "MethodParamRange", "ObjAttrRange", "ObjStaticRange", "IsA", "IsAChain"})
+        std::filesystem::create_symlink(plain + "/" + header, work.file(std::string(header) + "Flags.H"));
+    ToolResult headers = run({"-D", db, "-H"}, work.file(""));
+    EXPECT_EQ(headers.exitCode, 2) << headers.err;
+    EXPECT_THAT(headers.err, HasSubstr("Could not open file AttrTypeFlags.H for output\n"));
+    EXPECT_THAT(headers.err, HasSubstr("Could not open file IsAChainFlags.H for output\n"));
 }
 
 TEST_F(SchemaGenProgram, AnOutputThatCannotBeWrittenIsNamedAndEndsTheRunWithTwo)
