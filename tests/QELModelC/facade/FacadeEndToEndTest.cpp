@@ -680,4 +680,12 @@ TEST_F(FacadeEndToEnd, PurgingALinkVectorDropsOnlyTheObjectsLinksOfItsClassAndOn
     EXPECT_NE(app->findObjInMemory(sysNote), nullptr);
     EXPECT_FALSE(app->purgeQELLinkV(*sys, app->stringToId("HasOwnershipNote")));
     EXPECT_NE(app->findObjInMemory(sysNote), nullptr);
+
+    // With the server out of reach the links cannot be collected: FALSE,
+    // and nothing is dropped.
+    reqsvr.stop();
+    EXPECT_FALSE(app->purgeQELLinkV(*sys, notesAttr));
+    EXPECT_NE(app->findObjInMemory(sysNote), nullptr);
+    EXPECT_TRUE(app->clientApp()->QELApp::findLink("ATRC", sys->objID(), sysNote));
+    ASSERT_TRUE(reqsvr.start());
 }
