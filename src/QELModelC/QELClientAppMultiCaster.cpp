@@ -1,8 +1,9 @@
 // Making sure the local multicaster runs, and the client to it.
 //
 // When the multicaster does not answer, the program named by "LocalPath"
-// (key MultiCaster of the product; default "multicaster", found on the
-// PATH) is started with an argument vector made from that text - words
+// (key MultiCaster of the product in the machine hive only: a user's own
+// settings never name a program the console starts; default "multicaster",
+// found on the PATH) is started with an argument vector made from that text - words
 // split at blanks, double quotes grouping - never through a shell. It runs
 // detached, in a session of its own, and outlives the console. It signals
 // that it is ready by posting the named semaphore
@@ -40,13 +41,8 @@ namespace {
 
 QELString semaphoreName() { return QELString("/veltrix-MultiCasterInitComplete-") + std::to_string(getuid()); }
 
-// The key of the multicaster's settings: the machine's, else the user's.
-QELRegKey multiCasterKey(const QELString& keyPath)
-{
-    QELRegKey key(HKEY_LOCAL_MACHINE, keyPath);
-    if (!key.isValid()) key = QELRegKey(HKEY_CURRENT_USER, keyPath);
-    return key;
-}
+// The key of the multicaster's settings, the machine's.
+QELRegKey multiCasterKey(const QELString& keyPath) { return QELRegKey(HKEY_LOCAL_MACHINE, keyPath); }
 }  // namespace
 
 bool QELClientApp::GetMultiCasterPath(const QELString& keyPath, QELString& path)

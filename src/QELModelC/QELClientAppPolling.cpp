@@ -14,6 +14,7 @@
 //   18 attribute invalidated  ids "obj"
 //   22 object created         ids "obj type linktype parent"   text name
 //   24 link created, 25 link deleted: ids "src dst linktype"
+#include <optional>
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
@@ -226,11 +227,17 @@ uint32_t QELClientApp::notificationPollingThreadProc(PollingState& state)
         maxEvents = m_maxEventsPerPoll;
     }
     for (;;) {
-        // Settings changed in the registry count from this cycle on; they
-        // are read without the client lock into the thread's own copies.
+        // Settings changed in the registry count from this cycle on; the
+        // key is copied under the client lock (a new login replaces it) and
+        // read without it into the thread's own copies.
         unsigned long enabled = 1;
-        if (m_settingsKey) {
-            QELRegKey notification(*m_settingsKey, "Notification");
+        std::optional<QELRegKey> settings;
+        {
+            QELClientAppLock lock(*this, "QELClientApp::notificationPollingThreadProc");
+            if (m_settingsKey) settings.emplace(*m_settingsKey);
+        }
+        if (settings) {
+            QELRegKey notification(*settings, "Notification");
             if (notification.isValid()) {
                 unsigned long v = 0;
                 if (notification.GetValue("PollingInterval", v)) interval = pollingRule(static_cast<uint32_t>(v));

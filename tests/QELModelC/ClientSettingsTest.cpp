@@ -295,7 +295,8 @@ TEST_F(ClientSettings, AnInstallDirectoryWhoseDataFolderCannotBeMadeIsReported)
     }
 }
 
-TEST_F(ClientSettings, TheMulticasterPathComesFromTheMachineKeyElseTheUsers)
+// The program the console starts is named by the machine's settings only.
+TEST_F(ClientSettings, TheMulticasterPathComesFromTheMachineKeyOnly)
 {
     const char* key = QELClientApp::kMultiCasterKey;
     struct Case {
@@ -307,7 +308,7 @@ TEST_F(ClientSettings, TheMulticasterPathComesFromTheMachineKeyElseTheUsers)
     };
     const std::vector<Case> cases = {
         {"machine", "/opt/veltrix/multicaster", "/home/u/multicaster", true, "/opt/veltrix/multicaster"},
-        {"only the user's", nullptr, "/home/u/multicaster", true, "/home/u/multicaster"},
+        {"only the user's", nullptr, "/home/u/multicaster", false, ""},
         {"machine key without the value", "", "/home/u/multicaster", false, ""},
         {"none", nullptr, nullptr, false, ""},
     };
