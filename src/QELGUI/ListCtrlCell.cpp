@@ -1,5 +1,7 @@
 #include "ListCtrlCell.h"
 
+#include <optional>
+
 #include "CQELListCtrl.h"
 #include "ModelLockScope.h"
 #include "QELVField.h"
@@ -37,21 +39,29 @@ int ListCtrlCell::Reset() { return ResetDirty(), 1; }
 
 int ListCtrlCell::Apply()
 {
-    ModelLockScope model;
-    std::lock_guard<std::recursive_mutex> lock(treeLock());
-    QELVField* field = GetQELVField();
-    if (!GetCWnd() || !field || (GetFlags() & NoWriteBack)) {
-        ResetDirty();
-        return 1;
+    {
+        ModelLockScope model;
+        std::lock_guard<std::recursive_mutex> lock(treeLock());
+        QELVField* field = GetQELVField();
+        if (!GetCWnd() || !field || (GetFlags() & NoWriteBack)) {
+            ResetDirty();
+            return 1;
+        }
+        if (!IsDirty() || !m_userData) return 1;
+        std::optional<QELVariant> value;
+        try {
+            value = QELVariant::fromText(field->type() ? field->type() : QELV_QELString, *m_userData);
+        } catch (const std::exception&) {
+            value.reset();
+        }
+        if (value) {
+            if (!WriteKept(*field, *value)) return 0;  // refused: the row keeps the edit, marked
+            ResetDirty();
+            return 1;
+        }
     }
-    if (!IsDirty() || !m_userData) return 1;
-    QELVariant value;
-    try {
-        value = QELVariant::fromText(field->type() ? field->type() : QELV_QELString, *m_userData);
-    } catch (const std::exception&) {
-        return 0;  // a value the field cannot take stays pending
-    }
-    if (!WriteKept(*field, value)) return 0;  // refused: the row keeps the edit, marked
-    ResetDirty();
-    return 1;
+    // A value the field cannot take stays pending, and is told once the
+    // locks are let go.
+    SayDoesNotFit();
+    return 0;
 }

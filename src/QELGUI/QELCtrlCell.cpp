@@ -180,12 +180,17 @@ int QELCtrlCell::Apply()
     try {
         value = QELVariant::fromText(m_field->type() ? m_field->type() : QELV_QELString, text);
     } catch (const std::exception&) {
-        AfxMessageBox("The value entered does not fit the field.", MB_OK | MB_ICONEXCLAMATION);
+        SayDoesNotFit();
         return 0;
     }
     if (!WriteKept(*m_field, value)) return 0;  // refused: the edit stays, marked
     m_flag.Reset();
     return 1;
+}
+
+void QELCtrlCell::SayDoesNotFit()
+{
+    AfxMessageBox("The value entered does not fit the field.", MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool QELCtrlCell::WriteKept(QELVField& field, const QELVariant& value)

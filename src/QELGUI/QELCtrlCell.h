@@ -68,6 +68,9 @@ protected:
     // QELCallResult). The control keeps what the operator typed either way.
     // Model lock and tree lock held.
     bool WriteKept(QELVField& field, const QELVariant& value);
+    // Tells the operator that the value entered does not convert to the
+    // field's type (the edit stays to be mended).
+    static void SayDoesNotFit();
 
 private:
     void dirtyFlagUpdateCallback(unsigned long, void* data, QELCallbackObj*);

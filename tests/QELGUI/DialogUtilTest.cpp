@@ -162,6 +162,27 @@ TEST_F(DialogUtilTest, ListCellsMarkNewValuesAndApplyThem)
     cells.clear();  // the cell holds the field
 }
 
+// A value the field's type cannot take is told, and stays pending.
+TEST_F(DialogUtilTest, AListCellValueThatDoesNotConvertIsToldAndStays)
+{
+    uitest::PromptRecorder prompts;
+    QELVField size(13, QELVariant(int32_t(42)));
+    CQELListCtrl list;
+    list.Create(0, &parent, 303);
+    QELDialogUtil::SetupListCtrl(list, "Size", 80, 13ul, 0, (const char*)nullptr);
+    QELDialogUtil::AddListCtrlCell(list, 0, 0, "42");
+    ListCtrlCell& c = cell(&size);
+    c.SetCWnd(&list);
+    c.ResetDirty();
+    pending(c, "forty");
+    EXPECT_FALSE(c.Apply());
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, "The value entered does not fit the field.");
+    EXPECT_TRUE(c.IsDirty());
+    EXPECT_EQ(size.asLong(), 42);
+    cells.clear();  // the cell holds the field
+}
+
 TEST_F(DialogUtilTest, AListTableRefusesAMissingObjectOrAttributeAndLeavesTheList)
 {
     CQELListCtrl list;
