@@ -61,6 +61,23 @@ INSERT INTO history(obj, srctime, current_state, desired_state, alert_state) VAL
   ('BCJ-25', '2026-03-29 02:10:00', 53, 54, 1), ('BCJ-25', '2026-03-29 02:18:00', 54, 54, 1),
   ('BTCY-6', '2026-10-25 02:00:00', 65, 42, 1), ('BTCY-6', '2026-10-25 02:45:00', 42, 42, 1);
 
+-- Beside those fixed days, today's runs, at times relative to when the
+-- sample is made (the demo makes it afresh at each start), so that "Today"
+-- lists something: each cycle started an hour and a half ago and ended half
+-- an hour ago, its jobs ran between, the key jobs ended an hour ago (never
+-- before today began, nor after now).
+INSERT INTO history(obj, srctime, current_state, desired_state, alert_state)
+  WITH today(midnight) AS (SELECT date('now', 'localtime') || ' 00:00:00'),
+       at(start, job, ended) AS (
+         SELECT max(midnight, datetime('now', 'localtime', '-90 minutes')),
+                max(midnight, datetime('now', 'localtime', '-60 minutes')),
+                max(midnight, datetime('now', 'localtime', '-30 minutes')) FROM today)
+  SELECT 'BTCY-' || o.obj_no, start, 65, 42, 1 FROM objects o, at WHERE o.cid = 'BTCY'
+  UNION ALL SELECT 'BTCY-' || o.obj_no, ended, 42, 42, 1 FROM objects o, at WHERE o.cid = 'BTCY'
+  UNION ALL SELECT 'BCJ-' || o.obj_no, start, 53, 54, 1 FROM objects o, at WHERE o.cid = 'BCJ'
+  UNION ALL SELECT 'BCJ-' || o.obj_no, job, 54, 54, 1 FROM objects o, at WHERE o.cid = 'BCJ'
+  UNION ALL SELECT 'BATC-' || o.obj_no, job, 48, 48, 1 FROM objects o, at WHERE o.cid = 'BATC';
+
 -- ---------------------------------------------------------------- scheduled checks
 -- Threshold checks ("SCTH") and rule checks ("SCCK") are kept with the
 -- state types; each names the object it checks by "TargetCID" and

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <set>
 #include <type_traits>
@@ -18,6 +19,7 @@
 #include "MetaSchema.h"
 #include "PasswordHasher.h"
 #include "QELLog.h"
+#include "RowTableMethods.h"
 
 namespace {
 
@@ -1328,6 +1330,15 @@ bool ReqSvrStore::setObjAttr(StoreObjId id, const StoreField& field) {
 }
 
 void ReqSvrStore::doSetObjAttr(StoreObjId id, const StoreField& field, Events& events) {
+    const std::array<int32_t, 3>* states = stateAttrIds();
+    const bool stateChange = states && std::find(states->begin(), states->end(), field.attrId) != states->end();
+    std::optional<StoreValue> before;
+    if (stateChange) {
+        auto& read = conn().cached("SELECT vtype, value FROM attr_values WHERE obj_no = ? AND cls_no = ? AND attr_id = ?");
+        read.bind(1, id.no).bind(2, id.cls).bind(3, field.attrId);
+        if (read.step()) before = readValue(read, 0, 1);
+        read.reset();
+    }
     JournalEntry e;
     e.obj = id;
     e.attrId = field.attrId;
@@ -1348,6 +1359,53 @@ void ReqSvrStore::doSetObjAttr(StoreObjId id, const StoreField& field, Events& e
         e.value = field.value;
     }
     journal(e, events);
+    const bool changed = before ? field.value.isNone() || !(*before == field.value) : !field.value.isNone();
+    if (stateChange && changed) recordStates(id);
+}
+
+const std::array<int32_t, 3>* ReqSvrStore::stateAttrIds() {
+    if (m_stateAttrs) return &*m_stateAttrs;
+    static constexpr const char* kNames[] = {"CurrentState", "DesiredState", "AlertState"};
+    std::array<int32_t, 3> ids{};
+    auto& st = conn().cached("SELECT attr_id FROM meta_obj_attr WHERE name = ? LIMIT 1");
+    for (size_t i = 0; i < ids.size(); ++i) {
+        st.reset();
+        st.bind(1, std::string_view(kNames[i]));
+        const bool found = st.step();
+        if (found) ids[i] = static_cast<int32_t>(st.int64(0));
+        st.reset();
+        if (!found) return nullptr;  // a model without states (yet)
+    }
+    m_stateAttrs = ids;
+    return &*m_stateAttrs;
+}
+
+void ReqSvrStore::recordStates(StoreObjId id) {
+    const std::array<int32_t, 3>& ids = *m_stateAttrs;
+    // Each state by the number of its state object ("…/STTP-31/…", "…/ALRS-3/…"),
+    // or the number a class keeps in its place.
+    int64_t numbers[3] = {0, 0, 0};
+    static constexpr const char* kStateClasses[] = {"STTP", "STTP", "ALRS"};
+    auto& read = conn().cached("SELECT vtype, value FROM attr_values WHERE obj_no = ? AND cls_no = ? AND attr_id = ?");
+    for (size_t i = 0; i < ids.size(); ++i) {
+        read.reset();
+        read.bind(1, id.no).bind(2, id.cls).bind(3, ids[i]);
+        if (read.step()) {
+            const StoreValue v = readValue(read, 0, 1);
+            numbers[i] = v.isInteger() ? v.i : v.isText() ? RowTableMethods::stateOfPath(v.s, kStateClasses[i]) : 0;
+        }
+        read.reset();
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char when[32];
+    std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &local);
+    auto& ins = conn().cached(
+        "INSERT INTO state_history(obj_no, cls_no, src_time, current_state, desired_state, alert_state)"
+        " VALUES(?,?,?,?,?,?)");
+    ins.bind(1, id.no).bind(2, id.cls).bind(3, std::string_view(when));
+    ins.bind(4, numbers[0]).bind(5, numbers[1]).bind(6, numbers[2]).run();
 }
 
 std::optional<StoreValue> ReqSvrStore::objTypeAttr(const std::string& cid, int32_t attrId) const {

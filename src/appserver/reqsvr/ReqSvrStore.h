@@ -16,6 +16,7 @@
 // before it is published. The log is synced outside the connection lock;
 // readers wait for the syncs under way, so that they never see a change
 // before it is durable (but during a bulk load, see BulkLoad).
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -331,6 +332,13 @@ private:
     void insertLink(const StoreLink& l);
     bool objExists(StoreObjId id) const;
     void doSetObjAttr(StoreObjId id, const StoreField& field, Events& events);
+    // The ids of "CurrentState", "DesiredState" and "AlertState" (in this
+    // order), once the model has all three; under m_mutex.
+    const std::array<int32_t, 3>* stateAttrIds();
+    // A change of one of an object's states is an event of the object: a
+    // row of its state history, at the server's time, with what the object
+    // holds now.
+    void recordStates(StoreObjId id);
     StoreValue readValue(const SqliteStatement& st, int typeCol, int valueCol) const;
     void bindValue(SqliteStatement& st, int i, const StoreValue& v) const;
     // The first column of the first row of a lookup, if any.
@@ -379,6 +387,7 @@ private:
     // counters the open group moves on, the numbers the running change took
     // (with its class), given back when it is not kept.
     std::unordered_map<int16_t, int64_t> m_nextNo;
+    std::optional<std::array<int32_t, 3>> m_stateAttrs;
     std::set<int16_t> m_countersDue;
     std::vector<std::pair<int16_t, int64_t>> m_numbersTaken;
     std::atomic<bool> m_countersStale{false};  // written through db() since they were read

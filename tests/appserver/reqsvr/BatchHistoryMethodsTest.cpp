@@ -55,9 +55,14 @@ TEST_F(BatchHistoryMethodsTest, ACyclesChangesWithinTheBoundsNewestFirst)
     EXPECT_EQ(cell(1, "alertStateID"), "2");
     EXPECT_EQ(cell(0, "parent_cid"), "BCYS");
 
-    // across a month end, from one bound only
+    // across a month end, from one bound only (the sample's runs of today,
+    // newer, come first)
     ASSERT_EQ(call("GetBatchCycleHist", "BTCY", "PAYROLL NIGHTLY", {{4, text("2026-01-31 12:00:00")}}), RET_OK);
-    EXPECT_EQ(rows(), (std::vector<std::string>{"PAYROLL NIGHTLY 2026-02-01 01:15", "PAYROLL NIGHTLY 2026-01-31 22:00"}));
+    const std::vector<std::string> fromMonthEnd = rows();
+    ASSERT_GE(fromMonthEnd.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(fromMonthEnd.end() - 2, fromMonthEnd.end()),
+              (std::vector<std::string>{"PAYROLL NIGHTLY 2026-02-01 01:15", "PAYROLL NIGHTLY 2026-01-31 22:00"}));
+    for (size_t i = 0; i + 2 < fromMonthEnd.size(); ++i) EXPECT_GT(fromMonthEnd[i], "PAYROLL NIGHTLY 2026-02-01 01:15");
 
     // 29 February, and the state filters
     const Params leapDay = {{4, text("2028-02-29 00:00:00")}, {5, text("2028-02-29 23:59:59")}};

@@ -3,6 +3,7 @@
 // is refused.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <set>
 
 #include "EventHistoryMethods.h"
@@ -13,6 +14,7 @@ namespace {
 
 class GetEventHistory : public StoreFixture {
 protected:
+    explicit GetEventHistory(bool loadModelFile = false) : StoreFixture(loadModelFile) {}
     int run(StoreObjId obj, const std::string& from, const std::string& to, MethodTable* out = nullptr)
     {
         MethodRegistry registry = ::EventHistoryMethods::withEventHistoryMethods(MethodRegistry::withCoreMethods());
@@ -142,6 +144,62 @@ TEST_F(GetEventHistory, ALongHistoryIsOfferedByCountAndFetchedForThePeriodFirstA
     EXPECT_EQ(cancel.status, static_cast<uint32_t>(RET_OK));
     EXPECT_TRUE(cancel.out.empty());
     EXPECT_EQ(handles->outstanding(), 0u);
+}
+
+// "Today" lists what happened today: each change of an object's states is
+// recorded as an event of the object at the server's time (a value written
+// again unchanged is none), and the sample, made afresh, holds today's runs
+// of its batch cycles beside its fixed days.
+class TodayInTheHistory : public GetEventHistory {
+protected:
+    TodayInTheHistory() : GetEventHistory(true) {}
+    static std::string Today(const char* time)
+    {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char day[16];
+        std::strftime(day, sizeof day, "%Y-%m-%d", &local);
+        return std::string(day) + " " + time;
+    }
+    std::vector<std::string> TodaysStates(StoreObjId obj, const char* name)
+    {
+        MethodTable today;
+        EXPECT_EQ(run(obj, Today("00:00:00"), Today("23:59:59"), &today), RET_OK);
+        const int who = column(today, "name"), state = column(today, "eventName"), alert = column(today, "alertStateID");
+        std::vector<std::string> states;
+        for (const auto& row : today.rows)
+            if (row[static_cast<size_t>(who)].s == name)
+                states.push_back(row[static_cast<size_t>(state)].s + "/" +
+                                 std::to_string(row[static_cast<size_t>(alert)].i));
+        return states;
+    }
+};
+
+TEST_F(TodayInTheHistory, AChangeOfAnObjectsStatesIsAnEventOfTheObjectToday)
+{
+    const StoreObjId sysa = store->findObjByName("MVSS", "SYSA")->id;
+    ASSERT_TRUE(TodaysStates(sysa, "SYSA").empty());
+    const auto alert = store->stringToId("AlertState");
+    ASSERT_TRUE(alert);
+    const std::string red = "GENC/STCR-1/ALRS-3/T/Desc";
+    ASSERT_TRUE(store->setObjAttr(sysa, {*alert, StoreValue::ofText(red, StoreValue::LinkAttr)}));
+    ASSERT_TRUE(store->setObjAttr(sysa, {*alert, StoreValue::ofText(red, StoreValue::LinkAttr)}));
+    const auto states = TodaysStates(sysa, "SYSA");
+    ASSERT_EQ(states.size(), 1u) << "the same value again is no change";
+    EXPECT_EQ(states.front().substr(states.front().rfind('/')), "/3") << states.front();
+    // Another attribute is not a change of the object's states.
+    ASSERT_TRUE(store->setObjAttr(sysa, {*store->stringToId("Desc"), StoreValue::ofText("a new description")}));
+    EXPECT_EQ(TodaysStates(sysa, "SYSA").size(), 1u);
+}
+
+TEST_F(TodayInTheHistory, TheSampleHoldsTodaysRunsOfItsCyclesBesideTheFixedDays)
+{
+    const auto states = TodaysStates(cycle(), "TRADING SETTLEMENT");
+    EXPECT_EQ(states, (std::vector<std::string>{"BTCY_COMPLETED/1", "BTCY_RUNNING/1"})) << "newest first";
+    MethodTable fixedDay;
+    ASSERT_EQ(run(cycle(), "2026-01-02 00:00:00", "2026-01-02 23:59:59", &fixedDay), RET_OK);
+    EXPECT_FALSE(fixedDay.rows.empty());
 }
 
 }  // namespace
