@@ -10,7 +10,9 @@ INSERT INTO attr_name(name, id) VALUES
   ('checked', 2610), ('priority', 2611), ('RegistrationStatus', 2612);
 
 -- A file is registered for monitoring ("MON") or found by discovery and
--- not monitored ("AUTO").
+-- not monitored ("AUTO"). Every third file is registered, and so is each
+-- file that is closed or disabled below: the views open on the registered
+-- files that are not open and enabled, and find them.
 INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
   ('FILE', 'DISCOVERY_IND', 'varchar', 8, 'AUTO', 0),
   ('FILE', 'LastUpdateTime', 'datetime', 0, NULL, 0),
@@ -34,7 +36,8 @@ INSERT INTO bind(cid, method) VALUES ('CICS', 'FindFiles'), ('MVSS', 'FindFiles'
 -- The files in every state: open and closed, enabled and disabled,
 -- registered and not, each priority, stale and fresh.
 INSERT INTO val(obj, attr, value)
-  SELECT 'FILE-' || obj_no, 'DISCOVERY_IND', CASE WHEN obj_no % 3 = 1 THEN 'MON' ELSE 'AUTO' END
+  SELECT 'FILE-' || obj_no, 'DISCOVERY_IND',
+         CASE WHEN obj_no % 3 = 1 OR obj_no % 5 = 2 OR obj_no % 7 = 0 THEN 'MON' ELSE 'AUTO' END
     FROM objects WHERE cid = 'FILE'
   UNION ALL SELECT 'FILE-' || obj_no, 'EnableStatus', CASE WHEN obj_no % 5 = 2 THEN 'DIS' ELSE 'ENA' END
     FROM objects WHERE cid = 'FILE'

@@ -83,11 +83,12 @@ TEST_F(CICSStatusMethodsTest, RegionsOfAPlexAndOfASystemWithStatesAndFileCounts)
     EXPECT_EQ(rows.at("PLEXPROD/CICSPA1")[2].s, "Green");
     EXPECT_EQ(pb1[3].s, "Stopping");  // current
     EXPECT_EQ(pb1[4].s, "Active");    // desired
-    // CICSPA1: files 1 to 4, CUSTMST disabled; ACCTMST registered (every third file).
+    // CICSPA1: files 1 to 4, CUSTMST disabled; ACCTMST and RATETAB
+    // registered (every third file), and the disabled CUSTMST.
     const auto& pa1 = rows.at("PLEXPROD/CICSPA1");
     EXPECT_EQ(pa1[5].i, 1);
     EXPECT_EQ(pa1[6].i + pa1[7].i, 4);
-    EXPECT_EQ(pa1[6].i, 2);  // files 1 and 4
+    EXPECT_EQ(pa1[6].i, 3);  // files 1, 2 and 4
 
     // A system lists the regions it runs.
     auto sysa = summary("MVSS", "SYSA");

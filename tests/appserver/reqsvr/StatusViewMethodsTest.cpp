@@ -55,14 +55,26 @@ protected:
 };
 
 // The File Status view opens with files that are not open and enabled, of
-// priority Critical to Low, registered: SYSA's sample has such a file.
-TEST_F(StatusViewMethodsTest, TheFileStatusViewsFirstFilterFindsASampleFile)
+// priority Critical to Low, registered: the sample's systems and regions
+// with such files (closed or disabled files are registered) show them.
+TEST_F(StatusViewMethodsTest, TheFileStatusViewsFirstFilterFindsTheSamplesUnavailableFiles)
 {
     const std::string first =
         "(((f._Open<>'OPE' or f._Enabled<>'ENA') and f._PriorityID>=1 and f._PriorityID<=4) and f._DISCOVERY_IND='MON')";
-    std::vector<std::string> names;
-    ASSERT_EQ(findFiles("MVSS", "SYSA", first, names), RET_OK) << message;
-    EXPECT_EQ(names, std::vector<std::string>{"TRANLOG"});
+    struct Case {
+        const char* cid;
+        const char* name;
+        std::vector<std::string> files;
+    } cases[] = {{"MVSS", "SYSA", {"CUSTMST", "TRANLOG"}},
+                 {"CICS", "CICSPA1", {"CUSTMST"}},
+                 {"CICS", "CICSPA2", {"TRANLOG"}},
+                 {"CICS", "CICSTC2", {"ACCTMST", "CUSTMST"}}};
+    for (const Case& c : cases) {
+        std::vector<std::string> names;
+        ASSERT_EQ(findFiles(c.cid, c.name, first, names), RET_OK) << message;
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.files) << c.name;
+    }
 }
 
 TEST_F(StatusViewMethodsTest, FilesOfARegionAndOfASystemWithTheColumnsTheListReads)
