@@ -71,6 +71,14 @@ INSERT INTO obj(cid, no, name, parent, link) VALUES
 INSERT INTO val(obj, attr, value) VALUES
   ('SYLV-1', 'Desc', 'PRD001'),
   ('SYLV-2', 'Desc', 'SYSB/VM01/DRIVE7');
+-- Every other volume has its host too: SYSB's volumes are on its VM drive,
+-- the others on the disk volume the systems share.
+INSERT INTO val(obj, attr, value)
+  SELECT 'SYLV-' || v.obj_no, 'Desc', CASE WHEN s.name = 'SYSB' THEN 'SYSB/VM01/DRIVE7' ELSE 'PRD001' END
+    FROM objects v
+    JOIN links l ON l.dst_no = v.obj_no AND l.dst_cls = v.cls_no AND l.link_type = 'PHYC'
+    JOIN objects s ON s.obj_no = l.src_no AND s.cls_no = l.src_cls AND s.cid = 'MVSS'
+   WHERE v.cid = 'SYLV' AND v.obj_no > 2;
 -- The VM drive shows below its system in the trees (the disk volume shows
 -- in the partition that runs it).
 INSERT INTO link(type, src, dst, flags) VALUES ('RUNC', 'MVSS-2', 'VMPD-1', 3);

@@ -245,7 +245,11 @@ TEST_F(ObjectPagesTest, GotoHostAsksForTheHostOfTheVolumeOrSaysItIsNotFound)
         const char* host;   // class of the host asked for; null for none
         const char* text;   // the host text put in, "" to keep the volume's own
     };
-    const Case cases[] = {{1, "DASD", ""}, {2, "VMPD", ""}, {1, nullptr, "NOSUCH"}, {1, nullptr, "SYSB/VM01/"}};
+    // Every volume of the sample has its host: SYSA's and SYSC's the shared
+    // disk volume, SYSB's its VM drive.
+    const Case cases[] = {{1, "DASD", ""},          {2, "VMPD", ""},          {4, "DASD", ""},
+                          {7, "VMPD", ""},          {18, "DASD", ""},         {1, nullptr, "NOSUCH"},
+                          {1, nullptr, "SYSB/VM01/"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.volume);
         CountingVolumePage page;
