@@ -90,14 +90,44 @@ QRect AvailableArea(const QWidget* window, const QWidget* owner) {
     return screen ? screen->availableGeometry() : QRect();
 }
 
+namespace {
+
+// The frame assumed around a window not yet framed: a title bar of the
+// usual height and thin borders.
+constexpr QMargins kUsualFrame(4, 30, 4, 4);
+// What a title bar takes beside the title: the window's picture and its
+// three buttons.
+constexpr int kTitleBarButtons = 100;
+
+// The margins a window manager's frame (title bar, borders) adds around a
+// top-level window: its own once it is framed with a title bar; before that
+// (a window not yet shown, or a platform that draws a thin border alone),
+// those of the last window seen framed, else a frame of the usual size.
+QMargins FrameMargins(const QWidget* window) {
+    static QMargins seen = kUsualFrame;
+    const QRect frame = window->frameGeometry(), inner = window->geometry();
+    const QMargins own(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                       frame.bottom() - inner.bottom());
+    if (own.top() > own.right() && own.left() >= 0 && own.right() >= 0 && own.bottom() >= 0) seen = own;
+    else return seen;
+    return own;
+}
+
+}  // namespace
+
 void FitOnScreen(QWidget* window, const QWidget* owner) {
     if (!window || !window->isWindow()) return;
     const QRect area = AvailableArea(window, owner);
     if (area.isEmpty()) return;
-    // The frame's margins (title bar, borders) as the window manager adds them.
-    const QRect frame = window->frameGeometry(), inner = window->geometry();
-    const int extraW = std::max(0, frame.width() - inner.width()), extraH = std::max(0, frame.height() - inner.height());
+    const QMargins frame = FrameMargins(window);
+    const int extraW = frame.left() + frame.right(), extraH = frame.top() + frame.bottom();
     const QSize most(std::max(1, area.width() - extraW), std::max(1, area.height() - extraH));
+    // Wide enough for its title in the title bar, as far as the area allows.
+    if (!window->windowTitle().isEmpty() && !window->isMaximized()) {
+        const int title = QFontMetrics(QGuiApplication::font()).horizontalAdvance(window->windowTitle());
+        const int wanted = std::min(title + kTitleBarButtons - extraW, most.width());
+        if (window->width() < wanted) window->resize(wanted, window->height());
+    }
     const QSize min = window->minimumSize();
     if (window->width() > most.width() || window->height() > most.height()) {
         // A minimum that is larger than the screen gives way too.
@@ -105,7 +135,9 @@ void FitOnScreen(QWidget* window, const QWidget* owner) {
             window->setMinimumSize(std::min(min.width(), most.width()), std::min(min.height(), most.height()));
         window->resize(std::min(window->width(), most.width()), std::min(window->height(), most.height()));
     }
-    const QRect now = window->frameGeometry();
+    // The frame's top-left corner is at the window's position, as a window
+    // manager places a frame moved there.
+    const QRect now(window->pos(), window->size().grownBy(frame));
     const int x = std::clamp(now.x(), area.left(), std::max(area.left(), area.right() + 1 - now.width()));
     const int y = std::clamp(now.y(), area.top(), std::max(area.top(), area.bottom() + 1 - now.height()));
     if (x != now.x() || y != now.y()) window->move(x, y);

@@ -434,6 +434,11 @@ bool Console::Start(const char* user, const char* password)
         return false;
     }
     QELLog::SetLevel(3);
+    // The main window opens whole on the screen, its frame and status bar included.
+    uitest::ProcessEvents();
+    const auto offences = uitest::CheckLayout(frame->GetWidget());
+    for (const uitest::LayoutOffence& o : offences)
+        EXPECT_FALSE(o.control.isEmpty()) << user << "'s main window at start: " << o.what.toStdString();
     m_prompts->boxes.clear();
     m_prompts->beeps.clear();
     return true;

@@ -59,6 +59,16 @@ TEST(LayoutCheck, NamesTheControlThatCutsItsText)
         {"a narrow column", [](QWidget&, QLabel&, QTreeWidget& t) { t.header()->resizeSection(0, 30); }, "QTreeWidget"},
         {"a window off the screen",
          [](QWidget& w, QLabel&, QTreeWidget&) { w.move(Screen().right() - 40, Screen().bottom() - 40); }, ""},
+        {"a window whose title bar takes it past the screen's bottom",
+         [](QWidget& w, QLabel&, QTreeWidget&) {
+             w.resize(w.width(), Screen().height() - 10);
+         }, "with its frame"},
+        {"a title wider than its title bar",
+         [](QWidget& w, QLabel&, QTreeWidget&) {
+             w.setWindowTitle("Demo Views for the Operations of the Whole Site: Control of SYSA");
+             w.setFixedWidth(320);
+         },
+         "its title"},
         {"a cell cut at first show",
          [](QWidget&, QLabel&, QTreeWidget& t) {
              t.addTopLevelItem(new QTreeWidgetItem({"Registered in the enterprise directory of the whole site", "x"}));
@@ -199,7 +209,7 @@ TEST(LayoutCheck, NamesTheControlThatCutsItsText)
             continue;
         }
         ASSERT_EQ(offences.size(), 1u) << uitest::Describe(offences).toStdString();
-        EXPECT_EQ(offences[0].window, "About");
+        EXPECT_TRUE(offences[0].window == "About" || offences[0].what.startsWith("its title"));
         // Of two controls over each other, one is the offender, the other named in what is wrong.
         EXPECT_TRUE(offences[0].control.contains(c.control) || offences[0].what.contains(c.control))
             << uitest::Describe(offences).toStdString();
@@ -271,8 +281,8 @@ TEST(LayoutMetrics, ADialogOpensWhollyOnItsScreen)
     ASSERT_TRUE(dialog.Create(IDD_TALL, nullptr));
     uitest::ProcessEvents();
     QWidget* w = dialog.GetWidget();
-    EXPECT_TRUE(Screen().contains(w->frameGeometry()))
-        << w->frameGeometry().height() << " tall on a screen " << Screen().height() << " tall";
+    EXPECT_TRUE(Screen().contains(uitest::OuterGeometry(w)))
+        << uitest::OuterGeometry(w).height() << " tall with its frame on a screen " << Screen().height() << " tall";
     const auto offences = uitest::CheckLayout(w);
     for (const auto& o : offences) EXPECT_FALSE(o.control.isEmpty()) << o.what.toStdString();
     // Moved off the screen, it comes back when shown again.
@@ -280,7 +290,7 @@ TEST(LayoutMetrics, ADialogOpensWhollyOnItsScreen)
     w->move(Screen().right() - 10, Screen().bottom() - 10);
     w->show();
     uitest::ProcessEvents();
-    EXPECT_TRUE(Screen().contains(w->frameGeometry()));
+    EXPECT_TRUE(Screen().contains(uitest::OuterGeometry(w)));
     dialog.DestroyWindow();
 }
 

@@ -198,6 +198,15 @@ int RowHeight(QAbstractItemView* list)
 
 }  // namespace
 
+QRect OuterGeometry(const QWidget* window)
+{
+    // A frame without a title bar (the offscreen platform draws a thin
+    // border alone) counts as none.
+    const QRect frame = window->frameGeometry(), inner = window->geometry();
+    if (inner.top() - frame.top() > frame.right() - inner.right()) return frame;
+    return QRect(frame.topLeft(), inner.size().grownBy(kAssumedFrame));
+}
+
 void SetForeignPictures(std::vector<UINT> ids)
 {
     ForeignPictures() = std::move(ids);
@@ -218,12 +227,18 @@ std::vector<LayoutOffence> CheckLayout(QWidget* window)
     const QRect area = window->isWindow()
                            ? (window->screen() ? window->screen()->availableGeometry() : QRect())
                            : (window->parentWidget() ? window->parentWidget()->rect() : QRect());
-    const QRect at = window->isWindow() ? window->frameGeometry() : window->geometry();
+    const QRect at = window->isWindow() ? OuterGeometry(window) : window->geometry();
     if (!area.isEmpty() && !area.contains(at))
-        offend(nullptr, QString("the window (%1,%2 %3x%4) is not inside %5 (%6,%7 %8x%9)")
+        offend(nullptr, QString("the window (%1,%2 %3x%4%5) is not inside %6 (%7,%8 %9x%10)")
                             .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+                            .arg(window->isWindow() ? " with its frame" : "")
                             .arg(window->isWindow() ? "its screen" : "its parent")
                             .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height()));
+    if (window->isWindow() && !window->windowTitle().isEmpty()) {
+        const int needs = QFontMetrics(QGuiApplication::font()).horizontalAdvance(window->windowTitle());
+        const int has = at.width() - kTitleBarButtons;
+        if (has < needs) offend(nullptr, QString("its title: %1").arg(narrower(has, needs)));
+    }
 
     for (QHeaderView* header : window->findChildren<QHeaderView*>()) {
         if (header->orientation() != Qt::Horizontal || !Shows(header) || !header->model()) continue;

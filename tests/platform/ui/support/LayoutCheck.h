@@ -2,7 +2,14 @@
 // The console at first sight: given a shown window at the size it opened
 // with, the controls that cut their own text and whether the window lies
 // wholly inside its screen (a window inside another, such as an MDI child,
-// inside its parent). What counts as cut:
+// inside its parent). A top-level window is measured by its outer frame: the
+// window manager's title bar and borders count. Where no window manager
+// frames it with a title bar (the offscreen platform), a frame of the usual
+// size is assumed
+// (kAssumedFrame) around it, its title bar's top-left at the window's
+// position, as a window manager places a frame moved there. Its title is
+// cut when it is wider than the title bar leaves room for beside the
+// frame's picture and buttons. What counts as cut:
 //  - a header section (of a shown list) narrower than its caption;
 //  - a label narrower than its text (word-wrapped and elided labels aside);
 //  - a group box narrower than its title;
@@ -26,6 +33,8 @@
 //  - a toolbar button whose picture is a piece of a picture named by
 //    SetForeignPictures (the pictures of the model's classes).
 // Hidden controls, empty texts and zero-width (hidden) columns count not.
+#include <QMargins>
+#include <QRect>
 #include <QString>
 #include <vector>
 
@@ -37,6 +46,15 @@ namespace uitest {
 
 // The bitmap resources that no toolbar is to show a piece of.
 void SetForeignPictures(std::vector<UINT> ids);
+
+// The frame assumed around a window that has none: a title bar of the usual
+// height and thin borders.
+inline const QMargins kAssumedFrame(4, 30, 4, 4);
+// What a title bar takes beside the title: the window's picture and its
+// three buttons.
+inline constexpr int kTitleBarButtons = 100;
+// The window's outer geometry: its frame's, or with kAssumedFrame around it.
+QRect OuterGeometry(const QWidget* window);
 
 struct LayoutOffence {
     QString window;   // the window's title (or class)
