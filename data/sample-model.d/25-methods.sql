@@ -5,7 +5,7 @@
 
 INSERT INTO meta_method_param_type(name, native_type) VALUES
   ('char', 47), ('tinyint', 48), ('bit', 50), ('smallint', 52), ('smalldatetime', 58), ('real', 59),
-  ('money', 60), ('datetime', 61), ('float', 62), ('smallmoney', 122);
+  ('money', 60), ('datetime', 61), ('float', 62), ('smallmoney', 122), ('varbinary', 37);
 
 INSERT INTO meta_enumeration(enum_id, name, descr, value_type, format, flags) VALUES
   (2502, 'ObjectPriority', 'Object priorities by code', 'ulong', '', 0),
@@ -25,8 +25,8 @@ INSERT INTO method(id, name, descr) VALUES
   (2503, 'DemoObjectRows', 'Lists the objects below an MVS system'),
   (2504, 'DemoSlow', 'Answers after a number of seconds');
 
--- Inputs have flag 1, outputs flag 2. "Hint" has a type the server gives no
--- native type; "Echo" and "Total" are outputs only, answered as scalars.
+-- Inputs have flag 1, outputs flag 2. "Echo" and "Total" are outputs only,
+-- answered as scalars.
 INSERT INTO meta_method_param(method_id, param_no, name, param_type, descr, flags, default_value) VALUES
   (2501, 1, 'Count', 'int', 'Times the amount is counted', 1, '1'),
   (2501, 2, 'Size', 'smallint', 'A small number', 1, ''),
@@ -36,7 +36,7 @@ INSERT INTO meta_method_param(method_id, param_no, name, param_type, descr, flag
   (2501, 6, 'Amount', 'money', 'An amount of money', 1, ''),
   (2501, 7, 'Ratio', 'float', 'A ratio', 1, ''),
   (2501, 8, 'Level', 'int', 'How much', 1, ''),
-  (2501, 9, 'Hint', 'opaque', 'A value of no native type', 1, ''),
+  (2501, 9, 'Hint', 'varbinary', 'Raw bytes, in hexadecimal digits', 1, ''),
   (2501, 10, 'Echo', 'QELVARIANT', 'The name as received', 2, ''),
   (2501, 11, 'Total', 'QELVARIANT', 'Count times amount', 2, ''),
   (2501, 12, 'Received', 'QELDBTABLE', 'The inputs as received', 2, ''),

@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "ReqSvrStore.h"
+#include "RowTableMethods.h"
+#include "StoreAttributes.h"
 
 namespace DemoMethods {
 namespace {
@@ -87,10 +89,14 @@ int twoTables(ReqSvrStore&, MethodCall& call) {
     return RET_OK;
 }
 
-StoreValue attrOf(const ReqSvrStore& store, const StoreObject& o, const char* name) {
-    if (auto id = store.stringToId(name))
-        if (auto v = store.objAttr(o.id, *id); v && v->isInteger()) return StoreValue::ofLong(v->i);
-    return StoreValue::ofLong(0);
+// A number the object holds: an integer attribute as it is, a link path by
+// the number of the object it leads to ("GENC/STCR-1/ALRS-3/T/Desc" is 3 of
+// "ALRS"); 0 for none.
+StoreValue numberOf(const ReqSvrStore& store, const StoreObject& o, const char* name, const char* pathClass) {
+    const auto v = StoreAttributes::value(store, o.id, name);
+    if (!v) return StoreValue::ofLong(0);
+    if (v->isInteger()) return StoreValue::ofLong(v->i);
+    return StoreValue::ofLong(v->isText() && pathClass ? RowTableMethods::stateOfPath(v->s, pathClass) : 0);
 }
 
 int objectRows(ReqSvrStore& store, MethodCall& call) {
@@ -102,8 +108,8 @@ int objectRows(ReqSvrStore& store, MethodCall& call) {
     for (MethodColumn& c : t.columns) c.id = store.stringToId(c.name).value_or(0);
     for (const StoreObject& o : store.findDescendents(call.obj, {}, ""))
         t.rows.push_back({StoreValue::ofText(o.cid), StoreValue::ofLong(o.id.no), StoreValue::ofText(o.name),
-                          attrOf(store, o, "AlertStateID"), attrOf(store, o, "PriorityID"),
-                          attrOf(store, o, "HasOwnershipNote")});
+                          numberOf(store, o, "AlertState", "ALRS"), numberOf(store, o, "Priority", "OPRI"),
+                          numberOf(store, o, "HasOwnershipNote", nullptr)});
     call.out.push_back(MethodParamValue::ofTable(1, std::move(t)));
     return RET_OK;
 }

@@ -127,6 +127,9 @@ protected:
             store.insertMetaRow(MetaSchema::ObjAttr, {T("ASID"), L(kAdminPassword), T("AdminPassword"), L(6), L(0),
                                                       T("administrator's password"), T("Password"), T(""), T(""),
                                                       L(0)});
+            // A parameter of a type the server knows no native type of.
+            store.insertMetaRow(MetaSchema::MethodParam,
+                                {L(2501), L(13), T("Opaque"), T("opaque"), T("A value of no native type"), L(1), T("")});
             prepare(store);
         }
         ASSERT_TRUE(reqsvr.start());
@@ -470,9 +473,9 @@ TEST_F(FacadeEndToEnd, LoginFillsTheSessionFaceAndLogoutEmptiesTheRights)
     EXPECT_EQ(app->methodParamNativeType(1002, 1), 39);
     const size_t once = asked();
     EXPECT_EQ(app->methodParamNativeType(1001, 9), -1);
-    // A parameter the server lists without a type has none either (the
-    // demo method's "Hint"), and a money parameter keeps its own type.
-    EXPECT_EQ(app->methodParamNativeType(2501, 9), -1);
+    // A parameter the server lists without a type has none either, and a
+    // money parameter keeps its own type.
+    EXPECT_EQ(app->methodParamNativeType(2501, 13), -1);
     EXPECT_EQ(app->methodParamNativeType(2501, 6), 60);
     EXPECT_EQ(asked(), once);
 

@@ -111,7 +111,8 @@ TEST_F(MethodViewsTest, TheParameterGridGivesEachNativeTypeItsEditor)
     ASSERT_NE(view, nullptr);
     CMethodGridWnd& grid = view->Grid();
     // Inputs only (the outputs Echo, Total and Received are not offered);
-    // the parameter of no native type was reported once.
+    // every parameter of the sample has a native type: nothing is reported
+    // (the grid's own tests report a parameter of none).
     struct Row {
         const char* label;
         GridCellKind kind;
@@ -119,14 +120,13 @@ TEST_F(MethodViewsTest, TheParameterGridGivesEachNativeTypeItsEditor)
                     {"Name", GridCellKind::Edit},     {"Code", GridCellKind::Edit},
                     {"Start", GridCellKind::DateTime}, {"Amount", GridCellKind::Currency},
                     {"Ratio", GridCellKind::Edit},    {"Level", GridCellKind::ComboList},
-                    {"Hint", GridCellKind::Default}};
+                    {"Hint", GridCellKind::Edit}};
     ASSERT_EQ(grid.GetRowCount(), static_cast<int>(std::size(expected)));
     for (int r = 0; r < grid.GetRowCount(); ++r) {
         EXPECT_EQ(grid.GetRowLabel(r + 1), expected[r].label);
         EXPECT_EQ(grid.GetCellKind(r + 1, 1), expected[r].kind) << expected[r].label;
     }
-    ASSERT_EQ(prompts.boxes.size(), 1u);
-    EXPECT_EQ(prompts.boxes[0].text, "Invalid method parameter: DemoParameterTypes.Hint");
+    EXPECT_TRUE(prompts.boxes.empty()) << prompts.boxes.front().text;
 }
 
 TEST_F(MethodViewsTest, ValuesReachTheServerAsTypedAndScalarsComeInDeclaredOrder)

@@ -4,7 +4,10 @@
 // results have the shape the console's method views show.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "DemoMethods.h"
+#include "RowTableMethods.h"
 #include "ReqSvrXmit.h"
 #include "ServiceFixture.h"
 
@@ -93,6 +96,25 @@ TEST_F(DemoMethodsTest, ResultsHaveTheirShapes) {
     EXPECT_EQ(out[0].table.rows[0][0].i, 0);
     // Bound to MVS systems only.
     EXPECT_EQ(invoke({1, *store->classNumber("CICS")}, DemoMethods::Slow, {}), RET_REFUSED);
+}
+
+// The object rows carry each object's own states, as the status views
+// show them: its alert state, its priority and whether it is owned.
+TEST_F(DemoMethodsTest, ObjectRowsCarryTheObjectsStates) {
+    MethodParams out;
+    ASSERT_EQ(invoke(mvs(), DemoMethods::ObjectRows, {}, &out), RET_OK);
+    ASSERT_EQ(out.size(), 1u);
+    const MethodTable& t = out[0].table;
+    ASSERT_EQ(t.columns.size(), 6u);
+    std::set<int64_t> alerts;
+    for (const auto& row : t.rows) {
+        const StoreObjId id{static_cast<int32_t>(row[1].i), *store->classNumber(row[0].s)};
+        const auto path = [&](const char* attr) { return store->objAttr(id, *store->stringToId(attr))->asText(); };
+        EXPECT_EQ(row[3].i, RowTableMethods::stateOfPath(path("AlertState"), "ALRS")) << row[2].s;
+        EXPECT_EQ(row[4].i, RowTableMethods::stateOfPath(path("Priority"), "OPRI")) << row[2].s;
+        alerts.insert(row[3].i);
+    }
+    EXPECT_TRUE(alerts.count(1)) << "a green object is green, not unknown";
 }
 
 }  // namespace
