@@ -63,6 +63,7 @@ TEST(LayoutCheck, NamesTheControlThatCutsItsText)
          [](QWidget& w, QLabel&, QTreeWidget&) {
              w.resize(w.width(), Screen().height() - 10);
          }, "with its frame"},
+        {"a maximised window", [](QWidget& w, QLabel&, QTreeWidget&) { w.showMaximized(); }, nullptr},
         {"a title wider than its title bar",
          [](QWidget& w, QLabel&, QTreeWidget&) {
              w.setWindowTitle("Demo Views for the Operations of the Whole Site: Control of SYSA");

@@ -202,7 +202,9 @@ QRect OuterGeometry(const QWidget* window)
 {
     // A frame without a title bar (the offscreen platform draws a thin
     // border alone) counts as none.
+    // A maximised window's frame is the window manager's to fit on the screen.
     const QRect frame = window->frameGeometry(), inner = window->geometry();
+    if (window->isMaximized() || window->isFullScreen()) return frame;
     if (inner.top() - frame.top() > frame.right() - inner.right()) return frame;
     return QRect(frame.topLeft(), inner.size().grownBy(kAssumedFrame));
 }
