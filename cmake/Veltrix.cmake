@@ -163,14 +163,25 @@ function(veltrix_test name)
     PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT} ENVIRONMENT "${env}" ${A_TEST_PROPERTIES}
     DISCOVERY_TIMEOUT 60)
   if(A_THREADS)
-    add_dependencies(veltrix_tsan_tests ${name})
-    # The discovered tests (listed in ${name}_TESTS once the program is
-    # built) carry the label "tsan" as well.
-    set(tsan_labels "${CMAKE_CURRENT_BINARY_DIR}/${name}_tsan_labels.cmake")
-    file(WRITE "${tsan_labels}"
-      "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${A_LABEL};tsan\")\nendif()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${tsan_labels}")
+    veltrix_tsan_tests(${name} ${A_LABEL})
   endif()
+endfunction()
+
+# veltrix_tsan_tests(PROGRAM LABEL [TEST ...]): the thread sanitizer's stage
+# builds PROGRAM and runs the tests named (all of its tests when none is):
+# once the program is built, its discovered tests (listed in PROGRAM_TESTS)
+# carry the label "tsan" beside LABEL.
+function(veltrix_tsan_tests program label)
+  add_dependencies(veltrix_tsan_tests ${program})
+  if(ARGN)
+    string(JOIN " " tests ${ARGN})
+  else()
+    set(tests "\${${program}_TESTS}")
+  endif()
+  set(tsan_labels "${CMAKE_CURRENT_BINARY_DIR}/${program}_tsan_labels.cmake")
+  file(WRITE "${tsan_labels}"
+    "if(${program}_TESTS)\n  set_tests_properties(${tests} PROPERTIES LABELS \"${label};tsan\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${tsan_labels}")
 endfunction()
 
 # veltrix_fuzzer(NAME SOURCES ... LIBS ...): a libFuzzer target, built only

@@ -26,3 +26,9 @@ void ObjType::initialize(const QELAbstractApp* app)
             add(m_parents, app->findObjType(r.srcCid.c_str()));
     }
 }
+
+std::recursive_mutex* ObjType::fieldsMutex() const
+{
+    QELAbstractApp* app = g_theQELAbstractApp ? g_theQELAbstractApp->instance() : nullptr;
+    return app ? &app->mutex() : nullptr;
+}

@@ -30,6 +30,11 @@ public:
 
     friend bool operator==(const ObjType& a, const ObjType& b) { return a.m_id == b.m_id; }
 
+protected:
+    // The application's lock (the one its lookups of static attributes
+    // take), as for the model's objects; null without an application.
+    std::recursive_mutex* fieldsMutex() const override;
+
 private:
     ObjTypeID m_id;
     ObjTypeList m_parents;

@@ -107,6 +107,7 @@ protected:
         return name == lookupCallback ? fieldsMutex() : nullptr;
     }
     friend class QELVField;
+    friend class QELLinkVAttribute;
 
     QELVFieldDictionary m_attributes;
 

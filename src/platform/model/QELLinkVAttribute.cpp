@@ -1,5 +1,6 @@
 #include "QELLinkVAttribute.h"
 
+#include "QELAttributeContainer.h"
 #include "QELMetaDatabase.h"
 
 const char* const QELLinkVAttribute::iteratorCallback = "QELLinkVAttribute::iteratorCallback";
@@ -27,6 +28,11 @@ QELLinkVAttribute& QELLinkVAttribute::operator=(const QELString& text)
         m_spec.dstCid = text.substr(b + 1);
     m_links.clear();
     return *this;
+}
+
+std::recursive_mutex* QELLinkVAttribute::callbackOuterMutex(const QELString& name) const
+{
+    return name == iteratorCallback && m_owner ? m_owner->fieldsMutex() : nullptr;
 }
 
 QELLinkVIterator QELLinkVAttribute::iterator()

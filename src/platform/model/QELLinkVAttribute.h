@@ -39,6 +39,12 @@ public:
     QELLinkVIterator iterator();
     const QELLinkV& links() const { return m_links; }
 
+protected:
+    // The iterator callbacks fetch the links under the owner's fields lock
+    // (an application's): it is taken before the callback list's own, as
+    // by a holder of that lock that makes the value and adds its callback.
+    std::recursive_mutex* callbackOuterMutex(const QELString& name) const override;
+
 private:
     QELAttributeContainer* m_owner = nullptr;
     QELString m_text;
