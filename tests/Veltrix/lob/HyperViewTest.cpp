@@ -664,8 +664,9 @@ TEST_F(HyperViewTest, DeleteInTheSearchFieldsClearsOnlyTheSelection)
             QTest::keyClick(edit, Qt::Key_Delete);
             uitest::ProcessEvents();
             EXPECT_EQ(host->GetDlgItemText(id), "plex");
-            if (id == IDC_HYPER_NAME_SEARCH && host == v) // the bar's fields count when it is shown
+            if (id == IDC_HYPER_NAME_SEARCH && host == v) { // the bar's fields count when it is shown
                 EXPECT_TRUE(v->Control()->IsFound(NodeNamed(v, "PLEXPROD")));
+            }
             host->SetDlgItemText(id, "");
         }
 }
