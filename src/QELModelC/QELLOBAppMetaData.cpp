@@ -120,6 +120,10 @@ int32_t QELLOBApp::methodParamNativeType(uint32_t methodID, uint32_t paramID)
                 for (uint32_t row = 0; row < table.entries(); ++row) {
                     uint32_t m = static_cast<uint32_t>(table.cell(row, 0).asLong());
                     uint32_t p = static_cast<uint16_t>(table.cell(row, 1).asShort());
+                    // An empty cell gives -1 as an unlisted pair does, not 0: the
+                    // method grid takes -1 for a parameter whose type the server
+                    // does not know and tells the operator so; 0 would pass it
+                    // as a known type.
                     QELVariant nativeCell = table.cell(row, 2);
                     int32_t native = nativeCell.isNull() ? -1 : nativeCell.asLong();
                     m_nativeTypes.emplace(ParamKey{m, p}, native);
