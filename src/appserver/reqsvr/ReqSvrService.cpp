@@ -184,10 +184,9 @@ int ReqSvrService::fitField(const ModelCatalog& catalog, const std::string& cid,
     return Refuse(RET_REFUSED, "The value was refused: " + why + ".");
 }
 
-int ReqSvrService::fitName(const std::string& cid, const std::string& name) const {
-    const auto id = nameAttr();
-    const auto catalog = m_catalog.get(m_store);
-    const CatalogAttr* a = id && catalog ? catalog->attr(cid, *id) : nullptr;
+int ReqSvrService::fitName(const ModelCatalog& catalog, const std::string& cid, const std::string& name) const {
+    // The catalog knows the attribute by its name: no read of the store.
+    const CatalogAttr* a = catalog.attr(cid, "name");
     if (!a || a->length <= 0 || name.size() <= static_cast<size_t>(a->length)) return RET_OK;
     const std::string why = "attribute \"" + a->name + "\" takes at most " + std::to_string(a->length) + " characters";
     QELLog::Write(2, __FILE__, __LINE__, "ReqSvrService: name refused: " + why);
@@ -278,8 +277,8 @@ int ReqSvrService::CreateObj(const std::string& token, const char* name, int32_t
     if (!check(token, ServerRights::createRight(*cid), r)) return r;
     auto given = ReqSvrXmit::fields(fields);
     if (!given || !name) return RET_FAILED;
-    if (int nr = fitName(*cid, name); nr != RET_OK) return nr;
     auto catalog = m_catalog.get(m_store);
+    if (int nr = fitName(*catalog, *cid, name); nr != RET_OK) return nr;
     std::vector<StoreField> f;
     for (const auto& in : *given) {
         StoreField fitted;
@@ -345,10 +344,14 @@ int ReqSvrService::RenameObj(const std::string& token, const tagSTRUCT_OBJID& id
     int r = RET_OK;
     if (!check(token, ServerRights::rightFor(ServerOp::RenameObj), r)) return r;
     if (!name) return Refuse(RET_FAILED, "A new name is required.");
-    const auto obj = m_store.findObj(ReqSvrXmit::id(id));
-    if (!obj) return Refuse(RET_NOTFOUND, kGone);
-    if (int nr = fitName(obj->cid, name); nr != RET_OK) return nr;
-    return m_store.renameObj(ReqSvrXmit::id(id), name) ? RET_OK : Refuse(RET_NOTFOUND, kGone);
+    // The id names the class: the object is not read before the change,
+    // which finds it gone by itself. Renames are the hottest change.
+    const StoreObjId sid = ReqSvrXmit::id(id);
+    const auto catalog = m_catalog.get(m_store);
+    const auto cid = catalog->classCode(sid.cls);
+    if (!cid) return Refuse(RET_NOTFOUND, kGone);
+    if (int nr = fitName(*catalog, *cid, name); nr != RET_OK) return nr;
+    return m_store.renameObj(sid, name) ? RET_OK : Refuse(RET_NOTFOUND, kGone);
 }
 
 int ReqSvrService::MoveObjTo(const std::string& token, const tagSTRUCT_OBJID& id, const tagSTRUCT_OBJID& parent,
@@ -554,7 +557,7 @@ int ReqSvrService::SetObjAttr(const std::string& token, const tagSTRUCT_OBJID& i
     if (f.attrId == nameAttr()) {
         if (f.value.type != StoreValue::String) return Refuse(RET_FAILED, "A name is a text.");
         if (!check(token, ServerRights::rightFor(ServerOp::RenameObj), r)) return r;
-        if (int nr = fitName(obj->cid, f.value.s); nr != RET_OK) return nr;
+        if (int nr = fitName(*m_catalog.get(m_store), obj->cid, f.value.s); nr != RET_OK) return nr;
         return m_store.renameObj(sid, f.value.s) ? RET_OK : Refuse(RET_NOTFOUND, kGone);
     }
     const bool note = obj->cid == NoteMethods::kNoteClass;

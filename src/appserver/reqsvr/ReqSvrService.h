@@ -146,7 +146,7 @@ private:
     int fitField(const ModelCatalog& catalog, const std::string& cid, const StoreField& in, StoreField& out) const;
     // RET_OK, or a refusal with the reason when the name is longer than the
     // class's "name" attribute holds.
-    int fitName(const std::string& cid, const std::string& name) const;
+    int fitName(const ModelCatalog& catalog, const std::string& cid, const std::string& name) const;
     bool isSecret(int32_t attrId) const;
     // A secret's value sealed for the store: RET_REFUSED without a key;
     // `unchanged` when a client sent the mask back.
