@@ -34,6 +34,17 @@ std::optional<ObjIdParam> parseObjId(const ModelCatalog& catalog, const StoreVal
     if (!cid) return std::nullopt;
     return ObjIdParam{{static_cast<int32_t>(id.objNum()), static_cast<int16_t>(id.classNum())}, *cid};
 }
+
+// What a parameter of a declared type takes, as its refusal says it.
+std::string valueKind(const std::string& type) {
+    if (type == "int" || type == "smallint" || type == "ulong") return "a whole number";
+    if (type == "tinyint") return "a whole number from 0 to 255";
+    if (type == "bit") return "0 or 1";
+    if (type == "real" || type == "float" || type == "money" || type == "smallmoney") return "a number";
+    if (type == "datetime" || type == "smalldatetime") return "a date and time as text";
+    if (type == "ObjID") return "an object id";
+    return "a text";
+}
 }  // namespace
 
 int MethodRegistry::checkParams(const ReqSvrStore& store, MethodCall& call) {
@@ -70,7 +81,7 @@ int MethodRegistry::checkParams(const ReqSvrStore& store, MethodCall& call) {
             fits = o && (o->wholeClass() || store.findObj(o->id).has_value());
         }
         if (!fits) {
-            call.message = "Parameter " + d->name + " takes " + (d->type == "ObjID" ? "an object id" : "a " + d->type);
+            call.message = "The parameter " + d->name + " takes " + valueKind(d->type) + ".";
             return RET_REFUSED;
         }
     }

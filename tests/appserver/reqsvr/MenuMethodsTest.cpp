@@ -202,8 +202,26 @@ TEST_F(MenuMethodsTest, EchoAnswersTheValuesAsTyped)
     EXPECT_EQ(c.out[0].value.s, "Text=a \"quoted\", text;Count=3;Amount=12.5000;Ratio=0.2500");
     EXPECT_EQ(c.out[1].value.i, 1) << "the output went in once";
 
-    MethodCall text = call(kDemoEcho, kSysa, {MethodParamValue::ofValue(EchoAmount, StoreValue::ofText("12.5"))});
-    EXPECT_EQ(registry.invoke(*store, text), RET_REFUSED) << "money takes a number";
+}
+
+// A value of the wrong kind is refused with a sentence an operator reads:
+// the kind in words, not the declared type's code.
+TEST_F(MenuMethodsTest, AValueOfTheWrongKindIsRefusedInWords)
+{
+    const struct {
+        int param;
+        StoreValue value;
+        const char* message;
+    } cases[] = {
+        {EchoAmount, StoreValue::ofText("12.5"), "The parameter Amount takes a number."},
+        {EchoCount, StoreValue::ofText("3"), "The parameter Count takes a whole number."},
+        {EchoText, StoreValue::ofLong(3), "The parameter Text takes a text."},
+    };
+    for (const auto& c : cases) {
+        MethodCall refused = call(kDemoEcho, kSysa, {MethodParamValue::ofValue(c.param, c.value)});
+        EXPECT_EQ(registry.invoke(*store, refused), RET_REFUSED) << c.message;
+        EXPECT_EQ(refused.message, c.message);
+    }
 }
 
 TEST_F(MenuMethodsTest, FailGivesAStatusAndAMessage)
