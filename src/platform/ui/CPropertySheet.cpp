@@ -251,6 +251,12 @@ BOOL CPropertySheet::Create(CWnd* pParentWnd, DWORD, DWORD)
 BOOL CPropertySheet::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // F1 where no page answers it (the sheet just opened, the focus on its
+    // tabs or buttons): the shown page's help, as the Help button gives it.
+    AddMessageHandler(WM_HELP, [this](WPARAM, LPARAM) -> LRESULT {
+        OnHelp();
+        return TRUE;
+    });
     SetWindowText(m_strCaption);
     QTabWidget* tabs = GetTabControl();
     if (!tabs) return FALSE;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -66,7 +68,12 @@ public:
         return applyResult ? TRUE : FALSE;
     }
     void OnReset() override { ++resets; }
-    int inits = 0, setActive = 0, killActive = 0, applies = 0, resets = 0;
+    BOOL OnHelpInfo(HELPINFO*) override
+    {
+        ++helps;
+        return TRUE;
+    }
+    int inits = 0, setActive = 0, killActive = 0, applies = 0, resets = 0, helps = 0;
     bool allowLeave = true;
     bool applyResult = true;
 };
@@ -154,6 +161,29 @@ TEST_F(PropertySheetTest, KillActiveVetoKeepsThePageShown)
     p0.allowLeave = true;
     EXPECT_TRUE(sheet.SetActivePage(1));
     EXPECT_TRUE(p1.IsPageCreated());
+    sheet.DestroyWindow();
+}
+
+// F1 in a sheet just opened, before any click into a field (the focus on the
+// tabs, on a button or nowhere), gives the shown page's help.
+TEST_F(PropertySheetTest, F1BeforeAnyClickGivesTheShownPagesHelp)
+{
+    CountingPage p0, p1;
+    CPropertySheet sheet("Props");
+    sheet.AddPage(&p0);
+    sheet.AddPage(&p1);
+    ASSERT_TRUE(sheet.Create());
+    sheet.GetWidget()->show();
+    QApplication::setActiveWindow(sheet.GetWidget());
+    uitest::ProcessEvents();
+    QTest::keyClick(sheet.GetWidget(), Qt::Key_F1);
+    EXPECT_EQ(p0.helps, 1) << "F1 on the sheet itself";
+    QTest::keyClick(sheet.GetTabControl()->tabBar(), Qt::Key_F1);
+    EXPECT_EQ(p0.helps, 2) << "F1 on the tabs";
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    QTest::keyClick(Button(sheet, IDOK), Qt::Key_F1);
+    EXPECT_EQ(p1.helps, 1) << "F1 on a button, the second page shown";
+    EXPECT_EQ(p0.helps, 2);
     sheet.DestroyWindow();
 }
 
