@@ -416,8 +416,8 @@ INSERT INTO class(cid, cno, label, isa, flags) VALUES
   ('OS', 2890, 'Operating System', 'MNO2', 0),
   ('SNNT', 2891, 'Network Node', 'MNO2', 0);
 INSERT INTO type_value(cid, name, value) VALUES
-  ('OS', 'LargeIconName', '#402'), ('OS', 'SmallIconName', '#402'),
-  ('OS', 'LargeDeletedIconName', '#502'), ('OS', 'SmallDeletedIconName', '#502'),
+  ('OS', 'LargeIconName', '#451'), ('OS', 'SmallIconName', '#451'),
+  ('OS', 'LargeDeletedIconName', '#551'), ('OS', 'SmallDeletedIconName', '#551'),
   ('SNNT', 'LargeIconName', '#410'), ('SNNT', 'SmallIconName', '#410'),
   ('SNNT', 'LargeDeletedIconName', '#510'), ('SNNT', 'SmallDeletedIconName', '#510'),
   ('SNNT', 'AttributePages', 'APGS:ROOT:PAGE');

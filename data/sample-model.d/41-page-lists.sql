@@ -202,7 +202,7 @@ INSERT INTO class(cid, cno, label, isa, flags) VALUES
   ('BUSO', 4118, 'Business Object', 'MNO2', 0);
 INSERT INTO type_value(cid, name, value)
   WITH k(cid, icon) AS (VALUES ('MACH', 402), ('LPAR', 402), ('LU', 410), ('DBCN', 410), ('TAPE', 408),
-                               ('IMSR', 410), ('IDMR', 410), ('BUSO', 410)),
+                               ('IMSR', 410), ('IDMR', 410), ('BUSO', 452)),
        n(name, base) AS (VALUES ('LargeIconName', 0), ('SmallIconName', 0), ('LargeDeletedIconName', 100),
                                ('SmallDeletedIconName', 100))
   SELECT cid, name, '#' || (icon + base) FROM k, n

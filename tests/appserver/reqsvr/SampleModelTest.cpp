@@ -85,6 +85,14 @@ TEST_F(SampleModelTest, EveryClassBelowTheRootHasItsPictures) {
             const auto v = store->objTypeAttr(cid, a->id);
             EXPECT_TRUE(v && v->s.size() > 1 && v->s[0] == '#') << cid << " has no " << name;
         }
+    // A kind is not drawn as another one the operator knows by its picture.
+    auto picture = [&](const char* cid) {
+        const auto v = store->objTypeAttr(cid, catalog.classAttr(cid, "LargeIconName")->id);
+        return v ? v->s : std::string();
+    };
+    const std::pair<const char*, const char*> unlike[] = {
+        {"OS", "LOB"}, {"OS", "CICS"}, {"BUSO", "CICS"}, {"BUSO", "LOB"}};
+    for (const auto& [cid, other] : unlike) EXPECT_NE(picture(cid), picture(other)) << cid << " looks like " << other;
 }
 
 TEST_F(SampleModelTest, TheStateVocabularyHangsUnderTheStateTypesRoot) {
