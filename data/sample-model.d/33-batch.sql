@@ -74,6 +74,13 @@ INSERT INTO state(cls, no, state, descr, flags) VALUES
 INSERT INTO type_link(cid, name, link_type, src, dst) VALUES
   ('BATC', 'States', 'BATC', 'STCR-1', 'STTP-3300'), ('BATC', 'States', 'BATC', 'STCR-1', 'STTP-3301');
 
+-- The operator reads a batch state by its "State": the state type of its
+-- name as a word ("Running" for "BTCY_RUNNING").
+INSERT INTO val(obj, attr, value)
+  SELECT 'STTP-' || obj_no, 'State',
+         upper(substr(name, instr(name, '_') + 1, 1)) || lower(substr(name, instr(name, '_') + 2))
+  FROM objects WHERE cid = 'STTP' AND instr(name, '_') > 0;
+
 -- ---------------------------------------------------------------- time periods
 -- The periods of the history views, under the state-types root. Their
 -- bounds are computed whenever they are read: "Today" from local midnight,

@@ -131,7 +131,7 @@ TEST_F(EventHistoryTest, ListsTheEventsOfThePeriodItShowsAndSendsThatPeriod)
     std::set<std::string> cycleEvents;
     for (int r = 0; r < list.GetItemCount(); ++r)
         if (list.DisplayText(r, 5 - 1) == "TRADING SETTLEMENT") cycleEvents.insert(list.DisplayText(r, nameColumn));
-    EXPECT_EQ(cycleEvents, (std::set<std::string>{"BTCY_SCHEDULED", "BTCY_RUNNING", "BTCY_COMPLETED"}));
+    EXPECT_EQ(cycleEvents, (std::set<std::string>{"Scheduled", "Running", "Completed"}));
 
     // The alert state and the priority are read from the row's "alertStateID"
     // and "priorityID": every row shows its alert state.

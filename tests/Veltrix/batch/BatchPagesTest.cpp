@@ -148,7 +148,7 @@ TEST_F(BatchPagesTest, StatisticsKeepTheStartDatesAndWriteOnlyWhatChanged)
     EXPECT_EQ(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_BAD_RUNS), "2");
     // Predicted 12 minutes after the scheduled stop; 45 of 90 minutes run,
     // and the cycle has completed: nothing remains, it is complete.
-    EXPECT_EQ(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_STATE), "BTCY_COMPLETED");
+    EXPECT_EQ(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_STATE), "Completed");
     EXPECT_EQ(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_DEVIATION), "+12 minutes");
     EXPECT_NE(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_INIT_EST_COMPLETE), "");
     EXPECT_EQ(page.GetDlgItemText(CPgBatchCycleStatistics::IDC_RUNNING), "45");
@@ -249,8 +249,8 @@ TEST_F(BatchPagesTest, ACycleJobWritesItsNameAndDesiredStateOnlyWhenChanged)
     // The states a cycle job has (not a batch job's), its own desired one chosen.
     for (int i = 0; i < states->count(); ++i)
         EXPECT_FALSE(states->itemText(i).startsWith("BATC_")) << states->itemText(i).toStdString();
-    EXPECT_GE(states->findText("BCJ_SCHEDULED"), 0);
-    EXPECT_EQ(states->currentText(), "BCJ_COMPLETED");
+    EXPECT_GE(states->findText("Scheduled"), 0);
+    EXPECT_EQ(states->currentText(), "Completed");
     states->setCurrentIndex(states->currentIndex() == 1 ? 0 : 1);
     const int64_t desired = Stored(job, "desiredstate");
     Type(page, CPgBatchCycleJob::IDC_NAME, "PAYJOB01X");

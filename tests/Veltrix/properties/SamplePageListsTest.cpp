@@ -159,11 +159,11 @@ TEST_F(SamplePageListsTest, EachClassShowsItsPagesWithTheSamplesValues)
         // batch: the cycle set, the cycle with its statistics and schedule, a key job, a cycle job
         {"MVSS", "SYSB", "BCYS", "SYSB Production Batch", "Attributes", "SYSB Production Batch"},
         {"BCYS", "SYSA Production Batch", "BTCY", "PAYROLL DAILY", "Attributes", "15"},
-        {"BCYS", "SYSA Production Batch", "BTCY", "PAYROLL DAILY", "Statistics", "BTCY_COMPLETED"},
+        {"BCYS", "SYSA Production Batch", "BTCY", "PAYROLL DAILY", "Statistics", "Completed"},
         {"BCYS", "SYSA Production Batch", "BTCY", "PAYROLL DAILY", "Statistics", "120"},
         {"BCYS", "SYSA Production Batch", "BTCY", "PAYROLL DAILY", "Schedule", "Schedule Name"},
         {"MVSS", "SYSB", "BATC", "BEXTRACT", "Attributes", "80"},
-        {"BTCY", "TRADING SETTLEMENT", "BCJ", "TRDS30", "Attributes", "BCJ_FAILED"},
+        {"BTCY", "TRADING SETTLEMENT", "BCJ", "TRDS30", "Attributes", "Failed"},
         // the MVS systems: rules, current messages, console trap, exceptions; a complex's upload security
         {"BUSC", "Enterprise", "MVSS", "SYSA", "Rules", "Applied Rules:"},
         {"BUSC", "Enterprise", "MVSS", "SYSA", "States", "Auxiliary storage 70% full"},

@@ -65,7 +65,7 @@ TEST_F(GetEventHistory, ListsTheChangesBelowTheObjectNewestFirstWithinTheBounds)
     std::set<std::string> states;
     for (const auto& row : day.rows)
         if (row[static_cast<size_t>(name)].s == "TRADING SETTLEMENT") states.insert(row[static_cast<size_t>(state)].s);
-    EXPECT_EQ(states, (std::set<std::string>{"BTCY_SCHEDULED", "BTCY_RUNNING", "BTCY_COMPLETED"}));
+    EXPECT_EQ(states, (std::set<std::string>{"Scheduled", "Running", "Completed"}));
     EXPECT_FALSE(day.rows.front()[static_cast<size_t>(seq)].s.empty());
 }
 
@@ -196,7 +196,7 @@ TEST_F(TodayInTheHistory, AChangeOfAnObjectsStatesIsAnEventOfTheObjectToday)
 TEST_F(TodayInTheHistory, TheSampleHoldsTodaysRunsOfItsCyclesBesideTheFixedDays)
 {
     const auto states = TodaysStates(cycle(), "TRADING SETTLEMENT");
-    EXPECT_EQ(states, (std::vector<std::string>{"BTCY_COMPLETED/1", "BTCY_RUNNING/1"})) << "newest first";
+    EXPECT_EQ(states, (std::vector<std::string>{"Completed/1", "Running/1"})) << "newest first";
     MethodTable fixedDay;
     ASSERT_EQ(run(cycle(), "2026-01-02 00:00:00", "2026-01-02 23:59:59", &fixedDay), RET_OK);
     EXPECT_FALSE(fixedDay.rows.empty());
