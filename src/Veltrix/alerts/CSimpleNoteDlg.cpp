@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <QComboBox>
+#include <QPalette>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -87,6 +88,15 @@ QELString LoginName()
 {
     CVeltrixApp* app = CVeltrixApp::Instance();
     return app ? app->GetLoginUserName() : QELString();
+}
+
+// A field whose text stays as it is: its ground takes the window's grey.
+void GreyAsKept(QWidget* field)
+{
+    if (!field) return;
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    field->setPalette(palette);
 }
 
 // Multi-line edits have no length limit of their own: the text is cut back.
@@ -177,6 +187,9 @@ BOOL CSimpleNoteDlg::OnInitDialog()
         if (auto* e = GetDlgItemAs<QLineEdit>(id)) e->setReadOnly(existing);
     auto* text = GetDlgItemAs<QPlainTextEdit>(IDC_SIMPLENOTE_TEXT);
     if (text) text->setReadOnly(existing);
+    // What a shown note keeps looks so: grey, to be read and copied, not typed into.
+    if (existing)
+        for (int id : {IDC_SIMPLENOTE_SUBJECT, IDC_SIMPLENOTE_PROBLEM_ID, IDC_SIMPLENOTE_TEXT}) GreyAsKept(GetDlgItem(id));
 
     if (existing) {
         const QELString type = NoteText("Type");
@@ -220,8 +233,11 @@ BOOL CSimpleNoteDlg::OnInitDialog()
         SetDlgItemText(IDC_SIMPLENOTE_TIME, NoteText("Time"));
         UpdateData(FALSE);
         // Its author or a holder of "object_delete" may change the status;
-        // the server checks the same.
-        EnableDlgItem(IDC_SIMPLENOTE_STATUS, MayChangeStatus() && !IsCloseOnly());
+        // the server checks the same. The status is all OK would write:
+        // whoever may not change it can only close the note.
+        const bool mayChange = MayChangeStatus() && !IsCloseOnly();
+        EnableDlgItem(IDC_SIMPLENOTE_STATUS, mayChange);
+        if (!mayChange) SetCloseOnly(TRUE);
     }
 
     if (auto* subject = GetDlgItemAs<QLineEdit>(IDC_SIMPLENOTE_SUBJECT)) {

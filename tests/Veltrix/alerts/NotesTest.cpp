@@ -292,6 +292,14 @@ TEST_F(NotesTest, OnlyTheAuthorChangesTheStatusOfANoteAndASystemClosedNoteShowsI
         auto* dlg = OpenEditor(nullptr, CSimpleNoteDlg::kExistingNote, note.get(), owner);
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(Enabled(*dlg, IDC_SIMPLENOTE_STATUS), c.statusEnabled);
+        // The status is all OK writes: who may not change it is offered Close only.
+        EXPECT_EQ(dlg->GetDlgItem(IDOK)->isVisibleTo(dlg->GetWidget()), c.statusEnabled);
+        EXPECT_EQ(dlg->GetDlgItemText(IDCANCEL), c.statusEnabled ? "Cancel" : "&Close");
+        // What no one changes on a shown note is grey.
+        for (int id : {IDC_SIMPLENOTE_SUBJECT, IDC_SIMPLENOTE_PROBLEM_ID, IDC_SIMPLENOTE_TEXT}) {
+            const QPalette& p = dlg->GetDlgItem(id)->palette();
+            EXPECT_EQ(p.color(QPalette::Base), p.color(QPalette::Window)) << id;
+        }
         EXPECT_EQ(Entries(Status(*dlg)), c.entries);
         EXPECT_EQ(Status(*dlg)->currentText().toStdString(), c.shown);
         EXPECT_TRUE(dlg->GetDlgItem(IDC_SIMPLENOTE_DATE)->isVisibleTo(dlg->GetWidget()));
