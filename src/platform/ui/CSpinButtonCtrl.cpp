@@ -16,7 +16,13 @@ SpinButtonWidget::SpinButtonWidget(QWidget* parent) : QWidget(parent)
     m_down = new QToolButton(this);
     m_down->setArrowType(Qt::DownArrow);
     for (QToolButton* b : {m_up, m_down}) {
-        b->setFixedSize(16, 11);
+        // Each half of the control's height, at most 11 pixels: a row
+        // squeezed a pixel short takes it from the buttons, never laying
+        // one over the other.
+        b->setFixedWidth(16);
+        b->setMinimumHeight(6);
+        b->setMaximumHeight(11);
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         b->setAutoRepeat(true);
         b->setFocusPolicy(Qt::NoFocus);
         layout->addWidget(b);
