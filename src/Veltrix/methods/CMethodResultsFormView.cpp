@@ -163,7 +163,7 @@ BOOL CMethodResultsFormView::RunMethod(const ObjID&) {
     m_bExecuted = true;
     CWaitCursor wait;
     ExecuteAndShow(methodText);
-    m_strRowCount = std::to_string(m_list.GetItemCount());
+    m_strRowCount = std::to_string(GetRowCount());
     // New rows arrive in the server's order: keep the operator's sort.
     if (m_list.GetItemCount() > 0) m_list.ResortByColumn(-1);
     return TRUE;
@@ -220,6 +220,8 @@ void CMethodResultsFormView::ShowResult(tagMETHOD_PARAMS* result, const std::vec
             m_scalars.SetItemText(row, 1, ScalarText(param.value).c_str());
         }
     }
+    // A result without a table shows its single values: they are its rows.
+    if (m_shownTable < 0) SetLoadedRowCount(static_cast<DWORD>(m_scalars.GetItemCount()));
     // Nothing of the result stays unowned.
     if (m_shownTable < 0) XCMETHOD_PARAMS::release(result);
 }
@@ -228,7 +230,8 @@ void CMethodResultsFormView::ResizeControls() {
     if (m_list.GetWidget()) m_list.ShowWindow(m_shownTable >= 0 ? SW_SHOW : SW_HIDE);
     CQELVMethodView::ResizeControls();
     if (m_scalars.GetWidget()) {
-        const bool show = m_scalars.GetItemCount() > 0 && IsExpanded();
+        // Results, as the list's rows are: shrunk or not, they stay.
+        const bool show = m_scalars.GetItemCount() > 0;
         m_scalars.EnableWindow(show);
         m_scalars.ShowWindow(show ? SW_SHOW : SW_HIDE);
     }

@@ -204,6 +204,34 @@ TEST_F(MethodViewsTest, ShrinkKeepsTheRowsAndEveryCountSaysHowManyAreShown)
     EXPECT_EQ(view->GetDlgItemText(IDC_METHOD_ROW_COUNT), std::to_string(n));
 }
 
+// A result of single values only (the Echo form): its values are its rows,
+// counted in Row Count and in the compact bar, and shrunk they stay.
+TEST_F(MethodViewsTest, SingleValuesAreTheRowsOfAResultWithoutATableAndStayShrunk)
+{
+    auto* view = Form("DemoEcho Text=\"SYSA, as typed\" Count=3");
+    ASSERT_NE(view, nullptr);
+    view->OnRefresh();
+    uitest::ProcessEvents();
+    COwnerDrawLC& values = view->ScalarList();
+    const int n = values.GetItemCount();
+    ASSERT_GT(n, 0);
+    EXPECT_FALSE(view->ResultList().GetWidget()->isVisible());
+    EXPECT_EQ(view->GetDlgItemText(IDC_METHOD_ROW_COUNT), std::to_string(n));
+    QWidget* rows = values.GetWidget();
+    ASSERT_TRUE(rows->isVisible());
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_EXPAND, BN_CLICKED), 0);
+    uitest::ProcessEvents();
+    ASSERT_FALSE(view->IsExpanded());
+    EXPECT_TRUE(rows->isVisible()) << "shrunk, the values stay";
+    EXPECT_TRUE(rows->isEnabled());
+    EXPECT_TRUE(QString::fromStdString(view->GetDlgItemText(IDC_STATUS_TEXT))
+                    .startsWith(QString("%1 items refreshed at ").arg(n)))
+        << view->GetDlgItemText(IDC_STATUS_TEXT);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_EXPAND, BN_CLICKED), 0);
+    uitest::ProcessEvents();
+    EXPECT_TRUE(rows->isVisible());
+}
+
 // "Save to File" starts in the user's data folder, not in the console's
 // working folder.
 TEST_F(MethodViewsTest, SaveToFileStartsInTheUsersDataFolder)
