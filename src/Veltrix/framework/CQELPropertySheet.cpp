@@ -27,6 +27,8 @@ const UINT QELM_REQUESTOBJCHANGE = RegisterWindowMessage("QELM_REQUESTOBJCHANGE"
 const char* const kReadOnlyBefore = "qelReadOnlyBeforeLock";
 const char* const kEnabledBefore = "qelEnabledBeforeLock";
 const char* const kTriggersBefore = "qelEditTriggersBeforeLock";
+// A control that only chooses what the page shows: never locked.
+const char* const kChoosesView = "qelChoosesView";
 
 bool IsTextField(const QWidget* w)
 {
@@ -46,6 +48,7 @@ void CQELPropertySheet::LockPageInput(QWidget* page, bool locked)
 {
     if (!page) return;
     for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (w->property(kChoosesView).toBool()) continue;
         if (IsTextField(w)) {
             const QVariant before = w->property(kReadOnlyBefore);
             if (locked && !before.isValid()) w->setProperty(kReadOnlyBefore, w->property("readOnly"));
@@ -65,6 +68,11 @@ void CQELPropertySheet::LockPageInput(QWidget* page, bool locked)
             if (!locked) view->setProperty(kTriggersBefore, QVariant());
         }
     }
+}
+
+void CQELPropertySheet::ChoosesView(QWidget* control)
+{
+    if (control) control->setProperty(kChoosesView, true);
 }
 
 CQELPropertySheet::CQELPropertySheet() { InstallHandlers(); }

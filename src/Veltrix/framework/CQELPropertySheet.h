@@ -50,8 +50,12 @@ public:
     // A sheet that cannot save takes no edits: the page's edit fields become
     // read-only, its lists, check and radio buttons and sliders take no
     // input; buttons that show or go elsewhere stay. Unlocking gives back
-    // what the fields were.
+    // what the fields were. A control marked as choosing what its page
+    // shows stays as it is.
     static void LockPageInput(QWidget* page, bool locked);
+    // Marks a control that only chooses what its page shows (a category, a
+    // source): it stays usable in a sheet that cannot save.
+    static void ChoosesView(QWidget* control);
     BOOL IsCloseOnly() const { return m_bCloseOnly; }
     // Passes an object request (a heap ObjID, taken over) to the owner; -1
     // (the id freed) without an owner or when the owner takes no such request.

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "AttributeListing.h"
+#include "CQELPropertySheet.h"
 #include "CVeltrixApp.h"
 #include "DialogTemplate.h"
 #include "PromptService.h"
@@ -135,6 +136,8 @@ BOOL CPgGenericSMSAttribs::OnInitDialog()
         // Shown, never changed here.
         types->setEnabled(false);
     }
+    // The category only picks what the listing shows: usable by anyone who sees the page.
+    CQELPropertySheet::ChoosesView(GetDlgItem(IDC_CATEGORY));
     return TRUE;
 }
 

@@ -30,6 +30,8 @@ public:
     BOOL OnInitDialog() override;
     BOOL LoadPage() override;
     BOOL SavePage() override;
+    // The page only browses: the source chosen picks what it lists.
+    bool TakesEdits() const override { return false; }
 
     // Lists the source's newest entries of the computer; FALSE (and an
     // empty list) when they cannot be read.

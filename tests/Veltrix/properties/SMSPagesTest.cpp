@@ -1,7 +1,8 @@
 // The SMS attributes page against the stand-in request server in this
 // process and the demo's SMS site database: the inventory categories by the
-// folder's type, a category's scalars, a reload, and a connection made
-// without any password in the settings.
+// folder's type, a category's scalars, a reload, a connection made without
+// any password in the settings, and what an operator may still choose on a
+// sheet he cannot save (the category, and the event-log page's source).
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -11,7 +12,9 @@
 #include <sstream>
 
 #include "CPgGenericSMSAttribs.h"
+#include "CPgNTEventViewer.h"
 #include "CPgSMSConfiguration.h"
+#include "CPsObjProperties.h"
 #include "CQELAttributePage.h"
 #include "QELLog.h"
 #include "QELRegKey.h"
@@ -28,7 +31,7 @@ protected:
     static void SetUpTestSuite()
     {
         viewtest::InProcessConsole::Setup setup;
-        setup.users = {{"admin", 2, "admin-pw"}};
+        setup.users = {{"admin", 2, "admin-pw"}, {"operator", 1, "operator-pw"}};
         setup.addToStore = [](ReqSvrStore& store) {
             const int16_t cls = *store.classNumber("SMSC");
             EXPECT_TRUE(store.setObjAttr(StoreObjId{1, cls}, {*store.stringToId("ServicePassword"),
@@ -48,6 +51,11 @@ protected:
         sms.SetValue("Server", server + "/");
     }
     static void TearDownTestSuite() { s_console.Stop(); }
+    static void SignIn(const char* user, const char* password)
+    {
+        s_console.app->GetModel()->logout();
+        EXPECT_TRUE(s_console.Login(user, password));
+    }
 
     static RPQELLOBObj Obj(const char* cid, int no)
     {
@@ -209,6 +217,73 @@ TEST_F(SMSPagesTest, TheConfigurationListingStopsAtTheFirstAttributeTheObjectLac
     // The general fields after the listing stay empty; the name is shown.
     EXPECT_EQ(page.GetDlgItemText(CQELAttributePage::IDC_NAME), "Site B02 Configuration");
     EXPECT_EQ(page.GetDlgItemText(CQELAttributePage::IDC_DESCRIPTION), "");
+    EXPECT_TRUE(prompts.boxes.empty());
+}
+
+// An operator's sheet takes no edits; what only chooses what a page shows
+// stays his to choose, after every load: the SMS category and the event
+// log's source, each then listing its own rows.
+TEST_F(SMSPagesTest, AnOperatorsCloseOnlySheetStillChoosesTheCategoryAndTheSource)
+{
+    apptest::TempDir journal;
+    ASSERT_TRUE(apptest::UseDemoEventJournal(journal.path()));
+    struct Relogin {
+        ~Relogin() { SignIn("admin", "admin-pw"); }
+    } relogin;
+    SignIn("operator", "operator-pw");
+    struct Case {
+        const char* cid;
+        int no;
+        int choice;          // the combo box that chooses
+        const char* chosen;  // its entry
+        int column;          // the listing's column that shows
+        const char* shows;   // a value of the entry's rows
+    };
+    const Case cases[] = {
+        {"SMSM", 1, CPgGenericSMSAttribs::IDC_CATEGORY, "Memory", 1, "131072"},
+        {"WNTH", 3, CPgNTEventViewer::IDC_SOURCE, "System", 5, "The Print Spooler service entered the running state."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        RPQELLOBObj obj = Obj(c.cid, c.no);
+        ASSERT_TRUE(obj);
+        CWnd* frame = s_console.app->GetMainFrame();
+        // Modeless: the sheet deletes itself when its window goes.
+        auto* sheet = new CPsObjProperties(obj.get(), nullptr, const_cast<ObjType*>(obj->objType()),
+                                           "Object Properties", frame, 0);
+        ASSERT_TRUE(sheet->SetupPropertySheet(FALSE));
+        ASSERT_TRUE(sheet->Create(frame));
+        EXPECT_TRUE(sheet->IsCloseOnly());
+        CQELPropertyPage* page = nullptr;
+        for (int i = 0; i < sheet->GetPageCount() && !page; ++i) {
+            sheet->SetActivePage(i);
+            auto* p = dynamic_cast<CQELPropertyPage*>(sheet->GetPage(i));
+            if (p && uitest::ProcessUntil([&] { return p->IsLoaded(); }) && p->GetDlgItem(c.choice)) page = p;
+        }
+        ASSERT_NE(page, nullptr);
+        auto* box = page->GetDlgItemAs<QComboBox>(c.choice);
+        auto* list = page->GetWidget()->findChild<QTableView*>();
+        ASSERT_NE(list, nullptr);
+        auto listed = [&] {
+            for (int r = 0; r < list->model()->rowCount(); ++r)
+                if (list->model()->index(r, c.column).data().toString() == c.shows) return true;
+            return false;
+        };
+        // A reload locks the sheet's fields again, and leaves the choice alone.
+        for (int load = 0; load < 2; ++load) {
+            if (load) sheet->ResetPages();
+            EXPECT_TRUE(box->isEnabled()) << load;
+            const int at = box->findText(c.chosen);
+            ASSERT_GE(at, 0);
+            box->setCurrentIndex(at);
+            emit box->activated(at);
+            uitest::ProcessEvents();
+            EXPECT_TRUE(listed()) << load;
+        }
+        sheet->DestroyWindow();
+        uitest::ProcessEvents();
+    }
+    QELRegKey(HKEY_LOCAL_MACHINE, QELString(CVeltrixApp::kWorkstationKey) + "\\EventLog", 1).DeleteValue("JournalDirectory");
     EXPECT_TRUE(prompts.boxes.empty());
 }
 
