@@ -1,6 +1,7 @@
 #include "CRescheduleBatchJobs.h"
 
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QRadioButton>
 
 #include "CDataExchange.h"
@@ -35,6 +36,12 @@ void BuildReschedule(DialogTemplate& t)
     t.Control(picker, D::IDC_OFFSET_TIME, WS_TABSTOP);
     t.Static(IDC_STATIC, "(Hours:Minutes)");
     t.End();
+    // Kept in its place while hidden: the dialog does not jump when it shows.
+    QWidget* refused = t.Static(D::IDC_OFFSET_REFUSED, "Refused: hours go to 23, minutes to 59.");
+    QSizePolicy policy = refused->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    refused->setSizePolicy(policy);
+    refused->hide();
     t.End();
     t.End();
     t.BeginColumn();
@@ -122,7 +129,9 @@ int CRescheduleBatchJobs::OffsetTypeCode() const
 void CRescheduleBatchJobs::UpdateOKButton()
 {
     UpdateData(TRUE);
-    EnableDlgItem(IDOK, OffsetMinutes() != 0 && (!m_typing || m_typing->IsValid()));
+    const bool refused = m_typing && !m_typing->IsValid();
+    EnableDlgItem(IDOK, OffsetMinutes() != 0 && !refused);
+    ShowDlgItem(IDC_OFFSET_REFUSED, refused ? SW_SHOW : SW_HIDE);
 }
 
 BOOL CRescheduleBatchJobs::SaveDialogData()

@@ -26,6 +26,8 @@ public:
         IDC_OFFSET_DURATION = 2287,
         IDC_OFFSET_PLUS = 2472,
         IDC_OFFSET_MINUS = 2473,
+        // Shown while the offset typed holds a key the fields cannot take.
+        IDC_OFFSET_REFUSED = 2474,
         IDS_DEFAULT_TITLE = 61533,
     };
     static constexpr size_t kInitialCapacity = 64;

@@ -69,6 +69,24 @@ bool OffsetTyping::eventFilter(QObject* watched, QEvent* event)
         Apply();
         return true;
     }
+    // A modifier alone (the Shift a keyboard needs for ":") is part of the
+    // typing, not a key of the edit.
+    switch (key->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Mode_switch:
+        return false;
+    default:
+        break;
+    }
     // Arrows and the other keys of the edit start a new entry.
     if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab && key->key() != Qt::Key_Return &&
         key->key() != Qt::Key_Enter && key->key() != Qt::Key_Escape) {

@@ -551,19 +551,37 @@ TEST_F(BatchOffsetWithoutMethodTest, TypedOffsetsAreTakenAsTypedAndWhatTheFields
         {"1:30", "01:30", false}, {"0130", "01:30", false}, {"23:59", "23:59", false}, {"9:5", "09:05", false},
         {"99:59", "09:00", true}, {"2459", "02:00", true}, {"0960", "09:06", true}, {"1:2:3", "01:02", true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        prompts.beeps.clear();
-        CRescheduleBatchJobs dlg(nullptr);
-        ASSERT_TRUE(dlg.Create(CRescheduleBatchJobs::IDD));
-        QDateTimeEdit* edit = dlg.Picker()->Edit();
-        edit->setFocus();
-        QTest::keyClicks(edit, c.typed);
-        EXPECT_EQ(edit->time().toString("HH:mm").toStdString(), c.shown);
-        EXPECT_EQ(!prompts.beeps.empty(), c.refused);
-        EXPECT_EQ(dlg.GetDlgItem(IDOK)->isEnabled(), !c.refused);
-        dlg.DestroyWindow();
-    }
+    // As the characters alone, and as a keyboard sends them: ":" with the
+    // Shift key pressed before it and released after.
+    auto keyboard = [](QWidget* edit, const char* typed) {
+        for (const char* c = typed; *c; ++c) {
+            if (*c != ':') {
+                QTest::keyClick(edit, *c);
+                continue;
+            }
+            QTest::keyPress(edit, Qt::Key_Shift);
+            QTest::keyClick(edit, ':', Qt::ShiftModifier);
+            QTest::keyRelease(edit, Qt::Key_Shift, Qt::ShiftModifier);
+        }
+    };
+    for (bool withShift : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + (withShift ? " with Shift" : ""));
+            prompts.beeps.clear();
+            CRescheduleBatchJobs dlg(nullptr);
+            ASSERT_TRUE(dlg.Create(CRescheduleBatchJobs::IDD));
+            QDateTimeEdit* edit = dlg.Picker()->Edit();
+            edit->setFocus();
+            if (withShift) keyboard(edit, c.typed);
+            else QTest::keyClicks(edit, c.typed);
+            EXPECT_EQ(edit->time().toString("HH:mm").toStdString(), c.shown);
+            EXPECT_EQ(!prompts.beeps.empty(), c.refused);
+            EXPECT_EQ(dlg.GetDlgItem(IDOK)->isEnabled(), !c.refused);
+            // A refusal says so beside the field.
+            EXPECT_EQ(dlg.GetDlgItem(CRescheduleBatchJobs::IDC_OFFSET_REFUSED)->isVisibleTo(dlg.GetWidget()),
+                      c.refused);
+            dlg.DestroyWindow();
+        }
     // Corrected after a refusal: 9, then 9 refused, Backspace, then :59.
     CRescheduleBatchJobs dlg(nullptr);
     ASSERT_TRUE(dlg.Create(CRescheduleBatchJobs::IDD));
@@ -573,6 +591,7 @@ TEST_F(BatchOffsetWithoutMethodTest, TypedOffsetsAreTakenAsTypedAndWhatTheFields
     QTest::keyClicks(edit, ":59");
     EXPECT_EQ(edit->time(), QTime(9, 59));
     EXPECT_TRUE(dlg.GetDlgItem(IDOK)->isEnabled());
+    EXPECT_FALSE(dlg.GetDlgItem(CRescheduleBatchJobs::IDC_OFFSET_REFUSED)->isVisibleTo(dlg.GetWidget()));
     EXPECT_EQ(dlg.OffsetMinutes(), 9 * 60 + 59);
     dlg.DestroyWindow();
 }
