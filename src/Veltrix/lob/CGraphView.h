@@ -116,6 +116,8 @@ public:
     void OnGotoChildGraph();
     void OnGotoParentGraph();
     void OnLayoutStyle(int style);
+    // Lays the graph out when its shape changed and shows the whole of it.
+    void ShowLaidOut();
     // The single selected node of the window's graph, else null.
     QELGraphNode* SelectedNode() const;
     // Whether a layout command for the style is offered now.

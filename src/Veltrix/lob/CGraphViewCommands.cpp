@@ -297,7 +297,16 @@ void CGraphView::OnCollapse()
     QELGraphNode* node = SelectedNode();
     if (!node || !GetGraph()) return;
     GetGraph()->Collapse(node);
+    ShowLaidOut();
+}
+
+void CGraphView::ShowLaidOut()
+{
+    // A node that grew or shrank takes its room again: the graph is laid
+    // out anew, and what was laid out is brought into sight.
+    if (Digraph* graph = GetGraph(); graph && graph->NeedsLayout()) graph->Layout();
     Update();
+    FitToWindow();
 }
 
 Digraph* CGraphView::BuildChildGraph(QELGraphNode* node, const QELString& method)
@@ -333,7 +342,7 @@ void CGraphView::OnExpand()
         if (node->GetChildMethod().empty() || !BuildChildGraph(node, MethodName())) return;
     }
     GetGraph()->Expand(node);
-    Update();
+    ShowLaidOut();
 }
 
 void CGraphView::OnGotoChildGraph()
@@ -379,7 +388,7 @@ void CGraphView::OnLayoutStyle(int style)
     Digraph* graph = GetGraph();
     if (!graph || !LayoutStyleEnabled(style)) return;
     graph->SetLayoutStyle(style);
-    Update();
+    ShowLaidOut();
     ResetToolState();
     GraphWindow::SetFocus();
 }

@@ -70,6 +70,15 @@ protected:
             if (auto* q = dynamic_cast<QELGraphNode*>(n); q && q->GetName() == name) return q;
         return nullptr;
     }
+    // The last node other than the root that has something below it.
+    static QELGraphNode* ExpandableNode(Digraph* g, const QELString& root)
+    {
+        QELGraphNode* node = nullptr;
+        for (GraphNode* n : g->Nodes())
+            if (auto* q = dynamic_cast<QELGraphNode*>(n); q && q->GetName() != root && !q->GetChildMethod().empty())
+                node = q;
+        return node;
+    }
     static int ShownNodes(Digraph* g)
     {
         int shown = 0;
@@ -579,10 +588,7 @@ TEST_F(GraphViewTest, ExpandBuildsAChildGraphOnceByTheViewsMethod)
     CGraphView* v = Open(Obj("LOB", "Trading"));
     ASSERT_NE(v, nullptr);
     QELDigraph* g = v->MainGraph();
-    QELGraphNode* node = nullptr;
-    for (GraphNode* n : g->Nodes())
-        if (auto* q = dynamic_cast<QELGraphNode*>(n); q && q->GetName() != "Trading" && !q->GetChildMethod().empty())
-            node = q;
+    QELGraphNode* node = ExpandableNode(g, "Trading");
     ASSERT_NE(node, nullptr);
     auto enabled = [&](UINT id) {
         QAction action(nullptr);
@@ -655,6 +661,57 @@ TEST_F(GraphViewTest, ExpandBuildsAChildGraphOnceByTheViewsMethod)
     v->SendMessage(WM_COMMAND, ID_GRAPH_GOTO_PARENT, 0);
     EXPECT_EQ(v->GetGraph(), g);
     EXPECT_FALSE(enabled(ID_GRAPH_GOTO_PARENT));
+}
+
+// An expanded node takes the room it grew to, and each layout shows what it
+// laid out: no node lies on another, and the graph is in the window (whole
+// when it fits, else at least part of it).
+TEST_F(GraphViewTest, ExpandAndEachLayoutLeaveNoNodeOnAnotherAndTheGraphInSight)
+{
+    CGraphView* v = Open(Obj("LOB", "Trading"));
+    ASSERT_NE(v, nullptr);
+    QELDigraph* g = v->MainGraph();
+    QELGraphNode* node = ExpandableNode(g, "Trading");
+    ASSERT_NE(node, nullptr);
+    GraphCanvas* canvas = v->GetCanvas();
+    auto check = [&](const char* what) {
+        SCOPED_TRACE(what);
+        std::vector<const GraphNode*> shown;
+        for (const GraphNode* n : g->Nodes())
+            if (n->IsShown()) shown.push_back(n);
+        ASSERT_GT(shown.size(), 2u);
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i]->GetBounds().intersects(shown[j]->GetBounds()))
+                    << shown[i]->GetText() << " on " << shown[j]->GetText();
+        const QRect window = canvas->viewport()->rect();
+        const QRect drawn = canvas->mapFromScene(g->ShownBounds()).boundingRect();
+        if (v->GetZoomFactor() > GraphWindow::kMinFitZoom) {
+            EXPECT_TRUE(window.contains(drawn)) << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x"
+                                                << drawn.height() << " in " << window.width() << "x" << window.height();
+        } else {
+            int inSight = 0;
+            for (const GraphNode* n : shown)
+                inSight += window.contains(canvas->mapFromScene(n->GetBounds()).boundingRect());
+            EXPECT_GT(inSight, 0);
+        }
+    };
+    g->Select(node, false);
+    v->SendMessage(WM_COMMAND, ID_GRAPH_EXPAND, 0);
+    ASSERT_NE(node->GetExpandedGraph(), nullptr);
+    check("expanded");
+    for (auto [id, what] : {std::pair{UINT(ID_GRAPH_LAYOUT_CIRCULAR), "circular"},
+                            std::pair{UINT(ID_GRAPH_LAYOUT_SYMMETRIC), "symmetric"},
+                            std::pair{UINT(ID_GRAPH_LAYOUT_HIERARCHICAL), "hierarchical"}}) {
+        // Scrolled away first, as an operator may have left it.
+        v->ScrollToPoint(QPointF(-5000, -5000));
+        v->SendMessage(WM_COMMAND, id, 0);
+        check(what);
+    }
+    g->Select(node, false);
+    v->SendMessage(WM_COMMAND, ID_GRAPH_COLLAPSE, 0);
+    ASSERT_EQ(node->GetExpandedGraph(), nullptr);
+    check("collapsed");
 }
 
 TEST_F(GraphViewTest, FoldingANodeLeavesAFolderNodeThatUnfolds)
