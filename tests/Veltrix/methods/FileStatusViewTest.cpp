@@ -363,7 +363,7 @@ TEST_F(FileStatusViewTest, RegisterAndSetPriorityWriteTheChosenFilesWhileTheTime
     // Priority 1 on two other files, again with a tick between them.
     view->written.clear();
     refreshes = 0;
-    const std::vector<ObjID> two = SelectRows(list, {0, 2});
+    const std::vector<ObjID> two = SelectRows(list, {0, 1});
     EXPECT_TRUE(view->SetSelectedPriority(1));
     EXPECT_EQ(refreshes, 1);
     for (const ObjID& id : two) EXPECT_EQ(Stored(id, "Priority"), "GENC/STCR-1/OPRI-1/T/Priority") << id.asString();
