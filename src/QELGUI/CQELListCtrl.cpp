@@ -86,7 +86,15 @@ BOOL CQELListCtrl::Create(DWORD style, CWnd* parent, UINT id)
     QHeaderView* header = view->horizontalHeader();
     QObject::connect(header, &QHeaderView::sectionClicked, view, [this](int section) { OnColumnClick(section); });
     QObject::connect(header, &QHeaderView::sectionMoved, view, [this](int, int, int) { OnHeaderEndDrag(); });
-    QObject::connect(m_model.data(), &QAbstractItemModel::modelReset, view, [this] { FitColumnsLater(); });
+    // Each load is measured anew once the list was emptied (another period,
+    // another object): fitting only widens, and a width the user dragged stays.
+    QObject::connect(m_model.data(), &QAbstractItemModel::modelReset, view, [this] {
+        m_fitted = false;
+        FitColumnsLater();
+    });
+    QObject::connect(m_model.data(), &QAbstractItemModel::rowsRemoved, view, [this] {
+        if (GetItemCount() == 0) m_fitted = false;
+    });
     QObject::connect(m_model.data(), &QAbstractItemModel::rowsInserted, view, [this] { FitColumnsLater(); });
     QObject::connect(header, &QHeaderView::sectionResized, view, [this, header](int section, int, int size) {
         // A column dragged wider or narrower by the user keeps what they chose.

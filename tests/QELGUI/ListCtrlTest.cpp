@@ -167,6 +167,29 @@ TEST_F(ListCtrlTest, FitColumnToContentsWidensToTheWidestCellAndNeverNarrows)
 // At first show the columns fit the cells of the first fill with rows, up to
 // a cap; a hidden column stays hidden, later fills change nothing, and
 // widths the user chose (a saved layout) are left as they are.
+// A view that loads another period or object empties its list first: the
+// new load is measured again, so its longer texts are not cut.
+TEST_F(ListCtrlTest, ALoadAfterTheListWasEmptiedWidensItsColumnsToTheNewTexts)
+{
+    CQELListCtrl shown;
+    shown.Create(0, nullptr, 101);
+    shown.InsertColumn(0, "Detail", 20);
+    shown.GetView()->setGeometry(20, 40, 700, 200);
+    shown.GetView()->show();
+    shown.AddCell(0, 0, "SYSA is Red", nullptr, -1, 0);
+    uitest::ProcessEvents();
+    const int first = shown.GetColumnWidth(0);
+    shown.DeleteAllItems();
+    uitest::ProcessEvents();
+    const char* longer = "PAYROLL NIGHTLY is Scheduled (desired Completed)";
+    shown.AddCell(0, 0, longer, nullptr, -1, 0);
+    uitest::ProcessEvents();
+    EXPECT_GE(shown.GetColumnWidth(0), QFontMetrics(shown.GetListFont()).horizontalAdvance(longer) + 4);
+    EXPECT_GT(shown.GetColumnWidth(0), first);
+    EXPECT_TRUE(uitest::CheckLayout(shown.GetView()).empty())
+        << uitest::Describe(uitest::CheckLayout(shown.GetView())).toStdString();
+}
+
 TEST_F(ListCtrlTest, ColumnsFitTheFirstRowsAtFirstShowUnlessTheUserChoseWidths)
 {
     const QString kDate = "31 Jan 2026 22:00:00";
