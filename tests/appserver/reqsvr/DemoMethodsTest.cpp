@@ -109,7 +109,11 @@ TEST_F(DemoMethodsTest, ObjectRowsCarryTheObjectsStates) {
     std::set<int64_t> alerts;
     for (const auto& row : t.rows) {
         const StoreObjId id{static_cast<int32_t>(row[1].i), *store->classNumber(row[0].s)};
-        const auto path = [&](const char* attr) { return store->objAttr(id, *store->stringToId(attr))->asText(); };
+        // An object without the state (a note, say) answers 0, as an empty path does.
+        const auto path = [&](const char* attr) {
+            const auto value = store->objAttr(id, *store->stringToId(attr));
+            return value ? value->asText() : std::string();
+        };
         EXPECT_EQ(row[3].i, RowTableMethods::stateOfPath(path("AlertState"), "ALRS")) << row[2].s;
         EXPECT_EQ(row[4].i, RowTableMethods::stateOfPath(path("Priority"), "OPRI")) << row[2].s;
         alerts.insert(row[3].i);
