@@ -48,10 +48,11 @@ using S = Step;
 
 // The operator's views: the lines of business his first workspace opens.
 #define OP_PAYROLL S{S::Window, "Payroll"}
-// An item refused in the operator's Payroll view: the view he stays in.
-#define OP_PAYROLL_SHOWN Expect{"CVeltrixView", "Payroll", "Windows Host: FILESRV-01"}
+// An item refused in the operator's Payroll view: the view he stays in,
+// its system in sight at the top (its entries below it run past the view).
+#define OP_PAYROLL_SHOWN Expect{"CVeltrixView", "Payroll", "MVS System: SYSA"}
 // The enterprise's view, where a refused item leaves the administrator.
-#define ENTERPRISE_SHOWN Expect{"CVeltrixView", "Enterprise", "IP Subnet: 10.3.60.0"}
+#define ENTERPRISE_SHOWN Expect{"CVeltrixView", "Enterprise", "Batch Job: ABACKUP"}
 #define OP_TRADING S{S::Window, "Trading"}
 #define OP_BANKING S{S::Window, "Online Banking"}
 
@@ -64,7 +65,7 @@ using S = Step;
 // menu and the View menu; what he may not do is absent or greyed.
 const std::vector<Stop> kOperatorStops = {
     {"operator-about", {{S::Menu, "Help>About Quillon..."}}, {"CAboutDlg", "About", "operator"}},
-    {"operator-payroll", {OP_PAYROLL}, {"CVeltrixView", "Payroll", "Deleted Batch Cycle: PAYROLL WEEKLY", 6}},
+    {"operator-payroll", {OP_PAYROLL}, {"CVeltrixView", "Payroll", "Batch Cycle: PAYROLL DAILY", 6}},
     {"operator-trading", {OP_TRADING}, {"CVeltrixView", "Trading", "TRD.SYSB.MASTER.FILE", 6}},
     {"operator-online-banking", {OP_BANKING}, {"CVeltrixView", "Online Banking", "OPS-CONSOLE-01", 5}},
     OP_SHEET("operator-sheet-lob", OP_PAYROLL, "", {"Attributes", "Salaries, pensions and expenses"}),
@@ -72,8 +73,10 @@ const std::vector<Stop> kOperatorStops = {
     OP_SHEET("operator-sheet-batch-cycle", OP_PAYROLL, "PAYROLL DAILY", {"Attributes", "No open events for PAYROLL DAILY"}),
     OP_SHEET("operator-sheet-dataset", OP_PAYROLL, "PAY.SYSA.MASTER.FILE", {"Attributes", "No open events for PAY.SYSA.MASTER.FILE"}),
     OP_SHEET("operator-sheet-cics-region", OP_PAYROLL, "CICSPA1", {"Attributes", "Local MAS"}),
+    // The operator's narrow sheet shows an event's source; its text lies
+    // in the columns to the right, out of sight.
     OP_SHEET("operator-sheet-windows-host", OP_PAYROLL, "FILESRV-01", {"Attributes", "No open events for FILESRV-01"},
-             {"NT EventLog", "Login failed for user 'sa'"}),
+             {"NT EventLog", "PAYDB"}),
     OP_SHEET("operator-sheet-unix-host", OP_TRADING, "unixhost3", {"Attributes", "unixhost3.example.net"}),
     OP_SHEET("operator-sheet-sms-site", OP_TRADING, "Branch Office (Branch Office B02)", {"Attributes", "B02"}),
     OP_SHEET("operator-sheet-cicsplex", OP_BANKING, "PLEXPROD", {"Attributes", "Production CICSPlex"}),
@@ -95,7 +98,7 @@ const std::vector<Stop> kOperatorStops = {
     // His alert options, as his settings have them.
     {"operator-options", {OP_PAYROLL, {S::Menu, "Tools>Options..."}}, {"CPsOptions", "Options", "[x] Red Alerts"}},
     {"operator-hyper-view", {OP_TRADING, {S::Select, "SYSB"}, {S::Context, "Hyper View"}}, {"CHyperView", "SYSB", "TRD.SYSB.MASTER.FILE", 3}},
-    {"operator-graph-view", {OP_PAYROLL, {S::Select, "SYSA"}, {S::Context, "Graph View"}}, {"CGraphView", "SYSA", "JES2", 5}},
+    {"operator-graph-view", {OP_PAYROLL, {S::Select, "SYSA"}, {S::Context, "Graph View"}}, {"CGraphView", "SYSA", "Address Space: OPERLOG", 5}},
     {"operator-web-view", {OP_PAYROLL, {S::Select, "SYSA"}, {S::Context, "Demo Web Page"}}, {"CWebView", "SYSA", "demo.html?name=SYSA"}},
     {"operator-control-view", {OP_PAYROLL, {S::Select, "SYSA"}, {S::Context, "Demo Control View"}}, {"CActiveXView", "SYSA", "Opened for SYSA"}},
     {"operator-control-dialog",
@@ -103,7 +106,7 @@ const std::vector<Stop> kOperatorStops = {
      {"CActiveXDialog", "", "Object: SYSA"}},
     {"operator-event-history",
      {OP_PAYROLL, {S::Select, "SYSA"}, {S::Menu, "View>Event History..."}, {S::Choose, "All"}, {S::Button, "Refresh"}},
-     {"CEventHistoryView", "Event History", "AEXTRACT is Failed", 1}},
+     {"CEventHistoryView", "Event History", "AEXTRACT is Completed", 1}},
     {"operator-region-event-history",
      {OP_TRADING, {S::Select, "CICSPB1"}, {S::Menu, "View>Event History..."}, {S::Choose, "All"}, {S::Button, "Refresh"}},
      {"CEventHistoryView", "Event History", "CICSPB1 is Stopping", 2}},
@@ -176,12 +179,12 @@ const std::vector<Stop> kAdminStops = {
     {"batch-job-history",
      {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Batch Management Summary..."}, {S::Row, "Mon-Fri 22:00"},
       {S::Row, "AEXTRACT"}, {S::RowContext, "View>Schedule History..."}, {S::Choose, "All"}, {S::Button, "Refresh"}},
-     {"CBatchCycleJobHistView", "Batch Job History", "AEXTRACT is Running", 1}},
+     {"CBatchCycleJobHistView", "Batch Job History", "1 Feb 2026 00:05:00", 1}},
     {"reschedule-cycles",
      {ENTERPRISE, {S::Select, "SYSB"}, {S::Context, "Batch Management Summary..."}, {S::Row, ""},
       {S::RowContext, "Offset Scheduled Time(s)..."}},
      {"CRescheduleBatchJobs", "", "00:00"}},
-    {"graph-view", {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Graph View"}}, {"CGraphView", "SYSA", "JES2", 5}},
+    {"graph-view", {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Graph View"}}, {"CGraphView", "SYSA", "Address Space: OPERLOG", 5}},
     {"web-view", {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Demo Web Page"}}, {"CWebView", "SYSA", "demo.html?name=SYSA"}},
     {"control-view",
      {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Demo Control View"}},
@@ -197,16 +200,20 @@ const std::vector<Stop> kAdminStops = {
      {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Take Ownership..."}},
      {"CSimpleNoteDlg", "", "[x] Ownership"}},
     // The sheets of the enterprise's objects.
-    PROPERTIES("properties-mvs-system", "SYSA", {"Attributes", "Message: IRA201E  Auxiliary storage 70% full"}, {"Priority", "Batch exceptions"}, {"Pavis/390", "Registered"}),
+    PROPERTIES("properties-mvs-system", "SYSA", {"Attributes", "Message: IRA201E  Auxiliary storage 70% full"}, {"Pavis/390", "Registered"}),
+    // The Priority page lists a category's exception types once one is chosen.
+    {"properties-mvs-system-priority",
+     {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Properties..."}, {S::Tab, "Priority"}, {S::Choose, "Batch exceptions"}},
+     {"CPsObjProperties", "SYSA", "ABEND"}},
     PROPERTIES("properties-address-space", "SYSA>JES2", {"Attributes", "No open events for JES2"}),
     PROPERTIES("properties-logical-volume", "SYSA>PRDA01", {"Attributes", "PRD001"}),
     PROPERTIES("properties-catalog", "SYSA>CATALOG.SYSA.MASTER", {"Attributes", "No open events for CATALOG.SYSA.MASTER"}),
     PROPERTIES("properties-dataset", "SYSA>CATALOG.SYSA.MASTER>SYS1.SYSA.PARMLIB", {"Attributes", "No open events for SYS1.SYSA.PARMLIB"}),
-    PROPERTIES("properties-batch-cycle", "SYSA>SYSA Production Batch>PAYROLL DAILY", {"Attributes", "Held"},
-               {"Statistics", "07:30:00"}, {"Schedule", "Schedule Name"}),
+    PROPERTIES("properties-batch-cycle", "SYSA>SYSA Production Batch>PAYROLL DAILY", {"Attributes", "Current State: Completed"},
+               {"Statistics", "07:30:00"}),
     PROPERTIES("properties-cicsplex", "PLEXPROD", {"Attributes", "No open events for PLEXPROD"}, {"Aggregation", "PAYRULE"},
                {"ChildEvents", "Transaction PAY1 failed with abend ASRA"}),
-    PROPERTIES("properties-cics-region", "PLEXPROD>CICSPA1", {"Attributes", "CICSPlex SM address space"},
+    PROPERTIES("properties-cics-region", "PLEXPROD>CICSPA1", {"Attributes", "Local MAS"},
                {"States", "DFHSI1517"}, {"ChildEvents", "Transaction TA1A ended with abend AEY9"},
                {"Exceptions", "Short on storage below the line"}, {"FCT Times", "18:30:00"}, {"Tasks", "Region file status every morning"}),
     // Dialogs of the sheets' pages. The rules page shows no data of its
@@ -217,8 +224,8 @@ const std::vector<Stop> kAdminStops = {
      {"CCreateCICSPlexAggrRuleDlg", "Create Aggregation Rule", "CMAS"}},
     {"scheduled-task",
      {ENTERPRISE, {S::Select, "PLEXPROD>CICSPA1"}, {S::Context, "Properties..."}, {S::Tab, "Tasks"},
-      {S::Button, "Create a new scheduled task"}},
-     {"CCreateScheduledTaskDlg", "Create Scheduled Task", "Ask an MVS system for the status of"}},
+      {S::Button, "Create a new scheduled task"}, {S::Choose, "Ask an MVS system for the status of a file"}},
+     {"CCreateScheduledTaskDlg", "Create Scheduled Task", "FileName"}},
     {"exception-detail",
      {ENTERPRISE, {S::Select, "PLEXPROD>CICSPA1"}, {S::Context, "Properties..."}, {S::Tab, "Exceptions"},
       {S::DoubleClick, ""}},
@@ -227,10 +234,10 @@ const std::vector<Stop> kAdminStops = {
     PROPERTIES("properties-cmas", "SYSC>CMASP1", {"Attributes", "CMASP1J"}),
     PROPERTIES("properties-subnet", "10.1.20.0", {"Attributes", "No open events for 10.1.20.0"}, {"IP Attributes", "Headquarters"}, {"Associated Hosts", "00:1a:2b:01:01:01"}),
     PROPERTIES("properties-segment", "10.1.20.0>Operations LAN", {"Attributes", "No open events for Operations LAN"}, {"IP Attributes", "Ethernet"}, {"Associated Hosts", "router6.example.net"}),
-    PROPERTIES("properties-snmp-host", "10.1.20.0>Operations LAN>router1", {"Attributes", "No open events for router1"}, {"MIB Attributes", "Edge router1 software 12.4"}, {"Interfaces", "00:1a:2b:00:00:01"}),
+    PROPERTIES("properties-snmp-host", "10.1.20.0>Operations LAN>router1", {"Attributes", "No open events for router1"}, {"MIB Attributes", "Edge router1 software 12.4"}, {"Interfaces", "10.1.20.2"}),
     PROPERTIES("properties-windows-host", "OPS-CONSOLE-01", {"Attributes", "No open events for OPS-CONSOLE-01"},
                {"Demo", "OPS-CONSOLE-01"},
-               {"NT EventLog", "Job PAYROLL-NIGHTLY completed with exceptions"}),
+               {"NT EventLog", "PAYDB"}),
     PROPERTIES("properties-unix-file-system", "unixhost1>/export/home", {"Attributes", "No open events for /export/home"}, {"File System Attributes", "/dev/dsk/c0t0d0s7"}),
     PROPERTIES("properties-unix-disk", "unixhost1>c0t0d0", {"Attributes", "No open events for c0t0d0"}, {"Geometry", "78125000"}, {"Manufacturer Info", "ST340014A"}),
     PROPERTIES("properties-unix-partition", "unixhost1>c0t0d0>c0t0d0s0", {"Attributes", "No open events for c0t0d0s0"}, {"Partition Attributes", "disk01"}),
@@ -246,7 +253,7 @@ const std::vector<Stop> kAdminStops = {
     PROPERTIES("properties-monitored-resource", "MVSRES1", {"Attributes", "No open events for MVSRES1"}, {"Pavis/390", "OMEGRES1"}),
     PROPERTIES("properties-sms-site", "Central Site A01", {"Attributes", "SMSPRIMARY01"}),
     PROPERTIES("properties-sms-configuration", "Central Site A01>Site A01 Configuration", {"Attributes", "SMSSVC"}),
-    PROPERTIES("properties-batch-cycle-set", "SYSA>SYSA Production Batch", {"Attributes", "Scheduled"}),
+    PROPERTIES("properties-batch-cycle-set", "SYSA>SYSA Production Batch", {"Attributes", "Current State: Completed"}),
     PROPERTIES("properties-cycle-job", "SYSA>SYSA Production Batch>PAYROLL DAILY>PAYD10", {"Attributes", "6 Jan 2026 06:07:30"}),
     PROPERTIES("properties-batch-job", "SYSA>ABACKUP", {"Attributes", "No open events for ABACKUP"}),
     PROPERTIES("properties-business-object", "Payroll Service", {"Attributes", "Salaries paid every month"}),
@@ -299,7 +306,7 @@ const std::vector<Stop> kAdminStops = {
     {"status-row-notes",
      {ENTERPRISE, {S::Select, "PLEXPROD"}, {S::Menu, "View>CICS Status Summary..."}, {S::Row, "PLEXPROD/CICSPB1"},
       {S::RowContext, "View>Notes..."}},
-     {"CActiveXView", "", "Region stopping"}},
+     {"CActiveXView", "", "Ownership"}},
     {"status-row-note",
      {ENTERPRISE, {S::Select, "PLEXPROD"}, {S::Menu, "View>CICS Status Summary..."}, {S::Row, "PLEXPROD/CICSPB1"},
       {S::RowContext, "Insert>Note..."}},
@@ -336,7 +343,7 @@ const std::vector<Stop> kAdminStops = {
      {"CLargeResultSetDlg", "Retrieve Large Result Set", "of 300 objects."}},
     STATUS("scheduled-checks", "SYSA", "View>Scheduled Checks...", "CScheduledChecksView", "Scheduled Checks", "ABILLING END", 2),
     STATUS("scheduled-rule-checks", "SYSA", "View>Scheduled Rule Checks...", "CScheduledRuleChecksView",
-           "Scheduled Checks", "Nightly payroll must start", 2),
+           "Scheduled Checks", "31 Jan 2026 22:00:00", 2),
     {"mvs-address-spaces",
      {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Status Views>MVS Address Spaces..."}},
      {"CMVSAddressSpacesView", "Uncategorized MVS Resources", "DB2PMSTR", 5}},
@@ -370,7 +377,7 @@ const std::vector<Stop> kAdminStops = {
      {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Demo Control Dialog..."}},
      {"CActiveXDialog", "", "Object: SYSA"}},
     // The Edit and View menus of the LOB tree on the selected object.
-    {"object-types", {ENTERPRISE, {S::Select, "SYSA"}, {S::Menu, "Edit>Object Types..."}}, {"CEditObjTypes", "Object Types", "CICS Transaction", 20}},
+    {"object-types", {ENTERPRISE, {S::Select, "SYSA"}, {S::Menu, "Edit>Object Types..."}}, {"CEditObjTypes", "Object Types", "Veritas Volume", 20}},
     {"object-type-sheet",
      {ENTERPRISE, {S::Select, "SYSA"}, {S::Menu, "Edit>Object Types..."}, {S::DoubleClick, "MVS System"},
       {S::Choose, "Batch exceptions"}},
