@@ -314,8 +314,10 @@ const std::vector<Stop> kAdminStops = {
     STATUS("cics-file-status", "PLEXPROD", "View>CICS / File Status...", "CFileStatusView", "CICS / File Status", "PLEXPROD/CICSPB1", 4),
     {"cics-transaction-status",
      {ENTERPRISE, {S::Select, "PLEXPROD"}, {S::Menu, "View>CICS / Transaction Status..."}, {S::Row, "CICSPA1"},
-      // At 1024x768 the lower pane opens shrunk to its results.
-      {S::Button, "Expand >>"}, TRANSACTION_SEARCH},
+      // At 1024x768 the lower pane opens shrunk to its results: its search
+      // criteria are expanded for the search, then both panes' criteria are
+      // shrunk to see the transactions found.
+      {S::Button, "Expand >>"}, TRANSACTION_SEARCH, {S::Button, "Shrink <<"}, {S::Button, "Shrink <<"}},
      {"CCICSTranStatusView", "CICS / Transaction Status", "TA1A", 4}},
     // A catalogue clicked in the upper pane lists its datasets in the lower one.
     {"catalog-dataset-status",
@@ -471,6 +473,20 @@ TEST(TourTables, EveryStopChecksAValueOfItsOwn)
             if (step.kind == Step::Context || step.kind == Step::Menu)
                 for (const QString& part : text.split('>')) items.push_back(part.toStdString());
         }
+        // The fixed texts of the window each value was looked for in, where
+        // the walk ran before in this program.
+        auto fixedOf = [&](const std::string& key) {
+            const auto& seen = Console::Seen().fixedTexts;
+            auto it = seen.find(key);
+            return it == seen.end() ? QStringList{} : it->second;
+        };
+        std::vector<std::pair<std::string, std::string>> keyed;
+        if (stop.expect.shows && *stop.expect.shows) keyed.emplace_back(stop.name, stop.expect.shows);
+        for (const auto& page : stop.pages) keyed.emplace_back(std::string(stop.name) + "/" + page.tab, page.shows);
+        for (const auto& [key, v] : keyed)
+            for (const QString& fixed : fixedOf(key))
+                EXPECT_FALSE(fixed == QString::fromStdString(v))
+                    << key << " checks \"" << v << "\", a fixed text of its window (a caption or column header)";
         for (const std::string& v : values) {
             EXPECT_NE(v, "TBD");
             if (v == typed) continue;  // what was typed, shown back where it went

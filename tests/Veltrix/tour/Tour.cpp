@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QTextCursor>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
@@ -46,6 +48,8 @@
 
 #include "../app/AppTestSupport.h"
 #include "CDialog.h"
+#include "CFormView.h"
+#include "DialogTemplate.h"
 #include "support/LayoutCheck.h"
 #include "CDocTemplate.h"
 #include "CDocument.h"
@@ -161,12 +165,105 @@ std::vector<TreeBrowser*> Browsers(QWidget* window)
     return out;
 }
 
-// Every text a window shows: list and tree cells (two levels deep), labels,
-// edits, combo boxes, checked options, text views and the texts of drawn graphs.
+// The part of a rectangle of a widget (in its coordinates) a person sees:
+// clipped by the widget and each parent up to the window (a scroll area's
+// viewport, a splitter's pane, an MDI area, the window at its size).
+QRect SeenPart(const QWidget* widget, QRect rect)
+{
+    if (!widget || !widget->isVisible()) return {};
+    QPoint offset;
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        rect = rect.intersected(w->rect());
+        if (rect.isEmpty() || w->isWindow()) break;
+        rect.translate(w->pos());
+        offset += w->pos();
+    }
+    return rect.translated(-offset);
+}
+
+// Whether a text drawn in the rectangle is in sight: its start and at least
+// the first few characters' width across, and most of its height.
+bool InSight(const QWidget* widget, const QRect& rect)
+{
+    const QRect seen = SeenPart(widget, rect);
+    return !seen.isEmpty() && seen.left() == rect.left() && seen.width() >= std::min(rect.width(), 40) &&
+           seen.height() * 2 >= rect.height();
+}
+bool InSight(const QWidget* widget) { return widget && InSight(widget, widget->rect()); }
+
+// The texts of a window's templates as they stand without an object: the
+// captions of labels, buttons and groups, built in a scratch window.
+const QStringList& TemplateTexts(UINT id)
+{
+    static std::map<UINT, QStringList> cache;
+    auto it = cache.find(id);
+    if (it != cache.end()) return it->second;
+    QStringList& texts = cache[id];
+    CWnd scratch;
+    auto* target = new QWidget;
+    if (!scratch.Attach(target, true)) {
+        delete target;
+        return texts;
+    }
+    if (!DialogTemplate::Build(id, scratch)) return texts;
+    texts << Plain(target->windowTitle());
+    for (auto* l : target->findChildren<QLabel*>()) texts << Plain(l->text());
+    for (auto* b : target->findChildren<QAbstractButton*>()) texts << Plain(b->text());
+    for (auto* g : target->findChildren<QGroupBox*>()) texts << Plain(g->title());
+    texts.removeAll(QString());
+    return texts;
+}
+
+}  // namespace
+
+// The fixed texts of a window: its templates' captions (of the window and
+// of the pages and forms in it) and the column headers of its lists.
+QStringList FixedTexts(QWidget* window)
+{
+    QStringList texts;
+    if (!window) return texts;
+    QList<QWidget*> all = window->findChildren<QWidget*>();
+    all.prepend(window);
+    std::set<UINT> ids;
+    for (QWidget* w : all) {
+        CWnd* wnd = CWnd::FromWidget(w);
+        if (auto* d = dynamic_cast<CDialog*>(wnd); d && d->GetTemplateId()) ids.insert(d->GetTemplateId());
+        if (auto* f = dynamic_cast<CFormView*>(wnd); f && f->GetTemplateId()) ids.insert(f->GetTemplateId());
+        if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model())
+            for (int c = 0; c < view->model()->columnCount(); ++c)
+                texts << Plain(view->model()->headerData(c, Qt::Horizontal).toString());
+    }
+    for (UINT id : ids) texts << TemplateTexts(id);
+    texts.removeAll(QString());
+    texts.removeDuplicates();
+    return texts;
+}
+
+namespace {
+
+// The visible text of a text box: from the first line in sight to the last.
+QString TextInSight(QAbstractScrollArea* box, const std::function<QTextCursor(const QPoint&)>& cursorAt,
+                    const QString& whole)
+{
+    const QRect seen = SeenPart(box->viewport(), box->viewport()->rect());
+    if (seen.isEmpty()) return {};
+    QTextCursor first = cursorAt(seen.topLeft()), last = cursorAt(seen.bottomRight());
+    first.movePosition(QTextCursor::StartOfBlock);
+    last.movePosition(QTextCursor::EndOfBlock);
+    return whole.mid(first.position(), last.position() - first.position());
+}
+
+// The model's data as the window shows it, where a person sees it at the
+// window's size: list cells and tree items in sight, the values of fields
+// and of the chosen combo item, checked options, labels the window filled
+// (not its template's captions), text boxes' lines in sight and the texts
+// of drawn graphs and trees. Never a column header, a caption or a combo's
+// list of choices.
 QStringList TextsIn(QWidget* window)
 {
     QStringList texts;
     if (!window) return texts;
+    const QStringList fixed = FixedTexts(window);
     // The window's own kind counts with its children (a hosted control is one list or field).
     auto withSelf = [window](auto list) {
         using T = std::remove_pointer_t<typename decltype(list)::value_type>;
@@ -175,22 +272,25 @@ QStringList TextsIn(QWidget* window)
     };
     for (auto* view : withSelf(window->findChildren<QAbstractItemView*>())) {
         QAbstractItemModel* model = view->model();
-        if (!model) continue;
+        if (!model || SeenPart(view->viewport(), view->viewport()->rect()).isEmpty()) continue;
         std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int depth) {
             const int rows = std::min(model->rowCount(parent), 500);
             for (int r = 0; r < rows; ++r) {
-                for (int c = 0; c < model->columnCount(parent); ++c)
-                    texts << model->data(model->index(r, c, parent)).toString();
+                for (int c = 0; c < model->columnCount(parent); ++c) {
+                    const QModelIndex index = model->index(r, c, parent);
+                    if (InSight(view->viewport(), view->visualRect(index))) texts << model->data(index).toString();
+                }
                 if (depth < 2) walk(model->index(r, 0, parent), depth + 1);
             }
         };
         walk(QModelIndex(), 0);
-        for (int c = 0; c < model->columnCount(); ++c) texts << model->headerData(c, Qt::Horizontal).toString();
     }
-    for (auto* l : withSelf(window->findChildren<QLabel*>())) texts << l->text();
-    for (auto* e : withSelf(window->findChildren<QLineEdit*>())) texts << e->text();
+    for (auto* l : withSelf(window->findChildren<QLabel*>()))
+        if (InSight(l) && !fixed.contains(Plain(l->text()))) texts << l->text();
+    for (auto* e : withSelf(window->findChildren<QLineEdit*>()))
+        if (InSight(e)) texts << e->text();
     for (auto* c : window->findChildren<QComboBox*>())
-        for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
+        if (InSight(c)) texts << c->currentText();
     // A form's field after its label ("Object: SYSA").
     for (auto* form : window->findChildren<QFormLayout*>())
         for (int row = 0; row < form->rowCount(); ++row) {
@@ -201,16 +301,22 @@ QStringList TextsIn(QWidget* window)
             QString value;
             if (auto* l = qobject_cast<QLabel*>(w)) value = l->text();
             if (auto* e = qobject_cast<QLineEdit*>(w)) value = e->text();
-            if (caption && !value.isEmpty()) texts << Plain(caption->text()) + " " + value;
+            if (caption && !value.isEmpty() && InSight(caption) && InSight(w))
+                texts << Plain(caption->text()) + " " + value;
         }
-    for (auto* e : window->findChildren<QPlainTextEdit*>()) texts << e->toPlainText();
-    // A checked option reads "[x] " and its caption.
+    for (auto* e : window->findChildren<QPlainTextEdit*>())
+        texts << TextInSight(e, [e](const QPoint& at) { return e->cursorForPosition(at); }, e->toPlainText());
+    // A checked option in sight reads "[x] " and its caption.
     for (auto* b : window->findChildren<QAbstractButton*>())
-        if (b->isCheckable() && b->isChecked()) texts << "[x] " + Plain(b->text());
-    for (auto* e : window->findChildren<QTextEdit*>()) texts << e->toPlainText();
+        if (b->isCheckable() && b->isChecked() && InSight(b)) texts << "[x] " + Plain(b->text());
+    for (auto* e : window->findChildren<QTextEdit*>())
+        texts << TextInSight(e, [e](const QPoint& at) { return e->cursorForPosition(at); }, e->toPlainText());
     for (auto* g : window->findChildren<QGraphicsView*>()) {
         if (!g->scene()) continue;
         for (QGraphicsItem* item : g->scene()->items()) {
+            if (!item->isVisible() ||
+                !InSight(g->viewport(), g->mapFromScene(item->sceneBoundingRect()).boundingRect()))
+                continue;
             if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item)) texts << t->text();
             if (auto* t = dynamic_cast<QGraphicsTextItem*>(item)) texts << t->toPlainText();
             // A node of a graph window draws its text itself.
@@ -220,22 +326,15 @@ QStringList TextsIn(QWidget* window)
         }
     }
     for (TreeBrowser* b : Browsers(window))
-        for (TreeBrowser::NodeId n : b->Nodes()) texts << b->Label(n);
+        for (TreeBrowser::NodeId n : b->Nodes())
+            if (InSight(b, b->NodeRect(n).toAlignedRect())) texts << b->Label(n);
     texts.removeAll(QString());
     return texts;
 }
 
-// The captions of a window: list headers and labels (for the dump that
-// helps choose a stop's value among the window's data).
-QString Captions(QWidget* window)
-{
-    QStringList out;
-    for (auto* view : window->findChildren<QAbstractItemView*>())
-        if (QAbstractItemModel* model = view->model())
-            for (int c = 0; c < model->columnCount(); ++c) out << model->headerData(c, Qt::Horizontal).toString();
-    for (auto* l : window->findChildren<QLabel*>()) out << l->text();
-    return out.join(" | ");
-}
+// The fixed texts of a window (for the dump that helps choose a stop's
+// value among the window's data).
+QString Captions(QWidget* window) { return FixedTexts(window).join(" | "); }
 
 // The rows of the longest list of the window (top level), or the nodes of
 // a drawn graph or tree.
@@ -736,6 +835,7 @@ void Console::Finish(const Stop& stop, Target& target)
     uitest::ProcessUntil([&] { return shown() && MostRows(target.widget) >= e.minRows; },
                          stop.dataPending || want == "TBD" ? 1000 : 5000);
     const QStringList texts = TextsIn(target.widget);
+    if (!want.isEmpty()) Seen().fixedTexts[stop.name] = FixedTexts(checked);
     if (stop.dataPending) {
         if (!want.isEmpty() && shown())
             std::cout << "[ NOTE     ] " << stop.name << " now shows its data: its pending note (" << stop.dataPending
@@ -1080,6 +1180,7 @@ void Console::RecordSheet(CPropertySheet& sheet, const Stop& stop)
                 return false;
             };
             uitest::ProcessUntil(shown, want == "TBD" ? 300 : 5000);
+            Seen().fixedTexts[std::string(stop.name) + "/" + v.tab] = FixedTexts(page->GetWidget());
             if (shown()) {
                 RecordPage(sheet, *page);
                 RecordControls(page->GetWidget(), want);

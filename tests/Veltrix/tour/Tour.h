@@ -99,12 +99,19 @@ struct Reached {
     std::set<std::string> frames;      // frame windows of their own (not MDI children)
     std::set<std::string> controls;    // hosted control classes that showed data at a checked stop
     std::set<std::string> refused;     // items found absent or greyed, "main:" or "context:" and the path
+    // The fixed texts of the window each value was looked for in: "stop" or
+    // "stop/tab" -> its templates' captions and its lists' column headers.
+    std::map<std::string, QStringList> fixedTexts;
 };
 
 // The demangled class of a polymorphic object.
 std::string ClassName(const std::type_info& type);
 // A text as the tour compares it: no '&' marks, nothing from a tab on.
 QString Plain(const QString& text);
+// The texts of a window that are there whatever the model holds: the
+// captions of its templates (its own, its pages' and forms') and the
+// column headers of its lists.
+QStringList FixedTexts(QWidget* window);
 
 class Console {
 public:
