@@ -354,6 +354,7 @@ BOOL CCreateScheduledTaskDlg::LoadDialogData()
     CWaitCursor wait;
     try {
         QELLOBObj& task = *m_task;
+        m_loaded = TaskFields::Written(task);
         SetDlgItemText(IDC_DESCRIPTION, TaskFields::Text(task, "description"));
         int index = -1;
         switch (TaskFields::Number(task, "freqtype").value_or(0)) {
@@ -473,6 +474,8 @@ bool CCreateScheduledTaskDlg::WriteFields(const QELVFieldV& fields, QELString& r
 {
     QELLOBObj& task = *m_task;
     for (const QELVField& f : fields) {
+        const QELVField* loaded = m_loaded.find(f.id());
+        if (loaded && SameValue(*loaded, f)) continue;
         const QELVField* current = task.findAttribute(f.id());
         if (current && SameValue(*current, f)) continue;
         QELCallResult::Clear();
@@ -512,7 +515,7 @@ BOOL CCreateScheduledTaskDlg::SaveDialogData()
     if (m_bMethodSelected) {
         QELString command = m_grid.BuildMethodCall(target);
         // An unchanged call keeps the text it was loaded with.
-        const QELString loaded = m_task ? TaskFields::Text(*m_task, "command") : QELString();
+        const QELString loaded = m_task ? TaskFields::Text(m_loaded, "command") : QELString();
         if (!loaded.empty() && SameCall(loaded, command)) command = loaded;
         TaskFields::AppendText(fields, "command", command);
     }

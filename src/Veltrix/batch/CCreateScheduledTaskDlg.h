@@ -16,6 +16,7 @@
 #include "CQELDlgPage.h"
 #include "CQELDlgPageMgr.h"
 #include "CQELMetaDataCB.h"
+#include "QELVFieldV.h"
 #include "RPQELLOBObj.h"
 
 class QELVFieldV;
@@ -82,8 +83,10 @@ public:
 
 private:
     bool MayModify() const;
-    // Writes what differs from the task, each value read back; false at
-    // the first value the model put back, named in `refused`.
+    // Writes what the operator changed: each field that differs from what
+    // the dialog loaded and from what the task holds now (another console's
+    // change made meanwhile is not written back), each value read back;
+    // false at the first value the model put back, named in `refused`.
     bool WriteFields(const QELVFieldV& fields, QELString& refused);
     // Reports a save that did not happen (the server's reason, else the
     // dialog's own message); FALSE.
@@ -103,4 +106,6 @@ private:
     unsigned m_nEvery = 1;
     // The tag as loaded: written back unchanged while the box keeps its state.
     QELString m_loadedTag;
+    // The task's fields as the dialog loaded them.
+    QELVFieldV m_loaded;
 };

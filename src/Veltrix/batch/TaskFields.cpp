@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "CQELAttributePage.h"
+#include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
 #include "QELVFieldV.h"
 
@@ -21,6 +22,32 @@ QELString Text(const QELLOBObj& task, const char* name)
     const uint32_t id = CQELAttributePage::AttrId(name);
     const QELVField* f = id ? task.findAttribute(id) : nullptr;
     return f && !f->isNull() ? f->asString() : QELString();
+}
+
+QELString Text(const QELVFieldV& fields, const char* name)
+{
+    const uint32_t id = CQELAttributePage::AttrId(name);
+    const QELVField* f = id ? fields.find(id) : nullptr;
+    return f && !f->isNull() ? f->asString() : QELString();
+}
+
+QELVFieldV Written(const QELLOBObj& task)
+{
+    // What AppendTaskFields, the frequency forms' SaveToObj and the method
+    // call write.
+    static constexpr const char* kWritten[] = {
+        "description",          "tagadditionalinfo",  "freqtype",           "freqsubtype",
+        "freqinterval",         "freqrelativeinterval", "freqrecurrencefactor", "freqsubinterval",
+        "activestarttimeofday", "activeendtimeofday", "activestartdate",    "activeenddate",
+        "command"};
+    QELVFieldV fields;
+    QELLOBAppLock lock;  // each value copied before another console's change replaces it
+    for (const char* name : kWritten) {
+        const uint32_t id = CQELAttributePage::AttrId(name);
+        const QELVField* f = id ? task.findAttribute(id) : nullptr;
+        if (f && !f->isNull()) fields.push_back(QELVField(id, static_cast<const QELVariant&>(*f)));
+    }
+    return fields;
 }
 
 void Append(QELVFieldV& fields, const char* name, int32_t value)

@@ -20,6 +20,12 @@ namespace TaskFields {
 // has no value for it.
 std::optional<int32_t> Number(const QELLOBObj& task, const char* name);
 QELString Text(const QELLOBObj& task, const char* name);
+// The text of the attribute among fields read before; empty without one.
+QELString Text(const QELVFieldV& fields, const char* name);
+// The values the task holds now of every attribute the task dialog and its
+// frequency forms write (read through the task, which fetches what it has
+// not read yet or keeps packed); an attribute without a value is left out.
+QELVFieldV Written(const QELLOBObj& task);
 void Append(QELVFieldV& fields, const char* name, int32_t value);
 void AppendText(QELVFieldV& fields, const char* name, const QELString& value);
 

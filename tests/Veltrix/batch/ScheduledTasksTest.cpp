@@ -2,8 +2,9 @@
 // request server (in this process) with the sample tasks of SYSA: the list
 // and its texts, what the dialog writes for each kind of frequency, that an
 // unchanged task saves back unchanged, the schedules it refuses, run and
-// stop by right and tag, deletion of exactly the chosen tasks, and times
-// under zones with daylight-saving gaps at midnight and at 02:00.
+// stop by right and tag, deletion of exactly the chosen tasks, times under
+// zones with daylight-saving gaps at midnight and at 02:00, and changes that
+// another console makes while the dialog is open.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include "CQELPropertySheet.h"
 #include "DateTimePickerWidget.h"
 #include "QELAuthorization.h"
+#include "ReqSvrClient.h"
 #include "BatchPageFixture.h"
 
 #include "../../fixtures/ZoneScope.h"
@@ -261,6 +263,58 @@ TEST_F(ScheduledTasksTest, AnUnchangedTaskSavesBackUnchangedForEveryKindOfTask)
         uitest::ProcessEvents();
     }
     EXPECT_TRUE(prompts.boxes.empty());
+}
+
+// The dialog is modeless and the task live: what another console changes
+// while the dialog is open stays, when the operator changed something else.
+TEST_F(ScheduledTasksTest, AChangeAnotherConsoleMadeWhileTheDialogWasOpenIsNotWrittenBack)
+{
+    ReqSvrClient other(nullptr, nullptr, "ncalrpc", 0, 2000, 2);
+    other.SetEndpoint("veltrix-reqsvr");
+    ASSERT_TRUE(other.initialize());
+    int32_t level = 0;
+    char* text = nullptr;
+    ASSERT_EQ(other.Login(nullptr, "admin", "admin-pw", "", "", &level, &text, nullptr), QEL_RET_SUCCESS);
+    ReqSvrClient::Free(text);
+    const StoreObjId id{1, kSTSK};
+    auto setElsewhere = [&](const char* attr, const QELVariant& value) {
+        tagSTRUCT_OBJID task{id.no, id.cls};
+        tagQELVARIANT x{};
+        value.fromTargetToXmit(&x);
+        tagQELVFIELD field{Attr(attr), &x};
+        EXPECT_EQ(other.SetObjAttr(&task, &field, 0), QEL_RET_SUCCESS) << attr;
+        QELVariant::freeXmit(&x);
+    };
+    const char* elsewhereCall = "_SendMVSFileStatusReq 'MVSS',1,@FileName='SYS1.PROCLIB',@Priority=2";
+
+    RPQELLOBObj task = Obj(kSTSK, 1);
+    D* dlg = NewDialog(task);
+    ASSERT_EQ(dlg->GetDlgItemText(D::IDC_DESCRIPTION), "Parmlib status at midnight");
+    const QELString loadedCall = Stored(id, "command").value_or(StoreValue{}).s;
+    setElsewhere("description", QELVariant(QELString("Parmlib status, changed elsewhere")));
+    setElsewhere("command", QELVariant(QELString(elsewhereCall)));
+    // The console hears of both changes while the dialog is open.
+    ASSERT_TRUE(uitest::ProcessUntil(
+        [&] {
+            const QELVField* d = task->findAttribute(uint32_t(Attr("description")));
+            const QELVField* c = task->findAttribute(uint32_t(Attr("command")));
+            return d && c && d->asString() == "Parmlib status, changed elsewhere" && c->asString() == elsewhereCall;
+        },
+        15000));
+    // The operator moves the daily run from midnight to 06:30, nothing else.
+    dlg->GetDlgItemAs<QTimeEdit>(D::IDC_ONCE_AT)->setTime(QTime(6, 30));
+    EXPECT_TRUE(dlg->SaveDialogData());
+    EXPECT_EQ(StoredNumber(id, "activestarttimeofday"), 63000);
+    EXPECT_EQ(Stored(id, "description").value_or(StoreValue{}).s, "Parmlib status, changed elsewhere");
+    EXPECT_EQ(Stored(id, "command").value_or(StoreValue{}).s, elsewhereCall);
+    EXPECT_TRUE(prompts.boxes.empty());
+    dlg->DestroyWindow();
+    uitest::ProcessEvents();
+    // The task as the sample has it, for the tests after this one.
+    setElsewhere("description", QELVariant(QELString("Parmlib status at midnight")));
+    setElsewhere("command", QELVariant(loadedCall));
+    setElsewhere("activestarttimeofday", QELVariant(int32_t(0)));
+    other.Logout("admin", "", "");
 }
 
 TEST_F(ScheduledTasksTest, ImpossibleSchedulesAreRefusedAndTheDialogStaysOpen)
