@@ -216,8 +216,9 @@ const QStringList& TemplateTexts(UINT id)
 
 }  // namespace
 
-// The fixed texts of a window: its templates' captions (of the window and
-// of the pages and forms in it) and the column headers of its lists.
+// The fixed texts of a window: its templates' captions (of the window, of
+// the forms in it and of its pages, all of a sheet's) and the column headers
+// of its lists.
 QStringList FixedTexts(QWidget* window)
 {
     QStringList texts;
@@ -229,6 +230,11 @@ QStringList FixedTexts(QWidget* window)
         CWnd* wnd = CWnd::FromWidget(w);
         if (auto* d = dynamic_cast<CDialog*>(wnd); d && d->GetTemplateId()) ids.insert(d->GetTemplateId());
         if (auto* f = dynamic_cast<CFormView*>(wnd); f && f->GetTemplateId()) ids.insert(f->GetTemplateId());
+        // A sheet's pages, also those not shown yet.
+        if (auto* sheet = dynamic_cast<CPropertySheet*>(wnd))
+            for (int i = 0; i < sheet->GetPageCount(); ++i)
+                if (CPropertyPage* page = sheet->GetPage(i); page && page->GetTemplateId())
+                    ids.insert(page->GetTemplateId());
         if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model())
             for (int c = 0; c < view->model()->columnCount(); ++c)
                 texts << Plain(view->model()->headerData(c, Qt::Horizontal).toString());
@@ -835,7 +841,7 @@ void Console::Finish(const Stop& stop, Target& target)
     uitest::ProcessUntil([&] { return shown() && MostRows(target.widget) >= e.minRows; },
                          stop.dataPending || want == "TBD" ? 1000 : 5000);
     const QStringList texts = TextsIn(target.widget);
-    if (!want.isEmpty()) Seen().fixedTexts[stop.name] = FixedTexts(checked);
+    if (!want.isEmpty()) Seen().fixedTexts[stop.name] = FixedTexts(target.widget);
     if (stop.dataPending) {
         if (!want.isEmpty() && shown())
             std::cout << "[ NOTE     ] " << stop.name << " now shows its data: its pending note (" << stop.dataPending
@@ -1180,7 +1186,7 @@ void Console::RecordSheet(CPropertySheet& sheet, const Stop& stop)
                 return false;
             };
             uitest::ProcessUntil(shown, want == "TBD" ? 300 : 5000);
-            Seen().fixedTexts[std::string(stop.name) + "/" + v.tab] = FixedTexts(page->GetWidget());
+            Seen().fixedTexts[std::string(stop.name) + "/" + v.tab] = FixedTexts(sheet.GetWidget());
             if (shown()) {
                 RecordPage(sheet, *page);
                 RecordControls(page->GetWidget(), want);

@@ -100,7 +100,8 @@ struct Reached {
     std::set<std::string> controls;    // hosted control classes that showed data at a checked stop
     std::set<std::string> refused;     // items found absent or greyed, "main:" or "context:" and the path
     // The fixed texts of the window each value was looked for in: "stop" or
-    // "stop/tab" -> its templates' captions and its lists' column headers.
+    // "stop/tab" -> its templates' captions and its lists' column headers
+    // (of a sheet: of the sheet with all its pages).
     std::map<std::string, QStringList> fixedTexts;
 };
 
@@ -109,8 +110,8 @@ std::string ClassName(const std::type_info& type);
 // A text as the tour compares it: no '&' marks, nothing from a tab on.
 QString Plain(const QString& text);
 // The texts of a window that are there whatever the model holds: the
-// captions of its templates (its own, its pages' and forms') and the
-// column headers of its lists.
+// captions of its templates (its own, its forms' and its pages', a sheet's
+// every page also before it is shown) and the column headers of its lists.
 QStringList FixedTexts(QWidget* window);
 
 class Console {
