@@ -85,10 +85,10 @@ BOOL CVeltrixApp::InvokeMethod(QELLOBObj* obj, const QELString& text, tagMETHOD_
     for (const auto& [row, type] : declared) {
         if (IsOutput(*row)) {
             if (outputs) outputs->push_back(row);
-            bool given = false;
-            for (size_t i = 0; i < params.entries(); ++i) given = given || params.id(i) == row->position;
-            // An output the text gives goes once, with the text's value.
-            if (!(row->flags & kInput) && !given) params.append(static_cast<uint16_t>(row->position), QELVariant(""));
+            // Every output-only parameter goes with an empty value, behind
+            // the values of the text: one the text gives goes twice, the
+            // text's value first.
+            if (!(row->flags & kInput)) params.append(static_cast<uint16_t>(row->position), QELVariant(""));
         } else if (row->flags & kInput) {
             if (inputs) inputs->push_back(row);
         }

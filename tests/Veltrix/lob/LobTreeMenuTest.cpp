@@ -350,16 +350,17 @@ TEST_F(LobTreeMenuTest, EchoReceivesEachValueAsTyped)
         const char* text;
         bool ok;
         const char* echo;
+        long outputs;  // values of the output Echo the server received
     } cases[] = {
-        {"DemoEcho Text=\"x, y z\" Count=3", true, "Text=x, y z;Count=3;Amount=-;Ratio=-"},
-        {"DemoEcho,@Amount=12.5,Ratio=0.25", true, "Text=-;Count=-;Amount=12.5000;Ratio=0.2500"},
-        {"DemoEcho Text=\"say \"\"hi\"\"\"", true, "Text=say \"hi\";Count=-;Amount=-;Ratio=-"},
-        {"DemoEcho Text=\"%name%\" Count=%id%", true, "Text=a\" b, c;Count=10;Amount=-;Ratio=-"},
-        // An output the text gives goes once, with the text's value.
-        {"DemoEcho Text=\"1\" Echo=\"mine\"", true, "Text=1;Count=-;Amount=-;Ratio=-;Echo=mine"},
-        {"DemoEcho Count", false, nullptr},
-        {"DemoEcho Nothing=1", false, nullptr},
-        {"DemoEcho ,Count=1", false, nullptr},
+        {"DemoEcho Text=\"x, y z\" Count=3", true, "Text=x, y z;Count=3;Amount=-;Ratio=-", 1},
+        {"DemoEcho,@Amount=12.5,Ratio=0.25", true, "Text=-;Count=-;Amount=12.5000;Ratio=0.2500", 1},
+        {"DemoEcho Text=\"say \"\"hi\"\"\"", true, "Text=say \"hi\";Count=-;Amount=-;Ratio=-", 1},
+        {"DemoEcho Text=\"%name%\" Count=%id%", true, "Text=a\" b, c;Count=10;Amount=-;Ratio=-", 1},
+        // An output the text gives goes with the text's value first, then empty.
+        {"DemoEcho Text=\"1\" Echo=\"mine\"", true, "Text=1;Count=-;Amount=-;Ratio=-;Echo=mine", 2},
+        {"DemoEcho Count", false, nullptr, 0},
+        {"DemoEcho Nothing=1", false, nullptr, 0},
+        {"DemoEcho ,Count=1", false, nullptr, 0},
     };
     for (const auto& c : cases) {
         prompts.boxes.clear();
@@ -370,7 +371,7 @@ TEST_F(LobTreeMenuTest, EchoReceivesEachValueAsTyped)
         if (c.ok) {
             ASSERT_NE(result, nullptr) << c.text;
             EXPECT_EQ(QELMethodParam(result, 0).value().asString(), c.echo) << c.text;
-            EXPECT_EQ(QELMethodParam(result, 1).value().asLong(), 1) << c.text << ": the output goes once";
+            EXPECT_EQ(QELMethodParam(result, 1).value().asLong(), c.outputs) << c.text;
             ASSERT_EQ(outputs.size(), 1u);
             EXPECT_EQ(outputs[0]->name, "Echo");
         } else {
@@ -736,6 +737,42 @@ TEST_F(InsertNewTest, NewOffersWhatMayBeMadeHereAndTheNewObjectShowsInTheTree)
     ASSERT_TRUE(uitest::ProcessUntil([&] { return view->GetTreeItemDict().firstItem(id) != nullptr; }, 10000))
         << "the new address space shows below SYSA";
     EXPECT_TRUE(prompts.boxes.empty()) << prompts.boxes.front().text;
+}
+
+// Insert › Line of Business on a line of business, as an administrator:
+// the new line of business is made on the server below it, under a taken
+// name as well as a new one.
+TEST_F(InsertNewTest, ALineOfBusinessIsInsertedBelowALineOfBusiness)
+{
+    view = Open(kPayroll);
+    ASSERT_NE(view, nullptr);
+    for (const char* name : {"Payroll Reports", "Payroll"}) {
+        SCOPED_TRACE(name);
+        Select(kPayroll);
+        prompts.dialogDrivers.push_back([&](CDialog& d) {
+            auto* sheet = dynamic_cast<CPsObjProperties*>(&d);
+            ASSERT_NE(sheet, nullptr);
+            EXPECT_EQ(sheet->GetWindowText(), "Insert Line of Business");
+            auto* page = dynamic_cast<CQELAttributePage*>(sheet->GetPage(0));
+            ASSERT_NE(page, nullptr);
+            QTest::keyClicks(page->GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_NAME), name);
+            auto* ok = d.GetDlgItemAs<QPushButton>(IDOK);
+            ok->click();
+            uitest::ProcessUntil([&] { return sheet->GetObj() != nullptr; }, 10000);
+            if (sheet->GetObj()) {
+                uitest::ProcessUntil([&] { return ok->isEnabled(); });
+                ok->click();
+            } else {
+                d.EndDialog(IDCANCEL);
+            }
+        });
+        const size_t before = store->findDescendents(StoreObjId{1, 12}, {"LOB"}, name).size();
+        RightClick("New/Line of Business...");
+        EXPECT_TRUE(prompts.boxes.empty()) << prompts.boxes.front().text;
+        prompts.boxes.clear();
+        EXPECT_EQ(store->findDescendents(StoreObjId{1, 12}, {"LOB"}, name).size(), before + 1)
+            << "made below Payroll";
+    }
 }
 
 }  // namespace
