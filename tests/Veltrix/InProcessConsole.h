@@ -81,6 +81,32 @@ public:
         return true;
     }
 
+    // Logs out and in as the user for a scope; at its end every document is
+    // closed and the console is logged in as the user it goes back to.
+    class LoggedInAs {
+    public:
+        LoggedInAs(InProcessConsole& console, const char* user, const char* password, const char* backUser = "admin",
+                   const char* backPassword = "admin-pw")
+            : m_console(console), m_backUser(backUser), m_backPassword(backPassword)
+        {
+            m_console.app->CloseAllDocuments(TRUE);
+            m_console.app->GetModel()->logout();
+            ok = m_console.Login(user, password);
+        }
+        ~LoggedInAs()
+        {
+            m_console.app->CloseAllDocuments(TRUE);
+            m_console.app->GetModel()->logout();
+            EXPECT_TRUE(m_console.Login(m_backUser, m_backPassword));
+        }
+        bool ok = false;
+
+    private:
+        InProcessConsole& m_console;
+        const char* m_backUser;
+        const char* m_backPassword;
+    };
+
     void Stop()
     {
         if (app) {

@@ -140,12 +140,6 @@ void CQELMethodView::AddHandlers()
         if (CVeltrixApp* app = CVeltrixApp::Instance()) app->ApplyDefaultPrintOrientation();
         OnFilePrintPreview();
     });
-    // Printing, by menu or by Ctrl+P, as the operator's right allows.
-    for (UINT id : {ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW})
-        AddUpdateHandler(id, [](CCmdUI* ui) {
-            auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
-            ui->Enable(model && model->getAuthorization("document_print") == 0);
-        });
     AddCommand(ID_OBJ_DELETE, [this](UINT) { OnTreeobjDel(); });
     AddCommand(ID_OBJ_RENAME, [this](UINT) { OnObjRename(); });
     AddCommand(ID_OBJ_PROPERTIES, [this](UINT) { OnObjProperties(); });

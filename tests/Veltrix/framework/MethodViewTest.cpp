@@ -647,8 +647,7 @@ TEST_F(MethodViewTest, PrintingPutsEveryRowOnAPageWithHeaderAndFooterAndNoBlankL
     ASSERT_NE(view, nullptr);
     view->SetMethodResult(0, Rows(150));
     view->widthAsked.clear();
-    // The print run itself (the command waits for the right to print, which
-    // the sample grants at no level).
+    // The print run itself.
     view->OnFilePrint();
     // The view was asked the printed width of each of its columns, once.
     std::vector<int> columns(static_cast<size_t>(view->GetListCtrl()->GetColDescCount()));

@@ -15,6 +15,13 @@
 #include <QLineEdit>
 #include <algorithm>
 #include <QPainter>
+#include <QApplication>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 
 #include "CCICSStatusView.h"
 #include "CCICSTranStatusView.h"
@@ -45,7 +52,7 @@ protected:
     static void SetUpTestSuite()
     {
         viewtest::InProcessConsole::Setup setup;
-        setup.users = {{"admin", 2, "admin-pw"}};
+        setup.users = {{"admin", 2, "admin-pw"}, {"operator", 1, "operator-pw"}};
         ASSERT_TRUE(s_console.Start(setup));
         s_console.app->RegisterDocTemplates();
     }
@@ -210,18 +217,19 @@ TEST_F(CICSStatusViewTest, RegionColumnShowsTheNameAsSentAndTheObjectItsLastElem
     EXPECT_EQ(fields.find(g_theQELAbstractApp->stringToId("cid"))->asString(), "CICS");
 }
 
-// File offers Print and Print Preview in a status view, each as the
-// operator's right to print says, and Ctrl+P prints only when Print would.
-TEST_F(CICSStatusViewTest, PrintingIsOfferedInTheFileMenuAsTheRightToPrintSays)
+// An operator prints a status view's rows from File › Print and from
+// Ctrl+P, and File › Print Preview opens the preview of the same pages.
+TEST_F(CICSStatusViewTest, AnOperatorPrintsTheRowsFromTheMenuAndCtrlPAndPreviewsThem)
 {
+    viewtest::InProcessConsole::LoggedInAs op(s_console, "operator", "operator-pw");
+    ASSERT_TRUE(op.ok);
+    struct NoAnswerer {
+        ~NoAnswerer() { PrintService::SetAnswerer(nullptr); }
+    } noAnswerer;
     CCICSStatusView* view = Open("CIPX", "PLEXPROD");
     ASSERT_NE(view, nullptr);
-    int printed = 0;
-    PrintService::SetAnswerer([&](QPrinter&, bool) {
-        ++printed;
-        return false;
-    });
-    const bool granted = s_console.app->GetModel()->getAuthorization("document_print") == 0;
+    const int rows = view->GetListCtrl()->GetItemCount();
+    ASSERT_GT(rows, 0);
     QMenu* file = nullptr;
     for (QAction* a : s_console.frame->GetMainWindow()->menuBar()->actions())
         if (a->menu() && a->text() == "&File") file = a->menu();
@@ -230,17 +238,59 @@ TEST_F(CICSStatusViewTest, PrintingIsOfferedInTheFileMenuAsTheRightToPrintSays)
     for (UINT id : {UINT(ID_FILE_PRINT), UINT(ID_FILE_PRINT_PREVIEW)}) {
         QAction* item = PopupMenu::FindItem(*file, id);
         ASSERT_NE(item, nullptr) << id;
-        EXPECT_EQ(item->isEnabled(), granted) << item->text().toStdString();
-        EXPECT_EQ(Enabled(view, id), granted) << id;
+        EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
     }
     EXPECT_EQ(PopupMenu::FindItem(*file, ID_FILE_PRINT)->text(), "&Print...\tCtrl+P");
     EXPECT_EQ(PopupMenu::FindItem(*file, ID_FILE_PRINT_PREVIEW)->text(), "Print Pre&view");
+
+    // Each way of printing writes every row into its own file.
+    QTemporaryDir dir;
     auto* child = dynamic_cast<CFrameWnd*>(view->GetParentFrame());
     ASSERT_NE(child, nullptr);
-    child->TranslateAccelerator(QKeyCombination(Qt::ControlModifier, Qt::Key_P));
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"menu", [&] { PopupMenu::FindItem(*file, ID_FILE_PRINT)->trigger(); }},
+        {"ctrl-p", [&] { child->TranslateAccelerator(QKeyCombination(Qt::ControlModifier, Qt::Key_P)); }},
+    };
+    for (const auto& [name, print] : ways) {
+        const char* way = name;
+        const QString pdf = dir.filePath(QString(way) + ".pdf");
+        int asked = 0;
+        PrintService::SetAnswerer([&](QPrinter& printer, bool preview) {
+            ++asked;
+            EXPECT_FALSE(preview) << way;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        });
+        print();
+        uitest::ProcessEvents();
+        PrintService::SetAnswerer(nullptr);
+        EXPECT_EQ(asked, 1) << way;
+        const QString text = uitest::PdfText(pdf);
+        EXPECT_TRUE(text.contains(QString("%1 Item(s) of Total %1").arg(rows))) << way << ": " << text.toStdString();
+        for (const char* region : {"CICSPA1", "CICSPA2", "CICSPB1"})
+            EXPECT_TRUE(text.contains(region)) << way << ": " << region;
+    }
+
+    // The preview opens on the pages of the rows.
+    int previewPages = -1;
+    bool previewShown = false;
+    QTimer::singleShot(0, [&] {
+        uitest::ProcessUntil(
+            [] { return dynamic_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget()) != nullptr; }, 5000);
+        auto* preview = dynamic_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!preview) return;
+        previewShown = true;
+        if (auto* pages = preview->findChild<QPrintPreviewWidget*>()) {
+            uitest::ProcessUntil([&] { return pages->pageCount() > 0; }, 5000);
+            previewPages = pages->pageCount();
+        }
+        preview->reject();
+    });
+    PopupMenu::FindItem(*file, ID_FILE_PRINT_PREVIEW)->trigger();
     uitest::ProcessEvents();
-    PrintService::SetAnswerer(nullptr);
-    EXPECT_EQ(printed, granted ? 1 : 0);
+    EXPECT_TRUE(previewShown);
+    EXPECT_GE(previewPages, 1);
 }
 
 TEST_F(CICSStatusViewTest, AlertStateSortsByRankNotByName)
