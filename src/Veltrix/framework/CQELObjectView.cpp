@@ -181,7 +181,7 @@ void CQELObjectView::InstallObjectViewHandlers(CWnd& view)
         return 0;
     });
     view.AddMessageHandler(WM_QEL_PROPERTYSHEET_CLOSED, [this](WPARAM, LPARAM lParam) -> LRESULT {
-        if (reinterpret_cast<CWnd*>(lParam) == GetPropertySheet()) m_hPropertySheet = 0;
+        ForgetPropertySheet(lParam);
         return 0;
     });
     view.AddCommand(ID_VIEW_OBJTYPE_NAMES, [this](UINT) { ToggleShowTypeNames(); });
@@ -194,6 +194,11 @@ void CQELObjectView::InstallObjectViewHandlers(CWnd& view)
         ui->Enable(TRUE);
         ui->SetCheck(m_bShowTypeNames ? 1 : 0);
     });
+}
+
+void CQELObjectView::ForgetPropertySheet(LPARAM sheet)
+{
+    if (reinterpret_cast<CWnd*>(sheet) == GetPropertySheet()) m_hPropertySheet = 0;
 }
 
 CWnd* CQELObjectView::GetNotesDialog() const { return CWnd::FromHandle(m_hNotesDlg); }

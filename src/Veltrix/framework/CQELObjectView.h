@@ -156,6 +156,9 @@ protected:
     void InstallObjectViewHandlers(CWnd& view);
     // A server-menu command chosen in one of the view's menus.
     void OnDynamicMenuCommand(UINT id);
+    // The property sheet the view opened tells it is closing (lParam of
+    // WM_QEL_PROPERTYSHEET_CLOSED); another sheet is not the view's.
+    void ForgetPropertySheet(LPARAM sheet);
 
 private:
     // Right refused: a beep and the message; FALSE.

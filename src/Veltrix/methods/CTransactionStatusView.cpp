@@ -76,16 +76,13 @@ CTransactionStatusView::CTransactionStatusView()
     : CQELVMethodView(IDD_TRANSACTION_STATUS, kRegKey, IDR_DATASET_ROW, IDR_STATE_BACKGROUND, 0)
 {
     TransactionStatusResourcesLinked();
-    AddMessageHandler(QELM_SETCURRENTVIEW, [this](WPARAM, LPARAM) {
-        return reinterpret_cast<LRESULT>(static_cast<CQELObjectView*>(this));
+    InstallObjectViewHandlers(*this);
+    // A closing sheet is the list's (a double click) or the object menu's.
+    AddMessageHandler(WM_QEL_PROPERTYSHEET_CLOSED, [this](WPARAM, LPARAM sheet) {
+        ForgetPropertySheet(sheet);
+        OnPropertySheetClosed(sheet);
+        return LRESULT(0);
     });
-    AddMessageHandler(WM_INITMENUPOPUP, [this](WPARAM wParam, LPARAM lParam) -> LRESULT {
-        InitMenuPopup(reinterpret_cast<QMenu*>(wParam), LOWORD(static_cast<std::uintptr_t>(lParam)),
-                      HIWORD(static_cast<std::uintptr_t>(lParam)));
-        return 0;
-    });
-    AddCommandRange(DynamicMenuItem::kFirstCommand, DynamicMenuItem::kLastCommand,
-                    [this](UINT id) { OnDynamicMenuCommand(id); });
     AddMessageHandler(ListCtrlMessages::WM_QEL_RBUTTONDOWN, [this](WPARAM w, LPARAM l) { return OnRightClick(w, l); });
     InstallInsertCommands(*this);
 }
@@ -323,8 +320,17 @@ QELLOBObj* CTransactionStatusView::GetCurObj(ObjType** ppType, LPARAM)
 {
     QWidget* list = m_list.GetWidget();
     if (!list || !list->isVisible()) return nullptr;
+    m_curObj = RPQELLOBObj();
     const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
-    QELLOBObj* obj = row < 0 ? nullptr : GetRowObj(row);
+    const ObjID id = row < 0 ? ObjID() : m_list.FindObjID(row);
+    if (id.isNull() || !g_theQELAbstractApp) return nullptr;
+    // The model's object of the row (loaded when no view holds it yet), not
+    // the row's copy of its fields: the menus and sheets act on the model's.
+    {
+        QELLOBAppLock lock;
+        m_curObj = HoldObj(dynamic_cast<QELLOBObj*>(g_theQELAbstractApp->findObj(id)));
+    }
+    QELLOBObj* obj = m_curObj.get();
     if (obj && ppType && !*ppType) *ppType = const_cast<ObjType*>(obj->objType());
     return obj;
 }

@@ -85,4 +85,5 @@ private:
     CListCtrl m_aggregates;
     CTransactionStatusListCtrl::Names m_currentNames;
     CTransactionStatusListCtrl::Names m_desiredNames;
+    RPQELLOBObj m_curObj;  // the selected row's model object, held while it is current
 };

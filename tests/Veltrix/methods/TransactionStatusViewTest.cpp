@@ -2,16 +2,22 @@
 // process: the parameters its search panel sends, a quoted name pattern
 // found as the value it is, no query without a current state, the
 // aggregates, the texts of states and registrations, the right click into
-// a selection, the lower view of the CICS / transaction frame, and a
-// picture.
+// a selection, a row's object menu for an administrator and an operator,
+// the lower view of the CICS / transaction frame, and a picture.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QLineEdit>
+#include <QAction>
+#include <QMenu>
 #include <QTableView>
+#include <map>
 
 #include "CCICSTranStatusView.h"
 #include "CListCtrl.h"
+#include "CQELPropertySheet.h"
+#include "MenuTables.h"
+#include "PopupMenu.h"
 #include "CMDIChildWnd.h"
 #include "CQELDocument.h"
 #include "CTransactionStatusView.h"
@@ -33,7 +39,7 @@ protected:
     static void SetUpTestSuite()
     {
         viewtest::InProcessConsole::Setup setup;
-        setup.users = {{"admin", 2, "admin-pw"}};
+        setup.users = {{"admin", 2, "admin-pw"}, {"operator", 1, "operator-pw"}};
         // A transaction of CICSPB1 whose name holds a quote, and TB1B yellow
         // beside the red TB1D.
         setup.addToStore = [](ReqSvrStore& store) {
@@ -245,12 +251,72 @@ TEST_F(TransactionStatusViewTest, RightClickIntoASelectionOfSeveralRowsChangesNo
     for (int i = list->GetNextItem(-1, LVNI_SELECTED); i >= 0; i = list->GetNextItem(i, LVNI_SELECTED))
         selected.push_back(i);
     EXPECT_EQ(selected, (std::vector<int>{0, 1, 2}));
-    // The selected row's object is the view's current object.
+    // The selected row's object is the view's current object: the model's
+    // object of the row's ObjID.
     list->SetItemState(1, 0, LVIS_SELECTED);
     list->SetItemState(2, 0, LVIS_SELECTED);
     QELLOBObj* current = view->GetCurObj();
     ASSERT_NE(current, nullptr);
-    EXPECT_EQ(current, view->GetRowObj(0));
+    EXPECT_EQ(current->objID(), list->FindObjID(0));
+    EXPECT_EQ(current, s_console.app->GetModel()->findObjInMemory(list->FindObjID(0)));
+}
+
+// A transaction row's own menu, for an administrator and for an operator:
+// the items the user's rights refuse are greyed, and Properties opens the
+// sheet of that transaction.
+TEST_F(TransactionStatusViewTest, ARowsMenuActsOnTheTransactionAndGreysWhatTheUserLacks)
+{
+    struct Case {
+        const char* user;
+        const char* password;
+        bool mayChange;  // rename and delete
+    };
+    struct NoPicker {
+        ~NoPicker() { PopupMenu::SetPicker(nullptr); }
+    } noPicker;
+    for (const Case& c : {Case{"admin", "admin-pw", true}, Case{"operator", "operator-pw", false}}) {
+        SCOPED_TRACE(c.user);
+        viewtest::InProcessConsole::LoggedInAs as(s_console, c.user, c.password);
+        ASSERT_TRUE(as.ok);
+        CTransactionStatusView* view = Open("CICSPB1");
+        ASSERT_NE(view, nullptr);
+        view->m_bRegistered = view->m_bUnregistered = view->m_bGreen = view->m_bYellow = view->m_bRed = TRUE;
+        SelectStates(view->CurrentStates(), {"Enabled", "Disabled"});
+        Refresh(view);
+        CQELMethodListCtrl* list = view->GetListCtrl();
+        ASSERT_GE(list->GetItemCount(), 4);
+        const ObjID row = list->FindObjID(3);
+        ASSERT_FALSE(row.isNull());
+        QTableView* table = list->GetView();
+        const QRect cell = table->visualRect(table->model()->index(3, 1));
+
+        std::map<QString, bool> shown;  // item text, enabled
+        UINT properties = 0;
+        PopupMenu::SetPicker([&](QMenu& menu, UINT) -> UINT {
+            for (QAction* a : menu.actions()) {
+                if (a->isSeparator()) continue;
+                shown[a->text()] = a->isEnabled();
+                if (a->text().startsWith("&Properties...")) properties = MenuTables::CommandId(a);
+            }
+            return properties;
+        });
+        view->SendMessage(ListCtrlMessages::WM_QEL_RBUTTONDOWN, 0, MAKELPARAM(cell.center().x(), cell.center().y()));
+        PopupMenu::SetPicker(nullptr);
+        uitest::ProcessEvents();
+        EXPECT_EQ(list->GetNextItem(-1, LVNI_SELECTED), 3);
+        ASSERT_NE(properties, 0u) << "the row's menu offers Properties";
+        EXPECT_TRUE(shown["&Properties...\tAlt+Enter"]);
+        ASSERT_TRUE(shown.count("&Rename...") && shown.count("&Delete...\tDel"));
+        EXPECT_EQ(shown["&Rename..."], c.mayChange);
+        EXPECT_EQ(shown["&Delete...\tDel"], c.mayChange);
+
+        // Properties opened the sheet of the row's transaction.
+        auto* sheet = dynamic_cast<CQELPropertySheet*>(static_cast<CQELObjectView*>(view)->GetPropertySheet());
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_NE(sheet->GetObj(), nullptr);
+        EXPECT_EQ(sheet->GetObj()->objID(), row);
+        EXPECT_TRUE(sheet->GetWidget() && sheet->GetWidget()->isVisible());
+    }
 }
 
 TEST_F(TransactionStatusViewTest, TitleNamesTheRegionAndTheSummaryFrameShowsTheTransactionsBelow)

@@ -56,6 +56,12 @@ using S = Step;
 #define OP_TRADING S{S::Window, "Trading"}
 #define OP_BANKING S{S::Window, "Online Banking"}
 
+// The transaction lists ask nothing until a current state, a registration
+// and an alert state are chosen: every one of them, then Refresh.
+#define TRANSACTION_SEARCH                                                                                     \
+    {S::Row, "Enabled"}, {S::Button, "Registered"}, {S::Button, "Unregistered"}, {S::Button, "Green"},          \
+        {S::Button, "Yellow"}, {S::Button, "Red"}, { S::Button, "Refresh" }
+
 // The sheet of an entry of a line of business, and the value each tab's page shows.
 #define OP_SHEET(picture, lob, path, ...) \
     Stop { picture, {lob, {S::Select, path}, {S::Context, "Properties..."}}, {"CPsObjProperties", "", ""}, nullptr, {__VA_ARGS__} }
@@ -130,6 +136,11 @@ const std::vector<Stop> kOperatorStops = {
     {"operator-no-rename", {OP_PAYROLL, {S::Select, "SYSA"}, {S::ContextRefused, "Rename..."}}, OP_PAYROLL_SHOWN},
     {"operator-no-delete", {OP_PAYROLL, {S::Select, "SYSA"}, {S::MenuRefused, "Edit>Delete..."}}, OP_PAYROLL_SHOWN},
     {"operator-no-insert", {OP_PAYROLL, {S::Select, "SYSA"}, {S::ContextRefused, "New"}}, OP_PAYROLL_SHOWN},
+    // A transaction row's own menu greys what he may not do to it.
+    {"operator-transaction-row-no-rename",
+     {OP_PAYROLL, {S::Select, "CICSPA1"}, {S::Menu, "View>Transaction Status..."}, TRANSACTION_SEARCH,
+      {S::Row, "TA1A"}, {S::RowContextRefused, "Rename..."}},
+     {"CTransactionStatusView", "Transaction Summary", "PGMTA1A", 3}},
 };
 
 // The sheet of an object of the enterprise, by its path in the tree, and
@@ -140,12 +151,6 @@ const std::vector<Stop> kOperatorStops = {
 // A status view of an object of the enterprise, from a menu of the frame.
 #define STATUS(picture, path, item, cls, title, shows, rows) \
     Stop { picture, {ENTERPRISE, {S::Select, path}, {S::Menu, item}}, {cls, title, shows, rows} }
-
-// The transaction lists ask nothing until a current state, a registration
-// and an alert state are chosen: every one of them, then Refresh.
-#define TRANSACTION_SEARCH                                                                                     \
-    {S::Row, "Enabled"}, {S::Button, "Registered"}, {S::Button, "Unregistered"}, {S::Button, "Green"},          \
-        {S::Button, "Yellow"}, {S::Button, "Red"}, { S::Button, "Refresh" }
 
 // What an administrator does. The frame's own menus come first, while no
 // view is open.
@@ -334,6 +339,11 @@ const std::vector<Stop> kAdminStops = {
     {"transaction-status",
      {ENTERPRISE, {S::Select, "PLEXPROD>CICSPA1"}, {S::Menu, "View>Transaction Status..."}, TRANSACTION_SEARCH},
      {"CTransactionStatusView", "Transaction Summary", "TA1A", 3}},
+    // A transaction row's own menu: the sheet of that transaction.
+    {"transaction-row-properties",
+     {ENTERPRISE, {S::Select, "PLEXPROD>CICSPA1"}, {S::Menu, "View>Transaction Status..."}, TRANSACTION_SEARCH,
+      {S::Row, "TA1A"}, {S::RowContext, "Properties..."}},
+     {"CPsObjProperties", "TA1A", ""}, nullptr, {{"Attributes", "PGMTA1A"}}},
     {"event-history",
      {ENTERPRISE, {S::Select, "SYSA"}, {S::Menu, "View>Event History..."}, {S::Choose, "All"}, {S::Button, "Refresh"}},
      {"CEventHistoryView", "Event History", "PAYROLL NIGHTLY is Completed", 5}},

@@ -710,12 +710,24 @@ void Console::Continue(const Stop& stop, size_t next, Target target)
             break;
         }
         case Step::MenuRefused:
-        case Step::ContextRefused: {
+        case Step::ContextRefused:
+        case Step::RowContextRefused: {
             QString why;
-            const bool refused = step.kind == Step::MenuRefused ? MainMenuRefuses(text, why)
-                                                                : target.lob && ContextRefuses(target.lob, text, why);
-            if (!refused) return fail(why.isEmpty() ? QString("not in a LOB view") : why);
-            Seen().refused.insert((step.kind == Step::MenuRefused ? "main:" : "context:") + text.toStdString());
+            bool refused = false;
+            const char* where = "main:";
+            if (step.kind == Step::MenuRefused) {
+                refused = MainMenuRefuses(text, why);
+            } else if (step.kind == Step::ContextRefused) {
+                refused = target.lob && ContextRefuses(target.lob, text, why);
+                where = "context:";
+                if (!target.lob) why = "not in a LOB view";
+            } else {
+                refused = target.widget && RowContextRefuses(target.widget, text, why);
+                where = "row-context:";
+                if (!target.widget) why = "no window with rows";
+            }
+            if (!refused) return fail(why);
+            Seen().refused.insert(where + text.toStdString());
             std::cout << "[ REFUSED  ] " << stop.name << ": " << why.toStdString() << "\n";
             m_ended = true;
             // The window the item was refused in, and what it shows.
@@ -943,7 +955,11 @@ bool Console::ChooseContext(CVeltrixView* view, const QString& path)
     });
 }
 
-bool Console::ContextRefuses(CVeltrixView* view, const QString& path, QString& why)
+namespace {
+
+// Runs the right click; true when the menu that came up lacks the item of
+// the path or shows it greyed. why says what was seen.
+bool PopupRefuses(const QString& path, QString& why, const std::function<void(const bool& shown)>& rightClick)
 {
     bool shown = false, offered = false, greyed = false;
     QStringList seen;
@@ -955,10 +971,7 @@ bool Console::ContextRefuses(CVeltrixView* view, const QString& path, QString& w
         }
         return 0;
     });
-    CTreeCtrl& tree = view->GetTreeCtrl();
-    QRect r;
-    tree.GetItemRect(tree.GetSelectedItem(), r, TRUE);
-    view->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(r.center().x(), r.center().y()));
+    rightClick(shown);
     PopupMenu::SetPicker(nullptr);
     uitest::ProcessEvents();
     if (!shown) {
@@ -969,31 +982,59 @@ bool Console::ContextRefuses(CVeltrixView* view, const QString& path, QString& w
     return !offered;
 }
 
-bool Console::ChooseRowContext(QWidget* window, const QString& path)
+// The right click on the current row of the first shown list that has one:
+// the button goes down and up (the method lists take their menus from the
+// press), then, when no menu came up, the context-menu request.
+void RightClickCurrentRow(const QList<QAbstractItemView*>& views, const bool& shown)
 {
-    // The right click on the current row of the list a row was last chosen
-    // in (else of the window's first shown list):
-    // the button goes down and up (the method lists take their menus from
-    // the press), then, when no menu came up, the context-menu request.
+    for (auto* view : views) {
+        if (!view->isVisible() || !view->currentIndex().isValid()) continue;
+        // As a person would, the row is brought into sight first.
+        view->scrollTo(view->currentIndex());
+        const QPoint at = view->visualRect(view->currentIndex()).center();
+        const QPoint global = view->viewport()->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &release);
+        if (shown) return;
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, global);
+        QApplication::sendEvent(view->viewport(), &event);
+        return;
+    }
+}
+
+}  // namespace
+
+bool Console::ContextRefuses(CVeltrixView* view, const QString& path, QString& why)
+{
+    return PopupRefuses(path, why, [view](const bool&) {
+        CTreeCtrl& tree = view->GetTreeCtrl();
+        QRect r;
+        tree.GetItemRect(tree.GetSelectedItem(), r, TRUE);
+        view->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(r.center().x(), r.center().y()));
+    });
+}
+
+// The lists of the window, the one a row was last chosen in first (else
+// the window's first shown list has the row).
+QList<QAbstractItemView*> Console::RowLists(QWidget* window) const
+{
     QList<QAbstractItemView*> views = window->findChildren<QAbstractItemView*>();
     if (views.contains(m_rowView)) views.prepend(m_rowView);
-    return ChooseFromPopup(path, [views](const bool& shown) {
-        for (auto* view : views) {
-            if (!view->isVisible() || !view->currentIndex().isValid()) continue;
-            // As a person would, the row is brought into sight first.
-            view->scrollTo(view->currentIndex());
-            const QPoint at = view->visualRect(view->currentIndex()).center();
-            const QPoint global = view->viewport()->mapToGlobal(at);
-            QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-            QApplication::sendEvent(view->viewport(), &press);
-            QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(view->viewport(), &release);
-            if (shown) return;
-            QContextMenuEvent event(QContextMenuEvent::Mouse, at, global);
-            QApplication::sendEvent(view->viewport(), &event);
-            return;
-        }
-    });
+    return views;
+}
+
+bool Console::ChooseRowContext(QWidget* window, const QString& path)
+{
+    const QList<QAbstractItemView*> views = RowLists(window);
+    return ChooseFromPopup(path, [views](const bool& shown) { RightClickCurrentRow(views, shown); });
+}
+
+bool Console::RowContextRefuses(QWidget* window, const QString& path, QString& why)
+{
+    const QList<QAbstractItemView*> views = RowLists(window);
+    return PopupRefuses(path, why, [views](const bool& shown) { RightClickCurrentRow(views, shown); });
 }
 
 bool Console::SelectRow(QWidget* window, const QString& text, bool doubleClick)

@@ -7,6 +7,7 @@
 // whose picture is kept under screenshots/tour/. The walker records every
 // document template, property page and dialog class it saw, for the check
 // that every one of them is on the tour.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -58,6 +59,7 @@ struct Step {
         // here; its check is that refusal.
         MenuRefused,
         ContextRefused,
+        RowContextRefused,  // the same in the selected row's context menu
     };
     Kind kind;
     const char* text;
@@ -153,6 +155,8 @@ private:
     void RecordControls(QWidget* region, const QString& value);
     bool ChooseContext(CVeltrixView* view, const QString& path);
     bool ChooseRowContext(QWidget* window, const QString& path);
+    bool RowContextRefuses(QWidget* window, const QString& path, QString& why);
+    QList<QAbstractItemView*> RowLists(QWidget* window) const;
     bool SelectInTree(CVeltrixView* view, const QString& path);
     bool SelectRow(QWidget* window, const QString& text, bool doubleClick);
     bool DriveOpenLob(CDialog& dialog, const QString& path, int openAs);
