@@ -193,9 +193,13 @@ int CTreeOpenDir::OnItemExpanding(HTREEITEM item)
     if (m_busy) return 0;
     if (m_pTree->GetChildItem(item)) return 1;
     if (!GetItemObject(item)) return 0;
-    // The items beside it stay: an operator who opens one folder still finds
-    // the others where they were (the business objects beside the lines of
-    // business).
+    // Only the path to the item stays open: the items beside it go, with
+    // what was open below them.
+    HTREEITEM parent = m_pTree->GetParentItem(item);
+    std::vector<HTREEITEM> beside;
+    for (HTREEITEM i = parent ? m_pTree->GetChildItem(parent) : m_pTree->GetRootItem(); i; i = m_pTree->GetNextSiblingItem(i))
+        if (i != item) beside.push_back(i);
+    for (HTREEITEM i : beside) m_pTree->DeleteItem(i);
     const int result = FillChildren(item);
     m_pTree->SetItemState(item, INDEXTOSTATEIMAGEMASK(4), TVIS_STATEIMAGEMASK);
     return result;

@@ -224,11 +224,10 @@ TEST_F(LobTreeLiveTest, FileOpenBrowsesContainersAndReopensTheLastOneForThisUser
         ASSERT_NE(lobc, nullptr);
         tree.Expand(lobc, TVE_EXPAND);
         EXPECT_EQ(Texts(list), (std::vector<QELString>{"Online Banking", "Payroll", "Trading"}));
-        // The folder beside it stays in the tree.
+        // Only the path to it stays open: the folder beside it leaves the tree.
         std::vector<QELString> folders;
         for (HTREEITEM c = tree.GetChildItem(root); c; c = tree.GetNextSiblingItem(c)) folders.push_back(tree.GetItemText(c));
-        std::sort(folders.begin(), folders.end());
-        EXPECT_EQ(folders, (std::vector<QELString>{"Enterprise", "Lines of Business"}));
+        EXPECT_EQ(folders, (std::vector<QELString>{"Lines of Business"}));
         EXPECT_EQ(dlg.GetCurrentContainer(), kLinesOfBusiness);
         list->setCurrentRow(1);
         EXPECT_EQ(d.GetDlgItemText(IDC_OPENLOB_VIEWNAME), "Payroll");

@@ -1119,8 +1119,17 @@ bool Console::DriveOpenLob(CDialog& d, const QString& path, int openAs)
     for (int i = 1; i < parts.size(); ++i) {
         tree.Expand(item, TVE_EXPAND);
         HTREEITEM found = nullptr;
-        for (HTREEITEM c = tree.GetChildItem(item); c; c = tree.GetNextSiblingItem(c))
-            if (QString::fromStdString(tree.GetItemText(c)) == parts[i]) found = c;
+        auto find = [&] {
+            for (HTREEITEM c = tree.GetChildItem(item); c; c = tree.GetNextSiblingItem(c))
+                if (QString::fromStdString(tree.GetItemText(c)) == parts[i]) found = c;
+        };
+        find();
+        if (!found) {
+            // Only the path opened last stands: folding the item fills it again.
+            tree.Expand(item, TVE_COLLAPSE);
+            tree.Expand(item, TVE_EXPAND);
+            find();
+        }
         if (!found) {
             ADD_FAILURE() << "File Open: no container " << parts[i].toStdString();
             return false;
