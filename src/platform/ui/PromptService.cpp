@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -120,12 +121,37 @@ bool PromptService::GetFileName(QWidget* parent, FileDialogRequest& request) {
     return true;
 }
 
+namespace {
+// The font as this machine draws it. The font dialog can preselect only an
+// installed family at a point size: a family the machine substitutes (Arial
+// drawn as another sans) or a size in pixels would leave it on its default.
+QFont DrawnFont(const QFont& font) {
+    const QFontInfo drawn(font);
+    QFont shown(drawn.family());
+    if (!drawn.styleName().isEmpty()) shown.setStyleName(drawn.styleName());
+    shown.setWeight(static_cast<QFont::Weight>(drawn.weight()));
+    shown.setItalic(drawn.italic());
+    shown.setPointSizeF(drawn.pointSizeF());
+    shown.setUnderline(font.underline());
+    shown.setStrikeOut(font.strikeOut());
+    return shown;
+}
+
+// The font chosen in the dialog; the font as it was when the dialog's
+// choice is still the one it started on (OK without a change).
+QFont ChosenFont(const QFont& given, const QFont& started, const QFontDialog& dialog) {
+    const QFont chosen = dialog.currentFont();
+    return chosen == started ? given : chosen;
+}
+}  // namespace
+
 bool PromptService::ChooseFont(QWidget* parent, QFont& font) {
     if (g_answerer) return g_answerer->ChooseFont(font);
-    bool ok = false;
-    QFont chosen = QFontDialog::getFont(&ok, font, parent);
-    if (ok) font = chosen;
-    return ok;
+    QFontDialog dialog(DrawnFont(font), parent);
+    const QFont started = dialog.currentFont();
+    if (dialog.exec() != QDialog::Accepted) return false;
+    font = ChosenFont(font, started, dialog);
+    return true;
 }
 
 const std::vector<PromptService::NamedColor>& PromptService::BasicColors() {
@@ -144,9 +170,10 @@ bool PromptService::ChooseFontAndColor(QWidget* parent, QFont& font, COLORREF& c
     if (g_answerer) return g_answerer->ChooseFontAndColor(font, color);
     QDialog dialog(parent);
     dialog.setWindowTitle("Font");
-    auto* fonts = new QFontDialog(font, &dialog);
+    auto* fonts = new QFontDialog(DrawnFont(font), &dialog);
     fonts->setOptions(QFontDialog::NoButtons);
     fonts->setWindowFlags(Qt::Widget);
+    const QFont started = fonts->currentFont();
     auto* colors = new QComboBox(&dialog);
     for (const NamedColor& c : BasicColors()) {
         QPixmap swatch(16, 12);
@@ -164,7 +191,7 @@ bool PromptService::ChooseFontAndColor(QWidget* parent, QFont& font, COLORREF& c
     layout->addLayout(colorRow);
     layout->addWidget(buttons);
     if (dialog.exec() != QDialog::Accepted) return false;
-    font = fonts->currentFont();
+    font = ChosenFont(font, started, *fonts);
     color = static_cast<COLORREF>(colors->currentData().toUInt());
     return true;
 }

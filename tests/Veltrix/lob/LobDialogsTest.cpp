@@ -9,6 +9,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QTreeView>
 #include <QFontMetrics>
@@ -36,6 +40,7 @@
 #include "QELDBTableBuilder.h"
 #include "QELLOBAppLock.h"
 #include "QELXmitRecords.h"
+#include "PromptService.h"
 #include "ResourceIds.h"
 #include "LobTestModel.h"
 #include "../../fixtures/MetaTables.h"
@@ -460,6 +465,46 @@ TEST_F(LobDialogsTest, TheFontAsksTheRightFirstAndKeepsTheChosenFontAndColour)
     EXPECT_EQ(prompts.fontColorRequests[1].second, RGB(0x20, 0x40, 0x80));
     EXPECT_EQ(v->GetTreeCtrl().GetFont().family(), "Liberation Serif") << "cancelled: the font stays";
     EXPECT_EQ(prompts.boxes.size(), 1u);
+}
+
+// The real font dialog starts from the tree's font as this machine draws
+// it (a family that is not installed stands for the one it resolves to, a
+// size in pixels for its points), and OK without a change keeps the font.
+TEST_F(LobDialogsTest, TheFontDialogStartsFromTheTreesFontAndOKWithoutAChangeKeepsIt)
+{
+    CVeltrixView* v = Open(busc);
+    ASSERT_NE(v, nullptr);
+    const QFont before = v->GetTreeCtrl().GetFont();
+    const QFontInfo drawn(before);
+    PromptService::SetAnswerer(nullptr);
+    struct Restore {
+        uitest::PromptRecorder& prompts;
+        ~Restore() { PromptService::SetAnswerer(&prompts); }
+    } restore{prompts};
+    QFont started;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        QFontDialog* fonts = nullptr;
+        uitest::ProcessUntil([&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            fonts = modal ? modal->findChild<QFontDialog*>() : nullptr;
+            return fonts != nullptr;
+        }, 5000);
+        if (!fonts) return;
+        shown = true;
+        started = fonts->currentFont();
+        auto* buttons = QApplication::activeModalWidget()->findChild<QDialogButtonBox*>();
+        if (buttons) buttons->button(QDialogButtonBox::Ok)->click();
+        else QApplication::activeModalWidget()->close();
+    });
+    v->SendMessage(WM_COMMAND, ID_FONTS, 0);
+    uitest::ProcessEvents();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(started.family(), drawn.family());
+    EXPECT_EQ(started.bold(), drawn.bold());
+    EXPECT_EQ(started.italic(), drawn.italic());
+    EXPECT_EQ(started.pointSize(), drawn.pointSize());
+    EXPECT_EQ(v->GetTreeCtrl().GetFont(), before) << v->GetTreeCtrl().GetFont().toString().toStdString();
 }
 
 TEST_F(LobDialogsTest, TakeOwnershipIsOfferedForRedAndForYellowOnlyWhileTheSettingIsOn)
