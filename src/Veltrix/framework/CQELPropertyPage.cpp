@@ -77,6 +77,8 @@ BOOL CQELPropertyPage::RunLoad()
     // A load sets the fields up anew: in a sheet that cannot save they take no input.
     if (m_pQELSheet && m_pQELSheet->IsCloseOnly() && TakesEdits())
         CQELPropertySheet::LockPageInput(GetWidget(), true);
+    // The fields have widened to their values: the sheet makes room for them.
+    if (CPropertySheet* sheet = GetSheet(); sheet && sheet->GetActivePage() == this) sheet->FitToPage();
     return good ? TRUE : FALSE;
 }
 

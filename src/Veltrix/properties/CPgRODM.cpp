@@ -1,5 +1,6 @@
 #include "CPgRODM.h"
 
+#include <QFormLayout>
 #include <QGroupBox>
 
 #include "CMainFrame.h"
@@ -58,6 +59,15 @@ constexpr EnumField kStatuses[] = {
     {"nativeStatus", "RODMNativeStatus", CPgRODM::IDC_NATIVE, "Native Status:"}};
 constexpr EnumField kRegStatus{"RegistrationStatus", "RODMRegistrationStatus", CPgRODM::IDC_REG_STATUS,
                                "Registration Status:"};
+
+// The combos of an action and the enumeration each offers.
+struct Choice {
+    int control;
+    const char* enumeration;
+};
+constexpr Choice kChoices[] = {{CPgRODM::IDC_ACTION, "RODMRegistrationSelection"},
+                               {CPgRODM::IDC_SCOPE, "RODMRegistrationScope"},
+                               {CPgRODM::IDC_RESPONSE, "RODMResponseType"}};
 
 // The status marks: attribute, bit (0: the value is 0), label.
 struct Mark {
@@ -168,8 +178,14 @@ QELString CPgRODM::ActionText(int32_t action, int32_t scope, int32_t response)
 BOOL CPgRODM::OnInitDialog()
 {
     CQELPropertyPage::OnInitDialog();
-    for (auto [box, id] : {std::pair{&m_cbAction, IDC_ACTION}, {&m_cbScope, IDC_SCOPE}, {&m_cbResponse, IDC_RESPONSE}})
-        box->Bind(id, this);
+    for (const Choice& c : kChoices) Box(c.control).Bind(c.control, this);
+    // The general fields widen to the values a load brings, and a RODM class
+    // name runs long: where the sheet cannot grow wide enough for the
+    // general labels and fields side by side, a field goes below its label,
+    // inside its group.
+    if (QWidget* page = GetWidget())
+        for (QFormLayout* form : page->findChildren<QFormLayout*>())
+            if (form->indexOf(GetDlgItem(IDC_RODM_CLASS)) >= 0) form->setRowWrapPolicy(QFormLayout::WrapLongRows);
     m_bStatusGroup = false;
     const QELMetaDatabase* meta = Meta();
     if (const ObjType* type = GetSheetObjType(); type && meta) {
@@ -216,15 +232,11 @@ BOOL CPgRODM::LoadPage()
         for (const EnumField& f : kStatuses) showEnum(f);
         // The combos start from their defaults on every load.
         const QELVField* status = field("RegistrationStatus");
-        struct Choice {
-            BoundBox<CQELMetaDataCB>* box;
-            const char* enumeration;
-        };
-        for (const Choice& c : {Choice{&m_cbAction, "RODMRegistrationSelection"},
-                                Choice{&m_cbScope, "RODMRegistrationScope"}, Choice{&m_cbResponse, "RODMResponseType"}}) {
+        for (const Choice& c : kChoices) {
+            BoundBox<CQELMetaDataCB>& box = Box(c.control);
             const EnumerationRow* e = Meta() ? Meta()->enumeration(c.enumeration) : nullptr;
-            if (e) c.box->LoadEnumValues(e, TRUE);
-            c.box->SetCurSel(-1);
+            if (e) box.LoadEnumValues(e, TRUE);
+            box.SetCurSel(-1);
         }
         if (status)
             if (const EnumValueRow* v = EnumValue("RODMRegistrationSelection", status->asLong() == 0 ? 1 : 0))
@@ -244,6 +256,30 @@ BOOL CPgRODM::LoadPage()
         }
         return TRUE;
     });
+}
+
+BoundBox<CQELMetaDataCB>& CPgRODM::Box(int control)
+{
+    return control == IDC_ACTION ? m_cbAction : control == IDC_SCOPE ? m_cbScope : m_cbResponse;
+}
+
+BOOL CPgRODM::OnToolTipText(int ctrlId, QELString& text)
+{
+    const QELMetaDatabase* meta = Meta();
+    if (!meta) return FALSE;
+    QELLOBAppLock lock;
+    if (ctrlId == IDC_SEND) {
+        const MethodRow* method = meta->method(kMethod);
+        text = method ? method->descr : QELString();
+        return !text.empty();
+    }
+    for (const Choice& c : kChoices)
+        if (c.control == ctrlId) {
+            const EnumerationRow* e = meta->enumeration(c.enumeration);
+            text = e ? (e->descr.empty() ? e->label : e->descr) : QELString();
+            return !text.empty();
+        }
+    return FALSE;
 }
 
 BOOL CPgRODM::SavePage()

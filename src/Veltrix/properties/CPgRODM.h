@@ -31,6 +31,10 @@ public:
     BOOL OnInitDialog() override;
     BOOL LoadPage() override;
     BOOL SavePage() override;
+    // The Send Action button: the description of the method it runs; the
+    // action, scope and response combos: the description of the
+    // enumeration each offers. No other control has a tooltip.
+    BOOL OnToolTipText(int ctrlId, QELString& text) override;
     // Runs the chosen action on the sheet's object; false when it did not run.
     bool SendAction();
 
@@ -40,6 +44,9 @@ public:
     bool ShowsStatus() const { return m_bStatusGroup; }
 
 private:
+    // The combo box of the control id (the action, scope or response combo).
+    BoundBox<CQELMetaDataCB>& Box(int control);
+
     BoundBox<CQELMetaDataCB> m_cbAction, m_cbScope, m_cbResponse;
     bool m_bStatusGroup = false;
 };

@@ -195,6 +195,11 @@ void CPropertySheet::ShowPage(int index)
         m_bSwitching = false;
     }
     if (EnsurePageWindow(index)) GetPage(index)->OnSetActive();
+    FitToPage();
+}
+
+void CPropertySheet::FitToPage()
+{
     // A larger page grows the sheet: it stays on its owner's screen.
     if (QWidget* w = GetWidget(); w && w->isVisible() && w->isWindow()) {
         // The page's fields have taken their values: their layouts settle first.

@@ -39,6 +39,10 @@ public:
     // for a bad index or when the shown page refused to be left.
     BOOL SetActivePage(int index);
     BOOL SetActivePage(CPropertyPage* page);
+    // A shown sheet grows to the size its shown page asks for (on its
+    // owner's screen): a page whose fields widened to the values a load
+    // brought asks for more room than when it was first shown.
+    void FitToPage();
 
     QTabWidget* GetTabControl() const;
     void SetTabText(int index, const QELString& text);

@@ -10,6 +10,9 @@
 // system journal of the computer an object stands for, hosted controls and
 // the trouble-ticket control, and a CICSPlex's aggregation rules.
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -57,6 +60,7 @@
 #include "../InProcessConsole.h"
 #include "../ListCellPictures.h"
 #include "PageTestSheet.h"
+#include "support/LayoutCheck.h"
 
 namespace {
 
@@ -547,7 +551,11 @@ TEST_F(ObjectPagesTest, TheRodmPageShowsStatesAndExactlyTheMarksOfTheValuesHeld)
                                 {CPgRODM::IDC_UNKNOWN, "False"}, {CPgRODM::IDC_NATIVE, "Degraded"},
                                 {CPgRODM::IDC_NETWORK, "NETA"}})
             EXPECT_EQ(Text(page, id), text) << id;
+        // The class runs long, the scope's values too: each field stays inside its group.
+        EXPECT_EQ(Text(page, CPgRODM::IDC_RODM_CLASS), "GMFHS_Managed_Real_Objects_Class");
         uitest::ProcessEvents();
+        const auto offences = uitest::CheckLayout(sheet->GetWidget());
+        EXPECT_TRUE(offences.empty()) << uitest::Describe(offences).toStdString();
         uitest::SaveScreenshot(sheet->GetWidget(), "rodm-page");
     }
     CPgRODM page;
@@ -587,6 +595,31 @@ TEST_F(ObjectPagesTest, TheRodmActionsStartFromTheStatusAndAResourceOutsideTheCh
     }
     EXPECT_EQ(CPgRODM::ActionText(1, 2, 0),
               "_RODMRegister @RegistrationStatus=1,@RegistrationScope=2,@ResponseType=0");
+}
+
+// The button tells the method it runs, each combo what its enumeration
+// chooses; nothing else has a tooltip.
+TEST_F(ObjectPagesTest, TheRodmActionAndItsChoicesTellWhatTheyDo)
+{
+    CPgRODM page;
+    Sheet sheet = Open(page, Obj("RDSO", 1));
+    const std::pair<int, const char*> tips[] = {{CPgRODM::IDC_SEND, "Register or deregister a RODM resource"},
+                                                {CPgRODM::IDC_ACTION, "What to do with the registration"},
+                                                {CPgRODM::IDC_SCOPE, "Which resources an action takes"},
+                                                {CPgRODM::IDC_RESPONSE, "How the data cache answers"},
+                                                {CPgRODM::IDC_RODM_CLASS, nullptr},
+                                                {CPgRODM::IDC_FIRST_MARK, nullptr}};
+    for (auto [id, text] : tips) {
+        QELString tip;
+        EXPECT_EQ(page.OnToolTipText(id, tip), text != nullptr) << id;
+        if (text) EXPECT_EQ(tip, text) << id;
+    }
+    // As the mouse rests on the scope combo.
+    QWidget* scope = page.GetDlgItem(CPgRODM::IDC_SCOPE);
+    QHelpEvent rest(QEvent::ToolTip, QPoint(4, 4), scope->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(scope, &rest);
+    EXPECT_EQ(QToolTip::text(), "Which resources an action takes");
+    QToolTip::hideText();
 }
 
 TEST_F(ObjectPagesTest, SendActionRegistersTheSheetsOwnObjectAndNeedsTheRightToModify)
