@@ -256,8 +256,42 @@ TEST_F(BatchPagesTest, ACycleJobWritesItsNameAndDesiredStateOnlyWhenChanged)
     Type(page, CPgBatchCycleJob::IDC_NAME, "PAYJOB01X");
     EXPECT_TRUE(page.SavePage());
     EXPECT_TRUE(prompts.boxes.empty());
+    EXPECT_EQ(s_console.store->findObj(job)->name, "PAYJOB01X");
     EXPECT_NE(Stored(job, "desiredstate"), desired);
     EXPECT_NE(Stored(job, "desiredstate"), 0);
+}
+
+// A save the server refuses says the server's reason; the page keeps the
+// edits and nothing is written.
+TEST_F(BatchPagesTest, ARefusedSaveOfACycleJobSaysTheServersReasonAndKeepsTheEdits)
+{
+    struct Relogin {
+        ~Relogin()
+        {
+            s_console.app->GetModel()->logout();
+            EXPECT_TRUE(s_console.Login("admin", "admin-pw"));
+        }
+    } relogin;
+    s_console.app->GetModel()->logout();
+    ASSERT_TRUE(s_console.Login("operator", "operator-pw"));
+    // A console that offers the change all the same (its rights read before they were taken away).
+    s_console.app->GetModel()->authorization()->authorize(2);
+    const StoreObjId job{3, kBCJ};
+    const std::string name = s_console.store->findObj(job)->name;
+    CPgBatchCycleJob page;
+    auto sheet = batchtest::Open(page, batchtest::Obj(s_console, kBCJ, 3));
+    Type(page, CPgBatchCycleJob::IDC_NAME, "REFUSED01");
+    const int64_t before = s_console.store->lastEventNo();
+    EXPECT_FALSE(sheet->ApplyChanges());
+    uitest::ProcessEvents();
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_NE(prompts.boxes[0].text.find("The user \"operator\" does not hold the right \""), QELString::npos)
+        << prompts.boxes[0].text;
+    EXPECT_EQ(prompts.boxes[0].type, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_EQ(page.GetDlgItemText(CPgBatchCycleJob::IDC_NAME), "REFUSED01");
+    EXPECT_TRUE(page.IsPageModified());
+    EXPECT_EQ(s_console.store->findObj(job)->name, name);
+    EXPECT_EQ(s_console.store->lastEventNo(), before);
 }
 
 TEST_F(BatchPagesTest, ACycleJobShowsItsRunTimesLockedAndNeverWritesThem)

@@ -28,6 +28,8 @@
 #include <QFile>
 #include <QGroupBox>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -163,7 +165,7 @@ public:
         if (throwOnRun) throw std::runtime_error("the method failed");
         if (auto* doc = dynamic_cast<CQELDocument*>(GetDocument()))
             if (RPQELLOBObj obj = doc->GetViewObj(this)) SetViewObject(obj);
-        return InvokeViewMethod("GetStatusRows");
+        return InvokeViewMethod(method);
     }
     DROPEFFECT RunDrag(COleDataSource& source) override
     {
@@ -210,6 +212,7 @@ public:
     CQELVMethodListCtrl m_list;
     CListCtrl m_summary;
     bool throwOnRun = false;
+    const char* method = "GetStatusRows";  // what a refresh runs
     int printWidth = 60;
     std::vector<int> widthAsked;  // the columns the printing asked the width of
     std::vector<ObjID> deleted;
@@ -249,7 +252,10 @@ protected:
         StringTable::Add(IDR_TEST_ROWS, "\nRows\nRows\n\n\nQELTestRows.Document\nRows Document");
         StringTable::Add(IDR_TEST_CHAIN, "\nChain\nChain\n\n\nQELTestChain.Document\nChain Document");
         StringTable::Add(IDS_TEST_TITLE, "Rows of %s: %s");
-        s_handles = std::make_shared<LargeResultHandles>();
+        // Handles whose clock a test can move on, to let them expire.
+        s_handles = std::make_shared<LargeResultHandles>(std::chrono::minutes(10), [] {
+            return std::chrono::steady_clock::now() + std::chrono::minutes(s_handleAge.load());
+        });
         viewtest::InProcessConsole::Setup setup;
         setup.users = {{"admin", 2, "admin-pw"}};
         setup.addToStore = &AddHiddenKind;
@@ -342,6 +348,7 @@ protected:
     static viewtest::InProcessConsole s_console;
     static ReqSvrStore* s_store;
     static std::shared_ptr<LargeResultHandles> s_handles;
+    static std::atomic<int> s_handleAge;  // minutes added to the handles' clock
     static CVeltrixApp* s_app;
     static CMainFrame* s_frame;
     static CQELMultiDocTemplate* s_rows;
@@ -350,6 +357,7 @@ protected:
 viewtest::InProcessConsole MethodViewTest::s_console;
 ReqSvrStore* MethodViewTest::s_store = nullptr;
 std::shared_ptr<LargeResultHandles> MethodViewTest::s_handles;
+std::atomic<int> MethodViewTest::s_handleAge{0};
 CVeltrixApp* MethodViewTest::s_app = nullptr;
 CMainFrame* MethodViewTest::s_frame = nullptr;
 CQELMultiDocTemplate* MethodViewTest::s_rows = nullptr;
@@ -551,6 +559,80 @@ TEST_F(MethodViewTest, SettingsRoundTripThroughTheWorkspaceAndDamagedValuesAreBo
     }
 }
 
+// The "CQELVMethodView" stream holds the view's selected object: its ObjID
+// text after its length (the text's zero byte counted), or the single DWORD 0
+// without one. A view that reads it selects the object's row at its refresh,
+// and again at every later refresh; an object the model does not know
+// restores no selection.
+TEST_F(MethodViewTest, TheSelectedObjectIsStoredAndItsRowIsSelectedAgainAtEveryRefresh)
+{
+    auto* view = Open(s_rows, Obj("CICS", "CICSPA1"));
+    ASSERT_NE(view, nullptr);
+    viewtest::Workspace ws;
+    auto bytes = [](IStorage* storage) {
+        Held<IStream> stream(subStream(storage, "CQELVMethodView", 0));
+        std::vector<uint8_t> out;
+        uint8_t buf[256];
+        uint32_t n = 0;
+        while (stream && stream->Read(buf, sizeof buf, &n) == S_OK && n > 0) out.insert(out.end(), buf, buf + n);
+        return out;
+    };
+    auto text = [](const std::string& t) {
+        std::vector<uint8_t> b;
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>((t.size() + 1) >> (8 * i)));
+        b.insert(b.end(), t.begin(), t.end());
+        b.push_back(0);
+        return b;
+    };
+    auto selectedRowObj = [](CTestRowsView* v) {
+        const int row = v->GetListCtrl()->GetNextItem(-1, LVNI_SELECTED);
+        return row < 0 ? ObjID() : v->GetListCtrl()->FindObjID(row);
+    };
+    Held<IStorage> none(subStorage(ws.root(), "none", 1));
+    ASSERT_TRUE(view->StoreWorkspace(none.get()));
+    EXPECT_EQ(bytes(none.get()), std::vector<uint8_t>(4, 0));
+
+    QTableView* table = view->GetListCtrl()->GetView();
+    ASSERT_GT(view->GetListCtrl()->GetItemCount(), 1);
+    ASSERT_NE(view->GetListCtrl()->AttributeContainer(1), nullptr);  // the row's object is made
+    emit table->clicked(table->model()->index(1, 0));
+    uitest::ProcessEvents();
+    RPQELLOBObj selected = dynamic_cast<CQELDocument*>(view->GetDocument())->GetSelectedObj(view);
+    ASSERT_TRUE(selected.get());
+    const ObjID id = selected->objID();
+    Held<IStorage> stored(subStorage(ws.root(), "001", 1));
+    ASSERT_TRUE(view->StoreWorkspace(stored.get()));
+    EXPECT_EQ(bytes(stored.get()), text(id.asString()));
+
+    auto* other = Open(s_rows, Obj("CICS", "CICSPA1"));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(selectedRowObj(other), ObjID());
+    ASSERT_TRUE(other->RestoreWorkspace(stored.get()));
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        other->OnRefresh();
+        uitest::ProcessEvents();
+        EXPECT_EQ(selectedRowObj(other), id) << refresh;
+    }
+
+    // An object the model does not know, and an empty stream: no selection.
+    Held<IStorage> unknown(subStorage(ws.root(), "unknown", 1));
+    {
+        const std::vector<uint8_t> b = text(ObjID(999999u, static_cast<uint16_t>(id.classNum())).asString());
+        Held<IStream> s(subStream(unknown.get(), "CQELVMethodView", 1));
+        s->Write(b.data(), static_cast<uint32_t>(b.size()), nullptr);
+        s->Commit(STGC_DEFAULT);
+    }
+    for (IStorage* storage : {unknown.get(), none.get()}) {
+        auto* fresh = Open(s_rows, Obj("CICS", "CICSPA1"));
+        ASSERT_NE(fresh, nullptr);
+        ASSERT_TRUE(fresh->RestoreWorkspace(storage));
+        fresh->OnRefresh();
+        uitest::ProcessEvents();
+        EXPECT_FALSE(dynamic_cast<CQELDocument*>(fresh->GetDocument())->GetSelectedObj(fresh).get());
+        EXPECT_EQ(selectedRowObj(fresh), ObjID());
+    }
+}
+
 TEST_F(MethodViewTest, RegistrySettingsAreReadWithinTheirRanges)
 {
     auto* view = Open(s_rows, Obj("CICS", "CICSPA1"));
@@ -749,6 +831,58 @@ TEST_F(MethodViewTest, AFailingMethodLeavesTheRowsAndTheListDrawsAgain)
     view->SetMethodResult(0, bare);
     EXPECT_EQ(view->GetRowCount(), 0u);
     EXPECT_EQ(view->GetListCtrl()->GetItemCount(), 0);
+}
+
+// A method the server refuses reaches the operator through the method's
+// reporter, with the server's reason: the first call of a refresh (the
+// rows stay), and the second call of a large result, whose handle expired
+// while the operator chose the count (nothing is loaded).
+TEST_F(MethodViewTest, AMethodTheServerRefusesIsReportedWithItsReason)
+{
+    struct Case {
+        const char* what;
+        const char* cid;
+        const char* name;
+        const char* method;
+        bool large;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a method the object cannot run", "CICS", "CICSPA1", "RODMRegister", false,
+         "The CICS object cannot execute the method RODMRegister"},
+        {"the re-run of a large result", "BUSC", "Enterprise", "GetStatusRows", true, "Unknown or expired result handle"},
+    };
+    struct Age {
+        ~Age() { s_handleAge = 0; }
+    } age;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.large)
+            prompts.dialogDrivers.push_back([](CDialog& d) {
+                d.SetDlgItemText(IDC_LARGE_RESULT_COUNT, "100");
+                d.GetDlgItemAs<QPushButton>(IDOK)->click();
+            });
+        auto* view = Open(s_rows, Obj(c.cid, c.name));
+        ASSERT_NE(view, nullptr);
+        const unsigned rows = view->GetRowCount();
+        ASSERT_GT(rows, 0u);
+        prompts.boxes.clear();
+        view->method = c.method;
+        if (c.large)
+            prompts.dialogDrivers.push_back([](CDialog& d) {
+                s_handleAge += 11;
+                d.SetDlgItemText(IDC_LARGE_RESULT_COUNT, "100");
+                d.GetDlgItemAs<QPushButton>(IDOK)->click();
+            });
+        view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
+        uitest::ProcessEvents();
+        EXPECT_TRUE(prompts.dialogDrivers.empty());
+        ASSERT_EQ(prompts.boxes.size(), 1u);
+        EXPECT_TRUE(prompts.boxes[0].text.ends_with(c.reason)) << prompts.boxes[0].text;
+        EXPECT_EQ(prompts.boxes[0].type, static_cast<UINT>(MB_ICONERROR));
+        EXPECT_EQ(view->GetRowCount(), c.large ? 0u : rows);
+        EXPECT_EQ(s_handles->outstanding(), 0u);
+    }
 }
 
 TEST_F(MethodViewTest, ARightClickTracksTheMenuOfWhatWasHit)

@@ -1,7 +1,8 @@
 // The hyper view against the stand-in servers in this process, with the
 // sample enterprise: a line of business with red and yellow objects drawn
 // in the disk, titles, the filter, search, spacing, expansion on demand,
-// a focus change, and a root that cannot run the method.
+// a focus change, a root that cannot run the method, and the mouse on a
+// node: its object's menu and its properties.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 #include "CDocTemplate.h"
@@ -24,6 +26,7 @@
 #include "CHyperViewChildWnd.h"
 #include "CHyperViewDialogBar.h"
 #include "CQELDocument.h"
+#include "CQELPropertySheet.h"
 #include "MenuTables.h"
 #include "PopupMenu.h"
 #include "QELLOBAppLock.h"
@@ -863,6 +866,46 @@ TEST_F(HyperViewTest, ARightClickBesideTheNodesOffersTheViewsOwnMenuAndTheViewMe
     EXPECT_EQ(MenuTables::CommandId(items[1]), unsigned(ID_HYPER_DOCKABLE_BAR));
     EXPECT_TRUE(items[1]->isChecked());
     EXPECT_NE(PopupMenu::FindItem(view, ID_VIEW_OBJTYPE_NAMES), nullptr) << "the object views' items follow";
+}
+
+// A right click on a node offers its object's menu with the node current;
+// a double click on a node opens its object's properties.
+TEST_F(HyperViewTest, ARightClickOnANodeOffersItsObjectsMenuAndADoubleClickItsProperties)
+{
+    CHyperView* v = Open(Obj("LOB", "Online Banking"));
+    ASSERT_NE(v, nullptr);
+    TreeBrowser* tb = v->Control();
+    const int plex = NodeNamed(v, "PLEXPROD"), region = NodeNamed(v, "CICSPA2");
+    ASSERT_NE(plex, 0);
+    ASSERT_NE(region, 0);
+    std::vector<QString> shown;
+    PopupMenu::SetPicker([&](QMenu& menu, UINT) -> UINT {
+        // The item's text without its mnemonic and its shortcut.
+        for (QAction* a : menu.actions()) shown.push_back(a->text().remove('&').section('\t', 0, 0));
+        return 0;
+    });
+    QTest::mouseClick(tb, Qt::RightButton, {}, tb->NodeRect(plex).center().toPoint());
+    PopupMenu::SetPicker(nullptr);
+    uitest::ProcessEvents();
+    ASSERT_NE(v->CurrentNode(), nullptr);
+    EXPECT_EQ(v->CurrentNode()->name(), "PLEXPROD");
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Properties..."), shown.end());
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), "Show Control Bar"), shown.end()) << "not the view's own menu";
+
+    ASSERT_EQ(v->GetPropertySheet(), nullptr);
+    // As the mouse sends it: a click, then the second press as a double click, and its release.
+    const QPoint at = tb->NodeRect(region).center().toPoint();
+    QTest::mouseClick(tb, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tb, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(tb, Qt::LeftButton, {}, at);
+    uitest::ProcessEvents();
+    EXPECT_EQ(v->CurrentNode()->name(), "CICSPA2");
+    auto* sheet = dynamic_cast<CQELPropertySheet*>(v->GetPropertySheet());
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(sheet->GetObj(), nullptr);
+    EXPECT_EQ(sheet->GetObj()->name(), "CICSPA2");
+    sheet->DestroyWindow();
+    uitest::ProcessEvents();
 }
 
 TEST_F(HyperViewTest, ExpandAllOpensLevelByLevelBetweenEventsAndCanBeStopped)

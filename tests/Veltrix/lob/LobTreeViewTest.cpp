@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <QTest>
 #include <QTreeView>
 #include <algorithm>
 #include <functional>
@@ -29,6 +30,7 @@
 #include "ResourceIds.h"
 #include "StgOpen.h"
 #include "StreamIO.h"
+#include "ViewWorkspace.h"
 #include "subStorage.h"
 #include "subStream.h"
 #include "LobTestModel.h"
@@ -524,6 +526,45 @@ TEST_F(LobTreeViewTest, GoingToAnObjectOutsideTheTreeTurnsTheOpenSheetToIt)
     sheet->DestroyWindow();
 }
 
+// A double click on an item selects it and opens its object's properties;
+// one beside the items opens nothing.
+TEST_F(LobTreeViewTest, ADoubleClickOnAnItemOpensItsProperties)
+{
+    CVeltrixView* v = Open(payroll);
+    ASSERT_NE(v, nullptr);
+    std::vector<ObjID> made, turned;
+    CQELPropertySheet::SetObjectSheetMaker([&](QELLOBObj* obj, QELLOBObj*, ObjType*, const QELString&, CWnd* parent, BOOL) {
+        made.push_back(obj ? obj->objID() : ObjID());
+        return std::unique_ptr<CQELPropertySheet>(new TurnedSheet(parent, turned));
+    });
+    struct Restore {
+        ~Restore() { CQELPropertySheet::SetObjectSheetMaker(nullptr); }
+    } restore;
+    app->GetModel()->authorization()->authorize(2);
+    CTreeCtrl& tree = v->GetTreeCtrl();
+    HTREEITEM system = v->InsertItem(sysa, tree.GetRootItem());
+    tree.Expand(tree.GetRootItem(), TVE_EXPAND);
+    uitest::ProcessEvents();
+    tree.SelectItem(tree.GetRootItem());
+    QTreeView* widget = tree.GetTree();
+    ASSERT_NE(widget, nullptr);
+    QRect r;
+    ASSERT_TRUE(tree.GetItemRect(system, r, TRUE));
+    const QPoint below(r.center().x(), widget->viewport()->height() - 2);
+    ASSERT_EQ(tree.HitTest(below), nullptr);
+    QTest::mouseDClick(widget->viewport(), Qt::LeftButton, {}, below);
+    uitest::ProcessEvents();
+    EXPECT_TRUE(made.empty());
+    EXPECT_EQ(v->GetPropertySheet(), nullptr);
+    QTest::mouseDClick(widget->viewport(), Qt::LeftButton, {}, r.center());
+    uitest::ProcessEvents();
+    EXPECT_EQ(tree.GetSelectedItem(), system);
+    EXPECT_EQ(made, std::vector<ObjID>{sysa->objID()});
+    CWnd* sheet = v->GetPropertySheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->DestroyWindow();
+}
+
 TEST_F(LobTreeViewTest, GoingToAnObjectBelowCollapsedItemsExpandsDownToItAndSelectsIt)
 {
     CVeltrixView* v = Open(payroll);
@@ -596,6 +637,51 @@ TEST_F(LobTreeWorkspaceTest, StoredStreamsRestoreTheFlagTheFontAndTheQueues)
         ASSERT_TRUE(readStreamText(q.get(), text, 64));
         EXPECT_EQ(text, sysa->objID().asString()) << "the selection";
     }
+}
+
+// The registry form of the settings: the frame's place, the type-names flag
+// and the font (its height a DWORD that holds the negative pixel height);
+// a key without values leaves the view as it is.
+TEST_F(LobTreeWorkspaceTest, TheRegistryFormRestoresThePlaceTheFlagAndTheFont)
+{
+    CVeltrixView* v = Open(payroll);
+    ASSERT_NE(v, nullptr);
+    const int useSaved = app->UseSavedWindowPositions();
+    app->SetUseSavedWindowPositions(1);
+    struct Restore {
+        CVeltrixApp* app;
+        int use;
+        ~Restore() { app->SetUseSavedWindowPositions(use); }
+    } restore{app.get(), useSaved};
+    QELRegKey key(HKEY_CURRENT_USER, "SOFTWARE\\LobTreeViewTest\\Tree", 1);
+    {
+        QELRegKey position(key, "Position", 1);
+        const std::pair<const char*, unsigned long> place[] = {{"x", 20}, {"y", 30}, {"cx", 520}, {"cy", 410},
+                                                               {"IsIconic", 0}, {"IsZoomed", 0}};
+        for (auto [name, value] : place) position.SetValue(name, value);
+        key.SetValue("ShowObjTypeNames", 0UL);
+        QELRegKey font(key, "Font", 1);
+        font.SetValue("Height", static_cast<unsigned long>(static_cast<uint32_t>(-17)));
+        font.SetValue("Weight", 700UL);
+        font.SetValue("Italic", 1UL);
+        font.SetValue("FaceName", QELString("Courier"));
+    }
+    ASSERT_TRUE(v->GetShowTypeNames());
+    EXPECT_TRUE(v->RestoreFromRegistry(&key));
+    auto check = [&] {
+        EXPECT_FALSE(v->GetShowTypeNames());
+        const QFont f = v->GetTreeCtrl().GetFont();
+        EXPECT_EQ(f.family(), "Courier");
+        EXPECT_EQ(f.pixelSize(), 17);
+        EXPECT_EQ(f.weight(), QFont::Bold);
+        EXPECT_TRUE(f.italic());
+        const ViewWorkspace::Position placed = ViewWorkspace::PositionOf(v->GetParentFrame());
+        EXPECT_EQ(std::vector<int32_t>(placed.begin(), placed.begin() + 4), (std::vector<int32_t>{20, 30, 520, 410}));
+    };
+    check();
+    QELRegKey empty(HKEY_CURRENT_USER, "SOFTWARE\\LobTreeViewTest\\Empty", 1);
+    EXPECT_TRUE(v->RestoreFromRegistry(&empty));
+    check();
 }
 
 TEST_F(LobTreeWorkspaceTest, DamagedStreamsAreReadAsFarAsTheyHold)

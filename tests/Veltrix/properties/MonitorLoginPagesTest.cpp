@@ -284,13 +284,20 @@ TEST_F(MonitorLoginPagesTest, WithoutTheRightTheFieldsAreReadOnlyAndTheServerMak
                        int(CPgUploadOSOmegamonLogin::IDC_FORCE_LOGON), int(CPgUploadOSOmegamonLogin::IDC_UPLOAD_ENABLED)})
             EXPECT_FALSE(page.GetDlgItem(id)->isEnabled()) << id;
     }
-    // The server checks the right again.
+    // The server checks the right again; its refusal reaches the operator
+    // through the method's reporter, with the server's reason.
     const size_t logins = Logins();
+    prompts.boxes.clear();
     tagMETHOD_PARAMS* result = nullptr;
     EXPECT_FALSE(StatusMethodCall::Run(*Obj("OMGR", 5), "CreateOmegamonLogin",
                                        {QELVariant(QELString("OPSMON")), QELVariant(QELString("00:10:00"))}, result));
     XCMETHOD_PARAMS::release(result);
     EXPECT_EQ(Logins(), logins);
+    uitest::ProcessEvents();
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_TRUE(prompts.boxes[0].text.ends_with("The user \"operator\" does not hold the right \"ftp_settings_modify\"."))
+        << prompts.boxes[0].text;
+    EXPECT_EQ(prompts.boxes[0].type, static_cast<UINT>(MB_ICONERROR));
     s_console.app->GetModel()->logout();
     ASSERT_TRUE(s_console.Login("admin", "admin-pw"));
 }
