@@ -136,10 +136,19 @@ const std::vector<Stop> kOperatorStops = {
     {"operator-no-rename", {OP_PAYROLL, {S::Select, "SYSA"}, {S::ContextRefused, "Rename..."}}, OP_PAYROLL_SHOWN},
     {"operator-no-delete", {OP_PAYROLL, {S::Select, "SYSA"}, {S::MenuRefused, "Edit>Delete..."}}, OP_PAYROLL_SHOWN},
     {"operator-no-insert", {OP_PAYROLL, {S::Select, "SYSA"}, {S::ContextRefused, "New"}}, OP_PAYROLL_SHOWN},
-    // A transaction row's own menu greys what he may not do to it.
+    // A transaction row's own menu opens its sheet and greys what he may
+    // not do to it.
+    {"operator-transaction-row-properties",
+     {OP_PAYROLL, {S::Select, "CICSPA1"}, {S::Menu, "View>Transaction Status..."}, TRANSACTION_SEARCH,
+      {S::Row, "TA1A"}, {S::RowContext, "Properties..."}},
+     {"CPsObjProperties", "TA1A", ""}, nullptr, {{"Attributes", "PGMTA1A"}}},
     {"operator-transaction-row-no-rename",
      {OP_PAYROLL, {S::Select, "CICSPA1"}, {S::Menu, "View>Transaction Status..."}, TRANSACTION_SEARCH,
       {S::Row, "TA1A"}, {S::RowContextRefused, "Rename..."}},
+     {"CTransactionStatusView", "Transaction Summary", "PGMTA1A", 3}},
+    {"operator-transaction-row-no-delete",
+     {OP_PAYROLL, {S::Select, "CICSPA1"}, {S::Menu, "View>Transaction Status..."}, TRANSACTION_SEARCH,
+      {S::Row, "TA1A"}, {S::RowContextRefused, "Delete..."}},
      {"CTransactionStatusView", "Transaction Summary", "PGMTA1A", 3}},
 };
 
