@@ -88,6 +88,12 @@ const std::vector<Stop> kOperatorStops = {
     OP_SHEET("operator-sheet-cicsplex", OP_BANKING, "PLEXPROD", {"Attributes", "Production CICSPlex"}),
     OP_SHEET("operator-sheet-subnet", OP_BANKING, "10.1.20.0", {"Attributes", "No open events for 10.1.20.0"}),
     OP_SHEET("operator-sheet-sms-machine", OP_BANKING, "OPS-CONSOLE-01", {"Attributes", "A0100001"}),
+    // What only chooses what a page shows is his to choose: a machine's
+    // inventory category, and its rows.
+    {"operator-sms-category",
+     {OP_BANKING, {S::Select, "OPS-CONSOLE-01"}, {S::Context, "Properties..."}, {S::Tab, "Attributes"},
+      {S::Choose, "Memory"}},
+     {"CPsObjProperties", "", "131072"}},
     // A RODM resource below its system: its class and status marks.
     OP_SHEET("operator-sheet-rodm-resource", OP_PAYROLL, "SYSA>NETA.LU0001", {"RODM", "GMFHS_Managed_Real_Objects_Class"},
              {"RODM", "[x] Dependency"}),
