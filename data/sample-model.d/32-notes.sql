@@ -49,10 +49,13 @@ INSERT INTO history(obj, srctime, current_state, desired_state, alert_state)
   SELECT 'UNXH-1', strftime('%Y-%m-%d %H:%M:%S', '2026-11-01 00:00:00', '+' || n || ' hours'),
          CASE n % 2 WHEN 0 THEN 58 ELSE 57 END, 57, CASE n % 2 WHEN 0 THEN 3 ELSE 1 END FROM flap;
 -- A short history of each other kind of object the lines of business hold:
--- the CICS regions and their CICSPlex, datasets, hosts, an SMS site and
--- machine, a subnet. The SMS site and machine and the subnet have no states
+-- the MVS systems (restarted on the last day of 2025, before every other
+-- change of the sample), the CICS regions and their CICSPlex, datasets,
+-- hosts, an SMS site and machine, a subnet. The SMS site and machine and the subnet have no states
 -- of their own; their changes are told by the hosts' "Up" and "Down".
 INSERT INTO history(obj, srctime, current_state, desired_state, alert_state) VALUES
+  ('MVSS-1', '2025-12-31 20:00:00', 2, 1, 3), ('MVSS-1', '2025-12-31 20:40:00', 1, 1, 1),
+  ('MVSS-2', '2025-12-31 21:00:00', 2, 1, 3), ('MVSS-2', '2025-12-31 21:45:00', 1, 1, 1),
   ('CIPX-1', '2026-03-14 05:55:00', 22, 21, 2), ('CIPX-1', '2026-03-14 06:00:00', 21, 21, 1),
   ('CICS-1', '2026-03-14 06:00:00', 11, 9, 1), ('CICS-1', '2026-03-14 06:02:00', 9, 9, 1),
   ('CICS-2', '2026-03-14 06:01:00', 11, 9, 1), ('CICS-2', '2026-03-14 06:04:00', 9, 9, 1),

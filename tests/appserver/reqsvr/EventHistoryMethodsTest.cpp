@@ -86,6 +86,36 @@ TEST_F(GetEventHistory, AnEntryOfALineOfBusinessListsTheHistoryOfItsObject)
     for (size_t i = 0; i < direct.rows.size(); ++i) EXPECT_EQ(viaEntry.rows[i][seq].s, direct.rows[i][seq].s);
 }
 
+// Every entry of the sample's lines of business has a history, and in it
+// changes of the object the entry stands for, not only of objects below it:
+// an operator's "All" on any of his entries lists that object's own events.
+TEST_F(GetEventHistory, EachEntryOfTheLinesOfBusinessListsChangesOfItsOwnObject)
+{
+    const struct {
+        const char* entry;
+        const char* cls;
+        const char* object = nullptr;  // the object's name where the entry has another
+    } entries[] = {
+        {"SYSA", "MVSS"}, {"PAYROLL DAILY", "BTCY"}, {"PAYROLL NIGHTLY", "BTCY"}, {"PAY.SYSA.MASTER.FILE", "DSN"},
+        {"CICSPA1", "CICS"}, {"FILESRV-01", "WNTH"}, {"SYSB", "MVSS"}, {"CICSPB1", "CICS"},
+        {"TRADING SETTLEMENT", "BTCY"}, {"TRD.SYSB.MASTER.FILE", "DSN"}, {"unixhost3", "UNXH"},
+        {"Branch Office", "SMSS", "Branch Office B02"}, {"PLEXPROD", "CIPX"}, {"CICSPA2", "CICS"}, {"unixhost1", "UNXH"},
+        {"10.1.20.0", "IPSN"}, {"OPS-CONSOLE-01", "SMSM"},
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.entry);
+        const auto entry = store->findObjByName("LOB", e.entry);
+        ASSERT_TRUE(entry);
+        MethodTable all;
+        ASSERT_EQ(run(entry->id, "", "", &all), RET_OK);
+        const size_t name = static_cast<size_t>(column(all, "name")), kind = static_cast<size_t>(column(all, "cid"));
+        const std::string object = e.object ? e.object : e.entry;
+        bool own = false;
+        for (const auto& row : all.rows) own = own || (row[kind].s == e.cls && row[name].s == object);
+        EXPECT_TRUE(own) << all.rows.size() << " events, none of the " << e.cls << " itself";
+    }
+}
+
 TEST_F(GetEventHistory, ABoundThatIsNotATimeIsRefused)
 {
     for (const char* bad : {"yesterday", "2026-01-02", "2026-13-01 00:00:00", "2026-01-02 00:00:00'; --"}) {
