@@ -205,9 +205,11 @@ void CPropertySheet::FitToPage()
         // The page's fields have taken their values: their layouts settle first.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         if (QLayout* layout = w->layout()) layout->activate();
-        // To the size the page asks for, not merely the least it takes: a
-        // page squeezed to its least size cuts its labels and values.
-        const QSize wanted = w->size().expandedTo(w->sizeHint());
+        // The sheet opened at the size of its largest page: another page
+        // lays itself out in that room, and grows the sheet only where it
+        // cannot fit in it at all, so the sheet keeps its size and place from
+        // tab to tab.
+        const QSize wanted = w->size().expandedTo(w->minimumSizeHint());
         if (wanted != w->size()) w->resize(wanted);
         LayoutMetrics::FitOnScreen(w, w->parentWidget());
     }

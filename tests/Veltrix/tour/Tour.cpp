@@ -1220,12 +1220,18 @@ void Console::RecordSheet(CPropertySheet& sheet, const Stop& stop)
     if (applyAtStart && !edited) ADD_FAILURE() << stop.name << ": the sheet offers Apply though nothing was changed";
     std::set<std::string> named;
     for (const PageValue& v : stop.pages) named.insert(v.tab);
+    // The sheet keeps its place and size from tab to tab.
+    const QRect opened = uitest::OuterGeometry(sheet.GetWidget());
     for (int i = 0; tabs && i < sheet.GetPageCount(); ++i) {
         tabs->tabBar()->setCurrentIndex(i);
         uitest::ProcessEvents();
         CPropertyPage* page = sheet.GetPage(i);
         if (!page || !page->IsPageCreated()) continue;
         const QString plain = Plain(QString::fromStdString(sheet.GetTabText(i)));
+        const QRect now = uitest::OuterGeometry(sheet.GetWidget());
+        EXPECT_EQ(now, opened) << stop.name << ": the sheet moves or changes its size on its tab " << plain.toStdString()
+                               << ": from " << opened.width() << "x" << opened.height() << " at " << opened.y()
+                               << " to " << now.width() << "x" << now.height() << " at " << now.y();
         for (const PageValue& v : stop.pages) {
             if (plain != QString::fromUtf8(v.tab)) continue;
             named.erase(v.tab);

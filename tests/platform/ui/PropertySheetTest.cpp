@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -139,6 +140,41 @@ TEST_F(PropertySheetTest, TheSheetOpensForItsLargestPageAndKeepsItsSizeAcrossTab
     sheet.GetTabControl()->setCurrentIndex(0);
     uitest::ProcessEvents();
     EXPECT_EQ(sheet.GetWidget()->geometry(), opened);
+    sheet.DestroyWindow();
+}
+
+// A page that fills itself as it is made, asking for more room than its
+// template measured, though it fits in less: three lists of the usual size.
+class FillingPage : public CountingPage {
+public:
+    BOOL OnInitDialog() override
+    {
+        if (QLayout* layout = GetWidget()->layout())
+            for (int i = 0; i < 3; ++i) layout->addWidget(new QListWidget);
+        return CountingPage::OnInitDialog();
+    }
+};
+
+// A page larger when made than its template lays itself out in the room the
+// sheet opened with: the sheet neither grows nor moves.
+TEST_F(PropertySheetTest, APageFilledAsItIsMadeKeepsTheSheetsSizeAndPlace)
+{
+    CountingPage first(IDD_PAGE_TALL);
+    FillingPage filled;
+    CPropertySheet sheet("Props");
+    sheet.AddPage(&first);
+    sheet.AddPage(&filled);
+    ASSERT_TRUE(sheet.Create());
+    sheet.ShowWindow(SW_SHOW);
+    uitest::ProcessEvents();
+    const QRect opened = sheet.GetWidget()->geometry();
+    sheet.GetTabControl()->setCurrentIndex(1);
+    uitest::ProcessEvents();
+    ASSERT_TRUE(filled.IsPageCreated());
+    EXPECT_GT(filled.GetWidget()->sizeHint().height(), first.GetWidget()->height()) << "the page asks for more";
+    EXPECT_EQ(sheet.GetWidget()->geometry(), opened);
+    for (QListWidget* list : filled.GetWidget()->findChildren<QListWidget*>())
+        EXPECT_GE(list->height(), list->minimumSizeHint().height());
     sheet.DestroyWindow();
 }
 
