@@ -54,5 +54,9 @@ void CRenameObjDlg::OnOK() {
         return;
     }
     m_strNewName = name;
+    if (m_rename && !m_rename(name)) {
+        GotoDlgCtrl(GetDlgItem(IDC_RENAME_TO));
+        return;
+    }
     CQELDialog::OnOK();
 }

@@ -363,6 +363,9 @@ public:
     // none or more than one.
     QELLOBObj* GetRootLOBContainer();
     void OnFileNew();
+    // A new LOB view of the name under the root container; null after the
+    // reason was shown.
+    RPQELLOBObj CreateLOBView(const QELString& name);
     // The About box, modal over the main frame.
     void OnAppAbout();
     void OnFileOpen();

@@ -496,34 +496,46 @@ void CVeltrixApp::OnFileNew()
 {
     CWaitCursor wait;
     CNewLob dlg(m_pMainFrame);
-    if (dlg.DoModal() != IDOK) return;
-    const QELString name = dlg.GetViewName();
-    if (name.empty()) return;
+    RPQELLOBObj made;
+    dlg.m_create = [this, &made](const QELString& name) {
+        made = CreateLOBView(name);
+        return !!made;
+    };
+    if (dlg.DoModal() != IDOK || !made) return;
+    m_pendingObj = made;
+    OpenDocument(GetViewTemplate(kViewLOBTree));
+}
 
+RPQELLOBObj CVeltrixApp::CreateLOBView(const QELString& name)
+{
     QELLOBObj* container = GetRootLOBContainer();
     const ObjType* lobType = m_pModel ? m_pModel->findObjType("LOB") : nullptr;
     if (!container || !lobType) {
         PromptService::MessageBox(nullptr, FormatStringV(IDS_CANNOT_FIND_OBJTYPE, "LOB"), QELString(), MB_ICONERROR);
-        return;
+        return RPQELLOBObj();
     }
     RPQELLOBObj made;
     try {
         QELVFieldV fields;
         QELLinkArgV links;
-        links.push_back(QELLinkArg("LOBC", QELLinkArg::DST, container->objID(), 3));
-        QELLOBAppLock lock;
+        ObjID containerID;
+        {
+            QELLOBAppLock lock;
+            containerID = container->objID();
+        }
+        links.push_back(QELLinkArg("LOBC", QELLinkArg::DST, containerID, 3));
         QELCallResult::Clear();
-        made = Hold(dynamic_cast<QELLOBObj*>(m_pModel->createObj(name.c_str(), *lobType, fields, links)));
+        // The server is asked without the model lock: notices keep coming meanwhile.
+        QELLOBObj* created = dynamic_cast<QELLOBObj*>(m_pModel->createObj(name.c_str(), *lobType, fields, links));
+        QELLOBAppLock lock;
+        made = Hold(created);
     } catch (...) {
         made = RPQELLOBObj();
     }
-    if (!made) {
+    if (!made)
         PromptService::MessageBox(nullptr, WithServerReason(FormatStringV(IDS_CANNOT_CREATE_OBJECT, name.c_str())),
                                   QELString(), MB_ICONERROR);
-        return;
-    }
-    m_pendingObj = made;
-    OpenDocument(GetViewTemplate(kViewLOBTree));
+    return made;
 }
 
 void CVeltrixApp::OnFileOpen()

@@ -164,14 +164,17 @@ void CQELMethodView::OnObjRename()
     if (!obj) return;
     CRenameObjDlg dlg(this);
     dlg.m_strOldName = obj->name();
+    dlg.m_rename = [this, &obj, &dlg](const QELString& newName) {
+        bool renamed = false;
+        {
+            CQELBusyCursor busyAgain(*this);
+            QELCallResult::Clear();
+            renamed = obj->renameObj(newName.c_str());
+        }
+        if (!renamed) ReportServerRefusal("rename " + dlg.m_strOldName + " to " + newName);
+        return renamed;
+    };
     if (dlg.DoModal() != IDOK) return;
-    bool renamed = false;
-    {
-        CQELBusyCursor busyAgain(*this);
-        QELCallResult::Clear();
-        renamed = obj->renameObj(dlg.m_strNewName.c_str());
-    }
-    if (!renamed) ReportServerRefusal("rename " + dlg.m_strOldName + " to " + dlg.m_strNewName);
     OnRefresh();
 }
 

@@ -281,11 +281,13 @@ void CQELObjectView::OnObjRename()
     CWaitCursor wait;
     CRenameObjDlg dlg;
     dlg.m_strOldName = obj->name();
-    if (dlg.DoModal() != IDOK) return;
-    QELCallResult::Clear();
-    if (!obj->renameObj(dlg.m_strNewName.c_str()))
-        ReportServerRefusal("rename " + TypeDisplayText(obj->objType()) + " " + dlg.m_strOldName + " to " +
-                            dlg.m_strNewName);
+    dlg.m_rename = [&obj, &dlg](const QELString& newName) {
+        QELCallResult::Clear();
+        if (obj->renameObj(newName.c_str())) return true;
+        ReportServerRefusal("rename " + TypeDisplayText(obj->objType()) + " " + dlg.m_strOldName + " to " + newName);
+        return false;
+    };
+    dlg.DoModal();
 }
 
 QELString CQELObjectView::PropertySheetTitle(QELLOBObj* obj, const ObjType* type)
@@ -399,14 +401,19 @@ BOOL CQELObjectView::OnDropLOBObj(QELLOBObj* dropped, QELLOBObj* target)
     bool made = false;
     if (dropped && target) {
         try {
-            QELLOBAppLock lock;
-            QELLOBObj* physical = dropped->GetPhysicalObj();
-            QELLOBObj* parent = DropParent(target);
-            if (physical && parent) {
+            QELLinkArgV links;
+            {
+                QELLOBAppLock lock;
+                QELLOBObj* physical = dropped->GetPhysicalObj();
+                QELLOBObj* parent = DropParent(target);
+                if (physical && parent) {
+                    links.push_back(QELLinkArg("LOBC", QELLinkArg::DST, parent->objID(), 3));
+                    links.push_back(QELLinkArg("LOBL", QELLinkArg::SRC, physical->objID(), 4));
+                }
+            }
+            // The server is asked without the model lock: notices keep coming meanwhile.
+            if (!links.empty()) {
                 QELVFieldV fields;
-                QELLinkArgV links;
-                links.push_back(QELLinkArg("LOBC", QELLinkArg::DST, parent->objID(), 3));
-                links.push_back(QELLinkArg("LOBL", QELLinkArg::SRC, physical->objID(), 4));
                 QELCallResult::Clear();
                 made = model->createObj(name.c_str(), *lobType, fields, links) != nullptr;
             }

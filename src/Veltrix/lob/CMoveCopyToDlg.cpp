@@ -378,6 +378,28 @@ QELString NameOf(QELLOBObj* obj)
 }
 }  // namespace
 
+void CMoveToDlg::OnOK()
+{
+    if (!CheckDestination()) return;
+    RPQELLOBObj dest = GetDestination();
+    if (!dest || !m_source) return;
+    QELLOBObj* source = m_source.get();
+    const QELString destName = NameOf(dest.get());
+    CWaitCursor wait;
+    QELCallResult::Clear();
+    const bool moved = LobGuarded("CMoveToDlg::OnOK", [&]() -> int {
+        return MayModify(source) && source->moveObjTo(dest) ? 1 : 0;
+    }) != 0;
+    if (!moved) {
+        // The reason the model recorded for the refusal (the server's own);
+        // the destination stays chosen.
+        ReportServerRefusal("move " + NameOf(source) + " under " + destName);
+        return;
+    }
+    m_chosen = dest;
+    EndDialog(IDOK);
+}
+
 bool CMoveToDlg::MoveWithDialog(QELLOBObj* source, const ObjType* destType, CWnd* owner)
 {
     if (!source || !destType) return false;
@@ -391,15 +413,5 @@ bool CMoveToDlg::MoveWithDialog(QELLOBObj* source, const ObjType* destType, CWnd
         return false;
     }
     CMoveToDlg dlg(source, destType, owner);
-    if (dlg.DoModal() != IDOK) return false;
-    RPQELLOBObj dest = dlg.GetChosenDestination();
-    if (!dest) return false;
-    const QELString destName = NameOf(dest);
-    QELCallResult::Clear();
-    const bool moved = LobGuarded("CMoveToDlg::MoveWithDialog", [&]() -> int {
-        return MayModify(source) && source->moveObjTo(dest) ? 1 : 0;
-    }) != 0;
-    // The reason the model recorded for the refusal (the server's own).
-    if (!moved) ReportServerRefusal("move " + name + " under " + destName);
-    return moved;
+    return dlg.DoModal() == IDOK;
 }

@@ -3,7 +3,8 @@
 // picks a destination type among the source type's parent types, searches
 // the server for objects of that type whose names match a mask
 // ("FindObjects"), and picks one of them. OK needs a destination that the
-// model can find; the caller acts on it (CVeltrixView moves or reports).
+// model can find; Move To moves from its OK, Copy To leaves the choice to
+// its caller.
 //
 // Each entry of the sorted destination list keeps the row of the search
 // result it was made from, so the destination is the row the operator
@@ -76,6 +77,9 @@ class CMoveToDlg : public CMoveCopyToDlg {
 public:
     CMoveToDlg(QELLOBObj* source, const ObjType* destType, CWnd* pParent = nullptr);
     BOOL OnInitDialog() override;
+    // Moves the source under the destination chosen; a move the server
+    // refuses is told and the dialog stays open with its choice.
+    void OnOK() override;
 
     // Moves the source under the destination the operator picks among the
     // objects of the type (the dialog, modal, on the owner): the right

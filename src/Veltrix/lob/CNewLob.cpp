@@ -62,5 +62,9 @@ void CNewLob::OnOK()
         if (QWidget* edit = GetDlgItem(IDC_NEWLOB_NAME)) edit->setFocus();
         return;
     }
+    if (m_create && !m_create(m_strViewName)) {
+        if (QWidget* edit = GetDlgItem(IDC_NEWLOB_NAME)) edit->setFocus();
+        return;
+    }
     EndDialog(IDOK);
 }

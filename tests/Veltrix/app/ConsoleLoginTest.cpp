@@ -179,10 +179,12 @@ TEST_F(ConsoleLoginTest, FileNewMakesTheViewUnderTheOneLobContainer)
     ASSERT_TRUE(app.IsLoggedIn());
     QELLogCapture log;
     QELLog::SetStream(&log);
+    // A refused view keeps the dialog open: it is closed after.
     auto newView = [this](const char* name) {
         prompts.dialogDrivers.push_back([name](CDialog& d) {
             d.GetDlgItemAs<QLineEdit>(IDC_NEWLOB_NAME)->setText(name);
             d.GetDlgItemAs<QPushButton>(IDOK)->click();
+            if (d.IsWindowVisible()) d.GetDlgItemAs<QPushButton>(IDCANCEL)->click();
         });
     };
 

@@ -264,12 +264,16 @@ TEST_F(ViewTemplatesTest, FileNewWithoutNameDoesNothingAndWithoutContainerReport
     app->OnFileNew();
     EXPECT_TRUE(prompts.boxes.empty());
 
-    // A name, but the model knows no LOB container.
-    prompts.dialogDrivers.push_back([](CDialog& d) {
+    // A name, but the model knows no LOB container: the dialog stays with the name.
+    bool kept = false;
+    prompts.dialogDrivers.push_back([&kept](CDialog& d) {
         d.GetDlgItemAs<QLineEdit>(IDC_NEWLOB_NAME)->setText("Payroll");
         d.GetDlgItemAs<QPushButton>(IDOK)->click();
+        kept = d.IsWindowVisible() && d.GetDlgItemText(IDC_NEWLOB_NAME) == "Payroll";
+        d.GetDlgItemAs<QPushButton>(IDCANCEL)->click();
     });
     app->OnFileNew();
+    EXPECT_TRUE(kept);
     ASSERT_EQ(prompts.boxes.size(), 1u);
     EXPECT_EQ(prompts.boxes[0].text, "Operation Failed: Cannot Find the object type <LOB>.");
     EXPECT_EQ(prompts.boxes[0].type, static_cast<UINT>(MB_ICONERROR));

@@ -1199,6 +1199,31 @@ TEST_F(MethodViewTest, InsertAsksForTheNewObjectUnderTheRowsObjectAndNothingForA
     EXPECT_EQ(Below("CICS", "CICSPB1"), before);
 }
 
+// A name longer than the server takes: Rename of a row tells the server's
+// reason and keeps its dialog open with the name typed; the object keeps
+// its name.
+TEST_F(MethodViewTest, ARenameTheServerRefusesKeepsTheDialogOpenWithTheName)
+{
+    auto* view = Open(s_rows, Obj("CIPX", "PLEXPROD"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_GE(Focus(view, Obj("CICS", "CICSPB1")), 0);
+    const std::string tooLong(300, 'R');
+    bool kept = false;
+    prompts.dialogDrivers.push_back([&](CDialog& d) {
+        d.GetDlgItemAs<QLineEdit>(IDC_RENAME_TO)->setText(QString::fromStdString(tooLong));
+        d.GetDlgItemAs<QPushButton>(IDOK)->click();
+        kept = d.IsWindowVisible() && d.GetDlgItemText(IDC_RENAME_TO) == tooLong;
+        d.GetDlgItemAs<QPushButton>(IDCANCEL)->click();
+    });
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_OBJ_RENAME, BN_CLICKED), 0);
+    EXPECT_TRUE(prompts.dialogDrivers.empty()) << "no dialog came up";
+    EXPECT_TRUE(kept);
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, "Could not rename CICSPB1 to " + tooLong +
+                                         ".\n\nThe value was refused: attribute \"name\" takes at most 254 characters.");
+    EXPECT_TRUE(s_store->findObjByName("CICS", "CICSPB1").has_value());
+}
+
 TEST_F(MethodViewTest, ARowDraggedOutCarriesTheRecordOfItsObject)
 {
     auto* view = Open(s_rows, Obj("CIPX", "PLEXPROD"));

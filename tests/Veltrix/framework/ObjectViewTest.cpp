@@ -440,12 +440,17 @@ TEST_F(ObjectViewTest, ARefusedDeleteOrRenameIsReported)
             view->OnObjDelete();
             EXPECT_EQ(obj->deletes, 1);
         } else {
-            prompts.dialogDrivers.push_back([](CDialog& d) {
+            // A refused rename keeps the dialog open with the name typed.
+            bool kept = false;
+            prompts.dialogDrivers.push_back([&kept](CDialog& d) {
                 d.GetDlgItemAs<QLineEdit>(IDC_RENAME_TO)->setText("SYSB");
                 d.GetDlgItemAs<QPushButton>(IDOK)->click();
+                kept = d.IsWindowVisible() && d.GetDlgItemText(IDC_RENAME_TO) == "SYSB";
+                if (kept) d.GetDlgItemAs<QPushButton>(IDCANCEL)->click();
             });
             view->OnObjRename();
             EXPECT_EQ(obj->renames, std::vector<std::string>{"SYSB"});
+            EXPECT_EQ(kept, !c.accepted);
         }
         const size_t questions = std::string(c.command) == "delete" ? 2 : 0;
         if (*c.report) {

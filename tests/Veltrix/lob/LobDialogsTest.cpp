@@ -385,15 +385,18 @@ TEST_F(LobDialogsTest, MoveAsksTheRightFirstAndReportsARefusedMove)
     EXPECT_TRUE(asked.empty()) << "no dialog without the right";
 
     app->GetModel()->authorization()->authorize(2);
-    QELString picked;
-    prompts.dialogDrivers.push_back([&picked](CDialog& d) {
+    QELString picked, kept;
+    prompts.dialogDrivers.push_back([&picked, &kept](CDialog& d) {
         Button(d, IDC_TARGET_FIND)->click();
         d.GetDlgItemAs<QListWidget>(IDC_TARGET_LIST)->setCurrentRow(0);
         picked = d.GetDlgItemText(IDC_TARGET_SELECTED);
         Button(d, IDOK)->click();
+        if (d.IsWindowVisible()) kept = d.GetDlgItemText(IDC_TARGET_SELECTED);
+        Button(d, IDCANCEL)->click();
     });
     v->OnMoveTo(first);
     EXPECT_EQ(picked, "SYSB");
+    EXPECT_EQ(kept, "SYSB") << "the dialog stays open with the destination chosen";
     // The model in memory has no server to move it: the refusal is shown
     // and the region stays where it was.
     ASSERT_EQ(prompts.boxes.size(), 2u);

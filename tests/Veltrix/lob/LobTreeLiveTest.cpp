@@ -159,6 +159,15 @@ protected:
             if (v->GetTreeItemDict().findObjID(c) == id) return c;
         return nullptr;
     }
+    // CICSPA2 below the PLEXPROD entry of Online Banking, that entry
+    // expanded; null when it is not there.
+    static HTREEITEM RegionBelowPlex(CVeltrixView* v)
+    {
+        HTREEITEM plex = Item(v, kPlexEntry);
+        if (!plex) return nullptr;
+        v->GetTreeCtrl().Expand(plex, TVE_EXPAND);
+        return ChildOf(v, plex, kCicsPA2);
+    }
     static std::vector<QELString> Texts(QListWidget* list)
     {
         std::vector<QELString> texts;
@@ -348,10 +357,7 @@ TEST_F(LobTreeLiveTest, ARenameShowsAtEveryPlaceAtOnce)
     CVeltrixView* v = Open(kOnlineBanking);
     ASSERT_NE(v, nullptr);
     CTreeCtrl& tree = v->GetTreeCtrl();
-    HTREEITEM plex = Item(v, kPlexEntry);
-    ASSERT_NE(plex, nullptr);
-    tree.Expand(plex, TVE_EXPAND);
-    HTREEITEM region = ChildOf(v, plex, kCicsPA2);
+    HTREEITEM region = RegionBelowPlex(v);
     HTREEITEM entry = Item(v, kCicsEntry);
     ASSERT_TRUE(region && entry);
     EXPECT_EQ(tree.GetItemText(region), "CICS Region: CICSPA2");
@@ -647,6 +653,41 @@ TEST_F(LobTreeLiveAdminTest, AnObjectDroppedOnALineOfBusinessAppearsThere)
     for (HTREEITEM c = tree.GetChildItem(root); c; c = tree.GetNextSiblingItem(c)) ++after;
     EXPECT_EQ(after, before + 1);
     EXPECT_TRUE(prompts.boxes.empty());
+}
+
+// A name longer than the server takes: Rename tells the server's reason and
+// keeps its dialog open with the name typed; the object keeps its name, and
+// a name it takes then renames it from the same dialog.
+TEST_F(LobTreeLiveAdminTest, ARenameTheServerRefusesKeepsTheDialogOpenWithTheName)
+{
+    CVeltrixView* v = Open(kOnlineBanking);
+    ASSERT_NE(v, nullptr);
+    HTREEITEM region = RegionBelowPlex(v);
+    ASSERT_NE(region, nullptr);
+    v->SelectTreeItem(region);
+    ASSERT_EQ(v->GetCurObj(), Find(kCicsPA2));
+    const std::string tooLong(300, 'R');
+    bool kept = false;
+    size_t boxesAtRefusal = 0;
+    prompts.dialogDrivers.push_back([&](CDialog& d) {
+        auto* to = d.GetDlgItemAs<QLineEdit>(IDC_RENAME_TO);
+        to->setText(QString::fromStdString(tooLong));
+        d.GetDlgItemAs<QPushButton>(IDOK)->click();
+        kept = d.IsWindowVisible() && d.GetDlgItemText(IDC_RENAME_TO) == tooLong;
+        boxesAtRefusal = prompts.boxes.size();
+        to->setText("CICSPA2R");
+        d.GetDlgItemAs<QPushButton>(IDOK)->click();
+        if (d.IsWindowVisible()) d.GetDlgItemAs<QPushButton>(IDCANCEL)->click();
+    });
+    v->OnObjRename();
+    EXPECT_TRUE(prompts.dialogDrivers.empty()) << "no dialog came up";
+    EXPECT_TRUE(kept);
+    ASSERT_EQ(boxesAtRefusal, 1u);
+    EXPECT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text,
+              "Could not rename CICS Region CICSPA2 to " + tooLong +
+                  ".\n\nThe value was refused: attribute \"name\" takes at most 254 characters.");
+    EXPECT_EQ(store->findObj(StoreObjId{2, 31})->name, "CICSPA2R");
 }
 
 // Goto an object that no tree can show (a managed product hangs below its

@@ -484,13 +484,18 @@ TEST_F(FileStatusViewTest, ARefusedDeleteOrRenameOfARowShowsTheServersReason)
         const std::string name = s_store->findObj(stored)->name;
         prompts.boxes.clear();
         prompts.answers = {IDYES};
-        prompts.dialogDrivers.push_back([](CDialog& d) {
+        // A refused rename keeps its dialog open with the name typed.
+        bool kept = false;
+        prompts.dialogDrivers.push_back([&kept](CDialog& d) {
             d.GetDlgItemAs<QLineEdit>(IDC_RENAME_TO)->setText("RENAMED");
             d.GetDlgItemAs<QPushButton>(IDOK)->click();
+            kept = d.IsWindowVisible() && d.GetDlgItemText(IDC_RENAME_TO) == "RENAMED";
+            if (d.IsWindowVisible()) d.GetDlgItemAs<QPushButton>(IDCANCEL)->click();
         });
         const int64_t events = s_store->lastEventNo();
         Send(view, c.id);
         prompts.dialogDrivers.clear();
+        EXPECT_EQ(kept, c.id == ID_OBJ_RENAME);
         ASSERT_FALSE(prompts.boxes.empty());
         const uitest::AskedBox& report = prompts.boxes.back();
         EXPECT_EQ(report.type, static_cast<UINT>(MB_ICONERROR));

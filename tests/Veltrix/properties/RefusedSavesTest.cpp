@@ -26,6 +26,7 @@
 #include "CMoveCopyToDlg.h"
 #include "CRecipientList.h"
 #include "CRescheduleBatchJobs.h"
+#include "CVeltrixApp.h"
 #include "ControlHost.h"
 #include "CountedRef.h"
 #include "DateTimePickerWidget.h"
@@ -258,7 +259,8 @@ TEST_F(RefusedSavesTest, ARefusedDeleteOnAPageShowsTheServersReasonAndTheObjectS
 }
 
 // Dialogs that change the model's shape: the server's refusal names the
-// right, the dialog keeps what was typed and the server keeps its objects.
+// right, the dialog stays open with what was chosen or typed and the server
+// keeps its objects.
 TEST_F(RefusedSavesTest, AMoveAndARecipientListTheServerRefusesSayWhyAndChangeNothing)
 {
     // The region and the server's object it stands for.
@@ -273,8 +275,8 @@ TEST_F(RefusedSavesTest, AMoveAndARecipientListTheServerRefusesSayWhyAndChangeNo
     // Move To: the operator picks another system in the dialog.
     const ObjType* systems = Type("MVSS");
     ASSERT_NE(systems, nullptr);
-    QELString picked;
-    prompts.dialogDrivers.push_back([&picked](CDialog& d) {
+    QELString picked, kept;
+    prompts.dialogDrivers.push_back([&picked, &kept](CDialog& d) {
         d.GetDlgItemAs<QAbstractButton>(IDC_TARGET_FIND)->click();
         uitest::ProcessEvents();
         auto* list = d.GetDlgItemAs<QListWidget>(IDC_TARGET_LIST);
@@ -284,10 +286,13 @@ TEST_F(RefusedSavesTest, AMoveAndARecipientListTheServerRefusesSayWhyAndChangeNo
         }
         picked = d.GetDlgItemText(IDC_TARGET_SELECTED);
         d.GetDlgItemAs<QAbstractButton>(IDOK)->click();
+        if (d.IsWindowVisible()) kept = d.GetDlgItemText(IDC_TARGET_SELECTED);
+        d.GetDlgItemAs<QAbstractButton>(IDCANCEL)->click();
     });
     prompts.boxes.clear();
     EXPECT_FALSE(CMoveToDlg::MoveWithDialog(region.get(), systems, nullptr));
     EXPECT_EQ(picked, "SYSB");
+    EXPECT_EQ(kept, "SYSB") << "the dialog stays open with the destination chosen";
     ExpectReported(("move " + region->name() + " under SYSB").c_str(), NoRight("object_manage"));
     const auto parentAfter = s_console.store->parentOf(regionId->id);
     ASSERT_TRUE(parentAfter);
@@ -320,6 +325,28 @@ TEST_F(RefusedSavesTest, AMoveAndARecipientListTheServerRefusesSayWhyAndChangeNo
     EXPECT_EQ(dlg.GetList().GetItemCount(), rowsBefore);
     EXPECT_EQ(dlg.GetDlgItemText(IDC_RECIPIENT_TEXT), "night-desk@example.net");
     dlg.DestroyWindow();
+}
+
+// A name longer than the server takes: File New tells the server's reason
+// and keeps its dialog open with the name typed; no view is made.
+TEST_F(RefusedSavesTest, ANewViewTheServerRefusesKeepsTheDialogOpenWithTheName)
+{
+    const std::string name(300, 'T');
+    bool kept = false;
+    prompts.dialogDrivers.push_back([&](CDialog& d) {
+        d.GetDlgItemAs<QLineEdit>(IDC_NEWLOB_NAME)->setText(QString::fromStdString(name));
+        d.GetDlgItemAs<QAbstractButton>(IDOK)->click();
+        kept = d.IsWindowVisible() && d.GetDlgItemText(IDC_NEWLOB_NAME) == name;
+        d.GetDlgItemAs<QAbstractButton>(IDCANCEL)->click();
+    });
+    prompts.boxes.clear();
+    s_console.app->OnFileNew();
+    EXPECT_TRUE(prompts.dialogDrivers.empty()) << "no dialog came up";
+    EXPECT_TRUE(kept);
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_TRUE(prompts.boxes[0].text.ends_with("attribute \"name\" takes at most 254 characters."))
+        << prompts.boxes[0].text;
+    EXPECT_FALSE(s_console.store->findObjByName("LOB", name).has_value());
 }
 
 // The commands of the task and rule lists that the user holds no right for
