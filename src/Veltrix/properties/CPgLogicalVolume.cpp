@@ -69,8 +69,8 @@ BOOL CPgLogicalVolume::LoadPage()
 BOOL CPgLogicalVolume::SavePage()
 {
     const BOOL result = CPgJob::SavePage();
-    // What the object holds after the save.
-    if (GetSheetObj()) LoadPage();
+    // What the object holds after a save; a refused one keeps the edits.
+    if (result && GetSheetObj()) LoadPage();
     return result;
 }
 

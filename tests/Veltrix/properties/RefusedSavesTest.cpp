@@ -18,6 +18,7 @@
 #include "CActiveXCtl.h"
 #include "CPgActiveXControl.h"
 #include "CPgCICSPlexAggregationRules.h"
+#include "CPgLogicalVolume.h"
 #include "CPgObjTypeExceptionPriorities.h"
 #include "CPgObjTypeExceptionThreshholds.h"
 #include "CPgScheduledTasks.h"
@@ -181,6 +182,17 @@ TEST_F(RefusedSavesTest, ARefusedSaveKeepsTheSheetOpenWithTheEditsAndShowsTheSer
              EXPECT_EQ(p.GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_DESCRIPTION)->text(), "refused description");
          },
          [] { return StoredText("TRAN", 1, "Desc"); }, "change the description", "object_modify"},
+        {"description on the logical volume page", [] { return std::make_unique<CPgLogicalVolume>(); },
+         [](CQELPropertyPage& p) { return Open(p, Obj("SYLV", 1)); },
+         [](CQELPropertyPage& p) {
+             p.GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_DESCRIPTION)->setText("refused volume description");
+             uitest::ProcessEvents();
+         },
+         [](CQELPropertyPage& p) {
+             EXPECT_EQ(p.GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_DESCRIPTION)->text(),
+                       "refused volume description");
+         },
+         [] { return StoredText("SYLV", 1, "Desc"); }, "change the description", "object_modify"},
         {"sysplex box of the upload page", [] { return std::make_unique<CPgUploadOmegamon>(); },
          [](CQELPropertyPage& p) { return Open(p, Obj("OMEG", 2)); },
          [](CQELPropertyPage& p) {
