@@ -26,8 +26,9 @@
 
 namespace {
 
-enum : UINT { IDS_OBJECT_PROPERTIES = 61562 };
-const StringTable::Entries s_strings{{IDS_OBJECT_PROPERTIES, "%1!s! Properties: %2!s!"}};
+enum : UINT { IDS_SAVE_BEFORE_CONTINUING = 61461, IDS_OBJECT_PROPERTIES = 61562 };
+const StringTable::Entries s_strings{{IDS_SAVE_BEFORE_CONTINUING, "Do you want to save your data before continuing?"},
+                                     {IDS_OBJECT_PROPERTIES, "%1!s! Properties: %2!s!"}};
 
 // The file that supplies the console's own pages.
 constexpr const char* kConsoleFile = "veltrix.exe";
@@ -271,6 +272,11 @@ void CPsObjProperties::SetNewObject(const ObjID& id)
         Log(0, "CPsObjProperties::OnSetNewObject: NULL object return.");
         return;
     }
+    // A sheet of a new object turns to the object its general page just made.
+    if (m_obj && !AskBeforeLeavingEdits()) {
+        Log(0, "CPsObjProperties::OnSetNewObject: the edits are kept; return.");
+        return;
+    }
     if (m_obj && m_obj->objID() == id) {
         ResetPages();
         ShowWindow(SW_SHOW);
@@ -300,6 +306,18 @@ void CPsObjProperties::SetNewObject(const ObjID& id)
     PurgeEventLinks(oldObj.get());
     SetCloseOnly(ModifyRefused() ? TRUE : FALSE);
     Log(0, "CPsObjProperties::OnSetNewObject: return.");
+}
+
+BOOL CPsObjProperties::AskBeforeLeavingEdits()
+{
+    bool edited = false;
+    for (int i = 0; i < GetPageCount() && !edited; ++i)
+        if (auto* page = dynamic_cast<CQELPropertyPage*>(GetPage(i)); page && page->GetWidget())
+            edited = page->IsModified() != FALSE;
+    if (!edited) return TRUE;
+    const int answer = AfxMessageBox(LoadString(IDS_SAVE_BEFORE_CONTINUING), MB_YESNOCANCEL | MB_ICONWARNING);
+    if (answer == IDCANCEL) return FALSE;
+    return answer == IDNO || ApplyChanges();
 }
 
 std::unique_ptr<CQELPropertySheet> CPsObjProperties::Make(QELLOBObj* obj, QELLOBObj* parentObj, ObjType* type,

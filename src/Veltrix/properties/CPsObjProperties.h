@@ -47,8 +47,13 @@ public:
     // The tabs of hosted-control pages take the controls' titles.
     void UpdateTabTitles();
     BOOL OnInitDialog() override;
-    // Shows another object (the same one: reloads the pages).
+    // Shows another object (the same one: reloads the pages). Edits not
+    // yet saved are offered to be saved first; Cancel keeps the sheet on its
+    // object with the edits.
     void SetNewObject(const ObjID& id);
+    // FALSE when the operator keeps the edits of the pages (Cancel, or the
+    // save asked for failed); TRUE when there are none or they may go.
+    BOOL AskBeforeLeavingEdits();
 
 private:
     // Whether one of the pages is the general one, which offers OK itself.

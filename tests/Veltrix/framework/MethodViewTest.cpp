@@ -42,6 +42,7 @@
 #include "CListCtrl.h"
 #include "CPsObjProperties.h"
 #include "CMainFrame.h"
+#include "CQELAttributePage.h"
 #include "CQELDocument.h"
 #include "CQELMDIChildWnd.h"
 #include "CQELMultiDocTemplate.h"
@@ -1111,6 +1112,59 @@ TEST_F(MethodViewTest, PropertiesOfAnotherRowSwitchTheOpenSheetThoughARefreshRun
     ASSERT_NE(view->GetPropertySheet(), nullptr);
     EXPECT_EQ(view->GetPropertySheet()->GetObj()->objID(), second->objID());
     view->GetPropertySheet()->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    uitest::ProcessEvents();
+}
+
+// A sheet with edits not yet saved asks before it turns to another row's
+// object or reloads its own: Cancel keeps the sheet on its object with the
+// edits, No lets them go.
+TEST_F(MethodViewTest, ASheetWithEditsAsksBeforeItTurnsToAnotherObjectOrReloads)
+{
+    auto* view = Open(s_rows, Obj("CIPX", "PLEXPROD"));
+    ASSERT_NE(view, nullptr);
+    const RPQELLOBObj first = Obj("CICS", "CICSPA1"), second = Obj("CICS", "CICSPB1");
+    Focus(view, first);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_OBJ_PROPERTIES, BN_CLICKED), 0);
+    auto* sheet = dynamic_cast<CPsObjProperties*>(view->GetPropertySheet());
+    ASSERT_NE(sheet, nullptr);
+    auto* page = dynamic_cast<CQELPropertyPage*>(sheet->GetPage(0));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return page->IsLoaded(); }));
+    auto* description = page->GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_DESCRIPTION);
+    ASSERT_NE(description, nullptr);
+    description->setText("an edit not yet saved");
+    uitest::ProcessEvents();
+    ASSERT_TRUE(page->IsModified());
+    struct Case {
+        const char* what;
+        const RPQELLOBObj& row;
+    };
+    for (const Case& c : {Case{"another object", second}, Case{"the same object", first}}) {
+        SCOPED_TRACE(c.what);
+        Focus(view, c.row);
+        prompts.boxes.clear();
+        prompts.answers = {IDCANCEL};
+        view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_OBJ_PROPERTIES, BN_CLICKED), 0);
+        uitest::ProcessEvents();
+        ASSERT_EQ(prompts.boxes.size(), 1u);
+        EXPECT_EQ(prompts.boxes[0].text, "Do you want to save your data before continuing?");
+        EXPECT_EQ(prompts.boxes[0].type, static_cast<UINT>(MB_YESNOCANCEL | MB_ICONWARNING));
+        ASSERT_EQ(view->GetPropertySheet(), sheet);
+        EXPECT_EQ(sheet->GetObj()->objID(), first->objID());
+        ASSERT_EQ(sheet->GetPage(0), page);
+        EXPECT_EQ(description->text(), "an edit not yet saved");
+        EXPECT_TRUE(page->IsModified());
+    }
+    // No: the edits go and the sheet shows the other object.
+    Focus(view, second);
+    prompts.boxes.clear();
+    prompts.answers = {IDNO};
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_OBJ_PROPERTIES, BN_CLICKED), 0);
+    uitest::ProcessEvents();
+    EXPECT_EQ(prompts.boxes.size(), 1u);
+    ASSERT_NE(sheet->GetObj(), nullptr);
+    EXPECT_EQ(sheet->GetObj()->objID(), second->objID());
+    sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     uitest::ProcessEvents();
 }
 
