@@ -424,10 +424,10 @@ public:
     void OnEditObjectTypes();
     void OnUpdateEditObjectTypes(CCmdUI* pCmdUI);
     // Commands 41000 + type index: a new object of that type under the
-    // current object.
+    // object whose menu offered it.
     void OnObjInsert(UINT id);
-    // Commands 41501 + type index: the current object moved under an
-    // object of that type that the operator picks.
+    // Commands 41501 + type index: the object whose menu offered it moved
+    // under an object of that type that the operator picks.
     void OnObjMoveTo(UINT id);
     // Print set-up (the page set-up dialog); after OK its orientation is the
     // default that prints start from.
@@ -474,8 +474,12 @@ private:
     static int AddCount(int& count, int delta);
     void AddObjectCommands();
     void BuildNamedCommands();
-    // Adds the object types of the builders (command base + type index).
+    // Adds the object types of the builders (command base + type index),
+    // and keeps the object they were offered for.
     void AddObjTypeItems(DynamicMenuItem* item, bool children);
+    // The object the types of the last such submenu were offered for; null
+    // when none or it is gone.
+    RPQELLOBObj TypeMenuObj(bool children) const;
     static void OnRootContainerMaintenance(unsigned long context, void* data, QELCallbackObj* caller);
     // The commands and update handlers of File New and File Open.
     void AddViewCommands();
@@ -542,6 +546,9 @@ private:
     // Templates by view type; the application owns them (CWinApp).
     std::unordered_map<ViewType, CDocTemplate*> m_viewTemplates;
     RPQELLOBObj m_pendingObj;
+    // The objects of the last Insert and Move To type submenus built.
+    ObjID m_childTypesObj;
+    ObjID m_parentTypesObj;
     ObjID m_pendingObjID = OBJID_ROOT;
     ObjID m_pendingLOBViewID;
     QELString m_pendingAdditionalInfo;

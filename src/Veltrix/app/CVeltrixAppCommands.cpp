@@ -263,7 +263,10 @@ void CVeltrixApp::OnObjInsert(UINT id)
     CQELObjectView* view = GetActiveObjectView();
     if (!view) return;
     Log(0, __LINE__, "CVeltrixApp::OnObjInsert: begin." + std::to_string(id));
-    QELLOBObj* obj = view->GetCurObj(nullptr, 0);
+    // The object whose menu offered the type: the view's selection may
+    // have moved while the menu was up.
+    const RPQELLOBObj held = TypeMenuObj(true);
+    QELLOBObj* obj = held.get();
     ObjType* type = view->GetCurObjType(static_cast<int>(id - kFirstChildTypeCommand), nullptr);
     if (!obj || !type) return;
     ObjID objId;
@@ -289,9 +292,20 @@ void CVeltrixApp::OnObjMoveTo(UINT id)
 {
     CQELObjectView* view = GetActiveObjectView();
     if (!view || id < kFirstParentTypeCommand) return;
-    QELLOBObj* obj = view->GetCurObj(nullptr, 0);
+    const RPQELLOBObj obj = TypeMenuObj(false);
     ObjType* type = view->GetCurObjType(static_cast<int>(id - kFirstParentTypeCommand), nullptr);
-    if (obj && type) CMoveToDlg::MoveWithDialog(obj, type, view->GetWnd());
+    if (obj && type) CMoveToDlg::MoveWithDialog(obj.get(), type, view->GetWnd());
+}
+
+RPQELLOBObj CVeltrixApp::TypeMenuObj(bool children) const
+{
+    const ObjID& id = children ? m_childTypesObj : m_parentTypesObj;
+    QELLOBApp* model = Model();
+    if (id.isNull() || !model) return RPQELLOBObj();
+    QELLOBAppLock lock;
+    auto* obj = dynamic_cast<QELLOBObj*>(model->findObjInMemory(id));
+    if (obj) obj->AddRef();
+    return RPQELLOBObj(obj);
 }
 
 // ------------------------------------------------------------ printing
@@ -328,6 +342,7 @@ void CVeltrixApp::AddObjTypeItems(DynamicMenuItem* item, bool children)
         id = obj->objID();
     }
     if (!Granted(children ? "object_create" : "object_modify", &id)) return;
+    (children ? m_childTypesObj : m_parentTypesObj) = id;
     const UINT base = children ? kFirstChildTypeCommand : kFirstParentTypeCommand;
     std::vector<std::pair<UINT, QELString>> entries;
     {

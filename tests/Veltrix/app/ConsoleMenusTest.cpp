@@ -31,6 +31,7 @@
 #include "CNoteDlg.h"
 #include "CQELMethodView.h"
 #include "CQELObjectView.h"
+#include "CPsObjProperties.h"
 #include "CActiveXDialog.h"
 #include "CVeltrixDoc.h"
 #include "CVeltrixView.h"
@@ -196,18 +197,24 @@ protected:
     static bool ChooseFromContextMenu(CVeltrixView* view, const QString& text)
     {
         bool found = false;
-        PopupMenu::SetPicker([&](QMenu& menu, UINT) -> UINT {
+        RightClickSelected(view, [&](QMenu& menu, UINT) -> UINT {
             QAction* a = Item(&menu, text);
             found = a && a->isEnabled();
             return found ? MenuTables::CommandId(a) : 0;
         });
+        return found;
+    }
+    // Right-clicks the selected item; the picker chooses from its menu.
+    template <class Picker>
+    static void RightClickSelected(CVeltrixView* view, Picker picker)
+    {
+        PopupMenu::SetPicker(picker);
         CTreeCtrl& tree = view->GetTreeCtrl();
         QRect r;
         tree.GetItemRect(tree.GetSelectedItem(), r, TRUE);
         view->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(r.center().x(), r.center().y()));
         PopupMenu::SetPicker(nullptr);
         uitest::ProcessEvents();
-        return found;
     }
     // The active window's view, of the class asked for.
     template <class View>
@@ -403,6 +410,52 @@ TEST_F(AdminConsoleMenus, MoveToListsTheParentTypesAndMovesUnderTheDestinationPi
             return parent && parent->name() == "CATALOG.SYSA.USER";
         },
         15000));
+}
+
+// A live change moves the tree's selection while the object's menu is up:
+// Insert > New and Move To act on the object whose menu it was.
+TEST_F(AdminConsoleMenus, InsertAndMoveToActOnTheObjectWhoseMenuItWas)
+{
+    CVeltrixView* tree = OpenLOB("BUSC", "Enterprise");
+    ASSERT_NE(tree, nullptr);
+    const RPQELLOBObj dataset = Obj("DSN", "PAY.SYSA.MASTER.FILE"), system = Obj("MVSS", "SYSA");
+    struct Case {
+        const char* submenu;
+        const RPQELLOBObj& menuObj;
+        const RPQELLOBObj& selectedMeanwhile;
+    };
+    for (const Case& c : {Case{"&New", system, dataset}, Case{"Mo&ve To", dataset, system}}) {
+        SCOPED_TRACE(c.submenu);
+        ASSERT_TRUE(Select(tree, c.menuObj));
+        bool offered = false;
+        ObjID actedOn;
+        prompts.dialogDrivers.push_back([&](CDialog& d) {
+            if (auto* sheet = dynamic_cast<CPsObjProperties*>(&d); sheet && sheet->GetParentObj())
+                actedOn = sheet->GetParentObj()->objID();
+            if (auto* move = dynamic_cast<CMoveToDlg*>(&d); move && move->GetSource())
+                actedOn = move->GetSource()->objID();
+            d.EndDialog(IDCANCEL);
+        });
+        RightClickSelected(tree, [&](QMenu& menu, UINT) -> UINT {
+            for (QAction* a : menu.actions())
+                if (QMenu* sub = a->menu(); sub && a->text() == c.submenu) {
+                    emit sub->aboutToShow();
+                    for (QAction* type : sub->actions())
+                        if (!type->isSeparator() && type->isEnabled()) {
+                            offered = true;
+                            // The selection moves before the choice is made.
+                            Select(tree, c.selectedMeanwhile);
+                            return MenuTables::CommandId(type);
+                        }
+                }
+            return 0;
+        });
+        ASSERT_TRUE(offered);
+        EXPECT_TRUE(prompts.dialogDrivers.empty()) << "no dialog came up";
+        prompts.dialogDrivers.clear();
+        ASSERT_EQ(tree->GetCurObj()->objID(), c.selectedMeanwhile->objID());
+        EXPECT_EQ(actedOn, c.menuObj->objID());
+    }
 }
 
 TEST_F(AdminConsoleMenus, PrintSetUpFromTheMenusKeepsTheOrientationChosen)
