@@ -3,6 +3,7 @@
 #include "CDataExchange.h"
 #include "CSpinButtonCtrl.h"
 #include "DialogTemplate.h"
+#include "KeptWrite.h"
 #include "PromptService.h"
 #include "QELLOBObj.h"
 
@@ -76,19 +77,19 @@ BOOL CPgBatchCycle::SavePage()
     if (!CPgJob::SavePage()) return FALSE;
     QELLOBObj* obj = GetSheetObj();
     if (!obj) return TRUE;
+    // Each value through the shared save path; the first one refused stops
+    // the save, so that what is recorded as loaded is what was written.
     bool kept = true;
     Guarded([&]() -> BOOL {
-        if (m_nDelay != m_nLoadedDelay && obj->findAttribute(AttrId("ReorderDelayMinutes"))) {
-            QELVField& f = (*obj)[AttrId("ReorderDelayMinutes")];
-            f = QELVariant(static_cast<uint32_t>(m_nDelay));
-            kept = kept && f.asULong() == m_nDelay;
-            if (kept) m_nLoadedDelay = m_nDelay;
+        if (m_nDelay != m_nLoadedDelay && HasAttribute(*obj, AttrId("ReorderDelayMinutes"))) {
+            kept = WriteKept(*obj, AttrId("ReorderDelayMinutes"), QELVariant(static_cast<uint32_t>(m_nDelay)));
+            if (!kept) return FALSE;
+            m_nLoadedDelay = m_nDelay;
         }
-        if (m_bSynced != m_bLoadedSynced && obj->findAttribute(AttrId("OrderSynced"))) {
-            QELVField& f = (*obj)[AttrId("OrderSynced")];
-            f = QELVariant(static_cast<uint8_t>(m_bSynced ? 1 : 0));
-            kept = kept && (f.asLong() != 0) == (m_bSynced != 0);
-            if (kept) m_bLoadedSynced = m_bSynced;
+        if (m_bSynced != m_bLoadedSynced && HasAttribute(*obj, AttrId("OrderSynced"))) {
+            kept = WriteKept(*obj, AttrId("OrderSynced"), QELVariant(static_cast<uint8_t>(m_bSynced ? 1 : 0)));
+            if (!kept) return FALSE;
+            m_bLoadedSynced = m_bSynced;
         }
         return TRUE;
     });

@@ -3,6 +3,7 @@
 #include "CDataExchange.h"
 #include "CSpinButtonCtrl.h"
 #include "DialogTemplate.h"
+#include "KeptWrite.h"
 #include "PromptService.h"
 #include "QELLOBObj.h"
 
@@ -84,13 +85,10 @@ BOOL CPgBatchJob::SavePage()
         for (auto [name, value, loaded] :
              {std::tuple{"InitiatingPriority", m_nInitiating, &m_nLoadedInitiating},
               {"TerminatingPriority", m_nTerminating, &m_nLoadedTerminating}}) {
-            if (value == *loaded || !obj->findAttribute(AttrId(name))) continue;
-            QELVField& f = (*obj)[AttrId(name)];
-            f = QELVariant(static_cast<uint32_t>(value));
-            if (f.asULong() != value) {
-                kept = false;
-                continue;
-            }
+            if (value == *loaded || !HasAttribute(*obj, AttrId(name))) continue;
+            // The first value refused stops the save: the server's reason is its own.
+            kept = WriteKept(*obj, AttrId(name), QELVariant(static_cast<uint32_t>(value)));
+            if (!kept) return FALSE;
             *loaded = value;
         }
         return TRUE;

@@ -7,6 +7,13 @@
 #include "QELMetaDatabase.h"
 #include "QELVariant.h"
 
+bool HasAttribute(QELLOBObj& obj, uint32_t id)
+{
+    if (!id || id == QELMetaDatabase::kNoID) return false;
+    QELLOBAppLock lock;
+    return obj.findAttribute(id) != nullptr;
+}
+
 bool WriteKept(QELLOBObj& obj, uint32_t id, const QELVariant& value)
 {
     if (!id || id == QELMetaDatabase::kNoID) return false;

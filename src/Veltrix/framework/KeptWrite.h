@@ -14,6 +14,9 @@
 class QELLOBObj;
 class QELVariant;
 
+// Whether the object holds the attribute (looked up under the model lock).
+bool HasAttribute(QELLOBObj& obj, uint32_t id);
+
 // False for an attribute the meta data lacks (id 0 or the meta data's "no
 // id") or a value the model put back.
 bool WriteKept(QELLOBObj& obj, uint32_t id, const QELVariant& value);

@@ -321,7 +321,11 @@ BOOL CCreateCICSPlexAggrRuleDlg::SaveDialogData()
         SaveOrSay((IsEditMode() ? "save the rule " : "create the rule ") + m_strName,
                   AfxFormatString1(IsEditMode() ? IDS_CANNOT_UPDATE_RULE : IDS_CANNOT_CREATE_RULE, m_strName.c_str()),
                   [this] { return IsEditMode() ? UpdateRule() : CreateRule(); });
-    return saved ? TRUE : FALSE;
+    if (!saved) return FALSE;
+    // Everything is written: nothing is left for OK or Apply to do.
+    m_modFlags = 0;
+    UpdateButtons();
+    return TRUE;
 }
 
 bool CCreateCICSPlexAggrRuleDlg::UpdateRule()

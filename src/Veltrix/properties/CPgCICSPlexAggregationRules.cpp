@@ -145,13 +145,13 @@ CPgCICSPlexAggregationRules::CPgCICSPlexAggregationRules() : CQELPropertyPage(ID
     AddNotifyHandler(ID_RULE_NEW, BN_CLICKED, [this] { NewRule(); });
     AddNotifyHandler(ID_RULE_DELETE, BN_CLICKED, [this] { DeleteRule(); });
     AddNotifyHandler(ID_RULE_EDIT, BN_CLICKED, [this] { EditRule(); });
-    AddNotifyHandler(ID_RULE_REFRESH, BN_CLICKED, [this] { LoadPage(); });
+    AddNotifyHandler(ID_RULE_REFRESH, BN_CLICKED, [this] { LoadRules(); });
     AddNotifyHandler(ID_RULE_REAPPLY, BN_CLICKED, [this] { ReapplyRules(); });
     AddMessageHandler(WM_QEL_CREATECICSPLEXAGGRRULEDLGCLOSED, [this](WPARAM, LPARAM) -> LRESULT {
         // The page that closes the dialog itself is going: nothing to reload.
         if (m_closing) return 0;
         m_ruleDlg = nullptr;
-        LoadPage();
+        LoadRules();
         return 0;
     });
 }
@@ -193,9 +193,18 @@ bool CPgCICSPlexAggregationRules::StoredAutoDelete() const
 
 BOOL CPgCICSPlexAggregationRules::LoadPage()
 {
-    CWaitCursor wait;
     QELLOBObj* obj = GetSheetObj();
     if (!obj || !CQELPropertyPage::LoadPage()) return FALSE;
+    CheckDlgButton(IDC_AUTO_DELETE, StoredAutoDelete() ? 1 : 0);
+    SetModFlag(MOD_AUTO_DELETE, false);
+    return LoadRules();
+}
+
+BOOL CPgCICSPlexAggregationRules::LoadRules()
+{
+    CWaitCursor wait;
+    QELLOBObj* obj = GetSheetObj();
+    if (!obj) return FALSE;
     EnableCommands();
     QELLOBApp* model = Model();
     if (!model || !model->metaDatabase().method("GetCICSPlexAggrRules")) {
@@ -208,7 +217,8 @@ BOOL CPgCICSPlexAggregationRules::LoadPage()
         const QELVField* f = updated ? obj->findAttribute(updated) : nullptr;
         const bool never = !f || f->isNull() || f->asQELSystemTime().year() == 0;
         SetDlgItemText(IDC_LAST_UPDATED, never ? LoadString(IDS_NEVER) : ListCellText::FieldText(*f, QELV_NONE));
-        CheckDlgButton(IDC_AUTO_DELETE, StoredAutoDelete() ? 1 : 0);
+        // An unsaved click of the box stays; whether it is a change is seen anew.
+        SetModFlag(MOD_AUTO_DELETE, (IsDlgButtonChecked(IDC_AUTO_DELETE) != 0) != StoredAutoDelete());
         tagMETHOD_PARAMS* result = Run(*obj, "GetCICSPlexAggrRules");
         if (!result || !m_rules.GetWidget()) {
             XCMETHOD_PARAMS::release(result);
@@ -352,7 +362,7 @@ void CPgCICSPlexAggregationRules::DeleteRule()
             ReportServerRefusal("delete " + kind + " " + rule->name());
         else
             CVeltrixApp::Log(0, __LINE__, "CPgCICSPlexAggregationRules::OnObjDelete: end. completed deleting of " + id);
-        LoadPage();
+        LoadRules();
     }
     CVeltrixApp::Log(1, __LINE__, "CPgCICSPlexAggregationRules::OnObjDelete: return.");
 }

@@ -42,6 +42,10 @@ public:
 
     BOOL OnInitDialog() override;
     BOOL LoadPage() override;
+    // The rules list and the time of their last update again (Refresh, a
+    // rule dialog closing, a deletion); an unsaved click of the auto-delete
+    // box is kept.
+    BOOL LoadRules();
     BOOL SavePage() override;
     void OnDestroy() override;
 

@@ -233,6 +233,10 @@ TEST_F(AggrRuleDialogTest, EditingOffersOKWhileSomethingDiffersAndANameChangeOnl
     Press(dlg, Dlg::IDC_APPLY);
     EXPECT_FALSE(window.isNull());
     EXPECT_EQ(store.findObj(rule)->name, "PAYRULE2");
+    // All is written: OK and Apply have nothing left to do.
+    EXPECT_EQ(dlg->GetModFlags(), 0u);
+    EXPECT_FALSE(Enabled(dlg, IDOK));
+    EXPECT_FALSE(Enabled(dlg, Dlg::IDC_APPLY));
     EXPECT_EQ(store.objAttr(rule, store.stringToId("FolderName").value())->s, "ELSEWHERE");
     EXPECT_EQ(store.objAttr(rule, store.stringToId("TypeMask").value())->i, 5);
     // Emptying the name takes OK away whatever else changed.

@@ -1303,6 +1303,31 @@ TEST_F(ObjectPagesTest, TheFolderSettingMarksThePageOnlyWhileItDiffersAndIsWritt
     EXPECT_EQ(Stored("CIPX", 2, "AutoDeleteEmptyFolders")->i, 0);
 }
 
+// The rules list read again (Refresh, a rule dialog closing) keeps an
+// unsaved click of the folder setting, and Apply then writes it.
+TEST_F(ObjectPagesTest, TheFolderSettingClickedSurvivesTheRulesBeingReadAgain)
+{
+    CPgCICSPlexAggregationRules page;
+    Sheet sheet = Open(page, Obj("CIPX", 2));
+    const bool stored = Stored("CIPX", 2, "AutoDeleteEmptyFolders")->i != 0;
+    page.GetDlgItemAs<QAbstractButton>(CPgCICSPlexAggregationRules::IDC_AUTO_DELETE)->click();
+    const std::function<void()> rereads[] = {
+        [&] { page.GetDlgItemAs<QAbstractButton>(CPgCICSPlexAggregationRules::ID_RULE_REFRESH)->click(); },
+        [&] { page.SendMessage(RegisterWindowMessage("WM_QEL_CREATECICSPLEXAGGRRULEDLGCLOSED"), 0, 0); },
+    };
+    for (const auto& reread : rereads) {
+        reread();
+        uitest::ProcessEvents();
+        EXPECT_EQ(page.IsDlgButtonChecked(CPgCICSPlexAggregationRules::IDC_AUTO_DELETE) != 0, !stored);
+        EXPECT_TRUE(page.IsModified());
+    }
+    EXPECT_TRUE(sheet->ApplyChanges());
+    EXPECT_EQ(Stored("CIPX", 2, "AutoDeleteEmptyFolders")->i != 0, !stored);
+    EXPECT_FALSE(page.IsModified());
+    page.GetDlgItemAs<QAbstractButton>(CPgCICSPlexAggregationRules::IDC_AUTO_DELETE)->click();
+    EXPECT_TRUE(sheet->ApplyChanges());
+}
+
 TEST_F(ObjectPagesTest, TheRulesCommandsKeepToTheRightsOnTheConsoleAndOnTheServer)
 {
     struct Relogin {
