@@ -55,5 +55,7 @@ BOOL CPgSchedule::OnInitDialog()
             list->setColumnWidth(0, 175);
             list->setColumnWidth(1, 100);
         }
+    // The lists hold no schedule to delete: Delete is shown, not offered.
+    EnableDlgItem(IDC_DELETE, FALSE);
     return TRUE;
 }

@@ -77,8 +77,6 @@ CRuleDlg::CRuleDlg(CWnd* pOwner)
     m_pParentWnd = pOwner;
     m_hOwner = pOwner ? pOwner->GetSafeHwnd() : 0;
     for (const char* name : {"cid", "id", "name", "Enabled", "Default"}) Id(name);
-    // The toolbar commands have no effect yet.
-    AddCommandRange(ID_FIRST_CONDITION_CMD, ID_LAST_ACTION_CMD, [](UINT) {});
 }
 
 BOOL CRuleDlg::Create() { return CDialog::Create(IDD, m_pParentWnd); }
@@ -107,6 +105,10 @@ BOOL CRuleDlg::OnInitDialog()
     CQELDialog::OnInitDialog();
     PlaceBar(m_conditionsBar, IDC_CONDITIONS_BAR);
     PlaceBar(m_actionsBar, IDC_ACTIONS_BAR);
+    // A rule's conditions and actions are neither read nor written here:
+    // their buttons are shown, not offered.
+    for (UINT id = ID_FIRST_CONDITION_CMD; id <= ID_LAST_CONDITION_CMD; ++id) m_conditionsBar.EnableButton(id, FALSE);
+    for (UINT id = ID_FIRST_ACTION_CMD; id <= ID_LAST_ACTION_CMD; ++id) m_actionsBar.EnableButton(id, FALSE);
     PlaceList(m_conditions, IDC_CONDITIONS);
     PlaceList(m_actions, IDC_ACTIONS);
     m_conditions.InitEx(~0ul, {{"Description", 200, Id("name"), 0, QELV_QELString, 0, nullptr, nullptr},

@@ -51,7 +51,7 @@ protected:
     Owner owner;
 };
 
-TEST_F(RuleDlgTest, ShowsEmptyListsAndToolbarsThatDoNothing)
+TEST_F(RuleDlgTest, ShowsEmptyListsAndGreyedToolbars)
 {
     CRuleDlg* dlg = owner.Open();
     EXPECT_EQ(dlg->Conditions().GetItemCount(), 0);
@@ -59,9 +59,13 @@ TEST_F(RuleDlgTest, ShowsEmptyListsAndToolbarsThatDoNothing)
     EXPECT_EQ(dlg->Conditions().GetHeaderItemCount(), 2);  // Description, Enabled
     EXPECT_EQ(dlg->Conditions().GetHeaderCaption(0), "Description");
     EXPECT_EQ(dlg->Actions().GetHeaderItemCount(), 1);
+    // The toolbar buttons have nothing to do: shown, not offered.
     for (CQELToolBarCtrl* bar : {&dlg->ConditionsBar(), &dlg->ActionsBar()}) {
         EXPECT_EQ(bar->GetButtonCount(), 4);
-        for (QAction* a : bar->GetToolBar()->actions()) a->trigger();
+        for (QAction* a : bar->GetToolBar()->actions())
+            if (!a->isSeparator()) {
+                EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+            }
     }
     EXPECT_EQ(dlg->Conditions().GetItemCount(), 0);
     // Nothing is written from here: Apply is shown, not offered; Close is.

@@ -44,6 +44,9 @@ TEST_F(ScheduleDialogsTest, ThePageListsNothingAndItsButtonsOpenTheDialogs)
         EXPECT_EQ(list->headerItem()->text(0), "Schedule Name");
         EXPECT_EQ(list->headerItem()->text(1), "Source");
     }
+    // Nothing listed, nothing to delete: Delete is shown, not offered.
+    ASSERT_NE(page.GetDlgItem(CPgSchedule::IDC_DELETE), nullptr);
+    EXPECT_FALSE(page.GetDlgItem(CPgSchedule::IDC_DELETE)->isEnabled());
     ExpectDialogs(3);
     for (int id : {CPgSchedule::IDC_NEW, CPgSchedule::IDC_MODIFY, CPgSchedule::IDC_SHARE_AS})
         page.GetDlgItemAs<QPushButton>(id)->click();

@@ -798,13 +798,16 @@ TEST_F(MethodViewTest, ACommandOverThreeRowsActsOnTheObjectsChosenThoughARefresh
     // Nothing selected: Delete is not offered, and sent anyway it deletes nothing.
     for (int row = 0; row < list->GetItemCount(); ++row) list->SetItemState(row, 0, LVIS_SELECTED | LVIS_FOCUSED);
     view->deleted.clear();
+    // Not offered: the command, sent anyway, never runs.
+    EXPECT_FALSE(Offered(view, ID_OBJ_DELETE));
     const size_t boxes = prompts.boxes.size();
     view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_OBJ_DELETE, BN_CLICKED), 0);
+    EXPECT_EQ(prompts.boxes.size(), boxes);
+    // Run all the same, it says so.
+    view->OnTreeobjDel();
     EXPECT_TRUE(view->deleted.empty());
-    EXPECT_LE(prompts.boxes.size(), boxes + 1);
-    if (prompts.boxes.size() > boxes) {
-        EXPECT_EQ(prompts.boxes.back().text, "No object is currently selected!");
-    }
+    ASSERT_EQ(prompts.boxes.size(), boxes + 1);
+    EXPECT_EQ(prompts.boxes.back().text, "No object is currently selected!");
 }
 
 TEST_F(MethodViewTest, AFailingMethodLeavesTheRowsAndTheListDrawsAgain)
