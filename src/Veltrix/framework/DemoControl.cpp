@@ -33,8 +33,8 @@ DemoControl::DemoControl(QWidget* parent) : QLineEdit(parent)
              return S_OK;
          }},
     });
-    // The page that hosts the control hears of each change.
-    connect(this, &QLineEdit::textEdited, this, [this] { m_events->FireAttrsChanged(); });
+    // The name is shown, not edited: nothing here writes it to the object.
+    setReadOnly(true);
 }
 
 DemoControl::~DemoControl()

@@ -1,8 +1,8 @@
 #pragma once
 // A small control of the console's own for pages made of a hosted control:
-// it shows the object it is given (default property), names its tab
-// ("TabTitle"), takes text edits and reports them to its page through its
-// events (AttrsChanged), and counts "ApplyChanges" calls.
+// it shows the name of the object it is given (default property), read
+// only, names its tab ("TabTitle"), offers its page events, and counts
+// "ApplyChanges" calls.
 #include <QLineEdit>
 
 #include "HostedControlDispatch.h"

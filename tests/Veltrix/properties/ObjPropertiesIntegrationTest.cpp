@@ -249,9 +249,13 @@ TEST_F(ObjPropertiesIntegrationTest, PagesComeInPageObjectOrderAndOnlyTheChanged
     EXPECT_EQ(events[0].attrId, kDesc);
     EXPECT_EQ(events[0].obj, model->sysa);
 
-    // A change in the hosted control enables Apply, which has the control take it over.
+    // The demo control shows the name and takes no typing: Apply is not offered.
     ASSERT_TRUE(sheet->SetActivePage(7));
     QTest::keyClicks(demo, "x");
+    EXPECT_EQ(demo->text(), "SYSA");
+    EXPECT_FALSE(apply->isEnabled());
+    // A change the hosted control reports enables Apply, which has the control take it over.
+    sheet->GetPage(7)->SendMessage(RegisterWindowMessage("QELM_ATTRSCHANGED"), 0, 1);
     EXPECT_TRUE(apply->isEnabled());
     QTest::mouseClick(apply, Qt::LeftButton);
     EXPECT_EQ(demo->Applies(), 1);
