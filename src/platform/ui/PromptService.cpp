@@ -56,6 +56,26 @@ QMessageBox::Icon IconFor(UINT type) {
     }
 }
 
+// The text as the box shows it: a word too long for a line (a long name, a
+// path) may break after every few dozen characters, so the box wraps it and
+// stays on the screen instead of growing past its edge. The breaks are
+// zero-width: the text reads as it was given.
+QString Wrappable(const QString& text) {
+    constexpr int kRun = 40;
+    QString shown;
+    shown.reserve(text.size() + text.size() / kRun);
+    int run = 0;
+    for (QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        shown += c;
+        if (run == kRun) {
+            shown += QChar(0x200B);
+            run = 0;
+        }
+    }
+    return shown;
+}
+
 }  // namespace
 
 void PromptService::SetAnswerer(PromptAnswerer* answerer) { g_answerer = answerer; }
@@ -79,7 +99,7 @@ int PromptService::MessageBox(QWidget* parent, const QELString& text, const QELS
     }
     QELString title = caption.empty() ? ApplicationName() : caption;
     if (g_answerer) return g_answerer->MessageBox(text, title, type);
-    QMessageBox box(IconFor(type), QString::fromStdString(title), QString::fromStdString(text),
+    QMessageBox box(IconFor(type), QString::fromStdString(title), Wrappable(QString::fromStdString(text)),
                     QMessageBox::NoButton, parent);
     std::vector<BoxButton> buttons = ButtonsFor(type);
     for (size_t i = 0; i < buttons.size(); ++i) {

@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
 
 #include <atomic>
 #include <thread>
@@ -292,6 +295,30 @@ TEST_F(HelpAndPromptTest, BoxesAskedFromAWorkerAreShownOnTheGuiThread) {
     EXPECT_EQ(answerer.threads[1], qApp->thread());
     ASSERT_EQ(answerer.boxes.size(), 1u);
     EXPECT_EQ(answerer.boxes[0].text, "The server went away.");
+}
+
+// A message naming a long unbroken value (a 300-character name) wraps inside
+// the screen, and the operator reads the whole value.
+TEST(PromptServiceTest, ABoxWithALongWordStaysOnTheScreen)
+{
+    uitest::EnsureApplication();
+    PromptService::SetAnswerer(nullptr);
+    const std::string name = "SYSB" + std::string(296, 'X');
+    const QELString text = "Could not rename MVS System SYSB to " + name + ".\n\nThe value was refused.";
+    QRect shown;
+    QString read;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        shown = box->frameGeometry();
+        read = box->text().remove(QChar(0x200B));
+        box->done(QMessageBox::Ok);
+    });
+    EXPECT_EQ(PromptService::MessageBox(nullptr, text, "Error", MB_OK | MB_ICONERROR), IDOK);
+    ASSERT_TRUE(shown.isValid()) << "no box was shown";
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(shown.width(), screen.width()) << "the box is wider than the screen";
+    EXPECT_EQ(read.toStdString(), text);
 }
 
 TEST(PromptServiceTest, TheFontDialogWithColourAnswersBothOnlyOnOK)
