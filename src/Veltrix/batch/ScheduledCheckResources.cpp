@@ -26,7 +26,7 @@ QWidget* Picker(bool date)
 void Box(DialogTemplate& t, UINT id, const char* label)
 {
     t.Static(IDC_STATIC, label);
-    t.Combo(id)->setMinimumWidth(140);
+    t.Combo(id)->setMinimumWidth(115);
 }
 
 void BuildChecksForm(DialogTemplate& t)
@@ -36,7 +36,7 @@ void BuildChecksForm(DialogTemplate& t)
     t.BeginRow();
     t.BeginForm();
     t.Static(IDC_STATIC, "Name Pattern:");
-    t.Edit(IDC_CHECK_NAME_PATTERN)->setMinimumWidth(140);
+    t.Edit(IDC_CHECK_NAME_PATTERN)->setMinimumWidth(115);
     Box(t, IDC_CHECK_OBJ_TYPE, "Object Type:");
     Box(t, IDC_CHECK_THRESHOLD_TYPE, "Threshhold Type:");
     t.End();

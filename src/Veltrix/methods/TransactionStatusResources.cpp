@@ -25,7 +25,7 @@ void UpperCase(QLineEdit* edit)
 // A list of state names, one column without a header or a scroll bar across.
 void StateList(QTreeWidget* list)
 {
-    list->setFixedSize(110, 70);
+    list->setFixedSize(88, 70);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
@@ -80,7 +80,7 @@ void BuildTransactionStatusForm(DialogTemplate& t)
     t.End();
     t.End();
     t.End();
-    BuildStateFormEnd(t, 150);
+    BuildStateFormEnd(t, 130);
 }
 const DialogTemplate::Registrar s_form{IDD_TRANSACTION_STATUS, &BuildTransactionStatusForm};
 

@@ -1,5 +1,10 @@
 #include "CFormView.h"
 
+#include <algorithm>
+
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QWidget>
 
@@ -22,6 +27,36 @@ public:
     QSize sizeHint() const override
     {
         return widget() ? widget()->sizeHint().expandedTo(minimumSizeHint()) : QScrollArea::sizeHint();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The form's controls grew (lists filled after the window opened):
+        // once the layout has settled, its frame widens to show them.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            QMetaObject::invokeMethod(this, [this] { Widen(); }, Qt::QueuedConnection);
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+private:
+    // An MDI frame (not maximised) too narrow for the form grows to its
+    // width, inside its MDI area as far as the area allows.
+    void Widen()
+    {
+        if (!widget() || !isVisible()) return;
+        const int lacking = widget()->minimumSizeHint().width() - viewport()->width();
+        if (lacking <= 0) return;
+        QWidget* up = parentWidget();
+        while (up && !qobject_cast<QMdiSubWindow*>(up)) up = up->parentWidget();
+        auto* sub = qobject_cast<QMdiSubWindow*>(up);
+        QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+        if (!area || sub->isMaximized() || sub->isMinimized()) return;
+        const int room = area->viewport()->width();
+        const int width = std::min(room, sub->width() + lacking);
+        if (width <= sub->width()) return;
+        sub->resize(width, sub->height());
+        if (sub->x() + width > room) sub->move(std::max(0, room - width), sub->y());
     }
 };
 

@@ -49,6 +49,18 @@ const ImageResources::Entries s_classPicture{{kClassPicture, [] {
     return tile;
 }}};
 
+// A pane 150 px wide scrolling a form whose controls need formWidth.
+void AddFormPane(QWidget& window, int formWidth)
+{
+    auto* pane = new QScrollArea;
+    pane->setWidgetResizable(true);
+    pane->setFixedWidth(150);
+    auto* form = new QWidget;
+    form->setMinimumWidth(formWidth);
+    pane->setWidget(form);
+    window.layout()->addWidget(pane);
+}
+
 TEST(LayoutCheck, NamesTheControlThatCutsItsText)
 {
     uitest::EnsureApplication();
@@ -56,6 +68,8 @@ TEST(LayoutCheck, NamesTheControlThatCutsItsText)
     const Case cases[] = {
         {"a good window", [](QWidget&, QLabel&, QTreeWidget&) {}, nullptr},
         {"a clipped label", [](QWidget&, QLabel& l, QTreeWidget&) { l.setFixedWidth(20); }, "QLabel \"Install Directory:\""},
+        {"a form wider than its pane", [](QWidget& w, QLabel&, QTreeWidget&) { AddFormPane(w, 400); }, "QScrollArea"},
+        {"a form that fits its pane", [](QWidget& w, QLabel&, QTreeWidget&) { AddFormPane(w, 100); }, nullptr},
         {"a narrow column", [](QWidget&, QLabel&, QTreeWidget& t) { t.header()->resizeSection(0, 30); }, "QTreeWidget"},
         {"a window off the screen",
          [](QWidget& w, QLabel&, QTreeWidget&) { w.move(Screen().right() - 40, Screen().bottom() - 40); }, ""},

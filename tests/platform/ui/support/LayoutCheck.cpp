@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QRubberBand>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSizeGrip>
 #include <QStyle>
 #include <QStyleOption>
@@ -242,6 +243,14 @@ std::vector<LayoutOffence> CheckLayout(QWidget* window)
         if (has < needs) offend(nullptr, QString("its title: %1").arg(narrower(has, needs)));
     }
 
+    // A form that its window shows only in part at first sight: its least
+    // width past the room its pane has, the rest behind a scroll bar.
+    for (QScrollArea* pane : window->findChildren<QScrollArea*>()) {
+        if (!Shows(pane) || !pane->widgetResizable() || !pane->widget()) continue;
+        const QWidget* form = pane->widget();
+        const int has = pane->viewport()->width(), needs = form->minimumSizeHint().expandedTo(form->minimumSize()).width();
+        if (has < needs) offend(pane, QString("its form is cut at the right: %1 px wide, its controls need %2").arg(has).arg(needs));
+    }
     for (QHeaderView* header : window->findChildren<QHeaderView*>()) {
         if (header->orientation() != Qt::Horizontal || !Shows(header) || !header->model()) continue;
         const QFontMetrics fm = header->fontMetrics();

@@ -10,6 +10,7 @@
 // position, as a window manager places a frame moved there. Its title is
 // cut when it is wider than the title bar leaves room for beside the
 // frame's picture and buttons. What counts as cut:
+//  - a form scrolled in its pane that is narrower than the form's controls;
 //  - a header section (of a shown list) narrower than its caption;
 //  - a label narrower than its text (word-wrapped and elided labels aside);
 //  - a group box narrower than its title;
