@@ -80,7 +80,7 @@ void BuildTransactionStatusForm(DialogTemplate& t)
     t.End();
     t.End();
     t.End();
-    BuildStateFormEnd(t, 130);
+    BuildStateFormEnd(t, 150);
 }
 const DialogTemplate::Registrar s_form{IDD_TRANSACTION_STATUS, &BuildTransactionStatusForm};
 
