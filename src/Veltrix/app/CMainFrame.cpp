@@ -4,16 +4,19 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWindowStateChangeEvent>
 #include <ctime>
+#include <functional>
 
 #include "AcceleratorTables.h"
 #include "AlertNotificationData.h"
@@ -42,6 +45,7 @@
 #include "QELVField.h"
 #include "QELLog.h"
 #include "QELRegKey.h"
+#include "ObjectViewMenu.h"
 #include "ResourceIds.h"
 #include "StringTable.h"
 
@@ -56,6 +60,47 @@ struct AttributeIds {
     uint32_t notes = 0xFFFFFFFFu;
 };
 AttributeIds g_attributeIds;
+
+// Before the menu bar opens an item's popup (the pointer over the item, a
+// press on it, the keyboard moving to it), the popup is built as it would
+// open now: a menu with nothing in it is not offered.
+class MenuBarOffer : public QObject {
+public:
+    using Build = std::function<void(QMenu*, int)>;
+    static constexpr const char* kName = "MenuBarOffer";
+    MenuBarOffer(QMenuBar* bar, Build build) : QObject(bar), m_bar(bar), m_build(std::move(build))
+    {
+        setObjectName(kName);
+        bar->installEventFilter(this);
+        QObject::connect(bar, &QMenuBar::hovered, this, [this](QAction* item) { Offer(item); });
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseMove || type == QEvent::MouseButtonPress) {
+            if (QAction* item = m_bar->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+                item && item != m_last)
+                Offer(item);
+        }
+        if (type == QEvent::Leave) m_last = nullptr;
+        return false;
+    }
+
+private:
+    void Offer(QAction* item)
+    {
+        m_last = item;
+        QMenu* popup = item ? item->menu() : nullptr;
+        if (!popup || !m_build) return;
+        m_build(popup, static_cast<int>(m_bar->actions().indexOf(item)));
+        bool any = false;
+        for (QAction* a : popup->actions()) any = any || (!a->isSeparator() && a->isVisible());
+        item->setEnabled(any);
+    }
+    QMenuBar* m_bar;
+    Build m_build;
+    QAction* m_last = nullptr;
+};
 
 const StringTable::Entries s_strings{
     {ID_FILE_NEW, "Create a new document\nNew"},
@@ -93,6 +138,8 @@ const MenuEntry s_menu[] = {
 const AccelEntry s_accelerators[] = {
     {"Ctrl+N", ID_FILE_NEW},
     {"Ctrl+O", ID_FILE_OPEN},
+    // Closes the active window whatever holds the focus in it, a web page too.
+    {"Ctrl+F4", ID_WINDOW_CLOSE},
 };
 
 const MenuTables::Registrar s_menuResource(IDR_MAINFRAME, s_menu);
@@ -220,6 +267,10 @@ CMainFrame::CMainFrame()
     AddCommand(ID_WINDOW_CLOSE_ALL, [](UINT) {
         if (CWinApp* app = AfxGetApp()) app->CloseAllDocuments(FALSE);
     });
+    AddCommand(ID_WINDOW_CLOSE, [this](UINT) {
+        if (CMDIChildWnd* child = MDIGetActive()) child->OnClose();
+    });
+    AddUpdateHandler(ID_WINDOW_CLOSE, [this](CCmdUI* ui) { ui->Enable(MDIGetActive() != nullptr); });
     AddCommand(ID_WINDOW_CASCADE, [this](UINT) { MDICascade(); });
     AddCommand(ID_WINDOW_TILE_HORZ, [this](UINT) { MDITile(); });
     AddCommand(ID_WINDOW_ARRANGE, [this](UINT) { MDIIconArrange(); });
@@ -319,6 +370,12 @@ void CMainFrame::BuildMenuBar(const MenuEntry* entries)
         if (QMenu* popup = a->menu(); popup && popup->parent() == bar) popup->deleteLater();
     bar->clear();
     MenuTables::BuildMenuBar(bar, entries, this);
+    if (!bar->findChild<QObject*>(MenuBarOffer::kName, Qt::FindDirectChildrenOnly)) {
+        const HWND self = GetSafeHwnd();
+        new MenuBarOffer(bar, [self](QMenu* popup, int index) {
+            if (auto* frame = dynamic_cast<CMainFrame*>(FromHandle(self))) frame->OnInitMenuPopup(popup, index);
+        });
+    }
     const QList<QAction*> items = bar->actions();
     for (int index = 0; index < items.size(); ++index) {
         QMenu* popup = items[index]->menu();
@@ -799,6 +856,15 @@ bool CMainFrame::FilterEvent(QObject* watched, QEvent* event)
         if (event->type() == QEvent::WindowStateChange) {
             if (IsMinimized()) DrawIconicAlert();
             else GetWidget()->setWindowIcon(ImageResources::LoadIcon(IDR_MAINFRAME));
+        }
+        // F1 that no window inside answered (the tree, a list view, a view
+        // without help of its own) opens the help contents, as Help Topics does.
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+                HelpService::ShowTopic(GetWidget(), 0);
+                return true;
+            }
         }
     }
     return CWnd::FilterEvent(watched, event);

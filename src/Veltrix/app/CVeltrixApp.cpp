@@ -839,8 +839,14 @@ BOOL CVeltrixApp::ReportRefusal(const QELCallResult& refusal)
     Log(4, __LINE__,
         "CVeltrixApp::ReportRefusal: " + (refusal.operation().empty() ? QELString("a call") : refusal.operation()) +
             ", status=" + std::to_string(refusal.status()) + ", msg[" + reason + "]");
-    const QELString shown =
-        refusal.operation().empty() ? reason : QELString("Could not " + refusal.operation() + ".\n\n" + reason);
+    // A method is named as its menu item reads, where a held menu offers it.
+    QELString operation = refusal.operation();
+    static const QELString kRunMethod = "run the method ";
+    if (operation.rfind(kRunMethod, 0) == 0 && m_pMenuCache) {
+        const QELString text = m_pMenuCache->MethodMenuText(operation.substr(kRunMethod.size()));
+        if (!text.empty()) operation = kRunMethod + "\"" + text + "\"";
+    }
+    const QELString shown = operation.empty() ? reason : QELString("Could not " + operation + ".\n\n" + reason);
     ThreadSafeMessageBox(shown, MB_ICONERROR);
     return TRUE;
 }

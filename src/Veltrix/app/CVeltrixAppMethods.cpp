@@ -2,6 +2,7 @@
 #include "CMainFrame.h"
 #include "CQELObjectView.h"
 #include "CVeltrixApp.h"
+#include "DynamicMenuItem.h"
 #include "MethodText.h"
 #include "ObjMacros.h"
 #include "PromptService.h"
@@ -128,10 +129,7 @@ BOOL CVeltrixApp::ExecuteMethodOn(QELLOBObj* obj, const QELString& text, const Q
     const BOOL ok = InvokeMethod(obj, text, &result, nullptr, nullptr, expand ? obj : nullptr);
     XCMETHOD_PARAMS::release(result);
     if (!ok || !showStatus) return FALSE;
-    QELString shown = label;
-    for (const char* cut : {"...", "&"})
-        for (size_t at = shown.find(cut); at != QELString::npos; at = shown.find(cut))
-            shown.erase(at, std::char_traits<char>::length(cut));
+    const QELString shown = DynamicMenuItem::ShownText(label);
     if (CMainFrame* main = GetMainFrame()) main->SetStatusText("Method '" + shown + "' executed successfully.");
     return TRUE;
 }

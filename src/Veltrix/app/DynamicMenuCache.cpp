@@ -1,6 +1,8 @@
 #include "DynamicMenuCache.h"
 
 #include "DynamicMenu.h"
+#include "DynamicMenuItem.h"
+#include "MethodText.h"
 
 DynamicMenuCache::DynamicMenuCache(size_t capacity) : m_capacity(capacity ? capacity : 1) { m_byID.reserve(64); }
 
@@ -32,4 +34,19 @@ void DynamicMenuCache::Clear()
 {
     m_byID.clear();
     m_useOrder.clear();
+}
+
+QELString DynamicMenuCache::MethodMenuText(const QELString& method) const
+{
+    if (method.empty()) return QELString();
+    constexpr uint32_t kRunsMethod =
+        DynamicMenuItem::kMethod | DynamicMenuItem::kMethodView | DynamicMenuItem::kMethodTextView;
+    for (auto menu = m_useOrder.rbegin(); menu != m_useOrder.rend(); ++menu)
+        for (int i = 0; i < (*menu)->GetItemCount(); ++i) {
+            const DynamicMenuItem* item = (*menu)->GetItem(i);
+            if (!item || !(item->flags & kRunsMethod) || MethodText::GetMethodName(item->Action()) != method) continue;
+            const QELString text = DynamicMenuItem::ShownText(item->Label());
+            if (!text.empty()) return text;
+        }
+    return QELString();
 }

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "ObjID.h"
+#include "QELString.h"
 
 class DynamicMenu;
 
@@ -23,6 +24,10 @@ public:
     // recently used one go first.
     void Insert(std::shared_ptr<DynamicMenu> menu);
     size_t GetCount() const { return m_byID.size(); }
+    // The text of a held menu's item that runs or shows the method, as the
+    // operator reads it ("Echo Name" for "&Echo Name..."); the most recently
+    // used menu first; empty when no held menu names the method.
+    QELString MethodMenuText(const QELString& method) const;
     void Clear();
 
 private:

@@ -62,6 +62,16 @@ public:
     UINT CommandId() const { return kFirstCommand | static_cast<UINT>(itemId); }
     QELString Name() const { return name.value_or(QELString()); }
     QELString Label() const { return label.value_or(QELString()); }
+    // The label as a message names the item: without its accelerator text,
+    // its "&" marks and a trailing "..." ("Echo Name" for "&Echo Name...\tF5").
+    static QELString ShownText(const QELString& label)
+    {
+        QELString text = label.substr(0, label.find('\t'));
+        for (const char* cut : {"...", "&"})
+            for (size_t at = text.find(cut); at != QELString::npos; at = text.find(cut))
+                text.erase(at, std::char_traits<char>::length(cut));
+        return text;
+    }
     QELString Parent() const { return parentName.value_or(QELString()); }
     QELString Action() const { return action.value_or(QELString()); }
     QELString Permission() const { return permission.value_or(QELString()); }

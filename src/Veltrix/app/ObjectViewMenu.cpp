@@ -100,6 +100,8 @@ const AccelEntry s_accelerators[] = {
     // Properties, as the object menus show it ("\tAlt+Enter").
     {"Alt+Return", ID_OBJ_PROPERTIES},
     {"Alt+Enter", ID_OBJ_PROPERTIES},
+    // Closes the window whatever holds the focus in it, a web page too.
+    {"Ctrl+F4", ID_WINDOW_CLOSE},
 };
 }  // namespace
 

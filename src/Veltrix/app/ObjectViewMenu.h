@@ -13,5 +13,7 @@ extern const MenuEntry kObjectViewMenu[];
 // The same for the views of method results, which print their rows: File
 // offers Print and Print Preview before the print set-up.
 const MenuEntry* MethodViewMenu();
-// The keys its items show.
+// The keys its items show, and Ctrl+F4.
 extern const std::span<const AccelEntry> kObjectViewAccelerators;
+// Closes the active window (Ctrl+F4, whatever holds the focus in it).
+constexpr UINT ID_WINDOW_CLOSE = 32790;

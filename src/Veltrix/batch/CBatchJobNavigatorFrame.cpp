@@ -2,6 +2,7 @@
 
 #include "LayoutMetrics.h"
 
+#include <QKeyEvent>
 #include <QMainWindow>
 
 #include "BatchJobNotice.h"
@@ -99,6 +100,18 @@ BOOL CBatchJobNavigatorFrame::ShowWindow(int nCmdShow)
 }
 
 void CBatchJobNavigatorFrame::OnClose() { ShowWindow(SW_HIDE); }
+
+bool CBatchJobNavigatorFrame::FilterEvent(QObject* watched, QEvent* event)
+{
+    if (watched == GetWidget() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            OnClose();
+            return true;
+        }
+    }
+    return CFrameWnd::FilterEvent(watched, event);
+}
 
 BOOL CBatchJobNavigatorFrame::FindJobInJobList(const char* classCode, unsigned long objectNumber,
                                                RPQELLOBObj& out) const

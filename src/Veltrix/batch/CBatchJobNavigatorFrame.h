@@ -46,6 +46,8 @@ public:
 
 protected:
     QWidget* CreateFrameWidget(CWnd* pParentWnd) override;
+    // Escape in the window closes (hides) it, as its close button does.
+    bool FilterEvent(QObject* watched, QEvent* event) override;
     BOOL OnCreateClient(CCreateContext* pContext) override;
 
 private:

@@ -3,6 +3,9 @@
 // lazy expansion, the current object and the mouse.
 #include "CVeltrixView.h"
 
+#include <QKeyEvent>
+#include <QTreeView>
+
 #include <QCursor>
 #include <QFont>
 #include <QMenu>
@@ -198,6 +201,33 @@ BOOL CVeltrixView::CreateStateImages()
 
 // ------------------------------------------------------------ initial update
 
+namespace {
+
+// The Delete key on the tree deletes the selected object, as the menu's
+// "Delete...\tDel" does.
+class DeleteKey : public QObject {
+public:
+    static constexpr const char* kName = "DeleteKey";
+    DeleteKey(QObject* tree, HWND view) : QObject(tree), m_view(view)
+    {
+        setObjectName(kName);
+        tree->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Delete || key->modifiers() != Qt::NoModifier) return false;
+        if (auto* view = dynamic_cast<CVeltrixView*>(CWnd::FromHandle(m_view))) view->OnObjDelete();
+        return true;
+    }
+
+private:
+    HWND m_view;
+};
+
+}  // namespace
+
 void CVeltrixView::OnInitialUpdate()
 {
     LobLog(0, __LINE__, [] { return QELString("CVeltrixView::OnInitialUpdate: begin."); });
@@ -205,6 +235,8 @@ void CVeltrixView::OnInitialUpdate()
     if (m_dropTarget) m_dropTarget->Register(this);
     ModifyStyle(0, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS);
     CTreeCtrl& tree = GetTreeCtrl();
+    if (QWidget* widget = tree.GetTree(); widget && !widget->findChild<QObject*>(DeleteKey::kName, Qt::FindDirectChildrenOnly))
+        new DeleteKey(widget, GetSafeHwnd());
     m_ids = ResolveAttributeIds();
     m_sharedIds.reset();  // the keys made from here on carry these
     CreateImages();

@@ -958,8 +958,9 @@ TEST_F(BatchViewsTest, TheNavigatorFollowsTheSelectedJobAndWalksTheChain)
     const QString path = uitest::SaveScreenshot(nav->GetWidget(), "batch-job-navigator");
     EXPECT_TRUE(QFile::exists(path));
 
-    // Closed, it only hides; a job given meanwhile is loaded when it shows again.
-    nav->SendMessage(WM_CLOSE);
+    // Escape closes it; closed, it only hides; a job given meanwhile is
+    // loaded when it shows again.
+    QTest::keyClick(after->GetListCtrl().GetWidget(), Qt::Key_Escape);
     uitest::ProcessEvents();
     EXPECT_EQ(jobs->GetNavigator(), nav);
     EXPECT_FALSE(nav->IsWindowVisible());
@@ -971,6 +972,10 @@ TEST_F(BatchViewsTest, TheNavigatorFollowsTheSelectedJobAndWalksTheChain)
     EXPECT_TRUE(nav->IsWindowVisible());
     EXPECT_EQ(names(before), (std::vector<QELString>{"PAYD10"}));
     EXPECT_EQ(names(after), (std::vector<QELString>{"PAYD30"}));
+    nav->SendMessage(WM_CLOSE);
+    uitest::ProcessEvents();
+    EXPECT_FALSE(nav->IsWindowVisible()) << "its close button hides it as well";
+    EXPECT_EQ(jobs->GetNavigator(), nav);
     EXPECT_TRUE(prompts.boxes.empty());
 }
 

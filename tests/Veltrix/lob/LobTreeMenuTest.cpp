@@ -10,7 +10,13 @@
 
 #include <functional>
 
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QMenuBar>
 #include <QTest>
 #include <QPushButton>
@@ -30,6 +36,7 @@
 #include "CWebView.h"
 #include "CActiveXDialog.h"
 #include "ConsoleRegistration.h"
+#include "HelpService.h"
 #include "DemoViewControl.h"
 #include "CCmdUI.h"
 #include "CDocTemplate.h"
@@ -210,6 +217,23 @@ protected:
             .SetValue(program, 1UL);
     }
     QELString Status() { return app->GetMainFrame()->GetStatusText(); }
+    // The pointer comes to the menu bar's item: whether the item is offered.
+    bool MenuBarItemOffered(const QString& text)
+    {
+        QMenuBar* bar = app->GetMainFrame()->GetMainWindow()->menuBar();
+        for (QAction* item : bar->actions()) {
+            if (item->text() != text) continue;
+            QMouseEvent move(QEvent::MouseMove, QPointF(bar->actionGeometry(item).center()),
+                             QPointF(bar->mapToGlobal(bar->actionGeometry(item).center())), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(bar, &move);
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(bar, &leave);
+            return item->isEnabled();
+        }
+        ADD_FAILURE() << "no menu bar item " << text.toStdString();
+        return false;
+    }
     std::vector<CDocument*> Docs(ViewType type)
     {
         CDocTemplate* tmpl = app->GetViewTemplate(type);
@@ -335,8 +359,9 @@ TEST_F(LobTreeMenuTest, MethodItemsRunTheMethodAndSaySo)
     EXPECT_NE(prompts.boxes[0].text.find("disk full"), QELString::npos) << prompts.boxes[0].text;
     // The server's words as an error: not where the console noticed it, nor its parameters.
     EXPECT_EQ(prompts.boxes[0].type, static_cast<UINT>(MB_ICONERROR));
-    EXPECT_TRUE(prompts.boxes[0].text.ends_with("The demo method failed: disk full")) << prompts.boxes[0].text;
-    for (const char* internal : {"RPC error", "mparams", ".cpp,"})
+    EXPECT_EQ(prompts.boxes[0].text, "Could not run the method \"Failing Method\".\n\nThe demo method failed: disk full")
+        << "named as the menu reads";
+    for (const char* internal : {"RPC error", "mparams", ".cpp,", "DemoFail"})
         EXPECT_EQ(prompts.boxes[0].text.find(internal), QELString::npos) << internal;
     EXPECT_EQ(Status(), "Method 'Ping Server' executed successfully.") << "a failure says no success";
 }
@@ -664,6 +689,68 @@ TEST_F(LobTreeMenuTest, ASubmenuWithNothingInItIsNotOffered)
     EXPECT_EQ(Status(), "Method 'Ping' executed successfully.") << "a kept submenu's item still runs";
 }
 
+// F1 on the tree, which has no help of its own, opens the help contents as
+// Help Topics does: the key is never lost.
+TEST_F(LobTreeMenuTest, F1OnTheTreeOpensTheHelpContents)
+{
+    QTemporaryDir help;
+    ASSERT_TRUE(help.isValid());
+    QFile index(help.path() + "/index.html");
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.close();
+    const QELString key = "SOFTWARE\\Tests\\TreeHelp";
+    ASSERT_TRUE(QELRegKey(HKEY_LOCAL_MACHINE, key, 1).SetValue(HelpService::kFolderValue, help.path().toStdString()));
+    const QELString kept = HelpService::SettingsKey();
+    HelpService::SetSettingsKey(key);
+    std::vector<QString> opened;
+    HelpService::SetOpener([&](const QUrl& url) {
+        opened.push_back(QFileInfo(url.toLocalFile()).fileName());
+        return true;
+    });
+    QTest::keyClick(view->GetTreeCtrl().GetTree(), Qt::Key_F1);
+    HelpService::SetOpener({});
+    HelpService::SetSettingsKey(kept);
+    EXPECT_EQ(opened, std::vector<QString>{"index.html"});
+    EXPECT_TRUE(prompts.boxes.empty()) << prompts.boxes.front().text;
+}
+
+// The operator may insert nothing: the menu bar does not offer an empty
+// Insert menu (the items that are offered keep being offered).
+TEST_F(LobTreeMenuTest, AnEmptyInsertMenuIsNotOffered)
+{
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame())) child->MDIActivate();
+    uitest::ProcessEvents();
+    EXPECT_FALSE(MenuBarItemOffered("&Insert"));
+    EXPECT_TRUE(MenuBarItemOffered("&View"));
+    EXPECT_TRUE(MenuBarItemOffered("&Window"));
+}
+
+// Ctrl+F4 closes the active window wherever the focus is in it, a web
+// page's browser too, though a browser claims every key it is given for
+// its page before a window's shortcuts see it.
+TEST_F(LobTreeMenuTest, CtrlF4ClosesTheActiveWindowWhereverTheFocusIsInIt)
+{
+    auto* web = ViewOf<CWebView>(Choose("&Web Page", kViewWeb));
+    ASSERT_NE(web, nullptr);
+    uitest::ProcessEvents();
+    QWidget* inside = web->GetWidget();
+    for (QWidget* w : web->GetWidget()->findChildren<QWidget*>())
+        if (w->focusPolicy() != Qt::NoFocus) inside = w;
+    struct ClaimsKeys : QObject {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
+            event->accept();
+            return true;
+        }
+    } browser;
+    inside->installEventFilter(&browser);
+    QTest::keyClick(inside, Qt::Key_F4, Qt::ControlModifier);
+    uitest::ProcessEvents();
+    EXPECT_TRUE(Docs(kViewWeb).empty()) << "the web view closed";
+    EXPECT_FALSE(Docs(kViewLOBTree).empty()) << "only the active window closed";
+}
+
 // A control the workstation may not show is refused, and what its item
 // would have handed the view is not left for the next view: a hyper view
 // opened afterwards runs its own tree method.
@@ -701,6 +788,21 @@ protected:
     }
 };
 
+// The Delete key on the tree does what the menu's "Delete...\tDel" does: it
+// asks about the selected object (here the answer is Cancel, so it stays).
+TEST_F(InsertNewTest, TheDeleteKeyOnTheTreeAsksToDeleteTheSelectedObject)
+{
+    view = Open(kSysa);
+    ASSERT_NE(view, nullptr);
+    Select(kSysa);
+    prompts.answers = {IDCANCEL};
+    QTest::keyClick(view->GetTreeCtrl().GetTree(), Qt::Key_Delete);
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].caption.rfind("Delete Object: ", 0), 0u) << prompts.boxes[0].caption;
+    EXPECT_NE(prompts.boxes[0].caption.find("SYSA"), QELString::npos) << prompts.boxes[0].caption;
+    EXPECT_TRUE(store->findObjByName("MVSS", "SYSA")) << "Cancel keeps it";
+}
+
 TEST_F(InsertNewTest, NewOffersWhatMayBeMadeHereAndTheNewObjectShowsInTheTree)
 {
     view = Open(kSysa);
@@ -712,6 +814,7 @@ TEST_F(InsertNewTest, NewOffersWhatMayBeMadeHereAndTheNewObjectShowsInTheTree)
     for (const char* refused : {"New/Batch Cycle Set...", "New/VM Logical Volume...", "New/Logical Volume...",
                                 "New/Catalog..."})
         EXPECT_FALSE(shown.Has(refused)) << refused;
+    EXPECT_TRUE(MenuBarItemOffered("&Insert")) << "an administrator may insert below SYSA";
 
     int pages = 0;
     prompts.dialogDrivers.push_back([&](CDialog& d) {
