@@ -462,8 +462,15 @@ void CQELMethodListCtrl::GetDisplayText_StateType(int, int, QELString& text, con
                                                   const QELVField* f)
 {
     ensureAttributeIds();
-    if (f)
-        GetDisplayText_FromObjID(text, *f, "STTP", s_attrIds[A_STATE]);
+    if (!f)
+        return;
+    // State number 0 is an object without that state: nothing to show.
+    const QELVariant& v = f->value();
+    if ((v.type() == QELV_LONG || v.type() == QELV_ULONG) && !v.isNull() && v.asULong() == 0) {
+        text.clear();
+        return;
+    }
+    GetDisplayText_FromObjID(text, *f, "STTP", s_attrIds[A_STATE]);
 }
 
 void CQELMethodListCtrl::GetDisplayText_AlertState(int, int, QELString& text, const QELAttributeContainer* c,

@@ -55,6 +55,18 @@ QELString ListCellText::TimeOfDay(const QELSystemTime& t)
     return QLocale().toString(tm, LocaleTimeFormat()).toStdString();
 }
 
+QELString ListCellText::StoredDateText(const QELString& stored)
+{
+    const QDate d = QDate::fromString(QString::fromStdString(stored), Qt::ISODate);
+    return d.isValid() ? QELString(QLocale().toString(d, LocaleDateFormat()).toStdString()) : stored;
+}
+
+QELString ListCellText::StoredTimeText(const QELString& stored)
+{
+    const QTime t = QTime::fromString(QString::fromStdString(stored), Qt::ISODate);
+    return t.isValid() ? QELString(QLocale().toString(t, LocaleTimeFormat()).toStdString()) : stored;
+}
+
 QELString ListCellText::FieldText(const QELVField& field, tagQELVARIANT_TYPE type)
 {
     const QELVariant& v = field.value();

@@ -19,4 +19,8 @@ QELString FieldText(const QELVField& field, tagQELVARIANT_TYPE type);
 // The user's forms of a time stamp's date and time of day.
 QELString ShortDate(const QELSystemTime& t);
 QELString TimeOfDay(const QELSystemTime& t);
+// A date stored as text ("2026-12-14") and a time of day stored as text
+// ("08:15:30") in the user's forms; a text of another form as it stands.
+QELString StoredDateText(const QELString& stored);
+QELString StoredTimeText(const QELString& stored);
 } // namespace ListCellText

@@ -1,5 +1,7 @@
 #include "CExceptionDetail.h"
 
+#include "ListCellText.h"
+
 #include "CExcpMsgListCtrl.h"
 #include "CQELAttributePage.h"
 #include "CountedRef.h"
@@ -85,8 +87,9 @@ LRESULT CExceptionDetail::OnDisplayNewData(WPARAM wParam, LPARAM lParam)
             instance->reloadAttributes(static_cast<unsigned long>(CQELAttributePage::AttrId("nEXCH")));
     SetDlgItemText(IDC_NAME, Text(*row, "EXCP_NAME"));
     SetDlgItemText(IDC_DESCRIPTION, Text(*row, "EXCP_CD"));
-    SetDlgItemText(IDC_TIME, Text(*row, "TIME"));
-    SetDlgItemText(IDC_DATE, Text(*row, "DATE"));
+    // Kept as text by the server; shown in the user's forms.
+    SetDlgItemText(IDC_TIME, ListCellText::StoredTimeText(Text(*row, "TIME")));
+    SetDlgItemText(IDC_DATE, ListCellText::StoredDateText(Text(*row, "DATE")));
     SetDlgItemText(IDC_SEQUENCE, Text(*row, "SEQ_NO"));
     SetDlgItemText(IDC_OCCURRENCES, Text(*row, "nEXCH"));
     // A row without alert state is "Info" here for priority 5 only, though the list says "Info" for any priority.

@@ -1,5 +1,6 @@
 #include "CMessageDetail.h"
 
+#include "ListCellText.h"
 #include "CExcpMsgListCtrl.h"
 #include "CountedRef.h"
 #include "DialogTemplate.h"
@@ -75,8 +76,8 @@ LRESULT CMessageDetail::OnDisplayNewData(WPARAM wParam, LPARAM lParam)
         return f && !f->isNull() ? f->asString() : QELString();
     };
     SetDlgItemText(IDC_MSGDETAIL_DESCRIPTION, text("REASON_CD"));
-    SetDlgItemText(IDC_MSGDETAIL_TIME, text("TIME"));
-    SetDlgItemText(IDC_MSGDETAIL_DATE, text("DATE"));
+    SetDlgItemText(IDC_MSGDETAIL_TIME, ListCellText::StoredTimeText(text("TIME")));
+    SetDlgItemText(IDC_MSGDETAIL_DATE, ListCellText::StoredDateText(text("DATE")));
     SetDlgItemText(IDC_MSGDETAIL_SEQNO, text("SEQ_NO"));
     SetDlgItemText(IDC_MSGDETAIL_STATE, text("STATE"));
     SetDlgItemText(IDC_MSGDETAIL_MESSAGE, text("MESSAGE"));

@@ -13,7 +13,8 @@ bool CRecipientListCtrl::CellText(const QELAttributeContainer* container, unsign
     const ObjClassRow* cls = cid && !cid->isNull() ? g_theQELAbstractApp->objClass(cid->asString().c_str()) : nullptr;
     if (!cls) return false;
     if (column == 0) {
-        text = cls->name;
+        // The class as the operator knows it ("Batch Cycle"), not its table stem.
+        text = !cls->label.empty() ? cls->label : !cls->descr.empty() ? cls->descr : cls->name;
         return true;
     }
     const QELVField* id = container->findAttribute("DescendentID");

@@ -16,6 +16,7 @@
 #include "ObjType.h"
 #include "PromptService.h"
 #include "QELCallResult.h"
+#include "ListCellText.h"
 #include "QELDate.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
@@ -229,8 +230,14 @@ BOOL CSimpleNoteDlg::OnInitDialog()
         m_strSubject = NoteText("Subject");
         m_strMessageText = NoteText("Body");
         m_strProblemID = NoteText("ProblemID");
-        SetDlgItemText(IDC_SIMPLENOTE_DATE, NoteText("Date"));
-        SetDlgItemText(IDC_SIMPLENOTE_TIME, NoteText("Time"));
+        // In the user's forms, as the notes list shows them.
+        auto cell = [this](const char* attr) {
+            QELLOBAppLock lock;
+            const QELVField* f = m_note->findAttribute(attr);
+            return f && !f->isNull() ? ListCellText::FieldText(*f, QELV_NONE) : QELString();
+        };
+        SetDlgItemText(IDC_SIMPLENOTE_DATE, cell("Date"));
+        SetDlgItemText(IDC_SIMPLENOTE_TIME, cell("Time"));
         UpdateData(FALSE);
         // Its author or a holder of "object_delete" may change the status;
         // the server checks the same. The status is all OK would write:

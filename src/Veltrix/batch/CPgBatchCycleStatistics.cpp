@@ -32,10 +32,16 @@ using S = CPgBatchCycleStatistics;
 QELLOBApp* Model() { return dynamic_cast<QELLOBApp*>(g_theQELAbstractApp); }
 uint32_t Id(const char* name) { return CQELAttributePage::AttrId(name); }
 
-void ReadOnly(DialogTemplate& t, const char* label, int id, DWORD style = 0)
+QLineEdit* ReadOnly(DialogTemplate& t, const char* label, int id, DWORD style = 0)
 {
     t.Static(IDC_STATIC, label);
-    t.Edit(id, ES_READONLY | style);
+    return t.Edit(id, ES_READONLY | style);
+}
+
+// Minutes read as numbers: right-aligned.
+void RightAligned(QLineEdit* edit)
+{
+    if (edit) edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void TimePicker(DialogTemplate& t, const char* label, int id)
@@ -52,7 +58,7 @@ void MinutesWithSpin(DialogTemplate& t, int edit, int spin)
 {
     t.Static(IDC_STATIC, "Duration Minutes (est.):");
     t.BeginRow();
-    t.Edit(edit, WS_TABSTOP | ES_NUMBER);
+    RightAligned(t.Edit(edit, WS_TABSTOP | ES_NUMBER));
     t.Spin(spin, edit, UDS_WRAP);
     t.End();
 }
@@ -82,8 +88,8 @@ void Build(DialogTemplate& t)
     ReadOnly(t, "Scheduled Stop Time (est):", S::IDC_CURR_EST_COMPLETE);
     ReadOnly(t, "Predicted Stop Time (est):", S::IDC_INIT_EST_COMPLETE);
     ReadOnly(t, "Deviation (Sched. : Pred.):", S::IDC_DEVIATION);
-    ReadOnly(t, "Running Minutes (actual):", S::IDC_RUNNING, ES_NUMBER);
-    ReadOnly(t, "Remaining  Minutes (est.)", S::IDC_REMAINING, ES_NUMBER);
+    RightAligned(ReadOnly(t, "Running Minutes (actual):", S::IDC_RUNNING, ES_NUMBER));
+    RightAligned(ReadOnly(t, "Remaining  Minutes (est.)", S::IDC_REMAINING, ES_NUMBER));
     MinutesWithSpin(t, S::IDC_CURR_EST_DURATION, S::IDC_CURR_EST_DURATION_SPIN);
     t.End();
     t.End();

@@ -1,5 +1,7 @@
 #include "CPgBatchJob.h"
 
+#include <QLineEdit>
+
 #include "CDataExchange.h"
 #include "CSpinButtonCtrl.h"
 #include "DialogTemplate.h"
@@ -14,9 +16,10 @@ void Own(DialogTemplate& t)
     t.BeginGroup(IDC_STATIC, "Additional");
     t.BeginForm();
     t.Static(IDC_STATIC, "Initiating Priority:");
-    t.Edit(J::IDC_INITIATING, WS_TABSTOP | ES_NUMBER);
+    // Priorities read as numbers: right-aligned.
+    t.Edit(J::IDC_INITIATING, WS_TABSTOP | ES_NUMBER)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     t.Static(IDC_STATIC, "Terminating Priority:");
-    t.Edit(J::IDC_TERMINATING, WS_TABSTOP | ES_NUMBER);
+    t.Edit(J::IDC_TERMINATING, WS_TABSTOP | ES_NUMBER)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     t.End();
     t.Spin(J::IDC_INITIATING_SPIN, J::IDC_INITIATING, UDS_WRAP);
     t.Spin(J::IDC_TERMINATING_SPIN, J::IDC_TERMINATING, UDS_WRAP);

@@ -77,10 +77,13 @@ BOOL CNoteDlg::OnInitDialog()
         const char* const kEnd = nullptr;
         QELDialogUtil::SetupListCtrl(m_history, "Date", 50, kText, 0, "Time", 50, kText, 0, "User", 50, kText, 0,
                                      "Description", 50, kText, 0, kEnd);
-        // Each row goes to the top of the list: the latest note stands first.
+        // The history reads in the order it was written: the earliest entry
+        // first, each row at its own place (not at the top of the list).
+        int row = 0;
         for (const HistoryRow& r : kHistory) {
             const char* cells[] = {r.date, r.time, r.user, r.description};
-            for (int column = 0; column < 4; ++column) QELDialogUtil::AddListCtrlCell(m_history, 0, column, cells[column]);
+            for (int column = 0; column < 4; ++column) m_history.AddCell(row, column, cells[column], nullptr, -1, 0);
+            ++row;
         }
         for (int column = 0; column < 4; ++column) m_history.FitColumnToContents(column);
     }

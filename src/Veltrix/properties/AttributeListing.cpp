@@ -9,6 +9,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "ListCellText.h"
 #include "CVeltrixApp.h"
 #include "DialogTemplate.h"
 #include "PromptService.h"
@@ -103,7 +104,9 @@ QELString AttributeListing::ValueText(QELLOBObj& obj, const ObjAttrRow& row, con
         return kMissing;
     }
     const QELVariant& value = *field;
-    QELString text = value.asString();
+    // A link's value is the attribute it leads to ("Red" for the alert
+    // state), never the path it is stored as.
+    QELString text = value.type() == QELV_QELLinkAttribute ? ListCellText::FieldText(*field, QELV_NONE) : value.asString();
     // Bytes that are no text (a UUID, say) are shown in hexadecimal.
     if (value.type() == QELV_QELString && !value.isNull() && IsBinary(text)) text = HexText(text, row.length);
     if (rule) rule(row, value, text);

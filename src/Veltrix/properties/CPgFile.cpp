@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "DialogTemplate.h"
+#include "ListCellText.h"
 #include "PromptService.h"
 #include "QELLOBObj.h"
 #include "QELTime.h"
@@ -90,7 +91,8 @@ BOOL CPgFile::LoadPage()
         const QELVField* stale = field("Stale");
         const uint8_t staleMark = stale ? stale->asByte() : 0;
         if (const QELVField* f = field("LastUpdateTime")) {
-            QELString text = f->asQELTime().asFormattedString("%c");
+            // The stamp in the user's form of a date and time, as the file lists show it.
+            QELString text = ListCellText::FieldText(*f, QELV_QELSystemTime);
             if (staleMark) text += " (Stale)";
             SetDlgItemText(IDC_LAST_UPDATE, text);
         }

@@ -126,7 +126,8 @@ BOOL CPgNTEventViewer::OnInitDialog()
         box->addItems({"Application", "Security", "System"});
         box->setCurrentIndex(0);
     }
-    if (PlacePageList(*this, m_events, IDC_EVENTS, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS)) {
+    // Drawn by the list itself: the Type cell shows the type's picture, not its number.
+    if (PlacePageList(*this, m_events, IDC_EVENTS, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDRAWFIXED)) {
         constexpr unsigned long kText = CQELListCtrl::kNoAttr;
         const char* const kEnd = nullptr;
         QELDialogUtil::SetupListCtrl(m_events, "Type", 50, kText, 0, "Date", 75, kText, 0, "Time", 75, kText, 0,

@@ -21,7 +21,8 @@ TicketControl::TicketControl(QWidget* parent) : QLineEdit(parent)
         {"Text", DISPID_VALUE,
          [this](const VARIANT& v) -> HRESULT {
              if (v.vt != VT_BSTR) return DISP_E_TYPEMISMATCH;
-             setText(QString::fromStdString(BstrToAnsi(v.bstrVal)));
+             m_handed = QString::fromStdString(BstrToAnsi(v.bstrVal));
+             setText(ShownText(m_handed));
              return S_OK;
          },
          nullptr},
@@ -29,6 +30,16 @@ TicketControl::TicketControl(QWidget* parent) : QLineEdit(parent)
 }
 
 TicketControl::~TicketControl() { m_dispatch->Release(); }
+
+QString TicketControl::ShownText(const QString& handed)
+{
+    // The name is what follows the third comma, commas of its own included.
+    int at = -1;
+    for (int i = 0; i < 3; ++i)
+        if ((at = handed.indexOf(',', at + 1)) < 0) return handed;
+    const QString name = handed.mid(at + 1);
+    return name.isEmpty() ? handed : QStringLiteral("Trouble tickets of %1: none recorded.").arg(name);
+}
 
 IDispatch* TicketControl::ControlDispatch()
 {

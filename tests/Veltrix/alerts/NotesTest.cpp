@@ -381,6 +381,15 @@ TEST_F(NotesTest, TheNotesListMarksTheUsersNotesAndOpensOneEditorAtATime)
     ASSERT_GE(own, 0);
     ASSERT_GE(other, 0);
     EXPECT_EQ(rows.GetItemText(other, 5), "Late feed");
+    // The Author cell names the writer; the server's codes of the writer
+    // are not columns an operator reads.
+    EXPECT_EQ(rows.GetItemText(own, 0), "operator");
+    EXPECT_FALSE(rows.GetItemText(other, 0).empty());
+    for (int column = 0; column < rows.GetColDescCount(); ++column) {
+        const QELString caption = rows.GetColDesc(column)->caption;
+        EXPECT_EQ(rows.GetView()->isColumnHidden(column), caption == "AuthorCID" || caption == "AuthorObjID")
+            << caption;
+    }
     uitest::ProcessEvents();
     // Blue only in the Author cell of the operator's note.
     QTableView* view = rows.GetView();
@@ -418,6 +427,11 @@ TEST_F(NotesTest, TheNotesListMarksTheUsersNotesAndOpensOneEditorAtATime)
     list->OnDetails();
     editor = list->GetNoteDlg();
     ASSERT_NE(editor, nullptr);
+    // The editor shows the note's date and time as the list does.
+    EXPECT_EQ(editor->GetDlgItemText(IDC_SIMPLENOTE_SUBJECT), "Settlement failed");
+    EXPECT_FALSE(rows.DisplayText(own, 1).empty());
+    EXPECT_EQ(editor->GetDlgItemText(IDC_SIMPLENOTE_DATE), rows.DisplayText(own, 1));
+    EXPECT_EQ(editor->GetDlgItemText(IDC_SIMPLENOTE_TIME), rows.DisplayText(own, 2));
     Status(*editor)->setCurrentIndex(0);
     editor->OnOK();
     EXPECT_EQ(owner.told, std::vector<std::string>{"ok"});

@@ -4,6 +4,10 @@
 // region's events as child events, and the exception detail dialog.
 #include <gtest/gtest.h>
 
+#include <QDate>
+#include <QLocale>
+#include <QTime>
+
 #include "CQELGroupBox.h"
 
 #include <QFile>
@@ -14,6 +18,7 @@
 #include <QTableView>
 
 #include "CExceptionDetail.h"
+#include "SystemTimeConversion.h"
 #include "CExcpMsgListCtrl.h"
 #include "CPgChildEvents.h"
 #include "CPgDefineMsgs.h"
@@ -147,6 +152,12 @@ TEST_F(ObjectAlertPagesTest, TheExceptionDetailShowsARowAndStepsThroughTheList)
     EXPECT_EQ(Text(*detail, CExceptionDetail::IDC_PRIORITY), "Ignore");
     EXPECT_EQ(Text(*detail, CExceptionDetail::IDC_DESCRIPTION), "System initialisation parameters changed");
     EXPECT_EQ(Text(*detail, CExceptionDetail::IDC_SEQUENCE), "100");
+    // The server keeps the date and time as text ("2026-12-14", "07:00:00");
+    // the operator reads them in the user's forms.
+    EXPECT_EQ(Text(*detail, CExceptionDetail::IDC_DATE).toStdString(),
+              QLocale().toString(QDate(2026, 12, 14), LocaleDateFormat()).toStdString());
+    EXPECT_EQ(Text(*detail, CExceptionDetail::IDC_TIME).toStdString(),
+              QLocale().toString(QTime(7, 0), LocaleTimeFormat()).toStdString());
 
     // Next and Previous by the row's place in the list.
     struct Case {

@@ -124,6 +124,7 @@ TEST_F(RecipientListTest, AddsAndDeletesListsOnTheServerAndRefusesAnIdThatNamesN
     ASSERT_EQ(dlg.GetList().GetItemCount(), 1);
     EXPECT_EQ(dlg.GetDlgItemText(IDC_RECIPIENT_OBJNAME), "Trading");
     EXPECT_EQ(Cell(dlg, 0, 1).toStdString(), "0 - <All>");
+    EXPECT_EQ(Cell(dlg, 0, 0).toStdString(), "Batch Cycle") << "the class as the operator knows it";
     EXPECT_EQ(dlg.GetDlgItemText(IDC_RECIPIENT_OBJID), "0");
     EXPECT_FALSE(Enabled(dlg, IDC_RECIPIENT_ADD));
     EXPECT_FALSE(Enabled(dlg, IDC_RECIPIENT_DELETE));

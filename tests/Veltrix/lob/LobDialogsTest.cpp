@@ -413,11 +413,15 @@ TEST_F(LobDialogsTest, NoteListShowsItsSampleHistoryAndTakesNoInput)
     CQELListCtrl& history = dlg.GetHistoryList();
     ASSERT_EQ(history.GetItemCount(), 3);
     ASSERT_EQ(history.GetColDescCount(), 4);
-    // Each entry goes to the top: the latest note stands first.
-    EXPECT_EQ(history.GetItemText(2, 2), "XUSER12");
-    EXPECT_EQ(history.GetItemText(2, 0), "01/30/96");
-    EXPECT_EQ(history.GetItemText(0, 1), "12:47p");
-    EXPECT_EQ(history.GetItemText(0, 3), "Test job X12345 was cancelled.  Performance improved.  Problem closed.");
+    // The history reads in the order it was written: the earliest entry first.
+    const char* const users[] = {"XUSER12", "XUSER03", "XUSER30"};
+    const char* const times[] = {"12:20p", "12:45p", "12:47p"};
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(history.GetItemText(row, 0), "01/30/96") << row;
+        EXPECT_EQ(history.GetItemText(row, 1), times[row]) << row;
+        EXPECT_EQ(history.GetItemText(row, 2), users[row]) << row;
+    }
+    EXPECT_EQ(history.GetItemText(2, 3), "Test job X12345 was cancelled.  Performance improved.  Problem closed.");
     // Every cell shows whole at first show: a column grows to its widest cell.
     const QFontMetrics fm(history.GetListFont());
     for (int column = 0; column < 4; ++column)

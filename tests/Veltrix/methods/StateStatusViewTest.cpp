@@ -370,6 +370,11 @@ TEST_F(StateStatusViewTest, DatasetStatusOnACatalogueRowOpensTheDatasetsOfThatCa
     ASSERT_EQ(views.size(), 2u);
     CQELMethodListCtrl* list = views[0]->GetListCtrl();
     ASSERT_EQ(list->GetItemCount(), 2);
+    // A catalogue has a current state and no desired one: that cell is empty, not a number.
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(list->DisplayText(row, 4), "Online") << row;
+        EXPECT_EQ(list->DisplayText(row, 5), "") << row;
+    }
     list->SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     const ObjID catalogue = list->FindObjID(1);
     views[0]->SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_DATASET_STATUS, BN_CLICKED), 0);

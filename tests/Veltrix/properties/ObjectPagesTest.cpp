@@ -16,7 +16,9 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QImage>
 #include <QLocale>
+#include <QPainter>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -50,6 +52,7 @@
 #include "WindowMessages.h"
 #include "TicketControl.h"
 #include "CPgFile.h"
+#include "SystemTimeConversion.h"
 #include "CPgLogicalVolume.h"
 #include "CPgTransaction.h"
 #include "CQELPropertySheet.h"
@@ -191,16 +194,24 @@ TEST_F(ObjectPagesTest, ChoosingARegistrationMarksTheFilePageAndWritesItsCode)
     EXPECT_FALSE(page.IsModified());
 }
 
-TEST_F(ObjectPagesTest, TheFilePageMarksAStaleLastUpdate)
+TEST_F(ObjectPagesTest, TheFilePageShowsTheLastUpdateInTheUsersFormAndMarksAStaleOne)
 {
+    // Another form than the C library's, so that the page shows which it uses.
+    struct Locale {
+        QLocale kept;
+        Locale() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+        ~Locale() { QLocale::setDefault(kept); }
+    } german;
     // The sample's files 1 and 5 are stale, 2 is not.
     for (auto [file, stale] : {std::pair{5, true}, {2, false}}) {
         SCOPED_TRACE(file);
         CPgFile page;
         Sheet sheet = Open(page, Obj("FILE", file));
-        const QString shown = Text(page, CPgFile::IDC_LAST_UPDATE);
+        QString shown = Text(page, CPgFile::IDC_LAST_UPDATE);
         ASSERT_FALSE(shown.isEmpty());
         EXPECT_EQ(shown.endsWith(" (Stale)"), stale);
+        shown.remove(" (Stale)");
+        EXPECT_TRUE(QLocale().toDateTime(shown, LocaleDateTimeFormat()).isValid()) << shown.toStdString();
     }
 }
 
@@ -992,6 +1003,18 @@ TEST_F(ObjectPagesTest, TheEventLogPageListsThe120NewestEntriesOfTheChosenSource
     ASSERT_EQ(page.Events().GetItemCount(), 120);
     EXPECT_EQ(page.Events().GetItemText(0, 3), "unit0");
     EXPECT_EQ(page.Events().GetItemText(119, 3), "unit119");
+    // The Type cell shows the type's picture (in colour), not its number (in black).
+    for (int row : {0, 4, 7}) {
+        QImage cell(50, 18, QImage::Format_RGB32);
+        cell.fill(Qt::white);
+        QPainter p(&cell);
+        page.Events().PaintCell(p, cell.rect(), row, 0, false, false);
+        p.end();
+        bool coloured = false;
+        for (int y = 0; y < cell.height() && !coloured; ++y)
+            for (int x = 0; x < cell.width() && !coloured; ++x) coloured = cell.pixelColor(x, y).saturation() > 120;
+        EXPECT_TRUE(coloured) << "row " << row << " shows " << page.Events().GetItemText(row, 0);
+    }
     // A source that cannot be read leaves the list empty and usable.
     Choose(box, box->findText("Security"));
     EXPECT_EQ(page.journal.asked.back().first, "Security");
@@ -1178,8 +1201,10 @@ TEST_F(ObjectPagesTest, TheTicketControlIsHandedTheTextOfTheSheetsObjectAndAppli
         Sheet sheet = Open(page, Obj("MVSS", 1));
         auto* ticket = dynamic_cast<TicketControl*>(page.Control().GetWidget());
         ASSERT_NE(ticket, nullptr);
-        // The class name is the stem of its table names.
-        EXPECT_EQ(ticket->text(), "MVSS,1,mvss,SYSA");
+        // The class name is the stem of its table names. The line names
+        // the object as an operator knows it, not by the handed codes.
+        EXPECT_EQ(ticket->HandedText(), "MVSS,1,mvss,SYSA");
+        EXPECT_EQ(ticket->text(), "Trouble tickets of SYSA: none recorded.");
         EXPECT_TRUE(ticket->isReadOnly());
         EXPECT_FALSE(page.IsModified());
         EXPECT_TRUE(sheet->ApplyChanges());
@@ -1195,6 +1220,10 @@ TEST_F(ObjectPagesTest, TheTicketControlIsHandedTheTextOfTheSheetsObjectAndAppli
     ASSERT_NE(ticket, nullptr);
     EXPECT_EQ(ticket->text(), "");
     EXPECT_TRUE(prompts.boxes.empty());
+    // A name with commas of its own; a text of another form as it stands.
+    EXPECT_EQ(TicketControl::ShownText("LOB,32,lob,Pay, Bill"), "Trouble tickets of Pay, Bill: none recorded.");
+    EXPECT_EQ(TicketControl::ShownText("LOB,32,lob,"), "LOB,32,lob,");
+    EXPECT_EQ(TicketControl::ShownText("no commas"), "no commas");
 }
 
 // The rule dialog as the page sees it: a window that tells the page when it closes.

@@ -185,6 +185,8 @@ TEST_F(SamplePageListsTest, EachClassShowsItsPagesWithTheSamplesValues)
         {"SMSS", "Central Site A01", "SITF", "Central Workstations", "Attributes", "Central Workstations"},
         // attribute listings, trouble tickets, a hosted page
         {"BUSC", "Enterprise", "UNXH", "unixhost1", "Attributes", "unixhost1.example.net"},
+        // a link's value, not its path
+        {"BUSC", "Enterprise", "UNXH", "unixhost1", "Attributes", "Yellow"},
         // the current events of a system's general page
         {"BUSC", "Enterprise", "MVSS", "SYSA", "Attributes", "Exception: IRA201E  Auxiliary storage 70% full"},
         {"BUSC", "Enterprise", "WNTH", "OPS-CONSOLE-01", "Demo", "OPS-CONSOLE-01"},
@@ -224,6 +226,8 @@ TEST_F(SamplePageListsTest, EachClassShowsItsPagesWithTheSamplesValues)
         CPropertyPage* page = sheet->GetActivePage();
         const std::set<QString> shown = Shown(page);
         EXPECT_TRUE(shown.count(c.shown)) << "the page shows: " << Join(shown).toStdString();
+        // A link's path is where its value is kept, not a value to read.
+        for (const QString& text : shown) EXPECT_FALSE(text.contains("/STCR-1/")) << text.toStdString();
         const std::string shot = std::string(c.cid) + "-" + c.tab;
         if (shots[shot]++ == 0)
             uitest::SaveScreenshot(sheet->GetWidget(),

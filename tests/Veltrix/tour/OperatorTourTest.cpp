@@ -304,7 +304,7 @@ const std::vector<Stop> kAdminStops = {
     PROPERTIES("properties-logical-unit", "CEC1>PRODLP1>PAYT01", {"Attributes", "Payroll terminal"}),
     PROPERTIES("properties-tape", "CEC1>PRODLP1>TAP001", {"Attributes", "Backup tape"}),
     PROPERTIES("properties-managed-workstation", "ws-ops-01", {"Attributes", "WS-OPS-01-NODE-A"}, {"TNG Attributes", "57532d4f50532d30312d4e4f44452d41"}),
-    PROPERTIES("properties-unix-host", "unixhost1", {"Attributes", "unixhost1.example.net"}, {"Trouble Tickets", "UNXH,1,unxh,unixhost1"}),
+    PROPERTIES("properties-unix-host", "unixhost1", {"Attributes", "unixhost1.example.net"}, {"Trouble Tickets", "Trouble tickets of unixhost1: none recorded."}),
     PROPERTIES("properties-sms-package", "Office Suite 2026", {"Attributes", "PKG00017"}),
     PROPERTIES("properties-sms-site-folder", "Central Site A01>Central Workstations", {"Attributes", "No open events for Central Workstations"}),
     // Objects that hang below their hosts by links of their own kind, each
