@@ -1,6 +1,8 @@
 #include "CHyperView.h"
 
+#include <QCheckBox>
 #include <QCursor>
+#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -48,6 +50,11 @@
 
 IMPLEMENT_DYNCREATE(CHyperView, CQELFormView)
 
+namespace {
+// The pictures that label the alert-state check boxes.
+constexpr int kRedPicture = 2580, kYellowPicture = 2581, kGreenPicture = 2582;
+}  // namespace
+
 void CHyperView::BuildFilterArea(DialogTemplate& t)
 {
     t.BeginRow();
@@ -55,9 +62,27 @@ void CHyperView::BuildFilterArea(DialogTemplate& t)
     t.BeginRow();
     t.BeginGroup(IDC_HYPER_ALERT_STATES, "Alert States");
     t.BeginColumn();
-    t.Check(IDC_HYPER_SHOW_RED, "Red");
-    t.Check(IDC_HYPER_SHOW_YELLOW, "Yellow");
-    t.Check(IDC_HYPER_SHOW_GREEN, "Green");
+    // Each state's box is labelled by the state's picture; its name is the
+    // box's tooltip and accessible name.
+    struct State {
+        int picture;
+        UINT icon;
+        int check;
+        const char* name;
+    };
+    for (const State& s : {State{kRedPicture, IDI_HYPER_STATE_RED, IDC_HYPER_SHOW_RED, "Red"},
+                           State{kYellowPicture, IDI_HYPER_STATE_YELLOW, IDC_HYPER_SHOW_YELLOW, "Yellow"},
+                           State{kGreenPicture, IDI_HYPER_STATE_GREEN, IDC_HYPER_SHOW_GREEN, "Green"}}) {
+        t.BeginRow();
+        QLabel* picture = t.Picture(s.picture, QSize(20, 20));
+        picture->setPixmap(HyperViewButtonIcon(s.icon).pixmap(20, 20));
+        picture->setToolTip(s.name);
+        QCheckBox* box = t.Check(s.check, "");
+        box->setToolTip(s.name);
+        box->setAccessibleName(s.name);
+        t.Stretch();
+        t.End();
+    }
     t.End();
     t.End();
     t.BeginGroup(IDC_HYPER_PRIORITIES, "Priorities");

@@ -89,7 +89,22 @@ QImage Expander(bool plus)
     });
 }
 
-const ImageResources::Entries s_icons{{IDI_HYPER_HOME, &Home},
+// An alert state's lamp: a ball of its colour.
+QImage StateLamp(QColor colour)
+{
+    return Picture([colour](QPainter& p) {
+        QRadialGradient shine(QPointF(8, 8), 9);
+        shine.setColorAt(0, colour.lighter(160));
+        shine.setColorAt(1, colour);
+        p.setBrush(shine);
+        p.drawEllipse(QRectF(3, 3, 14, 14));
+    });
+}
+
+const ImageResources::Entries s_icons{{IDI_HYPER_STATE_RED, [] { return StateLamp(QColor(220, 30, 30)); }},
+                                      {IDI_HYPER_STATE_YELLOW, [] { return StateLamp(QColor(240, 200, 0)); }},
+                                      {IDI_HYPER_STATE_GREEN, [] { return StateLamp(QColor(20, 160, 40)); }},
+                                      {IDI_HYPER_HOME, &Home},
                                       {IDI_HYPER_REFRESH, &Refresh},
                                       {IDI_HYPER_RADIAL, &Radial},
                                       {IDI_HYPER_TOP_BOTTOM, [] { return Tree(0); }},

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QDragMoveEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -102,6 +103,45 @@ TEST_F(HyperViewTest, ALineOfBusinessIsDrawnWithItsStatesAndFocusMovesInTheDisk)
     EXPECT_GT(std::abs(tb->DiskPosition(tb->Root())), 0.1);
     EXPECT_EQ(v->GetCurObj(), Obj("LOB", "PLEXPROD").get());
     uitest::SaveScreenshot(v->GetParentFrame()->GetWidget(), "hyper-view-focus");
+}
+
+// The alert-state boxes are labelled by the states' pictures, beside each
+// box, not by texts: red, yellow and green, in that order from the top.
+TEST_F(HyperViewTest, TheAlertStateBoxesAreLabelledByTheStatesPictures)
+{
+    CHyperView* v = Open(Obj("LOB", "Online Banking"));
+    ASSERT_NE(v, nullptr);
+    uitest::ProcessEvents();
+    struct Case {
+        int picture, check;
+        const char* name;
+        int hue;  // of the picture's most coloured pixel, in degrees
+    };
+    int above = -1;
+    for (const Case& c : {Case{2580, IDC_HYPER_SHOW_RED, "Red", 0}, Case{2581, IDC_HYPER_SHOW_YELLOW, "Yellow", 50},
+                          Case{2582, IDC_HYPER_SHOW_GREEN, "Green", 128}}) {
+        SCOPED_TRACE(c.name);
+        auto* picture = qobject_cast<QLabel*>(v->GetDlgItem(c.picture));
+        auto* box = qobject_cast<QCheckBox*>(v->GetDlgItem(c.check));
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->text().isEmpty());
+        EXPECT_EQ(box->toolTip(), c.name);
+        const QImage image = picture->pixmap().toImage();
+        ASSERT_FALSE(image.isNull());
+        QColor most;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (const QColor px = image.pixelColor(x, y); px.alpha() > 200 && px.saturation() > most.saturation())
+                    most = px;
+        const int hue = most.hue();
+        EXPECT_LE(std::min(std::abs(hue - c.hue), 360 - std::abs(hue - c.hue)), 25) << hue;
+        // The picture stands beside its box, the rows one below the other.
+        const QRect p = picture->geometry(), b = box->geometry();
+        EXPECT_TRUE(p.top() < b.bottom() && b.top() < p.bottom());
+        EXPECT_GT(p.top(), above);
+        above = p.bottom();
+    }
 }
 
 TEST_F(HyperViewTest, TheFilterHidesRedNodesUnlessTheyLeadToShownOnes)
