@@ -1,11 +1,23 @@
 # Helpers shared by every CMakeLists of the project.
 
-# Warnings for our own code only. GCC tells a type of a header that uses a
-# file's own (anonymous namespace) types apart from one of the source itself;
-# where sources are compiled in groups every source reads as a header, and
-# the warning would name each test fixture and pimpl of the project.
+# Warnings for our own code only, and each one fails the build (outside
+# headers come in as system headers and warn of nothing). A precompiled
+# header left broken by a stopped build is read again from its sources: that
+# warning stays one. GCC tells a type of a header that uses a file's own
+# (anonymous namespace) types apart from one of the source itself; where
+# sources are compiled in groups every source reads as a header, and the
+# warning would name each test fixture and pimpl of the project. The
+# sanitizers' builds keep warnings as warnings: their instrumented code draws
+# the compilers' flow warnings where the plain build draws none.
+option(VELTRIX_WERROR "Fail the build on a warning of the project's own code" ON)
 function(veltrix_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(VELTRIX_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-error=invalid-pch)
+    endif()
+  endif()
   if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
   endif()

@@ -414,7 +414,9 @@ TEST_F(ScheduledTasksTest, ARefusedCreateOrChangeShowsTheServersReasonAndTheDial
         EXPECT_NE(dlg->GetWidget(), nullptr);  // still open, with the edits
         EXPECT_EQ(dlg->GetDlgItemText(D::IDC_DESCRIPTION), "refused by the server");
         EXPECT_FALSE(dlg->Created());
-        if (c.task) EXPECT_EQ(Stored({c.task, kSTSK}, "description"), before);
+        if (c.task) {
+            EXPECT_EQ(Stored({c.task, kSTSK}, "description"), before);
+        }
         dlg->DestroyWindow();
         uitest::ProcessEvents();
     }

@@ -456,8 +456,9 @@ TEST_F(CICSStatusViewTest, AFrameTooLowForBothFilterAreasShrinksTheLowerPaneSoEa
             const QRect shown = QRect(list->viewport()->mapTo(pane, QPoint()), list->viewport()->size())
                                     .intersected(pane->rect());
             EXPECT_GE(shown.height(), 3 * list->verticalHeader()->defaultSectionSize()) << (v == files ? "files" : "regions");
-            if (!v->IsExpanded())
+            if (!v->IsExpanded()) {
                 EXPECT_LT(list->mapTo(v->GetWidget(), QPoint()).y(), 40) << "the list moves up to the compact bar";
+            }
         }
         app->CloseAllDocuments(TRUE);
         uitest::ProcessEvents();

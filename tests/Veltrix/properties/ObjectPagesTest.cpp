@@ -623,7 +623,9 @@ TEST_F(ObjectPagesTest, TheRodmActionAndItsChoicesTellWhatTheyDo)
     for (auto [id, text] : tips) {
         QELString tip;
         EXPECT_EQ(page.OnToolTipText(id, tip), text != nullptr) << id;
-        if (text) EXPECT_EQ(tip, text) << id;
+        if (text) {
+            EXPECT_EQ(tip, text) << id;
+        }
     }
     // As the mouse rests on the scope combo.
     QWidget* scope = page.GetDlgItem(CPgRODM::IDC_SCOPE);
