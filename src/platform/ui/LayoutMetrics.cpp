@@ -95,9 +95,10 @@ namespace {
 // The frame assumed around a window not yet framed: a title bar of the
 // usual height and thin borders.
 constexpr QMargins kUsualFrame(4, 30, 4, 4);
-// What a title bar takes beside the title: the window's picture and its
-// three buttons.
-constexpr int kTitleBarButtons = 100;
+// What a title bar takes beside the title: the window's picture, its three
+// buttons and their spacing (a window manager elides the title short of the
+// buttons).
+constexpr int kTitleBarButtons = 120;
 
 // The margins a window manager's frame (title bar, borders) adds around a
 // top-level window: its own once it is framed with a title bar; before that
@@ -124,7 +125,10 @@ void FitOnScreen(QWidget* window, const QWidget* owner) {
     const QSize most(std::max(1, area.width() - extraW), std::max(1, area.height() - extraH));
     // Wide enough for its title in the title bar, as far as the area allows.
     if (!window->windowTitle().isEmpty() && !window->isMaximized()) {
-        const int title = QFontMetrics(QGuiApplication::font()).horizontalAdvance(window->windowTitle());
+        // Title bars draw the title in bold.
+        QFont bold = QGuiApplication::font();
+        bold.setBold(true);
+        const int title = QFontMetrics(bold).horizontalAdvance(window->windowTitle());
         const int wanted = std::min(title + kTitleBarButtons - extraW, most.width());
         if (window->width() < wanted) window->resize(wanted, window->height());
     }

@@ -38,6 +38,7 @@
 #include "ConsoleRegistration.h"
 #include "HelpService.h"
 #include "DemoViewControl.h"
+#include "support/LayoutCheck.h"
 #include "CCmdUI.h"
 #include "CDocTemplate.h"
 #include "CMDIChildWnd.h"
@@ -615,6 +616,8 @@ TEST_F(LobTreeMenuTest, EveryKindOfItemOnAnEntryOpensWhatItSays)
     const std::vector<CWnd*> dialogs = view->GetActiveXDialogs();
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_NE(dialogs[0]->GetWindowText().find("SYSB"), QELString::npos) << dialogs[0]->GetWindowText();
+    // It opens wide enough for its title and its controls.
+    EXPECT_EQ(uitest::Describe(uitest::CheckLayout(dialogs[0]->GetWidget())).toStdString(), "");
     // Its control shows the object the dialog handed it.
     DemoViewControl* control = nullptr;
     for (QWidget* w : dialogs[0]->GetWidget()->findChildren<QWidget*>())

@@ -238,7 +238,9 @@ std::vector<LayoutOffence> CheckLayout(QWidget* window)
                             .arg(window->isWindow() ? "its screen" : "its parent")
                             .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height()));
     if (window->isWindow() && !window->windowTitle().isEmpty()) {
-        const int needs = QFontMetrics(QGuiApplication::font()).horizontalAdvance(window->windowTitle());
+        QFont bold = QGuiApplication::font();
+        bold.setBold(true);
+        const int needs = QFontMetrics(bold).horizontalAdvance(window->windowTitle());
         const int has = at.width() - kTitleBarButtons;
         if (has < needs) offend(nullptr, QString("its title: %1").arg(narrower(has, needs)));
     }

@@ -51,9 +51,10 @@ void SetForeignPictures(std::vector<UINT> ids);
 // The frame assumed around a window that has none: a title bar of the usual
 // height and thin borders.
 inline const QMargins kAssumedFrame(4, 30, 4, 4);
-// What a title bar takes beside the title: the window's picture and its
-// three buttons.
-inline constexpr int kTitleBarButtons = 100;
+// What a title bar takes beside the title: the window's picture, its three
+// buttons and their spacing (a window manager elides the title short of the
+// buttons). Titles are drawn in the bold form of the application's font.
+inline constexpr int kTitleBarButtons = 120;
 // The window's outer geometry: its frame's, or with kAssumedFrame around it.
 QRect OuterGeometry(const QWidget* window);
 
