@@ -97,6 +97,25 @@ void CMDIChildWnd::OnClose()
     DestroyWindow();
 }
 
+void CMDIChildWnd::OnDestroy()
+{
+    // The active frame hands the activation to the frame activated before
+    // it, which the area maximises when this one is maximised; left to
+    // itself, the area would activate the next frame made, restored, once
+    // this one is hidden.
+    QMdiSubWindow* sub = GetSubWindow();
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (area && sub->isVisible() && area->currentSubWindow() == sub) {
+        const QList<QMdiSubWindow*> history = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+        for (auto it = history.crbegin(); it != history.crend(); ++it)
+            if (*it != sub && !(*it)->isHidden()) {
+                area->setActiveSubWindow(*it);
+                break;
+            }
+    }
+    CFrameWnd::OnDestroy();
+}
+
 bool CMDIChildWnd::FilterEvent(QObject* watched, QEvent* event)
 {
     if (watched == GetWidget() && event->type() == QEvent::Close) {

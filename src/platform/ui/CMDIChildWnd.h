@@ -29,6 +29,7 @@ public:
 
     void ActivateFrame(int nCmdShow = -1) override;
     void OnClose() override;
+    void OnDestroy() override;
 
     // The child's part of the main frame's command route: its active view
     // (document, template), then the child itself.

@@ -7,6 +7,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 
 #include "CMDIChildWnd.h"
 
@@ -54,15 +55,27 @@ void CMDIFrameWnd::MDIActivate(CWnd* pChild)
 // All take one size, the area less the steps, and at least three fifths of
 // it (the area's own cascade gives each window the size it asks for, which
 // is its title bar alone for a view that asks for none, a browser).
+namespace {
+
+// The windows that Cascade and Tile arrange (neither minimised nor hidden)
+// from the back to the front, the active one in front.
+QList<QMdiSubWindow*> ArrangedWindows(QMdiArea* area, QMdiSubWindow* active)
+{
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder))
+        if (!sub->isMinimized() && !sub->isHidden()) windows.push_back(sub);
+    if (active && windows.removeOne(active)) windows.push_back(active);
+    return windows;
+}
+
+}  // namespace
+
 void CMDIFrameWnd::MDICascade()
 {
     if (!m_pMdiArea) return;
-    QList<QMdiSubWindow*> windows;
-    for (QMdiSubWindow* sub : m_pMdiArea->subWindowList(QMdiArea::StackingOrder))
-        if (!sub->isMinimized() && !sub->isHidden()) windows.push_back(sub);
-    if (windows.isEmpty()) return;
     QMdiSubWindow* active = m_pMdiArea->activeSubWindow();
-    if (active && windows.removeOne(active)) windows.push_back(active);
+    const QList<QMdiSubWindow*> windows = ArrangedWindows(m_pMdiArea, active);
+    if (windows.isEmpty()) return;
     const QSize area = m_pMdiArea->viewport()->size();
     const int step = windows.front()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.front()) + 4;
     const int steps = static_cast<int>(windows.size()) - 1;
@@ -80,9 +93,36 @@ void CMDIFrameWnd::MDICascade()
     if (active) m_pMdiArea->setActiveSubWindow(active);
 }
 
+// Windows side by side in columns that fill the area, the active window
+// first: n windows in ceil(sqrt(n)) columns, the first columns holding one
+// window fewer when they do not divide evenly. Every window takes its tile,
+// also one whose view asks for more (the view scrolls in it), so that each
+// frame and its buttons stay in sight (the area's own tiling grows every
+// tile to the largest window's least size, past the area's edge).
 void CMDIFrameWnd::MDITile()
 {
-    if (m_pMdiArea) m_pMdiArea->tileSubWindows();
+    if (!m_pMdiArea) return;
+    QMdiSubWindow* active = m_pMdiArea->currentSubWindow();
+    QList<QMdiSubWindow*> windows = ArrangedWindows(m_pMdiArea, active);
+    if (windows.isEmpty()) return;
+    std::reverse(windows.begin(), windows.end());
+    // The room the area has once no window lies past its edge: no scroll bars.
+    const QSize room = m_pMdiArea->contentsRect().size();
+    const int n = static_cast<int>(windows.size());
+    const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+    const int fuller = n % columns;  // the last columns that hold one window more
+    int next = 0;
+    for (int c = 0; c < columns; ++c) {
+        const int rows = n / columns + (c >= columns - fuller ? 1 : 0);
+        const int left = c * room.width() / columns, right = (c + 1) * room.width() / columns;
+        for (int r = 0; r < rows && next < n; ++r) {
+            QMdiSubWindow* sub = windows[next++];
+            if (sub->isMaximized()) sub->showNormal();
+            const int top = r * room.height() / rows, bottom = (r + 1) * room.height() / rows;
+            sub->setGeometry(QRect(left, top, right - left, bottom - top));
+        }
+    }
+    if (active) m_pMdiArea->setActiveSubWindow(active);
 }
 
 void CMDIFrameWnd::MDIIconArrange()

@@ -140,6 +140,24 @@ public:
 };
 IMPLEMENT_DYNCREATE(CTallForm, CFormView)
 
+// A form wider than a tile of the test's workspace.
+enum : UINT { IDD_DOC_WIDE_FORM = 9707, IDC_DOC_WIDE_AREA = 9708 };
+void BuildWideForm(DialogTemplate& t)
+{
+    t.SetChild();
+    t.BeginColumn();
+    t.Frame(IDC_DOC_WIDE_AREA, QSize(700, 300));
+    t.End();
+}
+const DialogTemplate::Registrar s_wideForm(IDD_DOC_WIDE_FORM, &BuildWideForm);
+
+class CWideForm : public CFormView {
+    DECLARE_DYNCREATE(CWideForm)
+public:
+    CWideForm() : CFormView(IDD_DOC_WIDE_FORM) {}
+};
+IMPLEMENT_DYNCREATE(CWideForm, CFormView)
+
 class DocViewTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -467,20 +485,80 @@ TEST_F(DocViewTest, AFormInAPaneTooSmallForItScrolls)
     delete doc;
 }
 
-// Windows larger than the workspace, tiled: they scroll in it, and the
-// frame keeps its size.
-TEST_F(DocViewTest, TiledWindowsLargerThanTheWorkspaceScrollInIt)
+// Tiled windows share the workspace, each wholly inside it, also one whose
+// view asks for more than a tile (a wide form) and one that was maximised:
+// every frame and its buttons stay in sight, and the main frame keeps its
+// size.
+TEST_F(DocViewTest, TiledWindowsShareTheWorkspaceEachWhollyInsideIt)
 {
+    auto* wide = new CMultiDocTemplate(IDR_TESTDOC, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                       RUNTIME_CLASS(CWideForm));
+    app.AddDocTemplate(wide);
     QWidget* main = frame.GetWidget();
     const QSize before = main->size();
-    const QRect screen = main->screen()->availableGeometry();
-    for (int i = 0; i < 6; ++i) ASSERT_NE(tmpl->OpenDocumentFile(nullptr), nullptr);
-    for (QMdiSubWindow* sub : frame.GetMdiArea()->subWindowList()) sub->setMinimumSize(screen.size() + QSize(100, 100));
-    frame.MDITile();
-    uitest::ProcessEvents();
-    EXPECT_EQ(main->size(), before);
-    EXPECT_TRUE(frame.GetMdiArea()->horizontalScrollBar()->isVisible());
-    EXPECT_TRUE(frame.GetMdiArea()->verticalScrollBar()->isVisible());
+    QMdiArea* area = frame.GetMdiArea();
+    for (int n : {1, 2, 3, 5}) {
+        SCOPED_TRACE(n);
+        ASSERT_NE(wide->OpenDocumentFile(nullptr), nullptr);
+        for (int i = 1; i < n; ++i) ASSERT_NE(tmpl->OpenDocumentFile(nullptr), nullptr);
+        uitest::ProcessEvents();
+        area->subWindowList().constLast()->showMaximized();
+        frame.MDITile();
+        uitest::ProcessEvents();
+        EXPECT_EQ(main->size(), before);
+        const QRect room = area->viewport()->rect();
+        const QList<QMdiSubWindow*> tiles = area->subWindowList();
+        ASSERT_EQ(tiles.size(), n);
+        int covered = 0;
+        for (QMdiSubWindow* tile : tiles) {
+            EXPECT_FALSE(tile->isMaximized());
+            EXPECT_TRUE(room.contains(tile->geometry())) << tile->geometry().x() << "," << tile->geometry().y() << " "
+                                                         << tile->width() << "x" << tile->height();
+            for (QMdiSubWindow* other : tiles) {
+                if (other != tile) {
+                    EXPECT_FALSE(tile->geometry().intersects(other->geometry()));
+                }
+            }
+            covered += tile->width() * tile->height();
+        }
+        // The tiles fill the workspace, less the rounding of their sizes.
+        EXPECT_GT(covered, room.width() * room.height() * 95 / 100);
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+        app.CloseAllDocuments(TRUE);
+        uitest::ProcessEvents();
+    }
+}
+
+// Closing the active window brings forward the one activated before it
+// (not the next one made), maximised when the closed one was.
+TEST_F(DocViewTest, ClosingTheActiveWindowActivatesTheOneBeforeItAsMaximisedAsItWas)
+{
+    for (const bool maximised : {true, false}) {
+        SCOPED_TRACE(maximised ? "maximised" : "normal");
+        std::vector<CDocument*> docs;
+        for (int i = 0; i < 3; ++i) docs.push_back(tmpl->OpenDocumentFile(nullptr));
+        ASSERT_EQ(SubWindows(), 3);
+        auto sub = [&](int i) { return frame.GetMdiArea()->subWindowList(QMdiArea::CreationOrder)[i]; };
+        // Activated in the order 0, 2, 1, 2: the one before the last is
+        // neither the first made nor the next in the stack.
+        for (int i : {0, 2, 1, 2}) frame.GetMdiArea()->setActiveSubWindow(sub(i));
+        if (maximised) sub(2)->showMaximized();
+        uitest::ProcessEvents();
+        QMdiSubWindow* before = sub(1);
+        QMdiSubWindow* other = sub(0);
+        sub(2)->close();
+        uitest::ProcessEvents();
+        ASSERT_EQ(SubWindows(), 2);
+        EXPECT_EQ(frame.GetMdiArea()->currentSubWindow(), before);
+        EXPECT_EQ(before->isMaximized(), maximised);
+        EXPECT_FALSE(other->isMaximized());
+        BOOL zoomed = FALSE;
+        EXPECT_EQ(frame.MDIGetActive(&zoomed), dynamic_cast<CMDIChildWnd*>(CWnd::FromWidget(before)));
+        EXPECT_EQ(zoomed != FALSE, maximised);
+        app.CloseAllDocuments(TRUE);
+        uitest::ProcessEvents();
+    }
 }
 
 TEST_F(DocViewTest, RestoredPopupLosesWhatWasAddedAndRemoved)
