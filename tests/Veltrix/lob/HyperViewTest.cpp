@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QMenu>
 #include <QSlider>
 #include <QDropEvent>
@@ -26,6 +29,7 @@
 #include "CHyperViewDataItem.h"
 #include "CHyperViewChildWnd.h"
 #include "CHyperViewDialogBar.h"
+#include "CMainFrame.h"
 #include "CQELDocument.h"
 #include "CQELPropertySheet.h"
 #include "MenuTables.h"
@@ -855,6 +859,30 @@ TEST_F(HyperViewTest, AtTheFramesFirstSizeTheFilterAreaIsNotCramped)
         const QRect at(b->mapTo(v->GetWidget(), QPoint(0, 0)), b->size());
         EXPECT_TRUE(inside.contains(at)) << id;
     }
+}
+
+// Window Tile with hyper views open: the views ask for more than a tile, yet
+// every window lies wholly inside the workspace, its frame and buttons in
+// sight.
+TEST_F(HyperViewTest, TiledBesideOtherWindowsEveryWindowStaysInsideTheWorkspace)
+{
+    for (const char* lob : {"Online Banking", "Trading", "Payroll"}) ASSERT_NE(Open(Obj("LOB", lob), QELString(), false), nullptr);
+    CMainFrame* frame = s_console.frame;
+    ASSERT_NE(frame, nullptr);
+    frame->MDITile();
+    uitest::ProcessEvents();
+    QMdiArea* area = frame->GetMdiArea();
+    const QRect room = area->viewport()->rect();
+    const QList<QMdiSubWindow*> windows = area->subWindowList();
+    ASSERT_GE(windows.size(), 3);
+    for (QMdiSubWindow* sub : windows) {
+        const QRect at = sub->geometry();
+        EXPECT_TRUE(room.contains(at)) << sub->windowTitle().toStdString() << ": " << at.x() << "," << at.y() << " "
+                                       << at.width() << "x" << at.height() << " in " << room.width() << "x"
+                                       << room.height();
+    }
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible());
 }
 
 TEST_F(HyperViewTest, ARightClickBesideTheNodesOffersTheViewsOwnMenuAndTheViewMenuLeadsWithTheBar)
