@@ -17,6 +17,9 @@ int PlaceTransparentBitmap(const QImage& image, CWnd* dlg, int ctrlId, unsigned 
     DrawTransparent(square, QPoint(0, 0), image.convertToFormat(QImage::Format_RGB32), QRect(0, 0, side, side),
                     kQELColourKey);
     picture->setPixmap(QPixmap::fromImage(square));
+    // A picture larger than its control's template size is shown whole.
+    picture->setMinimumSize(picture->minimumSize().expandedTo(QSize(side, side)));
+    picture->setMaximumSize(picture->maximumSize().expandedTo(QSize(side, side)));
     return 1;
 }
 

@@ -7,6 +7,7 @@
 
 #include <set>
 
+#include "ListRoom.h"
 #include "ObjType.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
@@ -43,7 +44,24 @@ public:
         painter->restore();
     }
 
+    // A line with a tab is as wide as its second column drawn at the stop.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const int tab = text.indexOf('\t');
+        if (tab < 0) return size;
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const int stop = opt.fontMetrics.averageCharWidth() * m_units / 4;
+        size.setWidth(std::max(size.width(), stop + opt.fontMetrics.horizontalAdvance(text.mid(tab + 1)) + kTextMargin));
+        return size;
+    }
+
 private:
+    // What the style leaves beside a line's text.
+    static constexpr int kTextMargin = 6;
+
     int m_units;
 };
 
@@ -86,6 +104,8 @@ void FillBusinessTypeList(QListWidget* list, bool description)
         const QELString text = (first.empty() ? second : first) + "\t" + code;
         list->addItem(QString::fromStdString(text));
     }
+    // The codes at the tab stop stay inside the list.
+    ListRoom::KeepWhole(list);
 }
 
 void ShowCommonEntries(QListWidget* list, const std::vector<QELString>& entries, const QELString& none)

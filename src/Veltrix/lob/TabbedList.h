@@ -17,7 +17,8 @@ std::vector<QELString> SelectedEntries(const QListWidget* list);
 // Fills the list with "<class text><TAB><type code>" for every business
 // object type other than "LOBC" and "BUSC" whose class the meta data knows;
 // the class text is its description when asked, else its display name
-// (each falling back to the other when empty).
+// (each falling back to the other when empty). The list then asks the
+// width its lines need, the codes at the tab stop included.
 void FillBusinessTypeList(QListWidget* list, bool description);
 // Lists the entries in an enabled list; none: the single line `none` in a
 // disabled list.

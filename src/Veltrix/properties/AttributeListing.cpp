@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "ListCellText.h"
+#include "ListRoom.h"
 #include "CVeltrixApp.h"
 #include "DialogTemplate.h"
 #include "PromptService.h"
@@ -80,7 +81,11 @@ BOOL AttributeListing::Create(CWnd& page)
     m_list.Init(0, {{"Name", 180, CQELListCtrl::kNoAttr, 0},
                     {"Data", 225, CQELListCtrl::kNoAttr, 0},
                     {"Desc", 0, CQELListCtrl::kNoAttr, 0}});
-    if (QTableView* view = m_list.GetView()) new RowDescriptionTips(*view, m_list);
+    if (QTableView* view = m_list.GetView()) {
+        new RowDescriptionTips(*view, m_list);
+        // Names and values in sight beside the scroll bar, and a screenful of rows.
+        ListRoom::KeepWhole(view);
+    }
     return TRUE;
 }
 

@@ -45,6 +45,7 @@
 #include "LobTestModel.h"
 #include "../../fixtures/MetaTables.h"
 #include "../ViewTestSupport.h"
+#include "support/LayoutCheck.h"
 
 namespace {
 
@@ -184,6 +185,32 @@ TEST_F(LobDialogsTest, FilterListsTheStatesThatEveryPickedTypeHas)
     }
     Pick(types, {"MVSS", "CICS"});
     EXPECT_FALSE(QImage(uitest::SaveScreenshot(dlg.GetWidget(), "lob-filter-dialog")).isNull());
+}
+
+// The type lists draw each type's code at a tab stop of 200 dialog units:
+// the code lies inside the list, left of its scroll bar, when it first shows.
+TEST_F(LobDialogsTest, FilterAndQueryTypeListsShowEachCodeWhole)
+{
+    CFilterDlg filter;
+    CQueryDlg query;
+    ASSERT_TRUE(filter.Create(IDD_FILTER));
+    ASSERT_TRUE(query.Create(IDD_QUERY));
+    for (QListWidget* types : {filter.GetDlgItemAs<QListWidget>(IDC_FILTER_TYPES), query.GetDlgItemAs<QListWidget>(IDC_QUERY_TYPES)}) {
+        ASSERT_NE(types, nullptr);
+        SCOPED_TRACE(types->window()->windowTitle().toStdString());
+        types->window()->show();
+        uitest::ProcessEvents();
+        ASSERT_GT(types->count(), 0);
+        const QFontMetrics fm = types->fontMetrics();
+        const int stop = fm.averageCharWidth() * 200 / 4;
+        for (int i = 0; i < types->count(); ++i) {
+            const QString text = types->item(i)->text();
+            const int ends = stop + fm.horizontalAdvance(text.mid(text.indexOf('\t') + 1));
+            EXPECT_LE(ends, types->viewport()->width()) << text.toStdString();
+        }
+        const auto offences = uitest::CheckLayout(types->window());
+        EXPECT_TRUE(offences.empty()) << uitest::Describe(offences).toStdString();
+    }
 }
 
 TEST_F(LobDialogsTest, FilterAndQueryCommandsSayWhatWasPickedAndChangeNothing)

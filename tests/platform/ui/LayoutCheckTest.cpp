@@ -187,6 +187,16 @@ TEST(LayoutCheck, NamesTheControlThatCutsItsText)
              w.layout()->addWidget(bar);
          },
          nullptr},
+        {"a picture smaller than its image",
+         [](QWidget& w, QLabel&, QTreeWidget&) {
+             auto* picture = new QLabel;
+             QPixmap image(48, 48);
+             image.fill(Qt::darkBlue);
+             picture->setPixmap(image);
+             picture->setFixedSize(32, 32);
+             w.layout()->addWidget(picture);
+         },
+         "its picture needs 48x48"},
         {"windows of a workspace over each other",
          [](QWidget& w, QLabel&, QTreeWidget&) {
              auto* area = new QMdiArea;

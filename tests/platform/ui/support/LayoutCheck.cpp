@@ -386,9 +386,17 @@ std::vector<LayoutOffence> CheckLayout(QWidget* window)
         if (edit && (qobject_cast<QComboBox*>(edit->parentWidget()) ||
                      qobject_cast<QAbstractSpinBox*>(edit->parentWidget())))
             continue;
-        if (!ShowsText(w) && !edit && !combo) continue;
+        auto* label = qobject_cast<QLabel*>(w);
+        const bool picture = label && !label->pixmap().isNull();
+        if (!ShowsText(w) && !edit && !combo && !picture) continue;
+        if (picture && !label->hasScaledContents()) {
+            const QSize needs = label->pixmap().deviceIndependentSize().toSize(), has = label->contentsRect().size();
+            if (has.width() < needs.width() || has.height() < needs.height())
+                offend(w, QString("its picture needs %1x%2 px, it has %3x%4")
+                              .arg(needs.width()).arg(needs.height()).arg(has.width()).arg(has.height()));
+        }
         const QFontMetrics fm = w->fontMetrics();
-        if (w->height() < fm.height())
+        if (!picture && w->height() < fm.height())
             offend(w, QString("%1 px tall, its text needs %2").arg(w->height()).arg(fm.height()));
         QString value;
         int room = 0;

@@ -28,8 +28,9 @@
 //  - an edit or combo box whose value is wider than its field;
 //  - a list or grid with room for fewer than three rows, or fewer than it
 //    has when it has fewer than three;
-//  - a label, button, edit or combo box that its parent's edge cuts (a
-//    parent that scrolls aside);
+//  - a picture smaller than its image;
+//  - a label, picture, button, edit or combo box that its parent's edge
+//    cuts (a parent that scrolls aside);
 //  - a spin button that is not beside its edit;
 //  - a toolbar button whose picture is a piece of a picture named by
 //    SetForeignPictures (the pictures of the model's classes).
