@@ -173,9 +173,10 @@ INSERT INTO param(method, no, name, type, descr, defval) VALUES
   ('GetScheduledChecks', 10, 'LastRunStatusExpr', 'varchar', '=n', ''),
   ('GetScheduledChecks', 11, 'ElapsedExpr', 'varchar', '=n', ''),
   ('GetScheduledChecks', 12, 'NotePattern', 'varchar', 'Note, a LIKE pattern', '');
-INSERT INTO bind(cid, method) VALUES
-  ('MVSS', 'GetScheduledChecksX'), ('BCYS', 'GetScheduledChecksX'), ('BTCY', 'GetScheduledChecksX'),
-  ('MVSS', 'GetScheduledChecks'), ('BCYS', 'GetScheduledChecks'), ('BTCY', 'GetScheduledChecks');
+-- The View menu offers both views on every object that holds child events
+-- (every managed object): each runs its method there, on the checks of the
+-- objects at or below it.
+INSERT INTO bind(cid, method) VALUES ('MNO2', 'GetScheduledChecksX'), ('MNO2', 'GetScheduledChecks');
 
 INSERT INTO obj(cid, no, name, parent, link) VALUES
   ('SCTH', 1, 'PAYROLL NIGHTLY START', 'STCR-1', 'GENC'),

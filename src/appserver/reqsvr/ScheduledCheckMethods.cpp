@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BatchMethods.h"
+#include "LobEntries.h"
 #include "MetaSchema.h"
 #include "ReqSvrStore.h"
 #include "RowFilter.h"
@@ -130,9 +131,14 @@ int answerChecks(ReqSvrStore& store, MethodCall& call, const char* cid, const Ch
     MethodTable t;
     for (size_t c = 0; c < count; ++c) t.columns.push_back(StatusViewMethods::column(store, columns[c].name, columns[c].type));
     const std::tm now = localNow();
+    // An entry of a line of business has no checks of its own: it shows the
+    // checks of the object it stands for.
+    StoreObjId top = call.obj;
+    if (const auto entry = store.findObj(call.obj); entry && call.catalog)
+        if (const auto target = LobEntries::standsFor(store, *call.catalog, *entry)) top = target->id;
     for (const StoreObject& check : store.findObjsLike(cid, "%", kMaxChecks)) {
         const auto target = targetOf(store, check);
-        if (!target || !atOrBelow(store, target->id, call.obj)) continue;
+        if (!target || !atOrBelow(store, target->id, top)) continue;
         std::vector<StoreValue> row;
         for (size_t c = 0; c < count; ++c) {
             const std::string name = columns[c].name;

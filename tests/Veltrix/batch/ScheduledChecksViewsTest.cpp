@@ -94,6 +94,25 @@ TEST_F(ScheduledChecksViewsTest, TheSearchSendsOnlyWhatIsChosenInTheServersForm)
     EXPECT_TRUE(prompts.boxes.empty());
 }
 
+// Both views are offered on every object that holds child events, a CICS
+// region among them, chosen itself or through its entry in a line of
+// business: each opens with nothing to list and no refusal.
+TEST_F(ScheduledChecksViewsTest, ARegionsViewsOpenOnItWithoutARefusal)
+{
+    for (const char* cid : {"CICS", "LOB"}) {
+        SCOPED_TRACE(cid);
+        auto* checks = Open<CScheduledChecksView>(kViewScheduledChecks, cid, "CICSPA1");
+        ASSERT_NE(checks, nullptr);
+        EXPECT_EQ(checks->GetListCtrl()->GetItemCount(), 0);
+        auto* rules = Open<CScheduledRuleChecksView>(kViewScheduledRuleChecks, cid, "CICSPA1");
+        ASSERT_NE(rules, nullptr);
+        EXPECT_EQ(rules->GetListCtrl()->GetItemCount(), 0);
+        s_console.app->CloseAllDocuments(TRUE);
+        uitest::ProcessEvents();
+    }
+    EXPECT_TRUE(prompts.boxes.empty()) << (prompts.boxes.empty() ? QELString() : prompts.boxes.front().text);
+}
+
 TEST_F(ScheduledChecksViewsTest, EachCheckReadsAsARuleSentence)
 {
     const struct {

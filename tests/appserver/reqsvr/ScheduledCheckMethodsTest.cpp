@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "MetaSchema.h"
 #include "MethodRegistry.h"
+#include "ModelCatalog.h"
 #include "ScheduledCheckMethods.h"
 #include "StoreFixture.h"
 
@@ -59,10 +61,14 @@ protected:
     using Params = std::vector<std::pair<int, StoreValue>>;
     int call(const char* method, const char* cid, const char* name, const Params& params)
     {
+        return call(method, store->findObjByName(cid, name)->id, params);
+    }
+    int call(const char* method, StoreObjId obj, const Params& params)
+    {
         last = MethodCall{};
         last.user = "operator";
         last.authority = 1;
-        last.obj = store->findObjByName(cid, name)->id;
+        last.obj = obj;
         last.methodId = store->methodId(method).value_or(0);
         for (const auto& [no, v] : params) last.in.push_back(MethodParamValue::ofValue(no, v));
         return registry.invoke(*store, last);
@@ -137,6 +143,38 @@ TEST_F(ScheduledCheckMethodsTest, ChecksFallDueAroundEveryCallAndTheRangeIsOfNai
     for (const Params& p : refused) {
         EXPECT_EQ(call("GetScheduledChecksX", "MVSS", "SYSA", p), RET_REFUSED) << p.at(0).second.asText();
         EXPECT_TRUE(last.out.empty());
+    }
+}
+
+// The View menu offers both views on every object that holds child events:
+// each runs its method there, and an object no check looks at has none,
+// whether chosen itself or through its line-of-business entry.
+TEST_F(ScheduledCheckMethodsTest, EveryObjectTheViewsAreOfferedOnRunsTheirMethods)
+{
+    const auto catalog = ModelCatalogCache().get(*store);
+    const int32_t offeredBy = store->methodId("FindChildEvents").value_or(0);
+    ASSERT_NE(offeredBy, 0);
+    for (const char* method : {"GetScheduledChecksX", "GetScheduledChecks"}) {
+        SCOPED_TRACE(method);
+        const int32_t id = store->methodId(method).value_or(0);
+        for (const auto& row : store->metaRows(MetaSchema::ObjClass)) {
+            if (catalog->methodBound(row[0].s, offeredBy)) {
+                EXPECT_TRUE(catalog->methodBound(row[0].s, id)) << row[0].s;
+            }
+        }
+        const StoreObjId region = store->findObjByName("CICS", "CICSPA1")->id;
+        const StoreObjId entry{14, *store->classNumber("LOB")};  // stands for CICSPA1
+        for (StoreObjId obj : {region, entry}) {
+            ASSERT_EQ(call(method, obj, {}), RET_OK) << last.message;
+            ASSERT_EQ(last.out.size(), 1u);
+            EXPECT_TRUE(last.out[0].table.rows.empty());
+        }
+        // An entry shows the checks of the object it stands for, as that object does.
+        ASSERT_EQ(call(method, "MVSS", "SYSA", {}), RET_OK);
+        const size_t checks = last.out.at(0).table.rows.size();
+        EXPECT_GT(checks, 0u);
+        ASSERT_EQ(call(method, StoreObjId{10, *store->classNumber("LOB")}, {}), RET_OK);  // stands for SYSA
+        EXPECT_EQ(last.out.at(0).table.rows.size(), checks);
     }
 }
 
