@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "ModelCatalog.h"
 #include "ReqSvrStore.h"
 #include "RowTableMethods.h"
 #include "StoreAttributes.h"
@@ -91,9 +92,14 @@ int twoTables(ReqSvrStore&, MethodCall& call) {
 
 // A number the object holds: an integer attribute as it is, a link path by
 // the number of the object it leads to ("GENC/STCR-1/ALRS-3/T/Desc" is 3 of
-// "ALRS"); 0 for none.
-StoreValue numberOf(const ReqSvrStore& store, const StoreObject& o, const char* name, const char* pathClass) {
-    const auto v = StoreAttributes::value(store, o.id, name);
+// "ALRS"). An object that holds no value of its own has its class's default,
+// as the status views read it (a managed object is green); 0 for a class
+// without the attribute.
+StoreValue numberOf(const ReqSvrStore& store, const ModelCatalog* catalog, const StoreObject& o, const char* name,
+                    const char* pathClass) {
+    auto v = StoreAttributes::value(store, o.id, name);
+    if (!v && catalog)
+        if (const CatalogAttr* declared = catalog->attr(o.cid, std::string(name))) v = declared->defaultValue();
     if (!v) return StoreValue::ofLong(0);
     if (v->isInteger()) return StoreValue::ofLong(v->i);
     return StoreValue::ofLong(v->isText() && pathClass ? RowTableMethods::stateOfPath(v->s, pathClass) : 0);
@@ -106,10 +112,12 @@ int objectRows(ReqSvrStore& store, MethodCall& call) {
         typedColumn("name", StoreValue::String, 39, 64),    typedColumn("AlertStateID", StoreValue::Long, 56, 4),
         typedColumn("PriorityID", StoreValue::Long, 56, 4), typedColumn("HasOwnershipNote", StoreValue::Long, 56, 4)};
     for (MethodColumn& c : t.columns) c.id = store.stringToId(c.name).value_or(0);
+    const ModelCatalog* catalog = call.catalog.get();
     for (const StoreObject& o : store.findDescendents(call.obj, {}, ""))
         t.rows.push_back({StoreValue::ofText(o.cid), StoreValue::ofLong(o.id.no), StoreValue::ofText(o.name),
-                          numberOf(store, o, "AlertState", "ALRS"), numberOf(store, o, "Priority", "OPRI"),
-                          numberOf(store, o, "HasOwnershipNote", nullptr)});
+                          numberOf(store, catalog, o, "AlertState", "ALRS"),
+                          numberOf(store, catalog, o, "Priority", "OPRI"),
+                          numberOf(store, catalog, o, "HasOwnershipNote", nullptr)});
     call.out.push_back(MethodParamValue::ofTable(1, std::move(t)));
     return RET_OK;
 }

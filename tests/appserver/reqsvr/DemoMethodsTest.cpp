@@ -4,6 +4,7 @@
 // results have the shape the console's method views show.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "DemoMethods.h"
@@ -99,26 +100,32 @@ TEST_F(DemoMethodsTest, ResultsHaveTheirShapes) {
 }
 
 // The object rows carry each object's own states, as the status views
-// show them: its alert state, its priority and whether it is owned.
+// show them: its alert state, its priority and whether it is owned. A
+// managed object that holds no state of its own (one just made, say) has
+// its class's default: green, of the default priority. An object of a class
+// without the state (the Jobtrac settings) answers 0.
 TEST_F(DemoMethodsTest, ObjectRowsCarryTheObjectsStates) {
+    const StoreObjId made = makeObj("new host", "WNTH", mvs());
     MethodParams out;
     ASSERT_EQ(invoke(mvs(), DemoMethods::ObjectRows, {}, &out), RET_OK);
     ASSERT_EQ(out.size(), 1u);
     const MethodTable& t = out[0].table;
     ASSERT_EQ(t.columns.size(), 6u);
-    std::set<int64_t> alerts;
+    std::map<std::string, std::pair<int64_t, int64_t>> byName;  // alert state and priority
     for (const auto& row : t.rows) {
         const StoreObjId id{static_cast<int32_t>(row[1].i), *store->classNumber(row[0].s)};
-        // An object without the state (a note, say) answers 0, as an empty path does.
         const auto path = [&](const char* attr) {
             const auto value = store->objAttr(id, *store->stringToId(attr));
             return value ? value->asText() : std::string();
         };
-        EXPECT_EQ(row[3].i, RowTableMethods::stateOfPath(path("AlertState"), "ALRS")) << row[2].s;
-        EXPECT_EQ(row[4].i, RowTableMethods::stateOfPath(path("Priority"), "OPRI")) << row[2].s;
-        alerts.insert(row[3].i);
+        if (!(id == made) && row[0].s != "JBTC") {
+            EXPECT_EQ(row[3].i, RowTableMethods::stateOfPath(path("AlertState"), "ALRS")) << row[2].s;
+            EXPECT_EQ(row[4].i, RowTableMethods::stateOfPath(path("Priority"), "OPRI")) << row[2].s;
+        }
+        byName[row[2].s] = {row[3].i, row[4].i};
     }
-    EXPECT_TRUE(alerts.count(1)) << "a green object is green, not unknown";
+    EXPECT_EQ(byName.at("new host"), std::make_pair(int64_t{1}, int64_t{3}));
+    EXPECT_EQ(byName.at("Jobtrac Settings"), std::make_pair(int64_t{0}, int64_t{0}));
 }
 
 }  // namespace
