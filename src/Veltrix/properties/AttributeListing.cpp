@@ -13,10 +13,12 @@
 #include "ListRoom.h"
 #include "CVeltrixApp.h"
 #include "DialogTemplate.h"
+#include "LinkVectors.h"
 #include "PromptService.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
+#include "QELLinkVAttribute.h"
 #include "QELMetaDatabase.h"
 #include "QELMetaRows.h"
 #include "QELClientApp.h"
@@ -62,6 +64,18 @@ bool IsSecret(const QELString& name)
 {
     static const QELString kSuffix = "Password";
     return name.size() >= kSuffix.size() && name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
+}
+
+// The number of objects a link vector of the object leads to, as text.
+QELString LinkCountText(QELLOBObj& obj, uint32_t attrId)
+{
+    QELLOBAppLock lock;
+    QELLinkVAttribute* links = ObjLinkVector(obj, attrId);
+    if (!links) return AttributeListing::kMissing;
+    QELLinkVIterator it = links->iterator();
+    size_t count = 0;
+    while (it()) ++count;
+    return std::to_string(count);
 }
 
 }  // namespace
@@ -110,8 +124,11 @@ QELString AttributeListing::ValueText(QELLOBObj& obj, const ObjAttrRow& row, con
     }
     const QELVariant& value = *field;
     // A link's value is the attribute it leads to ("Red" for the alert
-    // state), never the path it is stored as.
-    QELString text = value.type() == QELV_QELLinkAttribute ? ListCellText::FieldText(*field, QELV_NONE) : value.asString();
+    // state), never the path it is stored as; a link vector's is the number
+    // of objects it leads to, never its "TYPE:SRC:DST" form.
+    QELString text = value.type() == QELV_QELLinkAttribute    ? ListCellText::FieldText(*field, QELV_NONE)
+                     : value.type() == QELV_QELLinkVAttribute ? LinkCountText(obj, static_cast<uint32_t>(row.id))
+                                                              : value.asString();
     // Bytes that are no text (a UUID, say) are shown in hexadecimal.
     if (value.type() == QELV_QELString && !value.isNull() && IsBinary(text)) text = HexText(text, row.length);
     if (rule) rule(row, value, text);

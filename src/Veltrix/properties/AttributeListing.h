@@ -4,7 +4,8 @@
 // text and its description (a hidden column). An attribute the object does
 // not hold is shown as missing; the values of attributes named "...Password"
 // are masked, in the list and in the log; an enumerated value shows its
-// enumeration text.
+// enumeration text; a link shows the value it leads to and a link vector
+// the number of objects it leads to.
 #include <functional>
 
 #include "CQELListCtrl.h"

@@ -254,6 +254,30 @@ std::map<std::string, std::set<std::string>> ListedPages(ReqSvrStore& store)
     return listed;
 }
 
+// A link vector is listed by the number of objects it leads to, never by
+// its "TYPE:SRC:DST" form: unixhost1 carries one exception (its CPU load)
+// and no note.
+TEST_F(SamplePageListsTest, TheListingShowsHowManyObjectsALinkVectorLeadsTo)
+{
+    CPropertySheet* sheet = Properties(Obj("BUSC", "Enterprise"), Obj("UNXH", "unixhost1"));
+    ASSERT_NE(sheet, nullptr);
+    const std::vector<QString> tabs = Tabs(*sheet);
+    const auto at = std::find(tabs.begin(), tabs.end(), QString("Attributes"));
+    ASSERT_NE(at, tabs.end());
+    ASSERT_TRUE(sheet->SetActivePage(static_cast<int>(at - tabs.begin())));
+    uitest::ProcessEvents();
+    std::map<QString, QString> data;  // the listing's Name and Data
+    for (auto* view : sheet->GetActivePage()->GetWidget()->findChildren<QAbstractItemView*>())
+        if (QAbstractItemModel* m = view->model(); m && m->columnCount() >= 2)
+            for (int r = 0; r < m->rowCount(); ++r) data[m->data(m->index(r, 0)).toString()] = m->data(m->index(r, 1)).toString();
+    EXPECT_EQ(data["Exceptions"].toStdString(), "1");
+    EXPECT_EQ(data["Notes"].toStdString(), "0");
+    static const QRegularExpression number("^[0-9]+$");
+    for (const char* name : {"Notes", "Exceptions", "Messages", "ChildEvents"})
+        EXPECT_TRUE(number.match(data[name]).hasMatch()) << name << ": " << data[name].toStdString();
+    EXPECT_TRUE(prompts.boxes.empty());
+}
+
 TEST_F(SamplePageListsTest, EveryPageOfTheConsoleIsListedByAClassAndEveryListedPageExists)
 {
     const auto listed = ListedPages(*s_console.store);
