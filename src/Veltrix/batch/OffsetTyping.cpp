@@ -1,14 +1,27 @@
 #include "OffsetTyping.h"
 
 #include <QDateTimeEdit>
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
 
 #include "PromptService.h"
 
 OffsetTyping::OffsetTyping(QDateTimeEdit* edit, std::function<void()> changed)
     : QObject(edit), m_edit(edit), m_changed(std::move(changed))
 {
-    if (m_edit) m_edit->installEventFilter(this);
+    if (!m_edit) return;
+    m_edit->installEventFilter(this);
+    m_line = m_edit->findChild<QLineEdit*>();
+    // The edit stepping its time (the spin buttons, the wheel) ends the
+    // entry: the field reads a time again.
+    connect(m_edit, &QDateTimeEdit::timeChanged, this, [this] {
+        if (m_applying || (m_typed.empty() && !m_refused)) return;
+        m_typed.clear();
+        m_refused = false;
+        if (m_changed) m_changed();
+    });
 }
 
 bool OffsetTyping::Read(const std::string& typed, QTime& time)
@@ -31,20 +44,57 @@ bool OffsetTyping::Read(const std::string& typed, QTime& time)
     return true;
 }
 
+void OffsetTyping::ShowText(const QString& text)
+{
+    if (!m_line || m_line->text() == text) return;
+    // Unseen by the edit, which would read the text back as its time.
+    const QSignalBlocker blocker(m_line);
+    m_line->setText(text);
+}
+
 void OffsetTyping::Apply()
 {
     QTime time(0, 0);
-    if (!m_refused && Read(m_typed, time)) m_edit->setTime(time);
+    m_refused = !Read(m_typed, time);
+    m_applying = true;
+    if (m_refused) {
+        ShowText(QString::fromStdString(m_typed));
+    } else {
+        m_edit->setTime(time);
+        ShowText(m_edit->time().toString(m_edit->displayFormat()));
+    }
+    m_applying = false;
     if (m_changed) m_changed();
+}
+
+void OffsetTyping::StartAgain()
+{
+    if (m_refused) ShowText(m_edit->time().toString(m_edit->displayFormat()));
+    m_typed.clear();
+    m_refused = false;
 }
 
 bool OffsetTyping::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_edit) return false;
     if (event->type() == QEvent::FocusIn) {
-        m_typed.clear();
-        m_refused = false;
-        return false;
+        if (!m_refused) {
+            m_typed.clear();
+            return false;
+        }
+        // Coming back to a refused entry finds it as it was left: the edit
+        // takes its focus, then the field reads the entry again.
+        m_edit->removeEventFilter(this);
+        QCoreApplication::sendEvent(m_edit, event);
+        m_edit->installEventFilter(this);
+        ShowText(QString::fromStdString(m_typed));
+        return true;
+    }
+    if (event->type() == QEvent::FocusOut && m_refused && m_line) {
+        // The edit would write its time over the refused entry on leaving.
+        QCoreApplication::sendEvent(m_line, event);
+        m_edit->update();
+        return true;
     }
     if (event->type() != QEvent::KeyPress) return false;
     auto* key = static_cast<QKeyEvent*>(event);
@@ -53,19 +103,14 @@ bool OffsetTyping::eventFilter(QObject* watched, QEvent* event)
                        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (typed) {
         QTime time;
-        const std::string next = m_typed + static_cast<char>(text[0].toLatin1());
-        if (m_refused || !Read(next, time)) {
-            m_refused = true;
-            PromptService::MessageBeep(MB_OK);
-        } else {
-            m_typed = next;
-        }
+        const bool wasRefused = m_refused;
+        m_typed += static_cast<char>(text[0].toLatin1());
+        if (wasRefused || !Read(m_typed, time)) PromptService::MessageBeep(MB_OK);
         Apply();
         return true;
     }
-    if (key->key() == Qt::Key_Backspace && (!m_typed.empty() || m_refused)) {
-        if (m_refused) m_refused = false;
-        else m_typed.pop_back();
+    if (key->key() == Qt::Key_Backspace && !m_typed.empty()) {
+        m_typed.pop_back();
         Apply();
         return true;
     }
@@ -84,15 +129,21 @@ bool OffsetTyping::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_ScrollLock:
     case Qt::Key_Mode_switch:
         return false;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The edit would take its time back on Enter; a refused entry stays
+        // (OK is not offered for it).
+        return m_refused;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+        return false;
     default:
         break;
     }
-    // Arrows and the other keys of the edit start a new entry.
-    if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab && key->key() != Qt::Key_Return &&
-        key->key() != Qt::Key_Enter && key->key() != Qt::Key_Escape) {
-        m_typed.clear();
-        m_refused = false;
-        if (m_changed) m_changed();
-    }
+    // Arrows and the other keys of the edit start a new entry from the time
+    // the field holds.
+    StartAgain();
+    if (m_changed) m_changed();
     return false;
 }

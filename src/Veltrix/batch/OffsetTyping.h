@@ -2,9 +2,11 @@
 // What the operator types into an hours:minutes field, read as typed: "1:30",
 // "0130", "23:59". The field takes the value typed so far; a key that would
 // make the entry something the field cannot hold (hour 24 or more, minute
-// 60 or more, a third digit, a second colon) is refused with a beep, and the
-// entry stays refused until it is corrected (Backspace) or started again
-// (arrows, leaving the field). The time edit's own completion would take
+// 60 or more, a third digit, a second colon) is refused with a beep. A
+// refused entry stays in the field as typed ("99:59"), through leaving the
+// field and Enter, until it is corrected (Backspace) or started again (the
+// arrows, the spin buttons, the other keys of the edit): the field never
+// reads a time it does not hold. The time edit's own completion would take
 // "99:59" as 09:09 without a word.
 #include <QObject>
 #include <QTime>
@@ -12,6 +14,7 @@
 #include <string>
 
 class QDateTimeEdit;
+class QLineEdit;
 
 class OffsetTyping : public QObject {
 public:
@@ -28,9 +31,13 @@ protected:
 
 private:
     void Apply();
+    void StartAgain();
+    void ShowText(const QString& text);
 
     QDateTimeEdit* m_edit;
+    QLineEdit* m_line = nullptr;
     std::function<void()> m_changed;
     std::string m_typed;
     bool m_refused = false;
+    bool m_applying = false;
 };

@@ -25,7 +25,9 @@
 #include "CBatchCycleView.h"
 #include "CRescheduleBatchJobs.h"
 #include "DateTimePickerWidget.h"
+#include <QApplication>
 #include <QDateTimeEdit>
+#include <functional>
 #include "CMDIChildWnd.h"
 #include "COleDataObject.h"
 #include "ClipboardFormats.h"
@@ -538,18 +540,18 @@ TEST_F(BatchOffsetWithoutMethodTest, TheDialogSendsNothingWithoutATargetAndRepor
 }
 
 // The offset is read as the operator types it; what hours and minutes
-// cannot hold is refused with a beep and OK is not offered, never taken as
-// another time.
+// cannot hold is refused with a beep, stays in the field as typed, and OK is
+// not offered: the field never reads a time OK would not apply.
 TEST_F(BatchOffsetWithoutMethodTest, TypedOffsetsAreTakenAsTypedAndWhatTheFieldsCannotHoldIsRefused)
 {
     struct Case {
         const char* typed;
-        const char* shown;  // the time the field holds
+        const char* shown;  // what the field reads
         bool refused;
     };
     const Case cases[] = {
         {"1:30", "01:30", false}, {"0130", "01:30", false}, {"23:59", "23:59", false}, {"9:5", "09:05", false},
-        {"99:59", "09:00", true}, {"2459", "02:00", true}, {"0960", "09:06", true}, {"1:2:3", "01:02", true},
+        {"99:59", "99:59", true}, {"2459", "2459", true},   {"0960", "0960", true},   {"1:2:3", "1:2:3", true},
     };
     // As the characters alone, and as a keyboard sends them: ":" with the
     // Shift key pressed before it and released after.
@@ -574,7 +576,10 @@ TEST_F(BatchOffsetWithoutMethodTest, TypedOffsetsAreTakenAsTypedAndWhatTheFields
             edit->setFocus();
             if (withShift) keyboard(edit, c.typed);
             else QTest::keyClicks(edit, c.typed);
-            EXPECT_EQ(edit->time().toString("HH:mm").toStdString(), c.shown);
+            EXPECT_EQ(edit->text().toStdString(), c.shown);
+            if (!c.refused) {
+                EXPECT_EQ(edit->time().toString("HH:mm").toStdString(), c.shown);
+            }
             EXPECT_EQ(!prompts.beeps.empty(), c.refused);
             EXPECT_EQ(dlg.GetDlgItem(IDOK)->isEnabled(), !c.refused);
             // A refusal says so beside the field.
@@ -590,10 +595,62 @@ TEST_F(BatchOffsetWithoutMethodTest, TypedOffsetsAreTakenAsTypedAndWhatTheFields
     QTest::keyClick(edit, Qt::Key_Backspace);
     QTest::keyClicks(edit, ":59");
     EXPECT_EQ(edit->time(), QTime(9, 59));
+    EXPECT_EQ(edit->text(), "09:59");
     EXPECT_TRUE(dlg.GetDlgItem(IDOK)->isEnabled());
     EXPECT_FALSE(dlg.GetDlgItem(CRescheduleBatchJobs::IDC_OFFSET_REFUSED)->isVisibleTo(dlg.GetWidget()));
     EXPECT_EQ(dlg.OffsetMinutes(), 9 * 60 + 59);
     dlg.DestroyWindow();
+}
+
+// A refused offset stays in the field, OK grey, whatever the operator does
+// next short of mending it; once the field reads a time again, OK is offered
+// for that time.
+TEST_F(BatchOffsetWithoutMethodTest, ARefusedOffsetStaysInTheFieldUntilItIsMended)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QDateTimeEdit*)> act;
+        const char* shown;  // what the field reads afterwards; OK is offered exactly when it is a time
+        bool refused;
+    };
+    auto focus = [](QDateTimeEdit* edit, QEvent::Type type) {
+        QFocusEvent event(type, Qt::TabFocusReason);
+        QApplication::sendEvent(edit, &event);
+    };
+    const Case cases[] = {
+        {"leaving the field and coming back",
+         [&](QDateTimeEdit* e) {
+             focus(e, QEvent::FocusOut);
+             focus(e, QEvent::FocusIn);
+         },
+         "99:59", true},
+        {"Enter", [](QDateTimeEdit* e) { QTest::keyClick(e, Qt::Key_Return); }, "99:59", true},
+        {"more digits", [](QDateTimeEdit* e) { QTest::keyClicks(e, "1"); }, "99:591", true},
+        {"Backspace back to a time", [](QDateTimeEdit* e) { QTest::keyClicks(e, "\b\b\b\b"); }, "09:00", false},
+        {"the up arrow key", [](QDateTimeEdit* e) { QTest::keyClick(e, Qt::Key_Up); }, nullptr, false},
+        {"the spin buttons", [](QDateTimeEdit* e) { e->stepBy(1); }, nullptr, false},
+        {"the Home key", [](QDateTimeEdit* e) { QTest::keyClick(e, Qt::Key_Home); }, "09:00", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRescheduleBatchJobs dlg(nullptr);
+        ASSERT_TRUE(dlg.Create(CRescheduleBatchJobs::IDD));
+        QDateTimeEdit* edit = dlg.Picker()->Edit();
+        QTest::keyClicks(edit, "99:59");
+        EXPECT_EQ(edit->text(), "99:59");
+        c.act(edit);
+        // The arrows step the time held before the refusal: the field reads
+        // that time stepped, and OK offers it.
+        const QString shown = c.shown ? QString(c.shown) : edit->time().toString("HH:mm");
+        EXPECT_EQ(edit->text(), shown);
+        EXPECT_EQ(dlg.GetDlgItem(IDOK)->isEnabled(), !c.refused);
+        EXPECT_EQ(dlg.GetDlgItem(CRescheduleBatchJobs::IDC_OFFSET_REFUSED)->isVisibleTo(dlg.GetWidget()), c.refused);
+        if (!c.refused) {
+            EXPECT_NE(edit->time(), QTime(0, 0));
+            EXPECT_EQ(dlg.OffsetMinutes(), edit->time().hour() * 60 + edit->time().minute());
+        }
+        dlg.DestroyWindow();
+    }
 }
 
 }  // namespace
