@@ -8,6 +8,7 @@
 #include "CQELDialog.h"
 #include "CRuleDlg.h"
 #include "DialogTemplate.h"
+#include "support/LayoutCheck.h"
 #include "support/UiTestSupport.h"
 
 namespace {
@@ -59,6 +60,12 @@ TEST_F(RuleDlgTest, ShowsEmptyListsAndGreyedToolbars)
     EXPECT_EQ(dlg->Conditions().GetHeaderItemCount(), 2);  // Description, Enabled
     EXPECT_EQ(dlg->Conditions().GetHeaderCaption(0), "Description");
     EXPECT_EQ(dlg->Actions().GetHeaderItemCount(), 1);
+    // Both lists show their columns whole, "Enabled" beside "Description".
+    dlg->GetWidget()->show();
+    uitest::ProcessEvents();
+    for (CQELVMethodListCtrl* list : {&dlg->Conditions(), &dlg->Actions()})
+        EXPECT_TRUE(uitest::ColumnsCutByEdge(list->GetView()).isEmpty())
+            << uitest::ColumnsCutByEdge(list->GetView()).join(", ").toStdString();
     // The toolbar buttons have nothing to do: shown, not offered.
     for (CQELToolBarCtrl* bar : {&dlg->ConditionsBar(), &dlg->ActionsBar()}) {
         EXPECT_EQ(bar->GetButtonCount(), 4);

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QTableView>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,6 +22,8 @@
 #include "SmsSiteDatabase.h"
 #include "../InProcessConsole.h"
 #include "PageTestSheet.h"
+#include "ListRoom.h"
+#include "support/LayoutCheck.h"
 
 namespace {
 
@@ -297,6 +300,25 @@ TEST_F(SMSPagesTest, PictureOfAMachinesAttributesPage)
     uitest::ProcessEvents();
     EXPECT_FALSE(uitest::SaveScreenshot(sheet->GetWidget(), "sms-machine-attributes").isEmpty());
 }
+// The attribute listing opens with its names and values left of the scroll
+// bar and a screenful of rows, for a machine's page and a configuration's.
+TEST_F(SMSPagesTest, TheListingShowsItsValuesWholeAndAScreenfulOfRows)
+{
+    CPgGenericSMSAttribs machine;
+    CPgSMSConfiguration configuration;
+    Sheet machineSheet = pagetest::Open(machine, Obj("SMSM", 1));
+    Sheet configurationSheet = pagetest::Open(configuration, Obj("SMSC", 1));
+    for (CQELListCtrl* list : {&machine.List(), &configuration.List()}) {
+        QTableView* view = list->GetView();
+        ASSERT_NE(view, nullptr);
+        view->window()->show();
+        uitest::ProcessEvents();
+        EXPECT_TRUE(uitest::ColumnsCutByEdge(view).isEmpty()) << uitest::ColumnsCutByEdge(view).join(", ").toStdString();
+        const int rows = std::min(list->GetItemCount(), ListRoom::kRowsWanted);
+        EXPECT_GE(view->viewport()->height() / view->rowHeight(0), rows);
+    }
+}
+
 TEST_F(SMSPagesTest, TheLoginPasswordComesFromItsFileElseFromTheStoredValueAndIsNeverLogged)
 {
     const std::string dir = *s_console.dir / "sms-password";

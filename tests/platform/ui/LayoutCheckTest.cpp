@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeWidget>
@@ -187,6 +188,28 @@ TEST(LayoutCheck, NamesTheControlThatCutsItsText)
              w.layout()->addWidget(bar);
          },
          nullptr},
+        {"a list showing four of its twenty rows, the window with room to grow",
+         [](QWidget&, QLabel&, QTreeWidget& t) {
+             for (int i = 0; i < 20; ++i) t.addTopLevelItem(new QTreeWidgetItem({QString("SMS ID %1").arg(i), "x"}));
+             t.setFixedHeight(t.header()->sizeHint().height() + 4 * t.sizeHintForRow(0) + 2 * t.frameWidth() + 2);
+         },
+         "of its 20 rows"},
+        {"a list showing four of its twenty rows, the window as tall as its screen",
+         [](QWidget& w, QLabel&, QTreeWidget& t) {
+             for (int i = 0; i < 20; ++i) t.addTopLevelItem(new QTreeWidgetItem({QString("SMS ID %1").arg(i), "x"}));
+             t.setFixedHeight(t.header()->sizeHint().height() + 4 * t.sizeHintForRow(0) + 2 * t.frameWidth() + 2);
+             w.resize(w.width(), Screen().height() - uitest::kAssumedFrame.top() - uitest::kAssumedFrame.bottom());
+         },
+         nullptr},
+        {"a method's output showing three of its twelve lines",
+         [](QWidget& w, QLabel&, QTreeWidget&) {
+             auto* output = new QPlainTextEdit;
+             output->setReadOnly(true);
+             for (int i = 0; i < 12; ++i) output->appendPlainText(QString("ASID\t%1\tJES2").arg(i));
+             output->setFixedHeight(3 * output->fontMetrics().lineSpacing() + 2 * output->frameWidth() + 8);
+             w.layout()->addWidget(output);
+         },
+         "of its 12 lines"},
         {"a picture smaller than its image",
          [](QWidget& w, QLabel&, QTreeWidget&) {
              auto* picture = new QLabel;

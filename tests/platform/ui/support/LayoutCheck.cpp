@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRubberBand>
@@ -32,6 +33,7 @@
 #include "CWnd.h"
 #include "ImageResources.h"
 #include "LayoutMetrics.h"
+#include "ListRoom.h"
 
 namespace uitest {
 
@@ -237,6 +239,11 @@ std::vector<LayoutOffence> CheckLayout(QWidget* window)
                             .arg(window->isWindow() ? " with its frame" : "")
                             .arg(window->isWindow() ? "its screen" : "its parent")
                             .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height()));
+    // What a dialog or sheet could still grow by inside its screen (a
+    // window of the workspace has the size its arrangement gives it).
+    const QSize canGrow = area.isEmpty() || !window->isWindow() || window->isMaximized() || window->isFullScreen()
+                           ? QSize(0, 0)
+                           : (area.size() - at.size()).expandedTo(QSize(0, 0));
     if (window->isWindow() && !window->windowTitle().isEmpty()) {
         QFont bold = QGuiApplication::font();
         bold.setBold(true);
@@ -426,18 +433,31 @@ std::vector<LayoutOffence> CheckLayout(QWidget* window)
                           .arg(NameOf(parent)).arg(w->width()).arg(w->height()).arg(w->x()).arg(w->y())
                           .arg(parent->width()).arg(parent->height()));
     }
-    // Lists and grids with room for too few rows.
+    // Lists and grids with room for too few rows: fewer than three, or fewer
+    // than ListRoom::kRowsWanted where the window could grow to show them.
     for (QAbstractItemView* list : lists) {
         QAbstractItemModel* model = list->model();
         if (qobject_cast<QHeaderView*>(list) || !Shows(list) || !model || list->viewport()->height() <= 0) continue;
         const int rows = model->rowCount(list->rootIndex());
-        const int wanted = std::min(rows, 3);
-        if (wanted == 0) continue;
-        const int rowHeight = RowHeight(list);
-        const int room = list->viewport()->height() / std::max(1, rowHeight);
-        if (room < wanted)
+        if (rows == 0) continue;
+        const int rowHeight = std::max(1, RowHeight(list));
+        const int shown = list->viewport()->height() / rowHeight;
+        const int wanted = std::min(rows, ListRoom::kRowsWanted);
+        if (shown < std::min(rows, 3) || (shown < wanted && (wanted - shown) * rowHeight <= canGrow.height()))
             offend(list, QString("room for %1 of its %2 rows (%3 px for rows of %4)")
-                             .arg(room).arg(rows).arg(list->viewport()->height()).arg(rowHeight));
+                             .arg(shown).arg(rows).arg(list->viewport()->height()).arg(rowHeight));
+    }
+    // Read-only texts (a method's output) the same way, by their lines.
+    for (QPlainTextEdit* text : window->findChildren<QPlainTextEdit*>()) {
+        if (!Shows(text) || !text->isReadOnly() || text->viewport()->height() <= 0) continue;
+        const int lines = text->document()->lineCount();
+        if (lines <= 1 && text->toPlainText().isEmpty()) continue;
+        const int lineHeight = std::max(1, text->fontMetrics().lineSpacing());
+        const int shown = text->viewport()->height() / lineHeight;
+        const int wanted = std::min(lines, ListRoom::kRowsWanted);
+        if (shown < std::min(lines, 3) || (shown < wanted && (wanted - shown) * lineHeight <= canGrow.height()))
+            offend(text, QString("room for %1 of its %2 lines (%3 px for lines of %4)")
+                             .arg(shown).arg(lines).arg(text->viewport()->height()).arg(lineHeight));
     }
     // Spin buttons beside their edits: touching it on the right or the left,
     // on its height.
@@ -473,6 +493,24 @@ std::vector<LayoutOffence> CheckLayout(QWidget* window)
         }
     }
     return out;
+}
+
+QStringList ColumnsCutByEdge(const QAbstractItemView* list)
+{
+    QStringList cut;
+    const QHeaderView* header = nullptr;
+    if (auto* table = qobject_cast<const QTableView*>(list)) header = table->horizontalHeader();
+    else if (auto* tree = qobject_cast<const QTreeView*>(list)) header = tree->header();
+    if (!header || !list->model()) return cut;
+    int right = 0;
+    for (int p = 0; p < header->count(); ++p) {
+        const int c = header->logicalIndex(p);
+        if (header->isSectionHidden(c) || header->sectionSize(c) <= 0) continue;
+        right += header->sectionSize(c);
+        if (right > list->viewport()->width())
+            cut << list->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    }
+    return cut;
 }
 
 QString Describe(const std::vector<LayoutOffence>& offences)

@@ -27,7 +27,10 @@
 //  - a label, button, edit or combo box shorter than its text's height;
 //  - an edit or combo box whose value is wider than its field;
 //  - a list or grid with room for fewer than three rows, or fewer than it
-//    has when it has fewer than three;
+//    has when it has fewer than three; a list, grid or read-only text with
+//    room for fewer than ListRoom::kRowsWanted of its rows (lines) in a
+//    dialog or sheet that could grow by what the rest need inside its
+//    screen;
 //  - a picture smaller than its image;
 //  - a label, picture, button, edit or combo box that its parent's edge
 //    cuts (a parent that scrolls aside);
@@ -38,10 +41,12 @@
 #include <QMargins>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "UiDefs.h"
 
+class QAbstractItemView;
 class QWidget;
 
 namespace uitest {
@@ -66,6 +71,10 @@ struct LayoutOffence {
 };
 
 std::vector<LayoutOffence> CheckLayout(QWidget* window);
+// The captions of a report list's shown columns that its right edge cuts
+// (scrolled to its left end): what an operator does not read without
+// scrolling the list sideways.
+QStringList ColumnsCutByEdge(const QAbstractItemView* list);
 // One line per offence: "window: control: what".
 QString Describe(const std::vector<LayoutOffence>& offences);
 
