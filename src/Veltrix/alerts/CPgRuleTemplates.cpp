@@ -130,9 +130,12 @@ BOOL CPgRuleTemplates::OnInitDialog()
     CQELPropertyPage::OnInitDialog();
     PlaceToolBar(m_appliedBar, IDC_RULES_APPLIED_BAR);
     PlaceToolBar(m_templatesBar, IDC_RULES_TEMPLATES_BAR);
-    // Without the rule dialog the one button with an action has none.
-    if (auto* bar = qobject_cast<QToolBar*>(m_appliedBar.GetWidget()); bar && !bar->actions().isEmpty())
-        bar->actions().front()->setEnabled(HasRuleDialogMaker());
+    // New rule is the one button with an action (none without the rule
+    // dialog); the others do nothing and are not offered.
+    for (CQELToolBarCtrl* ctrl : {&m_appliedBar, &m_templatesBar})
+        if (auto* bar = qobject_cast<QToolBar*>(ctrl->GetWidget()))
+            for (QAction* action : bar->actions())
+                action->setEnabled(ctrl == &m_appliedBar && action == bar->actions().front() && HasRuleDialogMaker());
     PlaceList(m_applied, IDC_RULES_APPLIED);
     PlaceList(m_templates, IDC_RULES_TEMPLATES);
     for (auto [list, flag] : {std::pair{&m_applied, "Enabled"}, std::pair{&m_templates, "Default"}})

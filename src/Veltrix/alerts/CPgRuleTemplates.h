@@ -41,6 +41,7 @@ public:
     CQELVMethodListCtrl& AppliedRules() { return m_applied; }
     CQELVMethodListCtrl& RuleTemplates() { return m_templates; }
     CQELToolBarCtrl& AppliedToolBar() { return m_appliedBar; }
+    CQELToolBarCtrl& TemplatesToolBar() { return m_templatesBar; }
     CWnd* GetRuleDlg() const;
 
 private:

@@ -132,6 +132,24 @@ TEST_F(RuleTemplatesTest, NewRuleOpensOneDialogAtATimeAndIsDisabledWithoutOne)
     EXPECT_TRUE(prompts.boxes.empty());
 }
 
+// Only New rule has an action: the other buttons of both bars are grey.
+TEST_F(RuleTemplatesTest, TheButtonsWithoutAnActionAreNotOffered)
+{
+    Shown s;
+    Open(s);
+    auto* applied = qobject_cast<QToolBar*>(s.page->AppliedToolBar().GetWidget());
+    auto* templates = qobject_cast<QToolBar*>(s.page->TemplatesToolBar().GetWidget());
+    ASSERT_NE(applied, nullptr);
+    ASSERT_NE(templates, nullptr);
+    ASSERT_EQ(applied->actions().size(), 4);
+    ASSERT_EQ(templates->actions().size(), 4);
+    for (QToolBar* bar : {applied, templates})
+        for (QAction* action : bar->actions()) {
+            SCOPED_TRACE(action->toolTip().toStdString());
+            EXPECT_EQ(action->isEnabled(), action == applied->actions().front());
+        }
+}
+
 TEST_F(RuleTemplatesTest, NewRuleSaysSoWhenTheDialogCannotBeMade)
 {
     int asked = 0;
