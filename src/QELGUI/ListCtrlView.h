@@ -65,9 +65,15 @@ public:
     ListCtrlView(CQELListCtrl* control, QWidget* parent);
     // Never less than room for the header and three rows.
     QSize minimumSizeHint() const override;
+    // Rows are chosen whole: bringing a cell into sight shows its row and
+    // leaves the list where it stands sideways (a column wider than the list
+    // would otherwise be moved to the left edge, the first columns hidden).
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    // Left and Right move the list sideways, as its scroll bar does.
+    void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:

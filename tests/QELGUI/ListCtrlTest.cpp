@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QHeaderView>
 #include <QTableView>
 #include <cstdlib>
@@ -255,6 +257,71 @@ TEST_F(ListCtrlTest, ColumnsFitTheFirstRowsAtFirstShowUnlessTheUserChoseWidths)
         uitest::ProcessEvents();
         EXPECT_EQ(shown.GetColumnWidth(1), started);
     }
+}
+
+// Rows are chosen whole: a click, or a row reached by the keys, shows the row
+// and leaves the list where the operator scrolled it sideways, even on a
+// column wider than the list (which would otherwise be brought to the left
+// edge, the first columns out of sight, once the click's delayed scroll runs).
+TEST_F(ListCtrlTest, AChosenRowComesIntoSightWithoutMovingTheListSideways)
+{
+    CQELListCtrl shown;
+    shown.Create(0, nullptr, 101);
+    shown.InsertColumn(0, "ObjectType", 80);
+    shown.InsertColumn(1, "ObjectID", 60);
+    shown.InsertColumn(2, "Recipient List", 400);
+    QTableView* view = shown.GetView();
+    view->setGeometry(20, 40, 260, 150);
+    view->show();
+    for (int row = 0; row < 30; ++row) {
+        shown.AddCell(row, 0, "Batch Cycle", nullptr, -1, 0);
+        shown.AddCell(row, 1, "0 - <All>", nullptr, -1, 0);
+        shown.AddCell(row, 2, "OPERATORS", nullptr, -1, 0);
+    }
+    uitest::ProcessEvents();
+    QScrollBar* across = view->horizontalScrollBar();
+    ASSERT_GT(across->maximum(), 0) << "the columns are wider than the list";
+    auto settle = [] { uitest::ProcessUntil([] { return false; }, QApplication::doubleClickInterval() + 300); };
+    const struct {
+        const char* name;
+        int scrolledTo;  // where the operator left the list sideways
+        int row, column;
+    } clicks[] = {{"the wide last column, list at its left edge", 0, 1, 2},
+                  {"the first column, list at its left edge", 0, 2, 0},
+                  {"a column half in sight, list scrolled right", across->maximum(), 3, 1},
+                  {"the wide column, list scrolled partly", across->maximum() / 2, 0, 2}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.name);
+        across->setValue(c.scrolledTo);
+        const int at = across->value();
+        uitest::ClickCell(view, c.row, c.column);
+        EXPECT_EQ(shown.GetCurSel(), c.row);
+        EXPECT_EQ(across->value(), at) << "the list stays where it was sideways";
+    }
+
+    // Reached by the keys, a row below the list's bottom comes into sight; the
+    // list still stays where it was sideways.
+    across->setValue(0);
+    uitest::ClickCell(view, 0, 2);
+    for (int i = 0; i < 20; ++i) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(view, &down);
+    }
+    settle();
+    EXPECT_EQ(shown.GetCurSel(), 20);
+    const QRect row = view->visualRect(view->model()->index(20, 0));
+    EXPECT_TRUE(view->viewport()->rect().contains(QPoint(view->viewport()->width() / 2, row.center().y())))
+        << "the chosen row is in sight";
+    EXPECT_EQ(across->value(), 0);
+    // The arrow keys across still move the list sideways, as the scroll bar does.
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(view, &right);
+    settle();
+    EXPECT_GT(across->value(), 0);
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QApplication::sendEvent(view, &left);
+    settle();
+    EXPECT_EQ(across->value(), 0);
 }
 
 TEST_F(ListCtrlTest, MethodResultRowsGetContainersWithTheMappedCells)

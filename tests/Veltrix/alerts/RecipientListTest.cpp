@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QWidget>
 
@@ -111,6 +112,28 @@ TEST_F(RecipientListTest, AnEntryShowsTheListsOfItsObject)
     Select(dlg, 0);
     EXPECT_EQ(dlg.GetDlgItemText(IDC_RECIPIENT_TEXT), "payroll-ops@example.net;mvs-oncall@example.net");
     EXPECT_EQ(ShownType(dlg), "Address Space");
+    dlg.DestroyWindow();
+}
+
+// A click on a row, on its wide recipient column too, shows the row's entry
+// and leaves the list's first column in sight.
+TEST_F(RecipientListTest, ClickingARowKeepsTheTypeColumnInSight)
+{
+    RPQELLOBObj entry = s_console.Obj("LOB", "SYSA");
+    ASSERT_TRUE(!!entry);
+    CRecipientList dlg(nullptr, entry.get());
+    ASSERT_TRUE(dlg.Create(IDD_RECIPIENT_LIST, nullptr));
+    dlg.GetWidget()->show();
+    uitest::ProcessEvents();
+    QTableView* view = dlg.GetList().GetView();
+    ASSERT_EQ(dlg.GetList().GetItemCount(), 1);
+    ASSERT_GT(view->horizontalScrollBar()->maximum(), 0) << "the columns are wider than the list";
+    for (int column : {2, 1, 0}) {
+        SCOPED_TRACE(column);
+        uitest::ClickCell(view, 0, column);
+        EXPECT_EQ(view->horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(dlg.GetDlgItemText(IDC_RECIPIENT_TEXT), "payroll-ops@example.net;mvs-oncall@example.net");
+    }
     dlg.DestroyWindow();
 }
 

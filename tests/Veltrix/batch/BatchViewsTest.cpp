@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTableView>
 
 #include "BatchInsertCommand.h"
@@ -382,6 +383,28 @@ TEST_F(BatchViewsTest, TheInsertCommandsNeedALinkFromTheViewsClass)
     EXPECT_EQ(views[1]->GetViewObject()->name(), "SYSB Production Batch");
     EXPECT_TRUE(BatchInsertCommand::Allowed(*views[1], "BTCY"));
     EXPECT_FALSE(BatchInsertCommand::Allowed(*views[2], "BCYS"));
+}
+
+// The set's list is narrower than its columns (the priority column alone is
+// 845 wide): a click on the set, wherever it lands, leaves the set's name in
+// sight and chooses the set.
+TEST_F(BatchViewsTest, ClickingTheSetKeepsItsRowInSight)
+{
+    auto views = Open(kViewBatchCycleSet, "MVSS", "SYSB");
+    ASSERT_EQ(views.size(), 3u);
+    s_console.frame->MDIGetActive()->MoveWindow(10, 10, 800, 600);
+    uitest::ProcessEvents();
+    QTableView* list = views[0]->GetListCtrl()->GetView();
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    ASSERT_GT(list->horizontalScrollBar()->maximum(), 0);
+    for (int column : {3, 2}) {
+        SCOPED_TRACE(column);
+        uitest::ClickCell(list, 0, column);
+        const QRect name = list->visualRect(list->model()->index(0, 2));
+        EXPECT_TRUE(list->viewport()->rect().contains(name)) << "the set's name is in sight";
+        ASSERT_NE(views[1]->GetViewObject(), nullptr);
+        EXPECT_EQ(views[1]->GetViewObject()->name(), "SYSB Production Batch");
+    }
 }
 
 TEST_F(BatchViewsTest, PictureOfTheBatchCycleViewWithItsJobs)

@@ -1,6 +1,8 @@
 #include "UiTestSupport.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
@@ -9,6 +11,7 @@
 #include <QPixmap>
 #include <QThread>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 
 #include "CDialog.h"
@@ -30,6 +33,21 @@ void ProcessEvents() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void ClickCell(QAbstractItemView* view, int row, int column) {
+    QWidget* port = view->viewport();
+    const QRect cell = view->visualRect(view->model()->index(row, column));
+    const QPoint at(std::clamp(cell.center().x(), cell.left() + 2, std::max(cell.left() + 2, port->width() - 4)),
+                    cell.center().y());
+    QMouseEvent press(QEvent::MouseButtonPress, at, port->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, port->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(port, &press);
+    QApplication::sendEvent(port, &release);
+    // The view scrolls to the clicked cell a double-click interval later.
+    ProcessUntil([] { return false; }, QApplication::doubleClickInterval() + 300);
 }
 
 bool ProcessUntil(const std::function<bool()>& pred, int timeoutMs) {

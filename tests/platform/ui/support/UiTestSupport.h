@@ -11,6 +11,7 @@
 #include "CMDIFrameWnd.h"
 #include "PromptService.h"
 
+class QAbstractItemView;
 class QWidget;
 
 namespace uitest {
@@ -20,6 +21,10 @@ void EnsureApplication();
 // Lets posted events and messages run until pred holds or timeoutMs passes.
 bool ProcessUntil(const std::function<bool()>& pred, int timeoutMs = 2000);
 void ProcessEvents();
+// Clicks the cell of a list (at its middle, or inside the list's right edge
+// when the cell runs past it) and waits as long as the view delays the
+// scroll that follows a click.
+void ClickCell(QAbstractItemView* view, int row, int column);
 // Writes a picture of the widget to <binary dir>/screenshots/<name>.png;
 // returns the path.
 QString SaveScreenshot(QWidget* widget, const QString& name);
