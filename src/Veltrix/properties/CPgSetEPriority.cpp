@@ -102,9 +102,24 @@ BOOL CPgSetEPriority::LoadPage()
     CWaitCursor wait;
     const uint32_t descId = CQELAttributePage::AttrId("Desc");
     m_cbPriority.Load(kPriorityPath, descId);
+    ObjID shown;
+    QELAbstractObj* before = nullptr;
+    const bool hadCategory = m_cbCategory.GetCurItem(before) && before;
+    if (hadCategory) shown = before->objID();
     if (ObjType* type = GetSheetObjType())
         if (QELLinkVAttribute* categories = TypeLinkVector(*type, CQELAttributePage::AttrId("ExceptionCategories")))
             m_cbCategory.Load(*categories, descId);
+    // The page opens on its first category with that category's types listed;
+    // a reload keeps the category shown before while the type still names it.
+    if (m_cbCategory.GetCount() > 0) {
+        int at = 0;
+        for (int i = 0; hadCategory && i < m_cbCategory.GetCount(); ++i) {
+            QELAbstractObj* item = nullptr;
+            if (m_cbCategory.GetItem(i, item) && item->objID() == shown) at = i;
+        }
+        m_cbCategory.SetCurSel(at);
+        OnCategoryChosen();
+    }
     return CQELPropertyPage::LoadPage();
 }
 

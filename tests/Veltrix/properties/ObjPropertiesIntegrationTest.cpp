@@ -400,9 +400,16 @@ TEST_F(ObjPropertiesIntegrationTest, ThePriorityPageBrowsesExceptionTypesByCateg
         return out;
     };
     const std::vector<std::vector<QELString>> batch{{"ABEND", "Abnormal end", ""}, {"LATE", "Job late", ""}};
+    // The page opens on its first category with that category's types listed.
+    EXPECT_EQ(page->CategoryBox().GetCurSel(), 0);
+    EXPECT_EQ(rows(), batch);
     choose(0);
     EXPECT_EQ(rows(), batch);
     choose(1);  // no exception types: the list stays
+    EXPECT_EQ(rows(), batch);
+    // A reload keeps the category the operator chose.
+    ASSERT_TRUE(page->LoadPage());
+    EXPECT_EQ(page->CategoryBox().GetCurSel(), 1);
     EXPECT_EQ(rows(), batch);
     // What the page cannot keep is shown but not offered; what it browses is.
     struct Control {
