@@ -295,6 +295,22 @@ int FormTopMargin(BOOL expanded, int initial, const QWidget* expandButton)
     return expanded ? std::max(initial, button + 2) : button + 5;
 }
 
+// Sets the stretch of the place that holds the control in each box layout
+// from the given one down to it; false when the layout does not hold it.
+bool StretchPlaceOf(QLayout* layout, const QWidget* control, int stretch)
+{
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        QWidget* w = item->widget();
+        const bool holds = w ? w == control || w->isAncestorOf(control) : StretchPlaceOf(item->layout(), control, stretch);
+        if (!holds) continue;
+        if (w && w != control) StretchPlaceOf(w->layout(), control, stretch);
+        if (auto* box = qobject_cast<QBoxLayout*>(layout)) box->setStretch(i, stretch);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void CQELMethodView::CreateExpandControls()
@@ -382,6 +398,9 @@ void CQELMethodView::SetExpanded(BOOL bExpanded)
         m.setTop(FormTopMargin(m_bExpanded, m_nInitialTopMargin, m_pExpandButton));
         layout->setContentsMargins(m);
     }
+    // Shrunk, the list takes the form's room: the emptied filter rows would
+    // otherwise keep a share of it (their stretches grow with the form).
+    if (listWidget) StretchPlaceOf(form->layout(), listWidget, m_bExpanded ? 0 : 1);
     ResizeControls();
     form->update();
 }

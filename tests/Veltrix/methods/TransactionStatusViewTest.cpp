@@ -358,6 +358,41 @@ TEST_F(TransactionStatusViewTest, TitleNamesTheRegionAndTheSummaryFrameShowsTheT
     EXPECT_EQ(doc->GetTitle(), "CICS / Transaction Status for CICSPlex: PLEXPROD");
 }
 
+// Shrunk, each pane of the CICS / transaction frame gives the room of its
+// search panel to its list: the list starts just below the pane's compact bar.
+TEST_F(TransactionStatusViewTest, ShrunkPanesGiveTheirRoomToTheLists)
+{
+    ASSERT_TRUE(CCICSTranStatusView::OpenFor(s_console.Obj("CIPX", "PLEXPROD")));
+    CMDIChildWnd* child = s_console.frame->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    child->MoveWindow(0, 0, 1000, 650);
+    uitest::ProcessEvents();
+    auto* doc = dynamic_cast<CQELDocument*>(child->GetActiveView()->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    std::vector<CQELMethodView*> panes;
+    for (CView* v : doc->GetViews())
+        if (auto* pane = dynamic_cast<CQELMethodView*>(v)) panes.push_back(pane);
+    ASSERT_EQ(panes.size(), 2u);
+    std::vector<int> expandedHeights;
+    for (CQELMethodView* pane : panes) expandedHeights.push_back(pane->GetListCtrl()->GetWidget()->height());
+    for (CQELMethodView* pane : panes) pane->OnToggleExpand();
+    uitest::ProcessEvents();
+    for (size_t i = 0; i < panes.size(); ++i) {
+        CQELMethodView* pane = panes[i];
+        SCOPED_TRACE(pane->GetRuntimeClass()->GetName());
+        ASSERT_FALSE(pane->IsExpanded());
+        QWidget* form = pane->GetWidget();
+        QWidget* list = pane->GetListCtrl()->GetWidget();
+        QWidget* bar = pane->GetDlgItem(IDC_COMPACT_REFRESH);
+        ASSERT_TRUE(bar && bar->isVisible());
+        const QRect shown(list->mapTo(form, QPoint(0, 0)), list->size());
+        const int barBottom = bar->mapTo(form, QPoint(0, bar->height())).y();
+        EXPECT_GE(shown.top(), barBottom) << "the list stays below the bar";
+        EXPECT_LE(shown.top(), barBottom + 8) << "no empty band above the list";
+        EXPECT_GT(list->height(), expandedHeights[i]) << "the list took the panel's room";
+    }
+}
+
 TEST_F(TransactionStatusViewTest, PictureOfTheTransactionStatusView)
 {
     CTransactionStatusView* view = Open("CICSPB1");
