@@ -2,9 +2,11 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLayout>
 #include <QProcess>
 #include <QStringList>
+#include <QTableView>
 #include <ctime>
 #include <unistd.h>
 
@@ -18,6 +20,8 @@
 #include "QELRegKey.h"
 
 namespace {
+// The column of the event's text.
+constexpr int kEventColumn = 5;
 // Journal viewers the button may start, the first one installed.
 constexpr const char* kViewers[] = {"/usr/bin/gnome-logs", "/usr/bin/ksystemlog"};
 
@@ -133,6 +137,9 @@ BOOL CPgNTEventViewer::OnInitDialog()
         QELDialogUtil::SetupListCtrl(m_events, "Type", 50, kText, 0, "Date", 75, kText, 0, "Time", 75, kText, 0,
                                      "Source", 100, kText, 0, "Category", 50, kText, 0, "Event", 250, kText, 0,
                                      "User", 75, kText, 0, "Computer", 150, kText, 0, kEnd);
+        // The event's text is what the operator reads: it stands next to the
+        // type, in sight however narrow the sheet; the other columns follow.
+        if (QTableView* view = m_events.GetView()) view->horizontalHeader()->moveSection(kEventColumn, 1);
     }
     if (QELLOBObj* obj = GetSheetObj()) {
         const uint32_t id = CQELAttributePage::AttrId("FolderID");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QTableView>
 #include <algorithm>
 #include <filesystem>
@@ -221,6 +222,40 @@ TEST_F(SMSPagesTest, TheConfigurationListingStopsAtTheFirstAttributeTheObjectLac
     EXPECT_EQ(page.GetDlgItemText(CQELAttributePage::IDC_NAME), "Site B02 Configuration");
     EXPECT_EQ(page.GetDlgItemText(CQELAttributePage::IDC_DESCRIPTION), "");
     EXPECT_TRUE(prompts.boxes.empty());
+}
+
+// The event's text is what the operator reads on the event-log page: the
+// sheet of a Windows host, as narrow as its other pages, opens with the text
+// column in sight.
+TEST_F(SMSPagesTest, TheEventLogPageOpensWithTheEventTextInSight)
+{
+    apptest::TempDir journal;
+    ASSERT_TRUE(apptest::UseDemoEventJournal(journal.path()));
+    RPQELLOBObj obj = Obj("WNTH", 3);
+    ASSERT_TRUE(obj);
+    CWnd* frame = s_console.app->GetMainFrame();
+    auto* sheet = new CPsObjProperties(obj.get(), nullptr, const_cast<ObjType*>(obj->objType()), "Object Properties",
+                                       frame, 0);
+    ASSERT_TRUE(sheet->SetupPropertySheet(FALSE));
+    ASSERT_TRUE(sheet->Create(frame));
+    CPgNTEventViewer* page = nullptr;
+    for (int i = 0; i < sheet->GetPageCount() && !page; ++i)
+        if ((page = dynamic_cast<CPgNTEventViewer*>(sheet->GetPage(i)))) sheet->SetActivePage(i);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return page->IsLoaded() && page->Events().GetItemCount() > 0; }));
+    uitest::ProcessEvents();
+    QTableView* list = page->Events().GetView();
+    ASSERT_TRUE(list->isVisible());
+    constexpr int kEvent = 5;
+    ASSERT_EQ(list->model()->headerData(kEvent, Qt::Horizontal).toString(), "Event");
+    const int start = list->horizontalHeader()->sectionViewportPosition(kEvent);
+    const int inSight = list->viewport()->width() - start;
+    EXPECT_GE(inSight, std::min(list->horizontalHeader()->sectionSize(kEvent), 200))
+        << "the text column starts at " << start << " of " << list->viewport()->width();
+    EXPECT_LE(sheet->GetWidget()->frameGeometry().width(), 1024) << "the sheet still fits the smallest screen";
+    sheet->DestroyWindow();
+    uitest::ProcessEvents();
+    QELRegKey(HKEY_LOCAL_MACHINE, QELString(CVeltrixApp::kWorkstationKey) + "\\EventLog", 1).DeleteValue("JournalDirectory");
 }
 
 // An operator's sheet takes no edits; what only chooses what a page shows

@@ -79,10 +79,9 @@ const std::vector<Stop> kOperatorStops = {
     OP_SHEET("operator-sheet-batch-cycle", OP_PAYROLL, "PAYROLL DAILY", {"Attributes", "No open events for PAYROLL DAILY"}),
     OP_SHEET("operator-sheet-dataset", OP_PAYROLL, "PAY.SYSA.MASTER.FILE", {"Attributes", "No open events for PAY.SYSA.MASTER.FILE"}),
     OP_SHEET("operator-sheet-cics-region", OP_PAYROLL, "CICSPA1", {"Attributes", "Local MAS"}),
-    // The operator's narrow sheet shows an event's source; its text lies
-    // in the columns to the right, out of sight.
+    // The operator's narrow sheet shows an event's text, next to its type.
     OP_SHEET("operator-sheet-windows-host", OP_PAYROLL, "FILESRV-01", {"Attributes", "No open events for FILESRV-01"},
-             {"NT EventLog", "PAYDB"}),
+             {"NT EventLog", "Job PAYROLL-NIGHTLY completed with exceptions"}),
     OP_SHEET("operator-sheet-unix-host", OP_TRADING, "unixhost3", {"Attributes", "unixhost3.example.net"}),
     OP_SHEET("operator-sheet-sms-site", OP_TRADING, "Branch Office (Branch Office B02)", {"Attributes", "B02"}),
     OP_SHEET("operator-sheet-cicsplex", OP_BANKING, "PLEXPROD", {"Attributes", "Production CICSPlex"}),
@@ -257,7 +256,7 @@ const std::vector<Stop> kAdminStops = {
     PROPERTIES("properties-snmp-host", "10.1.20.0>Operations LAN>router1", {"Attributes", "No open events for router1"}, {"MIB Attributes", "Edge router1 software 12.4"}, {"Interfaces", "10.1.20.2"}),
     PROPERTIES("properties-windows-host", "OPS-CONSOLE-01", {"Attributes", "No open events for OPS-CONSOLE-01"},
                {"Demo", "OPS-CONSOLE-01"},
-               {"NT EventLog", "PAYDB"}),
+               {"NT EventLog", "Job PAYROLL-NIGHTLY completed with exceptions"}),
     PROPERTIES("properties-unix-file-system", "unixhost1>/export/home", {"Attributes", "No open events for /export/home"}, {"File System Attributes", "/dev/dsk/c0t0d0s7"}),
     PROPERTIES("properties-unix-disk", "unixhost1>c0t0d0", {"Attributes", "No open events for c0t0d0"}, {"Geometry", "78125000"}, {"Manufacturer Info", "ST340014A"}),
     PROPERTIES("properties-unix-partition", "unixhost1>c0t0d0>c0t0d0s0", {"Attributes", "No open events for c0t0d0s0"}, {"Partition Attributes", "disk01"}),
