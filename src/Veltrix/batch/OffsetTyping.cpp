@@ -136,6 +136,11 @@ bool OffsetTyping::eventFilter(QObject* watched, QEvent* event)
         return m_refused;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
+        if (!m_refused) return false;
+        // The edit would step to its minutes and write its time over the
+        // refused entry: Tab leaves the field instead.
+        if (QWidget* parent = m_edit->parentWidget()) QCoreApplication::sendEvent(parent, event);
+        return true;
     case Qt::Key_Escape:
         return false;
     default:

@@ -648,6 +648,8 @@ TEST_F(BatchOffsetWithoutMethodTest, ARefusedOffsetStaysInTheFieldUntilItIsMende
          },
          "99:59", true},
         {"Enter", [](QDateTimeEdit* e) { QTest::keyClick(e, Qt::Key_Return); }, "99:59", true},
+        {"Tab, which would step to the minutes", [](QDateTimeEdit* e) { QTest::keyClick(e, Qt::Key_Tab); }, "99:59",
+         true},
         {"more digits", [](QDateTimeEdit* e) { QTest::keyClicks(e, "1"); }, "99:591", true},
         {"Backspace back to a time", [](QDateTimeEdit* e) { QTest::keyClicks(e, "\b\b\b\b"); }, "09:00", false},
         {"the up arrow key", [](QDateTimeEdit* e) { QTest::keyClick(e, Qt::Key_Up); }, nullptr, false},
