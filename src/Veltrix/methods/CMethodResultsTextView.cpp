@@ -22,6 +22,7 @@
 #include "CMethodResultsTextDoc.h"
 #include "CQELBusyCursor.h"
 #include "DialogTemplate.h"
+#include "ListRoom.h"
 #include "MethodInvocation.h"
 #include "PromptService.h"
 #include "QELAbstractApp.h"
@@ -169,6 +170,8 @@ void CMethodResultsTextView::OnInitialUpdate() {
         QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         fixed.setPointSize(10);
         m_result->setFont(fixed);
+        // Room for a screenful of the result's rows, not three lines.
+        ListRoom::KeepLines(m_result);
         m_resultRect = m_result->geometry();
     }
     Layout();

@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTreeView>
@@ -43,6 +45,14 @@ void KeepWhole(QAbstractItemView* view, int rows)
 {
     KeepColumns(view);
     KeepRows(view, rows);
+}
+
+void KeepLines(QPlainTextEdit* text, int lines)
+{
+    if (!text) return;
+    const int margins = 2 * (text->frameWidth() + int(text->document()->documentMargin()));
+    const int height = lines * text->fontMetrics().lineSpacing() + margins;
+    text->setMinimumHeight(std::max(text->minimumHeight(), height));
 }
 
 }  // namespace ListRoom

@@ -5,6 +5,7 @@
 // them opens whole wherever its screen has the room (a top-level window
 // never opens larger than its screen: LayoutMetrics::FitOnScreen).
 class QAbstractItemView;
+class QPlainTextEdit;
 
 namespace ListRoom {
 
@@ -24,5 +25,8 @@ void KeepColumns(QAbstractItemView* view);
 void KeepRows(QAbstractItemView* view, int rows = kRowsWanted);
 // Both.
 void KeepWhole(QAbstractItemView* view, int rows = kRowsWanted);
+// A text that shows rows (a method's output): the height of `lines` lines
+// in its font, call it once the font is set.
+void KeepLines(QPlainTextEdit* text, int lines = kRowsWanted);
 
 }  // namespace ListRoom

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -33,6 +34,7 @@
 #include "CMethodResultsFormView.h"
 #include "CMethodResultsTextDoc.h"
 #include "CMethodResultsTextView.h"
+#include "ListRoom.h"
 #include "CQELDocument.h"
 #include "CVeltrixApp.h"
 #include "CVeltrixView.h"
@@ -394,6 +396,14 @@ TEST_F(MethodViewsTest, TheTextViewRunsOnceAtATimeAndReportsDone)
     auto* view = Opened<CMethodResultsTextView>(Obj("MVSS", "SYSB"), "MVSS_DemoSlow Seconds=1", true);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetDlgItemText(IDC_METHOD_TASK_NAME), "DemoSlow");
+    // The output has room for a screenful of rows below the parameter grid,
+    // in a window given a quarter of a small workspace too.
+    auto* output = view->GetDlgItemAs<QPlainTextEdit>(IDC_METHOD_RESULT_TEXT);
+    ASSERT_NE(output, nullptr);
+    for (QWidget* w = view->GetWidget(); w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) frame->resize(480, 310);
+    uitest::ProcessEvents();
+    EXPECT_GE(output->viewport()->height() / output->fontMetrics().lineSpacing(), ListRoom::kRowsWanted);
     const int before = DemoMethods::slowCalls();
     view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
     EXPECT_EQ(view->GetStatusText(), "Running");
