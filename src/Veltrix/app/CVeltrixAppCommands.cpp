@@ -236,7 +236,8 @@ void CVeltrixApp::OnEditObjectTypes()
 
 void CVeltrixApp::OnUpdateEditObjectTypes(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(IsLoggedIn() && Granted("objTypePropgSettings_modify", nullptr));
+    // It acts on the active object view: a status view has none to act on.
+    pCmdUI->Enable(IsLoggedIn() && Granted("objTypePropgSettings_modify", nullptr) && GetActiveObjectView());
 }
 
 void CVeltrixApp::OnFileClose()

@@ -31,6 +31,8 @@
 #include <thread>
 
 #include "LobLiveFixture.h"
+#include "CEditObjTypes.h"
+#include "CommandState.h"
 #include "CVeltrixApp.h"
 #include "CVeltrixView.h"
 #include "CWebView.h"
@@ -804,6 +806,32 @@ TEST_F(InsertNewTest, TheDeleteKeyOnTheTreeAsksToDeleteTheSelectedObject)
     EXPECT_EQ(prompts.boxes[0].caption.rfind("Delete Object: ", 0), 0u) << prompts.boxes[0].caption;
     EXPECT_NE(prompts.boxes[0].caption.find("SYSA"), QELString::npos) << prompts.boxes[0].caption;
     EXPECT_TRUE(store->findObjByName("MVSS", "SYSA")) << "Cancel keeps it";
+}
+
+// Object Types acts on the active object view: offered on the tree, where
+// it opens the dialog, and not on a status view, where it would do nothing.
+TEST_F(InsertNewTest, ObjectTypesIsOfferedOnlyWhereItOpensTheDialog)
+{
+    CWnd* main = app->GetMainFrame();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(CommandState::IsEnabled(*main, ID_EDIT_OBJTYPES)) << "on the tree";
+    CQELDocument* status = Choose("Status Views/&File Status...", kViewFileStatus);
+    ASSERT_NE(status, nullptr);
+    uitest::ProcessEvents();
+    EXPECT_FALSE(CommandState::IsEnabled(*main, ID_EDIT_OBJTYPES)) << "on the status view";
+    Close(status);
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame())) child->MDIActivate();
+    uitest::ProcessEvents();
+    ASSERT_TRUE(CommandState::IsEnabled(*main, ID_EDIT_OBJTYPES));
+    EXPECT_TRUE(CommandState::RunIfEnabled(*main, ID_EDIT_OBJTYPES));
+    uitest::ProcessEvents();
+    bool shown = false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = dynamic_cast<CEditObjTypes*>(CWnd::FromWidget(w)); d && w->isVisible()) {
+            shown = true;
+            d->DestroyWindow();
+        }
+    EXPECT_TRUE(shown) << "the Object Types dialog";
 }
 
 TEST_F(InsertNewTest, NewOffersWhatMayBeMadeHereAndTheNewObjectShowsInTheTree)
