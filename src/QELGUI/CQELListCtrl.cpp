@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <unordered_map>
@@ -45,6 +46,21 @@ CQELListCtrl::CQELListCtrl()
 }
 
 namespace {
+// The rows a fit reads: those a first look sees, and more; a long list is
+// not read through.
+constexpr int kRowsMeasured = 200;
+
+// The width the widest of the column's texts in rows first..last needs.
+int WidestText(const CQELListCtrl& list, const QFont& font, int column, int first, int last)
+{
+    const QFontMetrics fm(font);
+    int widest = 0;
+    for (int item = first; item <= last; ++item)
+        widest = std::max(widest, fm.horizontalAdvance(QString::fromStdString(list.DisplayText(item, column))) +
+                                      LayoutMetrics::kCellPadding);
+    return widest;
+}
+
 // The first-show fits waiting for their turn, by list (GUI thread only).
 std::unordered_map<const CQELListCtrl*, QPointer<QObject>>& PendingFits()
 {
@@ -96,6 +112,20 @@ BOOL CQELListCtrl::Create(DWORD style, CWnd* parent, UINT id)
         if (GetItemCount() == 0) m_fitted = false;
     });
     QObject::connect(m_model.data(), &QAbstractItemModel::rowsInserted, view, [this] { FitColumnsLater(); });
+    // A cell that changes once the columns were fitted (an object renamed
+    // while the list shows it) widens its column as the fit would have.
+    QObject::connect(m_model.data(), &QAbstractItemModel::dataChanged, view,
+                     [this](const QModelIndex& from, const QModelIndex& to) {
+                         QTableView* v = GetView();
+                         if (!v || !m_fitted || m_widthsKept || !from.isValid() || from.row() >= kRowsMeasured) return;
+                         const int last = std::min({to.row(), kRowsMeasured - 1, GetItemCount() - 1});
+                         const int most = LayoutMetrics::MaxFittedColumnWidth(m_font);
+                         for (int c = 0; c < GetHeaderItemCount(); ++c) {
+                             if (v->horizontalHeader()->isSectionHidden(c) || GetColumnWidth(c) <= 0) continue;
+                             const int wanted = std::min(WidestText(*this, m_font, c, from.row(), last), most);
+                             if (wanted > GetColumnWidth(c)) SetColumnWidth(c, wanted);
+                         }
+                     });
     QObject::connect(header, &QHeaderView::sectionResized, view, [this, header](int section, int, int size) {
         // A column dragged wider or narrower by the user keeps what they chose.
         if (static_cast<ListCtrlHeaderView*>(header)->IsPressed())
@@ -621,13 +651,10 @@ void CQELListCtrl::FitColumn(int column, int rows, int most)
     QTableView* v = GetView();
     if (!v || column < 0 || column >= GetHeaderItemCount())
         return;
-    const QFontMetrics fm(m_font);
     int wanted = LayoutMetrics::HeaderTextWidth(v->horizontalHeader(),
                                                 QString::fromStdString(m_columnCaptions[static_cast<size_t>(column)]));
     rows = std::min(rows, GetItemCount());
-    for (int item = 0; item < rows && wanted < most; ++item)
-        wanted = std::max(wanted, fm.horizontalAdvance(QString::fromStdString(DisplayText(item, column))) +
-                                      LayoutMetrics::kCellPadding);
+    if (rows > 0 && wanted < most) wanted = std::max(wanted, WidestText(*this, m_font, column, 0, rows - 1));
     wanted = std::min(wanted, most);
     if (wanted > GetColumnWidth(column))
         SetColumnWidth(column, wanted);
@@ -658,8 +685,6 @@ void CQELListCtrl::FitColumnsAtFirstShow()
     if (!v || m_fitted || m_widthsKept || GetItemCount() == 0)
         return;
     m_fitted = true;
-    // The rows a first look sees, and more: a long list is not read through.
-    constexpr int kRowsMeasured = 200;
     const int most = LayoutMetrics::MaxFittedColumnWidth(m_font);
     QHeaderView* h = v->horizontalHeader();
     for (int c = 0; c < GetHeaderItemCount(); ++c)

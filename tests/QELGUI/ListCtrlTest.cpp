@@ -192,6 +192,36 @@ TEST_F(ListCtrlTest, ALoadAfterTheListWasEmptiedWidensItsColumnsToTheNewTexts)
         << uitest::Describe(uitest::CheckLayout(shown.GetView())).toStdString();
 }
 
+// A cell that changes once the columns were fitted (an object renamed while
+// the list shows it) widens its column, unless the user chose the widths.
+TEST_F(ListCtrlTest, ACellRenamedAfterTheFitWidensItsColumnUnlessTheUserChoseWidths)
+{
+    const char* renamed = "JES2 (renamed by the change driver) *";
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "widths the user saved" : "fitted widths");
+        CQELListCtrl shown;
+        shown.Create(0, nullptr, 101);
+        shown.InsertColumn(0, "Name", 20);
+        shown.InsertColumn(1, "State", 20);
+        shown.GetView()->setGeometry(20, 40, 700, 200);
+        shown.GetView()->show();
+        shown.AddCell(0, 0, "JES2", nullptr, -1, 0);
+        shown.AddCell(0, 1, "Up", nullptr, -1, 0);
+        uitest::ProcessEvents();
+        if (kept) shown.KeepColumnWidths();
+        const int before = shown.GetColumnWidth(0);
+        shown.SetItemText(0, 0, renamed);
+        uitest::ProcessEvents();
+        if (kept) {
+            EXPECT_EQ(shown.GetColumnWidth(0), before);
+            continue;
+        }
+        EXPECT_GE(shown.GetColumnWidth(0), QFontMetrics(shown.GetListFont()).horizontalAdvance(renamed) + 4);
+        EXPECT_TRUE(uitest::CheckLayout(shown.GetView()).empty())
+            << uitest::Describe(uitest::CheckLayout(shown.GetView())).toStdString();
+    }
+}
+
 TEST_F(ListCtrlTest, ColumnsFitTheFirstRowsAtFirstShowUnlessTheUserChoseWidths)
 {
     const QString kDate = "31 Jan 2026 22:00:00";
