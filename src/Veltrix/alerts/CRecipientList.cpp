@@ -131,6 +131,11 @@ BOOL CRecipientList::OnInitDialog()
             EnableDlgItem(id, FALSE);
             ShowDlgItem(id, SW_HIDE);
         }
+        // The fields show the chosen row; what is typed there could only be
+        // added, so they take nothing.
+        for (int id : {IDC_RECIPIENT_OBJID, IDC_RECIPIENT_TEXT})
+            if (auto* edit = GetDlgItemAs<QLineEdit>(id)) edit->setReadOnly(true);
+        EnableDlgItem(IDC_RECIPIENT_TYPE, FALSE);
     }
     m_list.Init(~0ul, {{"ObjectType", 120, CQELListCtrl::kNoAttr, 0},
                        {"ObjectID", 80, CQELListCtrl::kNoAttr, 0},

@@ -252,6 +252,17 @@ TEST_F(RecipientListTest, AnOperatorSeesTheListsButCannotChangeThem)
         EXPECT_FALSE(dlg.GetDlgItem(id)->isVisibleTo(dlg.GetWidget()));
     Type(dlg, IDC_RECIPIENT_TEXT, "me@example.net");
     EXPECT_FALSE(Enabled(dlg, IDC_RECIPIENT_ADD));
+    // What could only be added is not open to typing: nothing typed is lost
+    // on Close without a word.
+    for (int id : {IDC_RECIPIENT_OBJID, IDC_RECIPIENT_TEXT}) {
+        auto* edit = dlg.GetDlgItemAs<QLineEdit>(id);
+        ASSERT_NE(edit, nullptr);
+        const QString before = edit->text();
+        QTest::keyClicks(edit, "0A");
+        EXPECT_EQ(edit->text(), before) << id;
+        EXPECT_TRUE(edit->isReadOnly()) << id;
+    }
+    EXPECT_FALSE(Enabled(dlg, IDC_RECIPIENT_TYPE));
     dlg.DestroyWindow();
     ASSERT_TRUE(s_console.Login("admin", "admin-pw"));
 }
