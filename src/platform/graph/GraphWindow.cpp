@@ -1,5 +1,9 @@
 #include "GraphWindow.h"
 
+#include "GraphNode.h"
+
+#include "GraphEdge.h"
+
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QScrollBar>
@@ -172,8 +176,32 @@ void GraphWindow::FitToWindow()
         m_canvas->centerOn(scene.center());
         return;
     }
-    // Too large to be read whole: its top (the root) in the middle.
+    // Too large to be read whole: its root in the middle. A hierarchy puts
+    // the root on top; the other styles put it anywhere, so the root is the
+    // shown node that nothing shown leads to and that leads to the most.
     QPointF at(scene.center().x(), scene.top() + std::min(scene.height(), room.height() / factor) / 2);
+    if (m_graph && m_graph->GetLayoutStyle() != Digraph::kHierarchical) {
+        const GraphNode* root = nullptr;
+        size_t most = 0;
+        for (GraphNode* n : m_graph->Nodes()) {
+            if (!n->IsShown()) continue;
+            const auto shown = [](const std::vector<GraphEdge*>& edges) {
+                return static_cast<size_t>(std::count_if(edges.begin(), edges.end(), [](const GraphEdge* e) {
+                    return e->IsShown() && e->GetSource()->IsShown() && e->GetTarget()->IsShown();
+                }));
+            };
+            if (shown(n->InEdges()) != 0) continue;
+            const size_t out = shown(n->OutEdges());
+            if (!root || out > most) {
+                root = n;
+                most = out;
+            }
+        }
+        if (root) {
+            m_canvas->centerOn(root->GetCenter());
+            return;
+        }
+    }
     if (m_graph) {
         double highest = 0, sum = 0;
         int count = 0;

@@ -209,6 +209,31 @@ TEST_F(GraphViewTest, TheGraphFitsTheWindowAtFirstShowWithWholeLabels)
     GraphNodeView::SetMaxTextWidth(GraphNodeView::kDefaultTextWidth);
 }
 
+// A graph too wide to be read whole, laid out anew in another style, is
+// shown around its root, not around whichever node the style put on top.
+TEST_F(GraphViewTest, ALaidOutGraphTooWideToReadWholeIsShownAroundItsRoot)
+{
+    CGraphView* v = Open(Obj("MVSS", "SYSB"));
+    ASSERT_NE(v, nullptr);
+    QELDigraph* g = v->MainGraph();
+    ASSERT_NE(NodeNamed(g, "SYSB"), nullptr);
+    int laidOut = 0;
+    for (int style : {Digraph::kCircular, Digraph::kSymmetric, Digraph::kHierarchical}) {
+        SCOPED_TRACE(style);
+        if (!v->LayoutStyleEnabled(style)) continue;
+        v->OnLayoutStyle(style);
+        uitest::ProcessEvents();
+        ++laidOut;
+        const QRect root = v->GetCanvas()->mapFromScene(NodeNamed(g, "SYSB")->GetBounds()).boundingRect();
+        EXPECT_TRUE(v->GetCanvas()->viewport()->rect().contains(root))
+            << root.x() << "," << root.y() << " in " << v->GetCanvas()->viewport()->width() << "x"
+            << v->GetCanvas()->viewport()->height();
+    }
+    EXPECT_EQ(laidOut, 3);
+    v->GetParentFrame()->SendMessage(WM_CLOSE, 0, 0);
+    uitest::ProcessEvents();
+}
+
 // A line-of-business entry is drawn as the object it stands for: its type
 // and picture, as in the tree; a line of business stays one.
 TEST_F(GraphViewTest, AnEntryOfALineOfBusinessShowsItsObjectsTypeAndPicture)
