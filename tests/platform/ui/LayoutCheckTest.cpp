@@ -51,6 +51,13 @@ const ImageResources::Entries s_classPicture{{kClassPicture, [] {
 }}};
 
 // A pane 150 px wide scrolling a form whose controls need formWidth.
+// Twenty rows in a list only four rows tall.
+void ShowFourOfTwentyRows(QTreeWidget& t)
+{
+    for (int i = 0; i < 20; ++i) t.addTopLevelItem(new QTreeWidgetItem({QString("SMS ID %1").arg(i), "x"}));
+    t.setFixedHeight(t.header()->sizeHint().height() + 4 * t.sizeHintForRow(0) + 2 * t.frameWidth() + 2);
+}
+
 void AddFormPane(QWidget& window, int formWidth)
 {
     auto* pane = new QScrollArea;
@@ -190,14 +197,12 @@ TEST(LayoutCheck, NamesTheControlThatCutsItsText)
          nullptr},
         {"a list showing four of its twenty rows, the window with room to grow",
          [](QWidget&, QLabel&, QTreeWidget& t) {
-             for (int i = 0; i < 20; ++i) t.addTopLevelItem(new QTreeWidgetItem({QString("SMS ID %1").arg(i), "x"}));
-             t.setFixedHeight(t.header()->sizeHint().height() + 4 * t.sizeHintForRow(0) + 2 * t.frameWidth() + 2);
+             ShowFourOfTwentyRows(t);
          },
          "of its 20 rows"},
         {"a list showing four of its twenty rows, the window as tall as its screen",
          [](QWidget& w, QLabel&, QTreeWidget& t) {
-             for (int i = 0; i < 20; ++i) t.addTopLevelItem(new QTreeWidgetItem({QString("SMS ID %1").arg(i), "x"}));
-             t.setFixedHeight(t.header()->sizeHint().height() + 4 * t.sizeHintForRow(0) + 2 * t.frameWidth() + 2);
+             ShowFourOfTwentyRows(t);
              w.resize(w.width(), Screen().height() - uitest::kAssumedFrame.top() - uitest::kAssumedFrame.bottom());
          },
          nullptr},
