@@ -105,9 +105,9 @@ function(veltrix_library name)
 endfunction()
 
 # Further compile options of the test programs' own sources. The presets
-# build them with little optimisation and debug information (the libraries
-# under test keep the build type's): the checks are the same, and the large
-# test sources, mostly GoogleTest's expanded macros, compile in half the time.
+# build them without optimisation and with line tables (the libraries under
+# test keep the build type's): the checks are the same, and the large test
+# sources, mostly GoogleTest's expanded macros, compile in half the time.
 set(VELTRIX_TEST_COMPILE_OPTIONS "" CACHE STRING "Further compile options of the test programs")
 
 # veltrix_test_pch(TARGET LIBS...): the test programs share one precompiled
@@ -144,17 +144,72 @@ function(veltrix_test_pch target)
   target_compile_options(${target} PRIVATE ${VELTRIX_PCH_OPTIONS})
 endfunction()
 
+# How a test program's tests reach CTest: each test alone (a failure names
+# its test, `ctest -R` picks any one), or with VELTRIX_TESTS_BY_SUITE a few
+# tests of one suite per process (VELTRIX_TESTS_PER_PROCESS), named
+# "program:Suite" or "program:Suite:part". The sanitizers' builds pay some
+# tenths of a second per process for starting and for the leak check at the
+# end, more than most tests take.
+option(VELTRIX_TESTS_BY_SUITE "Run the tests of a suite a few to a process" OFF)
+set(VELTRIX_TESTS_PER_PROCESS 16 CACHE STRING "Most tests run in one process with VELTRIX_TESTS_BY_SUITE")
+set(VELTRIX_SUITE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/VeltrixSuiteTests.cmake)
+# A changed script, or changed settings of a program, list its tests again:
+# their digest is part of the command that lists them.
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VELTRIX_SUITE_SCRIPT})
+file(SHA1 ${VELTRIX_SUITE_SCRIPT} VELTRIX_SUITE_SCRIPT_DIGEST)
+
+# After NAME is built, lists its tests, PER_PROCESS to a process and with
+# their cost times WEIGHT, into the CTest file that the directory's tests
+# include (a program not built yet stands as one failing
+# test, as GoogleTest's own discovery does).
+function(_veltrix_suite_tests name label timeout env per_process weight)
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${name}")
+  set(params "${base}_suite_params.cmake")
+  set(listed "${base}_suites.cmake")
+  set(extra "")
+  foreach(p IN LISTS ARGN)
+    string(APPEND extra " [=[${p}]=]")
+  endforeach()
+  string(CONCAT content
+    "set(name_prefix [==[${name}]==])\n"
+    "set(per_process ${per_process})\n"
+    "set(weight ${weight})\n"
+    "set(working_dir [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n"
+    "set(label [==[${label}]==])\n"
+    "set(timeout ${timeout})\n"
+    "set(environment [==[${env}]==])\n"
+    "set(extra_properties [===[${extra}]===])\n")
+  # Generated: the properties may name targets' files.
+  file(GENERATE OUTPUT "${params}" CONTENT "${content}")
+  string(SHA1 digest "${VELTRIX_SUITE_SCRIPT_DIGEST}${content}")
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D PARAMS=${params} -D OUT=${listed}
+      -D DIGEST=${digest} -P ${VELTRIX_SUITE_SCRIPT}
+    BYPRODUCTS ${listed}
+    VERBATIM)
+  set(include "${base}_include.cmake")
+  file(WRITE "${include}"
+    "if(EXISTS [==[${listed}]==])\n"
+    "  include([==[${listed}]==])\n"
+    "else()\n"
+    "  add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include}")
+endfunction()
+
 # veltrix_test(NAME LABEL unit|gui|integration|peer SOURCES ... LIBS ... [TIMEOUT s]
-#              [THREADS] [TEST_PROPERTIES name value ...])
+#              [THREADS] [SLOW] [TEST_PROPERTIES name value ...])
 # One GoogleTest program; every test in it carries the label and the
 # further test properties given. THREADS: the code it tests runs threads,
 # so the thread sanitizer's stage builds it (veltrix_tsan_tests) and runs
-# its tests (label "tsan").
+# its tests (label "tsan"). SLOW: its tests take many seconds each,
+# so run by suite they go two to a process and start first (the
+# integration tests, eight to a process, next).
 if(NOT TARGET veltrix_tsan_tests)
   add_custom_target(veltrix_tsan_tests)
 endif()
 function(veltrix_test name)
-  cmake_parse_arguments(A "THREADS" "LABEL;TIMEOUT" "SOURCES;LIBS;TEST_PROPERTIES" ${ARGN})
+  cmake_parse_arguments(A "THREADS;SLOW" "LABEL;TIMEOUT" "SOURCES;LIBS;TEST_PROPERTIES" ${ARGN})
   if(NOT A_LABEL)
     set(A_LABEL unit)
   endif()
@@ -171,9 +226,24 @@ function(veltrix_test name)
   target_compile_options(${name} PRIVATE ${VELTRIX_TEST_COMPILE_OPTIONS})
   veltrix_test_pch(${name} ${A_LIBS})
   set(env "QT_QPA_PLATFORM=offscreen")
-  gtest_discover_tests(${name}
-    PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT} ENVIRONMENT "${env}" ${A_TEST_PROPERTIES}
-    DISCOVERY_TIMEOUT 60)
+  if(VELTRIX_TESTS_BY_SUITE)
+    # The weights stand for a test's seconds under the sanitizers.
+    if(A_SLOW)
+      set(per_process 2)
+      set(weight 40)
+    elseif(A_LABEL STREQUAL "integration")
+      set(per_process 8)
+      set(weight 4)
+    else()
+      set(per_process ${VELTRIX_TESTS_PER_PROCESS})
+      set(weight 1)
+    endif()
+    _veltrix_suite_tests(${name} ${A_LABEL} ${A_TIMEOUT} "${env}" ${per_process} ${weight} ${A_TEST_PROPERTIES})
+  else()
+    gtest_discover_tests(${name}
+      PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT} ENVIRONMENT "${env}" ${A_TEST_PROPERTIES}
+      DISCOVERY_TIMEOUT 60)
+  endif()
   if(A_THREADS)
     veltrix_tsan_tests(${name} ${A_LABEL})
   endif()
