@@ -8,11 +8,15 @@
 # sources are compiled in groups every source reads as a header, and the
 # warning would name each test fixture and pimpl of the project. The
 # sanitizers' builds keep warnings as warnings: their instrumented code draws
-# the compilers' flow warnings where the plain build draws none.
+# the compilers' flow warnings where the plain build draws none. The test
+# programs' own sources build unoptimised, where no flow warning arises:
+# VELTRIX_TEST_WERROR fails those builds on their warnings all the same.
 option(VELTRIX_WERROR "Fail the build on a warning of the project's own code" ON)
+option(VELTRIX_TEST_WERROR "Fail the build on a warning of the test programs' own code" OFF)
 function(veltrix_warnings target)
+  cmake_parse_arguments(W "TEST" "" "" ${ARGN})
   target_compile_options(${target} PRIVATE -Wall -Wextra)
-  if(VELTRIX_WERROR)
+  if(VELTRIX_WERROR OR (W_TEST AND VELTRIX_TEST_WERROR))
     target_compile_options(${target} PRIVATE -Werror)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${target} PRIVATE -Wno-error=invalid-pch)
@@ -222,7 +226,7 @@ function(veltrix_test name)
     VELTRIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     VELTRIX_BINARY_DIR="${CMAKE_BINARY_DIR}"
     VELTRIX_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
-  veltrix_warnings(${name})
+  veltrix_warnings(${name} TEST)
   target_compile_options(${name} PRIVATE ${VELTRIX_TEST_COMPILE_OPTIONS})
   veltrix_test_pch(${name} ${A_LIBS})
   set(env "QT_QPA_PLATFORM=offscreen")
