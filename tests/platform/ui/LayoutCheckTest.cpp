@@ -50,7 +50,6 @@ const ImageResources::Entries s_classPicture{{kClassPicture, [] {
     return tile;
 }}};
 
-// A pane 150 px wide scrolling a form whose controls need formWidth.
 // Twenty rows in a list only four rows tall.
 void ShowFourOfTwentyRows(QTreeWidget& t)
 {
@@ -58,6 +57,7 @@ void ShowFourOfTwentyRows(QTreeWidget& t)
     t.setFixedHeight(t.header()->sizeHint().height() + 4 * t.sizeHintForRow(0) + 2 * t.frameWidth() + 2);
 }
 
+// A pane 150 px wide scrolling a form whose controls need formWidth.
 void AddFormPane(QWidget& window, int formWidth)
 {
     auto* pane = new QScrollArea;
