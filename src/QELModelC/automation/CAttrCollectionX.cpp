@@ -80,6 +80,11 @@ HRESULT CAttrCollectionX::get_Count(LONG* count)
 
 HRESULT CAttrCollectionX::get_Item(VARIANT index, VARIANT* item)
 {
+    return itemOf(index, item, 0);
+}
+
+HRESULT CAttrCollectionX::itemOf(const VARIANT& index, VARIANT* item, int depth)
+{
     const VARIANT& key = (index.vt & VT_BYREF) && index.vt == (VT_BYREF | VT_VARIANT) && index.pvarVal
                              ? *index.pvarVal
                              : index;
@@ -97,10 +102,12 @@ HRESULT CAttrCollectionX::get_Item(VARIANT index, VARIANT* item)
     case VT_DISPATCH: {
         ComVariant value;
         IDispatch* object = ref ? *key.ppdispVal : key.pdispVal;
-        HRESULT hr = object ? GetDefaultProperty(object, &value) : E_INVALIDARG;
+        if (!object || depth >= kMaxDefaultPropertyDepth)
+            return E_INVALIDARG;
+        HRESULT hr = GetDefaultProperty(object, &value);
         if (FAILED(hr))
             return hr;
-        return get_Item(value, item);
+        return itemOf(value, item, depth + 1);
     }
     default: return E_INVALIDARG;
     }

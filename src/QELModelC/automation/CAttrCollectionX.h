@@ -43,6 +43,8 @@ protected:
 private:
     static constexpr size_t kBuckets = 64;
     static uint32_t idOf(IDispatch* object);
+    // get_Item with `depth` objects already passed by their default properties.
+    HRESULT itemOf(const VARIANT& index, VARIANT* item, int depth);
     void drop(VARIANT& entry);
 
     CLOBObjX* m_owner;

@@ -354,9 +354,20 @@ HRESULT CLOBObjX::get_Children(IDispatch** children)
 
 // ---- attributes ---------------------------------------------------------------------------
 
-HRESULT CLOBObjX::attributeKey(const VARIANT& attribute, uint32_t& id, VARIANT& object)
+HRESULT CLOBObjX::attributeKey(const VARIANT& attribute, uint32_t& id)
 {
-    const VARIANT key = readThrough(attribute);
+    ComVariant read;  // the default property that stands for the key
+    VARIANT key = readThrough(attribute);
+    for (int depth = 0; key.vt == VT_DISPATCH; ++depth) {
+        if (!key.pdispVal || depth >= kMaxDefaultPropertyDepth)
+            return E_INVALIDARG;
+        ComVariant next;
+        HRESULT hr = GetDefaultProperty(key.pdispVal, &next);
+        if (FAILED(hr))
+            return hr;
+        read = next;
+        key = readThrough(read);
+    }
     switch (key.vt) {
     case VT_BSTR: {
         QELLOBApp* app = AutomationApp();
@@ -364,13 +375,6 @@ HRESULT CLOBObjX::attributeKey(const VARIANT& attribute, uint32_t& id, VARIANT& 
         return S_OK;
     }
     case VT_I4: id = static_cast<uint32_t>(key.lVal); return S_OK;
-    case VT_DISPATCH: {
-        if (!key.pdispVal)
-            return E_INVALIDARG;
-        // S_FALSE: the object's default property, now in `object`, is the key.
-        HRESULT hr = GetDefaultProperty(key.pdispVal, &object);
-        return FAILED(hr) ? hr : S_FALSE;
-    }
     default: return E_INVALIDARG;
     }
 }
@@ -406,12 +410,9 @@ HRESULT CLOBObjX::FetchAttribute(uint32_t id, VARIANT** entry)
 HRESULT CLOBObjX::get_Attribute(VARIANT attribute, VARIANT* value)
 {
     uint32_t id = 0;
-    ComVariant byDefault;
-    HRESULT hr = attributeKey(attribute, id, byDefault);
+    HRESULT hr = attributeKey(attribute, id);
     if (FAILED(hr))
         return hr;
-    if (hr == S_FALSE)
-        return get_Attribute(byDefault, value);
     try {
         VARIANT* entry = nullptr;
         hr = FetchAttribute(id, &entry);
@@ -451,12 +452,9 @@ HRESULT CLOBObjX::get_Attribute(VARIANT attribute, VARIANT* value)
 HRESULT CLOBObjX::put_Attribute(VARIANT attribute, VARIANT value)
 {
     uint32_t id = 0;
-    ComVariant byDefault;
-    HRESULT hr = attributeKey(attribute, id, byDefault);
+    HRESULT hr = attributeKey(attribute, id);
     if (FAILED(hr))
         return hr;
-    if (hr == S_FALSE)
-        return put_Attribute(byDefault, value);
     VARIANT* entry = nullptr;
     hr = FetchAttribute(id, &entry);
     if (FAILED(hr))

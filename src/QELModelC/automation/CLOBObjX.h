@@ -126,8 +126,9 @@ private:
     explicit CLOBObjX(QELLOBObj* object);
     virtual ~CLOBObjX();
 
-    // The key of an attribute argument: a string id, or a failure.
-    HRESULT attributeKey(const VARIANT& attribute, uint32_t& id, VARIANT& object);
+    // The key of an attribute argument: a string id, or a failure. An
+    // object's default property is the key in its place.
+    HRESULT attributeKey(const VARIANT& attribute, uint32_t& id);
     HRESULT invokeAttribute(uint32_t id, WORD flags, DISPPARAMS* params, VARIANT* result);
     HRESULT invokeMethodId(DISPID id, DISPPARAMS* params, VARIANT* result);
     HRESULT resolveMethod(const VARIANT& method, const MethodRow*& row, int depth);

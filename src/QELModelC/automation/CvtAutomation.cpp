@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <iomanip>
+#include <limits>
 
 #include "AutomationApp.h"
 #include "Bstr.h"
@@ -102,6 +103,40 @@ tagQELVARIANT toXmit(const VARIANT& in, int depth)
     case VT_UINT: return fromModel(QELVariant(uint32_t(in.ulVal)));
     case VT_INT: return fromModel(QELVariant(int32_t(in.intVal)));
     default: return none();
+    }
+}
+
+// A floating position truncated toward zero; -1 when it is no number or
+// lies outside the positions a LONG holds.
+LONG floatIndex(double value)
+{
+    const double whole = std::trunc(value);
+    if (!(whole >= std::numeric_limits<LONG>::min() && whole <= std::numeric_limits<LONG>::max()))
+        return -1;
+    return static_cast<LONG>(whole);
+}
+
+LONG indexOf(const VARIANT* index, int depth)
+{
+    if (!index || depth > kMaxDepth)
+        return -1;
+    const VARTYPE vt = index->vt & ~VT_BYREF;
+    const bool ref = index->vt & VT_BYREF;
+    if (ref && !index->byref)
+        return -1;
+    switch (vt) {
+    case VT_I2: return ref ? *index->piVal : index->iVal;
+    case VT_I1: return ref ? *index->pcVal : index->cVal;
+    case VT_I4:
+    case VT_INT: return ref ? *index->plVal : index->lVal;
+    case VT_R4: return floatIndex(ref ? *index->pfltVal : index->fltVal);
+    case VT_R8: return floatIndex(ref ? *index->pdblVal : index->dblVal);
+    case VT_UI1: return ref ? *index->pbVal : index->bVal;
+    case VT_UI2: return ref ? *index->puiVal : index->uiVal;
+    case VT_UI4:
+    case VT_UINT: return static_cast<LONG>(ref ? *index->pulVal : index->ulVal);
+    case VT_VARIANT: return ref ? indexOf(index->pvarVal, depth + 1) : -1;
+    default: return -1;
     }
 }
 
@@ -298,26 +333,7 @@ int CvtXmitToQELDBColumn(const tagQELVARIANT* value, QELDBColumn* column)
 
 LONG CvtVariantToIndex(const VARIANT* index)
 {
-    if (!index)
-        return -1;
-    const VARTYPE vt = index->vt & ~VT_BYREF;
-    const bool ref = index->vt & VT_BYREF;
-    if (ref && !index->byref)
-        return -1;
-    switch (vt) {
-    case VT_I2: return ref ? *index->piVal : index->iVal;
-    case VT_I1: return ref ? *index->pcVal : index->cVal;
-    case VT_I4:
-    case VT_INT: return ref ? *index->plVal : index->lVal;
-    case VT_R4: return static_cast<LONG>(std::trunc(ref ? *index->pfltVal : index->fltVal));
-    case VT_R8: return static_cast<LONG>(std::trunc(ref ? *index->pdblVal : index->dblVal));
-    case VT_UI1: return ref ? *index->pbVal : index->bVal;
-    case VT_UI2: return ref ? *index->puiVal : index->uiVal;
-    case VT_UI4:
-    case VT_UINT: return static_cast<LONG>(ref ? *index->pulVal : index->ulVal);
-    case VT_VARIANT: return ref && index->pvarVal != index ? CvtVariantToIndex(index->pvarVal) : -1;
-    default: return -1;
-    }
+    return indexOf(index, 0);
 }
 
 LONG CvtVariantToEnumerationID(void*, VARIANT* key)

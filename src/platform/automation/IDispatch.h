@@ -62,6 +62,10 @@ inline constexpr IID IID_IDispatch = IDispatch::iid;
 // arguments, IID_NULL, locale 0) into `result` (cleared first). E_POINTER
 // for a null object.
 HRESULT GetDefaultProperty(IDispatch* object, VARIANT* result);
+// How many objects a key may pass through by their default properties
+// before it is refused: an object whose default property leads back to
+// itself never resolves.
+inline constexpr int kMaxDefaultPropertyDepth = 8;
 
 // Frees the texts of an EXCEPINFO and zeroes it.
 void ClearExcepInfo(EXCEPINFO* info);

@@ -1,5 +1,6 @@
 // Values between the model and automation: transmitted values, VARIANTs,
 // database columns, indexes, meta-database ids and wide texts.
+#include <cmath>
 #include <sstream>
 
 #include "AutomationFixture.h"
@@ -126,12 +127,25 @@ TEST_F(ConversionsTest, IndexesAndMetaDatabaseIds)
     VariantInit(&smallRef);
     smallRef.vt = VT_BYREF | VT_I2;
     smallRef.piVal = &small;
+    // By-reference VARIANTs that lead back to themselves, directly or through another.
+    VARIANT self = ComVariant::RefTo(nullptr).detach(), one = self, other = self;
+    self.pvarVal = &self;
+    one.pvarVal = &other;
+    other.pvarVal = &one;
+    VARIANT hugeFloat;
+    VariantInit(&hugeFloat);
+    hugeFloat.vt = VT_R4;
+    hugeFloat.fltVal = -3e9f;
     const struct Index {
         ComVariant in;
         LONG out;
     } indexes[] = {
         {ComVariant::Double(2.9), 2}, {ComVariant::Double(-0.5), 0}, {ComVariant::Ansi("1"), -1},
         {ComVariant::Bool(true), -1}, {smallRef, 4},                  {ComVariant::Long(-3), -3},
+        {self, -1},                   {one, -1},
+        // Numbers no position holds.
+        {ComVariant::Double(1e12), -1}, {ComVariant::Double(std::nan("")), -1}, {hugeFloat, -1},
+        {ComVariant::Double(2147483647.9), 2147483647},
     };
     for (const Index& c : indexes)
         EXPECT_EQ(CvtVariantToIndex(&c.in), c.out) << asText(c.in);

@@ -164,6 +164,60 @@ TEST_F(LOBObjXTest, AttributesAreObjectsThatReadAndWriteTheirFields)
     EXPECT_NE(elsewhere.pdispVal, first.pdispVal);
 }
 
+TEST_F(LOBObjXTest, KeysThatLeadBackToThemselvesAreRefused)
+{
+    // Objects whose default properties lead on: to themselves, to each other,
+    // or through a short chain to an attribute id.
+    TestDispatch self, there, back, first, second;
+    const auto leadsTo = [](IDispatch* next) {
+        return [next](DISPID id, LCID, WORD, DISPPARAMS&, VARIANT* result) {
+            if (id != DISPID_VALUE)
+                return DISP_E_MEMBERNOTFOUND;
+            next->AddRef();
+            result->vt = VT_DISPATCH;
+            result->pdispVal = next;
+            return S_OK;
+        };
+    };
+    self.onInvoke = leadsTo(&self);
+    there.onInvoke = leadsTo(&back);
+    back.onInvoke = leadsTo(&there);
+    first.onInvoke = leadsTo(&second);
+    second.onInvoke = TestDispatch::DefaultValue(ComVariant::Long(kAlertState));
+
+    QELLOBObj* sys = system();
+    ComPtr<IDispatch> d = wrap(sys);
+    ComPtr<ILOBObjX> x = lob(d.get());
+    ComPtr<ICollectionX> all;
+    ASSERT_EQ(x->get_Attributes(all.put()), S_OK);
+    const struct Case {
+        const char* what;
+        IDispatch* key;
+        HRESULT hr;
+    } cases[] = {
+        {"its own default property", &self, E_INVALIDARG},
+        {"two that name each other", &there, E_INVALIDARG},
+        {"a chain ending in an id", &first, S_OK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ComVariant key = ComVariant::Dispatch(c.key);
+        ComVariant read, item;
+        EXPECT_EQ(x->get_Attribute(key, &read), c.hr);
+        EXPECT_EQ(x->put_Attribute(key, ComVariant::Long(4)), c.hr);
+        EXPECT_EQ(all->get_Item(key, &item), c.hr);
+        EXPECT_EQ(sys->findAttribute(kAlertState)->asLong(), c.hr == S_OK ? 4 : 2);
+        if (c.hr == S_OK) {
+            EXPECT_EQ(read.vt, VT_DISPATCH);
+            EXPECT_EQ(item.vt, VT_DISPATCH);
+            EXPECT_EQ(read.pdispVal, item.pdispVal);
+        }
+    }
+    // Every reference the calls took is given back.
+    for (const TestDispatch* object : {&self, &there, &back, &first, &second})
+        EXPECT_EQ(object->refs, 1u);
+}
+
 TEST_F(LOBObjXTest, AttributeValueWritesFollowTheFieldsType)
 {
     QELLOBObj* sys = system();
