@@ -13,6 +13,7 @@
 #include <new>
 #include <random>
 #include <system_error>
+#include <utility>
 
 #include "MulticasterClient.h"
 #include "QELClientAppLock.h"
@@ -212,11 +213,14 @@ bool QELClientApp::InitializeRPCClientComm()
         polling->SetCallTimeout(static_cast<int>(kPollingStopWait / 2));
         ok = polling->initialize();
     }
+    // The clients replaced go after the lock is let go: their link threads
+    // may be waiting for it.
+    std::unique_ptr<ReqSvrClient> replaced, replacedPolling;
     QELClientAppLock lock(*this, "QELClientApp::InitializeRPCClientComm");
     if (!ok) log(4, "QELClientApp::InitializeRPCClientComm: cannot reach the request server: " + client->LastError());
     m_childListsAhead.reset();
-    m_rpcClient = std::move(client);
-    if (polling) m_pollingClient = std::move(polling);
+    replaced = std::exchange(m_rpcClient, std::move(client));
+    if (polling) replacedPolling = std::exchange(m_pollingClient, std::move(polling));
     if (!ok) return false;
     if (m_commCallback) return m_commCallback(m_commCallbackContext) != 0;
     return true;
@@ -286,7 +290,14 @@ bool QELClientApp::loginLocked(const char* authority, const char* user, const ch
     }
     // Waits and pauses of the multicaster start happen without the lock.
     if (!StartMultiCaster()) return false;
-    if (!InitializeRPCClientComm()) return false;
+    if (!InitializeRPCClientComm()) {
+        // A server out of reach writes no level: the caller says so with
+        // the reason, never as a wrong password.
+        QELClientAppLock lock(*this, "QELClientApp::login");
+        if (m_rpcClient && !m_rpcClient->LastError().empty())
+            message = QELString("The request server cannot be reached: ") + m_rpcClient->LastError();
+        return false;
+    }
 
     QELClientAppLock lock(*this, "QELClientApp::login");
     QELInitStep step{"AppServerLogin", "Logging in to Application Server...", 1, 1};
@@ -297,6 +308,12 @@ bool QELClientApp::loginLocked(const char* authority, const char* user, const ch
     char* text = nullptr;
     tagQEL_RET r = m_rpcClient->Login(authority, user, password, m_multicasterBinding.c_str(), m_notifyBinding.c_str(),
                                       &newLevel, &text, nullptr);
+    if (r != QEL_RET_SUCCESS && ReqSvrClient::LastCallUnreached()) {
+        ReqSvrClient::Free(text);
+        message = ReqSvrClient::LastReason();
+        log(3, "QELClientApp::login: " + message);
+        return false;
+    }
     level = newLevel;
     message.clear();
     if (text) {
@@ -348,6 +365,45 @@ bool QELClientApp::loginLocked(const char* authority, const char* user, const ch
         startPollingThread();
     }
     m_loggedIn = true;
+    m_rpcClient->KeepLink([this](ReqSvrClient::LinkEvent event, const QELString& reason) {
+        return onServerLink(event == ReqSvrClient::LinkEvent::Back, reason);
+    });
+    return true;
+}
+
+void QELClientApp::reportServerLink(bool up, const QELString& text)
+{
+    QELServerLink link{up, text};
+    callCallbacks(ServerLinkCallback, &link);
+}
+
+// Runs on the request-server client's link thread. The server may have been
+// started anew: its sessions are gone, and with them the multicaster binding
+// it sends changes to, so the session is opened again with the same
+// endpoints before calls resume.
+bool QELClientApp::onServerLink(bool up, const QELString& reason)
+{
+    if (!up) {
+        log(3, "QELClientApp: lost the request server: " + reason);
+        if (m_loggedIn) reportServerLink(false, kReconnectingText);
+        return true;
+    }
+    QELClientAppLock lock(*this, "QELClientApp::onServerLink");
+    if (!m_loggedIn || !m_rpcClient) return true;
+    int32_t level = 0;
+    char* text = nullptr;
+    tagQEL_RET r = m_rpcClient->Login(m_authorityName.c_str(), m_userName.c_str(), m_password.c_str(),
+                                      m_multicasterBinding.c_str(), m_notifyBinding.c_str(), &level, &text, nullptr);
+    ReqSvrClient::Free(text);
+    if (r != QEL_RET_SUCCESS && ReqSvrClient::LastCallUnreached()) return false;
+    if (r != QEL_RET_SUCCESS || level == 0 || level == -4) {
+        const QELString why = ReqSvrClient::LastReason();
+        log(4, "QELClientApp: the request server answers again but refused the session: " + why);
+        reportServerLink(true, QELString("The request server refused the session: ") + why);
+        return true;
+    }
+    log(2, "QELClientApp: the request server answers again; session opened anew");
+    reportServerLink(true, kReconnectedText);
     return true;
 }
 

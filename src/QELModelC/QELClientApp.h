@@ -57,8 +57,23 @@ struct QELInitStep {
     uint8_t cont = 1;   // a callback clears it to cancel the multicaster connection attempts
 };
 
+// What the ServerLinkCallback callbacks receive: whether the request server
+// answers again, and a text for the operator.
+struct QELServerLink {
+    bool up = false;
+    QELString text;
+};
+
 class QELClientApp : public QELApp {
 public:
+    // Named callback run when a logged-in session loses the request server
+    // and when it has it back (data: a QELServerLink). It runs on the
+    // request-server client's own thread: post, never wait.
+    static constexpr const char* ServerLinkCallback = "ServerLink";
+    static constexpr const char* kReconnectingText =
+        "The request server cannot be reached; reconnecting...";
+    static constexpr const char* kReconnectedText = "Connected to the request server again.";
+
     // Optional hook run after the request-server clients are made; its
     // answer is the answer of InitializeRPCClientComm.
     using CommCallback = int (*)(void*);
@@ -274,6 +289,10 @@ private:
                       std::vector<tagSTRUCT_OBJID>& ids) const;
     bool loginLocked(const char* authority, const char* user, const char* password, int32_t& level,
                      QELString& message);
+    // The request-server client's link hook: tells the console, and when the
+    // server is back opens the session anew (it may have been restarted).
+    bool onServerLink(bool up, const QELString& reason);
+    void reportServerLink(bool up, const QELString& text);
     bool startNotifyServer();
     void loginPollingClient(const char* authority, const char* user, const char* password);
     void startPollingThread();

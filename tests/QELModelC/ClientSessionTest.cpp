@@ -193,6 +193,44 @@ TEST_F(ClientSession, RequestServerDownFailsInBoundedTime)
     }
 }
 
+// With the settings as shipped (no "RPCMaxRetries", no "RPCWaitTime": try
+// until the server answers, 3 s apart) a server that is not there is said
+// within seconds, with the reason, and never as a wrong password; once it
+// runs, the next attempt logs in.
+TEST_F(ClientSession, WithTheShippedSettingsAMissingServerIsSaidInSecondsAndTheNextAttemptLogsIn)
+{
+    {
+        QELRegKey key(HKEY_LOCAL_MACHINE, kWorkstation, 1);
+        key.DeleteValue("RPCMaxRetries");
+        key.DeleteValue("RPCWaitTime");
+    }
+    makeApp();
+    ASSERT_EQ(app->MaxRetries(), 0xFFFFFFFFu);
+    ASSERT_EQ(app->WaitTime(), 3000u);
+    reqsvr.stop();
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(login());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(message.rfind("The request server cannot be reached: ", 0), 0u) << message;
+    EXPECT_GT(message.size(), std::string("The request server cannot be reached: ").size());
+    EXPECT_EQ(level, 12345);  // no level written: not a refused password
+    EXPECT_FALSE(app->LoggedIn());
+
+    ASSERT_TRUE(reqsvr.start());
+    EXPECT_TRUE(login()) << message << "\n" << logs.text();
+
+    // Down at start: initialisation fails as quickly, the client keeping why.
+    app.reset();
+    reqsvr.stop();
+    auto fresh = std::make_unique<QELClientApp>();
+    CommandLine line;
+    start = std::chrono::steady_clock::now();
+    EXPECT_THROW(line.initialize(*fresh), QELException);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    ASSERT_NE(fresh->RPCClient(), nullptr);
+    EXPECT_FALSE(fresh->RPCClient()->LastError().empty());
+}
+
 // Programs that do not become a ready multicaster: the login answers false
 // after a bounded wait, with a log line naming why.
 TEST_F(ClientSession, AMulticasterThatNeverBecomesReadyFailsTheLoginInBoundedTime)

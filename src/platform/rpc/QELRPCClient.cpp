@@ -33,7 +33,7 @@ bool QELRPCClient::initialize()
     b.objectUuid = m_objectUuid;
     RpcClientOptions o;
     o.waitTimeMs = m_waitTime > INT_MAX ? INT_MAX : static_cast<int>(m_waitTime);
-    o.maxRetries = m_maxRetries;
+    o.maxRetries = 0;  // the calling thread tries once; see the class comment
     o.callTimeoutMs = m_callTimeoutMs;
     m_handle = std::make_unique<RpcBindingHandle>(b.compose(), m_iface, o);
     {

@@ -15,9 +15,11 @@
 //   if (c.initialize()) { NdrWriter in; ...; RpcReply r; c.Call(3, in, r); }
 //
 // A null or empty protocol means "ncalrpc"; a null host the local machine.
-// The endpoint comes from SetEndpoint, else from DefaultEndpoint. The wait
-// time bounds each connection attempt and is the pause between attempts;
-// 0xFFFFFFFF retries means trying until the server answers.
+// The endpoint comes from SetEndpoint, else from DefaultEndpoint. A call
+// makes one connection attempt when it has no connection, bounded by the
+// wait time, and never waits to try again: the retries are for a client
+// that keeps trying in the background (ReqSvrClient::KeepLink), the wait
+// time apart; 0xFFFFFFFF retries means trying until the server answers.
 #include <cstdint>
 #include <memory>
 #include <mutex>

@@ -203,6 +203,12 @@ tagMETHOD_PARAMS* ReqSvrClient::Ndr::readParams(NdrReader& r) {
 // ---------------------------------------------------------------- client
 
 thread_local QELString ReqSvrClient::t_lastReason;
+thread_local const ReqSvrClient* ReqSvrClient::t_linkThreadOf = nullptr;
+thread_local bool ReqSvrClient::t_lastUnreached = false;
+
+namespace {
+const QELString kUnreachable = "The request server cannot be reached: ";
+}
 
 const RpcSyntaxId& ReqSvrClient::Interface() {
     static const RpcSyntaxId id{RpcUuid::fromString("5e1a7c20-4b1d-4f0e-9c3a-7d2f10a3b6c1"), 1, 0};
@@ -213,7 +219,7 @@ ReqSvrClient::ReqSvrClient(const char* clientId, const char* host, const char* p
                            uint32_t waitTime, uint32_t maxRetries)
     : QELRPCClient(Interface(), clientId, host, protocol, showMsgBox, waitTime, maxRetries) {}
 
-ReqSvrClient::~ReqSvrClient() = default;
+ReqSvrClient::~ReqSvrClient() { stopLink(); }
 
 QELString ReqSvrClient::DefaultEndpoint(const QELString& protseq) const {
     if (protseq == "ncacn_ip_tcp") return kDefaultTcpEndpoint;
@@ -239,13 +245,25 @@ void ReqSvrClient::send(Op op, bool session, Write&& write, Exchange& x, bool as
     default:
         break;
     }
+    if (linkDown(&x.failure)) {
+        x.status = RpcStatus::CommFailure;
+        return;
+    }
     try {
         NdrWriter in;
-        if (session) writeText(in, m_token.c_str());
+        if (session) {
+            std::string token;
+            {
+                std::lock_guard lock(m_tokenMutex);
+                token = m_token;
+            }
+            writeText(in, token.c_str());
+        }
         write(in);
         x.status = aside ? CallAside(op, in, x.reply, lane) : Call(op, in, x.reply);
         if (x.status != RpcStatus::Ok)
-            x.failure = "The request server cannot be reached: " + (aside ? LastAsideError(lane) : LastError());
+            x.failure = kUnreachable + (aside ? LastAsideError(lane) : LastError());
+        if (x.status == RpcStatus::CommFailure || x.status == RpcStatus::CallTimeout) linkLost(x.failure);
     } catch (const std::exception& e) {
         x.status = RpcStatus::ProtocolViolation;
         x.failure = QELString("The request server cannot be asked: ") + e.what();
@@ -267,6 +285,7 @@ tagQEL_RET ReqSvrClient::call(Op op, bool session, Write&& write, Read&& read, u
 template <class Read>
 tagQEL_RET ReqSvrClient::receive(const Exchange& x, Read&& read) {
     t_lastReason.clear();
+    t_lastUnreached = x.status == RpcStatus::CommFailure || x.status == RpcStatus::CallTimeout;
     if (x.status != RpcStatus::Ok) {
         t_lastReason = x.failure;
         return QEL_RET_FAILED;
@@ -290,6 +309,148 @@ tagQEL_RET ReqSvrClient::receive(const Exchange& x, Read&& read) {
 }
 
 QELString ReqSvrClient::LastReason() { return t_lastReason; }
+
+bool ReqSvrClient::LastCallUnreached() { return t_lastUnreached; }
+
+bool ReqSvrClient::LoggedIn() const {
+    std::lock_guard lock(m_tokenMutex);
+    return !m_token.empty();
+}
+
+// ---------------------------------------------------------------- the link
+
+bool ReqSvrClient::LinkUp() const {
+    std::lock_guard lock(m_linkMutex);
+    return !m_linkDown;
+}
+
+void ReqSvrClient::KeepLink(LinkHook hook) {
+    std::lock_guard lock(m_linkMutex);
+    m_linkHook = std::move(hook);
+    m_linkWatch = true;
+    if (!m_linkThread.joinable()) m_linkThread = std::thread([this] { runLink(); });
+    m_linkWake.notify_all();
+}
+
+bool ReqSvrClient::linkDown(QELString* reason) {
+    if (t_linkThreadOf == this) return false;
+    std::lock_guard lock(m_linkMutex);
+    if (!m_linkDown) return false;
+    *reason = m_linkReason;
+    if (!m_linkRound) {
+        // The last round gave up: this call starts another.
+        m_linkRound = true;
+        m_linkWake.notify_all();
+    }
+    return true;
+}
+
+void ReqSvrClient::linkLost(const QELString& reason) {
+    if (t_linkThreadOf == this) return;  // the link thread judges its own calls
+    std::lock_guard lock(m_linkMutex);
+    if (m_linkDown || m_linkStop) return;
+    m_linkDown = true;
+    m_linkRound = true;
+    m_linkReason = reason;
+    if (!m_linkThread.joinable()) m_linkThread = std::thread([this] { runLink(); });
+    m_linkWake.notify_all();
+}
+
+void ReqSvrClient::stopLink() {
+    {
+        std::lock_guard lock(m_linkMutex);
+        m_linkStop = true;
+        m_linkWake.notify_all();
+    }
+    if (m_linkThread.joinable()) m_linkThread.join();
+}
+
+uint32_t ReqSvrClient::probe(bool& newConnection) {
+    newConnection = false;
+    if (!m_probe) {
+        // Bounded as a call of the calling thread is: one attempt, and an
+        // answer within the wait time (a little more when that is short).
+        RpcClientOptions o;
+        o.waitTimeMs = static_cast<int>(std::min<uint32_t>(WaitTime(), 60000));
+        o.maxRetries = 0;
+        o.callTimeoutMs = std::max(o.waitTimeMs, 2000);
+        m_probe = std::make_unique<RpcBindingHandle>(BindingString(), Interface(), o);
+    }
+    NdrWriter in;
+    RpcReply out;
+    const uint32_t st = m_probe->Call(OpAlive, in, out);
+    if (st != RpcStatus::Ok) return st;
+    const uint64_t made = m_probe->Connections();
+    newConnection = m_probeConnections != 0 && made != m_probeConnections;
+    m_probeConnections = made;
+    return st;
+}
+
+void ReqSvrClient::runLink() {
+    t_linkThreadOf = this;
+    const auto pause = std::chrono::milliseconds(std::max<uint32_t>(WaitTime(), 10));
+    const uint64_t attemptsPerRound = MaxRetries() ? MaxRetries() : 1;
+    uint64_t attempts = 0;
+    bool toldLost = false;
+    std::unique_lock lock(m_linkMutex);
+    auto stopOr = [this](bool& flag) { return [this, &flag] { return m_linkStop || flag; }; };
+    while (!m_linkStop) {
+        LinkHook hook = m_linkHook;
+        if (!m_linkDown) {
+            // Up: a watched link is probed every pause.
+            if (!m_linkWatch) {
+                m_linkWake.wait(lock, stopOr(m_linkDown));
+                continue;
+            }
+            if (m_linkWake.wait_for(lock, pause, stopOr(m_linkDown))) continue;
+            lock.unlock();
+            bool fresh = false;
+            const uint32_t st = probe(fresh);
+            // A server met on a new connection may have been started anew.
+            const bool back = st != RpcStatus::Ok || !fresh || !hook || hook(LinkEvent::Back, {});
+            const QELString why = kUnreachable + m_probe->LastError();
+            lock.lock();
+            if ((st != RpcStatus::Ok || !back) && !m_linkDown) {
+                m_linkDown = true;
+                m_linkRound = true;
+                m_linkReason = why;
+            }
+            continue;
+        }
+        if (!toldLost) {
+            toldLost = true;
+            attempts = 0;
+            const QELString why = m_linkReason;
+            lock.unlock();
+            if (hook) hook(LinkEvent::Lost, why);
+            lock.lock();
+            continue;
+        }
+        if (!m_linkRound) {
+            // The round gave up; a call starts the next one.
+            m_linkWake.wait(lock, stopOr(m_linkRound));
+            attempts = 0;
+            continue;
+        }
+        bool never = false;
+        if (m_linkWake.wait_for(lock, pause, stopOr(never))) break;
+        lock.unlock();
+        bool fresh = false;
+        const uint32_t st = probe(fresh);
+        const bool back = st == RpcStatus::Ok && (!hook || hook(LinkEvent::Back, {}));
+        const QELString why = st == RpcStatus::Ok ? QELString() : kUnreachable + m_probe->LastError();
+        lock.lock();
+        if (back) {
+            m_linkDown = false;
+            m_linkRound = false;
+            m_linkReason.clear();
+            toldLost = false;
+        } else {
+            if (!why.empty()) m_linkReason = why;
+            if (++attempts >= attemptsPerRound) m_linkRound = false;
+        }
+    }
+}
 
 namespace {
 auto noOut = [](NdrReader&, QELXmitArena&) {};
@@ -320,7 +481,10 @@ tagQEL_RET ReqSvrClient::Login(const char* authority, const char* user, const ch
     if (level) *level = lvl;
     if (message) *message = msg;
     else Free(msg);
-    if (r == QEL_RET_SUCCESS) m_token = token;
+    if (r == QEL_RET_SUCCESS) {
+        std::lock_guard lock(m_tokenMutex);
+        m_token = token;
+    }
     return r;
 }
 
@@ -331,6 +495,7 @@ tagQEL_RET ReqSvrClient::Logout(const char* user, const char* multicasterBinding
             for (const char* s : {user, multicasterBinding, notifyBinding}) writeText(w, s);
         },
         noOut);
+    std::lock_guard lock(m_tokenMutex);
     m_token.clear();
     return r;
 }

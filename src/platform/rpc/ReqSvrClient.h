@@ -11,7 +11,18 @@
 //   if (c.initialize() && c.Login(nullptr, "admin", pw, mcBinding, notifyBinding, &level, &msg, nullptr) == 0) ...
 //
 // The session: Login keeps the token the server hands out and every later
-// call sends it; Logout forgets it. Records handed out belong to the caller:
+// call sends it; Logout forgets it.
+//
+// The link: a call that cannot reach the server fails at once (one
+// connection attempt, bounded by the wait time; LastReason begins "The
+// request server cannot be reached"), and the client then tries again in
+// the background, up to MaxRetries times, WaitTime apart. Until the server
+// answers, calls fail at once without waiting; once the attempts are used
+// up, the next call starts another round. KeepLink also watches an idle
+// link (a probe every WaitTime) and tells the owner when the server was
+// lost and when it is back; the hook runs on the client's own thread, and
+// calls it makes there go through while the others still fail, so that a
+// session can be opened anew before they resume. Records handed out belong to the caller:
 // texts and blocks are released with Free, records with QELXmit::release,
 // method-parameter lists with XCMETHOD_PARAMS::release.
 //
@@ -132,11 +143,26 @@ public:
     // Releases a text or block handed out by a call.
     static void Free(void* p);
     static void FreeStringV(tagQELSTRINGV* v);
-    bool LoggedIn() const { return !m_token.empty(); }
+    bool LoggedIn() const;
+
+    // What the link hook hears. For Back it answers whether the link is of
+    // use again (false: go on trying); for Lost its answer is not used.
+    enum class LinkEvent { Lost, Back };
+    using LinkHook = std::function<bool(LinkEvent, const QELString& reason)>;
+    // Watches the link and reports its changes to the hook, until the
+    // client is destroyed. A server found on a new connection by a probe
+    // counts as back (it may have been started anew, its sessions gone).
+    void KeepLink(LinkHook hook);
+    // False from a call that could not reach the server until a probe
+    // reaches it again.
+    bool LinkUp() const;
     // The reason the server gave for the last call of the calling thread
     // that it did not carry out ("" when it succeeded or gave none); when
     // the server could not be reached or answered nonsense, why.
     static QELString LastReason();
+    // Whether the last call of the calling thread failed because the server
+    // could not be reached (LastReason says why).
+    static bool LastCallUnreached();
 
     // NDR forms of the records that only this interface carries, shared with
     // the server's stubs. Readers allocate in the arena.
@@ -190,10 +216,34 @@ private:
     static void readChildLists(NdrReader& rd, QELXmitArena& a, uint32_t from, uint32_t count,
                                const ChildListFn& each);
 
+    // The link (see the class comment). Answers true when a call on this
+    // thread must fail at once: the link is down and this is not the link
+    // thread; *reason is why.
+    bool linkDown(QELString* reason);
+    void linkLost(const QELString& reason);
+    void runLink();
+    // One probe on a connection of the link thread's own: Ok or why not.
+    uint32_t probe(bool& newConnection);
+    void stopLink();
+
+    mutable std::mutex m_tokenMutex;
     std::string m_token;
-    std::atomic<bool> m_noChildLists{false};  // the server does not have GetChildLists
+    std::atomic<bool> m_noChildLists{false};
+    mutable std::mutex m_linkMutex;
+    std::condition_variable m_linkWake;
+    bool m_linkDown = false;
+    bool m_linkStop = false;
+    bool m_linkWatch = false;
+    bool m_linkRound = false;  // a round of attempts is under way (or due)
+    QELString m_linkReason;
+    LinkHook m_linkHook;
+    std::thread m_linkThread;
+    std::unique_ptr<RpcBindingHandle> m_probe;
+    uint64_t m_probeConnections = 0;
+    static thread_local const ReqSvrClient* t_linkThreadOf;  // the server does not have GetChildLists
     std::atomic<uint64_t> m_changesAsked{0};
     static thread_local QELString t_lastReason;
+    static thread_local bool t_lastUnreached;
 };
 
 // The exchanges of one AskChildLists: a quarter of perExchange ids first,

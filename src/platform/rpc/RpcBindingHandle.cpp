@@ -39,6 +39,12 @@ QELString RpcBindingHandle::LastError() const
     return m_lastError;
 }
 
+uint64_t RpcBindingHandle::Connections() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_connections;
+}
+
 void RpcBindingHandle::Close()
 {
     std::lock_guard lock(m_mutex);
@@ -121,6 +127,7 @@ uint32_t RpcBindingHandle::connectOnce()
         }
         m_xmitFrag = std::max<uint16_t>(RpcPdu::kMinFragment, std::min(ack.maxRecvFrag, m_options.maxFragment));
         m_recvFrag = std::max<uint16_t>(RpcPdu::kMinFragment, ack.maxXmitFrag);
+        ++m_connections;
     } catch (const RpcProtocolError& e) {
         m_socket.close();
         m_lastError = e.what();

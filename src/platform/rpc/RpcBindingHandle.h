@@ -63,6 +63,9 @@ public:
     // Text of the last local failure.
     QELString LastError() const;
     bool Connected() const { return m_socket.valid(); }
+    // How many connections were made so far (a new one after a lost one
+    // may reach a server that was started anew).
+    uint64_t Connections() const;
 
 private:
     uint32_t connectLocked();
@@ -80,6 +83,7 @@ private:
     uint16_t m_xmitFrag = 0;
     uint16_t m_recvFrag = 0;
     uint32_t m_nextCallId = 1;
+    uint64_t m_connections = 0;
     std::chrono::steady_clock::time_point m_lastUse{};
     RpcPdu::CallFragments m_fragments;
     QELString m_lastError;

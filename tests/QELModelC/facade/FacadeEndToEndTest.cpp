@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "QELLOBObj.h"
 #include "QELLinkVAttribute.h"
 #include "QELLinkVIterator.h"
+#include "QELCallResult.h"
 #include "QELLightweightLOBObj.h"
 #include "QELVFieldV.h"
 #include "MetaSchema.h"
@@ -691,4 +693,124 @@ TEST_F(FacadeEndToEnd, PurgingALinkVectorDropsOnlyTheObjectsLinksOfItsClassAndOn
     EXPECT_NE(app->findObjInMemory(sysNote), nullptr);
     EXPECT_TRUE(app->clientApp()->QELApp::findLink("ATRC", sys->objID(), sysNote));
     ASSERT_TRUE(reqsvr.start());
+}
+
+// The console's settings as shipped: neither "RPCMaxRetries" nor
+// "RPCWaitTime" in the registry (try again until the server answers, 3 s
+// apart).
+class FacadeEndToEndShipped : public FacadeEndToEnd {
+protected:
+    void prepare(ReqSvrStore&) override
+    {
+        QELRegKey key(HKEY_LOCAL_MACHINE, kWorkstation, 1);
+        key.DeleteValue("RPCMaxRetries");
+        key.DeleteValue("RPCWaitTime");
+    }
+};
+
+namespace {
+// What the application told of its link to the request server.
+struct LinkHeard {
+    std::mutex m;
+    std::condition_variable cv;
+    std::vector<QELServerLink> told;
+
+    static void on(unsigned long word, void* data, QELCallbackObj*)
+    {
+        auto& self = *reinterpret_cast<LinkHeard*>(word);
+        std::lock_guard<std::mutex> lock(self.m);
+        self.told.push_back(*static_cast<QELServerLink*>(data));
+        self.cv.notify_all();
+    }
+    // The text of the first report of that kind, once it came.
+    std::optional<std::string> waitFor(bool up, std::chrono::seconds limit)
+    {
+        std::unique_lock<std::mutex> lock(m);
+        std::optional<std::string> text;
+        cv.wait_for(lock, limit, [&] {
+            for (const auto& t : told)
+                if (t.up == up) text = t.text;
+            return text.has_value();
+        });
+        return text;
+    }
+};
+
+template <class F> std::chrono::steady_clock::duration timed(F&& f)
+{
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::steady_clock::now() - start;
+}
+} // namespace
+
+// The request server stopped under a logged-in session: a write fails within
+// seconds naming the server, the application says it is reconnecting, and
+// once the server runs again the session is opened anew, so that another
+// client's change reaches the model again and writes go through.
+TEST_F(FacadeEndToEndShipped, ALostServerFailsCallsInSecondsAndTheSessionCarriesOnWhenItIsBack)
+{
+    QELClientApp& client = *app->clientApp();
+    ASSERT_EQ(client.MaxRetries(), 0xFFFFFFFFu);
+    ASSERT_EQ(client.WaitTime(), 3000u);
+    LinkHeard link;
+    client.addCallback(QELClientApp::ServerLinkCallback, &LinkHeard::on, reinterpret_cast<unsigned long>(&link));
+
+    // A region of this test, with its "APPLID" loaded.
+    QELLOBObj* sys = sysa();
+    ASSERT_NE(sys, nullptr) << logs.text();
+    char cont[] = "PHYC";
+    tagLINKARG arg{cont, x(sys->objID()), 2, 3};
+    tagLINKARGV args{1, &arg};
+    tagOBJID_CONTEXT context{};
+    tagSTRUCT_OBJID newId{};
+    ASSERT_EQ(other.CreateObj("CICSW", app->findObjType("CICS")->objTypeID().id(), nullptr, &args, &context, &newId),
+              QEL_RET_SUCCESS);
+    ASSERT_TRUE(heard.waitFor("co")) << logs.text();
+    QELVField* applid = nullptr;
+    {
+        QELLOBAppLock lock;
+        auto* made = dynamic_cast<QELLOBObj*>(app->findObjInMemory(ObjID(newId)));
+        ASSERT_NE(made, nullptr);
+        applid = made->findAttribute(static_cast<uint32_t>(kApplid));
+        ASSERT_NE(applid, nullptr);
+    }
+    auto write = [&](const char* value) {
+        QELLOBAppLock lock;
+        QELCallResult::Clear();
+        *applid = QELVariant(value);
+        return QELCallResult::Last();
+    };
+
+    reqsvr.stop();
+    QELCallResult refusal;
+    EXPECT_LT(timed([&] { refusal = write("APPLW"); }), std::chrono::seconds(10));
+    EXPECT_TRUE(refusal.refused());
+    EXPECT_EQ(refusal.message().rfind("The request server cannot be reached", 0), 0u) << refusal.message();
+    EXPECT_EQ(link.waitFor(false, std::chrono::seconds(10)), QELClientApp::kReconnectingText);
+    // Calls while it is away fail as quickly, the client lock free between them.
+    EXPECT_LT(timed([&] { EXPECT_FALSE(client.isAlive()); }), std::chrono::seconds(10));
+    EXPECT_LT(timed([&] { EXPECT_TRUE(write("APPLX").refused()); }), std::chrono::seconds(10));
+
+    ASSERT_TRUE(reqsvr.start());
+    EXPECT_EQ(link.waitFor(true, std::chrono::seconds(30)), QELClientApp::kReconnectedText) << logs.text();
+
+    // The other client's session went with the server too.
+    int32_t otherLevel = 0;
+    char* text = nullptr;
+    ASSERT_EQ(other.Login(nullptr, "admin", "admin-pw", "", "", &otherLevel, &text, nullptr), QEL_RET_SUCCESS);
+    ReqSvrClient::Free(text);
+    const size_t changes = heard.count("oac");
+    tagQELVARIANT v{};
+    QELVariant("APPLB").fromTargetToXmit(&v);
+    tagQELVFIELD f{kApplid, &v};
+    ASSERT_EQ(other.SetObjAttr(&newId, &f, 0), QEL_RET_SUCCESS);
+    QELVariant::freeXmit(&v);
+    ASSERT_TRUE(heard.waitFor("oac", changes + 1)) << logs.text();
+    {
+        QELLOBAppLock lock;
+        EXPECT_EQ(applid->asString(), "APPLB");
+    }
+    EXPECT_FALSE(write("APPLC").refused()) << QELCallResult::Last().message();
+    EXPECT_TRUE(client.isAlive());
 }
