@@ -106,6 +106,7 @@ QELGraphNode* NewGraphNode(Digraph& graph)
 CGraphView::CGraphView()
 {
     InstallObjectViewHandlers(*this);
+    InstallInsertCommands(*this);
     AddMessageHandler(QELM_CREATEOBJ, [this](WPARAM w, LPARAM) -> LRESULT {
         std::unique_ptr<std::vector<ObjID>> ids(reinterpret_cast<std::vector<ObjID>*>(w));
         return ids ? AddCreatedObjects(*ids) : 0;

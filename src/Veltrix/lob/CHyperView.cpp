@@ -199,6 +199,7 @@ QString Upper(const QELString& s) { return QString::fromStdString(s).toUpper(); 
 CHyperView::CHyperView() : CQELFormView(IDD_HYPER_VIEW)
 {
     InstallObjectViewHandlers(*this);
+    InstallInsertCommands(*this);
     for (int s = 0; s < 9; ++s)
         AddCommand(kFilterChecks[s], [this, s](UINT id) { OnFilterCheck(static_cast<int>(id), s + 1); });
     AddCommand(IDC_HYPER_REFRESH, [this](UINT) { BuildTree(); });

@@ -14,6 +14,9 @@
 #include <QTest>
 #include <QToolBar>
 
+// First: its automation types come before the storage macros.
+#include "../InsertNewSupport.h"
+
 #include "CCmdUI.h"
 #include "CDocTemplate.h"
 #include "CGraphView.h"
@@ -781,6 +784,39 @@ TEST_F(GraphViewTest, ARightClickOnANodeOffersTheGraphAndObjectMenusAndOnEmptySp
     EXPECT_EQ(tops, (std::vector<QString>{"&Graph", "&Object"}));
     EXPECT_EQ(v->GetCurObj(), Obj("LOB", "Trading").get());
     EXPECT_TRUE(node->IsSelected());
+}
+
+// An administrator's Object › New on a node makes the child on the server,
+// and the child joins the graph below the node.
+TEST_F(GraphViewTest, NewFromANodesObjectMenuMakesAChildThatJoinsTheGraphBelowIt)
+{
+    CGraphView* v = Open(Obj("LOB", "Trading"));
+    ASSERT_NE(v, nullptr);
+    QELDigraph* g = v->MainGraph();
+    QELGraphNode* node = NodeNamed(g, "Trading");
+    ASSERT_NE(node, nullptr);
+    ObjID made;
+    prompts.dialogDrivers.push_back([&](CDialog& d) {
+        EXPECT_EQ(d.GetWindowText(), "Insert Line of Business");
+        viewtest::CreateInInsertSheet(d, "Trading Desk", made);
+    });
+    bool offered = false;
+    PopupMenu::SetPicker([&](QMenu& menu, UINT) -> UINT {
+        QAction* a = viewtest::MenuItemAt(menu, {"&Object", "&New", "Line of Business..."});
+        offered = a && a->isEnabled();
+        return offered ? MenuTables::CommandId(a) : 0;
+    });
+    v->OnRButtonDown(GraphWindow::MK_RBUTTON, node->GetCenter());
+    PopupMenu::SetPicker(nullptr);
+    ASSERT_TRUE(offered) << "New › Line of Business is offered on the node";
+    EXPECT_TRUE(prompts.dialogDrivers.empty()) << "the insert sheet came up";
+    ASSERT_FALSE(made.isNull());
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return NodeNamed(g, "Trading Desk") != nullptr; }, 5000));
+    QELGraphNode* added = NodeNamed(g, "Trading Desk");
+    EXPECT_EQ(added->GetObjID(), made);
+    ASSERT_EQ(added->InEdges().size(), 1u);
+    EXPECT_EQ(added->InEdges().front()->GetSource(), node);
+    EXPECT_TRUE(prompts.boxes.empty()) << prompts.boxes.front().text;
 }
 
 TEST_F(GraphViewTest, TheViewsMenuHasTheGraphPopupThirdAndTheGraphToolbarInItsViewMenu)

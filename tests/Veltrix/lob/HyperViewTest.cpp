@@ -23,6 +23,9 @@
 #include <algorithm>
 #include <cmath>
 
+// First: its automation types come before the storage macros.
+#include "../InsertNewSupport.h"
+
 #include "CDocTemplate.h"
 #include "CHyperView.h"
 #include "CHyperViewData.h"
@@ -974,6 +977,40 @@ TEST_F(HyperViewTest, ARightClickOnANodeOffersItsObjectsMenuAndADoubleClickItsPr
     EXPECT_EQ(sheet->GetObj()->name(), "CICSPA2");
     sheet->DestroyWindow();
     uitest::ProcessEvents();
+}
+
+// An administrator's New on a node's menu makes the child on the server,
+// and the child shows below the node.
+TEST_F(HyperViewTest, NewFromANodesMenuMakesAChildThatShowsBelowIt)
+{
+    CHyperView* v = Open(Obj("LOB", "Online Banking"));
+    ASSERT_NE(v, nullptr);
+    TreeBrowser* tb = v->Control();
+    const int node = NodeNamed(v, "Online Banking");
+    ASSERT_NE(node, 0);
+    ObjID made;
+    prompts.dialogDrivers.push_back([&](CDialog& d) {
+        EXPECT_EQ(d.GetWindowText(), "Insert Line of Business");
+        viewtest::CreateInInsertSheet(d, "Banking Desk", made);
+    });
+    bool offered = false;
+    PopupMenu::SetPicker([&](QMenu& menu, UINT) -> UINT {
+        QAction* a = viewtest::MenuItemAt(menu, {"&New", "Line of Business..."});
+        offered = a && a->isEnabled();
+        return offered ? MenuTables::CommandId(a) : 0;
+    });
+    QTest::mouseClick(tb, Qt::RightButton, {}, tb->NodeRect(node).center().toPoint());
+    PopupMenu::SetPicker(nullptr);
+    ASSERT_TRUE(offered) << "New › Line of Business is offered on the node";
+    EXPECT_TRUE(prompts.dialogDrivers.empty()) << "the insert sheet came up";
+    ASSERT_FALSE(made.isNull());
+    CHyperViewData* t = v->NodeTable();
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return !t->FindAllByObjID(made).empty(); }, 5000));
+    const CHyperViewDataItem* above = t->FindParent(t->FindAllByObjID(made)[0]);
+    ASSERT_NE(above, nullptr);
+    EXPECT_EQ(above->GetObjID(), Obj("LOB", "Online Banking")->objID());
+    EXPECT_TRUE(uitest::ProcessUntil([&] { return NodeNamed(v, "Banking Desk") != 0; }, 2000));
+    EXPECT_TRUE(prompts.boxes.empty()) << prompts.boxes.front().text;
 }
 
 TEST_F(HyperViewTest, ExpandAllOpensLevelByLevelBetweenEventsAndCanBeStopped)
