@@ -267,14 +267,23 @@ void CPsObjProperties::SetNewObject(const ObjID& id)
     CWaitCursor wait;
     Log(0, "CPsObjProperties::OnSetNewObject: begin.");
     QELLOBApp* model = Model();
-    auto* obj = model ? dynamic_cast<QELLOBObj*>(model->findObj(id)) : nullptr;
-    if (!obj) {
+    auto find = [&] { return model ? Counted(dynamic_cast<QELLOBObj*>(model->findObj(id))) : RPQELLOBObj(); };
+    if (!find()) {
         Log(0, "CPsObjProperties::OnSetNewObject: NULL object return.");
         return;
     }
     // A sheet of a new object turns to the object its general page just made.
     if (m_obj && !AskBeforeLeavingEdits()) {
         Log(0, "CPsObjProperties::OnSetNewObject: the edits are kept; return.");
+        return;
+    }
+    // The question and a save's boxes let notices in, a deletion too: the
+    // object is looked up again after them, and held.
+    const RPQELLOBObj held = find();
+    QELLOBObj* obj = held.get();
+    if (!obj) {
+        MessageBeep(MB_OK);
+        Log(0, "CPsObjProperties::OnSetNewObject: the object is gone; return.");
         return;
     }
     if (m_obj && m_obj->objID() == id) {
@@ -292,7 +301,7 @@ void CPsObjProperties::SetNewObject(const ObjID& id)
     // shows never save into another one.
     RPQELLOBObj oldObj = m_obj, oldParent = m_parent;
     ObjType* oldType = m_pObjType;
-    m_obj = Counted(obj);
+    m_obj = held;
     m_parent = Counted(const_cast<QELLOBObj*>(dynamic_cast<const QELLOBObj*>(obj->parent())));
     if (ObjType* type = model->findObjType(obj->objTypeID().id())) m_pObjType = type;
     if (SetupPropertySheet(FALSE) == 0) {

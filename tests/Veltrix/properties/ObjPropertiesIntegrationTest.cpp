@@ -9,6 +9,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "../../fixtures/SampleModelDb.h"
 #include "Bstr.h"
@@ -22,6 +24,7 @@
 #include "HostedControlEvents.h"
 #include "PropertyDispatch.h"
 #include "CPsObjProperties.h"
+#include "QELAuthorization.h"
 #include "QELMetaDatabase.h"
 #include "CPgActiveXControl.h"
 #include "CPgJob.h"
@@ -42,6 +45,7 @@
 #include "EventsControl.h"
 #include "ObjType.h"
 #include "QELLOBApp.h"
+#include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
 #include "ConsoleRegistration.h"
 #include "QELModelCTypeLib.h"
@@ -110,6 +114,18 @@ struct PageModel {
             EXPECT_TRUE(store.setObjAttr(vtam, {kDesiredState, StoreValue::ofText("ROOT-0", StoreValue::LinkAttr)}));
         }
     }
+};
+
+// Answers as the recorder does, and runs `meanwhile` while the next box is
+// up (as notices applied during a box run).
+class PromptsWithMeanwhile : public uitest::PromptRecorder {
+public:
+    int MessageBox(const QELString& text, const QELString& caption, UINT type) override
+    {
+        if (auto run = std::exchange(meanwhile, nullptr)) run();
+        return PromptRecorder::MessageBox(text, caption, type);
+    }
+    std::function<void()> meanwhile;
 };
 
 class ObjPropertiesIntegrationTest : public ::testing::Test {
@@ -186,7 +202,7 @@ protected:
 
     apptest::ConsoleServers servers;
     std::unique_ptr<PageModel> model;
-    uitest::PromptRecorder prompts;
+    PromptsWithMeanwhile prompts;
     apptest::Argv args{"Veltrix", "-n", "S"};
     std::unique_ptr<CVeltrixApp> app;
 };
@@ -461,6 +477,97 @@ TEST_F(ObjPropertiesIntegrationTest, ATargetOfAnotherObjectKeepsTheShownPageClas
     auto* page = dynamic_cast<CQELAttributePage*>(sheet->GetActivePage());
     ASSERT_TRUE(uitest::ProcessUntil([&] { return page->IsLoaded(); }));
     EXPECT_EQ(page->GetDlgItemText(CQELAttributePage::IDC_NAME), "SYSB");
+    sheet->DestroyWindow();
+}
+
+// A sheet with edits asked to show another object asks first; Yes saves
+// the edits and turns the sheet, or, when the object went while the
+// question was up, saves them and stays.
+TEST_F(ObjPropertiesIntegrationTest, YesBeforeTurningSavesTheEditsAndTurnsUnlessTheObjectWentMeanwhile)
+{
+    ASSERT_TRUE(Login("admin", "admin-demo"));
+    struct Case {
+        const char* typed;
+        bool goesMeanwhile;
+    };
+    for (const Case& c : {Case{"Saved before turning", false}, Case{"Saved, object gone", true}}) {
+        SCOPED_TRACE(c.typed);
+        CPsObjProperties* sheet = OpenSheet();
+        ASSERT_NE(sheet, nullptr);
+        auto* page = dynamic_cast<CQELAttributePage*>(sheet->GetPage(0));
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(uitest::ProcessUntil([&] { return page->IsLoaded(); }));
+        auto* desc = page->GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_DESCRIPTION);
+        desc->clear();
+        QTest::keyClicks(desc, c.typed);
+        QELLOBObj* sysa = Sysa();
+        QELLOBObj* sysb = Find(model->sysb);
+        ASSERT_NE(sysb, nullptr);
+        const ObjID next = sysb->objID();
+        if (c.goesMeanwhile)
+            prompts.meanwhile = [&] {
+                // The server deletes SYSB and its notice is applied.
+                ReqSvrStore store(servers.DatabasePath(), ReqSvrStore::OpenMode::Existing);
+                EXPECT_TRUE(store.deleteObj(model->sysb));
+                QELLOBAppLock lock;
+                EXPECT_TRUE(app->GetModel()->deleteObjInMemory(sysb));
+            };
+        prompts.boxes.clear();
+        prompts.answers = {IDYES};
+        PostOwnedMessage(sheet->GetSafeHwnd(), WM_QEL_SETNEWOBJECT, std::make_unique<ObjID>(next));
+        uitest::ProcessEvents();
+        ASSERT_GE(prompts.boxes.size(), 1u);
+        EXPECT_EQ(prompts.boxes[0].text, "Do you want to save your data before continuing?");
+        EXPECT_EQ(prompts.boxes.size(), 1u) << prompts.boxes.back().text;
+        ReqSvrStore store(servers.DatabasePath(), ReqSvrStore::OpenMode::Existing);
+        EXPECT_EQ(store.objAttr(model->sysa, kDesc).value_or(StoreValue{}).asText(), c.typed);
+        if (c.goesMeanwhile) {
+            // Its pages stay, saved.
+            EXPECT_EQ(sheet->GetObj(), sysa);
+            EXPECT_EQ(sheet->GetWindowText(), "Object Properties: SYSA");
+            EXPECT_EQ(sheet->GetPage(0), page);
+            EXPECT_EQ(desc->text().toStdString(), c.typed);
+            EXPECT_FALSE(page->IsModified());
+        } else {
+            ASSERT_NE(sheet->GetObj(), nullptr);
+            EXPECT_EQ(sheet->GetObj()->objID(), next);
+            EXPECT_EQ(sheet->GetWindowText(), "MVS System Properties: SYSB");
+        }
+        sheet->DestroyWindow();
+        uitest::ProcessEvents();
+    }
+}
+
+// Yes to the question, and the server refuses the save: the sheet stays on
+// its object with the edits, and the server's reason is shown.
+TEST_F(ObjPropertiesIntegrationTest, YesBeforeTurningWithASaveRefusedKeepsTheSheetOnItsObjectWithTheEdits)
+{
+    ASSERT_TRUE(Login("operator", "operator-demo"));
+    // The console offers the operator everything; the server knows better.
+    app->GetModel()->authorization()->authorize(2);
+    CPsObjProperties* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_FALSE(sheet->IsCloseOnly());
+    auto* page = dynamic_cast<CQELAttributePage*>(sheet->GetPage(0));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return page->IsLoaded(); }));
+    auto* desc = page->GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_DESCRIPTION);
+    desc->clear();
+    QTest::keyClicks(desc, "Not saved");
+    const int64_t before = LastEvent();
+    prompts.answers = {IDYES};
+    PostOwnedMessage(sheet->GetSafeHwnd(), WM_QEL_SETNEWOBJECT, std::make_unique<ObjID>(Find(model->sysb)->objID()));
+    uitest::ProcessEvents();
+    ASSERT_EQ(prompts.boxes.size(), 2u);
+    EXPECT_EQ(prompts.boxes[0].text, "Do you want to save your data before continuing?");
+    EXPECT_EQ(prompts.boxes[1].text, "Could not change the description.\n\n"
+                                     "The user \"operator\" does not hold the right \"object_modify\".");
+    EXPECT_EQ(prompts.boxes[1].type, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_TRUE(Journal(before).empty());
+    EXPECT_EQ(sheet->GetObj(), Sysa());
+    EXPECT_EQ(sheet->GetWindowText(), "Object Properties: SYSA");
+    EXPECT_EQ(desc->text(), "Not saved");
+    EXPECT_TRUE(page->IsModified());
     sheet->DestroyWindow();
 }
 
