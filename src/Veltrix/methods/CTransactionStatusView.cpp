@@ -342,7 +342,9 @@ ObjType* CTransactionStatusView::GetCurObjType(int index, const ObjTypeID* typeI
 
 void CTransactionStatusView::OnListDblClk(int row)
 {
-    if (row >= 0) OnObjProperties();
+    // The rows are objects of the view's object part: their sheet is the one
+    // its Properties command opens and turns, never a second one.
+    if (row >= 0) CQELObjectView::OnProperties();
 }
 
 LRESULT CTransactionStatusView::OnRightClick(WPARAM, LPARAM point) { return ShowRowObjectMenu(point, *this); }

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QTableView>
+#include <QTest>
 #include <map>
 
 #include "CCICSTranStatusView.h"
@@ -27,12 +28,32 @@
 #include "QELVField.h"
 #include "ResourceIds.h"
 #include "StatusViewIds.h"
+#include "subStorage.h"
 #include "../InProcessConsole.h"
 #include "../ViewTestSupport.h"
 
 namespace {
 
 using Parameters = CTransactionStatusView::Parameters;
+using viewtest::Held;
+using Bytes = std::vector<uint8_t>;
+
+// A workspace DWORD, and a text as its length with the terminating zero,
+// then its characters and the zero.
+Bytes U32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
+Bytes Text(const std::string& t)
+{
+    Bytes out = U32(static_cast<uint32_t>(t.size() + 1));
+    out.insert(out.end(), t.begin(), t.end());
+    out.push_back(0);
+    return out;
+}
+Bytes Join(std::initializer_list<Bytes> parts)
+{
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
 
 class TransactionStatusViewTest : public ::testing::Test {
 protected:
@@ -391,6 +412,137 @@ TEST_F(TransactionStatusViewTest, ShrunkPanesGiveTheirRoomToTheLists)
         EXPECT_LE(shown.top(), barBottom + 8) << "no empty band above the list";
         EXPECT_GT(list->height(), expandedHeights[i]) << "the list took the panel's room";
     }
+}
+
+// The search panel goes to the workspace as its twelve fields and comes
+// back in another view; a stream cut short keeps the fields it does not reach.
+TEST_F(TransactionStatusViewTest, TheSearchPanelIsKeptInTheWorkspaceStreamAndAShortStreamKeepsTheRest)
+{
+    CTransactionStatusView* view = Open("CICSPB1");
+    ASSERT_NE(view, nullptr);
+    int disabled = -1;
+    for (int i = 0; i < view->CurrentStates().GetItemCount(); ++i)
+        if (view->CurrentStates().GetItemText(i, 0) == "Disabled") disabled = i;
+    ASSERT_GE(disabled, 0);
+    SelectStates(view->CurrentStates(), {"Disabled"});
+    SelectStates(view->DesiredStates(), {});
+    view->m_strTransaction = "TB%";
+    view->m_strProgram = "DFH%";
+    view->m_strClass = "C1";
+    view->m_bRegistered = view->m_bRed = view->m_bGreen = TRUE;
+    view->m_strFrom = "3";
+    view->m_strTo = "7";
+    view->UpdateData(FALSE);
+    viewtest::Workspace ws;
+    Held<IStorage> storage(subStorage(ws.root(), "001", 1));
+    ASSERT_TRUE(view->StoreWorkspace(storage.get()));
+    // Positions of the selected states (none: a zero alone), the three
+    // patterns, registered, unregistered, red, yellow, green, From, To.
+    const Bytes stored = Join({Text(std::to_string(disabled)), U32(0), Text("TB%"), Text("DFH%"), Text("C1"), U32(1),
+                               U32(0), U32(1), U32(0), U32(1), Text("3"), Text("7")});
+    EXPECT_EQ(viewtest::StreamBytes(storage.get(), "CTransactionStatusView"), stored);
+
+    // Two bytes into the program pattern's text.
+    const size_t cut = Text(std::to_string(disabled)).size() + 4 + Text("TB%").size() + 6;
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        const char* transaction;
+        const char* program;
+        int registered;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"the whole stream", stored, "TB%", "DFH%", TRUE, "7"},
+        {"cut inside the program pattern", Bytes(stored.begin(), stored.begin() + static_cast<long>(cut)), "TB%", "",
+         FALSE, ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Held<IStorage> s(subStorage(ws.root(), ("r" + std::to_string(++n)).c_str(), 1));
+        viewtest::WriteStream(s.get(), "CTransactionStatusView", c.bytes);
+        CTransactionStatusView* other = Open("CICSPA1");
+        ASSERT_NE(other, nullptr);
+        ASSERT_TRUE(other->RestoreWorkspace(s.get()));
+        EXPECT_EQ(other->CurrentStates().GetNextItem(-1, LVNI_SELECTED), disabled);
+        EXPECT_EQ(other->DesiredStates().GetNextItem(-1, LVNI_SELECTED), -1);
+        EXPECT_EQ(other->m_strTransaction, c.transaction);
+        EXPECT_EQ(other->GetDlgItemText(IDC_TRAN_NAME_PATTERN), c.transaction) << "the controls show it";
+        EXPECT_EQ(other->m_strProgram, c.program);
+        EXPECT_EQ(other->m_bRegistered, c.registered);
+        EXPECT_EQ(other->m_strTo, c.to);
+        s_console.app->CloseAllDocuments(TRUE);
+        uitest::ProcessEvents();
+    }
+}
+
+// The program and class patterns a view was left with come back from the
+// view's registry key; a key without them leaves the patterns empty.
+TEST_F(TransactionStatusViewTest, TheProgramAndClassPatternsComeBackFromTheRegistry)
+{
+    const char* key = "SOFTWARE\\Pelmora Works, Inc.\\Veltrix\\1.0\\Workstation\\TransactionStatusView";
+    CTransactionStatusView* view = Open("CICSPB1");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->m_strProgram, "");
+    EXPECT_EQ(view->m_strClass, "");
+    s_console.app->CloseAllDocuments(TRUE);
+    uitest::ProcessEvents();
+
+    QELRegKey filter(QELRegKey(HKEY_CURRENT_USER, key, 1), "Filter", 1);
+    filter.SetValue("ProgramName", QELString("DFHPGM%"));
+    filter.SetValue("TransClass", QELString("CLS1"));
+    view = Open("CICSPB1");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->m_strProgram, "DFHPGM%");
+    EXPECT_EQ(view->m_strClass, "CLS1");
+    EXPECT_EQ(view->GetDlgItemText(IDC_TRAN_PROGRAM_PATTERN), "DFHPGM%");
+    EXPECT_EQ(view->GetDlgItemText(IDC_TRAN_CLASS_PATTERN), "CLS1");
+    EXPECT_EQ(view->m_strTransaction, "") << "not kept in the registry";
+}
+
+// A double click on a row opens the properties of its transaction.
+TEST_F(TransactionStatusViewTest, ADoubleClickOnARowOpensItsTransactionsProperties)
+{
+    CTransactionStatusView* view = Open("CICSPB1");
+    ASSERT_NE(view, nullptr);
+    view->m_bRegistered = view->m_bUnregistered = view->m_bGreen = view->m_bYellow = view->m_bRed = TRUE;
+    SelectStates(view->CurrentStates(), {"Enabled", "Disabled"});
+    Refresh(view);
+    CQELMethodListCtrl* list = view->GetListCtrl();
+    ASSERT_GE(list->GetItemCount(), 3);
+    const ObjID row = list->FindObjID(2);
+    QTableView* table = list->GetView();
+    auto* mixin = static_cast<CQELObjectView*>(view);
+    ASSERT_EQ(mixin->GetPropertySheet(), nullptr);
+    // The first click selects the row, the second press is the double click.
+    uitest::ClickCell(table, 2, 1);
+    emit table->doubleClicked(table->model()->index(2, 1));
+    uitest::ProcessEvents();
+    auto* sheet = dynamic_cast<CQELPropertySheet*>(mixin->GetPropertySheet());
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(sheet->GetObj(), nullptr);
+    EXPECT_EQ(sheet->GetObj()->objID(), row);
+}
+
+// A search the server refuses says the server's reason and lists nothing.
+TEST_F(TransactionStatusViewTest, ARefusedSearchShowsTheServersReasonAndAnEmptyList)
+{
+    CTransactionStatusView* view = Open("CICSPB1");
+    ASSERT_NE(view, nullptr);
+    view->m_bRegistered = view->m_bUnregistered = view->m_bGreen = view->m_bYellow = view->m_bRed = TRUE;
+    SelectStates(view->CurrentStates(), {"Enabled", "Disabled"});
+    Refresh(view);
+    ASSERT_EQ(view->GetListCtrl()->GetItemCount(), 11);
+    // A bound of more digits than the server takes.
+    view->m_strFrom = "1234567890123456789";
+    Refresh(view);
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_NE(prompts.boxes[0].text.find("GetTransactions: TPriority refused: a number of more than 18 digits"),
+              QELString::npos)
+        << prompts.boxes[0].text;
+    EXPECT_EQ(prompts.boxes[0].type, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_EQ(view->GetListCtrl()->GetItemCount(), 0);
 }
 
 TEST_F(TransactionStatusViewTest, PictureOfTheTransactionStatusView)
