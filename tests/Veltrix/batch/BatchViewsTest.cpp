@@ -12,6 +12,13 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QDateTime>
+#include <algorithm>
+#include <cmath>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <map>
 
 #include "BatchInsertCommand.h"
 #include "BatchViewIds.h"
@@ -24,6 +31,7 @@
 #include <QAction>
 #include "CBatchCycleSetView.h"
 #include "CBatchCycleView.h"
+#include "CBatchCycleListCtrl.h"
 #include "CRescheduleBatchJobs.h"
 #include "DateTimePickerWidget.h"
 #include <QApplication>
@@ -36,6 +44,8 @@
 #include "StringTable.h"
 #include "CQELDocument.h"
 #include "IStorage.h"
+#include "KeyState.h"
+#include "PrintService.h"
 #include "ObjType.h"
 #include "QELRegKey.h"
 #include "ResourceIds.h"
@@ -443,6 +453,105 @@ TEST_F(BatchViewsTest, PictureOfTheBatchCycleViewWithItsJobs)
     uitest::ProcessEvents();
     const QString path = uitest::SaveScreenshot(s_console.frame->GetWidget(), "batch-cycle-view");
     EXPECT_TRUE(QFile::exists(path));
+}
+
+// A printed page of the cycle view: the sort order as the list holds it
+// (four keys at most, then "(more)"), and the date-time, time and count
+// columns at their fixed widths, whatever the list's widths of them.
+TEST_F(BatchViewsTest, APrintedPageSaysTheSortOrderAndPrintsDatesTimesAndCountsAtTheirWidths)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("cycles.pdf");
+    PrintService::SetAnswerer([&](QPrinter& printer, bool) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    struct Reset {
+        ~Reset()
+        {
+            PrintService::SetAnswerer(nullptr);
+            KeyState::SetOverride(nullptr);
+        }
+    } reset;
+    auto views = Open(kViewBatchCycle, "MVSS", "SYSA");
+    ASSERT_EQ(views.size(), 2u);
+    CStateStatusView* view = views[0];
+    SelectFilterState(view->DesiredStateBox());
+    SelectFilterState(view->CurrentStateBox());
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
+    CQELMethodListCtrl* list = view->GetListCtrl();
+    ASSERT_EQ(list->GetItemCount(), 2);
+
+    auto sortLine = [&] {
+        view->OnFilePrint();
+        const auto m = QRegularExpression("Sort Order:([^\\n]*)").match(uitest::PdfText(pdf, 1));
+        return m.hasMatch() ? m.captured(1).simplified().toStdString() : std::string("(no sort line)");
+    };
+    EXPECT_EQ(sortLine(), "none (line order)");
+    list->SortByColumn(CBatchCycleListCtrl::kScheduleColumn);
+    EXPECT_EQ(sortLine(), "'Schedule' (ascending)");
+    list->SortByColumn(CBatchCycleListCtrl::kScheduleColumn);
+    EXPECT_EQ(sortLine(), "'Schedule' (descending)");
+    // Ctrl with a click adds a key.
+    KeyState::SetOverride([](KeyState::Key k) { return k == KeyState::Control; });
+    for (int column : {5, 7, 11}) list->SortByColumn(column);
+    const std::string four = "'Schedule' (descending); 'StartTime' (ascending); 'Total Runs' (ascending); "
+                             "'Med.StartTime' (ascending)";
+    EXPECT_EQ(sortLine(), four);
+    list->SortByColumn(6);
+    EXPECT_EQ(sortLine(), four + "; (more)...");
+
+    // The widths of the date-time, count and time columns: their headings
+    // are right-aligned, so each ends at its cell's right edge.
+    struct Widths {
+        double dateTime = 0, totalRuns = 0, goodRuns = 0, time = 0, charWidth = 0;
+    };
+    auto widths = [&] {
+        view->OnFilePrint();
+        const std::vector<uitest::PdfWord> words = uitest::PdfWords(pdf, 1);
+        Widths w;
+        double headingY = -1;
+        for (const auto& word : words) {
+            if (word.text == "StopTime") headingY = word.yMin;
+            // The body's monospaced characters, from the schedule of a row.
+            if (word.text == "Daily") w.charWidth = (word.xMax - word.xMin) / 5;
+        }
+        std::vector<uitest::PdfWord> heading;
+        for (const auto& word : words)
+            if (std::abs(word.yMin - headingY) < 1) heading.push_back(word);
+        std::sort(heading.begin(), heading.end(), [](const auto& a, const auto& b) { return a.xMin < b.xMin; });
+        std::vector<double> rights;  // StartTime, StopTime, Total Runs, Good Runs, ..., Med.StartTime, Med.StopTime
+        for (const auto& word : heading)
+            if (word.text == "StartTime" || word.text == "StopTime" || word.text == "Runs" ||
+                word.text == "Med.StartTime" || word.text == "Med.StopTime")
+                rights.push_back(word.xMax);
+        if (rights.size() != 6u) {
+            ADD_FAILURE() << "headings found: " << rights.size();
+            return w;
+        }
+        w.dateTime = rights[1] - rights[0];
+        w.totalRuns = rights[2] - rights[1];
+        w.goodRuns = rights[3] - rights[2];
+        w.time = rights[5] - rights[4];
+        return w;
+    };
+    const QELString now = QDateTime::currentDateTime().toString(" MM/dd/yyyy hh:mm:ss:zzz").toStdString();
+    const double dateTimeChars = double(CQELMethodView::FormatDateTime(now).size() + 1);
+    const double timeChars = double(CQELMethodView::FormatTime(now).size() + 1);
+    const Widths first = widths();
+    ASSERT_GT(first.charWidth, 0);
+    const double c = first.charWidth;
+    EXPECT_NEAR(first.dateTime, dateTimeChars * c, 1.5 * c) << "the date and time of the user's form, and a character";
+    EXPECT_NEAR(first.time, timeChars * c, 1.5 * c);
+    EXPECT_NEAR(first.totalRuns, 14 * c, c / 2) << "13 characters declared: 14 wide";
+    EXPECT_NEAR(first.goodRuns, 14 * c, c / 2);
+    // The list's own widths of those columns change nothing.
+    for (int column : {6, 7, 12}) list->SetColumnWidth(column, column == 12 ? 20 : 400);
+    const Widths second = widths();
+    EXPECT_NEAR(second.dateTime, first.dateTime, 0.5);
+    EXPECT_NEAR(second.totalRuns, first.totalRuns, 0.5);
+    EXPECT_NEAR(second.time, first.time, 0.5);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <QFont>
+#include <QString>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,13 @@ QString SaveScreenshot(QWidget* widget, const QString& name);
 // the number of pages (-1 when the file cannot be read).
 QString PdfText(const QString& path, int page = 0);
 int PdfPageCount(const QString& path);
+// The words of one page (from 1) with their boxes in points (pdftotext -bbox),
+// in the order the page holds them.
+struct PdfWord {
+    QString text;
+    double xMin, yMin, xMax, yMax;
+};
+std::vector<PdfWord> PdfWords(const QString& path, int page);
 
 // A main frame of the tests: a shown window with an MDI area.
 class MdiTestFrame : public CMDIFrameWnd {
