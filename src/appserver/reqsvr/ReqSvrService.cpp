@@ -23,6 +23,7 @@
 namespace {
 constexpr const char* kViewRight = "object_view";
 constexpr const char* kGone = "The object is no longer on the server.";
+constexpr const char* kUnreadableValue = "The value is of a type the server does not read.";
 
 std::string newToken() {
     unsigned char bytes[16];
@@ -358,14 +359,29 @@ int ReqSvrService::MoveObjTo(const std::string& token, const tagSTRUCT_OBJID& id
                              const char* name) {
     int r = RET_OK;
     if (!check(token, ServerRights::rightFor(ServerOp::MoveObj), r)) return r;
-    return m_store.moveObj(ReqSvrXmit::id(id), ReqSvrXmit::id(parent), str(name)) ? RET_OK : RET_FAILED;
+    const StoreObjId sid = ReqSvrXmit::id(id), to = ReqSvrXmit::id(parent);
+    if (int pr = placeable(sid, to, true); pr != RET_OK) return pr;
+    return m_store.moveObj(sid, to, str(name)) ? RET_OK : Refuse(RET_NOTFOUND, kGone);
+}
+
+// Why an object cannot go below a parent: either is gone, or (for a move)
+// the parent is the object or lies below it.
+int ReqSvrService::placeable(StoreObjId obj, StoreObjId parent, bool moving) const {
+    if (!m_store.findObj(obj).has_value()) return Refuse(RET_NOTFOUND, kGone);
+    if (!m_store.findObj(parent).has_value()) return Refuse(RET_NOTFOUND, "The new parent is no longer on the server.");
+    if (!moving) return RET_OK;
+    for (std::optional<StoreObjId> p = parent; p; p = m_store.parentOf(*p))
+        if (*p == obj) return Refuse(RET_REFUSED, "An object cannot be moved below itself or one of its descendants.");
+    return RET_OK;
 }
 
 int ReqSvrService::CopyObjTo(const std::string& token, const tagSTRUCT_OBJID& id, const tagSTRUCT_OBJID& parent,
                              const char* name, const tagOBJID_CONTEXT*) {
     int r = RET_OK;
     if (!check(token, ServerRights::rightFor(ServerOp::CopyObj), r)) return r;
-    return m_store.copyObj(ReqSvrXmit::id(id), ReqSvrXmit::id(parent), str(name)) ? RET_OK : RET_FAILED;
+    const StoreObjId sid = ReqSvrXmit::id(id), to = ReqSvrXmit::id(parent);
+    if (int pr = placeable(sid, to, false); pr != RET_OK) return pr;
+    return m_store.copyObj(sid, to, str(name)) ? RET_OK : Refuse(RET_NOTFOUND, kGone);
 }
 
 int ReqSvrService::FindDescendents(const std::string& token, const tagSTRUCT_OBJID* start,
@@ -453,7 +469,11 @@ int ReqSvrService::GetChildLists(const std::string& token, const tagOBJIDV& ids,
 int ReqSvrService::CreateLink(const std::string& token, const tagLINK& link) {
     int r = RET_OK;
     if (!check(token, ServerRights::rightFor(ServerOp::CreateLink), r)) return r;
-    return m_store.createLink(ReqSvrXmit::link(link)) ? RET_OK : RET_FAILED;
+    const StoreLink l = ReqSvrXmit::link(link);
+    if (l.type.empty()) return Refuse(RET_FAILED, "A link needs a link type.");
+    if (!m_store.findObj(l.src).has_value() || !m_store.findObj(l.dst).has_value())
+        return Refuse(RET_NOTFOUND, "An object of the link is no longer on the server.");
+    return m_store.createLink(l) ? RET_OK : Refuse(RET_NOTFOUND, "An object of the link is no longer on the server.");
 }
 
 int ReqSvrService::DeleteLink(const std::string& token, const tagLINK& link) {
@@ -550,7 +570,7 @@ int ReqSvrService::SetObjAttr(const std::string& token, const tagSTRUCT_OBJID& i
     StoreField f{field.attrID, {}};
     if (field.value) {
         auto v = ReqSvrXmit::value(*field.value);
-        if (!v) return RET_FAILED;
+        if (!v) return Refuse(RET_FAILED, kUnreadableValue);
         f.value = *v;
     }
     // The name lives with the object: a new name is a rename.
@@ -593,10 +613,12 @@ int ReqSvrService::SetObjTypeAttr(const std::string& token, int32_t objTypeId, c
     int r = RET_OK;
     if (!check(token, ServerRights::rightFor(ServerOp::SetObjTypeAttr), r)) return r;
     auto cid = classOf(objTypeId);
-    if (!cid || !field.value) return RET_FAILED;
+    if (!cid) return Refuse(RET_NOTFOUND, "The object type is not known to the server.");
+    if (!field.value) return Refuse(RET_FAILED, "A value is required.");
     auto v = ReqSvrXmit::value(*field.value);
-    if (!v) return RET_FAILED;
-    return m_store.setObjTypeAttr(*cid, {field.attrID, *v}) ? RET_OK : RET_FAILED;
+    if (!v) return Refuse(RET_FAILED, kUnreadableValue);
+    return m_store.setObjTypeAttr(*cid, {field.attrID, *v}) ? RET_OK
+                                                           : Refuse(RET_NOTFOUND, "The object type is not known to the server.");
 }
 
 int ReqSvrService::FindObjTypeLinkVAttributeLinkV(const std::string& token, int32_t objTypeId, int32_t attrId,

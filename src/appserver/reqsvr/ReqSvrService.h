@@ -134,6 +134,8 @@ private:
                                             tagLINKV** links) const;
     // Keeps `reason` as the calling thread's reason and answers `result`.
     static int Refuse(int result, std::string reason);
+    // RET_OK when `obj` may go below `parent`; else the refusal with its reason.
+    int placeable(StoreObjId obj, StoreObjId parent, bool moving) const;
     // The session of `token` when it holds `right` (null right: any session).
     std::optional<ReqSvrSession> check(const std::string& token, const char* right, int& result) const;
     std::optional<std::string> classOf(int32_t objTypeId) const;

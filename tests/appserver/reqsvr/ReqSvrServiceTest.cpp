@@ -110,6 +110,55 @@ TEST_F(ReqSvrServiceTest, AnOperatorsChangesAreRefusedAndChangeNothing) {
     QELXmit::clear(value);
 }
 
+// A change the server cannot make says why: a move below the object itself
+// or its own descendant, a parent or an object that is gone, a link to
+// nothing, an object type the server does not know.
+TEST_F(ReqSvrServiceTest, AChangeThatCannotBeMadeIsRefusedWithItsReason) {
+    const StoreObjId parent = makeObj("parent");
+    const StoreObjId child = makeObj("child", "WNTH", parent);
+    const StoreObjId gone = makeObj("gone");
+    ASSERT_TRUE(store->deleteObj(gone));
+    const tagSTRUCT_OBJID p = ReqSvrXmit::id(parent), c = ReqSvrXmit::id(child), g = ReqSvrXmit::id(gone);
+    tagQELVARIANT value{};
+    ReqSvrXmit::fill(value, StoreValue::ofText("x"));
+    tagQELVFIELD field{attrId("Status"), &value};
+    tagLINK toNothing{const_cast<char*>("ASSC"), p, g, 0};
+    struct Case {
+        const char* what;
+        std::function<int()> call;
+        int result;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"below its child", [&] { return service->MoveObjTo(adminToken, p, c, ""); }, RET_REFUSED,
+         "An object cannot be moved below itself or one of its descendants."},
+        {"below itself", [&] { return service->MoveObjTo(adminToken, p, p, ""); }, RET_REFUSED,
+         "An object cannot be moved below itself or one of its descendants."},
+        {"move of a gone object", [&] { return service->MoveObjTo(adminToken, g, p, ""); }, RET_NOTFOUND,
+         "The object is no longer on the server."},
+        {"move below a gone parent", [&] { return service->MoveObjTo(adminToken, c, g, ""); }, RET_NOTFOUND,
+         "The new parent is no longer on the server."},
+        {"copy below a gone parent", [&] { return service->CopyObjTo(adminToken, c, g, "c", nullptr); },
+         RET_NOTFOUND, "The new parent is no longer on the server."},
+        {"link to a gone object", [&] { return service->CreateLink(adminToken, toNothing); }, RET_NOTFOUND,
+         "An object of the link is no longer on the server."},
+        {"unknown object type", [&] { return service->SetObjTypeAttr(adminToken, 0x7FFFFFF0, field, 0); },
+         RET_NOTFOUND, "The object type is not known to the server."},
+    };
+    const std::string before = snapshot();
+    for (const Case& k : cases) {
+        ReqSvrService::ClearReason();
+        EXPECT_EQ(k.call(), k.result) << k.what;
+        EXPECT_EQ(ReqSvrService::Reason(), k.reason) << k.what;
+        EXPECT_EQ(snapshot(), before) << k.what;
+    }
+    // A copy may go below the object itself (the copy is new); a move of
+    // the child up goes through.
+    EXPECT_EQ(service->CopyObjTo(adminToken, p, c, "copy", nullptr), RET_OK);
+    EXPECT_EQ(service->MoveObjTo(adminToken, c, ReqSvrXmit::id(ReqSvrStore::kRootId), ""), RET_OK);
+    QELXmit::clear(value);
+}
+
 // Many child lists in one call: each id's part is what GetChildList answers
 // for it alone, the parts' objects and links following each other; an id
 // that names nothing gets a part of its own.
