@@ -161,10 +161,12 @@ int getInterfaces(ReqSvrStore& store, MethodCall& call)
                                   StoreValue::ofText(segment->name), StoreValue::ofText("255.255.255.0"),
                                   StoreValue::ofText("ethernetCsmacd"), StoreValue::ofText("00:1a:2b:00:00:01"),
                                   StoreValue::ofText("eth0")});
+    // A point-to-point tunnel beside the host's segments: no segment of the model.
     table.rows.push_back({StoreValue::ofText("IPIF"), StoreValue::ofLong(2000 + call.obj.no, StoreValue::ULong),
-                          StoreValue::ofLong(1), StoreValue::ofText("ZZZZ"), StoreValue::ofText(""),
-                          StoreValue::ofText("tunnel"), StoreValue::ofText(""), StoreValue::ofText("tunnel"),
-                          StoreValue::ofText(""), StoreValue::ofText("tun0")});
+                          StoreValue::ofLong(1), StoreValue::ofText("ZZZZ"),
+                          StoreValue::ofText("169.254.100." + std::to_string(call.obj.no % 250 + 1)),
+                          StoreValue::ofText("tunnel"), StoreValue::ofText("255.255.255.255"),
+                          StoreValue::ofText("tunnel"), StoreValue::ofText("-"), StoreValue::ofText("tun0")});
     call.out.push_back(MethodParamValue::ofTable(1, std::move(table)));
     return RET_OK;
 }

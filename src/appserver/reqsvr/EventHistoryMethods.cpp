@@ -6,6 +6,7 @@
 #include <string>
 
 #include "LobEntries.h"
+#include "ModelCatalog.h"
 #include "ReqSvrStore.h"
 #include "StatusViewMethods.h"
 
@@ -62,6 +63,21 @@ long PathNumber(const std::string& path, const std::string& cid)
     return at == std::string::npos ? 0 : std::strtol(path.c_str() + at + key.size(), nullptr, 10);
 }
 
+// The priority of an event (class "PRI6", Critical 1 to Ignore 5) from the
+// object's priority ("OPRI", the same five and 6 for Inherit): an object that
+// inherits its priority, or holds none, gives its events its class's default.
+long EventPriority(const ReqSvrStore& store, const ModelCatalog* catalog, const StoreObject& o)
+{
+    auto inRange = [](long n) { return n >= 1 && n <= 5; };
+    const long own = PathNumber(Text(store, o.id, "Priority"), "OPRI");
+    if (inRange(own)) return own;
+    if (catalog)
+        if (const CatalogAttr* declared = catalog->attr(o.cid, std::string("Priority")))
+            if (const long byDefault = PathNumber(declared->defaultValue().asText(), "OPRI"); inRange(byDefault))
+                return byDefault;
+    return 3;  // Medium
+}
+
 // Request: (1) MinDateTime, (2) MaxDateTime. Reply: (1) the events.
 int GetEventHistory(ReqSvrStore& store, MethodCall& call)
 {
@@ -115,7 +131,7 @@ int GetEventHistory(ReqSvrStore& store, MethodCall& call)
                           StoreValue::ofText(detail),
                           StoreValue::ofLong(h.currentState),
                           StoreValue::ofText(std::to_string(h.seqNo)),
-                          StoreValue::ofLong(PathNumber(Text(store, o->id, "Priority"), "OPRI")),
+                          StoreValue::ofLong(EventPriority(store, call.catalog.get(), *o)),
                           StoreValue::ofLong(o->id.no, StoreValue::ULong),
                           StoreValue::ofLong(h.seqNo),
                           StoreValue::ofLong(0),

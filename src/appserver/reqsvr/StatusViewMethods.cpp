@@ -371,7 +371,7 @@ int getAddressSpaces(ReqSvrStore& store, MethodCall& call)
             StoreValue::ofText(o.cid),
             StoreValue::ofLong(o.id.no, StoreValue::ULong),
             StoreValue::ofText(o.name),
-            StoreValue::ofText(host ? host->name + " (" + host->cid + ")" : std::string()),
+            StoreValue::ofText(host ? host->name : std::string()),
             StoreValue::ofText(v.text("ResourceType")),
             StoreValue::ofText(smfid),
             StoreValue::ofText(linkedText(store, v.text("CurrentState"), "STTP", "State")),

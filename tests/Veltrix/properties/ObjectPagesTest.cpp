@@ -759,6 +759,14 @@ TEST_F(ObjectPagesTest, ADoubleClickedInterfaceAsksForItsHostOrSegmentAndARowWit
         page->RunLoad();
         EXPECT_EQ(page->List().GetItemCount(), c.rows);
     }
+    // Every interface of a host has its address, the tunnel too.
+    {
+        CPgSNMPHostInterfaces page;
+        Sheet sheet = Open(page, Obj("SNHO", 2));
+        ASSERT_EQ(page.List().GetItemCount(), 2);
+        for (int row = 0; row < 2; ++row) EXPECT_NE(page.List().GetItemText(row, 4), "") << row;
+        EXPECT_EQ(page.List().GetItemText(1, 5), "tunnel");
+    }
     EXPECT_TRUE(prompts.boxes.empty());
 }
 

@@ -223,6 +223,43 @@ TEST_F(TodayInTheHistory, AChangeOfAnObjectsStatesIsAnEventOfTheObjectToday)
     EXPECT_EQ(TodaysStates(sysa, "SYSA").size(), 1u);
 }
 
+// An event's priority is one of the event priorities (Critical 1 to Ignore
+// 5): an object's own priority as it is, Inherit or none as its class's
+// default (Medium).
+TEST_F(TodayInTheHistory, AnEventsPriorityIsAnEventPriorityEvenWhereTheObjectInherits)
+{
+    const StoreObjId sysa = store->findObjByName("MVSS", "SYSA")->id;
+    const auto alert = store->stringToId("AlertState"), priority = store->stringToId("Priority");
+    ASSERT_TRUE(alert && priority);
+    struct Case {
+        const char* priority;  // the object's own, empty for none
+        int64_t expected;
+    };
+    int turn = 0;
+    for (const Case& c : {Case{"GENC/STCR-1/OPRI-2/T/Priority", 2}, Case{"GENC/STCR-1/OPRI-5/T/Priority", 5},
+                          Case{"GENC/STCR-1/OPRI-6/T/Priority", 3}, Case{"", 3}}) {
+        SCOPED_TRACE(c.priority);
+        if (*c.priority)
+            ASSERT_TRUE(store->setObjAttr(sysa, {*priority, StoreValue::ofText(c.priority, StoreValue::LinkAttr)}));
+        else
+            ASSERT_TRUE(store->setObjAttr(sysa, {*priority, StoreValue()}));
+        // A change of the alert state records an event of SYSA.
+        const std::string state = "GENC/STCR-1/ALRS-" + std::to_string(turn++ % 2 ? 1 : 3) + "/T/Desc";
+        ASSERT_TRUE(store->setObjAttr(sysa, {*alert, StoreValue::ofText(state, StoreValue::LinkAttr)}));
+        MethodTable today;
+        ASSERT_EQ(run(sysa, Today("00:00:00"), Today("23:59:59"), &today), RET_OK);
+        const int who = column(today, "name"), pri = column(today, "priorityID");
+        ASSERT_GE(pri, 0);
+        bool seen = false;
+        for (const auto& row : today.rows)
+            if (row[static_cast<size_t>(who)].s == "SYSA") {
+                EXPECT_EQ(row[static_cast<size_t>(pri)].i, c.expected);
+                seen = true;
+            }
+        EXPECT_TRUE(seen);
+    }
+}
+
 TEST_F(TodayInTheHistory, TheSampleHoldsTodaysRunsOfItsCyclesBesideTheFixedDays)
 {
     const auto states = TodaysStates(cycle(), "TRADING SETTLEMENT");

@@ -221,6 +221,26 @@ TEST_F(StateListMethodsTest, StateExpressionsAndPatternsSelectWhatTheySay)
               (std::set<std::string>{"CICSPA1", "CICSPA2", "DB2A", batch->name}));
 }
 
+// An address space names the system that reports it as the system's name
+// and its SMF id, as the list shows them.
+TEST_F(StateListMethodsTest, AnAddressSpaceNamesItsReportingSystemByName)
+{
+    MethodCall c;
+    c.user = "operator";
+    c.authority = 1;
+    c.obj = store->findObjByName("MVSS", "SYSB")->id;
+    c.methodId = store->methodId("GetMVSAddressSpaces").value_or(0);
+    ASSERT_EQ(registry.invoke(*store, c), RET_OK) << c.message;
+    const MethodTable& t = c.out.at(0).table;
+    ASSERT_FALSE(t.rows.empty());
+    ASSERT_EQ(t.columns.at(3).name, "ReportingSystem");
+    ASSERT_EQ(t.columns.at(5).name, "SMFID");
+    for (const auto& row : t.rows) {
+        EXPECT_EQ(row.at(3).s, "SYSB") << row.at(2).s;
+        EXPECT_EQ(row.at(5).s, text(c.obj, "SMFID")) << row.at(2).s;
+    }
+}
+
 // Every logical volume wants a state ("Online"): none has desired state 0.
 TEST_F(StateListMethodsTest, LogicalVolumesCarryTheirDesiredState)
 {
