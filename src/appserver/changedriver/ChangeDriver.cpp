@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <string_view>
 #include <thread>
 
 #include "ObjTypeID.h"
@@ -24,6 +25,10 @@ int alertOf(const std::string& path) {
     if (path.rfind(kAlertPrefix, 0) != 0) return 1;
     const int n = std::atoi(path.c_str() + std::strlen(kAlertPrefix));
     return n >= 1 && n <= 3 ? n : 1;
+}
+
+uint64_t keyOf(const tagSTRUCT_OBJID& id) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(id.objNum)) << 16 | static_cast<uint16_t>(id.classNum);
 }
 }  // namespace
 
@@ -165,7 +170,9 @@ bool ChangeDriver::learn(Changer& c, std::vector<int>& managed, std::string& why
     m_lobType = static_cast<int32_t>(ObjTypeID::codeToID("LOB"));
     m_noteType = static_cast<int32_t>(ObjTypeID::codeToID("NOTE"));
     m_exceptionType = static_cast<int32_t>(ObjTypeID::codeToID("EXCP"));
-    auto children = [&](const tagSTRUCT_OBJID& id) {
+    // The children of an object; `standsFor` gets the objects that entries
+    // among them stand for (their "LOBL" links).
+    auto children = [&](const tagSTRUCT_OBJID& id, std::set<uint64_t>* standsFor = nullptr) {
         std::vector<tagLOB> out;
         tagLOBLIST* objects = nullptr;
         tagLINKV* links = nullptr;
@@ -177,6 +184,10 @@ bool ChangeDriver::learn(Changer& c, std::vector<int>& managed, std::string& why
                 l.name = objects->lobs[i].name ? strdup(objects->lobs[i].name) : nullptr;
                 out.push_back(l);
             }
+        if (standsFor && links)
+            for (uint32_t i = 0; i < links->count; ++i)
+                if (links->links[i].linkType && std::string_view(links->links[i].linkType) == "LOBL")
+                    standsFor->insert(keyOf(links->links[i].dst));
         QELXmit::release(objects);
         QELXmit::release(links);
         return out;
@@ -194,7 +205,12 @@ bool ChangeDriver::learn(Changer& c, std::vector<int>& managed, std::string& why
         take(top);
         if (cid == "LOBC") {
             for (tagLOB& line : children(top.id)) {
-                if (line.objTypeID == m_lobType) m_lines.push_back(line.id);
+                if (line.objTypeID == m_lobType) {
+                    Line l;
+                    l.id = line.id;
+                    children(line.id, &l.shown);
+                    m_lines.push_back(std::move(l));
+                }
                 take(line);
             }
         } else if (cid == "BUSC") {
@@ -242,7 +258,7 @@ bool ChangeDriver::learn(Changer& c, std::vector<int>& managed, std::string& why
     if (!explainable.empty()) managed = std::move(explainable);
     // Every attribute its changes set, now: the changers then only look them up.
     for (const char* name : {"EXCP_NAME", "EXCP_CD", "Priority", "nEXCH", "Type", "Status", "UserID", "Subject",
-                             "CreatorObjID", "CreatorCID"})
+                             "CreatorObjID", "CreatorCID", "LinkedCID"})
         attr(c, name);
     if (managed.empty()) {
         why = "the model has no business container with objects below it";
@@ -401,25 +417,51 @@ bool ChangeDriver::changeName(Changer& c) {
 }
 
 bool ChangeDriver::createEntry(Changer& c) {
+    std::unique_lock<std::mutex> lock(m_linesMutex);
     if (m_lines.empty()) return false;
-    const tagSTRUCT_OBJID line = m_lines[c.pick(m_lines.size())];
-    const Node& target = m_nodes[c.nodes[c.pick(c.nodes.size())]];
-    tagLINKARG links[2] = {{const_cast<char*>("LOBC"), line, StoreLinkArg::NewIsDestination, LinkContainment},
-                           {const_cast<char*>("LOBL"), target.id, StoreLinkArg::NewIsSource, 4}};
-    tagLINKARGV args{2, links};
-    tagSTRUCT_OBJID entry{};
-    if (c.client->CreateObj(target.name.c_str(), m_lobType, nullptr, &args, nullptr, &entry) != QEL_RET_SUCCESS)
-        return false;
-    c.entries.push_back(entry);
-    return true;
+    // A line with room for one more of ours, and an object it does not show
+    // yet; where none is found, one of ours goes instead.
+    for (int tries = 0; tries < 8; ++tries) {
+        const size_t at = static_cast<size_t>(c.pick(m_lines.size()));
+        Line& line = m_lines[at];
+        if (line.ours >= kMaxEntriesPerLine) continue;
+        const Node& target = m_nodes[c.nodes[c.pick(c.nodes.size())]];
+        const uint64_t key = keyOf(target.id);
+        if (!line.shown.insert(key).second) continue;
+        ++line.ours;
+        const tagSTRUCT_OBJID lineId = line.id;
+        lock.unlock();
+        tagLINKARG links[2] = {{const_cast<char*>("LOBC"), lineId, StoreLinkArg::NewIsDestination, LinkContainment},
+                               {const_cast<char*>("LOBL"), target.id, StoreLinkArg::NewIsSource, 4}};
+        tagLINKARGV args{2, links};
+        Fields fields(*this, c, {{"LinkedCID", StoreValue::ofText(target.cid)}});
+        tagQELVFIELDV fv{static_cast<uint32_t>(fields.fields.size()), fields.fields.data()};
+        tagSTRUCT_OBJID entry{};
+        if (c.client->CreateObj(target.name.c_str(), m_lobType, &fv, &args, nullptr, &entry) != QEL_RET_SUCCESS) {
+            forget(at, key);
+            return false;
+        }
+        c.entries.push_back({entry, at, key});
+        return true;
+    }
+    lock.unlock();
+    // The lines are full of other changers' entries: a rename instead.
+    return c.entries.empty() ? changeName(c) : deleteEntry(c);
+}
+
+void ChangeDriver::forget(size_t line, uint64_t shows) {
+    std::lock_guard<std::mutex> lock(m_linesMutex);
+    m_lines[line].shown.erase(shows);
+    --m_lines[line].ours;
 }
 
 bool ChangeDriver::deleteEntry(Changer& c) {
     if (c.entries.empty()) return createEntry(c);
     const size_t i = static_cast<size_t>(c.pick(c.entries.size()));
-    const tagSTRUCT_OBJID entry = c.entries[i];
+    const Changer::Entry entry = c.entries[i];
     c.entries.erase(c.entries.begin() + static_cast<std::ptrdiff_t>(i));
-    return c.client->DeleteObj(&entry) == QEL_RET_SUCCESS;
+    forget(entry.line, entry.shows);
+    return c.client->DeleteObj(&entry.id) == QEL_RET_SUCCESS;
 }
 
 bool ChangeDriver::change(Changer& c, Kind k) {
@@ -455,7 +497,8 @@ ChangeDriver::Counts ChangeDriver::run() {
 // Takes the next change due until the run ends; a change that the server
 // refuses logs in anew, and so many in a row end the whole run.
 void ChangeDriver::runChanger(Changer& c) {
-    std::discrete_distribution<int> kinds({35, 15, 10, 15, 15, 10});
+    // As many entries go as come: the lines of business keep their size.
+    std::discrete_distribution<int> kinds({35, 15, 10, 16, 12, 12});
     using Clock = std::chrono::steady_clock;
     const auto end = m_start + m_options.duration;
     const auto step = std::chrono::duration<double>(1.0 / m_options.rate);

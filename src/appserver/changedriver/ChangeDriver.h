@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ public:
     // A run ends after this many changes in a row that the server did not
     // accept (a server that went away).
     static constexpr uint64_t kMaxFailuresInARow = 10;
+    // The most entries it keeps in one line of business at a time.
+    static constexpr size_t kMaxEntriesPerLine = 3;
 
     enum Kind { AlertState, Priority, OwnershipNote, Rename, Creation, Deletion, kKinds };
     static const char* kindName(Kind k);
@@ -99,7 +102,12 @@ private:
         std::mt19937 random;
         std::vector<int> nodes;
         std::vector<int> managed;  // those of its nodes whose state it changes
-        std::vector<tagSTRUCT_OBJID> entries;
+        struct Entry {
+            tagSTRUCT_OBJID id{};
+            size_t line = 0;     // index into m_lines
+            uint64_t shows = 0;  // key of the object it stands for
+        };
+        std::vector<Entry> entries;
         Counts counts;
         int pick(size_t n) { return static_cast<int>(std::uniform_int_distribution<size_t>(0, n - 1)(random)); }
     };
@@ -142,6 +150,8 @@ private:
     bool changeName(Changer& c);
     bool createEntry(Changer& c);
     bool deleteEntry(Changer& c);
+    // The line no longer shows the object through an entry of ours.
+    void forget(size_t line, uint64_t shows);
 
     Options m_options;
     std::vector<std::unique_ptr<Changer>> m_changers;
@@ -152,7 +162,17 @@ private:
     std::atomic<uint64_t> m_next{0};
     std::atomic<bool> m_ended{false};
     std::vector<Node> m_nodes;             // the physical objects below the business container
-    std::vector<tagSTRUCT_OBJID> m_lines;  // the lines of business
+    // A line of business, the objects its entries stand for (keyOf) and how
+    // many of its entries are ours: a line shows an object once, and gets
+    // at most kMaxEntriesPerLine of ours, so that its tree stays still
+    // enough to read.
+    struct Line {
+        tagSTRUCT_OBJID id{};
+        std::set<uint64_t> shown;
+        size_t ours = 0;
+    };
+    std::mutex m_linesMutex;
+    std::vector<Line> m_lines;  // under m_linesMutex once the changers run
     std::mutex m_attrMutex;
     std::map<std::string, int32_t> m_attrs;  // under m_attrMutex
     int32_t m_lobType = 0, m_noteType = 0, m_exceptionType = 0;

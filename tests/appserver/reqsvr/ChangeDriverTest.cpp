@@ -3,6 +3,7 @@
 // same with several changers at once, each in a session of its own.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <thread>
 
@@ -162,6 +163,43 @@ TEST_P(ChangeDriverChangers, TheOwnershipFlagsOfTheObjectsItAnnotatesFollowTheir
     // The flag's changes are the server's, one at most for each note taken
     // or given back: the driver writes none of its own.
     EXPECT_LE(flagWrites, static_cast<int>(counts.made[ChangeDriver::OwnershipNote]));
+}
+
+// The entries it makes keep the lines of business readable: a line shows an
+// object once, holds a few of the driver's entries at most, and each entry
+// names the class of the object it stands for, as the sample's do.
+TEST_P(ChangeDriverChangers, ItsEntriesShowAnObjectOnceInALineAndAFewAtMost) {
+    const int32_t linked = *store->stringToId("LinkedCID");
+    auto entriesOf = [&](const StoreObject& line) {
+        std::vector<StoreObject> out;
+        for (const StoreLink& l : store->findLinks("LOBC", line.id, std::nullopt))
+            if (auto o = store->findObj(l.dst); o && o->cid == "LOB") out.push_back(*o);
+        return out;
+    };
+    std::vector<StoreObject> lines;
+    for (const StoreObject& o : store->findDescendents(std::nullopt, {"LOB"}, ""))
+        if (auto p = store->parentOf(o.id); p && store->findObj(*p)->cid == "LOBC") lines.push_back(o);
+    ASSERT_EQ(lines.size(), 3u);
+    std::map<int32_t, size_t> before;
+    for (const StoreObject& line : lines) before[line.id.no] = entriesOf(line).size();
+    const ChangeDriver::Counts counts = runFor(400, 11);
+    ASSERT_GT(counts.made[ChangeDriver::Creation], 10u);
+    EXPECT_GT(counts.made[ChangeDriver::Deletion], 10u);
+    for (const StoreObject& line : lines) {
+        SCOPED_TRACE(line.name);
+        const auto entries = entriesOf(line);
+        EXPECT_LE(entries.size(), before[line.id.no] + ChangeDriver::kMaxEntriesPerLine);
+        std::set<std::pair<int32_t, int16_t>> shown;
+        for (const StoreObject& e : entries) {
+            const auto standsFor = store->findLinks("LOBL", e.id, std::nullopt);
+            ASSERT_LE(standsFor.size(), 1u) << e.name;
+            if (standsFor.empty()) continue;  // an entry of its own, standing for nothing
+            EXPECT_TRUE(shown.insert({standsFor[0].dst.no, standsFor[0].dst.cls}).second) << e.name << " twice";
+            const auto cid = store->objAttr(e.id, linked);
+            ASSERT_TRUE(cid) << e.name;
+            EXPECT_EQ(cid->s, store->findObj(standsFor[0].dst)->cid) << e.name;
+        }
+    }
 }
 
 TEST_F(ChangeDriverTest, ASessionTheServerEndsIsOpenedAgain) {
