@@ -856,7 +856,11 @@ void CQELListCtrl::DrawItemColumn(QPainter& dc, const char* text, const QRect& r
         x = rect.left() + rect.width() / 2 - 1 - fm.horizontalAdvance(s) / 2;
     dc.save();
     dc.setClipRect(rect);
-    dc.drawText(QPoint(x, rect.top() + 1 + fm.ascent()), s);
+    // One pixel below the cell's top, unless the letters' descent (an
+    // underscore) would then run past the cell's last pixel, where the grid
+    // line or the next row paints over it.
+    const int baseline = std::min(rect.top() + 1 + fm.ascent(), rect.bottom() + 1 - fm.descent());
+    dc.drawText(QPoint(x, baseline), s);
     dc.restore();
 }
 

@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QHeaderView>
+#include <QImage>
+#include <QPainter>
 #include <QTableView>
 #include <cstdlib>
 
@@ -286,6 +288,59 @@ TEST_F(ListCtrlTest, ColumnsFitTheFirstRowsAtFirstShowUnlessTheUserChoseWidths)
         shown.AddCell(0, 1, (kDate + kDate).toUtf8().constData(), nullptr, -1, 0);
         uitest::ProcessEvents();
         EXPECT_EQ(shown.GetColumnWidth(1), started);
+    }
+}
+
+// A cell's text keeps its descent inside the cell: the underscore of "a_b"
+// is drawn whole, with the grid lines on and off, on a plain and on an
+// owner-drawn list (rows of the font's height + 1).
+TEST_F(ListCtrlTest, AnUnderscoreInACellIsDrawnWhole)
+{
+    for (DWORD style : {DWORD(0), DWORD(LVS_OWNERDRAWFIXED)}) {
+        for (bool grid : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "owner-drawn " << (style != 0) << ", grid " << grid);
+            CQELListCtrl shown;
+            shown.Create(style | LVS_REPORT, nullptr, 102);
+            shown.Init(static_cast<unsigned long>(-1), {{"Value", 120, CQELListCtrl::kNoAttr, 0}, {nullptr, 0, 0, 0}});
+            QTableView* view = shown.GetView();
+            view->setShowGrid(grid);
+            view->setGeometry(20, 40, 200, 120);
+            view->show();
+            for (int row = 0; row < 3; ++row) shown.AddCell(row, 0, "a_b", nullptr, -1, 0);
+            uitest::ProcessEvents();
+            const QFont font = shown.GetListFont();
+            const QFontMetrics fm(font);
+
+            // The underscore's own rows, drawn alone.
+            QImage alone(100, 3 * fm.height(), QImage::Format_RGB32);
+            alone.fill(Qt::white);
+            {
+                QPainter p(&alone);
+                p.setFont(font);
+                p.setPen(Qt::black);
+                p.drawText(QPoint(10, fm.height()), "_");
+            }
+            auto darkRows = [](const QImage& image, const QRect& area) {
+                int rows = 0;
+                for (int y = area.top(); y <= area.bottom(); ++y)
+                    for (int x = area.left(); x <= area.right(); ++x)
+                        if (qGray(image.pixel(x, y)) < 128) {
+                            ++rows;
+                            break;
+                        }
+                return rows;
+            };
+            const int thickness = darkRows(alone, alone.rect());
+            ASSERT_GT(thickness, 0);
+
+            const QImage shot = view->viewport()->grab().toImage();
+            const QRect cell = view->visualRect(view->model()->index(1, 0));
+            // Between the a and the b: the underscore only.
+            const int from = cell.left() + 2 + fm.horizontalAdvance("a") + 1;
+            const int to = cell.left() + 2 + fm.horizontalAdvance("a_") - 2;
+            ASSERT_LT(from, to);
+            EXPECT_EQ(darkRows(shot, QRect(QPoint(from, cell.top()), QPoint(to, cell.bottom()))), thickness);
+        }
     }
 }
 
