@@ -62,6 +62,43 @@ QWidget* ControlAt(QWidget* root, QWidget* w) {
     return nullptr;
 }
 
+constexpr const char* kEditablePaletteProperty = "qelEditablePalette";
+
+// A read-only edit takes the window's grey as its ground, so that it does
+// not look like a field to type into; made editable again it gets its own
+// ground back.
+void ShowReadOnlyGround(QWidget* edit, bool readOnly) {
+    const QVariant kept = edit->property(kEditablePaletteProperty);
+    if (readOnly) {
+        if (!kept.isValid()) edit->setProperty(kEditablePaletteProperty, QVariant::fromValue(edit->palette()));
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+        edit->setPalette(palette);
+    } else if (kept.isValid()) {
+        edit->setPalette(kept.value<QPalette>());
+        edit->setProperty(kEditablePaletteProperty, QVariant());
+    }
+}
+
+bool IsReadOnlyEdit(const QObject* control, bool& readOnly) {
+    if (auto* e = qobject_cast<const QLineEdit*>(control)) readOnly = e->isReadOnly();
+    else if (auto* t = qobject_cast<const QPlainTextEdit*>(control)) readOnly = t->isReadOnly();
+    else return false;
+    return true;
+}
+
+// Follows an edit's read-only state, however it is set.
+class ReadOnlyGround : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        bool readOnly = false;
+        if (event->type() == QEvent::ReadOnlyChange && IsReadOnlyEdit(watched, readOnly))
+            ShowReadOnlyGround(static_cast<QWidget*>(watched), readOnly);
+        return false;
+    }
+};
+
 }  // namespace
 
 // Hands the events of a window's widget to the window object.
@@ -502,6 +539,10 @@ LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM) { return 0; }
 
 void CWnd::WireControl(QWidget* control) {
     if (!control) return;
+    if (bool readOnly = false; IsReadOnlyEdit(control, readOnly)) {
+        control->installEventFilter(new ReadOnlyGround(control));
+        ShowReadOnlyGround(control, readOnly);
+    }
     HWND owner = m_hWnd;
     auto notify = [owner, control](UINT code) {
         ::SendMessage(owner, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(ControlId(control)), code), 0);

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -195,6 +196,37 @@ TEST_F(DialogLayerTest, ControlsAreFoundByIdAcrossLayoutsButNotInsideEmbeddedFor
     CDialog unknown;
     EXPECT_FALSE(unknown.Create(4243));
     EXPECT_EQ(unknown.DoModal(), -1);
+}
+
+// A read-only edit looks so: the window's grey as its ground, whether the
+// style made it read-only or a later call did; editable again, its own ground.
+TEST_F(DialogLayerTest, AReadOnlyEditHasTheWindowsGreyAsItsGround) {
+    SettingsDlg dlg;
+    ASSERT_TRUE(dlg.Create(IDD_SETTINGS));
+    auto grey = [](const QWidget* w) {
+        return w->palette().color(QPalette::Base) == w->palette().color(QPalette::Window);
+    };
+    QLineEdit* name = Edit(dlg, IDC_NAME);
+    ASSERT_NE(name, nullptr);
+    const QColor editable = name->palette().color(QPalette::Base);
+    ASSERT_FALSE(grey(name)) << "the style's ground of an edit differs from its window's";
+    name->setReadOnly(true);
+    EXPECT_TRUE(grey(name));
+    name->setReadOnly(false);
+    EXPECT_EQ(name->palette().color(QPalette::Base), editable);
+    ASSERT_NE(Edit(dlg, IDC_COUNT), nullptr);
+    EXPECT_FALSE(grey(Edit(dlg, IDC_COUNT)));
+
+    auto* line = new QLineEdit(dlg.GetWidget());
+    dlg.AddControl(line, 4301, WS_TABSTOP | ES_READONLY);
+    EXPECT_TRUE(grey(line)) << "read-only by its style";
+    CWnd::SetStyleOf(line, WS_TABSTOP);
+    EXPECT_FALSE(grey(line));
+    auto* text = new QPlainTextEdit(dlg.GetWidget());
+    dlg.AddControl(text, 4302, WS_TABSTOP | ES_MULTILINE);
+    EXPECT_FALSE(grey(text));
+    text->setReadOnly(true);
+    EXPECT_TRUE(grey(text));
 }
 
 TEST_F(DialogLayerTest, ALabelBeforeARowOfControlsLabelsTheRowAndItsFirstField) {
