@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -178,10 +179,22 @@ int32_t QELRExecServer::Kill(const RpcCallContext&, int32_t pid)
 {
     // Never a process group, every process, init or this server.
     if (pid <= 1 || pid == getpid()) return -EINVAL;
+    // The process is held by a descriptor before its owner is read: should
+    // it end and its id go to another process, the signal goes nowhere.
+    const int fd = static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0u));
+    if (fd < 0) return -errno;
+    const auto sendTo = [fd](int signal) {
+        return syscall(SYS_pidfd_send_signal, fd, signal, nullptr, 0u) == 0 ? 0 : -errno;
+    };
     struct stat st {};
-    if (stat(("/proc/" + std::to_string(pid)).c_str(), &st) != 0) return -ESRCH;
-    if (st.st_uid != geteuid()) return -EPERM;
-    if (kill(pid, SIGKILL) != 0) return -errno;
+    int32_t result = stat(("/proc/" + std::to_string(pid)).c_str(), &st) == 0 ? 0 : -ESRCH;
+    // Still there after the owner was read: the owner read is the held process's.
+    if (result == 0) result = sendTo(0);
+    if (result == 0 && st.st_uid != geteuid()) result = -EPERM;
+    if (result == 0 && m_checked) m_checked(pid);
+    if (result == 0) result = sendTo(SIGKILL);
+    close(fd);
+    if (result != 0) return result;
     QELLog::Write(2, __FILE__, __LINE__, "QELRExecServer::Kill: killed " + std::to_string(pid));
     return 0;
 }

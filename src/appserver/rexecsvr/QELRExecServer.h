@@ -11,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -43,6 +44,9 @@ public:
     // The operations, as the interface calls them (exposed for tests).
     int32_t Exec(const RpcCallContext& call, const std::vector<std::string>& words, uint32_t& err, std::string& message);
     int32_t Kill(const RpcCallContext& call, int32_t pid);
+    // Called by Kill between the owner check and the signal, with the id
+    // (tests let the process end there and its id be taken again).
+    void SetCheckedHook(std::function<void(int32_t pid)> hook) { m_checked = std::move(hook); }
 
 private:
     RpcInterface makeInterface();
@@ -60,4 +64,5 @@ private:
     ServerBase m_server;
     std::mutex m_mutex;
     std::map<QELRExecAuth::Challenge, std::chrono::steady_clock::time_point> m_challenges;
+    std::function<void(int32_t)> m_checked;
 };

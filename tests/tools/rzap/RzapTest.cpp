@@ -219,6 +219,44 @@ TEST(RExecServer, KillsNoGroupNoInitAndNotItself)
     EXPECT_EQ(server.Kill(call, 0x7ffffff0), -ESRCH);
 }
 
+// The id of a checked process that ends and goes to another process of the
+// same user before the signal: the other process lives. Choosing the next
+// process id needs the right to write the kernel's last id.
+TEST(RExecServer, AnIdTakenAgainAfterTheCheckKillsNothing)
+{
+    const char* lastPid = "/proc/sys/kernel/ns_last_pid";
+    if (access(lastPid, W_OK) != 0) GTEST_SKIP() << "the next process id cannot be chosen here";
+    auto sleeper = [] {
+        pid_t child = 0;
+        char* argv[] = {const_cast<char*>("/bin/sleep"), const_cast<char*>("60"), nullptr};
+        return posix_spawn(&child, "/bin/sleep", nullptr, nullptr, argv, environ) == 0 ? child : -1;
+    };
+    auto end = [](pid_t child) {
+        int status = 0;
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    };
+    const pid_t first = sleeper();
+    ASSERT_GT(first, 1);
+    pid_t second = -1;
+    QELRExecServer server({});
+    server.SetCheckedHook([&](int32_t pid) {
+        end(first);
+        // Other programs of the machine may take the id first: try again.
+        for (int tries = 0; tries < 100 && second != pid; ++tries) {
+            if (second > 0) end(second);
+            std::ofstream(lastPid) << pid - 1;
+            second = sleeper();
+        }
+    });
+    RpcCallContext call;
+    EXPECT_EQ(server.Kill(call, first), -ESRCH);
+    ASSERT_EQ(second, first) << "the id was not given again";
+    int status = 0;
+    EXPECT_EQ(waitpid(second, &status, WNOHANG), 0) << "the process that took the id was killed";
+    end(second);
+}
+
 TEST(RExecServer, OverTcpOnlyHoldersOfTheKeyAreServed)
 {
     TempDir dir;
