@@ -50,6 +50,7 @@
 #include "InitStepCopy.h"
 #include "PromptService.h"
 #include "QELClientApp.h"
+#include "ReqSvrClient.h"
 #include "QELLOBApp.h"
 #include "QELGetopt.h"
 #include "QELInvokeMethodException.h"
@@ -680,25 +681,46 @@ void CVeltrixApp::OnModelInitializeStep(unsigned long context, void* data, QELCa
                 [copy] { delete copy; });
 }
 
+void CVeltrixApp::OnServerLink(unsigned long context, void* data, QELCallbackObj*)
+{
+    // Runs on the model's link thread: post, never wait.
+    auto* link = static_cast<QELServerLink*>(data);
+    if (!link) return;
+    auto* copy = new InitStepCopy{"ServerLink", link->text, 1, 1};
+    PostMessage(static_cast<HWND>(context), QELM_UPDATE_STATUSBAR, 0, reinterpret_cast<LPARAM>(copy),
+                [copy] { delete copy; });
+}
+
 BOOL CVeltrixApp::InitializeModel()
 {
     const HWND frame = m_hMainWnd.load();
     m_pModel->instance()->addCallback(QELAbstractApp::InitializeCallback, &CVeltrixApp::OnModelInitializeStep,
                                       static_cast<unsigned long>(frame));
-    bool ok = false;
-    try {
-        ok = m_pModel->initialize(kWorkstationKey, m_argc, m_argv, QELRegKey(HKEY_LOCAL_MACHINE));
-    } catch (const QELException& e) {
-        for (const auto& entry : e.messages())
-            Log(4, __LINE__, entry.file + "," + std::to_string(entry.line) + ": In " + entry.className + "::" +
-                                 entry.function + ", msg[" + entry.text + "]");
-        ok = false;
+    m_pModel->instance()->addCallback(QELClientApp::ServerLinkCallback, &CVeltrixApp::OnServerLink,
+                                      static_cast<unsigned long>(frame));
+    for (;;) {
+        bool ok = false;
+        try {
+            ok = m_pModel->initialize(kWorkstationKey, m_argc, m_argv, QELRegKey(HKEY_LOCAL_MACHINE));
+        } catch (const QELException& e) {
+            for (const auto& entry : e.messages())
+                Log(4, __LINE__, entry.file + "," + std::to_string(entry.line) + ": In " + entry.className + "::" +
+                                     entry.function + ", msg[" + entry.text + "]");
+            ok = false;
+        }
+        if (ok) return TRUE;
+        // A request server that does not answer is no fatal fault: say why,
+        // and let the operator try again once it runs.
+        QELClientApp* client = m_pModel->clientApp();
+        const QELString why = client && client->RPCClient() ? client->RPCClient()->LastError() : QELString();
+        if (why.empty() || m_stop) break;
+        const QELString text = "The request server cannot be reached: " + why +
+                               "\n\nRetry when the server runs, or Cancel to close the console.";
+        if (ThreadSafeMessageBox(text, kBeepFirst | MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY || m_stop)
+            return FALSE;
     }
-    if (!ok) {
-        ThreadSafeMessageBox(LoadString(IDS_MODEL_INIT_FAILED), MB_OK);
-        return FALSE;
-    }
-    return TRUE;
+    ThreadSafeMessageBox(LoadString(IDS_MODEL_INIT_FAILED), MB_OK);
+    return FALSE;
 }
 
 int CVeltrixApp::Login()
@@ -723,6 +745,9 @@ int CVeltrixApp::Login()
         bool failed = true;
         if (status == -4 || status == 0) {
             ThreadSafeMessageBox(LoadString(IDS_LOGIN_INVALID), kBeepFirst | MB_OK);
+        } else if (!ok && !message.empty()) {
+            // The model's reason, such as a request server out of reach.
+            ThreadSafeMessageBox(message, kBeepFirst | MB_OK | MB_ICONEXCLAMATION);
         } else if (!ok) {
             ThreadSafeMessageBox(LoadString(IDS_LOGIN_UNKNOWN_FAILURE), kBeepFirst | MB_OK);
         } else if (status < 0) {

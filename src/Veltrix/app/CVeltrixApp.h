@@ -497,6 +497,9 @@ private:
     BOOL OpenViewOfType(const QELString& docType);
     void OnUpdateRight(CCmdUI* pCmdUI, const char* right) const;
     static void OnModelInitializeStep(unsigned long context, void* data, QELCallbackObj* caller);
+    // The session lost or regained the request server: the text goes to the
+    // status bar.
+    static void OnServerLink(unsigned long context, void* data, QELCallbackObj* caller);
     void WipePassword();
     // The model asks its pending-create question through the console's box
     // from InstallPendingCreatePrompt to RemovePendingCreatePrompt.

@@ -18,6 +18,7 @@
 #include "CDialog.h"
 #include "CMainFrame.h"
 #include "CVeltrixApp.h"
+#include "QELClientApp.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
@@ -35,6 +36,8 @@ namespace {
 
 using apptest::Argv;
 using apptest::TempDir;
+
+const QELString kUnreachable = "The request server cannot be reached: ";
 
 
 class ConsoleLoginTest : public ::testing::Test {
@@ -229,9 +232,90 @@ TEST_F(ConsoleLoginTest, ServerDownEndsTheStartInBoundedTime)
     HWND frame = app.GetMainWnd();
     EXPECT_TRUE(uitest::ProcessUntil([&] { return !IsWindow(frame) && !app.InitializationThreadRunning(); }, 30000));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
-    EXPECT_EQ(BoxTexts(), (std::vector<QELString>{"Fatal Error: Cannot initialize the Application's Model."}));
+    // The box says why and offers Retry; the answer given (not Retry) ends the start.
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text.rfind(kUnreachable, 0), 0u) << prompts.boxes[0].text;
+    EXPECT_EQ(prompts.boxes[0].type & 0xF, UINT(MB_RETRYCANCEL));
     EXPECT_TRUE(prompts.dialogDrivers.empty());
     EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// With the settings as shipped (neither "RPCMaxRetries" nor "RPCWaitTime":
+// try until the server answers, 3 s apart) a start without the request
+// server says within seconds that it cannot be reached and why; Retry tries
+// again, and once the server runs the login goes on.
+TEST_F(ConsoleLoginTest, WithTheShippedSettingsAMissingServerIsSaidAndRetryGoesOnOnceItRuns)
+{
+    QELRegKey settings(HKEY_LOCAL_MACHINE, CVeltrixApp::kWorkstationKey, 1);
+    settings.DeleteValue("RPCMaxRetries");
+    settings.DeleteValue("RPCWaitTime");
+    struct Recorder : uitest::PromptRecorder {
+        std::function<void()> beforeSecond;
+        std::chrono::steady_clock::time_point firstAt;
+        int MessageBox(const QELString& text, const QELString& caption, UINT type) override
+        {
+            if (boxes.empty()) firstAt = std::chrono::steady_clock::now();
+            if (boxes.size() == 1 && beforeSecond) beforeSecond();
+            return PromptRecorder::MessageBox(text, caption, type);
+        }
+    } recorder;
+    // The first Retry finds the server still away; the second finds it running.
+    recorder.answers = {IDRETRY, IDRETRY};
+    recorder.beforeSecond = [&] { StartServers(); };
+    recorder.dialogDrivers.push_back(Answer("operator", "operator-demo"));
+
+    const auto start = std::chrono::steady_clock::now();
+    CVeltrixApp app(args.argc(), args.argv());
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return frame->IsStartupComplete() || !IsWindow(app.GetMainWnd()); }, 60000));
+    ASSERT_EQ(recorder.boxes.size(), 2u);
+    EXPECT_LT(recorder.firstAt - start, std::chrono::seconds(10));
+    for (const auto& box : recorder.boxes) {
+        EXPECT_EQ(box.text.rfind(kUnreachable, 0), 0u) << box.text;
+        EXPECT_GT(box.text.size(), kUnreachable.size() + 10);  // with the reason
+        EXPECT_EQ(box.type & 0xF, UINT(MB_RETRYCANCEL));
+    }
+    EXPECT_TRUE(recorder.dialogDrivers.empty());
+    EXPECT_TRUE(app.IsLoggedIn());
+    frame->OnClose();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// A session that loses the request server (settings as shipped): the
+// status bar says the console is reconnecting and, once the server runs
+// again, that it is back; while it is away File Exit still ends the console
+// at once.
+TEST_F(ConsoleLoginTest, WithTheShippedSettingsALostServerIsSaidInTheStatusBarAndExitStillEnds)
+{
+    StartServers();
+    QELRegKey settings(HKEY_LOCAL_MACHINE, CVeltrixApp::kWorkstationKey, 1);
+    settings.DeleteValue("RPCMaxRetries");
+    settings.DeleteValue("RPCWaitTime");
+    prompts.dialogDrivers.push_back(Answer("operator", "operator-demo"));
+    CVeltrixApp app(args.argc(), args.argv());
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return frame->IsStartupComplete() || !IsWindow(app.GetMainWnd()); }, 60000));
+    ASSERT_TRUE(app.IsLoggedIn());
+
+    servers.reqsvr.Stop();
+    EXPECT_TRUE(uitest::ProcessUntil([&] { return frame->GetStatusText() == QELClientApp::kReconnectingText; }, 20000))
+        << frame->GetStatusText();
+    servers.StartRequestServer(false);
+    EXPECT_TRUE(uitest::ProcessUntil([&] { return frame->GetStatusText() == QELClientApp::kReconnectedText; }, 20000))
+        << frame->GetStatusText();
+    EXPECT_TRUE(app.IsAlive());
+
+    servers.reqsvr.Stop();
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return frame->GetStatusText() == QELClientApp::kReconnectingText; }, 20000));
+    const auto start = std::chrono::steady_clock::now();
+    frame->OnClose();
+    EXPECT_FALSE(IsWindow(app.GetMainWnd()));
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 }  // namespace

@@ -62,12 +62,14 @@ public:
         close(fds[0]);
         return got.rfind("ready\n", 0) == 0;
     }
-    ~ServerProcess()
+    ~ServerProcess() { Stop(); }
+    void Stop()
     {
         if (m_pid > 0) {
             kill(m_pid, SIGTERM);
             int status = 0;
             waitpid(m_pid, &status, 0);
+            m_pid = 0;
         }
     }
 
@@ -92,12 +94,16 @@ public:
     // afresh unless the database already exists), then the multicaster.
     void Start(bool initSample = true)
     {
+        StartRequestServer(initSample);
+        ASSERT_TRUE(multicaster.Start({kBin + "/src/appserver/multicaster/multicaster"}));
+    }
+    void StartRequestServer(bool initSample = true)
+    {
         std::vector<std::string> args{kBin + "/src/appserver/reqsvr/qelreqsvr", "--db", DatabasePath()};
         if (initSample) args.push_back("--init-sample");
         args.insert(args.end(), {"--users", std::string(VELTRIX_SOURCE_DIR) + "/data/sample-users.conf", "--listen",
                                  "ncalrpc:[veltrix-reqsvr]"});
         ASSERT_TRUE(reqsvr.Start(args));
-        ASSERT_TRUE(multicaster.Start({kBin + "/src/appserver/multicaster/multicaster"}));
     }
     std::string DatabasePath() const { return data / "model.db"; }
 
