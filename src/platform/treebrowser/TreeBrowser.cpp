@@ -644,6 +644,34 @@ int TreeBrowser::DrawnCount() {
 
 // ------------------------------------------------------------------ drawing
 
+TreeBrowser::LabelPlace TreeBrowser::PlaceLabel(const Node& n, const QFont& base, QPaintDevice* device) const {
+    LabelPlace place;
+    const QRectF r = n.rect;
+    if (n.scale < 0.15)
+        return place;
+    double textLeft = r.left() + 3.0 * n.scale;
+    if (n.image >= 0 && n.image < static_cast<int>(m_images.size())) {
+        double side = std::min(r.height() - 2.0, kImageSize * n.scale);
+        place.image = QRectF(r.left() + 2.0, r.center().y() - side / 2.0, side, side);
+        textLeft = place.image.right() + 3.0;
+    }
+    if (n.scale < 0.3)
+        return place;
+    place.font = base;
+    place.font.setPixelSize(std::max(7, static_cast<int>(std::lround(kLabelPixels * n.scale))));
+    place.rect = QRectF(textLeft, r.top(), r.right() - textLeft - 2.0, r.height());
+    place.text = QFontMetrics(place.font, device)
+                     .elidedText(m_showTypeLabels ? n.typeLabel : n.label, Qt::ElideRight,
+                                 static_cast<int>(place.rect.width()));
+    return place;
+}
+
+QString TreeBrowser::DrawnText(NodeId node) {
+    EnsureLayout();
+    const Node* n = Find(node);
+    return n && n->drawn ? PlaceLabel(*n, font(), this).text : QString();
+}
+
 QImage TreeBrowser::Render() {
     QImage img(std::max(1, width()), std::max(1, height()), QImage::Format_ARGB32_Premultiplied);
     QPainter p(&img);
@@ -693,21 +721,13 @@ void TreeBrowser::Paint(QPainter& p) {
         p.drawRect(r);
         if (n.scale < 0.15)
             continue;
-        double textLeft = r.left() + 3.0 * n.scale;
-        if (n.image >= 0 && n.image < static_cast<int>(m_images.size())) {
-            double side = std::min(r.height() - 2.0, kImageSize * n.scale);
-            QRectF ir(r.left() + 2.0, r.center().y() - side / 2.0, side, side);
-            p.drawImage(ir, m_images[static_cast<size_t>(n.image)]);
-            textLeft = ir.right() + 3.0;
-        }
-        if (n.scale >= 0.3) {
-            font.setPixelSize(std::max(7, static_cast<int>(std::lround(kLabelPixels * n.scale))));
-            p.setFont(font);
+        const LabelPlace place = PlaceLabel(n, font, p.device());
+        if (!place.image.isEmpty())
+            p.drawImage(place.image, m_images[static_cast<size_t>(n.image)]);
+        if (!place.text.isEmpty()) {
+            p.setFont(place.font);
             p.setPen(ToQColor(n.text));
-            QRectF tr(textLeft, r.top(), r.right() - textLeft - 2.0, r.height());
-            QString text = p.fontMetrics().elidedText(m_showTypeLabels ? n.typeLabel : n.label, Qt::ElideRight,
-                                                      static_cast<int>(tr.width()));
-            p.drawText(tr, Qt::AlignVCenter | Qt::AlignLeft, text);
+            p.drawText(place.rect, Qt::AlignVCenter | Qt::AlignLeft, place.text);
         }
         if (!n.children.empty()) {
             // The expander: plus on a collapsed node, minus on an expanded one.

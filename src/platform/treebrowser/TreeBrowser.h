@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QRectF>
@@ -140,6 +141,10 @@ public:
     NodeId HitTest(QPointF point);
     // The nodes drawn in the last layout.
     int DrawnCount();
+    // The text drawn in the node's box: its shown text, cut with an ellipsis
+    // where the box is too narrow; empty when the node is drawn without text
+    // (too small at the rim) or not drawn.
+    QString DrawnText(NodeId node);
     // Draws the browser as it is now into an image of the widget's size.
     QImage Render();
 
@@ -192,6 +197,15 @@ private:
         bool drawn = false;
         NodeId id = 0;
     };
+
+    // Where a drawn node's picture and text go, and the text that fits.
+    struct LabelPlace {
+        QRectF image;  // empty: no picture
+        QRectF rect;
+        QFont font;
+        QString text;  // empty: no text at this size
+    };
+    LabelPlace PlaceLabel(const Node& n, const QFont& base, QPaintDevice* device) const;
 
     Node* Find(NodeId node);
     const Node* Find(NodeId node) const;

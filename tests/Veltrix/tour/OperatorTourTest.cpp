@@ -108,7 +108,7 @@ const std::vector<Stop> kOperatorStops = {
     {"operator-filter", {OP_PAYROLL, {S::Select, "SYSA"}, {S::Menu, "Edit>Filter..."}}, {"CFilterDlg", "", "Veritas Disk Group\tVDG"}},
     // His alert options, as his settings have them.
     {"operator-options", {OP_PAYROLL, {S::Menu, "Tools>Options..."}}, {"CPsOptions", "Options", "[x] Red Alerts"}},
-    {"operator-hyper-view", {OP_TRADING, {S::Select, "SYSB"}, {S::Context, "Hyper View"}}, {"CHyperView", "SYSB", "TRD.SYSB.MASTER.FILE", 3}},
+    {"operator-hyper-view", {OP_TRADING, {S::Select, "SYSB"}, {S::Context, "Hyper View"}}, {"CHyperView", "SYSB", "MVS System: SYSB", 3}},
     {"operator-graph-view", {OP_PAYROLL, {S::Select, "SYSA"}, {S::Context, "Graph View"}}, {"CGraphView", "SYSA", "Address Space: OPERLOG", 5}},
     {"operator-web-view", {OP_PAYROLL, {S::Select, "SYSA"}, {S::Context, "Demo Web Page"}}, {"CWebView", "SYSA", "demo.html?name=SYSA"}},
     {"operator-control-view", {OP_PAYROLL, {S::Select, "SYSA"}, {S::Context, "Demo Control View"}}, {"CActiveXView", "SYSA", "Opened for SYSA"}},
@@ -176,7 +176,7 @@ const std::vector<Stop> kAdminStops = {
     {"lob-tree", {PAYROLL}, {"CVeltrixView", "Payroll", "SYSA"}},
     {"options", {PAYROLL, {S::Menu, "Tools>Options..."}, {S::Type, "/usr/bin/xmessage"}},
      {"CPsOptions", "Options", "/usr/bin/xmessage"}},
-    {"hyper-view", {{S::OpenLobAs, "Root>Lines of Business>Trading"}}, {"CHyperView", "Trading", "TRADING SETTLEMENT", 10}},
+    {"hyper-view", {{S::OpenLobAs, "Root>Lines of Business>Trading"}}, {"CHyperView", "Trading", "Batch Job: BARCHIVE", 10}},
     {"lob-entry-properties",
      {PAYROLL, {S::Select, "SYSA"}, {S::Context, "Properties..."}},
      {"CPsObjProperties", "SYSA", "Production system A"}},
@@ -408,6 +408,13 @@ const std::vector<Stop> kAdminStops = {
      {ENTERPRISE, {S::Select, "SYSA"}, {S::Menu, "Edit>Object Types..."}, {S::DoubleClick, "MVS System"},
       {S::Choose, "Batch exceptions"}},
      {"CPsObjTypeProperties", "MVS System", "ABEND"}},
+    // A type with thresholds of its own (the CICS regions'): its message
+    // descriptions and both matrices.
+    {"object-type-sheet-cics-region",
+     {ENTERPRISE, {S::Select, "SYSA"}, {S::Menu, "Edit>Object Types..."}, {S::DoubleClick, "CICS Region"},
+      {S::Tab, "States"}},
+     {"CPsObjTypeProperties", "CICS Region", "Node action taken"}, nullptr,
+     {{"Exceptions", "20"}, {"ChildEvents", "3"}}},
     {"move-to",
      {ENTERPRISE, {S::Select, "SYSA>CATALOG.SYSA.MASTER>SYS1.SYSA.PARMLIB"}, {S::Context, "Move To>Catalog..."}},
      {"CMoveToDlg", "", "Dataset"}},
@@ -539,7 +546,7 @@ const std::map<std::string, Unreachable> kAllowList = {
     {"CQueryDlg", {"queryObjs_exec", {S::MenuRefused, "Edit>Query..."}, "Edit › Query"}},
     {"CSchedules", {"schedules_view", {S::MenuRefused, "Tools>Shared Schedules..."}, "Tools › Shared Schedules"}},
     {"CCopyToDlg",
-     {"object_copy", {S::ContextRefused, "Copy Object To"}, "Copy Object To, a right the authorization table does not hold"}},
+     {"object_copy", {S::MenuRefused, "Edit>Copy Object To"}, "Edit › Copy Object To, a right the authorization table does not hold"}},
 };
 
 // The administrator's stops that check each allow-list entry's item.
@@ -554,21 +561,34 @@ std::vector<Stop> RefusalStops()
 // Windows that the console cannot open yet, each with what is missing.
 const std::map<std::string, std::string> kNotReachableYet = {};
 
+QString PageFactoriesSource()
+{
+    QFile file(QString(VELTRIX_SOURCE_DIR) + "/src/Veltrix/app/PageFactories.cpp");
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 // The page-factory table of the console: its names and the page class each
 // makes, read from the table's source; every name must be one the console
 // finds.
 std::map<std::string, std::string> FactoryTable()
 {
     std::map<std::string, std::string> rows;
-    QFile file(QString(VELTRIX_SOURCE_DIR) + "/src/Veltrix/app/PageFactories.cpp");
-    if (!file.open(QIODevice::ReadOnly)) return rows;
-    const QString text = QString::fromUtf8(file.readAll());
     static const QRegularExpression row(R"re(\{\s*"(\w+)"\s*,\s*&Make<(\w+)>\s*\})re");
-    for (auto it = row.globalMatch(text); it.hasNext();) {
+    for (auto it = row.globalMatch(PageFactoriesSource()); it.hasNext();) {
         const auto m = it.next();
         rows[m.captured(1).toStdString()] = m.captured(2).toStdString();
     }
     return rows;
+}
+
+// The page classes of an object type's own sheet, installed beside the
+// table ("makers.priorities = &Make<...>").
+std::set<std::string> TypeSheetPageClasses()
+{
+    std::set<std::string> classes;
+    static const QRegularExpression maker(R"re(\bmakers\.\w+\s*=\s*&Make<(\w+)>)re");
+    for (auto it = maker.globalMatch(PageFactoriesSource()); it.hasNext();) classes.insert(it.next().captured(1).toStdString());
+    return classes;
 }
 
 // The classes of the console's headers that derive from `from` (not from
@@ -677,6 +697,17 @@ TEST_F(Tour, EveryViewPageAndDialogIsOnTheTour)
         for (const auto& [cid, classes] : seen.sheetPages)
             reached = reached || (classes.count(cls) && namesOfCid[cid].count(name));
         check(name, reached);
+    }
+
+    // The object-type sheet's pages: each shown, with a value checked, on
+    // the sheet of a type.
+    const auto typePages = TypeSheetPageClasses();
+    ASSERT_EQ(typePages.size(), 4u) << "the object-type sheet's pages were not read";
+    for (const std::string& cls : typePages) {
+        bool reached = false;
+        for (const auto& [key, classes] : seen.sheetPages)
+            reached = reached || (key.rfind(tour::kTypeSheetOf, 0) == 0 && classes.count(cls));
+        check(cls, reached);
     }
 
     // Dialog classes.

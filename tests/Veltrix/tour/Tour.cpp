@@ -59,6 +59,7 @@
 #include "CPropertyPage.h"
 #include "CPropertySheet.h"
 #include "CPsObjProperties.h"
+#include "CPsObjTypeProperties.h"
 #include "CTreeCtrl.h"
 #include "CFrameWnd.h"
 #include "HostedControlDispatch.h"
@@ -331,9 +332,10 @@ QStringList TextsIn(QWidget* window)
             texts << item->toolTip();
         }
     }
+    // A tree browser's node: the text drawn in its box, which may be cut.
     for (TreeBrowser* b : Browsers(window))
         for (TreeBrowser::NodeId n : b->Nodes())
-            if (InSight(b, b->NodeRect(n).toAlignedRect())) texts << b->Label(n);
+            if (InSight(b, b->NodeRect(n).toAlignedRect())) texts << b->DrawnText(n);
     texts.removeAll(QString());
     return texts;
 }
@@ -1185,6 +1187,10 @@ void Console::RecordPage(CPropertySheet& sheet, CPropertyPage& page)
     if (auto* props = dynamic_cast<CPsObjProperties*>(&sheet); props && props->GetObjType()) {
         QELLOBAppLock lock;
         cid = props->GetObjType()->asString();
+    }
+    if (auto* typeSheet = dynamic_cast<CPsObjTypeProperties*>(&sheet); typeSheet && typeSheet->GetObjType()) {
+        QELLOBAppLock lock;
+        cid = kTypeSheetOf + typeSheet->GetObjType()->asString();
     }
     const std::string cls = ClassName(typeid(page));
     Seen().pageClasses.insert(cls);

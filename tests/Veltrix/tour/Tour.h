@@ -91,6 +91,10 @@ struct Stop {
     std::vector<PageValue> pages = {};
 };
 
+// The key of Reached::sheetPages under which an object type's own sheet
+// records its pages: this, then the type's code.
+inline constexpr const char* kTypeSheetOf = "type sheet of ";
+
 // What the tour reached.
 struct Reached {
     std::set<std::string> templates;   // document type ids of the templates that opened a document

@@ -200,6 +200,39 @@ TEST_F(TreeBrowserTest, BoxesGiveTheirLabelsRoomUpToAWidthAndTreeRowsDoNotOverla
     EXPECT_LT(tb.NodeRect(b).width(), longBox);
 }
 
+// What a node's box shows of its label: the whole text where it fits, else
+// the part that fits and an ellipsis; nothing where the node is too small
+// for text or not drawn.
+TEST_F(TreeBrowserTest, TheDrawnTextIsTheLabelWholeOrCutWithAnEllipsis)
+{
+    Fill();
+    tb.SetTypeLabel(tb.Root(), "Line of Business: Trading");
+    tb.SetLabel(tb.Root(), "Trading");
+    tb.SetTypeLabel(a, QString(300, 'W'));
+    tb.SetTypeLabel(b, "Batch Cycle: TRADING SETTLEMENT");
+    EXPECT_EQ(tb.DrawnText(tb.Root()), "Line of Business: Trading");
+    // A label wider than the widest box is cut.
+    tb.SetLayout(TreeBrowser::kTopDown);
+    const QString cut = tb.DrawnText(a);
+    ASSERT_FALSE(cut.isEmpty());
+    EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+    EXPECT_TRUE(QString(300, 'W').startsWith(cut.chopped(1))) << cut.toStdString();
+    // Away from the centre of the disk a box shrinks and cuts its label.
+    tb.SetLayout(TreeBrowser::kHyperbolic);
+    tb.FocusNode(a1);
+    const QString far = tb.DrawnText(b);
+    EXPECT_NE(far, "Batch Cycle: TRADING SETTLEMENT");
+    EXPECT_TRUE(far.isEmpty() || far.endsWith(QChar(0x2026))) << far.toStdString();
+    // Names alone: the name is drawn.
+    tb.FocusNode(tb.Root());
+    tb.SetShowTypeLabels(false);
+    EXPECT_EQ(tb.DrawnText(tb.Root()), "Trading");
+    // A node below a collapsed one is not drawn.
+    tb.SetExpanded(a, false);
+    EXPECT_EQ(tb.DrawnText(a1), "");
+    EXPECT_EQ(tb.DrawnText(9999), "");
+}
+
 // A view of what depends on one object: a long label at the centre and a
 // few objects around it, in a view wider than it is tall. No box hides
 // part of the centre's label, nor the centre part of another's.
