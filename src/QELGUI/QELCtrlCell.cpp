@@ -199,9 +199,11 @@ bool QELCtrlCell::WriteKept(QELVField& field, const QELVariant& value)
     // operator's text in place to mend and apply again.
     const bool listening = m_subscribed && &field == m_field;
     if (listening) unsubscribe();
+    // The write's answer decides (the model records a refusal, and an
+    // unreachable server, as the calling thread's QELCallResult).
     QELCallResult::Clear();
     field = value;
-    const bool kept = field.asString() == value.asString();
+    const bool kept = !QELCallResult::Last().refused();
     if (listening) subscribe(m_field);
     return kept;
 }

@@ -63,9 +63,10 @@ public:
 
 protected:
     virtual void fieldUpdatedCallback(unsigned long, void* data, QELCallbackObj*);
-    // Writes `value` into `field` and reads it back: false when the model
-    // put back the server's value (the server's reason is the thread's
-    // QELCallResult). The control keeps what the operator typed either way.
+    // Writes `value` into `field`: false when the write did not hold (the
+    // model recorded the server's reason as the thread's QELCallResult and
+    // kept the value the server last confirmed). The control keeps what the
+    // operator typed either way.
     // Model lock and tree lock held.
     bool WriteKept(QELVField& field, const QELVariant& value);
     // Tells the operator that the value entered does not convert to the

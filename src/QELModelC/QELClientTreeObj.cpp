@@ -15,6 +15,7 @@
 #include "QELPendingCreatePrompt.h"
 #include "QELVFieldV.h"
 #include "ReqSvrClient.h"
+#include "ValueBeforeAssignment.h"
 #include "XCMETHOD_PARAMS.h"
 
 const char* const QELClientTreeObj::postAttribLookup = "postAttribLookup";
@@ -538,7 +539,7 @@ void QELClientTreeObj::fieldPreCast(unsigned long word, void* data, QELCallbackO
         holder->fieldPreCastCallback(word, data, field);
 }
 
-void QELClientTreeObj::restoreServerValue(QELVField& field, ReqSvrClient& rpc)
+void QELClientTreeObj::restoreServerValue(QELVField& field, ReqSvrClient& rpc, const std::optional<QELVariant>& confirmed)
 {
     tagSTRUCT_OBJID xid{};
     m_id.fromTargetToXmit(&xid);
@@ -548,12 +549,17 @@ void QELClientTreeObj::restoreServerValue(QELVField& field, ReqSvrClient& rpc)
     if (r == QEL_RET_SUCCESS && value && !v.fromXmitToTarget(value))
         r = QEL_RET_FAILED;
     QELXmit::release(value);
-    if (r == QEL_RET_SUCCESS || r == 3 /* not found: no value on the server */)
+    if (r == QEL_RET_SUCCESS || r == 3 /* not found: no value on the server */) {
         assignSilently(field, v);
-    else
-        logLine(2, __LINE__,
-                QELString("QELClientTreeObj::fieldUpdatedCallback: the server's value of attribute ")
-                    << field.id() << " of " << m_id.asString() << " could not be read back, return=" << int(r));
+        return;
+    }
+    logLine(2, __LINE__,
+            QELString("QELClientTreeObj::fieldUpdatedCallback: the server's value of attribute ")
+                << field.id() << " of " << m_id.asString() << " could not be read back, return=" << int(r)
+                << (confirmed ? "; the value held before the write is kept" : ""));
+    // The model never shows a value the server did not take.
+    if (confirmed)
+        assignSilently(field, *confirmed);
 }
 
 void QELClientTreeObj::fieldUpdatedCallback(unsigned long, void*, QELCallbackObj* source)
@@ -570,6 +576,10 @@ void QELClientTreeObj::fieldUpdatedCallback(unsigned long, void*, QELCallbackObj
     ReqSvrClient* rpc = app ? app->RPCClient() : nullptr;
     if (!owner || !rpc)
         return;
+    // The value before this write: the last one the server confirmed.
+    std::optional<QELVariant> confirmed;
+    if (const QELVariant* before = ValueBeforeAssignment(*field))
+        confirmed = *before;
     tagSTRUCT_OBJID xid{};
     tagQELVFIELD xfield{};
     tagQEL_RET r = QEL_RET_FAILED;
@@ -597,7 +607,7 @@ void QELClientTreeObj::fieldUpdatedCallback(unsigned long, void*, QELCallbackObj
                     << field->id() << ") of " << owner->objID().asString() << ", return=" << int(r) << ", "
                     << reason);
         if (owner == this)
-            restoreServerValue(*field, *rpc);
+            restoreServerValue(*field, *rpc, confirmed);
     }
     logLine(0, __LINE__, "QELClientTreeObj::fieldUpdatedCallback: return");
 }

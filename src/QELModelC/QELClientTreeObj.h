@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "QELLinkVAttribute.h"
 #include "QELTreeObj.h"
@@ -162,8 +163,10 @@ private:
     static const QELCallbackObj& fieldCallbacks(bool preCast);
     void registerLookup();
     // Puts the server's value of a field back after a refused write; the
-    // value is not written again.
-    void restoreServerValue(QELVField& field, ReqSvrClient& rpc);
+    // value is not written again. When the server cannot be asked (out of
+    // reach), the field takes `confirmed`, the value it held before the
+    // write, when that is known.
+    void restoreServerValue(QELVField& field, ReqSvrClient& rpc, const std::optional<QELVariant>& confirmed);
     void assignSilently(QELVField& field, const QELVariant& value);
     // Makes the link-vector value of a field of type 12 (replacing one made
     // before) with its iterator callback.

@@ -17,14 +17,14 @@ bool HasAttribute(QELLOBObj& obj, uint32_t id)
 bool WriteKept(QELLOBObj& obj, uint32_t id, const QELVariant& value)
 {
     if (!id || id == QELMetaDatabase::kNoID) return false;
-    // Under the model lock: the notification of this very change can come
-    // before the call's answer and put in another form of the value (a
-    // secret comes back masked), which is no refusal.
+    // The call's answer decides, never the field read back: the model records
+    // a write the server did not carry out (refused, or out of reach), and a
+    // notification may put in another form of a value that did hold (a
+    // secret comes back masked).
     QELLOBAppLock lock;
     QELCallResult::Clear();
-    QELVField& field = obj[id];
-    field = value;
-    return field.asString() == value.asString();
+    obj[id] = value;
+    return !QELCallResult::Last().refused();
 }
 
 bool WriteKeptOrSay(QELLOBObj& obj, uint32_t id, const QELString& what, const QELVariant& value)

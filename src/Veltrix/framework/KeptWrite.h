@@ -1,11 +1,12 @@
 #pragma once
 // The one save path of the console's pages and dialogs. A value is assigned
-// to an attribute of the object and read back under the model lock: the
-// model puts back a value the server refused and records the server's
-// reason (QELCallResult). A write that did not hold is reported through the
-// console's reporter with what was refused and the server's reason (the
-// recorded refusal is taken), and the caller returns FALSE, so that its
-// page or dialog stays open with the operator's edits.
+// to an attribute of the object under the model lock, and the write's own
+// answer decides whether it held: the model records a write the server did
+// not carry out, with the server's reason (QELCallResult), and keeps the
+// value the server last confirmed. A write that did not hold is reported
+// through the console's reporter with what was refused and the server's
+// reason (the recorded refusal is taken), and the caller returns FALSE, so
+// that its page or dialog stays open with the operator's edits.
 #include <cstdint>
 
 #include "QELString.h"
@@ -18,7 +19,7 @@ class QELVariant;
 bool HasAttribute(QELLOBObj& obj, uint32_t id);
 
 // False for an attribute the meta data lacks (id 0 or the meta data's "no
-// id") or a value the model put back.
+// id") or a write the server did not carry out.
 bool WriteKept(QELLOBObj& obj, uint32_t id, const QELVariant& value);
 
 // The same, reporting "Could not change <what>." with the server's reason

@@ -11,9 +11,9 @@ class QELVFieldV;
 
 namespace ObjectDialogSupport {
 uint32_t AttrId(const char* name);
-// Assigns the value to the object's attribute and reads it back under the
-// model lock (WriteKept): the model puts back what the server refused and
-// records its reason. False then, or for an unknown name.
+// Assigns the value to the object's attribute under the model lock
+// (WriteKept): false when the server did not carry the write out (the model
+// records its reason), or for an unknown name.
 bool WriteValue(QELLOBObj& obj, const char* attr, const QELVariant& value);
 // Creates an object of the class with the fields, linked below the parent
 // (below the object a LOB entry stands for, when the parent is one) by the

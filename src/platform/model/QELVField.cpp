@@ -1,6 +1,7 @@
 #include "QELVField.h"
 
 #include "QELAttributeContainer.h"
+#include "ValueBeforeAssignment.h"
 
 namespace {
 // A field of a container whose fields an application's lock guards is
@@ -9,15 +10,40 @@ std::unique_lock<std::recursive_mutex> LockFields(std::recursive_mutex* m)
 {
     return m ? std::unique_lock<std::recursive_mutex>(*m) : std::unique_lock<std::recursive_mutex>();
 }
+
+// The field whose update callbacks run on this thread, with the value it
+// held before the assignment; an assignment made inside those callbacks
+// stands in for it until its own callbacks are done.
+struct Assignment {
+    const QELVField* field = nullptr;
+    const QELVariant* before = nullptr;
+};
+thread_local Assignment t_assignment;
+
+class AssignmentScope {
+public:
+    AssignmentScope(const QELVField* field, const QELVariant* before) : m_outer(t_assignment)
+    {
+        t_assignment = {field, before};
+    }
+    ~AssignmentScope() { t_assignment = m_outer; }
+    AssignmentScope(const AssignmentScope&) = delete;
+    AssignmentScope& operator=(const AssignmentScope&) = delete;
+
+private:
+    Assignment m_outer;
+};
 } // namespace
 
 QELVField& QELVField::operator=(const QELVField& other)
 {
     if (this != &other) {
         const auto lock = LockFields(callbackOuterMutex(updateCallback));
+        const QELVariant before(static_cast<const QELVariant&>(*this));
         QELVariant::operator=(other);
         m_id = other.m_id;
         setName(other.name());
+        const AssignmentScope scope(this, &before);
         valueChanged();
     }
     return *this;
@@ -27,7 +53,9 @@ QELVField& QELVField::operator=(const QELVariant& value)
 {
     if (static_cast<const QELVariant*>(this) != &value) {
         const auto lock = LockFields(callbackOuterMutex(updateCallback));
+        const QELVariant before(static_cast<const QELVariant&>(*this));
         QELVariant::operator=(value);
+        const AssignmentScope scope(this, &before);
         valueChanged();
     }
     return *this;
@@ -53,6 +81,11 @@ const QELVariant& QELVField::value() const
 {
     const_cast<QELVField*>(this)->callCallbacks(preCastCallback, const_cast<QELVField*>(this));
     return *this;
+}
+
+const QELVariant* ValueBeforeAssignment(const QELVField& field)
+{
+    return t_assignment.field == &field ? t_assignment.before : nullptr;
 }
 
 void QELVField::valueChanged() { callCallbacks(updateCallback, this); }

@@ -32,6 +32,7 @@
 #include "CQELPropertySheet.h"
 #include "ComModule.h"
 #include "QELAuthorization.h"
+#include "QELCallResult.h"
 #include "QELModelCTypeLib.h"
 #include "RPQELLOBObj.h"
 #include "../ViewTestSupport.h"
@@ -80,7 +81,8 @@ private:
 };
 
 // Records every attribute assignment; a refused attribute gets its old
-// value back, as the model does when the server refuses a write.
+// value back and the refusal is recorded, as the model does when the
+// server refuses a write.
 struct WriteLog {
     std::vector<uint32_t> ids;
     std::map<uint32_t, QELString> values;
@@ -92,8 +94,10 @@ struct WriteLog {
         if (!field) return;
         log->ids.push_back(field->id());
         log->values[field->id()] = field->asString();
-        if (std::find(log->refused.begin(), log->refused.end(), field->id()) != log->refused.end())
+        if (std::find(log->refused.begin(), log->refused.end(), field->id()) != log->refused.end()) {
             field->setValueSilently(QELVariant(log->before[field->id()]));
+            QELCallResult::Record(QELCallResult(4, "Not allowed here.", "change"));
+        }
     }
     std::map<uint32_t, QELString> before;
 };

@@ -224,6 +224,84 @@ TEST_F(RefusedSavesTest, ARefusedSaveKeepsTheSheetOpenWithTheEditsAndShowsTheSer
     }
 }
 
+// A save while the request server is gone: the write is reported as not
+// done (never as saved), the sheet stays open with the edit, and the model
+// keeps the value the server last confirmed.
+TEST_F(RefusedSavesTest, ASaveTheServerNeverGotKeepsTheSheetOpenAndTheConfirmedValue)
+{
+    struct Case {
+        const char* page;
+        std::function<std::unique_ptr<CQELPropertyPage>()> make;
+        const char* cid;
+        int no;
+        const char* attr;
+        std::function<void(CQELPropertyPage&)> edit;
+        std::function<bool(CQELPropertyPage&)> editKept;
+        const char* operation;
+    };
+    const Case cases[] = {
+        {"description on the attributes page", [] { return std::make_unique<CPgTransaction>(); }, "TRAN", 1, "Desc",
+         [](CQELPropertyPage& p) {
+             p.GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_DESCRIPTION)->setText("never sent");
+             uitest::ProcessEvents();
+         },
+         [](CQELPropertyPage& p) {
+             return p.GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_DESCRIPTION)->text() == "never sent";
+         },
+         "change the description"},
+        {"sysplex box of the upload page", [] { return std::make_unique<CPgUploadOmegamon>(); }, "OMEG", 2,
+         "SysplexResource",
+         [](CQELPropertyPage& p) {
+             p.GetDlgItemAs<QAbstractButton>(CPgUploadOmegamon::IDC_SYSPLEX)->click();
+             uitest::ProcessEvents();
+         },
+         [](CQELPropertyPage& p) {
+             return (p.IsDlgButtonChecked(CPgUploadOmegamon::IDC_SYSPLEX) != 0) ==
+                    (StoredText("OMEG", 2, "SysplexResource") == "0");
+         },
+         "change the sysplex setting"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        SignIn("admin", "admin-pw");
+        std::unique_ptr<CQELPropertyPage> page = c.make();
+        const RPQELLOBObj obj = Obj(c.cid, c.no);
+        ASSERT_TRUE(obj);
+        Sheet sheet = Open(*page, obj);
+        const uint32_t id = s_console.app->GetModel()->stringToId(c.attr);
+        auto inModel = [&] {
+            QELLOBAppLock lock;
+            const QELVField* f = obj->findAttribute(id);
+            return f ? f->asString() : QELString("-");
+        };
+        const QELString confirmed = inModel();
+        const std::string stored = StoredText(c.cid, c.no, c.attr);
+        c.edit(*page);
+        ASSERT_TRUE(page->IsModified());
+
+        s_console.server->Stop();
+        prompts.boxes.clear();
+        EXPECT_FALSE(sheet->ApplyChanges());
+        ASSERT_EQ(prompts.boxes.size(), 1u);
+        const QELString& said = prompts.boxes[0].text;
+        EXPECT_EQ(prompts.boxes[0].type, static_cast<UINT>(MB_ICONERROR));
+        EXPECT_EQ(said.rfind(QELString("Could not ") + c.operation + ".\n\n", 0), 0u) << said;
+        EXPECT_GT(said.size(), QELString("Could not ").size() + strlen(c.operation) + 3) << "a reason follows";
+        EXPECT_NE(sheet->GetSafeHwnd(), HWND(0));
+        EXPECT_TRUE(page->IsModified());
+        EXPECT_TRUE(c.editKept(*page));
+        EXPECT_EQ(inModel(), confirmed) << "the model shows no value the server never got";
+        EXPECT_EQ(StoredText(c.cid, c.no, c.attr), stored);
+        sheet.reset();
+
+        ReqSvrServer::Options options;
+        options.localEndpoint = "veltrix-reqsvr";
+        options.probeInterval = std::chrono::milliseconds(0);
+        s_console.server = std::make_unique<ReqSvrServer>(*s_console.store, options);
+        ASSERT_TRUE(s_console.server->Start());
+    }
+}
+
 TEST_F(RefusedSavesTest, ARefusedDeleteOnAPageShowsTheServersReasonAndTheObjectStays)
 {
     struct Case {
