@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "BoxesAfterLocks.h"
 #include "CQELListCtrl.h"
 #include "ModelLockScope.h"
 #include "QELVField.h"
@@ -39,6 +40,7 @@ int ListCtrlCell::Reset() { return ResetDirty(), 1; }
 
 int ListCtrlCell::Apply()
 {
+    const BoxesAfterLocks boxes;  // shown once every lock is let go, the table's too
     {
         ModelLockScope model;
         std::lock_guard<std::recursive_mutex> lock(treeLock());
@@ -61,7 +63,7 @@ int ListCtrlCell::Apply()
         }
     }
     // A value the field cannot take stays pending, and is told once the
-    // locks are let go.
+    // locks are let go (those of the rows and the table that apply it too).
     SayDoesNotFit();
     return 0;
 }

@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <exception>
 
+#include "BoxesAfterLocks.h"
 #include "ModelLockScope.h"
-#include "PromptService.h"
 #include "QELAbstractApp.h"
 #include "QELAttributeContainer.h"
 #include "QELCallResult.h"
@@ -159,6 +159,7 @@ int QELCtrlCell::Reset()
 
 int QELCtrlCell::Apply()
 {
+    const BoxesAfterLocks boxes;  // shown once the locks below are let go
     ModelLockScope model;  // before the tree lock, as notification threads take them
     followField();
     std::lock_guard<std::recursive_mutex> lock(treeLock());
@@ -171,9 +172,9 @@ int QELCtrlCell::Apply()
     const QELString text = wnd->GetWindowText();
     if (text.size() > kMaxText) {
         // Never cut a value silently: the operator shortens it and applies again.
-        AfxMessageBox(QELString::format("The value entered is %zu characters long; at most %u are allowed.",
-                                        text.size(), kMaxText),
-                      MB_OK | MB_ICONEXCLAMATION);
+        BoxesAfterLocks::Show(QELString::format("The value entered is %zu characters long; at most %u are allowed.",
+                                                text.size(), kMaxText),
+                              MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
     QELVariant value;
@@ -190,7 +191,7 @@ int QELCtrlCell::Apply()
 
 void QELCtrlCell::SayDoesNotFit()
 {
-    AfxMessageBox("The value entered does not fit the field.", MB_OK | MB_ICONEXCLAMATION);
+    BoxesAfterLocks::Show("The value entered does not fit the field.", MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool QELCtrlCell::WriteKept(QELVField& field, const QELVariant& value)

@@ -6,7 +6,7 @@
 // window handle and lParam = the field) and marks the cell clean. Apply
 // writes the control's text into the field under the model lock; a text
 // longer than the field limit (99 characters) is refused with a message
-// and the cell stays modified. Every change of the field, on any thread,
+// (shown once the locks are let go) and the cell stays modified. Every change of the field, on any thread,
 // sets off Reset, so the control always shows the model's value.
 //
 // The cell holds a reference on its field (and, once bound, on the object),
@@ -70,7 +70,8 @@ protected:
     // Model lock and tree lock held.
     bool WriteKept(QELVField& field, const QELVariant& value);
     // Tells the operator that the value entered does not convert to the
-    // field's type (the edit stays to be mended).
+    // field's type (the edit stays to be mended); the box waits until the
+    // Apply under way has let its locks go (BoxesAfterLocks).
     static void SayDoesNotFit();
 
 private:

@@ -1,5 +1,6 @@
 #include "QELCtrlObjectV.h"
 
+#include "BoxesAfterLocks.h"
 #include "ModelLockScope.h"
 
 QELCtrlObjectV::~QELCtrlObjectV() { ClearAndDestroy(); }
@@ -42,6 +43,7 @@ int QELCtrlObjectV::ResetDirty() { return forEach([](QELCtrlObject& c) { return 
 
 int QELCtrlObjectV::Apply()
 {
+    const BoxesAfterLocks boxes;  // the children's boxes show once the locks below are let go
     ModelLockScope model;  // before the tree lock: the order of notification threads
     if (!IsDirty()) return 1;
     return forEach([](QELCtrlObject& c) { return c.Apply(); });

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QWidget>
 #include <atomic>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -208,6 +209,63 @@ TEST(QELCtrlTable, AValueOverTheLimitIsRefusedNotCut)
         EXPECT_EQ(env.prompts.boxes.size(), fits ? 0u : 1u);
         EXPECT_EQ(static_cast<bool>(cell.IsDirty()), !fits);
     }
+}
+
+// Answers every box after asking, from another thread, whether the model
+// lock and the table's lock can be taken while the box shows.
+struct LockCheckingPrompts : uitest::PromptRecorder {
+    std::recursive_mutex* treeLock = nullptr;
+    std::vector<bool> locksFree;
+    int MessageBox(const QELString& text, const QELString& caption, UINT type) override
+    {
+        bool free = false;
+        std::thread([&] {
+            std::recursive_mutex& model = g_theQELAbstractApp->mutex();
+            const bool modelFree = model.try_lock();
+            if (modelFree) model.unlock();
+            const bool treeFree = treeLock->try_lock();
+            if (treeFree) treeLock->unlock();
+            free = modelFree && treeFree;
+        }).join();
+        locksFree.push_back(free);
+        return PromptRecorder::MessageBox(text, caption, type);
+    }
+};
+
+TEST(QELCtrlTable, ABoxAboutAValueShowsOnlyOnceTheLocksAreLetGo)
+{
+    constexpr uint32_t kCount = 5;
+    Env env;
+    env.obj->insertAttribute(new QELVField(kCount, QELVariant(int32_t(3))));
+    struct Case {
+        const char* what;
+        uint32_t attr;
+        QELString typed;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"too long", kName, QELString(150, 'x'), "The value entered is 150 characters long; at most 99 are allowed."},
+        {"not a number", kCount, "three", "The value entered does not fit the field."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QELCtrlTable table;
+        QELCtrlCell& cell = env.bound(table, 0, c.attr);
+        LockCheckingPrompts prompts;
+        prompts.treeLock = &table.treeLock();
+        env.edits[0].SetWindowText(c.typed);
+        cell.SetDirty();
+        // Through the table, whose Apply holds both locks around its cells'.
+        EXPECT_FALSE(table.Apply());
+        ASSERT_EQ(prompts.boxes.size(), 1u);
+        EXPECT_EQ(prompts.boxes[0].text, c.said);
+        EXPECT_EQ(prompts.locksFree, std::vector<bool>{true});
+        EXPECT_TRUE(cell.IsDirty());
+        // A cell applied by itself too.
+        EXPECT_FALSE(cell.Apply());
+        EXPECT_EQ(prompts.locksFree, (std::vector<bool>{true, true}));
+    }
+    EXPECT_EQ(env.field(kCount).asLong(), 3);
 }
 
 TEST(QELCtrlTable, AChangeOnAModelThreadRefreshesTheControlOnTheGuiThread)
