@@ -153,5 +153,10 @@ QELAttributeContainer* CQELVMethodListCtrl::AttributeContainer(int position) con
         m_rows->touch(ref);
         return ref.get();
     }
-    return makeRow(static_cast<int>(RowSorter()[static_cast<unsigned>(position)])).get();
+    QELAttributeContainer* made = makeRow(static_cast<int>(RowSorter()[static_cast<unsigned>(position)])).get();
+    // Its texts can be measured now: the columns make room for them.
+    if (made) RowTextsBecameReady(position);
+    return made;
 }
+
+bool CQELVMethodListCtrl::CellTextReady(int position, int) const { return static_cast<bool>(findObj(position)); }
