@@ -148,14 +148,14 @@ void CPgDefineMsgs::OnDblClk()
         }
         m_hDetail = detail->GetSafeHwnd();
     }
-    ::PostMessage(m_hDetail, QELM_DISPLAYNEWDATA, static_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(row));
+    // The detail reads the row from this page's list when the message arrives.
+    ::PostMessage(m_hDetail, QELM_DISPLAYNEWDATA, static_cast<WPARAM>(GetSafeHwnd()), 0);
 }
 
 void CPgDefineMsgs::OnClick()
 {
-    QELAttributeContainer* row = m_messages.AttributeContainer(m_messages.GetNextItem(-1, LVNI_FOCUSED));
-    if (row && m_hDetail)
-        ::PostMessage(m_hDetail, QELM_DISPLAYNEWDATA, static_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(row));
+    if (m_hDetail && m_messages.AttributeContainer(m_messages.GetNextItem(-1, LVNI_FOCUSED)))
+        ::PostMessage(m_hDetail, QELM_DISPLAYNEWDATA, static_cast<WPARAM>(GetSafeHwnd()), 0);
 }
 
 void CPgDefineMsgs::OnDestroy()

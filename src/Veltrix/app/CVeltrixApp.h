@@ -360,8 +360,9 @@ public:
 
     // The one object that the root holds through a "LOBC" link, under which
     // new LOB views are made; kept until it is deleted. Null when there is
-    // none or more than one.
-    QELLOBObj* GetRootLOBContainer();
+    // none or more than one. The caller holds its own reference: the model's
+    // threads may drop the one kept here at any time.
+    RPQELLOBObj GetRootLOBContainer();
     void OnFileNew();
     // A new LOB view of the name under the root container; null after the
     // reason was shown.

@@ -440,26 +440,26 @@ QELRegKey* CVeltrixApp::TakePendingRegKey() { return m_pPendingRegKey.release();
 
 // ------------------------------------------------------------ the LOB container
 
-QELLOBObj* CVeltrixApp::GetRootLOBContainer()
+RPQELLOBObj CVeltrixApp::GetRootLOBContainer()
 {
     {
         std::lock_guard<std::mutex> lock(m_rootContainerMutex);
         if (m_rootLOBContainer) return m_rootLOBContainer;
     }
-    if (!m_pModel) return nullptr;
+    if (!m_pModel) return RPQELLOBObj();
     QELLinkV links;
     links.reserve(64);
     RPQELLOBObj found;
     {
         QELLOBAppLock lock;
-        if (!m_pModel->findLinks("LOBC", "ROOT", "LOBC", links)) return nullptr;
+        if (!m_pModel->findLinks("LOBC", "ROOT", "LOBC", links)) return RPQELLOBObj();
         QELLinkVIterator li(links, ".*");
         QELLinkVLOBObjIterator objects(li, QELLinkArg::DST);
         int count = 0;
         while (auto* obj = dynamic_cast<QELLOBObj*>(objects())) {
             if (++count == 1) found = Hold(obj);
         }
-        if (count != 1) return nullptr;
+        if (count != 1) return RPQELLOBObj();
         found->addCallback(QELAbstractObj::maintenanceNotify, &CVeltrixApp::OnRootContainerMaintenance,
                            reinterpret_cast<unsigned long>(this));
     }
@@ -508,7 +508,7 @@ void CVeltrixApp::OnFileNew()
 
 RPQELLOBObj CVeltrixApp::CreateLOBView(const QELString& name)
 {
-    QELLOBObj* container = GetRootLOBContainer();
+    const RPQELLOBObj container = GetRootLOBContainer();
     const ObjType* lobType = m_pModel ? m_pModel->findObjType("LOB") : nullptr;
     if (!container || !lobType) {
         PromptService::MessageBox(nullptr, FormatStringV(IDS_CANNOT_FIND_OBJTYPE, "LOB"), QELString(), MB_ICONERROR);

@@ -9,6 +9,7 @@
 #include "DialogTemplate.h"
 #include "ObjType.h"
 #include "PromptService.h"
+#include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
 #include "StringTable.h"
 #include "WindowMessages.h"
@@ -77,12 +78,18 @@ int CActiveXDialog::OnCreate()
     GetTitle(caption);
     caption += " - ";
     if (m_obj) {
-        const ObjType* type = m_obj->objType();
+        QELString typeName, name;
+        {
+            QELLOBAppLock lock;
+            const ObjType* type = m_obj->objType();
+            typeName = type ? type->asString() : QELString();
+            name = m_obj->name();
+        }
         QELString text = LoadString(IDS_TYPE_AND_NAME);
         if (text.empty()) text = "%s: %s";
         // The two inserts go in as they are (a name may hold a percent sign).
         size_t from = 0;
-        for (const QELString& insert : {type ? type->asString() : QELString(), m_obj->name()}) {
+        for (const QELString& insert : {typeName, name}) {
             const auto at = text.find("%s", from);
             if (at == QELString::npos) break;
             text.replace(at, 2, insert);

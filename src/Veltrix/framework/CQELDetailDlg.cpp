@@ -60,14 +60,16 @@ BOOL CQELDetailDlg::OnInitDialog()
 LPARAM CQELDetailDlg::CurrentRow(WPARAM newOwner, LPARAM posted) const
 {
     // The row a list posted may have gone with a refresh before the message
-    // arrived: the row is the list's current one as it is now.
+    // arrived: the row is the list's current one as it is now, and none when
+    // the owner or its list is gone.
     const HWND owner = newOwner ? static_cast<HWND>(newOwner) : m_hOwner;
-    if (!owner) return posted;
+    if (!owner) return 0;
     const auto list = static_cast<HWND>(
         ::SendMessage(owner, QELM_GETOWNER_LISTCTRL, reinterpret_cast<WPARAM>(this), 0));
     if (auto* control = dynamic_cast<CQELListCtrl*>(CWnd::FromHandle(list)))
         return reinterpret_cast<LPARAM>(control->AttributeContainer(-1));
-    return posted;
+    // A list of another kind posts what it shows as a value of its own.
+    return list ? posted : 0;
 }
 
 LRESULT CQELDetailDlg::Step(UINT message)

@@ -11,7 +11,8 @@
 // The owner is kept as a window handle, so that a message to an owner that
 // is gone goes nowhere. The row handed to OnDisplayNewData is the one the
 // owner's report list holds as current when the message is handled, not the
-// pointer the list posted, which a refresh in between may have freed. An owner that takes the open dialog over for its own
+// pointer the list posted, which a refresh in between may have freed; none
+// when the owner or its list is gone. An owner that takes the open dialog over for its own
 // list posts QELM_DISPLAYNEWDATA with itself as wParam; the owner it replaces
 // is told that the dialog is closed to it (QELM_DETAIL_CLOSED).
 #include "CQELDialog.h"

@@ -19,6 +19,9 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QtTest/QTest>
+#include <chrono>
+#include <future>
+#include <thread>
 
 #include "CActiveXDialog.h"
 #include "CActiveXView.h"
@@ -33,6 +36,7 @@
 #include "CViewNotes.h"
 #include "NoteDialogs.h"
 #include "QELDate.h"
+#include "QELLOBAppLock.h"
 #include "ResourceIds.h"
 #include "WindowMessages.h"
 #include "../InProcessConsole.h"
@@ -609,4 +613,33 @@ TEST_F(NotesTest, AStatusViewsRowMenuListsAndWritesTheNotesOfTheRowsObject)
     ASSERT_NE(summary, nullptr);
     EXPECT_EQ(summary->GetList().GetItemCount(), static_cast<int>(notes + 2)) << "the new notes are listed";
     EXPECT_TRUE(s_prompts->boxes.empty());
+}
+
+// The control dialog's caption reads its object's type and name under the
+// model lock: a rename the model's threads make meanwhile is waited for.
+TEST_F(NotesTest, TheControlDialogReadsItsObjectForItsCaptionUnderTheModelLock)
+{
+    RPQELLOBObj system = s_console.Obj("MVSS", "SYSC");
+    ASSERT_TRUE(!!system);
+    std::promise<void> locked;
+    std::thread model([&] {
+        QELLOBAppLock lock;
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        system->instance()->setName("SYSC-RENAMED");
+    });
+    locked.get_future().wait();
+    QString caption;
+    s_prompts->dialogDrivers.push_back([&](CDialog& d) {
+        caption = QString::fromStdString(d.GetWindowText());
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    CActiveXDialog dlg(NoteEditorControl::ProgId(), system.get(), nullptr, nullptr);
+    dlg.DoModal();
+    model.join();
+    {
+        QELLOBAppLock lock;
+        system->instance()->setName("SYSC");
+    }
+    EXPECT_TRUE(caption.endsWith(": SYSC-RENAMED")) << caption.toStdString();
 }

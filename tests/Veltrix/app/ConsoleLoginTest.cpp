@@ -191,8 +191,8 @@ TEST_F(ConsoleLoginTest, FileNewMakesTheViewUnderTheOneLobContainer)
         });
     };
 
-    QELLOBObj* container = app.GetRootLOBContainer();
-    ASSERT_NE(container, nullptr);
+    RPQELLOBObj container = app.GetRootLOBContainer();
+    ASSERT_TRUE(!!container);
     EXPECT_EQ(container->name(), "Lines of Business");
     EXPECT_EQ(app.GetRootLOBContainer(), container) << "kept";
     std::vector<QELString> names = ViewNames(container);
@@ -215,6 +215,12 @@ TEST_F(ConsoleLoginTest, FileNewMakesTheViewUnderTheOneLobContainer)
         ASSERT_TRUE(model->deleteObjInMemory(container));
     }
     EXPECT_NE(log.str().find("Veltrix::OnMaintenanceCallback: begin. OBJA_DELETE."), std::string::npos);
+    // The console let its own reference go; the one handed out still holds.
+    {
+        QELLOBAppLock lock;
+        EXPECT_EQ(container->name(), "Lines of Business");
+    }
+    container = RPQELLOBObj();
     newView("Second");
     app.OnFileNew();
     EXPECT_EQ(BoxTexts(), (std::vector<QELString>{"Operation Failed: Cannot Find the object type <LOB>."}));

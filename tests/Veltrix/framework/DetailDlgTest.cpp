@@ -223,6 +223,24 @@ TEST_F(DetailDlgTest, ClosingFromTheCaptionCountsAsCancel)
     EXPECT_EQ(owner.told, (std::vector<std::string>{"cancel:77", "closed:0"}));
 }
 
+TEST_F(DetailDlgTest, APostedRowIsNeverReadOnceItsOwnerOrItsListIsGone)
+{
+    QELAttributeContainer posted;  // stands for a row freed since it was posted
+    const auto row = reinterpret_cast<LPARAM>(&posted);
+    Owner owner(nullptr);  // its list went
+    Open(owner);
+    ::PostMessage(dlg->GetSafeHwnd(), QELM_DISPLAYNEWDATA, 0, row);
+    uitest::ProcessEvents();
+    HWND gone = 0;
+    {
+        Owner other(nullptr);
+        gone = other.GetSafeHwnd();
+    }
+    ::PostMessage(dlg->GetSafeHwnd(), QELM_DISPLAYNEWDATA, static_cast<WPARAM>(gone), row);
+    uitest::ProcessEvents();
+    EXPECT_EQ(dlg->rows, (std::vector<LPARAM>{0, 0}));
+}
+
 TEST_F(DetailDlgTest, TheRowShownIsTheListsCurrentOneWhenItArrivesNotTheOnePosted)
 {
     CQELListCtrl list;
