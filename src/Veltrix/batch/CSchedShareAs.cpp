@@ -12,7 +12,9 @@ const DialogTemplate::Registrar s_template(CSchedShareAs::IDD, [](DialogTemplate
     t.End();
     t.BeginRow();
     t.Stretch();
-    t.Button(IDOK, "OK", WS_TABSTOP | BS_DEFPUSHBUTTON);
+    // Schedules are kept nowhere yet, so the name has nowhere to go: OK is
+    // shown, not offered, and Enter does nothing.
+    t.Button(IDOK, "OK", WS_TABSTOP | BS_DEFPUSHBUTTON | WS_DISABLED);
     t.Button(IDCANCEL, "Cancel");
     t.End();
     t.End();

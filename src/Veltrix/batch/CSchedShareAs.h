@@ -1,6 +1,7 @@
 #pragma once
 // The "Object Schedule" dialog: the name to share a schedule under. It
-// exchanges nothing with its controls.
+// exchanges nothing with its controls; with schedules kept nowhere yet its
+// OK is greyed and it closes through Cancel or Escape.
 #include "CQELDialog.h"
 
 class CSchedShareAs : public CQELDialog {

@@ -55,7 +55,8 @@ void Build(DialogTemplate& t)
     t.BeginRow();
     t.ListBox(CScheduleDetail::IDC_ENTRIES);
     t.BeginColumn();
-    t.Button(CScheduleDetail::IDC_ADD, "&Add ");
+    // An entry has nowhere to go either: Add is shown, not offered.
+    t.Button(CScheduleDetail::IDC_ADD, "&Add ", WS_TABSTOP | WS_DISABLED);
     t.Button(4, "&Delete");
     t.Stretch();
     t.End();

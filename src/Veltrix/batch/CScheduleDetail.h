@@ -2,7 +2,7 @@
 // The "Create Schedule" dialog: the layout of a schedule's source and
 // entries. Schedules are kept nowhere yet, so it reads and writes nothing;
 // its "OK" button (2055) is not the dialog's OK, and it closes through
-// Cancel, Escape or Enter.
+// Cancel, Escape or Enter. OK and Add, which would keep nothing, are greyed.
 #include "CQELDialog.h"
 
 class CScheduleDetail : public CQELDialog {

@@ -2,7 +2,9 @@
 // buttons lead to one another.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "CPgSchedule.h"
@@ -69,9 +71,31 @@ TEST_F(ScheduleDialogsTest, SharedSchedulesOpenTheCreateDialogWhoseOkIsNotTheDia
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->text(), "OK");
     EXPECT_FALSE(ok->isEnabled()) << "it keeps nothing: shown, not offered";
+    ASSERT_NE(detail.GetDlgItem(CScheduleDetail::IDC_ADD), nullptr);
+    EXPECT_FALSE(detail.GetDlgItem(CScheduleDetail::IDC_ADD)->isEnabled()) << "an entry goes nowhere either";
     EXPECT_TRUE(detail.GetDlgItem(IDCANCEL)->isEnabled());
     EXPECT_EQ(detail.GetDlgItem(IDOK), nullptr);
     detail.DestroyWindow();
+}
+
+TEST_F(ScheduleDialogsTest, ShareAsOffersNoOkForANameItCannotKeep)
+{
+    bool okOffered = true, stayed = false;
+    prompts.dialogDrivers.push_back([&](CDialog& d) {
+        auto* name = d.GetDlgItemAs<QLineEdit>(CSchedShareAs::IDC_SHARE_NAME);
+        ASSERT_NE(name, nullptr);
+        EXPECT_TRUE(name->isEnabled());
+        name->setText("Month end");
+        okOffered = d.GetDlgItem(IDOK)->isEnabled();
+        QTest::keyClick(name, Qt::Key_Return);  // Enter takes no greyed OK
+        stayed = d.IsWindowVisible();
+        d.GetDlgItemAs<QPushButton>(IDCANCEL)->click();
+    });
+    CSchedShareAs shareAs;
+    EXPECT_EQ(shareAs.DoModal(), IDCANCEL);
+    EXPECT_TRUE(prompts.dialogDrivers.empty());
+    EXPECT_FALSE(okOffered);
+    EXPECT_TRUE(stayed);
 }
 
 }  // namespace
