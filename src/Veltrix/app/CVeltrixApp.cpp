@@ -733,11 +733,9 @@ int CVeltrixApp::Login()
         QELString message;
         bool ok = false;
         {
-            // The authority list is never filled: its placeholder text names
-            // no authority, and the server is asked for none. The request
-            // server takes its own authority name or none and refuses any
-            // other, so the placeholder itself would refuse every login.
-            QELString authority = m_strLoginAuthority == kDefaultAuthority ? QELString() : m_strLoginAuthority;
+            // The authority goes as the dialog left it, its placeholder too:
+            // what the text names is the server's to decide.
+            QELString authority = m_strLoginAuthority;
             QELString user = m_strUserName;
             ok = m_pModel->login(authority.c_str(), user.c_str(), m_strPassword.c_str(), status, message);
         }

@@ -96,7 +96,8 @@ int ReqSvrService::Login(const char* authority, const char* user, const char* pa
     level = kLoginRefused;
     token.clear();
     std::optional<int> granted;
-    if ((!authority || !*authority || std::strcmp(authority, kAuthorityName) == 0) && user && password)
+    const bool none = !authority || !*authority || std::strcmp(authority, kNoAuthorityText) == 0;
+    if ((none || std::strcmp(authority, kAuthorityName) == 0) && user && password)
         granted = m_store.checkLogin(user, password);
     if (!granted || *granted <= 0) {
         message = "Invalid user name or password";

@@ -40,6 +40,8 @@ class ReqSvrService {
 public:
     // The login authority every user of this server belongs to.
     static constexpr const char* kAuthorityName = "Veltrix";
+    // What a console sends when it has no authority to choose from: no authority.
+    static constexpr const char* kNoAuthorityText = "<No Login Authorities Defined>";
     // The level written for a refused login.
     static constexpr int32_t kLoginRefused = -4;
 

@@ -120,6 +120,8 @@ TEST_F(ConsoleLoginTest, GoodLoginReachesTheLoggedInMainFrame)
     EXPECT_TRUE(checked);
     EXPECT_TRUE(app.IsLoggedIn());
     EXPECT_TRUE(app.IsAlive());
+    // The authority text went to the server as the dialog had it.
+    EXPECT_EQ(app.GetModel()->GetAuthorityName(), "<No Login Authorities Defined>");
     EXPECT_EQ(BoxTexts(), (std::vector<QELString>{"Please enter a valid username."}));
     EXPECT_EQ(frame->GetStatusText(), "Successfully restored Application Workspace.");
     EXPECT_FALSE(frame->IsBusy());

@@ -37,9 +37,13 @@ TEST_F(ReqSvrServiceTest, LoginAnswersTheLevelOrRefuses) {
         EXPECT_TRUE(token.empty());
         EXPECT_EQ(message, "Invalid user name or password");
     }
-    EXPECT_EQ(service->Login(ReqSvrService::kAuthorityName, "operator", "op-pw", "", "ncalrpc:[y]", level,
-                             *std::make_unique<std::string>(), *std::make_unique<std::string>()),
-              RET_OK);
+    // The server's own authority, and a console's text for none.
+    for (const char* authority : {ReqSvrService::kAuthorityName, "<No Login Authorities Defined>"}) {
+        std::string message, token;
+        EXPECT_EQ(service->Login(authority, "operator", "op-pw", "", "ncalrpc:[y]", level, message, token), RET_OK)
+            << authority;
+        EXPECT_EQ(level, 1);
+    }
     std::vector<std::string> authorities;
     EXPECT_EQ(service->LoginAuthorities(authorities), RET_OK);
     EXPECT_EQ(authorities, std::vector<std::string>{ReqSvrService::kAuthorityName});
