@@ -5,8 +5,8 @@
 #include "CWnd.h"
 #include "KeptWrite.h"
 #include "ObjType.h"
+#include "PhysicalTarget.h"
 #include "QELLOBApp.h"
-#include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
 #include "QELLinkArgV.h"
 #include "QELVFieldV.h"
@@ -26,13 +26,10 @@ bool CreateBelow(QELLOBObj& parent, const char* cid, const QELString& name, cons
     if (!model) return false;
     const ObjType* type = model->findObjType(cid);
     if (!type) return false;
+    // Below the object an entry stands for (the model may not have read
+    // the entry's link yet: the server is asked then).
     ObjID target = parent.objID();
-    {
-        QELLOBAppLock lock;
-        const ObjType* lob = model->objTypeLOB();
-        if (lob && parent.objType() == lob)
-            if (QELLOBObj* physical = parent.GetPhysicalObj()) target = physical->objID();
-    }
+    if (QELLOBObj* physical = PhysicalTarget(&parent)) target = physical->objID();
     QELLinkArgV links;
     links.insert(QELLinkArg(QELString(), QELLinkArg::DST, target, 1));
     return model->createObj(name.c_str(), *type, fields, links) != nullptr;

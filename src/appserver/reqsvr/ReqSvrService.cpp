@@ -307,7 +307,7 @@ int ReqSvrService::CreateObj(const std::string& token, const char* name, int32_t
             // A link argument without a type takes the permitted link between the classes.
             if (arg.type.empty()) {
                 auto other = m_store.findObj(arg.other);
-                if (!other) return RET_FAILED;
+                if (!other) return Refuse(RET_FAILED, kGone);
                 const std::string& src = arg.side == StoreLinkArg::NewIsSource ? *cid : other->cid;
                 const std::string& dst = arg.side == StoreLinkArg::NewIsSource ? other->cid : *cid;
                 for (const auto& row : m_store.metaRows(MetaSchema::ObjLink))
@@ -315,6 +315,8 @@ int ReqSvrService::CreateObj(const std::string& token, const char* name, int32_t
                         arg.type = row[0].s;
                         break;
                     }
+                if (arg.type.empty())
+                    return Refuse(RET_FAILED, "No link from a \"" + src + "\" to a \"" + dst + "\" is permitted.");
             }
             args.push_back(std::move(arg));
         }

@@ -1,8 +1,9 @@
 // The CICSPlex aggregation rule dialog against the stand-in request server in
 // this process: when OK and Apply are offered, a new rule with its defaults
-// and the OR of its types, priorities out of range, a refused creation that
-// keeps the dialog, a name change that renames and writes nothing else, and
-// the dialog of an operator without the right.
+// and the OR of its types, one made from a line-of-business entry, priorities
+// out of range, a refused creation that keeps the dialog, a name change that
+// renames and writes nothing else, and the dialog of an operator without the
+// right.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -144,6 +145,24 @@ TEST_F(AggrRuleDialogTest, CreateIsOfferedWithANameAndATypeAndMakesTheRuleWithTh
     s_console.store->deleteObj(rule->id);
 }
 
+// Opened on an entry of a line of business, the rule goes below the object
+// the entry stands for (an entry itself takes no rules).
+TEST_F(AggrRuleDialogTest, FromALineOfBusinessEntryTheRuleIsMadeBelowTheObjectItStandsFor)
+{
+    Dlg* dlg = Open(RPQELLOBObj(), s_console.Obj("LOB", "PLEXPROD"));
+    ASSERT_NE(dlg, nullptr);
+    QPointer<QWidget> window = dlg->GetWidget();
+    Type(dlg, Dlg::IDC_NAME, "WALKRULE");
+    ChooseTypes(dlg, {"Local"});
+    Press(dlg, IDOK);
+    EXPECT_TRUE(window.isNull());
+    for (const auto& box : prompts.boxes) ADD_FAILURE() << box.text;
+    auto rule = Rule("WALKRULE");
+    ASSERT_TRUE(rule);
+    EXPECT_EQ(s_console.store->parentOf(rule->id), s_console.store->findObjByName("CIPX", "PLEXPROD")->id);
+    s_console.store->deleteObj(rule->id);
+}
+
 TEST_F(AggrRuleDialogTest, APriorityOutOfRangeOrARefusedCreationKeepsTheDialogAndWhatWasTyped)
 {
     Dlg* dlg = Open(RPQELLOBObj());
@@ -181,7 +200,7 @@ TEST_F(AggrRuleDialogTest, APriorityOutOfRangeOrARefusedCreationKeepsTheDialogAn
     // The server's refusal, with its own reason after what was asked.
     const QELString& told = prompts.boxes[0].text;
     EXPECT_TRUE(told.starts_with("Could not create the rule STRAY.\n\n")) << told;
-    EXPECT_GT(told.size(), std::string("Could not create the rule STRAY.\n\n").size()) << "the server's reason";
+    EXPECT_TRUE(told.ends_with("No link from a \"MVSS\" to a \"CIAR\" is permitted.")) << told;
     EXPECT_EQ(dlg->GetDlgItemText(Dlg::IDC_NAME), "STRAY");
     EXPECT_EQ(s_closed, 1);
     Press(dlg, IDCANCEL);

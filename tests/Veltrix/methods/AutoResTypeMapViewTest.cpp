@@ -1,9 +1,9 @@
 // The automation resource type map view and its mapping dialog against the
 // stand-in request server in this process: the rows and their texts, the
 // one dialog that Insert, Properties and a double click open, every shown
-// value saved (the priority alone too), an empty SMFID pattern never saved,
-// a failed save that keeps the dialog, and the list run again when the
-// dialog closes.
+// value saved (the priority alone too), a mapping made from a line-of-business
+// entry, an empty SMFID pattern never saved, a failed save that keeps the
+// dialog, and the list run again when the dialog closes.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -45,9 +45,9 @@ protected:
         s_console.app->CloseAllDocuments(TRUE);
         uitest::ProcessEvents();
     }
-    static CAutomationResourceTypeMapView* Open()
+    static CAutomationResourceTypeMapView* Open(const RPQELLOBObj& of = s_console.Obj("MVSS", "SYSA"))
     {
-        if (!CAutomationResourceTypeMapView::OpenFor(s_console.Obj("MVSS", "SYSA"))) return nullptr;
+        if (!CAutomationResourceTypeMapView::OpenFor(of)) return nullptr;
         CMDIChildWnd* child = s_console.frame->MDIGetActive();
         if (!child) return nullptr;
         child->MoveWindow(10, 10, 1000, 500);
@@ -195,6 +195,32 @@ TEST_F(AutoResTypeMapViewTest, InsertAndPropertiesOpenTheOneDialogAndTheListRuns
     Command(dlg, IDCANCEL);
     EXPECT_EQ(view->GetMappingDialog(), nullptr);
     EXPECT_TRUE(prompts.boxes.empty());
+}
+
+// The view opened on an entry of a line of business: a new mapping goes
+// below the object the entry stands for.
+TEST_F(AutoResTypeMapViewTest, FromALineOfBusinessEntryTheMappingIsMadeBelowTheObjectItStandsFor)
+{
+    auto& store = *s_console.store;
+    const auto sysa = store.findObjByName("MVSS", "SYSA")->id;
+    const size_t before = store.findLinks("ARTL", sysa, std::nullopt).size();
+    CAutomationResourceTypeMapView* view = Open(s_console.Obj("LOB", "SYSA"));
+    ASSERT_NE(view, nullptr);
+    SelectOnly(view, {});
+    Command(view, ID_INSERT_MAPPING);
+    MappingDlg* dlg = view->GetMappingDialog();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_FALSE(dlg->IsEditMode());
+    QPointer<QWidget> window = dlg->GetWidget();
+    Type(dlg, IDC_MAPPING_SMFID, "SYSW");
+    Command(dlg, IDOK);
+    EXPECT_TRUE(window.isNull());
+    for (const auto& box : prompts.boxes) ADD_FAILURE() << box.text;
+    const auto links = store.findLinks("ARTL", sysa, std::nullopt);
+    ASSERT_EQ(links.size(), before + 1);
+    const auto made = links.back().dst;
+    EXPECT_EQ(Stored(static_cast<uint32_t>(made.no), "SMFID_PAT").s, "SYSW");
+    store.deleteObj(made);
 }
 
 TEST_F(AutoResTypeMapViewTest, EveryShownValueIsSavedThePriorityAloneTooAndAnEmptySMFIDNever)
