@@ -5,6 +5,7 @@
 #include <QTimeEdit>
 
 #include "DispatchGuard.h"
+#include "OffsetTyping.h"
 
 namespace {
 // Keys and the loss of focus of the editor.
@@ -45,6 +46,9 @@ BOOL CFCTDateTimeCtrl::Create(QWidget* parent, std::function<void(bool)> done)
     }
     SetDlgCtrlID(IDC_EDITOR);
     m_done = std::move(done);
+    m_typing = new OffsetTyping(edit, nullptr, 3);
+    // Installed last, so seen first: leaving the editor ends the edit
+    // whatever was typed.
     auto* events = new EditorEvents(edit, *this);
     edit->installEventFilter(events);
     return TRUE;
@@ -56,6 +60,7 @@ void CFCTDateTimeCtrl::Begin(const QTime& time, const QRect& at)
 {
     QTimeEdit* edit = Edit();
     if (!edit) return;
+    if (m_typing) m_typing->Reset();
     edit->setTime(time);
     edit->setGeometry(at);
     m_bEditing = true;
@@ -64,6 +69,8 @@ void CFCTDateTimeCtrl::Begin(const QTime& time, const QRect& at)
 }
 
 QTime CFCTDateTimeCtrl::Time() const { return Edit() ? Edit()->time() : QTime(); }
+
+bool CFCTDateTimeCtrl::IsValid() const { return !m_typing || m_typing->IsValid(); }
 
 void CFCTDateTimeCtrl::Finish(bool cancelled)
 {

@@ -1,13 +1,14 @@
 #pragma once
 // The in-place time editor of the FCT times list: a time field (hours,
-// minutes, seconds, no date) that wants every key. Enter ends the edit,
-// Escape cancels it, Tab and Shift+Tab end it and move on; leaving it in
-// any way ends the edit.
+// minutes, seconds, no date) that wants every key and reads the time as it
+// is typed ("08:30:00", "083000"). Enter ends the edit, Escape cancels it,
+// Tab and Shift+Tab end it and move on; leaving it in any way ends the edit.
 #include <QTime>
 #include <functional>
 
 #include "CWnd.h"
 
+class OffsetTyping;
 class QTimeEdit;
 
 class CFCTDateTimeCtrl : public CWnd {
@@ -18,11 +19,15 @@ public:
     QTimeEdit* Edit() const;
     void Begin(const QTime& time, const QRect& at);
     QTime Time() const;
+    // False while the typed entry is one no time holds (Time is then the
+    // time held before it).
+    bool IsValid() const;
     bool IsEditing() const { return m_bEditing; }
     // Ends the edit as leaving the editor would.
     void Finish(bool cancelled);
 
 private:
     std::function<void(bool)> m_done;
+    OffsetTyping* m_typing = nullptr;  // owned by the edit
     bool m_bEditing = false;
 };

@@ -164,8 +164,10 @@ void CFCTTimesListCtrl::EndEdit(bool cancelled)
     bool duplicate = false;
     for (int i = 0; i < GetItemCount(); ++i)
         if (i != row && GetItemText(i, 0) == text) duplicate = true;
-    if (cancelled || duplicate || (!inserting && text == old)) {
-        if (duplicate && !cancelled) MessageBeep(MB_OK);
+    // An entry no time holds was refused as it was typed: it is not taken.
+    const bool refused = !m_editor.IsValid();
+    if (cancelled || duplicate || refused || (!inserting && text == old)) {
+        if ((duplicate || refused) && !cancelled) MessageBeep(MB_OK);
         if (inserting) {
             DeleteItem(row);
             if (GetItemCount() > 0) SelectOnly(std::min(row, GetItemCount() - 1));

@@ -10,6 +10,7 @@
 #include "CountedRef.h"
 #include "DialogTemplate.h"
 #include "ObjType.h"
+#include "OffsetTyping.h"
 #include "PhysicalTarget.h"
 #include "PromptService.h"
 #include "QELCallResult.h"
@@ -86,10 +87,13 @@ BOOL CPgFCTTimes::OnInitDialog()
     if (QTreeWidget* list = m_list.GetListWidget())
         QObject::connect(list, &QTreeWidget::itemSelectionChanged, list, [this] { ShowSelectedTime(); });
     QELLOBApp* model = Model();
-    const bool granted = model && model->getAuthorization("ftp_settings_modify") == 0;
+    m_bGranted = model && model->getAuthorization("ftp_settings_modify") == 0;
     for (int id : {int(IDC_TIME), int(IDC_ADD), int(IDC_DELETE), int(IDC_SEND)})
-        if (QWidget* c = GetDlgItem(id)) c->setEnabled(granted);
-    m_list.SetReadOnly(!granted);
+        if (QWidget* c = GetDlgItem(id)) c->setEnabled(m_bGranted);
+    m_list.SetReadOnly(!m_bGranted);
+    // The time is read as it is typed, with its seconds.
+    if (auto* time = GetDlgItemAs<QTimeEdit>(IDC_TIME))
+        m_typing = new OffsetTyping(time, [this] { UpdateAddButton(); }, 3);
     return TRUE;
 }
 
@@ -111,8 +115,25 @@ void CPgFCTTimes::OnTimeChanged(const QELString& newText, const QELString& oldTe
     m_table.Change(newText, oldText);
 }
 
+void CPgFCTTimes::UpdateAddButton()
+{
+    if (QWidget* add = GetDlgItem(IDC_ADD)) add->setEnabled(m_bGranted && (!m_typing || m_typing->IsValid()));
+}
+
+void CPgFCTTimes::SetTime(const QTime& time)
+{
+    if (m_typing) m_typing->Reset();
+    if (auto* edit = GetDlgItemAs<QTimeEdit>(IDC_TIME)) edit->setTime(time);
+    UpdateAddButton();
+}
+
 void CPgFCTTimes::OnAdd()
 {
+    // A typed entry that no time holds is never added as some other time.
+    if (m_typing && !m_typing->IsValid()) {
+        MessageBeep(MB_OK);
+        return;
+    }
     SetDirty(true);
     const QTime t = GetDlgItemAs<QTimeEdit>(IDC_TIME)->time();
     char text[16];
@@ -132,20 +153,18 @@ void CPgFCTTimes::DeleteSelectedTimes()
     }
     if (!any) return;
     SetDirty(true);
-    GetDlgItemAs<QTimeEdit>(IDC_TIME)->setTime(QTime(0, 0));
+    SetTime(QTime(0, 0));
 }
 
 void CPgFCTTimes::ShowSelectedTime()
 {
-    auto* edit = GetDlgItemAs<QTimeEdit>(IDC_TIME);
-    if (!edit) return;
     QTime t(0, 0);
     if (m_list.GetSelectedCount() == 1) {
         int h = 0, m = 0, s = 0;
         FCTTimeTable::ParseTimeText(m_list.GetItemText(m_list.GetNextItem(-1, LVNI_SELECTED), 0), h, m, s);
         t = QTime(h, m, s);
     }
-    edit->setTime(t);
+    SetTime(t);
 }
 
 BOOL CPgFCTTimes::LoadPage()

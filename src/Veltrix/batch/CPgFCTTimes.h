@@ -12,7 +12,9 @@
 #include "CQELPropertyPage.h"
 #include "FCTTimeTable.h"
 
+class OffsetTyping;
 class QELLOBObj;
+class QTime;
 
 class CPgFCTTimes : public CQELPropertyPage {
     DECLARE_DYNCREATE(CPgFCTTimes)
@@ -42,8 +44,14 @@ private:
     QELLOBObj* TimesObj() const;
     void SetDirty(bool dirty);
     void ShowSelectedTime();
+    // Puts a time into the time field, dropping what was being typed there.
+    void SetTime(const QTime& time);
+    // "Add" is offered to whom may edit while the time field reads a time.
+    void UpdateAddButton();
 
     CFCTTimesListCtrl m_list;
     FCTTimeTable m_table;
+    OffsetTyping* m_typing = nullptr;  // owned by the time field
+    bool m_bGranted = false;
     bool m_bDirty = false;
 };

@@ -5,11 +5,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <vector>
 
 #include "PromptService.h"
 
-OffsetTyping::OffsetTyping(QDateTimeEdit* edit, std::function<void()> changed)
-    : QObject(edit), m_edit(edit), m_changed(std::move(changed))
+OffsetTyping::OffsetTyping(QDateTimeEdit* edit, std::function<void()> changed, int fields)
+    : QObject(edit), m_edit(edit), m_changed(std::move(changed)), m_fields(fields)
 {
     if (!m_edit) return;
     m_edit->installEventFilter(this);
@@ -24,23 +25,28 @@ OffsetTyping::OffsetTyping(QDateTimeEdit* edit, std::function<void()> changed)
     });
 }
 
-bool OffsetTyping::Read(const std::string& typed, QTime& time)
+bool OffsetTyping::Read(const std::string& typed, QTime& time, int fields)
 {
-    std::string hours, minutes;
-    const size_t colon = typed.find(':');
-    if (colon != std::string::npos) {
-        hours = typed.substr(0, colon);
-        minutes = typed.substr(colon + 1);
-        if (minutes.find(':') != std::string::npos) return false;
+    if (typed.find_first_not_of("0123456789:") != std::string::npos) return false;
+    // Parts between colons; without a colon, two digits a part.
+    std::vector<std::string> parts;
+    if (typed.find(':') != std::string::npos) {
+        size_t from = 0;
+        for (size_t colon; (colon = typed.find(':', from)) != std::string::npos; from = colon + 1)
+            parts.push_back(typed.substr(from, colon - from));
+        parts.push_back(typed.substr(from));
     } else {
-        hours = typed.substr(0, std::min<size_t>(2, typed.size()));
-        minutes = typed.size() > 2 ? typed.substr(2) : std::string();
+        for (size_t at = 0; at < typed.size(); at += 2) parts.push_back(typed.substr(at, 2));
     }
-    if (hours.size() > 2 || minutes.size() > 2) return false;
-    const int h = hours.empty() ? 0 : std::stoi(hours);
-    const int m = minutes.empty() ? 0 : std::stoi(minutes);
-    if (h > 23 || m > 59) return false;
-    time = QTime(h, m);
+    if (parts.size() > size_t(fields)) return false;
+    int value[3] = {0, 0, 0};
+    const int most[3] = {23, 59, 59};
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i].size() > 2) return false;
+        value[i] = parts[i].empty() ? 0 : std::stoi(parts[i]);
+        if (value[i] > most[i]) return false;
+    }
+    time = QTime(value[0], value[1], value[2]);
     return true;
 }
 
@@ -55,7 +61,7 @@ void OffsetTyping::ShowText(const QString& text)
 void OffsetTyping::Apply()
 {
     QTime time(0, 0);
-    m_refused = !Read(m_typed, time);
+    m_refused = !Read(m_typed, time, m_fields);
     m_applying = true;
     if (m_refused) {
         ShowText(QString::fromStdString(m_typed));
@@ -105,7 +111,7 @@ bool OffsetTyping::eventFilter(QObject* watched, QEvent* event)
         QTime time;
         const bool wasRefused = m_refused;
         m_typed += static_cast<char>(text[0].toLatin1());
-        if (wasRefused || !Read(m_typed, time)) PromptService::MessageBeep(MB_OK);
+        if (wasRefused || !Read(m_typed, time, m_fields)) PromptService::MessageBeep(MB_OK);
         Apply();
         return true;
     }

@@ -3,7 +3,8 @@
 // apply writes (creations, updates, deletions, and nothing for a time
 // changed back), in-place edits with their duplicates and cancels, loading
 // and saving through the object a line-of-business entry stands for, the
-// right to edit, and a time in the night the clocks go forward.
+// right to edit, a time in the night the clocks go forward, and times typed
+// key by key.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QTest>
 #include <QTimeEdit>
 #include <QTreeWidget>
 
@@ -294,6 +296,78 @@ TEST_F(FCTTimesTest, WithoutTheRightNothingCanBeEdited)
     }
     s_console.app->GetModel()->logout();
     ASSERT_TRUE(s_console.Login("admin", "admin-pw"));
+}
+
+// Times typed key by key, into the time field and into a row in place, are
+// the times stored; what no time of day holds is refused with a beep, never
+// added, and a row keeps its time.
+TEST_F(FCTTimesTest, TypedTimesAreTakenAsTypedAndWhatNoTimeHoldsIsRefused)
+{
+    CPgFCTTimes page;
+    Sheet sheet = Open(page, Obj(kCICS, 1));
+    const std::vector<std::string> before = StoredTimes();
+    auto* edit = page.GetDlgItemAs<QTimeEdit>(CPgFCTTimes::IDC_TIME);
+    QWidget* add = page.GetDlgItem(CPgFCTTimes::IDC_ADD);
+    struct Case {
+        const char* typed;
+        const char* shown;  // what the field reads, and the row added
+        bool refused;
+    };
+    const Case cases[] = {
+        {"08:30:00", "08:30:00", false}, {"083005", "08:30:05", false}, {"9:5", "09:05:00", false},
+        {"23:59:59", "23:59:59", false}, {"24:00:00", "24:00:00", true}, {"08:60", "08:60", true},
+        {"1:2:3:4", "1:2:3:4", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QTest::keyClick(edit, Qt::Key_Home);  // a new entry
+        prompts.beeps.clear();
+        QTest::keyClicks(edit, c.typed);
+        EXPECT_EQ(edit->text().toStdString(), c.shown);
+        EXPECT_EQ(add->isEnabled(), !c.refused);
+        EXPECT_EQ(!prompts.beeps.empty(), c.refused);
+        const std::vector<QELString> rows = Shown(page);
+        page.OnAdd();
+        if (c.refused) EXPECT_EQ(Shown(page), rows);
+        else EXPECT_NE(page.List().FindText(c.shown), -1);
+    }
+
+    // In place: Enter takes what was typed; an entry no time holds leaves
+    // the row as it was, with a beep.
+    auto typeInto = [&](const char* row, const char* typed) {
+        page.List().SelectOnly(page.List().FindText(row));
+        ASSERT_TRUE(page.List().BeginEdit());
+        QTimeEdit* editor = page.List().Editor().Edit();
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_FALSE(page.List().Editor().IsEditing());
+    };
+    typeInto("08:30:00", "07:45:30");
+    EXPECT_EQ(page.List().FindText("08:30:00"), -1);
+    EXPECT_NE(page.List().FindText("07:45:30"), -1);
+    prompts.beeps.clear();
+    const std::vector<QELString> rows = Shown(page);
+    typeInto("07:45:30", "99");
+    EXPECT_EQ(Shown(page), rows);
+    EXPECT_FALSE(prompts.beeps.empty());
+    // The next edit starts afresh.
+    typeInto("07:45:30", "074600");
+    EXPECT_NE(page.List().FindText("07:46:00"), -1);
+
+    // Read back from the server, as typed.
+    EXPECT_TRUE(page.SavePage());
+    std::vector<std::string> expected = before;
+    for (const char* t : {"07:46:00", "08:30:05", "09:05:00", "23:59:59"}) expected.push_back(t);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(StoredTimes(), expected);
+    // The suite's other cases find the times they started with.
+    for (const char* t : {"07:46:00", "08:30:05", "09:05:00", "23:59:59"}) {
+        page.List().SelectOnly(page.List().FindText(t));
+        page.DeleteSelectedTimes();
+    }
+    EXPECT_TRUE(page.SavePage());
+    EXPECT_EQ(StoredTimes(), before);
+    EXPECT_TRUE(prompts.boxes.empty());
 }
 
 }  // namespace
