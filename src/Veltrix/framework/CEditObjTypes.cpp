@@ -74,8 +74,12 @@ BOOL CEditObjTypes::OnInitDialog()
     if (placeholder && m_list.Create(placeholder->parentWidget(), IDC_OBJTYPES_LIST) &&
         ReplaceControl(placeholder, m_list.GetWidget())) {
         auto* view = qobject_cast<QListView*>(m_list.GetWidget());
-        QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view,
-                         [this] { DispatchGuard::Run([&] { OnSelChange(); }); });
+        // A click makes the row current before it selects it, a key selects
+        // before it makes it current: the list has its selection after
+        // whichever comes last.
+        auto changed = [this] { DispatchGuard::Run([&] { OnSelChange(); }); };
+        QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view, changed);
+        QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view, changed);
         QObject::connect(view, &QListView::doubleClicked, view, [this] { DispatchGuard::Run([&] { OnProperties(); }); });
     }
     // Nothing is behind these two: they are not offered.

@@ -22,6 +22,7 @@
 #include <numeric>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QRegularExpression>
@@ -997,6 +998,21 @@ TEST_F(MethodViewTest, ObjectTypesListsTheBusinessTypesAndOffersOnlyWhatWorks)
     EXPECT_TRUE(dlg->GetDlgItem(IDC_OBJTYPES_PROPERTIES)->isEnabled());
     dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_OBJTYPES_PROPERTIES, BN_CLICKED), 0);
     EXPECT_EQ(captions, (std::vector<QELString>{"CICS Region: Object Type Properties"}));
+    // As the operator chooses: a click on a type, and a key to the next one.
+    // Properties is offered exactly while a type is selected.
+    dlg->TypeList().SetCurSel(-1);
+    EXPECT_FALSE(dlg->GetDlgItem(IDC_OBJTYPES_PROPERTIES)->isEnabled());
+    dlg->ShowWindow(SW_SHOW);
+    const int mvs = static_cast<int>(std::find(rows.begin(), rows.end(), "MVSS") - rows.begin());
+    ASSERT_LT(mvs + 1, static_cast<int>(rows.size()));
+    QTest::mouseClick(shown->viewport(), Qt::LeftButton, {}, shown->visualRect(shown->model()->index(mvs, 0)).center());
+    EXPECT_TRUE(dlg->GetDlgItem(IDC_OBJTYPES_PROPERTIES)->isEnabled());
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_OBJTYPES_PROPERTIES, BN_CLICKED), 0);
+    QTest::keyClick(shown, Qt::Key_Down);
+    EXPECT_TRUE(dlg->GetDlgItem(IDC_OBJTYPES_PROPERTIES)->isEnabled());
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_OBJTYPES_PROPERTIES, BN_CLICKED), 0);
+    EXPECT_EQ(captions, (std::vector<QELString>{"CICS Region: Object Type Properties", "MVS System: Object Type Properties",
+                                                textAt(rows[mvs + 1].c_str()).toStdString() + ": Object Type Properties"}));
     CEditObjTypes::SetTypeSheetOpener(nullptr);
     dlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     uitest::ProcessEvents();
