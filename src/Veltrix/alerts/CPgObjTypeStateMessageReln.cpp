@@ -183,6 +183,7 @@ BOOL CPgObjTypeStateMessageReln::SavePage()
         AfxMessageBox("You are not allowed to change propagation settings.", MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
+    const bool written = !m_pending.empty();
     while (!m_pending.empty()) {
         const Pending& p = m_pending.front();
         const uint32_t attr = Id(kColumnAttrs[p.column]);
@@ -201,8 +202,9 @@ BOOL CPgObjTypeStateMessageReln::SavePage()
         if (!kept) return ReportRefusedChange("the message description");
         m_pending.erase(m_pending.begin());
     }
-    // The rows show what the server holds now.
-    LoadDescriptions();
+    // The rows show what the server holds now (a page with nothing written
+    // shows it already).
+    if (written) LoadDescriptions();
     return CQELPropertyPage::SavePage();
 }
 

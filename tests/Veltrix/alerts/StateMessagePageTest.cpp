@@ -96,6 +96,9 @@ TEST_F(StateMessagePageTest, ATypeWithoutDescriptionsSaysSo)
     EXPECT_EQ(page.List().GetItemCount(), 0);
     ASSERT_EQ(prompts.boxes.size(), 1u);
     EXPECT_EQ(prompts.boxes[0].text, "No message descriptions have been added for this class");
+    // Apply with nothing written reads nothing again and says nothing again.
+    ASSERT_TRUE(sheet->ApplyChanges());
+    EXPECT_EQ(prompts.boxes.size(), 1u);
 }
 
 }  // namespace
