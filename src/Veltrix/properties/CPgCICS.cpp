@@ -112,18 +112,15 @@ BOOL CPgCICS::OnInitDialog()
 CPgCICS::Parents CPgCICS::ReadParents(const QELMethodParam& rows, const ObjID& region)
 {
     Parents p;
-    // The CICSPlex button goes to the CICSPlex its field names; to the
-    // region's folder only when no CICSPlex is found (a folder stands in no
-    // business view, so the owner could not show it).
-    ObjID folder;
+    // The CICSPlex field names the region's CICSPlex; its button goes to the
+    // region's folder of that CICSPlex, and stays off for a region in none.
     for (uint32_t r = 0; r < rows.entries(); ++r) {
         const QELString linkType = Text(rows, r, 0), parentClass = Text(rows, r, 1);
         const ObjID parent(rows.cell(r, 3).asULong(), static_cast<uint16_t>(rows.cell(r, 2).asULong()));
         if (parentClass == "CIPX") {
             p.plexName = Text(rows, r, 7);
-            p.plexTarget = parent;
         } else if (parentClass == "CICF") {
-            folder = parent;
+            p.plexTarget = parent;
         } else {
             const ObjID child(rows.cell(r, 6).asULong(), static_cast<uint16_t>(rows.cell(r, 5).asULong()));
             if (child == region && (linkType == "RUNC" || linkType == "PHYC")) {
@@ -132,7 +129,6 @@ CPgCICS::Parents CPgCICS::ReadParents(const QELMethodParam& rows, const ObjID& r
             }
         }
     }
-    if (p.plexTarget.isNull()) p.plexTarget = folder;
     return p;
 }
 

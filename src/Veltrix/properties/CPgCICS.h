@@ -30,8 +30,8 @@ public:
     static constexpr uint32_t kMaxDelay = 720;
 
     // What the parent rows of a region say: the CICSPlex's name and the
-    // object the CICSPlex button goes to (the CICSPlex, else the region's
-    // folder), and the host's name and object.
+    // object the CICSPlex button goes to (the region's folder), and the
+    // host's name and object.
     struct Parents {
         QELString plexName, hostName;
         ObjID plexTarget, hostTarget;

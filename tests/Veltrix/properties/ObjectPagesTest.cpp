@@ -361,10 +361,11 @@ TEST_F(ObjectPagesTest, TheRegionPageShowsItsFilesAndItsParentsAndGoesToThem)
     // Region 1 also has a dataset that it depends on and a host whose own
     // parent is the enterprise: neither is its host.
     // LOB-14 is the Payroll entry of region 1: its sheet shows the region's parents.
-    // The CICSPlex button goes to the CICSPlex it names, not to a folder of it.
-    const Case cases[] = {{"CICS", 1, "PLEXPROD", "CIPX", 1, "SYSA", 1, "1", "2", "2"},
-                          {"CICS", 5, "PLEXTEST", "CIPX", 2, "SYSC", 3, "1", "1", "3"},
-                          {"LOB", 14, "PLEXPROD", "CIPX", 1, "SYSA", 1, "1", "2", "2"}};
+    // The CICSPlex button goes to the region's folder (PLEXPROD's PAYMENTS),
+    // not to the CICSPlex it names; region 5 is in no folder.
+    const Case cases[] = {{"CICS", 1, "PLEXPROD", "CICF", 1, "SYSA", 1, "1", "2", "2"},
+                          {"CICS", 5, "PLEXTEST", nullptr, 0, "SYSC", 3, "1", "1", "3"},
+                          {"LOB", 14, "PLEXPROD", "CICF", 1, "SYSA", 1, "1", "2", "2"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.cls) + "-" + std::to_string(c.no));
         CPgCICS page;
