@@ -159,13 +159,25 @@ void CFileStatusView::AddHandlers()
     AddCommand(ID_REGISTER, [this](UINT) { OnRegisterCommand(1); });
     AddCommand(ID_UNREGISTER, [this](UINT) { OnRegisterCommand(0); });
     AddCommand(ID_TOGGLE_REGISTRATION, [this](UINT) { OnRegisterCommand(3); });
-    AddUpdateHandler(ID_REGISTER, [this](CCmdUI* ui) { ui->SetCheck(GetSelectionRegistrationState() == 1); });
-    AddUpdateHandler(ID_UNREGISTER, [this](CCmdUI* ui) { ui->SetCheck(GetSelectionRegistrationState() == 0); });
-    AddUpdateHandler(ID_TOGGLE_REGISTRATION, [this](CCmdUI* ui) {
-        ui->SetText(GetSelectionRegistrationState() == 1 ? "&Unregister..." : "&Register...");
+    // Registration and priority are writes: offered only where the user may
+    // change one of the selected files.
+    auto mayModify = [this] { return m_marks.SelectionGranted("object_modify", false); };
+    AddUpdateHandler(ID_REGISTER, [this, mayModify](CCmdUI* ui) {
+        ui->SetCheck(GetSelectionRegistrationState() == 1);
+        ui->Enable(mayModify());
     });
-    for (UINT id = ID_SET_PRIORITY_FIRST; id <= ID_SET_PRIORITY_LAST; ++id)
+    AddUpdateHandler(ID_UNREGISTER, [this, mayModify](CCmdUI* ui) {
+        ui->SetCheck(GetSelectionRegistrationState() == 0);
+        ui->Enable(mayModify());
+    });
+    AddUpdateHandler(ID_TOGGLE_REGISTRATION, [this, mayModify](CCmdUI* ui) {
+        ui->SetText(GetSelectionRegistrationState() == 1 ? "&Unregister..." : "&Register...");
+        ui->Enable(mayModify());
+    });
+    for (UINT id = ID_SET_PRIORITY_FIRST; id <= ID_SET_PRIORITY_LAST; ++id) {
         AddCommand(id, [this](UINT chosen) { OnSetPriority(chosen); });
+        AddUpdateHandler(id, [mayModify](CCmdUI* ui) { ui->Enable(mayModify()); });
+    }
     // Offered only where a file can be made by this user; the insert itself
     // tells the operator of a right the server no longer grants.
     AddCommand(ID_INSERT_FILE, [this](UINT) {
@@ -635,6 +647,7 @@ void CFileStatusView::OnContextMenuShown(QMenu* menu, UINT menuId)
         if (a->menu() && a->menu()->actions().contains(placeholder)) sub = a->menu();
     if (!sub) return;
     sub->clear();
+    sub->menuAction()->setEnabled(m_marks.SelectionGranted("object_modify", false));
     m_priorityMenu.clear();
     for (const auto& [number, desc] : PriorityChoices()) {
         const UINT id = ID_SET_PRIORITY_FIRST + static_cast<UINT>(m_priorityMenu.size());

@@ -64,6 +64,8 @@ CMVSAddressSpacesView::CMVSAddressSpacesView()
     m_list.SetMarks(&m_marks);
     m_marks.AddCommands(*this);
     AddCommand(ID_RECLASSIFY, [this](UINT) { OnReclassify(); });
+    // Reclassify changes every selected object: offered only where each may be changed.
+    AddUpdateHandler(ID_RECLASSIFY, [this](CCmdUI* ui) { ui->Enable(m_marks.SelectionGranted("object_modify", true)); });
 }
 
 CMVSAddressSpacesView::~CMVSAddressSpacesView() = default;

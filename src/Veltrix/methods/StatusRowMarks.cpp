@@ -6,6 +6,7 @@
 #include "KeyState.h"
 #include "QELAbstractApp.h"
 #include "QELAttributeContainer.h"
+#include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
 #include "QELVField.h"
 #include "StatusViewIds.h"
@@ -49,6 +50,16 @@ int StatusRowMarks::SetRowMark(int row, int mode)
     if (QELAttributeContainer* obj = m_list.AttributeContainer(row)) PutChecked(*obj, id);
     m_list.RedrawItems(row, row);
     return mode;
+}
+
+bool StatusRowMarks::SelectionGranted(const char* right, bool every) const
+{
+    auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
+    const std::vector<ObjID> ids = SelectedIds();
+    if (!model || ids.empty()) return false;
+    for (const ObjID& id : ids)
+        if ((model->getAuthorization(right, nullptr, &id) == 0) != every) return !every;
+    return every;
 }
 
 std::vector<ObjID> StatusRowMarks::SelectedIds() const

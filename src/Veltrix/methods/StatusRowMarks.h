@@ -38,6 +38,9 @@ public:
 
     // The selected rows' object ids, in list order.
     std::vector<ObjID> SelectedIds() const;
+    // Whether the user holds the right on the selected rows' objects: on one
+    // of them at least, or, with `every`, on each; false without a selection.
+    bool SelectionGranted(const char* right, bool every) const;
     // Puts a display field into a row object without writing it anywhere.
     static void PutDisplayField(QELAttributeContainer& row, const char* name, const QELVariant& value);
 

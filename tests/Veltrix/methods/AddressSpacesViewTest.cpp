@@ -17,6 +17,7 @@
 #include "CMVSAddressSpacesView.h"
 #include "CMDIChildWnd.h"
 #include "CQELDocument.h"
+#include "CommandState.h"
 #include "CQELMDIChildWnd.h"
 #include "CQELMultiDocTemplate.h"
 #include "IStorage.h"
@@ -361,7 +362,12 @@ TEST_F(AddressSpacesViewTest, AnOperatorIsRefusedBeforeTheDialogAndNothingChange
         dialogShown = true;
         d.EndDialog(IDCANCEL);
     });
+    // Not offered: the command does not run.
+    EXPECT_FALSE(CommandState::IsEnabled(*view, ID_RECLASSIFY));
     view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_RECLASSIFY, BN_CLICKED), 0);
+    EXPECT_TRUE(prompts.boxes.empty());
+    // Run anyway, it is refused before the dialog.
+    view->OnReclassify();
     EXPECT_FALSE(dialogShown);
     ASSERT_EQ(prompts.boxes.size(), 1u);
     EXPECT_EQ(prompts.boxes[0].text, "Insufficient Privilege to perform operation.");

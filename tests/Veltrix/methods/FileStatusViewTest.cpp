@@ -176,6 +176,22 @@ protected:
         return s_store->findLinks("FILC", s_store->findObjByName("CICS", region)->id, std::nullopt).size();
     }
     static void Send(CWnd* w, UINT id) { w->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    // Whether the view's update handler enables the command.
+    static bool Offered(CWnd* view, UINT id)
+    {
+        QAction action;
+        CCmdUI ui(id, &action);
+        ui.DoUpdate(view);
+        return action.isEnabled();
+    }
+    // Logged in afresh as the user, the region's file view opened.
+    static CTestFileStatusView* OpenAs(const char* user, const char* password)
+    {
+        s_app->CloseAllDocuments(TRUE);
+        s_app->GetModel()->logout();
+        Login(user, password);
+        return Open(Obj("CICS", "CICSPA1"));
+    }
 
     uitest::PromptRecorder prompts;
 
@@ -435,23 +451,46 @@ TEST_F(FileStatusViewTest, AnOperatorIsRefusedWithoutACrashAndNothingChanges)
     std::vector<std::string> before;
     for (const ObjID& id : ids) before.push_back(Stored(id, "DISCOVERY_IND") + Stored(id, "Priority"));
     const int64_t events = s_store->lastEventNo();
-    prompts.answers.push_back(IDYES);
+    // Not offered, so nothing is asked; a write that gets through anyway is
+    // refused with the right the user lacks.
     Send(view, ID_TOGGLE_REGISTRATION);
+    EXPECT_TRUE(prompts.boxes.empty());
     EXPECT_FALSE(view->SetSelectedPriority(2));
     EXPECT_EQ(s_store->lastEventNo(), events);
     for (size_t i = 0; i < ids.size(); ++i)
         EXPECT_EQ(Stored(ids[i], "DISCOVERY_IND") + Stored(ids[i], "Priority"), before[i]);
-    ASSERT_GE(prompts.boxes.size(), 3u);  // the question, then a refusal for each command
-    // Each refusal is said with the right the user lacks.
-    for (size_t i : {size_t(1), size_t(2)})
-        EXPECT_EQ(std::string(prompts.boxes[i].text).rfind(
-                      "The change was refused for one or more of the selected objects; they keep their values.\n\nThe "
-                      "user",
-                      0),
-                  0u);
-    for (size_t i : {size_t(1), size_t(2)})
-        EXPECT_TRUE(std::string(prompts.boxes[i].text).ends_with(" does not hold the right \"object_modify\"."));
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(std::string(prompts.boxes[0].text).rfind(
+                  "The change was refused for one or more of the selected objects; they keep their values.\n\nThe "
+                  "user",
+                  0),
+              0u);
+    EXPECT_TRUE(std::string(prompts.boxes[0].text).ends_with(" does not hold the right \"object_modify\"."));
     EXPECT_FALSE(prompts.beeps.empty());
+}
+
+// Registration and priority are offered only to whom may change the files:
+// greyed for the operator, before any question.
+TEST_F(FileStatusViewTest, RegistrationAndPriorityAreOfferedOnlyWithTheRightToModify)
+{
+    AdminAgain relogin;
+    struct Case {
+        const char* user;
+        const char* password;
+        bool offered;
+    };
+    for (const Case& c : {Case{"operator", "operator-pw", false}, Case{"admin", "admin-pw", true}}) {
+        SCOPED_TRACE(c.user);
+        auto* view = OpenAs(c.user, c.password);
+        ASSERT_NE(view, nullptr);
+        ShowAll(view);
+        Send(view, ID_REFRESH);
+        ASSERT_GT(view->GetListCtrl()->GetItemCount(), 1);
+        SelectRows(view->GetListCtrl(), {0, 1});
+        for (UINT id : {UINT(ID_REGISTER), UINT(ID_UNREGISTER), UINT(ID_TOGGLE_REGISTRATION), UINT(ID_SET_PRIORITY_FIRST)})
+            EXPECT_EQ(Offered(view, id), c.offered) << id;
+    }
+    EXPECT_TRUE(prompts.boxes.empty());
 }
 
 // Rights taken away on the server while the console still offers the
@@ -520,15 +559,9 @@ TEST_F(FileStatusViewTest, InsertFileIsOfferedOnlyWithTheRightToCreate)
     };
     for (const Case& c : {Case{"operator", "operator-pw", false}, Case{"admin", "admin-pw", true}}) {
         SCOPED_TRACE(c.user);
-        s_app->CloseAllDocuments(TRUE);
-        s_app->GetModel()->logout();
-        Login(c.user, c.password);
-        auto* view = Open(Obj("CICS", "CICSPA1"));
+        auto* view = OpenAs(c.user, c.password);
         ASSERT_NE(view, nullptr);
-        QAction action;
-        CCmdUI ui(ID_INSERT_FILE, &action);
-        ui.DoUpdate(view);
-        EXPECT_EQ(action.isEnabled(), c.offered);
+        EXPECT_EQ(Offered(view, ID_INSERT_FILE), c.offered);
     }
 }
 
