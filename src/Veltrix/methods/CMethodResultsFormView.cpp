@@ -135,6 +135,8 @@ void CMethodResultsFormView::OnInitialUpdate() {
     SetViewObject(obj);
     SetViewObjID(obj->objID());
     SetMethodText(m_strCommandText);
+    // The compact bar's status says nothing until the first refresh.
+    SetDlgItemText(IDC_STATUS_TEXT, "");
     // A restored view runs again only a method its object's class binds.
     if (m_bExecuted && !MethodBoundToObject(m_strCommandText)) m_bExecuted = false;
     UpdateData(FALSE);

@@ -206,6 +206,20 @@ TEST_F(MethodViewsTest, ShrinkKeepsTheRowsAndEveryCountSaysHowManyAreShown)
     EXPECT_EQ(view->GetDlgItemText(IDC_METHOD_ROW_COUNT), std::to_string(n));
 }
 
+// Before its first refresh a results form's compact bar says nothing: the
+// status text is empty, shrunk and expanded again.
+TEST_F(MethodViewsTest, TheCompactBarSaysNothingBeforeTheFirstRefresh)
+{
+    auto* view = Form("DemoEcho Text=\"SYSA\" Count=1");
+    ASSERT_NE(view, nullptr);
+    uitest::ProcessEvents();
+    for (int shrink = 0; shrink < 2; ++shrink) {
+        view->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_EXPAND, BN_CLICKED), 0);
+        uitest::ProcessEvents();
+        EXPECT_EQ(view->GetDlgItemText(IDC_STATUS_TEXT), "") << "shrunk " << shrink;
+    }
+}
+
 // A result of single values only (the Echo form): its values are its rows,
 // counted in Row Count and in the compact bar, and shrunk they stay.
 TEST_F(MethodViewsTest, SingleValuesAreTheRowsOfAResultWithoutATableAndStayShrunk)
