@@ -113,6 +113,7 @@ void CFilterDlg::OnSelChangeTypes()
     states->setEnabled(true);
     m_commonStates.clear();
     m_selectedCodes.clear();
+    m_selectedNames.clear();
     const std::vector<QELString> picked = SelectedEntries(GetDlgItemAs<QListWidget>(IDC_FILTER_TYPES));
     if (picked.empty()) return;
     CWaitCursor wait;
@@ -122,6 +123,7 @@ void CFilterDlg::OnSelChangeTypes()
         for (const QELString& entry : picked) {
             const QELString code = TextAfterTab(entry);
             m_selectedCodes.push_back(code);
+            m_selectedNames.push_back(TextBeforeTab(entry));
             ObjType* type = nullptr;
             if (model) {
                 QELLOBAppLock lock;

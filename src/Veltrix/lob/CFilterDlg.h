@@ -20,6 +20,8 @@ public:
 
     // The type codes of the selected entries, and the states shown.
     std::vector<QELString> SelectedTypeCodes() const { return m_selectedCodes; }
+    // The selected types named as the list names them.
+    std::vector<QELString> SelectedTypeNames() const { return m_selectedNames; }
     std::vector<QELString> CommonStates() const { return m_commonStates; }
 
     // The texts of a type's "State" attributes over its "States" link
@@ -34,5 +36,6 @@ public:
 
 private:
     std::vector<QELString> m_selectedCodes;
+    std::vector<QELString> m_selectedNames;
     std::vector<QELString> m_commonStates;
 };

@@ -103,6 +103,7 @@ void CQueryDlg::OnSelChangeTypes()
     attrs->clear();
     attrs->setEnabled(true);
     m_selectedCodes.clear();
+    m_selectedNames.clear();
     const std::vector<QELString> picked = SelectedEntries(GetDlgItemAs<QListWidget>(IDC_QUERY_TYPES));
     if (picked.empty()) return;
     CWaitCursor wait;
@@ -114,6 +115,7 @@ void CQueryDlg::OnSelChangeTypes()
         for (const QELString& entry : picked) {
             const QELString code = TextAfterTab(entry);
             m_selectedCodes.push_back(code);
+            m_selectedNames.push_back(TextBeforeTab(entry));
             perType.emplace_back();
             if (!model || !model->findObjType(code.c_str())) continue;
             auto it = model->objAttrIterator(code.c_str());

@@ -18,6 +18,8 @@ public:
     void DoDataExchange(CDataExchange* pDX) override;
 
     std::vector<QELString> SelectedTypeCodes() const { return m_selectedCodes; }
+    // The selected types named as the list names them.
+    std::vector<QELString> SelectedTypeNames() const { return m_selectedNames; }
     // What OK took from the controls.
     QELString GetAttribute() const { return m_attribute; }
     QELString GetOperator() const { return m_operator; }
@@ -31,6 +33,7 @@ private:
     void ResetOperatorAndValue();
 
     std::vector<QELString> m_selectedCodes;
+    std::vector<QELString> m_selectedNames;
     QELString m_attribute;
     QELString m_operator;
     QELString m_value;

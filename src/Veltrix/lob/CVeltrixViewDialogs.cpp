@@ -131,7 +131,7 @@ void CVeltrixView::OnFilter()
 {
     CFilterDlg dlg(this);
     if (dlg.DoModal() != IDOK) return;
-    MessageBox("Object types picked: " + Joined(dlg.SelectedTypeCodes()) + ".\nStates they have in common: " +
+    MessageBox("Object types picked: " + Joined(dlg.SelectedTypeNames()) + ".\nStates they have in common: " +
                    Joined(dlg.CommonStates()) + ".\nThe view is not filtered: it shows all of its objects.",
                "Filter", MB_OK | MB_ICONINFORMATION);
 }
@@ -142,7 +142,7 @@ void CVeltrixView::OnQuery()
     if (dlg.DoModal() != IDOK) return;
     QELString attribute = dlg.GetAttribute();
     if (const size_t tab = attribute.find('\t'); tab != QELString::npos) attribute = attribute.substr(0, tab);
-    MessageBox("Object types picked: " + Joined(dlg.SelectedTypeCodes()) + ".\nCondition: " +
+    MessageBox("Object types picked: " + Joined(dlg.SelectedTypeNames()) + ".\nCondition: " +
                    (attribute.empty() ? QELString("no attribute") : attribute) + " " + dlg.GetOperator() + " " +
                    dlg.GetValue() + ".\nNo query was run: the view is unchanged.",
                "Query", MB_OK | MB_ICONINFORMATION);

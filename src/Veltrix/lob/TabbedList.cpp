@@ -78,6 +78,8 @@ QELString TextAfterTab(const QELString& entry)
     return tab == QELString::npos ? QELString() : QELString(entry.substr(tab + 1));
 }
 
+QELString TextBeforeTab(const QELString& entry) { return entry.substr(0, entry.find('\t')); }
+
 std::vector<QELString> SelectedEntries(const QListWidget* list)
 {
     std::vector<QELString> texts;

@@ -11,6 +11,8 @@ class QListWidget;
 void SetListTabStop(QListWidget* list, int dialogUnits);
 // The text after the entry's first tab ("" without one).
 QELString TextAfterTab(const QELString& entry);
+// The text before the entry's first tab (all of it without one).
+QELString TextBeforeTab(const QELString& entry);
 // The texts of the list's selected entries, in list order.
 std::vector<QELString> SelectedEntries(const QListWidget* list);
 

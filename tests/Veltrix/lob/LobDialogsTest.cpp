@@ -224,7 +224,7 @@ TEST_F(LobDialogsTest, FilterAndQueryCommandsSayWhatWasPickedAndChangeNothing)
     });
     v->OnFilter();
     ASSERT_EQ(prompts.boxes.size(), 1u);
-    EXPECT_EQ(prompts.boxes[0].text, "Object types picked: MVSS, CICS.\nStates they have in common: Unknown.\n"
+    EXPECT_EQ(prompts.boxes[0].text, "Object types picked: MVS System, CICS Region.\nStates they have in common: Unknown.\n"
                                      "The view is not filtered: it shows all of its objects.");
     prompts.dialogDrivers.push_back([](CDialog& d) {
         Pick(d.GetDlgItemAs<QListWidget>(IDC_QUERY_TYPES), {"MVSS"});
@@ -239,7 +239,7 @@ TEST_F(LobDialogsTest, FilterAndQueryCommandsSayWhatWasPickedAndChangeNothing)
     v->OnQuery();
     ASSERT_EQ(prompts.boxes.size(), 2u);
     EXPECT_EQ(prompts.boxes[1].text,
-              "Object types picked: MVSS.\nCondition: name like SYS%.\nNo query was run: the view is unchanged.");
+              "Object types picked: MVS System.\nCondition: name like SYS%.\nNo query was run: the view is unchanged.");
     EXPECT_EQ(v->GetTreeCtrl().GetCount(), before);
     // Cancel says nothing.
     v->OnFilter();
