@@ -1,6 +1,6 @@
 // Printing a method-result view: the rows of its list as a ruled table with
-// a header (title, sort order, time, item count) and a footer (notice, page
-// number) on every page, in the largest monospaced font at which a line of
+// a header (title, sort order, time, item count) and a footer (the
+// application's title, page number) on every page, in the largest monospaced font at which a line of
 // the view's print width fits the printable width, the columns spread over
 // the page in proportion to the list's widths (dates and times at the width
 // of the user's format).
@@ -13,9 +13,10 @@
 #include "CQELBusyCursor.h"
 #include "CQELMethodListCtrl.h"
 #include "CQELMethodView.h"
+#include "ResourceIds.h"
+#include "StringTable.h"
 
 namespace {
-constexpr const char* kFooterNotice = "Veltrix operator console";
 constexpr int kLargestFont = 17, kSmallestFont = 2, kFallbackFont = 8;
 
 enum : int { kAreaDone = 1, kHeaderDone = 2, kFooterDone = 4, kHeadingDone = 8 };
@@ -184,7 +185,9 @@ void CQELMethodView::PrintFooter(CDC* pDC, CPrintInfo* pInfo, BOOL bMeasure)
     PrintState& p = *m_print;
     CFont* oldFont = pDC->SelectObject(&p.header);
     CPen* oldPen = pDC->SelectObject(&p.heavy);
-    const int h = pDC->GetTextExtent(kFooterNotice).height();
+    // The footer names the application as its windows' captions do.
+    const QELString notice = LoadString(IDS_APP_TITLE);
+    const int h = pDC->GetTextExtent(notice).height();
     const bool first = !(p.flags & kFooterDone);
     if (first) p.footerTop = p.area.bottom() - 2 * h;
     if (!bMeasure) {
@@ -192,7 +195,7 @@ void CQELMethodView::PrintFooter(CDC* pDC, CPrintInfo* pInfo, BOOL bMeasure)
         pDC->MoveTo(left, p.footerTop);
         pDC->LineTo(right, p.footerTop);
         pDC->SetTextAlign(TA_LEFT | TA_TOP);
-        pDC->TextOut(left, p.footerTop + h / 4, kFooterNotice);
+        pDC->TextOut(left, p.footerTop + h / 4, notice);
         const UINT oldAlign = pDC->SetTextAlign(TA_RIGHT | TA_TOP);
         pDC->TextOut(right, p.footerTop + h / 4,
                      "Page " + std::to_string(pInfo->m_nCurPage) + " of " + std::to_string(pInfo->GetMaxPage()));

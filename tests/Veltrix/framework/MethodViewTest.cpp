@@ -750,6 +750,9 @@ TEST_F(MethodViewTest, PrintingPutsEveryRowOnAPageWithHeaderAndFooterAndNoBlankL
     const int pages = uitest::PdfPageCount(pdf);
     EXPECT_EQ(pages, (150 + perPage - 1) / perPage);
     EXPECT_TRUE(first.contains(QString("Page 1 of %1").arg(pages)));
+    // The footer names the application as its windows do.
+    EXPECT_FALSE(LoadString(IDS_APP_TITLE).empty());
+    EXPECT_TRUE(first.contains(QString::fromStdString(LoadString(IDS_APP_TITLE)))) << first.toStdString();
 
     // Exactly two pages' worth of rows: two pages, the second full.
     view->SetMethodResult(0, Rows(2 * perPage));
