@@ -91,15 +91,6 @@ QELString LoginName()
     return app ? app->GetLoginUserName() : QELString();
 }
 
-// A field whose text stays as it is: its ground takes the window's grey.
-void GreyAsKept(QWidget* field)
-{
-    if (!field) return;
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-    field->setPalette(palette);
-}
-
 // Multi-line edits have no length limit of their own: the text is cut back.
 void LimitPlainText(QPlainTextEdit* edit, int maximum)
 {
@@ -188,9 +179,6 @@ BOOL CSimpleNoteDlg::OnInitDialog()
         if (auto* e = GetDlgItemAs<QLineEdit>(id)) e->setReadOnly(existing);
     auto* text = GetDlgItemAs<QPlainTextEdit>(IDC_SIMPLENOTE_TEXT);
     if (text) text->setReadOnly(existing);
-    // What a shown note keeps looks so: grey, to be read and copied, not typed into.
-    if (existing)
-        for (int id : {IDC_SIMPLENOTE_SUBJECT, IDC_SIMPLENOTE_PROBLEM_ID, IDC_SIMPLENOTE_TEXT}) GreyAsKept(GetDlgItem(id));
 
     if (existing) {
         const QELString type = NoteText("Type");
