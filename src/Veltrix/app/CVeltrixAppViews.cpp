@@ -348,8 +348,12 @@ BOOL CVeltrixApp::OpenViewOfType(const QELString& docType)
 {
     for (CDocTemplate* tmpl : GetDocTemplates()) {
         QELString id;
-        if (tmpl->GetDocString(id, CDocTemplate::regFileTypeId) && strcasecmp(id.c_str(), docType.c_str()) == 0)
-            return OpenDocument(tmpl);
+        if (!tmpl->GetDocString(id, CDocTemplate::regFileTypeId) || strcasecmp(id.c_str(), docType.c_str()) != 0)
+            continue;
+        CDocument* doc = tmpl->OpenDocumentFile(nullptr, TRUE);
+        // The views have restored themselves; the workspace's storage is let go after this.
+        if (auto* objectDoc = dynamic_cast<CQELDocument*>(doc)) objectDoc->EndWorkspaceRestore();
+        return doc ? TRUE : FALSE;
     }
     return FALSE;
 }

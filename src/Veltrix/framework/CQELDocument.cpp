@@ -35,7 +35,15 @@ CQELDocument::CQELDocument() { m_records.reserve(64); }
 CQELDocument::~CQELDocument()
 {
     m_records.clear();
+    EndWorkspaceRestore();
+}
+
+void CQELDocument::EndWorkspaceRestore()
+{
+    for (const auto& record : m_records) record->m_pStorage = nullptr;
+    m_pDocStorage = nullptr;
     for (IStorage* s : m_openedStorages) s->Release();
+    m_openedStorages.clear();
 }
 
 BOOL CQELDocument::IsModified() { return CDocument::IsModified(); }
@@ -74,22 +82,22 @@ CQELDocument::PerViewInfo* CQELDocument::GetPerViewInfo(CView* pView)
 {
     if (!pView) return nullptr;
     const int i = ViewClassPosition(pView);
-    PerViewInfo* record = nullptr;
-    bool made = false;
-    if (static_cast<int>(m_records.size()) < i + 1) {
-        m_records.push_back(std::make_unique<PerViewInfo>(pView->GetRuntimeClass()));
-        record = m_records.back().get();
-        made = true;
-    } else {
-        record = m_records[static_cast<size_t>(i)].get();
+    // Record j belongs to the class at position j, whichever view asks first.
+    auto* tmpl = dynamic_cast<CQELMultiDocTemplate*>(GetDocTemplate());
+    while (static_cast<int>(m_records.size()) < i + 1) {
+        const int j = static_cast<int>(m_records.size());
+        const CRuntimeClass* cls = j < i && tmpl ? tmpl->GetViewClass(j) : pView->GetRuntimeClass();
+        auto made = std::make_unique<PerViewInfo>(cls);
+        if (j == 0) {
+            made->m_obj = m_docObj;
+            made->m_objID = m_docObjID;
+            made->m_strViewName = m_strDocViewName;
+        }
+        m_records.push_back(std::move(made));
     }
+    PerViewInfo* record = m_records[static_cast<size_t>(i)].get();
 
     if (i == 0) {
-        if (made) {
-            record->m_obj = m_docObj;
-            record->m_objID = m_docObjID;
-            record->m_strViewName = m_strDocViewName;
-        }
         if (!record->m_pStorage) record->m_pStorage = m_pDocStorage;
         if (!record->m_pRegKey && m_pDocRegKey && m_pDocRegKey->isValid())
             record->m_pRegKey = new QELRegKey(*m_pDocRegKey);

@@ -63,8 +63,13 @@ public:
     void SetSelectedObj(const RPQELLOBObj& obj, CView* pView = nullptr);
     QELString GetViewName(CView* pView = nullptr);
     void SetViewName(const QELString& name, CView* pView = nullptr);
-    // Not the caller's to release.
+    // Not the caller's to release. Only while the document is being opened
+    // from a workspace: its views read what they need in their initial
+    // update, and then the workspace lets the storage go.
     IStorage* GetViewStorage(CView* pView = nullptr);
+    // Forgets the workspace storage and the detail storages opened in it;
+    // no view reads its storage after this.
+    void EndWorkspaceRestore();
     // Owned by the record (or the document).
     QELRegKey* GetViewRegKey(CView* pView = nullptr);
     // The key the views' keys derive from; the document owns it. No key is

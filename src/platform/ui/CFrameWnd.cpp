@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QPointer>
+#include <algorithm>
 
 #include "CCmdUI.h"
 #include "CCreateContext.h"
@@ -187,20 +188,37 @@ std::vector<CView*> CFrameWnd::GetViews() const
         auto* view = dynamic_cast<CView*>(FromWidget(w));
         if (view && view->GetParentFrame() == this) views.push_back(view);
     }
+    // The widget tree does not keep the panes' order (a form is moved into
+    // the scroll area that holds it); their ids do: 16 per row, 1 per column.
+    std::stable_sort(views.begin(), views.end(),
+                     [](const CView* a, const CView* b) { return a->GetDlgCtrlID() < b->GetDlgCtrlID(); });
     return views;
 }
 
 void CFrameWnd::InitialUpdateFrame(CDocument*, BOOL bMakeVisible)
 {
     std::vector<CView*> views = GetViews();
-    if (!GetActiveView() && !views.empty()) SetActiveView(views.front(), FALSE);
+    // The first pane is the active view; the others are updated after it, in their order.
+    if (!GetActiveView() && !views.empty()) {
+        auto first = std::find_if(views.begin(), views.end(),
+                                  [](const CView* v) { return v->GetDlgCtrlID() == static_cast<int>(AFX_IDW_PANE_FIRST); });
+        SetActiveView(first != views.end() ? *first : views.front(), FALSE);
+    }
     if (bMakeVisible) {
         std::vector<HWND> handles;
         for (CView* v : views) handles.push_back(v->GetSafeHwnd());
+        const HWND first = GetActiveView() ? GetActiveView()->GetSafeHwnd() : 0;
+        // The focus the first pane's initial update gave, which the later
+        // panes' updates must not take: the first pane stays the active one.
+        QPointer<QWidget> firstFocus;
         // A view may close the document (and so the frame) in its initial update.
-        for (HWND h : handles)
+        for (HWND h : handles) {
             if (auto* v = dynamic_cast<CView*>(FromHandle(h))) v->OnInitialUpdate();
+            if (h == first && GetWidget()) firstFocus = GetWidget()->focusWidget();
+        }
         if (!GetWidget()) return;
+        if (auto* v = dynamic_cast<CView*>(FromHandle(first)); v && v != GetActiveView()) SetActiveView(v, FALSE);
+        if (firstFocus) firstFocus->setFocus();
         ActivateFrame();
         if (CView* active = GetActiveView()) active->OnActivateView(TRUE, active, active);
     }

@@ -1,13 +1,20 @@
 // The object document: what it takes from the hand-over, one record per
 // view class with the master/detail chain, storages and registry keys of
 // the views, and the title made from the first view's object.
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "CQELDocument.h"
 #include "CQELMDIChildWnd.h"
 #include "CQELMultiDocTemplate.h"
 #include "CView.h"
 #include "QELRegKey.h"
 #include "StringTable.h"
+#include "StreamIO.h"
 #include "subStorage.h"
+#include "subStream.h"
 #include "../ViewTestSupport.h"
 
 namespace {
@@ -27,8 +34,28 @@ class CDocLastView : public CView {
     DECLARE_DYNCREATE(CDocLastView)
 };
 IMPLEMENT_DYNCREATE(CDocLastView, CView)
+// Detail views that note, at their initial update, whether the document had
+// a storage for them (as a view restoring itself from a workspace asks).
+class CDocStorageAskingView : public CView {
+public:
+    static inline std::vector<std::pair<const CRuntimeClass*, bool>> s_asked;
+    void OnInitialUpdate() override
+    {
+        auto* doc = dynamic_cast<CQELDocument*>(GetDocument());
+        s_asked.emplace_back(GetRuntimeClass(), doc && doc->GetViewStorage(this));
+        CView::OnInitialUpdate();
+    }
+};
+class CDocAskingDetailView : public CDocStorageAskingView {
+    DECLARE_DYNCREATE(CDocAskingDetailView)
+};
+IMPLEMENT_DYNCREATE(CDocAskingDetailView, CView)
+class CDocAskingLastView : public CDocStorageAskingView {
+    DECLARE_DYNCREATE(CDocAskingLastView)
+};
+IMPLEMENT_DYNCREATE(CDocAskingLastView, CView)
 
-enum : UINT { IDR_ONE = 9860, IDR_CHAIN = 9861, IDS_DOC_TITLE = 9862 };
+enum : UINT { IDR_ONE = 9860, IDR_CHAIN = 9861, IDS_DOC_TITLE = 9862, IDR_ASKING = 9863 };
 
 RPQELLOBObj Held(QELLOBObj* obj)
 {
@@ -43,6 +70,7 @@ protected:
         ConsoleFixture::SetUpTestSuite();
         StringTable::Add(IDR_ONE, "\nOne\nOne\n\n\nQELOne.Document\nOne Document");
         StringTable::Add(IDR_CHAIN, "\nChain\nChain\n\n\nQELChain.Document\nChain Document");
+        StringTable::Add(IDR_ASKING, "\nAsking\nAsking\n\n\nQELAsking.Document\nAsking Document");
         StringTable::Add(IDS_DOC_TITLE, "Status for %s: %s");
     }
     void SetUp() override
@@ -59,8 +87,13 @@ protected:
                                          RUNTIME_CLASS(CQELMDIChildWnd),
                                          {RUNTIME_CLASS(CDocMasterView), RUNTIME_CLASS(CDocDetailView),
                                           RUNTIME_CLASS(CDocLastView)});
+        asking = new CQELMultiDocTemplate(IDS_DOC_TITLE, IDR_ASKING, RUNTIME_CLASS(CQELDocument),
+                                          RUNTIME_CLASS(CQELMDIChildWnd),
+                                          {RUNTIME_CLASS(CDocMasterView), RUNTIME_CLASS(CDocAskingDetailView),
+                                           RUNTIME_CLASS(CDocAskingLastView)});
         app->AddDocTemplate(one);
         app->AddDocTemplate(chain);
+        app->AddDocTemplate(asking);
     }
     void TearDown() override
     {
@@ -77,6 +110,7 @@ protected:
     QELLOBObj* cics = nullptr;
     CQELMultiDocTemplate* one = nullptr;
     CQELMultiDocTemplate* chain = nullptr;
+    CQELMultiDocTemplate* asking = nullptr;
 };
 
 TEST_F(QELDocumentTest, OneViewClassMirrorsTheDocumentsHandOver)
@@ -193,6 +227,64 @@ TEST_F(QELDocumentTest, DetailViewsGetStoragesAndKeysNamedAfterTheirClass)
     EXPECT_TRUE(QELRegKey(HKEY_CURRENT_USER, QELString(CVeltrixApp::kWorkstationKey) + "\\Chain\\DocDetailView").isValid());
     // The document's own: without a view.
     EXPECT_EQ(doc->GetViewStorage(), first.get());
+}
+
+// Whichever view asks first, record i is the record of the template's class
+// at position i; the first record mirrors the document.
+TEST_F(QELDocumentTest, ALaterViewAskingFirstLeavesEachRecordAtItsClasssPosition)
+{
+    app->SetPendingAdditionalInfo("handed over");
+    EXPECT_FALSE(app->OpenViewOfObject(-1, Held(sysa)));
+    CQELDocument* doc = Open(chain);
+    ASSERT_NE(doc, nullptr);
+    CView* master = doc->GetViews()[0];
+    CView* detail = doc->GetViews()[1];
+    CView* last = doc->GetViews()[2];
+    CQELDocument::PerViewInfo* lastRecord = doc->GetPerViewInfo(last);
+    ASSERT_NE(lastRecord, nullptr);
+    EXPECT_EQ(lastRecord->m_pViewClass, RUNTIME_CLASS(CDocLastView));
+    EXPECT_EQ(doc->GetPerViewInfoCount(), 3);
+    EXPECT_EQ(doc->GetPerViewInfo(detail)->m_pViewClass, RUNTIME_CLASS(CDocDetailView));
+    CQELDocument::PerViewInfo* masterRecord = doc->GetPerViewInfo(master);
+    EXPECT_EQ(masterRecord->m_pViewClass, RUNTIME_CLASS(CDocMasterView));
+    EXPECT_NE(masterRecord, lastRecord);
+    EXPECT_EQ(doc->GetViewObj(master).get(), sysa);
+    EXPECT_EQ(doc->GetViewName(master), "handed over");
+    EXPECT_EQ(doc->GetViewObj(last).get(), nullptr);
+    EXPECT_EQ(doc->GetPerViewInfoCount(), 3);
+}
+
+// A document opened from a workspace: its views read their storages in
+// their initial update, in template order; once it is open the workspace
+// lets the storage go, and no view gets one after that.
+TEST_F(QELDocumentTest, ViewsReadTheirStoragesWhileTheDocumentOpensAndNoneAfterwards)
+{
+    viewtest::Workspace ws;
+    viewtest::Held<IStorage> first(subStorage(ws.root(), "001", 1));
+    ASSERT_TRUE(first);
+    {
+        viewtest::Held<IStream> type(subStream(first.get(), "DocType", 1));
+        ASSERT_TRUE(type && writeStreamText(type.get(), "QELAsking.Document"));
+    }
+    CDocStorageAskingView::s_asked.clear();
+    ASSERT_TRUE(app->OpenViewFromStorage(first.get()));
+    ASSERT_EQ(asking->GetDocuments().size(), 1u);
+    auto* doc = dynamic_cast<CQELDocument*>(asking->GetDocuments().front());
+    ASSERT_NE(doc, nullptr);
+    using Asked = std::vector<std::pair<const CRuntimeClass*, bool>>;
+    EXPECT_EQ(CDocStorageAskingView::s_asked,
+              (Asked{{RUNTIME_CLASS(CDocAskingDetailView), true}, {RUNTIME_CLASS(CDocAskingLastView), true}}));
+    std::vector<STATSTG> elements;
+    first->EnumElements(elements);
+    std::set<std::string> names;
+    for (const STATSTG& e : elements) names.insert(e.name);
+    EXPECT_EQ(names, (std::set<std::string>{"DocType", "DocAskingDetailView", "DocAskingLastView"}));
+
+    for (CView* view : doc->GetViews()) EXPECT_EQ(doc->GetViewStorage(view), nullptr);
+    EXPECT_EQ(doc->GetViewStorage(), nullptr);
+    // A detail record made afterwards opens nothing in the storage let go.
+    doc->SetSelectedObj(Held(sysa), doc->GetViews()[0]);
+    EXPECT_EQ(doc->GetViewStorage(doc->GetViews()[2]), nullptr);
 }
 
 }  // namespace

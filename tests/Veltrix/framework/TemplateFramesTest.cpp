@@ -11,6 +11,8 @@
 #include "CChildFrame.h"
 #include "CCmdUI.h"
 #include "CDocument.h"
+#include "CFormView.h"
+#include "DialogTemplate.h"
 #include "CMainFrame.h"
 #include "CQELMDIChildWnd.h"
 #include "CQELMultiDocTemplate.h"
@@ -37,6 +39,36 @@ class CFramesBottomView : public CView {
     DECLARE_DYNCREATE(CFramesBottomView)
 };
 IMPLEMENT_DYNCREATE(CFramesBottomView, CView)
+
+// Form panes that note the order of their initial updates.
+enum : UINT { IDD_FRAMES_FORM = 9802 };
+const DialogTemplate::Registrar s_framesForm(IDD_FRAMES_FORM, [](DialogTemplate& t) {
+    t.BeginColumn();
+    t.Static(IDC_STATIC, "Pane");
+    t.End();
+});
+class CFramesFormView : public CFormView {
+public:
+    CFramesFormView() : CFormView(IDD_FRAMES_FORM) {}
+    static inline std::vector<const CRuntimeClass*> s_updated;
+    void OnInitialUpdate() override
+    {
+        s_updated.push_back(GetRuntimeClass());
+        CFormView::OnInitialUpdate();
+    }
+};
+class CFramesTopForm : public CFramesFormView {
+    DECLARE_DYNCREATE(CFramesTopForm)
+};
+IMPLEMENT_DYNCREATE(CFramesTopForm, CFormView)
+class CFramesMiddleForm : public CFramesFormView {
+    DECLARE_DYNCREATE(CFramesMiddleForm)
+};
+IMPLEMENT_DYNCREATE(CFramesMiddleForm, CFormView)
+class CFramesBottomForm : public CFramesFormView {
+    DECLARE_DYNCREATE(CFramesBottomForm)
+};
+IMPLEMENT_DYNCREATE(CFramesBottomForm, CFormView)
 
 class TemplateFramesTest : public ::testing::Test {
 protected:
@@ -111,6 +143,25 @@ TEST_F(TemplateFramesTest, ThreeViewClassesStackInEqualPanesInTemplateOrder)
         EXPECT_NEAR(w->height(), splitter->GetPane(0, 0)->GetWidget()->height(), 1);
         EXPECT_GT(w->height(), 100);
     }
+}
+
+// The panes' initial updates run top to bottom, and the top pane is the
+// active view, where the frame's commands go first.
+TEST_F(TemplateFramesTest, FormPanesAreUpdatedInTemplateOrderAndTheTopOneIsActive)
+{
+    CQELMultiDocTemplate* t = AddTemplate(RUNTIME_CLASS(CQELMDIChildWnd), {RUNTIME_CLASS(CFramesTopForm),
+                                          RUNTIME_CLASS(CFramesMiddleForm), RUNTIME_CLASS(CFramesBottomForm)});
+    CFramesFormView::s_updated.clear();
+    CDocument* doc = t->OpenDocumentFile(nullptr);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->GetViews().size(), 3u);
+    EXPECT_EQ(CFramesFormView::s_updated,
+              (std::vector<const CRuntimeClass*>{RUNTIME_CLASS(CFramesTopForm), RUNTIME_CLASS(CFramesMiddleForm),
+                                                  RUNTIME_CLASS(CFramesBottomForm)}));
+    CFrameWnd* child = doc->GetViews()[0]->GetParentFrame();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->GetActiveView(), doc->GetViews()[0]);
+    EXPECT_EQ(child->GetViews(), doc->GetViews()) << "top to bottom";
 }
 
 TEST_F(TemplateFramesTest, OneViewClassNeedsNoSplitter)

@@ -434,6 +434,18 @@ const std::vector<Stop> kAdminStops = {
      {"CVeltrixView", "Enterprise", "TOUR.NEW.1"}},
 };
 
+// The administrator's last stops: each starts the console again.
+const std::vector<Stop> kAdminLastStops = {
+    // The cycle sets with a set and a cycle chosen, kept in the workspace:
+    // after the next login the window is back, its last pane listing the
+    // jobs of the cycle chosen in the pane above, which lists the cycles of
+    // the set chosen in the first.
+    {"batch-cycle-sets-after-login",
+     {ENTERPRISE, {S::Select, "SYSB"}, {S::Context, "Batch Cycle Sets..."}, {S::Row, "PRODB"}, {S::Row, "Daily 18:30"},
+      {S::SaveAndLogInAgain, "cycle-sets.wsp"}, {S::Window, "Batch Management Summary"}},
+     {"CBatchCycleJobView", "Batch Management Summary", "TRDS10", 5}},
+};
+
 // The administrator's stops that check the allow-list's items (below).
 std::vector<Stop> RefusalStops();
 
@@ -473,6 +485,7 @@ TEST_F(Tour, AnAdministratorsPaths)
 {
     std::vector<Stop> stops = kAdminStops;
     for (Stop& s : RefusalStops()) stops.push_back(std::move(s));
+    stops.insert(stops.end(), kAdminLastStops.begin(), kAdminLastStops.end());
     WalkAll("admin", "admin-tour", stops);
 }
 
@@ -486,6 +499,7 @@ TEST(TourTables, EveryStopChecksAValueOfItsOwn)
 {
     std::vector<Stop> all = kOperatorStops;
     all.insert(all.end(), kAdminStops.begin(), kAdminStops.end());
+    all.insert(all.end(), kAdminLastStops.begin(), kAdminLastStops.end());
     for (const Stop& stop : all) {
         SCOPED_TRACE(stop.name);
         std::vector<std::string> values;

@@ -448,8 +448,16 @@ Console::~Console() { Close(); }
 
 ReqSvrStore* Console::Store() { return s_servers ? s_servers->store.get() : nullptr; }
 
-bool Console::Start(const char* user, const char* password)
+bool Console::StartAgain()
 {
+    const std::string user = m_user, password = m_password;
+    return Start(user.c_str(), password.c_str(), true);
+}
+
+bool Console::Start(const char* user, const char* password, bool keepSettings)
+{
+    m_user = user;
+    m_password = password;
     apptest::UseTestRegistry();
     uitest::EnsureApplication();
     uitest::SetForeignPictures(ClassPictureIds());  // no toolbar shows a piece of a class picture
@@ -515,8 +523,10 @@ bool Console::Start(const char* user, const char* password)
     setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
     const QString demoUser = QString(VELTRIX_SOURCE_DIR) + "/data/demo-user.reg";
     const QString hive = QString::fromStdString(apptest::UseTestRegistry()) + "/user.reg";
-    QFile::remove(hive);
-    if (std::string(user) == "operator" && QFile::exists(demoUser)) QFile::copy(demoUser, hive);
+    if (!keepSettings) {
+        QFile::remove(hive);
+        if (std::string(user) == "operator" && QFile::exists(demoUser)) QFile::copy(demoUser, hive);
+    }
     // The meta-data cache goes to the tour's folder, never the working directory.
     QELRegKey(HKEY_CURRENT_USER, CVeltrixApp::kProductKey, 1).SetValue("InstallDirectory", s_servers->data.path());
     QELLog::SetLevel(3);
@@ -709,6 +719,18 @@ void Console::Continue(const Stop& stop, size_t next, Target target)
                 box->insertPlainText(text);
             }
             uitest::ProcessEvents();
+            break;
+        }
+        case Step::SaveAndLogInAgain: {
+            m_prompts->fileAnswer = (s_servers->data / m_user) + "/" + text.toStdString();
+            const bool saved = ChooseMainMenu("File>Save Workspace As...");
+            m_prompts->fileAnswer.clear();
+            if (!saved) return fail("File › Save Workspace As... is not offered");
+            uitest::ProcessEvents();
+            Close();
+            if (!StartAgain()) return fail("the console did not start again");
+            target = Target{};
+            target.widget = m_app->GetMainFrame()->GetWidget();
             break;
         }
         case Step::MenuRefused:

@@ -60,6 +60,11 @@ struct Step {
         MenuRefused,
         ContextRefused,
         RowContextRefused,  // the same in the selected row's context menu
+        // File › Save Workspace As... under the step's file name, then the
+        // console ends and starts again as the same user, keeping his
+        // settings: his login reopens the workspace. The path goes on in
+        // the main window.
+        SaveAndLogInAgain,
     };
     Kind kind;
     const char* text;
@@ -127,7 +132,9 @@ public:
 
     // Starts the servers (once per process) and the console, logged in as
     // the user; false (with a test failure) when any of it fails.
-    bool Start(const char* user, const char* password);
+    bool Start(const char* user, const char* password, bool keepSettings = false);
+    // The same user again, with the settings his last run left.
+    bool StartAgain();
     // Closes every window, logs out and ends the console.
     void Close();
 
@@ -171,6 +178,7 @@ private:
 
     std::unique_ptr<uitest::PromptRecorder> m_prompts;
     std::unique_ptr<CVeltrixApp> m_app;
+    std::string m_user, m_password;
     std::vector<QWidget*> m_before;       // top-level windows before the stop
     std::vector<CMDIChildWnd*> m_framesBefore;
     std::map<QString, CVeltrixView*> m_lobViews;
