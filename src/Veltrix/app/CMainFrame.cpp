@@ -350,7 +350,7 @@ BOOL CMainFrame::Create()
         m_panes.emplace_back(id, pane);
     }
     if (!AddDateTimePanes()) return FALSE;
-    SetStatusText(QELString("Ready"));
+    SetStatusText(QELString(kIdleText));
     return TRUE;
 }
 

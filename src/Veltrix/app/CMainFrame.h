@@ -118,6 +118,8 @@ public:
     bool IsWorkspaceDamaged() const { return m_bWorkspaceDamaged; }
     // Drops the queued views (their storages are released).
     void DiscardPendingViews();
+    // The message pane's text while nothing is under way.
+    static constexpr const char* kIdleText = "Ready";
 
     // The current object of the active view of the active child, when that
     // view is a LOB tree or a hyper view (their object-view part answers);
@@ -194,6 +196,9 @@ private:
     // storages of opened views are kept until the last one is open.
     bool m_bRestoringFromRegistry = false;
     bool m_bWorkspaceDamaged = false;
+    // A workspace was read and its views queued; one of them could not be opened.
+    bool m_bWorkspaceQueued = false;
+    bool m_bViewLost = false;
     bool m_bSaveRestoredRegistryForm = false;
     std::deque<IStorage*> m_pendingStorages;
     std::deque<QELString> m_pendingViewNames;

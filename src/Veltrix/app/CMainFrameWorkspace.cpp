@@ -108,6 +108,8 @@ BOOL CMainFrame::RestoreWorkspace(IStorage* storage, const QELRegKey* key, int* 
     if (!showCmd) return FALSE;
     DiscardPendingViews();
     m_bWorkspaceDamaged = false;
+    m_bWorkspaceQueued = false;
+    m_bViewLost = false;
     SetScale(1.0, 1.0);
     m_bRestoringFromRegistry = storage == nullptr;
     if (storage) {
@@ -140,6 +142,7 @@ BOOL CMainFrame::RestoreWorkspace(IStorage* storage, const QELRegKey* key, int* 
         if (count < 1 || static_cast<int64_t>(m_pendingStorages.size()) < static_cast<int64_t>(count) - 1)
             m_bWorkspaceDamaged = true;
         views->Release();
+        m_bWorkspaceQueued = true;
         return TRUE;
     }
     if (!key || !key->isValid()) return FALSE;
@@ -162,6 +165,7 @@ BOOL CMainFrame::RestoreWorkspace(IStorage* storage, const QELRegKey* key, int* 
     for (size_t i = 0; i < names.size() && i < static_cast<size_t>(kMaxQueuedViews); ++i)
         m_pendingViewNames.push_back(names[i]);
     m_bSaveRestoredRegistryForm = true;
+    m_bWorkspaceQueued = true;
     return TRUE;
 }
 
@@ -190,7 +194,10 @@ BOOL CMainFrame::OpenNextPendingView()
             const QELRegKey workspace = app->UserWorkspaceKey();
             const QELRegKey views = workspace.isValid() ? QELRegKey(workspace, "Views") : QELRegKey();
             const QELRegKey key = views.isValid() ? QELRegKey(views, name) : QELRegKey();
-            if (!key.isValid()) return FALSE;
+            if (!key.isValid()) {
+                m_bViewLost = true;
+                return FALSE;
+            }
             key.GetValue("ViewName", viewName);
             SetStatusText("Restoring Workspace View:  " + viewName + "...");
             opened = app->OpenViewFromRegistry(key);
@@ -213,17 +220,21 @@ BOOL CMainFrame::OpenNextPendingView()
     } catch (...) {
         opened = FALSE;
     }
-    if (!opened)
+    if (!opened) {
+        m_bViewLost = true;
         PromptService::MessageBox(nullptr,
                                   "Warning: Could not locate View " + viewName +
                                       " that was saved as part of your Workspace.  Please re-save your Workspace.",
                                   QELString(), MB_OK);
+    }
     return opened;
 }
 
 void CMainFrame::EndWorkspaceRestore()
 {
     const bool fromRegistry = std::exchange(m_bSaveRestoredRegistryForm, false);
+    m_bWorkspaceQueued = false;
+    m_bViewLost = false;
     DiscardPendingViews();
     m_bRestoringFromRegistry = false;
     CVeltrixApp* app = App();
@@ -244,7 +255,13 @@ LRESULT CMainFrame::OnLoadWorkspaceNextView()
             return result;
         }
     }
-    SetStatusText(static_cast<UINT>(IDS_WORKSPACE_RESTORED));
+    // Success only when a workspace was read and every one of its views came back.
+    if (m_bWorkspaceQueued && !m_bViewLost && !m_bWorkspaceDamaged) {
+        SetStatusText(static_cast<UINT>(IDS_WORKSPACE_RESTORED));
+    } else {
+        SetStatusText(QELString(kIdleText));
+        SetBusy(false);
+    }
     EndWorkspaceRestore();
     NextStartupStep(QELM_LOADWORKSPACE_NEXTVIEW, false);
     m_bStartupComplete = true;

@@ -217,6 +217,62 @@ TEST_F(WorkspaceTest, WithoutTheRightToViewObjectsTheQueuedViewsAreLetGo)
     EXPECT_TRUE(prompts.boxes.empty());
 }
 
+// The start-up chain after the login: the message pane says the workspace
+// was restored only when one was read and every view of it came back.
+TEST_F(WorkspaceTest, TheStartUpSaysRestoredOnlyWhenTheWorkspacesViewsCameBack)
+{
+    ASSERT_NE(Open(payroll), nullptr);
+    ASSERT_NE(Open(billing), nullptr);
+    const std::string good = dir / "good.wsp";
+    ASSERT_TRUE(app->CreateWorkspaceFile(good));
+    const std::string lacking = dir / "lacking.wsp";
+    std::filesystem::copy_file(good, lacking);
+    {
+        // Its second view names an object the model lacks.
+        Held<IStorage> root;
+        ASSERT_EQ(StgOpenStorage(lacking.c_str(), STGM_READWRITE | STGM_SHARE_EXCLUSIVE, root.out()), S_OK);
+        Held<IStorage> views(subStorage(root.get(), "Views", 0));
+        Held<IStorage> doc(subStorage(views.get(), "002", 0));
+        Held<IStream> s(subStream(doc.get(), "CVeltrixView", 0));
+        ASSERT_TRUE(s);
+        s->SetSize(0);
+        writeStreamInt32(s.get(), 0);
+        writeStreamText(s.get(), ObjID(99, lobtest::LobTestModel::kLOB).asString());
+        s.reset();
+        root->Commit(STGC_DEFAULT);
+    }
+    struct Case {
+        const char* what;
+        std::string last;  // the newest workspace ("" none)
+        size_t views;
+        QELString status;
+    };
+    const Case cases[] = {
+        {"every view back", good, 2, kRestored},
+        {"a view lost", lacking, 1, CMainFrame::kIdleText},
+        {"the newest workspace gone", dir / "gone.wsp", 0, CMainFrame::kIdleText},
+        {"no workspace yet", "", 0, CMainFrame::kIdleText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app->OnFileCloseWorkspace();
+        uitest::ProcessEvents();
+        prompts.boxes.clear();
+        for (int i = app->GetRecentWorkspaces()->GetSize(); i > 0; --i) app->GetRecentWorkspaces()->Remove(0);
+        if (!c.last.empty()) app->GetRecentWorkspaces()->Add(c.last);
+        ASSERT_EQ((*app->GetRecentWorkspaces())[0], c.last);
+        // As at start-up: the newest workspace is read before the login, its
+        // views are opened one per message after it.
+        frame.SetStatusText(static_cast<UINT>(IDS_BEGIN_INITIALIZATION));
+        app->RestoreLastWorkspace();
+        frame.SendMessage(QELM_LOADWORKSPACE_NEXTVIEW, 0, 0);
+        ASSERT_TRUE(Restored());
+        EXPECT_EQ(LobViews().size(), c.views);
+        EXPECT_EQ(frame.GetStatusText(), c.status);
+        EXPECT_FALSE(frame.IsBusy());
+    }
+}
+
 TEST_F(WorkspaceTest, AMissingFileIsReportedAndTheOpenViewsStay)
 {
     ASSERT_NE(Open(billing), nullptr);
