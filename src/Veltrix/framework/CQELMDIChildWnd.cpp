@@ -13,6 +13,13 @@
 
 IMPLEMENT_DYNCREATE(CQELMDIChildWnd, CMDIChildWnd)
 
+namespace {
+
+// The least height of a pane whose form scrolls: room for a scroll bar's arrows.
+constexpr int kScrollingPaneMinHeight = 40;
+
+}  // namespace
+
 CQELMDIChildWnd::CQELMDIChildWnd() = default;
 
 CQELMDIChildWnd::~CQELMDIChildWnd() { delete m_pSplitter; }
@@ -67,9 +74,22 @@ void CQELMDIChildWnd::ActivateFrame(int nCmdShow)
     for (int r = rows - 1; r >= 0 && total() > room; --r)
         if (auto* view = dynamic_cast<CQELMethodView*>(m_pSplitter->GetPane(r, 0)); view && view->IsExpanded())
             view->SetExpanded(FALSE);
+    if (rows < 1) return;
     const int sum = total();
-    if (sum > room || rows < 1) return;
     QList<int> sizes;
-    for (int r = 0; r < rows; ++r) sizes.push_back(needs(r) + (room - sum) / rows);
+    if (sum <= room) {
+        for (int r = 0; r < rows; ++r) sizes.push_back(needs(r) + (room - sum) / rows);
+    } else {
+        // Still too low: every pane gets the same share, and each form
+        // scrolls in its pane rather than pushing the lower ones out of sight.
+        for (int r = 0; r < rows; ++r) {
+            if (QWidget* row = splitter->widget(r)) {
+                row->setMinimumHeight(kScrollingPaneMinHeight);
+                for (QWidget* holder : row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    holder->setMinimumHeight(kScrollingPaneMinHeight);
+            }
+            sizes.push_back(room / rows);
+        }
+    }
     splitter->setSizes(sizes);
 }

@@ -38,6 +38,12 @@
 #include <QDateTimeEdit>
 #include <functional>
 #include "CMDIChildWnd.h"
+#include "CMainFrame.h"
+#include "CQELMDIChildWnd.h"
+#include "CSplitterWnd.h"
+#include <QAbstractScrollArea>
+#include <QMdiArea>
+#include <QSplitter>
 #include "COleDataObject.h"
 #include "ClipboardFormats.h"
 #include "QELAuthorization.h"
@@ -415,6 +421,41 @@ TEST_F(BatchViewsTest, ClickingTheSetKeepsItsRowInSight)
         ASSERT_NE(views[1]->GetViewObject(), nullptr);
         EXPECT_EQ(views[1]->GetViewObject()->name(), "SYSB Production Batch");
     }
+}
+
+// On a 1024 x 768 screen the three panes of the cycle sets fit the frame:
+// the lowest pane is in sight, inside the MDI area, and a form that needs
+// more than its pane's height scrolls in it.
+TEST_F(BatchViewsTest, TheThreePanesOfTheCycleSetsFitAFrameOfA1024By768Screen)
+{
+    QWidget* main = s_console.frame->GetWidget();
+    const QSize before = main->size();
+    main->resize(1024, 768);
+    uitest::ProcessEvents();
+    ASSERT_TRUE(CStateStatusView::OpenOn(kViewBatchCycleSet, s_console.Obj("MVSS", "SYSB")));
+    uitest::ProcessEvents();
+    auto* child = dynamic_cast<CQELMDIChildWnd*>(s_console.frame->MDIGetActive());
+    ASSERT_NE(child, nullptr);
+    QSplitter* splitter = child->GetSplitter() ? child->GetSplitter()->GetSplitter() : nullptr;
+    ASSERT_NE(splitter, nullptr);
+    ASSERT_EQ(splitter->count(), 3);
+    QWidget* area = s_console.frame->GetMdiArea()->viewport();
+    const QRect room = area->rect();
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        QWidget* pane = splitter->widget(r);
+        const QRect at(pane->mapTo(area, QPoint()), pane->size());
+        EXPECT_TRUE(room.contains(at)) << at.y() << "+" << at.height() << " in " << room.height();
+        EXPECT_GT(pane->height(), 100);
+        auto* view = dynamic_cast<CView*>(child->GetSplitter()->GetPane(r, 0));
+        ASSERT_NE(view, nullptr);
+        auto* scroller = qobject_cast<QAbstractScrollArea*>(view->GetWidget()->parentWidget()->parentWidget());
+        ASSERT_NE(scroller, nullptr);
+        if (view->GetWidget()->minimumSizeHint().height() > scroller->viewport()->height()) {
+            EXPECT_GT(scroller->verticalScrollBar()->maximum(), 0);
+        }
+    }
+    main->resize(before);
 }
 
 TEST_F(BatchViewsTest, PictureOfTheBatchCycleViewWithItsJobs)
