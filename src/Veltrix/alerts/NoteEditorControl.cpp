@@ -118,7 +118,9 @@ void NoteEditorControl::ShowForm(QELLOBObj* obj)
     m_hForm = form->GetSafeHwnd();
     m_holder->layout()->addWidget(form->GetWidget());
     form->GetWidget()->show();
-    setFocusProxy(form->GetWidget());
+    // The control's focus is the form's: the field its set-up chose.
+    QWidget* field = form->GetWidget()->focusWidget();
+    setFocusProxy(field ? field : form->GetWidget());
 }
 
 void NoteEditorControl::EndHostDialog(bool ok)

@@ -1,6 +1,7 @@
 #include "CActiveXDialog.h"
 
 #include <QBoxLayout>
+#include <QPushButton>
 #include <QWidget>
 
 #include "Bstr.h"
@@ -100,8 +101,37 @@ int CActiveXDialog::OnCreate()
     SetWindowText(caption);
     if (!m_strAdditionalInfo.empty()) SetAdditionalInfo(m_strAdditionalInfo);
     SetCurrentObject(m_obj.get());
+    // A control with an OK or Cancel of its own (a form) ends the dialog
+    // itself: the dialog's buttons go, and Enter outside the form ends
+    // nothing.
+    if (ControlHasOwnButtons()) {
+        ShowDlgItem(IDCANCEL, SW_HIDE);
+        EnableDlgItem(IDOK, FALSE);
+    }
     m_bInitialized = true;
     return 0;
+}
+
+bool CActiveXDialog::ControlHasOwnButtons() const
+{
+    const QWidget* control = m_control.GetWidget();
+    if (!control) return false;
+    for (const QPushButton* button : control->findChildren<QPushButton*>()) {
+        const int id = ControlId(button);
+        if (id == IDOK || id == IDCANCEL) return true;
+    }
+    return false;
+}
+
+BOOL CActiveXDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    // The control fills the dialog: it takes the focus (a form hands it on
+    // to its own first field), not the Close below it.
+    QWidget* control = m_control.GetWidget();
+    if (!control || (control->focusPolicy() == Qt::NoFocus && !control->focusProxy())) return TRUE;
+    GotoDlgCtrl(control);
+    return FALSE;
 }
 
 BOOL CActiveXDialog::SetAdditionalInfo(const QELString& text)

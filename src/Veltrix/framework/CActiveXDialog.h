@@ -2,9 +2,12 @@
 // A dialog made of one hosted control (template 591): the control fills the
 // dialog, is handed the model object it is about (its default property) and
 // an optional text ("AdditionalInfo"), and names the dialog through its
-// "Title": "<title> - <type>: <object name>". Its Close button (Cancel), the
-// Enter key (OK) and the window's closing close it;
-// nothing is saved. A control may ask for another object with QELM_OPENVIEW
+// "Title": "<title> - <type>: <object name>". The control has the focus.
+// Its Close button (Cancel), the Enter key (OK) and the window's closing
+// close it; nothing is saved. A control with an OK or Cancel of its own (the
+// note editor's form) shows no button of the dialog beside them and ends the
+// dialog itself: OK only through the control's OK. A control may ask for
+// another object with QELM_OPENVIEW
 // ("CODE, number"), which goes to the object view that opened the dialog.
 //
 // Modeless, the dialog belongs to its object view, which keeps it in its
@@ -44,6 +47,7 @@ public:
     static CWnd* MakeModeless(const QELString& progId, QELLOBObj* obj, const QELString& additionalInfo,
                               CQELObjectView* owner);
 
+    BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
     void OnDestroy() override;
@@ -54,6 +58,7 @@ protected:
 
 private:
     CQELObjectView* Owner() const;
+    bool ControlHasOwnButtons() const;
     void Close(int result);
 
     QELString m_strProgId;

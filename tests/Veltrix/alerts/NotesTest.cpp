@@ -539,6 +539,43 @@ TEST_F(NotesTest, TheNoteEditorControlWritesOneNoteOfItsObjectAndClosesItsDialog
     EXPECT_TRUE(s_prompts->boxes.empty());
 }
 
+// The note editor's control dialog hands the focus to the form's subject and
+// shows only the form's OK and Cancel: what is typed goes into the subject,
+// Enter writes the note. Enter on the dialog outside the form ends nothing.
+TEST_F(NotesTest, TheNoteEditorControlDialogTakesTypingAndEnterWithoutAClick)
+{
+    RPQELLOBObj system = s_console.Obj("MVSS", "SYSB");
+    ASSERT_TRUE(!!system);
+    const auto before = NotesOf(StoreIdOf(system));
+    bool stayedOpen = false;
+    s_prompts->dialogDrivers.push_back([&](CDialog& d) {
+        auto* editor = dynamic_cast<NoteEditorControl*>(dynamic_cast<CActiveXDialog&>(d).Control().GetWidget());
+        CSimpleNoteDlg* form = editor ? editor->Form() : nullptr;
+        if (!form) {
+            ADD_FAILURE() << "no note form in the control dialog";
+            d.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            return;
+        }
+        for (int id : {IDOK, IDCANCEL}) EXPECT_FALSE(d.GetDlgItem(id)->isVisibleTo(d.GetWidget())) << id;
+        EXPECT_TRUE(form->GetDlgItem(IDOK)->isVisibleTo(d.GetWidget()));
+        EXPECT_TRUE(form->GetDlgItem(IDCANCEL)->isVisibleTo(d.GetWidget()));
+        // Enter on the dialog itself, outside the form.
+        QTest::keyClick(d.GetWidget(), Qt::Key_Return);
+        stayedOpen = d.GetSafeHwnd() != HWND(0) && !d.GetWidget()->isHidden() && d.GetModalResult() == -1;
+        QWidget* focus = d.GetWidget()->focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClicks(focus, "Typed at once");
+        QTest::keyClick(focus, Qt::Key_Return);
+    });
+    CActiveXDialog dlg(NoteEditorControl::ProgId(), system.get(), nullptr, nullptr);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(s_prompts->dialogDrivers.empty());
+    EXPECT_TRUE(stayedOpen) << "Enter outside the form ended the dialog";
+    const auto after = NotesOf(StoreIdOf(system));
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_EQ(Stored(after.back(), "Subject"), "Typed at once");
+}
+
 // The method views' Note..., Notes... and Take Ownership with the console's
 // own controls: on a status view's row each is offered and acts on the
 // row's object; Notes... lists that object's notes, and a note that Note...
