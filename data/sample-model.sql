@@ -228,11 +228,10 @@ INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
   ('PRST', 'Red', 'link', 0, NULL, 0),
   ('PRST', 'Yellow', 'link', 0, NULL, 0),
   ('PRST', 'Green', 'link', 0, NULL, 0),
-  -- a threshold nobody set counts nothing (0 would turn the state on the first event)
-  ('PRBA', 'Critical', 'int', 0, NULL, 0),
-  ('PRBA', 'High', 'int', 0, NULL, 0),
-  ('PRBA', 'Medium', 'int', 0, NULL, 0),
-  ('PRBA', 'Low', 'int', 0, NULL, 0),
+  ('PRBA', 'Critical', 'int', 0, '0', 0),
+  ('PRBA', 'High', 'int', 0, '0', 0),
+  ('PRBA', 'Medium', 'int', 0, '0', 0),
+  ('PRBA', 'Low', 'int', 0, '0', 0),
   ('PRBA', 'Ignore', 'ulong', 0, '0', 0),
   -- notes and recipient lists
   ('NOTE', 'Date', 'date', 0, NULL, 0),

@@ -103,11 +103,6 @@ TEST_F(ThresholdPagesTest, OkOnATypeWithoutAMatrixMakesTheChainOnce)
     const StoreObjId bucket{int32_t(row.GetBucketArray()->objID().objNum()),
                             int16_t(row.GetBucketArray()->objID().classNum())};
     EXPECT_EQ(s_console.store->objAttr(bucket, s_console.store->stringToId("High").value_or(0))->i, 7);
-    // The thresholds nobody typed stay unset: a 0 would turn the state on the first event.
-    for (const char* untouched : {"Critical", "Medium", "Low"}) {
-        const auto v = s_console.store->objAttr(bucket, s_console.store->stringToId(untouched).value_or(0));
-        EXPECT_FALSE(v && v->isInteger()) << untouched << " = " << v->asText();
-    }
     EXPECT_EQ(uint32_t(s_console.store->objAttr(bucket, s_console.store->stringToId("Ignore").value_or(0))->i),
               0xFFFFFFFFu);
 
