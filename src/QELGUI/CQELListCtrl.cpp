@@ -50,16 +50,14 @@ namespace {
 // not read through.
 constexpr int kRowsMeasured = 200;
 
-// The width the widest of the column's texts in rows first..last needs,
-// among the cells that can be read now.
+// The width the widest of the column's texts in rows first..last needs.
 int WidestText(const CQELListCtrl& list, const QFont& font, int column, int first, int last)
 {
     const QFontMetrics fm(font);
     int widest = 0;
     for (int item = first; item <= last; ++item)
-        if (list.CellTextReady(item, column))
-            widest = std::max(widest, fm.horizontalAdvance(QString::fromStdString(list.DisplayText(item, column))) +
-                                          LayoutMetrics::kCellPadding);
+        widest = std::max(widest, fm.horizontalAdvance(QString::fromStdString(list.DisplayText(item, column))) +
+                                      LayoutMetrics::kCellPadding);
     return widest;
 }
 
@@ -108,7 +106,6 @@ BOOL CQELListCtrl::Create(DWORD style, CWnd* parent, UINT id)
     // another object): fitting only widens, and a width the user dragged stays.
     QObject::connect(m_model.data(), &QAbstractItemModel::modelReset, view, [this] {
         m_fitted = false;
-        m_widenFirst = -1;
         FitColumnsLater();
     });
     QObject::connect(m_model.data(), &QAbstractItemModel::rowsRemoved, view, [this] {
@@ -119,7 +116,15 @@ BOOL CQELListCtrl::Create(DWORD style, CWnd* parent, UINT id)
     // while the list shows it) widens its column as the fit would have.
     QObject::connect(m_model.data(), &QAbstractItemModel::dataChanged, view,
                      [this](const QModelIndex& from, const QModelIndex& to) {
-                         if (from.isValid()) WidenColumnsToRows(from.row(), to.row());
+                         QTableView* v = GetView();
+                         if (!v || !m_fitted || m_widthsKept || !from.isValid() || from.row() >= kRowsMeasured) return;
+                         const int last = std::min({to.row(), kRowsMeasured - 1, GetItemCount() - 1});
+                         const int most = LayoutMetrics::MaxFittedColumnWidth(m_font);
+                         for (int c = 0; c < GetHeaderItemCount(); ++c) {
+                             if (v->horizontalHeader()->isSectionHidden(c) || GetColumnWidth(c) <= 0) continue;
+                             const int wanted = std::min(WidestText(*this, m_font, c, from.row(), last), most);
+                             if (wanted > GetColumnWidth(c)) SetColumnWidth(c, wanted);
+                         }
                      });
     QObject::connect(header, &QHeaderView::sectionResized, view, [this, header](int section, int, int size) {
         // A column dragged wider or narrower by the user keeps what they chose.
@@ -657,20 +662,12 @@ void CQELListCtrl::FitColumn(int column, int rows, int most)
 
 void CQELListCtrl::FitColumnsLater()
 {
-    if (!GetView() || m_fitted || m_widthsKept)
-        return;
-    RunFitLater();
-}
-
-void CQELListCtrl::RunFitLater()
-{
     QTableView* v = GetView();
-    if (!v || m_fitPending)
+    if (!v || m_fitted || m_widthsKept || m_fitPending)
         return;
-    // After the fill (the rows of one load come in many steps), or after the
-    // paint that made rows readable. The call waits on a token of this
-    // list's own, which the list's destructor deletes: a view widget may
-    // outlive its list for a moment.
+    // After the fill: the rows of one load come in many steps. The call
+    // waits on a token of this list's own, which the list's destructor
+    // deletes: a view widget may outlive its list for a moment.
     m_fitPending = true;
     auto* token = new QObject(v);
     PendingFits()[this] = token;
@@ -678,43 +675,8 @@ void CQELListCtrl::RunFitLater()
         PendingFits().erase(this);
         token->deleteLater();
         m_fitPending = false;
-        if (!m_fitted) {
-            FitColumnsAtFirstShow();
-        } else if (m_widenFirst >= 0) {
-            const int first = m_widenFirst, last = m_widenLast;
-            m_widenFirst = -1;
-            WidenColumnsToRows(first, last);
-        }
+        FitColumnsAtFirstShow();
     });
-}
-
-void CQELListCtrl::RowTextsBecameReady(int position) const
-{
-    // Only the rows a fit reads; before the first fit that fit reads them.
-    if (position < 0 || position >= kRowsMeasured || m_widthsKept || !GetView())
-        return;
-    auto* self = const_cast<CQELListCtrl*>(this);
-    if (m_fitted && m_widenFirst < 0) {
-        self->m_widenFirst = self->m_widenLast = position;
-    } else if (m_fitted) {
-        self->m_widenFirst = std::min(m_widenFirst, position);
-        self->m_widenLast = std::max(m_widenLast, position);
-    }
-    self->RunFitLater();
-}
-
-void CQELListCtrl::WidenColumnsToRows(int first, int last)
-{
-    QTableView* v = GetView();
-    if (!v || !m_fitted || m_widthsKept || first < 0 || first >= kRowsMeasured)
-        return;
-    last = std::min({last, kRowsMeasured - 1, GetItemCount() - 1});
-    const int most = LayoutMetrics::MaxFittedColumnWidth(m_font);
-    for (int c = 0; c < GetHeaderItemCount(); ++c) {
-        if (v->horizontalHeader()->isSectionHidden(c) || GetColumnWidth(c) <= 0) continue;
-        const int wanted = std::min(WidestText(*this, m_font, c, first, last), most);
-        if (wanted > GetColumnWidth(c)) SetColumnWidth(c, wanted);
-    }
 }
 
 void CQELListCtrl::FitColumnsAtFirstShow()

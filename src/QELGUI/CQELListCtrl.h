@@ -142,11 +142,6 @@ public:
     virtual QELString GetItemText(int item, int column) const;
     // The text shown at a display position (the item's own text here).
     virtual QELString DisplayText(int position, int column) const { return GetItemText(position, column); }
-    // Whether the text of a cell (display position, column) can be read
-    // without making anything: a list that makes a row's object only when
-    // the row is painted or asked for answers false for a cell that needs
-    // an object not made yet. The column fits read only cells that are ready.
-    virtual bool CellTextReady(int, int) const { return true; }
     int GetItemImage(int item) const;
     virtual BOOL DeleteAllItems();
     UINT GetItemState(int item, UINT mask) const;
@@ -242,10 +237,6 @@ protected:
     int Step(int delta, int32_t* status);
     // The model tells the view about changed rows.
     void ItemsReset();
-    // The cells of the row at a display position became readable (its
-    // object was made): once the paint under way is over, the columns widen
-    // to it as the fit at first show would have (rows the fit reads only).
-    void RowTextsBecameReady(int position) const;
     void FreeOwnedContainers();
     ListCtrlModel* Model() const;
     HWND NotifyWnd() const { return m_notifyWnd; }
@@ -284,20 +275,11 @@ private:
     bool m_widthsKept = false;
     bool m_fitted = false;
     bool m_fitPending = false;
-    // Rows that became readable since the columns were fitted (-1: none).
-    int m_widenFirst = -1;
-    int m_widenLast = -1;
 
     void ApplyViewType();
     // Widens the column to its widest cell among the first `rows` rows and
     // its caption, up to `most` pixels; never narrows it.
     void FitColumn(int column, int rows, int most);
     void FitColumnsLater();
-    // Runs the fit at first show, or the widening to rows that became
-    // readable, once the current events are handled.
-    void RunFitLater();
     void FitColumnsAtFirstShow();
-    // Widens every shown column to its widest cell among rows first..last
-    // (of those the fit reads), up to LayoutMetrics::MaxFittedColumnWidth.
-    void WidenColumnsToRows(int first, int last);
 };

@@ -153,10 +153,5 @@ QELAttributeContainer* CQELVMethodListCtrl::AttributeContainer(int position) con
         m_rows->touch(ref);
         return ref.get();
     }
-    QELAttributeContainer* made = makeRow(static_cast<int>(RowSorter()[static_cast<unsigned>(position)])).get();
-    // Its texts can be measured now: the columns make room for them.
-    if (made) RowTextsBecameReady(position);
-    return made;
+    return makeRow(static_cast<int>(RowSorter()[static_cast<unsigned>(position)])).get();
 }
-
-bool CQELVMethodListCtrl::CellTextReady(int position, int) const { return static_cast<bool>(findObj(position)); }

@@ -35,9 +35,6 @@ public:
                    PostRowHook post = nullptr) override;
     // The object of the row at a display position (-1: the focused row), made on demand.
     QELAttributeContainer* AttributeContainer(int position) const override;
-    // True once the row's object was made: the columns are fitted to the
-    // rows painted or asked for, never by making the others.
-    bool CellTextReady(int position, int column) const override;
     // The object already made for a display position (-1 gives none); makes nothing.
     ContainerRef findObj(int position) const;
     // The display position of an object's row, or -1; on success the

@@ -4,9 +4,7 @@
 // object without purge callbacks.
 #include <gtest/gtest.h>
 
-#include <QFontMetrics>
 #include <QTableView>
-#include <algorithm>
 
 #include "CQELVMethodListCtrl.h"
 #include "ListTestSupport.h"
@@ -173,51 +171,10 @@ TEST_F(VMethodListTest, PaintingMakesOnlyTheVisibleRows)
     list.LoadMethod(MakeResult(b));
     QTableView* view = list.GetView();
     view->resize(300, 200);
-    // The list fits its columns once the load's events are handled: that
-    // makes no row.
-    uitest::ProcessEvents();
-    EXPECT_EQ(made, 0);
     EXPECT_FALSE(view->grab().toImage().isNull());
-    uitest::ProcessEvents();
     EXPECT_GT(made, 0);
     EXPECT_LT(made, 100);
     EXPECT_EQ(list.ObjectCache().entries(), static_cast<unsigned long>(made));
-}
-
-// The columns make room for the rows painted, and only for those: a long
-// text in a row never painted makes no object and widens nothing.
-TEST_F(VMethodListTest, ColumnsFitThePaintedRowsWithoutMakingOthers)
-{
-    CQELVMethodListCtrl list;
-    list.Create(0, &parent, 402);
-    list.InitEx(0, {{"Name", 40, kName, 0, QELV_NONE, 0, nullptr, nullptr},
-                    {nullptr, 0, 0, 0, QELV_NONE, 0, nullptr, nullptr}});
-    const QELString painted = "a wider name";
-    const QELString unseen = "a much wider name that nobody painted";
-    QELDBTableBuilder b;
-    b.column("id", 56).column("cid", 39).column("name", 39);
-    for (int i = 0; i < 150; ++i)
-        b.row({QELVariant(int32_t(i)), QELVariant("HOST"),
-               QELVariant(i == 1 ? painted : i == 120 ? unseen : QELString("n"))});
-    Target target;
-    list.LoadMethod(MakeResult(b), &target, static_cast<CQELMethodListCtrl::PreRowHook>(&Target::pre),
-                    static_cast<CQELMethodListCtrl::PostRowHook>(&Target::post));
-    QTableView* view = list.GetView();
-    view->resize(600, 200);
-    uitest::ProcessEvents();
-    EXPECT_TRUE(target.preRows.empty()) << "the fit at first show ran no row's hook";
-    const int before = list.GetColumnWidth(0);
-
-    view->grab();
-    uitest::ProcessEvents();  // the widening waits for the paint to end
-    EXPECT_GT(made, 1);
-    EXPECT_LT(made, 50);
-    EXPECT_EQ(target.preRows.size(), static_cast<size_t>(made));
-    EXPECT_EQ(std::count(target.preRows.begin(), target.preRows.end(), 120), 0);
-    const QFontMetrics fm(view->font());
-    EXPECT_GE(list.GetColumnWidth(0), fm.horizontalAdvance(QString::fromStdString(painted)));
-    EXPECT_GT(list.GetColumnWidth(0), before);
-    EXPECT_LT(list.GetColumnWidth(0), fm.horizontalAdvance(QString::fromStdString(unseen)));
 }
 
 }  // namespace

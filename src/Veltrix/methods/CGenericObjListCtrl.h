@@ -63,11 +63,6 @@ public:
                              const QELAttributeContainer* container) override;
     void OnColumnClick(int column) override;
     bool DrawsCellsFromResult(int column) const override { return ResultColumnOf(column) >= 0; }
-    // A cell of a result column is read from the result, with no row object.
-    bool CellTextReady(int position, int column) const override
-    {
-        return DrawsCellsFromResult(column) || CQELVMethodListCtrl::CellTextReady(position, column);
-    }
 
     int StoreWorkspace(IStorage* storage) override;
     int RestoreWorkspace(IStorage* storage) override;
