@@ -152,9 +152,7 @@ void CPgSNNT::QueryLinkChain()
         try {
             unsigned long status = 0;
             QELString message;
-            const QELVariant clause("WHERE cid = 'OS'");
-            const auto param = static_cast<unsigned>(model->methodAndParamNameToID("QueryLinkChain", "WhereClause"));
-            root->invokeMethod("QueryLinkChain", &result, &status, &message, param, &clause, 0u);
+            InvokeLinkChain(*root, result, status, message);
             if (static_cast<int32_t>(status) < 0) {
                 Warn(FormatString(IDS_LINK_CHAIN_FAILED, {"QueryLinkChain", rootText, message}), caption);
                 return;
@@ -177,6 +175,13 @@ void CPgSNNT::QueryLinkChain()
     } catch (...) {
         Warn("Unknown error", caption);
     }
+}
+
+void CPgSNNT::InvokeLinkChain(QELTreeObj& root, tagMETHOD_PARAMS*& result, unsigned long& status, QELString& message)
+{
+    const QELVariant clause("WHERE cid = 'OS'");
+    const auto param = static_cast<unsigned>(Model()->methodAndParamNameToID("QueryLinkChain", "WhereClause"));
+    root.invokeMethod("QueryLinkChain", &result, &status, &message, param, &clause, 0u);
 }
 
 BOOL CPgSNNT::LoadPage()
@@ -246,19 +251,14 @@ void CPgSNNT::LoadManagedSystems(QELLOBObj& anchor, uint16_t osCno)
     QELLOBApp* model = Model();
     m_cbOs.SetQELID(AttrId("Location"));
     m_cbOs.AddReset(osCno);
-    const MethodRow* method = model->metaDatabase().method("GetManagedObjects");
-    if (!method) {
-        PromptService::MessageBox(nullptr, AfxFormatString1(IDS_METHOD_NOT_DEFINED, "GetManagedObjects"), QELString(), MB_OK);
-        return;
-    }
-    QELMethodParamV in;
-    in.append(static_cast<uint16_t>(model->methodAndParamNameToID("GetManagedObjects", "ObjectType")),
-              QELVariant(static_cast<int32_t>(m_osTypeBit)));
-    tagMETHOD_PARAMS* sent = in.toXmit();
     tagMETHOD_PARAMS* result = nullptr;
-    const ReleasedOnExit freeSent{sent}, freeResult{result};
+    const ReleasedOnExit freeResult{result};
     try {
-        anchor.invokeMethod(static_cast<uint32_t>(method->id), sent, &result);
+        if (!InvokeManagedObjects(anchor, result)) {
+            PromptService::MessageBox(nullptr, AfxFormatString1(IDS_METHOD_NOT_DEFINED, "GetManagedObjects"), QELString(),
+                                      MB_OK);
+            return;
+        }
         const QELMethodParam rows(result, 0);
         const int cidCol = rows.columnDescriptionIndex("cid"), idCol = rows.columnDescriptionIndex("id"),
                   locationCol = rows.columnDescriptionIndex("Location");
@@ -283,6 +283,20 @@ void CPgSNNT::LoadManagedSystems(QELLOBObj& anchor, uint16_t osCno)
     } catch (...) {
         Warn(AfxFormatString1(IDS_MANAGED_FAILED, QELString()));
     }
+}
+
+bool CPgSNNT::InvokeManagedObjects(QELLOBObj& anchor, tagMETHOD_PARAMS*& result)
+{
+    QELLOBApp* model = Model();
+    const MethodRow* method = model->metaDatabase().method("GetManagedObjects");
+    if (!method) return false;
+    QELMethodParamV in;
+    in.append(static_cast<uint16_t>(model->methodAndParamNameToID("GetManagedObjects", "ObjectType")),
+              QELVariant(static_cast<int32_t>(m_osTypeBit)));
+    tagMETHOD_PARAMS* sent = in.toXmit();
+    const ReleasedOnExit freeSent{sent};
+    anchor.invokeMethod(static_cast<uint32_t>(method->id), sent, &result);
+    return true;
 }
 
 BOOL CPgSNNT::SavePage()

@@ -13,6 +13,9 @@
 #include "CPgJob.h"
 #include "ObjID.h"
 
+class QELTreeObj;
+struct tagMETHOD_PARAMS;
+
 class CPgSNNT : public CPgJob {
     DECLARE_DYNCREATE(CPgSNNT)
 public:
@@ -41,6 +44,11 @@ public:
 protected:
     // The "OS" value of the enumeration "ManagedObjectTypes"; 0 when the meta data lacks either.
     virtual uint32_t OsTypeBit() const;
+    // "QueryLinkChain" on the model's root, with its status and message.
+    virtual void InvokeLinkChain(QELTreeObj& root, tagMETHOD_PARAMS*& result, unsigned long& status, QELString& message);
+    // "GetManagedObjects" on the anchor for the operating-system type; false
+    // when the meta data does not define the method.
+    virtual bool InvokeManagedObjects(QELLOBObj& anchor, tagMETHOD_PARAMS*& result);
 
 private:
     void QueryLinkChain();

@@ -371,6 +371,15 @@ TEST_F(ObjectAlertPagesTest, PictureOfAnObjectsExceptionsPage)
     // The red High rows marked, as when the mouse rests on their count.
     page.GetListCtrl()->SendMessage(WM_QEL_DISPLAY_ALERTSTATE_PRIORITY, 0, MAKELPARAM(3, 2));
     uitest::ProcessEvents();
+    // The picture shows the type's thresholds, the region's counts and its
+    // exceptions, the red High one marked.
+    EXPECT_EQ(Text(page, Page::IDC_RED_HIGH), "5");
+    EXPECT_EQ(Text(page, Page::CountId(1, 1)), "2");
+    CExceptionListCtrl& list = *page.GetListCtrl();
+    ASSERT_EQ(list.GetItemCount(), 4);
+    const unsigned long name = CQELAttributePage::AttrId("EXCP_NAME");
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        EXPECT_EQ(list.IsHighlighted(list.AttributeContainer(i)), i == RowOf(list, name, "DFHAC2206")) << i;
     EXPECT_TRUE(QFile::exists(uitest::SaveScreenshot(sheet->GetWidget(), "object-exceptions-page")));
 }
 

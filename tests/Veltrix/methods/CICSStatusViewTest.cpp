@@ -391,11 +391,13 @@ TEST_F(CICSStatusViewTest, TransactionSummaryAddsTheFiveTotalsAfterTheCountsOfTh
         EXPECT_EQ(summary->GetItemText(n - 5 + i, 1), std::to_string(sum)) << CCICSTranStatusView::kTotals[i];
     }
     EXPECT_EQ(summary->GetItemText(n - 1, 1), "40");  // ten transactions per region
-    // Transaction Status needs a row whose type has "GetTransactions".
+    // Transaction Status needs a row whose type has "GetTransactions": a
+    // region's has.
     EXPECT_FALSE(Enabled(view, ID_VIEW_TRANSACTION_STATUS));
     list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    EXPECT_EQ(Enabled(view, ID_VIEW_TRANSACTION_STATUS),
-              s_console.app->ObjHasMethod(view->GetRowObj(0), "GetTransactions") != FALSE);
+    ASSERT_TRUE(view->GetRowObj(0));
+    EXPECT_EQ(view->GetRowObj(0)->objType()->asString(), "CICS");
+    EXPECT_TRUE(Enabled(view, ID_VIEW_TRANSACTION_STATUS));
     child->ShowWindow(SW_SHOWMAXIMIZED);
     uitest::ProcessEvents();
     EXPECT_TRUE(QFile::exists(uitest::SaveScreenshot(s_console.frame->GetWidget(), "cics-transaction-summary-view")));

@@ -555,6 +555,18 @@ TEST_F(TransactionStatusViewTest, PictureOfTheTransactionStatusView)
     view->GetListCtrl()->SetItemState(3, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     s_console.frame->MDIGetActive()->ShowWindow(SW_SHOWMAXIMIZED);
     uitest::ProcessEvents();
+    // The picture shows every transaction of the region in sight, the one
+    // chosen marked, and the totals beside them.
+    QTableView* table = view->GetListCtrl()->GetView();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->model()->rowCount(), 11);
+    for (int r = 0; r < 11; ++r)
+        EXPECT_TRUE(table->viewport()->rect().contains(table->visualRect(table->model()->index(r, 0)))) << r;
+    EXPECT_EQ(view->GetListCtrl()->GetNextItem(-1, LVNI_SELECTED), 3);
+    CListCtrl* summary = view->GetSummaryList();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(summary->GetWidget()->isVisible());
+    EXPECT_EQ(summary->GetItemText(0, 1), "11");
     EXPECT_TRUE(QFile::exists(uitest::SaveScreenshot(s_console.frame->GetWidget(), "transaction-status-view")));
 }
 

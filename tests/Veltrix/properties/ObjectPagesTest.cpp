@@ -906,6 +906,87 @@ TEST_F(ObjectPagesTest, ANodePageOnMetaDataWithoutTheOsTypeStaysEmptyAndSaysSo)
     EXPECT_EQ(Stored("SNNT", 1, "MonitoringOSID")->i, 2);
 }
 
+// A network node page whose server fails one of its two calls the way a
+// server may: a refusal, an exception, an answer that is no table, a
+// method the meta data lacks.
+class SNNTPageOnAFailingServer : public CPgSNNT {
+public:
+    enum Fault { ChainRefused, ChainThrows, ChainNotATable, ManagedThrows, ManagedMissing };
+    explicit SNNTPageOnAFailingServer(Fault f) : fault(f) {}
+    const Fault fault;
+
+protected:
+    void InvokeLinkChain(QELTreeObj& root, tagMETHOD_PARAMS*& result, unsigned long& status, QELString& message) override
+    {
+        if (fault == ChainRefused) {
+            status = static_cast<unsigned long>(-1);
+            message = "no chain today";
+        } else if (fault == ChainThrows) {
+            QEL_THROW("Server", "QueryLinkChain", "the server went away");
+        } else if (fault == ChainNotATable) {
+            QELMethodParamV scalar;
+            scalar.append(1, QELVariant("OS"));
+            result = scalar.toXmit();
+        } else {
+            CPgSNNT::InvokeLinkChain(root, result, status, message);
+        }
+    }
+    bool InvokeManagedObjects(QELLOBObj& anchor, tagMETHOD_PARAMS*& result) override
+    {
+        if (fault == ManagedThrows) QEL_THROW("Server", "GetManagedObjects", "the complex did not answer");
+        return fault != ManagedMissing && CPgSNNT::InvokeManagedObjects(anchor, result);
+    }
+};
+
+TEST_F(ObjectPagesTest, AFailedLinkChainOrSystemsListIsReportedAndThePageStaysUsable)
+{
+    using F = SNNTPageOnAFailingServer;
+    const QELString root = s_console.app->GetModel()->rootObj()->objID().asString();
+    const QELString chainCaption = "Error Querying Link Chain";
+    struct Case {
+        F::Fault fault;
+        QELString text, caption;
+        std::vector<QString> items;  // the node under the complex offers these
+    };
+    const Case cases[] = {
+        {F::ChainRefused,
+         "Please report the following error to your system administrator:\nQueryLinkChain(" + root +
+             ") failed\nno chain today",
+         chainCaption, {}},
+        {F::ChainThrows,
+         "Please report the following error to your system administrator:\nQueryLinkChain(" + root +
+             ") failed\nthe server went away",
+         chainCaption, {}},
+        {F::ChainNotATable,
+         "Please report the following error to your system administrator:\nUnexpected results from QueryLinkChain(" +
+             root + ")",
+         chainCaption, {}},
+        {F::ManagedThrows, "Error getting list of host operating systems\nthe complex did not answer", "Veltrix", {"<Reset>"}},
+        {F::ManagedMissing,
+         "Error: the method 'GetManagedObjects' is not defined.  Please contact your System Administrator.", "Veltrix",
+         {"<Reset>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        prompts.boxes.clear();
+        {
+            F page(c.fault);
+            Sheet sheet = Open(page, Obj("SNNT", 1));
+            ASSERT_EQ(prompts.boxes.size(), 1u);
+            EXPECT_EQ(prompts.boxes[0].text, c.text);
+            EXPECT_EQ(prompts.boxes[0].caption, c.caption);
+            EXPECT_EQ(Items(page.MonitoringOsBox().Combo()), c.items);
+            EXPECT_FALSE(page.IsModified());
+            // The rest of the page still saves, and the system chosen before stays.
+            page.GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_DESCRIPTION)->setText("node one, again");
+            EXPECT_TRUE(sheet->ApplyChanges());
+            EXPECT_EQ(Stored("SNNT", 1, "Desc")->s, "node one, again");
+            EXPECT_EQ(Stored("SNNT", 1, "MonitoringOSID")->i, 2);
+        }
+    }
+    prompts.boxes.clear();
+}
+
 TEST_F(ObjectPagesTest, TheLinkChainTakesOnlyItsOneClause)
 {
     QELLOBApp* model = s_console.app->GetModel();
@@ -1169,12 +1250,19 @@ TEST_F(ObjectPagesTest, JournalEntriesBecomeRowsAndSourcesBecomeMatches)
     EXPECT_EQ(SystemJournal::Matches("Security"),
               (Groups{{"SYSLOG_FACILITY=4", "SYSLOG_FACILITY=10"}, {"_TRANSPORT=audit"}}));
     EXPECT_TRUE(SystemJournal::Matches("Setup").empty());
-    // This computer's journal, whatever it holds, within the limit; an unknown source reads nothing.
-    SystemJournal journal;
+    // The newest entries of a source, newest first, within the limit (the
+    // demo's journal holds three of the system); an unknown source reads
+    // nothing.
+    apptest::TempDir folder;
+    ASSERT_TRUE(apptest::UseDemoEventJournal(folder.path()));
+    QELRegKey(HKEY_LOCAL_MACHINE, QELString(CVeltrixApp::kWorkstationKey) + "\\EventLog", 1).DeleteValue("JournalDirectory");
+    SystemJournal journal(folder.path());
     std::vector<SystemJournalRecord> out(9);
-    if (journal.ReadNewest("System", 5, out)) {
-        EXPECT_LE(out.size(), 5u);
-    }
+    ASSERT_TRUE(journal.ReadNewest("System", 2, out));
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_GT(out[0].usec, out[1].usec);
+    ASSERT_TRUE(journal.ReadNewest("System", 5, out));
+    EXPECT_EQ(out.size(), 3u);
     EXPECT_FALSE(journal.ReadNewest("Setup", 5, out));
     EXPECT_TRUE(out.empty());
 }

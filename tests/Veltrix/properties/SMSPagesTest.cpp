@@ -328,15 +328,9 @@ TEST_F(SMSPagesTest, AnOperatorsCloseOnlySheetStillChoosesTheCategoryAndTheSourc
 }  // namespace
 
 namespace {
-TEST_F(SMSPagesTest, PictureOfAMachinesAttributesPage)
-{
-    CPgGenericSMSAttribs page;
-    Sheet sheet = pagetest::Open(page, Obj("SMSM", 1));
-    uitest::ProcessEvents();
-    EXPECT_FALSE(uitest::SaveScreenshot(sheet->GetWidget(), "sms-machine-attributes").isEmpty());
-}
 // The attribute listing opens with its names and values left of the scroll
-// bar and a screenful of rows, for a machine's page and a configuration's.
+// bar and a screenful of rows, for a machine's page and a configuration's;
+// a picture of the machine's.
 TEST_F(SMSPagesTest, TheListingShowsItsValuesWholeAndAScreenfulOfRows)
 {
     CPgGenericSMSAttribs machine;
@@ -352,6 +346,7 @@ TEST_F(SMSPagesTest, TheListingShowsItsValuesWholeAndAScreenfulOfRows)
         const int rows = std::min(list->GetItemCount(), ListRoom::kRowsWanted);
         EXPECT_GE(view->viewport()->height() / view->rowHeight(0), rows);
     }
+    EXPECT_FALSE(uitest::SaveScreenshot(machineSheet->GetWidget(), "sms-machine-attributes").isEmpty());
 }
 
 TEST_F(SMSPagesTest, TheLoginPasswordComesFromItsFileElseFromTheStoredValueAndIsNeverLogged)

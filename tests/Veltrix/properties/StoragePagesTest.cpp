@@ -22,6 +22,7 @@
 #include "VeritasPages.h"
 #include "../InProcessConsole.h"
 #include "PageTestSheet.h"
+#include "support/LayoutCheck.h"
 
 namespace {
 
@@ -420,7 +421,22 @@ TEST_F(StoragePagesTest, PictureOfAVeritasVolumePage)
 {
     CPgVeritasVolume page;
     Sheet sheet = Open(page, Obj("VVOL", 1));
+    sheet->GetWidget()->show();
     uitest::ProcessEvents();
+    // The picture shows the volume's file systems in sight, and nothing cut.
+    QWidget* list = page.GetDlgItem(CPgVeritasVolume::IDC_FILE_SYSTEMS);
+    ASSERT_TRUE(list);
+    auto* view = qobject_cast<QTableView*>(list);
+    if (!view) view = list->findChild<QTableView*>();
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->model()->rowCount(), 2);
+    for (int r = 0; r < 2; ++r) {
+        const QModelIndex cell = view->model()->index(r, 0);
+        EXPECT_EQ(cell.data().toString(), r ? "/data/archive" : "/data");
+        EXPECT_TRUE(view->viewport()->rect().contains(view->visualRect(cell))) << r;
+    }
+    const auto offences = uitest::CheckLayout(sheet->GetWidget());
+    EXPECT_TRUE(offences.empty()) << uitest::Describe(offences).toStdString();
     EXPECT_FALSE(uitest::SaveScreenshot(sheet->GetWidget(), "veritas-volume-page").isEmpty());
 }
 }  // namespace
