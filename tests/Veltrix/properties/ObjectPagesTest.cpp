@@ -857,7 +857,7 @@ TEST_F(ObjectPagesTest, ANetworkNodeOffersTheSystemsOfItsComplexOrItsOwnSystemOr
         if (c.node == 1) {
             EXPECT_EQ(page.DesiredStateBox().Combo()->currentText(), "Running");
             // The tooltip is the attribute's description in the meta data.
-            EXPECT_EQ(box->toolTip(), "Monitoring OSID");
+            EXPECT_EQ(box->toolTip(), "MonitoringOSID");
             uitest::SaveScreenshot(sheet->GetWidget(), "snnt-page");
         }
     }
