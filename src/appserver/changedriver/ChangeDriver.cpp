@@ -208,7 +208,7 @@ bool ChangeDriver::learn(Changer& c, std::vector<int>& managed, std::string& why
                 if (line.objTypeID == m_lobType) {
                     Line l;
                     l.id = line.id;
-                    children(line.id, &l.shown);
+                    for (tagLOB& entry : children(line.id, &l.shown)) take(entry);
                     m_lines.push_back(std::move(l));
                 }
                 take(line);

@@ -123,7 +123,8 @@ TEST_F(ConsoleLoginTest, GoodLoginReachesTheLoggedInMainFrame)
     // The authority text went to the server as the dialog had it.
     EXPECT_EQ(app.GetModel()->GetAuthorityName(), "<No Login Authorities Defined>");
     EXPECT_EQ(BoxTexts(), (std::vector<QELString>{"Please enter a valid username."}));
-    EXPECT_EQ(frame->GetStatusText(), "Successfully restored Application Workspace.");
+    // A first login has no workspace to restore: nothing is said to be restored.
+    EXPECT_EQ(frame->GetStatusText(), CMainFrame::kIdleText);
     EXPECT_FALSE(frame->IsBusy());
     EXPECT_FALSE(frame->GetPaneText(ID_INDICATOR_DATE).empty());
 
