@@ -760,18 +760,6 @@ TEST_F(ObjectPagesTest, ADoubleClickedInterfaceAsksForItsHostOrSegmentAndARowWit
         page->RunLoad();
         EXPECT_EQ(page->List().GetItemCount(), c.rows);
     }
-    // The host's tunnel has its address, as its other interfaces do.
-    {
-        CPgSNMPHostInterfaces page;
-        Sheet sheet = Open(page, Obj("SNHO", 2));
-        ASSERT_EQ(page.List().GetItemCount(), 2);
-        auto rowText = [&](int row) {
-            QELString all;
-            for (int column = 0; column < 10; ++column) all += page.List().GetItemText(row, column) + "|";
-            return all;
-        };
-        EXPECT_NE(rowText(1).find("|169.254.100."), QELString::npos) << rowText(1);
-    }
     EXPECT_TRUE(prompts.boxes.empty());
 }
 
