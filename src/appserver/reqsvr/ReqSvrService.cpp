@@ -24,6 +24,7 @@ namespace {
 constexpr const char* kViewRight = "object_view";
 constexpr const char* kGone = "The object is no longer on the server.";
 constexpr const char* kUnreadableValue = "The value is of a type the server does not read.";
+constexpr const char* kUnknownType = "The object type is not known to the server.";
 
 std::string newToken() {
     unsigned char bytes[16];
@@ -474,8 +475,7 @@ int ReqSvrService::CreateLink(const std::string& token, const tagLINK& link) {
     if (!check(token, ServerRights::rightFor(ServerOp::CreateLink), r)) return r;
     const StoreLink l = ReqSvrXmit::link(link);
     if (l.type.empty()) return Refuse(RET_FAILED, "A link needs a link type.");
-    if (!m_store.findObj(l.src).has_value() || !m_store.findObj(l.dst).has_value())
-        return Refuse(RET_NOTFOUND, "An object of the link is no longer on the server.");
+    // The store refuses a link only when one of its objects is gone.
     return m_store.createLink(l) ? RET_OK : Refuse(RET_NOTFOUND, "An object of the link is no longer on the server.");
 }
 
@@ -616,12 +616,11 @@ int ReqSvrService::SetObjTypeAttr(const std::string& token, int32_t objTypeId, c
     int r = RET_OK;
     if (!check(token, ServerRights::rightFor(ServerOp::SetObjTypeAttr), r)) return r;
     auto cid = classOf(objTypeId);
-    if (!cid) return Refuse(RET_NOTFOUND, "The object type is not known to the server.");
+    if (!cid) return Refuse(RET_NOTFOUND, kUnknownType);
     if (!field.value) return Refuse(RET_FAILED, "A value is required.");
     auto v = ReqSvrXmit::value(*field.value);
     if (!v) return Refuse(RET_FAILED, kUnreadableValue);
-    return m_store.setObjTypeAttr(*cid, {field.attrID, *v}) ? RET_OK
-                                                           : Refuse(RET_NOTFOUND, "The object type is not known to the server.");
+    return m_store.setObjTypeAttr(*cid, {field.attrID, *v}) ? RET_OK : Refuse(RET_NOTFOUND, kUnknownType);
 }
 
 int ReqSvrService::FindObjTypeLinkVAttributeLinkV(const std::string& token, int32_t objTypeId, int32_t attrId,
