@@ -504,7 +504,8 @@ bool Console::Start(const char* user, const char* password, bool keepSettings)
         ReqSvrServer::Options o;
         o.localEndpoint = "veltrix-reqsvr";
         o.probeInterval = std::chrono::milliseconds(0);
-        // As the demo's server: long histories are offered by count first.
+        // Lower than any server's: unixhost1's history of 300 events is
+        // offered by count first, so that the tour reaches the dialog that asks.
         o.largeResultThreshold = 250;
         s->reqsvr = std::make_unique<ReqSvrServer>(*s->store, o);
         s->multicaster = std::make_unique<MulticasterServer>(MulticasterServer::Options{});
