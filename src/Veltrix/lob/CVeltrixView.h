@@ -290,6 +290,9 @@ private:
     void Watch(QELLOBObj* obj);
     void Unwatch(const ObjID& id);
     void UnwatchAll();
+    // Watches a shown entry again when the object it stands for is no
+    // longer the one it was watched for (its link came after its item).
+    void Rewatch(const ObjID& id);
     // Adds (or removes) the field callbacks of the key on the object's own
     // instance or on its physical object's.
     void RegisterFields(QELLOBObj* obj, unsigned long key, bool own, bool add);

@@ -7,6 +7,7 @@
 #include "AlertNotificationData.h"
 #include "CTreeCtrl.h"
 #include "CWinApp.h"
+#include "CountedRef.h"
 #include "CVeltrixApp.h"
 #include "CVeltrixDoc.h"
 #include "CVeltrixView.h"
@@ -223,6 +224,20 @@ void CVeltrixView::Unwatch(const ObjID& id)
     RegisterFields(physical, p.key, false, false);
     CountAlerts(p, 1, false);
     m_physicalWatches.erase(pf);
+}
+
+void CVeltrixView::Rewatch(const ObjID& id)
+{
+    auto w = m_objectWatches.find(id);
+    if (w == m_objectWatches.end()) return;
+    const RPQELLOBObj obj = Counted(w->second.obj.get());
+    {
+        QELLOBAppLock lock;
+        if (obj->GetPhysicalObj()->objID() == w->second.physical) return;
+    }
+    Unwatch(id);
+    Watch(obj.get());
+    SetOverlayMask(obj.get());
 }
 
 void CVeltrixView::UnwatchAll()
@@ -564,8 +579,10 @@ LRESULT CVeltrixView::ApplyLinkNotice(const LobLinkNotice& n)
         }
         if (auto w = OwnWatch(n); w != m_objectWatches.end()) {
             const bool entry = w->second.physical != n.watched;
-            // What an entry stands for changed: its label and picture.
+            // What an entry stands for changed: what it follows, its label
+            // and picture.
             if (n.linkType == "LOBL" && n.src == n.watched) {
+                Rewatch(n.watched);
                 RelabelObject(n.watched);
                 if (auto again = m_objectWatches.find(n.watched); again != m_objectWatches.end())
                     CvtObjToImageIndex(again->second.obj.get(), 1);

@@ -355,8 +355,16 @@ LRESULT CVeltrixView::GotoObject(ObjID* idParam, LPARAM fromOpening)
     return LobGuarded("CVeltrixView::GotoObject", [&]() -> LRESULT {
         // The item of an object: its own, else that of an entry of this view
         // that stands for it (a line of business shows its objects as entries).
+        // The entries are those that stand for it now, as the links in
+        // memory say, beside those the view watches for it.
         auto itemOf = [&](const ObjID& id) -> HTREEITEM {
             if (HTREEITEM own = m_treeItemDict.firstItem(id)) return own;
+            if (auto* obj = dynamic_cast<QELLOBObj*>(model->findObjInMemory(id))) {
+                std::vector<ObjID> entries;
+                WalkLOBLLinks(obj, entries, true);
+                for (const ObjID& entry : entries)
+                    if (HTREEITEM item = m_treeItemDict.firstItem(entry)) return item;
+            }
             if (auto p = m_physicalWatches.find(id); p != m_physicalWatches.end())
                 for (const ObjID& shown : p->second.shown)
                     if (HTREEITEM entry = m_treeItemDict.firstItem(shown)) return entry;

@@ -18,6 +18,7 @@
 #include <deque>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "../../fixtures/SampleModelDb.h"
 #include "../app/AppTestSupport.h"
@@ -722,4 +723,56 @@ TEST_F(LobTreeLiveTest, GoingToTheObjectOfAnEntrySelectsTheEntry)
     ASSERT_TRUE(Until([&] { return v->GetTreeCtrl().GetSelectedItem() == entry; }));
     EXPECT_EQ(app->GetViewTemplate(kViewLOBTree)->GetDocuments().size(), views);
     EXPECT_TRUE(prompts.boxes.empty()) << prompts.boxes.front().text;
+}
+
+// An entry another operator makes while the view is open comes by a
+// creation that names its line of business only; what it stands for comes
+// by its link after. Going to the object finds the entry as soon as the
+// model holds the link, before the view has heard of it; from then on its
+// row follows that object: its alert state, and going to it again.
+TEST_F(LobTreeLiveTest, AnEntryMadeWhileShownFollowsTheObjectItsLinkNamesLater)
+{
+    const ObjID daily(1, 41);  // BTCY-1, "PAYROLL DAILY", shown nowhere in Online Banking
+    CVeltrixView* v = Open(kOnlineBanking);
+    ASSERT_NE(v, nullptr);
+    CTreeCtrl& tree = v->GetTreeCtrl();
+    ASSERT_NE(tree.GetRootItem(), nullptr);
+    tree.Expand(tree.GetRootItem(), TVE_EXPAND);
+    char lobc[] = "LOBC", lobl[] = "LOBL";
+    tagLINKARG parent{lobc, X(kOnlineBanking), StoreLinkArg::NewIsDestination, LinkContainment};
+    tagLINKARGV args{1, &parent};
+    tagOBJID_CONTEXT context{};
+    tagSTRUCT_OBJID made{};
+    const int32_t type = app->GetModel()->findObjType("LOB")->objTypeID().id();
+    ASSERT_EQ(other.CreateObj("PAYROLL DAILY", type, nullptr, &args, &context, &made), QEL_RET_SUCCESS);
+    const ObjID entry(made);
+    ASSERT_TRUE(Until([&] { return Item(v, entry) != nullptr; }));
+    uitest::ProcessEvents();
+    tagLINK link{lobl, made, X(daily), 4};
+    ASSERT_EQ(other.CreateLink(&link), QEL_RET_SUCCESS);
+    // The model learns the link on its own thread; the view's notice of it
+    // waits in the queue, unread, while the lookup runs.
+    bool linked = false;
+    for (int i = 0; i < 1500 && !linked; ++i) {
+        {
+            QELLOBAppLock lock;
+            linked = Find(entry)->GetPhysicalObj()->objID() == daily;
+        }
+        if (!linked) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(linked);
+    HTREEITEM item = Item(v, entry);
+    EXPECT_EQ(v->GotoObject(new ObjID(daily), 0), 0);
+    EXPECT_EQ(tree.GetSelectedItem(), item);
+    tree.SelectItem(nullptr);
+    uitest::ProcessEvents();
+    EXPECT_EQ(tree.GetItemState(item, TVIS_OVERLAYMASK), 0u);
+    ASSERT_EQ(SetAlertState(daily, 3), QEL_RET_SUCCESS);
+    EXPECT_TRUE(Until([&] { return tree.GetItemState(item, TVIS_OVERLAYMASK) == INDEXTOOVERLAYMASK(3); }));
+
+    const size_t views = app->GetViewTemplate(kViewLOBTree)->GetDocuments().size();
+    v->RequestObjChange(daily);
+    EXPECT_TRUE(Until([&] { return tree.GetSelectedItem() == item; }));
+    EXPECT_EQ(app->GetViewTemplate(kViewLOBTree)->GetDocuments().size(), views);
+    for (const auto& box : prompts.boxes) ADD_FAILURE() << box.text;
 }
