@@ -140,7 +140,7 @@ CPgCICSPlexAggregationRules::CPgCICSPlexAggregationRules() : CQELPropertyPage(ID
                              "RegionNamePattern", "SystemNamePattern", "TypeMask"})
         Id(name);
     AddNotifyHandler(IDC_AUTO_DELETE, BN_CLICKED, [this] {
-        if (GetSheetObj()) SetModFlag(MOD_AUTO_DELETE, (IsDlgButtonChecked(IDC_AUTO_DELETE) != 0) != StoredAutoDelete());
+        if (GetSheetObj()) SetModFlag(MOD_AUTO_DELETE, (IsDlgButtonChecked(IDC_AUTO_DELETE) != 0) != m_loadedAutoDelete);
     });
     AddNotifyHandler(ID_RULE_NEW, BN_CLICKED, [this] { NewRule(); });
     AddNotifyHandler(ID_RULE_DELETE, BN_CLICKED, [this] { DeleteRule(); });
@@ -195,9 +195,15 @@ BOOL CPgCICSPlexAggregationRules::LoadPage()
 {
     QELLOBObj* obj = GetSheetObj();
     if (!obj || !CQELPropertyPage::LoadPage()) return FALSE;
-    CheckDlgButton(IDC_AUTO_DELETE, StoredAutoDelete() ? 1 : 0);
     SetModFlag(MOD_AUTO_DELETE, false);
+    LoadAutoDelete();
     return LoadRules();
+}
+
+void CPgCICSPlexAggregationRules::LoadAutoDelete()
+{
+    m_loadedAutoDelete = StoredAutoDelete();
+    CheckDlgButton(IDC_AUTO_DELETE, m_loadedAutoDelete ? 1 : 0);
 }
 
 BOOL CPgCICSPlexAggregationRules::LoadRules()
@@ -217,8 +223,9 @@ BOOL CPgCICSPlexAggregationRules::LoadRules()
         const QELVField* f = updated ? obj->findAttribute(updated) : nullptr;
         const bool never = !f || f->isNull() || f->asQELSystemTime().year() == 0;
         SetDlgItemText(IDC_LAST_UPDATED, never ? LoadString(IDS_NEVER) : ListCellText::FieldText(*f, QELV_NONE));
-        // An unsaved click of the box stays; whether it is a change is seen anew.
-        SetModFlag(MOD_AUTO_DELETE, (IsDlgButtonChecked(IDC_AUTO_DELETE) != 0) != StoredAutoDelete());
+        // An unsaved click of the box stays; without one the box shows the
+        // value as it stands now (another console may have changed it).
+        if (!(m_modFlags & MOD_AUTO_DELETE)) LoadAutoDelete();
         tagMETHOD_PARAMS* result = Run(*obj, "GetCICSPlexAggrRules");
         if (!result || !m_rules.GetWidget()) {
             XCMETHOD_PARAMS::release(result);
@@ -236,8 +243,10 @@ BOOL CPgCICSPlexAggregationRules::SavePage()
     const BOOL result = CQELPropertyPage::SavePage();
     QELLOBObj* obj = GetSheetObj();
     if (!result || !obj) return result;
+    // Only a change of the box is written: a value another console set
+    // meanwhile stays when the operator did not touch the box.
     const bool checked = IsDlgButtonChecked(IDC_AUTO_DELETE) != 0;
-    if (checked != StoredAutoDelete()) {
+    if (checked != m_loadedAutoDelete) {
         const BOOL written = Guarded([&]() -> BOOL {
             return WriteKeptOrSay(*obj, static_cast<uint32_t>(Id("AutoDeleteEmptyFolders")),
                                   TheValueOf("AutoDeleteEmptyFolders"), QELVariant(static_cast<uint8_t>(checked ? 1 : 0)))
@@ -245,6 +254,7 @@ BOOL CPgCICSPlexAggregationRules::SavePage()
                        : FALSE;
         });
         if (!written) return FALSE;
+        m_loadedAutoDelete = checked;
     }
     SetModFlag(MOD_AUTO_DELETE, false);
     return result;

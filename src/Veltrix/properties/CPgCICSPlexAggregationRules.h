@@ -69,9 +69,12 @@ private:
     void OpenRuleDialog(QELLOBObj* rule);
     void CloseRuleDialog();
     bool StoredAutoDelete() const;
+    // The box shows the stored value, which becomes the one loaded.
+    void LoadAutoDelete();
 
     CCICSPlexAggregationRulesListCtrl m_rules;
     uint32_t m_modFlags = 0;
+    bool m_loadedAutoDelete = false;  // the box's value as last loaded or saved
     CWnd* m_ruleDlg = nullptr;
     bool m_closing = false;
 };

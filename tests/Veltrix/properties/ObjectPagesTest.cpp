@@ -1448,6 +1448,53 @@ TEST_F(ObjectPagesTest, TheFolderSettingClickedSurvivesTheRulesBeingReadAgain)
     EXPECT_TRUE(sheet->ApplyChanges());
 }
 
+// Another console changes the folder setting while the sheet is open: the
+// page only looked at writes nothing back on OK, and a Refresh shows the
+// value as it now stands without offering Apply.
+TEST_F(ObjectPagesTest, TheFolderSettingAnotherConsoleChangedIsNeitherWrittenBackNorOfferedAsAChange)
+{
+    using P = CPgCICSPlexAggregationRules;
+    CPgCICSPlexAggregationRules page;
+    const RPQELLOBObj plex = Obj("CIPX", 2);
+    Sheet sheet = Open(page, plex);
+    const bool loaded = Stored("CIPX", 2, "AutoDeleteEmptyFolders")->i != 0;
+    ASSERT_EQ(page.IsDlgButtonChecked(P::IDC_AUTO_DELETE) != 0, loaded);
+    const ObjClassRow* cls = s_console.app->GetModel()->metaDatabase().objClass("CIPX");
+    const int32_t attr = s_console.store->stringToId("AutoDeleteEmptyFolders").value_or(0);
+    auto changeElsewhere = [&](bool on) {
+        ASSERT_TRUE(s_console.store->setObjAttr(StoreObjId{2, int16_t(cls->cno)}, {attr, StoreValue::ofLong(on)}));
+        ASSERT_TRUE(uitest::ProcessUntil(
+            [&] {
+                QELLOBAppLock lock;
+                const QELVField* f = plex->findAttribute(uint32_t(attr));
+                return f && !f->isNull() && (f->asLong() != 0) == on;
+            },
+            15000))
+            << "the console hears of the change";
+    };
+    changeElsewhere(!loaded);
+    EXPECT_FALSE(page.IsModified());
+    EXPECT_TRUE(sheet->ApplyChanges());
+    EXPECT_EQ(Stored("CIPX", 2, "AutoDeleteEmptyFolders")->i != 0, !loaded) << "the other console's value stays";
+
+    changeElsewhere(loaded);
+    page.GetDlgItemAs<QAbstractButton>(P::ID_RULE_REFRESH)->click();
+    uitest::ProcessEvents();
+    EXPECT_EQ(page.IsDlgButtonChecked(P::IDC_AUTO_DELETE) != 0, loaded);
+    EXPECT_FALSE(page.IsModified()) << "nothing to apply";
+    changeElsewhere(!loaded);
+    page.GetDlgItemAs<QAbstractButton>(P::ID_RULE_REFRESH)->click();
+    uitest::ProcessEvents();
+    EXPECT_EQ(page.IsDlgButtonChecked(P::IDC_AUTO_DELETE) != 0, !loaded);
+    EXPECT_FALSE(page.IsModified());
+    // A click against the value shown is a change, and is written.
+    page.GetDlgItemAs<QAbstractButton>(P::IDC_AUTO_DELETE)->click();
+    EXPECT_TRUE(page.IsModified());
+    EXPECT_TRUE(sheet->ApplyChanges());
+    EXPECT_EQ(Stored("CIPX", 2, "AutoDeleteEmptyFolders")->i != 0, loaded);
+    EXPECT_TRUE(prompts.boxes.empty());
+}
+
 TEST_F(ObjectPagesTest, TheRulesCommandsKeepToTheRightsOnTheConsoleAndOnTheServer)
 {
     struct Relogin {
