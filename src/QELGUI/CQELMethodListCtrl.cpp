@@ -28,7 +28,8 @@ const char* const CQELMethodListCtrl::kColumnsStreamName = "CQELMethodListCtrlCo
 
 namespace {
 
-const StringTable::Entries s_strings{{CQELMethodListCtrl::IDS_SORTLIMIT, "Cannot sort more than 99 columns"}};
+const StringTable::Entries s_strings{{{CQELMethodListCtrl::IDS_SORTLIMIT, "Cannot sort more than 99 columns"}},
+                                     StringTable::Owner::Library};
 
 // The process-wide attribute ids, looked up once all are known.
 enum AttrName { A_ID, A_STATE, A_DESC, A_PRIORITY, A_PRIORITYID, A_ALERTSTATE, A_ALERTSTATEID, A_ALERTSTATE_L,

@@ -6,6 +6,7 @@
 #include "CQELAttributePage.h"
 #include "CQELPropertySheet.h"
 #include "CtrlTableWatch.h"
+#include "DialogServices.h"
 #include "DialogTemplate.h"
 #include "ModelLockScope.h"
 #include "PromptService.h"
@@ -269,8 +270,7 @@ BOOL CPgPropgThreshholds::SavePage()
 BOOL CPgPropgThreshholds::OnToolTipText(int ctrlId, QELString& text)
 {
     if (ctrlId <= 0) return FALSE;
-    text = LoadString(static_cast<UINT>(ctrlId));
-    return text.empty() ? FALSE : TRUE;
+    return DialogServices::ToolTipText(ctrlId, text) && !text.empty() ? TRUE : FALSE;
 }
 
 void CPgPropgThreshholds::ShowModelText(int ctrlId, const QELString& text)

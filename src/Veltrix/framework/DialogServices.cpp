@@ -45,7 +45,8 @@ void TrackListHeaders(CWnd& dialog) {
 
 BOOL ToolTipText(int ctrlId, QELString& text) {
     if (ctrlId == 0) return FALSE;
-    text = LoadString(static_cast<UINT>(ctrlId));
+    text.clear();
+    StringTable::LookupApplication(static_cast<UINT>(ctrlId), text);
     return TRUE;
 }
 

@@ -9,7 +9,8 @@ namespace {
 
 struct Table {
     std::mutex mutex;
-    std::unordered_map<UINT, QELString> texts;
+    std::unordered_map<UINT, QELString> texts;    // the application's
+    std::unordered_map<UINT, QELString> library;  // the libraries'
 };
 
 Table& TheTable() {
@@ -17,29 +18,41 @@ Table& TheTable() {
     return table;
 }
 
-const StringTable::Entries s_frameworkStrings{
+const StringTable::Entries s_frameworkStrings{{
     {AFX_IDP_PARSE_INT, "Please enter an integer."},
     {AFX_IDP_PARSE_REAL, "Please enter a number."},
     {AFX_IDP_PARSE_INT_RANGE, "Please enter an integer between %1 and %2."},
     {AFX_IDP_PARSE_REAL_RANGE, "Please enter a number between %1 and %2."},
     {AFX_IDP_PARSE_STRING_SIZE, "Please enter no more than %1 characters."},
-};
+}, StringTable::Owner::Library};
 
 }  // namespace
 
-void StringTable::Add(UINT id, const char* text) {
+void StringTable::Add(UINT id, const char* text, Owner owner) {
     Table& t = TheTable();
     std::lock_guard<std::mutex> lock(t.mutex);
-    t.texts[id] = QELString(text);
+    (owner == Owner::Library ? t.library : t.texts)[id] = QELString(text);
 }
+
+namespace {
+bool FindText(const std::unordered_map<UINT, QELString>& texts, UINT id, QELString& text) {
+    auto it = texts.find(id);
+    if (it == texts.end()) return false;
+    text = it->second;
+    return true;
+}
+}  // namespace
 
 bool StringTable::Lookup(UINT id, QELString& text) {
     Table& t = TheTable();
     std::lock_guard<std::mutex> lock(t.mutex);
-    auto it = t.texts.find(id);
-    if (it == t.texts.end()) return false;
-    text = it->second;
-    return true;
+    return FindText(t.texts, id, text) || FindText(t.library, id, text);
+}
+
+bool StringTable::LookupApplication(UINT id, QELString& text) {
+    Table& t = TheTable();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    return FindText(t.texts, id, text);
 }
 
 bool StringTable::Contains(UINT id) {
@@ -47,8 +60,8 @@ bool StringTable::Contains(UINT id) {
     return Lookup(id, ignored);
 }
 
-StringTable::Entries::Entries(std::initializer_list<std::pair<UINT, const char*>> entries) {
-    for (const auto& [id, text] : entries) StringTable::Add(id, text);
+StringTable::Entries::Entries(std::initializer_list<std::pair<UINT, const char*>> entries, Owner owner) {
+    for (const auto& [id, text] : entries) StringTable::Add(id, text, owner);
 }
 
 QELString LoadString(UINT id) {

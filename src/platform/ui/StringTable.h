@@ -12,13 +12,22 @@
 
 class StringTable {
 public:
-    static void Add(UINT id, const char* text);
+    // Whose strings an entry is: the application's own, or a library's. A
+    // library's ids are its own business and may equal the application's
+    // control ids; they answer only where nothing of the application does.
+    enum class Owner { Application, Library };
+
+    static void Add(UINT id, const char* text, Owner owner = Owner::Application);
+    // The application's text of the id, else a library's.
     static bool Lookup(UINT id, QELString& text);
+    // The application's own text only (a control's tooltip is the
+    // application's string of the control id).
+    static bool LookupApplication(UINT id, QELString& text);
     static bool Contains(UINT id);
 
     // Adds its entries at static initialisation.
     struct Entries {
-        Entries(std::initializer_list<std::pair<UINT, const char*>> entries);
+        Entries(std::initializer_list<std::pair<UINT, const char*>> entries, Owner owner = Owner::Application);
     };
 };
 

@@ -15,6 +15,7 @@
 
 #include "CDataExchange.h"
 #include "CQELDialog.h"
+#include "CQELMethodListCtrl.h"
 #include "DialogTemplate.h"
 #include "ResourceIds.h"
 #include "StringTable.h"
@@ -263,6 +264,27 @@ TEST_F(CQELDialogTest, TooltipIsTheStringOfTheControlId) {
     EXPECT_TRUE(QToolTip::text().isEmpty());
     ask(dlg.GetDlgItem(IDC_DESCRIPTION));
     EXPECT_EQ(QToolTip::text(), "The text shown under the object's name");
+}
+
+// A library's strings are numbered in its own range, which may meet the
+// ids of common controls: the list's sort message is string 1, as OK is
+// control 1. The message still finds its text; OK gets no tooltip from it.
+TEST_F(CQELDialogTest, ALibraryStringOfTheSameNumberIsNoControlsTooltip) {
+    ASSERT_EQ(LoadString(CQELMethodListCtrl::IDS_SORTLIMIT), "Cannot sort more than 99 columns");
+    ASSERT_EQ(static_cast<UINT>(IDOK), CQELMethodListCtrl::IDS_SORTLIMIT);
+    CQELDialog dlg(static_cast<UINT>(IDD_ALL_BUTTONS), nullptr, nullptr, nullptr);
+    ASSERT_TRUE(dlg.Create(static_cast<UINT>(IDD_ALL_BUTTONS)));
+    QELString text = "unset";
+    dlg.OnToolTipText(IDOK, text);
+    EXPECT_EQ(text, "");
+    QWidget* ok = dlg.GetDlgItem(IDOK);
+    ASSERT_NE(ok, nullptr);
+    dlg.GetWidget()->show();
+    uitest::ProcessEvents();
+    QPoint at = ok->rect().center();
+    QHelpEvent request(QEvent::ToolTip, at, ok->mapToGlobal(at));
+    QApplication::sendEvent(ok, &request);
+    EXPECT_TRUE(QToolTip::text().isEmpty()) << QToolTip::text().toStdString();
 }
 
 // A dialog class with its own help topics.
