@@ -564,8 +564,14 @@ void CQELMethodView::SetMethodResult(long methodId, tagMETHOD_PARAMS* result)
 {
     CQELBusyCursor busy(*this);
     m_dwRowCount = 0;
-    if (!LoadLargeResult(methodId, result)) return;  // nothing loaded; the summary stays
     CQELMethodListCtrl* list = GetListCtrl();
+    // Nothing fetched (the large-result dialog cancelled, 0 rows asked, or
+    // the fetch refused): the list shows no rows, as the count says, and
+    // the summary keeps what it showed.
+    if (!LoadLargeResult(methodId, result)) {
+        if (list) ShowInList(*list, nullptr);
+        return;
+    }
     const QELMethodParam rows(result, 0);
     // A result without column descriptions cannot be shown: it is freed here.
     if (result && !rows.columnDescriptions()) {
@@ -578,12 +584,17 @@ void CQELMethodView::SetMethodResult(long methodId, tagMETHOD_PARAMS* result)
         XCMETHOD_PARAMS::release(result);
         return;
     }
+    ShowInList(*list, result);
+}
+
+void CQELMethodView::ShowInList(CQELMethodListCtrl& list, tagMETHOD_PARAMS* result)
+{
     // No result: the list shows an empty one (and lets its last one go).
     if (!result) result = new tagMETHOD_PARAMS{};
     using Pre = CQELMethodListCtrl::PreRowHook;
     using Post = CQELMethodListCtrl::PostRowHook;
-    list->LoadMethod(result, this, static_cast<Pre>(&CQELMethodView::OnLoadRowFields),
-                     static_cast<Post>(&CQELMethodView::OnLoadRowObject));
+    list.LoadMethod(result, this, static_cast<Pre>(&CQELMethodView::OnLoadRowFields),
+                    static_cast<Post>(&CQELMethodView::OnLoadRowObject));
 }
 
 void CQELMethodView::OnLoadRowFields(int, QELVFieldV&) {}

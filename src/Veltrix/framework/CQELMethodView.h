@@ -255,6 +255,8 @@ private:
     };
     void CreateExpandControls();
     BOOL LoadLargeResult(long methodId, tagMETHOD_PARAMS*& result);
+    // Hands the result (null: an empty one) to the list with the row hooks.
+    void ShowInList(CQELMethodListCtrl& list, tagMETHOD_PARAMS* result);
     void FillSummary(tagMETHOD_PARAMS* result);
     bool IsRefreshAllowed() const;
     // The objects' ids resolved once per process.

@@ -423,6 +423,17 @@ TEST_F(MethodViewTest, ALargeResultIsFetchedWithTheChosenCountAndCancelGivesTheH
     EXPECT_EQ(view->GetListCtrl()->GetItemCount(), 100);
     EXPECT_EQ(s_handles->outstanding(), 0u);
 
+    // Nothing fetched: no row of the earlier load stays in the list, nor in
+    // what its table shows.
+    QTableView* table = view->GetListCtrl()->GetView();
+    ASSERT_EQ(table->model()->rowCount(), 100);
+    auto expectNoRows = [&] {
+        EXPECT_EQ(view->GetListCtrl()->GetItemCount(), 0);
+        EXPECT_EQ(table->model()->rowCount(), 0);
+        EXPECT_EQ(view->GetListCtrl()->AttributeContainer(0), nullptr);
+        EXPECT_EQ(view->GetListCtrl()->DisplayText(0, 0), "");
+    };
+
     // The timer waits while the dialog is up; Cancel loads nothing, leaves
     // the summary as it was and gives the handle back.
     view->SetDlgItemText(IDC_REFRESH_INTERVAL, "1");
@@ -437,16 +448,24 @@ TEST_F(MethodViewTest, ALargeResultIsFetchedWithTheChosenCountAndCancelGivesTheH
     EXPECT_EQ(ticksDuringDialog, 0);
     EXPECT_EQ(view->GetRowCount(), 0u);
     EXPECT_EQ(view->Summary(), summary);
+    expectNoRows();
     EXPECT_EQ(s_handles->outstanding(), 0u);
     EXPECT_TRUE(prompts.dialogDrivers.empty());
-    // OK with 0 is a cancel too.
-    prompts.dialogDrivers.push_back([&](CDialog& d) {
-        d.SetDlgItemText(IDC_LARGE_RESULT_COUNT, "0");
-        d.GetDlgItemAs<QPushButton>(IDOK)->click();
-    });
+    // OK with 0 is a cancel too, after rows were loaded again.
+    auto answer = [&](const char* count) {
+        prompts.dialogDrivers.push_back([count](CDialog& d) {
+            d.SetDlgItemText(IDC_LARGE_RESULT_COUNT, count);
+            d.GetDlgItemAs<QPushButton>(IDOK)->click();
+        });
+    };
     view->SetDlgItemText(IDC_REFRESH_INTERVAL, "0");
+    answer("100");
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
+    ASSERT_EQ(table->model()->rowCount(), 100);
+    answer("0");
     view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
     EXPECT_EQ(view->GetRowCount(), 0u);
+    expectNoRows();
     EXPECT_EQ(s_handles->outstanding(), 0u);
 }
 
@@ -889,6 +908,7 @@ TEST_F(MethodViewTest, AMethodTheServerRefusesIsReportedWithItsReason)
         EXPECT_TRUE(prompts.boxes[0].text.ends_with(c.reason)) << prompts.boxes[0].text;
         EXPECT_EQ(prompts.boxes[0].type, static_cast<UINT>(MB_ICONERROR));
         EXPECT_EQ(view->GetRowCount(), c.large ? 0u : rows);
+        EXPECT_EQ(view->GetListCtrl()->GetItemCount(), static_cast<int>(c.large ? 0u : rows));
         EXPECT_EQ(s_handles->outstanding(), 0u);
     }
 }
