@@ -20,6 +20,8 @@
 #include "ObjType.h"
 #include "PromptService.h"
 #include "QELCallResult.h"
+#include "QELClientApp.h"
+#include "ReqSvrClient.h"
 #include "QELException.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
@@ -121,6 +123,17 @@ bool Refused(const char* right, const ObjID* id = nullptr)
 }
 
 CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+
+// The session lost its request server and has not had it back: a call
+// could not reach it and no probe has reached it since (the status bar says
+// the console is reconnecting). Asks nothing.
+bool ServerAway()
+{
+    CVeltrixApp* app = CVeltrixApp::Instance();
+    const QELClientApp* client = app && app->GetModel() ? app->GetModel()->clientApp() : nullptr;
+    const ReqSvrClient* rpc = client ? client->RPCClient() : nullptr;
+    return rpc && !rpc->LinkUp();
+}
 
 }  // namespace
 
@@ -454,21 +467,32 @@ BOOL CQELObjectView::LoadDynamicMenu()
         QELLOBAppLock lock;
         id = obj->objID();
     }
+    if (ServerAway()) return FALSE;
     const QELString prefix =
         "Please report the following error to the system administrator:\nObject: " + id.asString() +
         " Function: GetMenuItems";
+    QELString failure;
     try {
         m_pLoadedMenu = app->GetDynamicMenu(obj);
         if (!m_pLoadedMenu) return FALSE;
         m_pLoadedMenu->ResetPopups();
         return TRUE;
     } catch (const QELException& e) {
-        PromptService::MessageBox(nullptr, prefix + "\n" + (e.messages().empty() ? QELString() : e.messages().front().text), QELString(), MB_ICONERROR);
+        failure = prefix + "\n" + (e.messages().empty() ? QELString() : e.messages().front().text);
     } catch (...) {
-        PromptService::MessageBox(nullptr, prefix, QELString(), MB_ICONERROR);
+        failure = prefix;
     }
     m_pLoadedMenu.reset();
+    // A call that found the server gone: the status bar says so, the menu too.
+    if (!ServerAway()) PromptService::MessageBox(nullptr, failure, QELString(), MB_ICONERROR);
     return FALSE;
+}
+
+BOOL CQELObjectView::AppendServerAwayItem(QMenu* menu) const
+{
+    if (!menu || !ServerAway()) return FALSE;
+    menu->addAction(QString::fromUtf8(QELClientApp::kReconnectingText))->setEnabled(false);
+    return TRUE;
 }
 
 void CQELObjectView::AppendDynamicMenu(QMenu* menu, const char* itemName, BOOL recurse, BOOL skipMarked)
@@ -489,11 +513,12 @@ void CQELObjectView::AddParentObjTypes(DynamicMenuItem* item)
 
 void CQELObjectView::ShowObjectMenu(QPoint screenPos)
 {
-    if (!LoadDynamicMenu() || m_pLoadedMenu->GetItemCount() == 0) return;
+    QMenu popup;
+    const BOOL loaded = LoadDynamicMenu();
     // The menu stays alive while its command runs, whatever the cache does.
     std::shared_ptr<DynamicMenu> menu = m_pLoadedMenu;
-    QMenu popup;
-    AppendDynamicMenu(&popup, nullptr, TRUE, TRUE);
+    if (loaded && menu->GetItemCount() > 0) AppendDynamicMenu(&popup, nullptr, TRUE, TRUE);
+    if (!loaded) AppendServerAwayItem(&popup);
     if (popup.actions().isEmpty()) return;
     PopupMenu::TrackMenu(popup, screenPos, AfxGetMainWnd(), [this](QMenu* shown) { m_pContextPopup = shown; });
 }

@@ -113,8 +113,13 @@ public:
     // point (nothing when it has no items).
     virtual void ShowObjectMenu(QPoint screenPos);
     // Loads the current object's server menu; FALSE (and no menu) without a
-    // current object or when it could not be loaded (reported).
+    // current object or when it could not be loaded (reported, unless the
+    // request server is away: the status bar says so already, and the
+    // server is not asked while it is).
     virtual BOOL LoadDynamicMenu();
+    // While the request server is away, a greyed item saying so goes where
+    // its menu would be; TRUE when it was added.
+    BOOL AppendServerAwayItem(QMenu* menu) const;
     // Fills the menu from the loaded menu (CVeltrixApp::BuildDynamicMenu).
     virtual void AppendDynamicMenu(QMenu* menu, const char* itemName, BOOL recurse, BOOL skipMarked);
     virtual void AddChildObjTypes(DynamicMenuItem* item);

@@ -244,6 +244,7 @@ void CGraphView::ShowNodeMenu(const QPointF& point)
     QMenu* object = popup.addMenu(QStringLiteral("&Object"));
     try {
         if (LoadDynamicMenu()) AppendDynamicMenu(object, nullptr, TRUE, TRUE);
+        else AppendServerAwayItem(object);
     } catch (...) {
         object->clear();
     }

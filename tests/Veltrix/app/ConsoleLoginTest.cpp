@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,7 +18,11 @@
 #include "AppTestSupport.h"
 #include "ConsoleServers.h"
 #include "CDialog.h"
+#include "CMDIChildWnd.h"
 #include "CMainFrame.h"
+#include "CTreeCtrl.h"
+#include "CVeltrixView.h"
+#include "PopupMenu.h"
 #include "CVeltrixApp.h"
 #include "QELClientApp.h"
 #include "QELLOBApp.h"
@@ -57,6 +63,25 @@ protected:
             if (password) d.GetDlgItemAs<QLineEdit>(IDC_PASSWORD)->setText(password);
             d.GetDlgItemAs<QPushButton>(ok ? IDOK : IDCANCEL)->click();
         };
+    }
+    // The retry settings as shipped: neither "RPCMaxRetries" nor
+    // "RPCWaitTime" (try until the server answers, 3 s apart).
+    static void UseShippedRetrySettings()
+    {
+        QELRegKey settings(HKEY_LOCAL_MACHINE, CVeltrixApp::kWorkstationKey, 1);
+        settings.DeleteValue("RPCMaxRetries");
+        settings.DeleteValue("RPCWaitTime");
+    }
+    // Starts the console and logs the operator in: its main frame, or null
+    // when the console did not get that far.
+    CMainFrame* LogInAsOperator(CVeltrixApp& app)
+    {
+        prompts.dialogDrivers.push_back(Answer("operator", "operator-demo"));
+        CMainFrame* frame = app.InitInstance() ? app.GetMainFrame() : nullptr;
+        if (!frame ||
+            !uitest::ProcessUntil([&] { return frame->IsStartupComplete() || !IsWindow(app.GetMainWnd()); }, 60000))
+            return nullptr;
+        return app.IsLoggedIn() ? frame : nullptr;
     }
     std::vector<QELString> BoxTexts() const
     {
@@ -299,16 +324,10 @@ TEST_F(ConsoleLoginTest, WithTheShippedSettingsAMissingServerIsSaidAndRetryGoesO
 TEST_F(ConsoleLoginTest, WithTheShippedSettingsALostServerIsSaidInTheStatusBarAndExitStillEnds)
 {
     StartServers();
-    QELRegKey settings(HKEY_LOCAL_MACHINE, CVeltrixApp::kWorkstationKey, 1);
-    settings.DeleteValue("RPCMaxRetries");
-    settings.DeleteValue("RPCWaitTime");
-    prompts.dialogDrivers.push_back(Answer("operator", "operator-demo"));
+    UseShippedRetrySettings();
     CVeltrixApp app(args.argc(), args.argv());
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.GetMainFrame();
+    CMainFrame* frame = LogInAsOperator(app);
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(uitest::ProcessUntil([&] { return frame->IsStartupComplete() || !IsWindow(app.GetMainWnd()); }, 60000));
-    ASSERT_TRUE(app.IsLoggedIn());
 
     servers.reqsvr.Stop();
     EXPECT_TRUE(uitest::ProcessUntil([&] { return frame->GetStatusText() == QELClientApp::kReconnectingText; }, 20000))
@@ -325,6 +344,79 @@ TEST_F(ConsoleLoginTest, WithTheShippedSettingsALostServerIsSaidInTheStatusBarAn
     EXPECT_FALSE(IsWindow(app.GetMainWnd()));
     EXPECT_EQ(app.ExitInstance(), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+// While the request server is away (settings as shipped), an object's
+// menu opens at once without a box and says in one greyed item that the
+// server cannot be reached; once the server is back the object's menu is
+// there again.
+TEST_F(ConsoleLoginTest, WhileTheServerIsAwayAnObjectsMenuSaysSoWithoutABox)
+{
+    StartServers();
+    UseShippedRetrySettings();
+    CVeltrixApp app(args.argc(), args.argv());
+    CMainFrame* frame = LogInAsOperator(app);
+    ASSERT_NE(frame, nullptr);
+
+    // A tree of the enterprise, its top item selected.
+    RPQELLOBObj root;
+    {
+        QELLOBAppLock lock;
+        auto* obj = dynamic_cast<QELLOBObj*>(app.GetModel()->rootObj());
+        ASSERT_NE(obj, nullptr);
+        obj->AddRef();
+        root = RPQELLOBObj(obj);
+    }
+    ASSERT_TRUE(app.OpenLOBView(root.get()));
+    uitest::ProcessEvents();
+    CMDIChildWnd* child = frame->MDIGetActive();
+    auto* tree = child ? dynamic_cast<CVeltrixView*>(child->GetActiveView()) : nullptr;
+    ASSERT_NE(tree, nullptr);
+    tree->SelectTreeItem(tree->GetTreeCtrl().GetRootItem());
+
+    // The items of the menu a right click on the selected item shows, with
+    // "(greyed)" after those that are.
+    auto rightClick = [&] {
+        std::vector<QELString> items;
+        PopupMenu::SetPicker([&](QMenu& menu, UINT) -> UINT {
+            for (QAction* a : menu.actions())
+                if (!a->isSeparator())
+                    items.push_back(a->text().toStdString() + (a->isEnabled() ? "" : " (greyed)"));
+            return 0;
+        });
+        QRect r;
+        CTreeCtrl& ctrl = tree->GetTreeCtrl();
+        ctrl.GetItemRect(ctrl.GetSelectedItem(), r, TRUE);
+        tree->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(r.center().x(), r.center().y()));
+        PopupMenu::SetPicker(nullptr);
+        return items;
+    };
+    const QELString properties = "&Properties...\tAlt+Enter";
+    auto hasProperties = [&](const std::vector<QELString>& items) {
+        return std::find(items.begin(), items.end(), properties) != items.end();
+    };
+    EXPECT_TRUE(hasProperties(rightClick()));
+
+    servers.reqsvr.Stop();
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return frame->GetStatusText() == QELClientApp::kReconnectingText; }, 20000))
+        << frame->GetStatusText();
+    prompts.boxes.clear();
+    for (int i = 0; i < 2; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(rightClick(), (std::vector<QELString>{QELString(QELClientApp::kReconnectingText) + " (greyed)"}));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    }
+    uitest::ProcessEvents();
+    EXPECT_EQ(BoxTexts(), std::vector<QELString>{});
+
+    servers.StartRequestServer(false);
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return frame->GetStatusText() == QELClientApp::kReconnectedText; }, 20000))
+        << frame->GetStatusText();
+    EXPECT_TRUE(hasProperties(rightClick()));
+    EXPECT_EQ(BoxTexts(), std::vector<QELString>{});
+
+    frame->OnClose();
+    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 }  // namespace
