@@ -323,6 +323,11 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
     case SW_RESTORE: m_pWidget->showNormal(); break;
     default: m_pWidget->setVisible(true); break;
     }
+    // Shown, a frame or dialog becomes the active window, with the keyboard,
+    // whatever the window manager does with a new window of its kind.
+    const bool activates = nCmdShow == SW_SHOW || nCmdShow == SW_SHOWNORMAL || nCmdShow == SW_SHOWMAXIMIZED ||
+                           nCmdShow == SW_RESTORE;
+    if (activates && m_pWidget->isWindow()) m_pWidget->activateWindow();
     return was;
 }
 

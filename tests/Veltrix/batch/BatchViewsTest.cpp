@@ -1211,6 +1211,31 @@ TEST_F(BatchViewsTest, TheNavigatorFollowsTheSelectedJobAndWalksTheChain)
     EXPECT_TRUE(prompts.boxes.empty());
 }
 
+// The navigator takes the keyboard each time it shows, though the operator
+// worked in the main window: Escape closes it before any click into it.
+TEST_F(BatchViewsTest, TheNavigatorShowsActiveSoEscapeClosesItAtOnce)
+{
+    CBatchCycleJobView* jobs = JobsOf(Open(kViewBatchCycle, "MVSS", "SYSA"), "Daily 06:00");
+    ASSERT_NE(jobs, nullptr);
+    QWidget* main = s_console.frame->GetWidget();
+    for (const char* round : {"first show", "shown again"}) {
+        SCOPED_TRACE(round);
+        QApplication::setActiveWindow(main);
+        uitest::ProcessEvents();
+        ASSERT_EQ(QApplication::activeWindow(), main);
+        jobs->SendMessage(WM_COMMAND, MAKEWPARAM(ID_BATCH_JOB_NAVIGATOR, BN_CLICKED), 0);
+        uitest::ProcessEvents();
+        CBatchJobNavigatorFrame* nav = jobs->GetNavigator();
+        ASSERT_NE(nav, nullptr);
+        ASSERT_TRUE(nav->IsWindowVisible());
+        EXPECT_EQ(QApplication::activeWindow(), nav->GetWidget());
+        QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        QTest::keyClick(keys, Qt::Key_Escape);
+        uitest::ProcessEvents();
+        EXPECT_FALSE(nav->IsWindowVisible());
+    }
+}
+
 TEST_F(BatchViewsTest, AJobDroppedOnANavigatorPaneComesBeforeOrAfterItsJob)
 {
     CBatchCycleJobView* jobs = JobsOf(Open(kViewBatchCycle, "MVSS", "SYSA"), "Daily 06:00");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -159,6 +160,35 @@ protected:
 };
 
 QLineEdit* Edit(CWnd& w, int id) { return w.GetDlgItemAs<QLineEdit>(id); }
+
+// Shown with SW_SHOW, SW_SHOWNORMAL or SW_RESTORE, a modeless window becomes
+// the active one and takes the keyboard, also when it was shown already
+// behind the window the user worked in; SW_HIDE leaves the activation alone.
+TEST_F(DialogLayerTest, ShowingAWindowMakesItTheActiveOne) {
+    QWidget other;
+    other.setWindowTitle("Other");
+    other.resize(200, 100);
+    for (int show : {SW_SHOW, SW_SHOWNORMAL, SW_RESTORE}) {
+        SCOPED_TRACE(show);
+        SettingsDlg dlg;
+        ASSERT_TRUE(dlg.Create(IDD_SETTINGS));
+        dlg.ShowWindow(show);
+        other.show();
+        uitest::ProcessEvents();
+        other.activateWindow();
+        uitest::ProcessEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &other);
+        dlg.ShowWindow(show);
+        uitest::ProcessEvents();
+        EXPECT_EQ(QApplication::activeWindow(), dlg.GetWidget());
+        other.activateWindow();
+        uitest::ProcessEvents();
+        dlg.ShowWindow(SW_HIDE);
+        uitest::ProcessEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &other);
+        dlg.DestroyWindow();
+    }
+}
 
 TEST_F(DialogLayerTest, ControlsAreFoundByIdAcrossLayoutsButNotInsideEmbeddedForms) {
     SettingsDlg dlg;
