@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLayout>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -283,6 +284,23 @@ BOOL CPropertySheet::OnInitDialog()
     }
     m_bSwitching = false;
     QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [this](int index) { OnTabChanged(index); });
+    // The keys that turn the pages, wherever the focus is in the sheet:
+    // Ctrl+Tab and Ctrl+PgDn the next one, Ctrl+Shift+Tab and Ctrl+PgUp the
+    // one before.
+    const std::pair<QKeyCombination, int> steps[] = {{Qt::CTRL | Qt::Key_Tab, 1},
+                                                     {Qt::CTRL | Qt::Key_PageDown, 1},
+                                                     {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1},
+                                                     {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1},
+                                                     {Qt::CTRL | Qt::Key_PageUp, -1}};
+    for (const auto& [keys, step] : steps) {
+        auto* shortcut = new QShortcut(QKeySequence(keys), GetWidget());
+        QObject::connect(shortcut, &QShortcut::activated, shortcut, [this, step = step] {
+            // Round past the ends, through the path that lets the shown page
+            // refuse to be left.
+            const int count = GetPageCount();
+            if (count > 1 && m_nActive >= 0) SetActivePage(((m_nActive + step) % count + count) % count);
+        });
+    }
     EnableDlgItem(ID_APPLY_NOW, FALSE);
     if (GetPageCount() > 0) ShowPage(start);
     // The size for the largest page, before the sheet is first shown.

@@ -200,6 +200,57 @@ TEST_F(PropertySheetTest, KillActiveVetoKeepsThePageShown)
     sheet.DestroyWindow();
 }
 
+// The keys that turn the pages work wherever the focus is (a page's field,
+// a button), go round past the ends, and go through the shown page's
+// kill-active: a page that refuses to be left keeps its tab.
+TEST_F(PropertySheetTest, CtrlTabAndCtrlPageKeysTurnThePagesUnlessThePageRefuses)
+{
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int from, to;
+    };
+    const Case cases[] = {
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, 0, 1},
+        {"Ctrl+Tab past the last", Qt::Key_Tab, Qt::ControlModifier, 2, 0},
+        {"Ctrl+PgDn", Qt::Key_PageDown, Qt::ControlModifier, 1, 2},
+        {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1, 0},
+        {"Ctrl+Shift+Tab past the first", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0, 2},
+        {"Ctrl+PgUp", Qt::Key_PageUp, Qt::ControlModifier, 2, 1},
+    };
+    for (const Case& c : cases) {
+        for (bool onButton : {false, true}) {
+            for (bool refuse : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (onButton ? " on a button" : " in a field") +
+                             (refuse ? ", the page refusing" : ""));
+                CountingPage p0, p1, p2(IDD_PAGE_B);
+                CountingPage* pages[] = {&p0, &p1, &p2};
+                CPropertySheet sheet("Props", nullptr, static_cast<UINT>(c.from));
+                for (auto* p : pages) sheet.AddPage(p);
+                ASSERT_TRUE(sheet.Create());
+                sheet.ShowWindow(SW_SHOW);
+                QApplication::setActiveWindow(sheet.GetWidget());
+                uitest::ProcessEvents();
+                CountingPage* shown = pages[c.from];
+                shown->allowLeave = !refuse;
+                QWidget* target = onButton ? static_cast<QWidget*>(Button(sheet, IDCANCEL))
+                                           : shown->GetDlgItem(IDC_SHEET_FIELD);
+                ASSERT_NE(target, nullptr);
+                target->setFocus();
+                QTest::keyClick(target, c.key, c.mods);
+                uitest::ProcessEvents();
+                const int expected = refuse ? c.from : c.to;
+                EXPECT_EQ(shown->killActive, 1);
+                EXPECT_EQ(sheet.GetActiveIndex(), expected);
+                EXPECT_EQ(sheet.GetTabControl()->currentIndex(), expected);
+                EXPECT_EQ(pages[c.to]->IsPageCreated(), !refuse);
+                sheet.DestroyWindow();
+            }
+        }
+    }
+}
+
 // F1 in a sheet just opened, before any click into a field (the focus on the
 // tabs, on a button or nowhere), gives the shown page's help.
 TEST_F(PropertySheetTest, F1BeforeAnyClickGivesTheShownPagesHelp)
