@@ -2,10 +2,13 @@
 
 #include "LayoutMetrics.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -123,6 +126,7 @@ void CPropertySheet::AddPage(CPropertyPage* page)
         tabs->addTab(holder, QString::fromStdString(page->GetTabText()));
         m_bSwitching = false;
         if (m_nActive < 0) ShowPage(GetPageCount() - 1);
+        else FitToPage();
     }
 }
 
@@ -155,8 +159,10 @@ void CPropertySheet::RemovePage(int index)
 
 void CPropertySheet::SetTabText(int index, const QELString& text)
 {
-    if (QTabWidget* tabs = GetTabControl(); tabs && index >= 0 && index < tabs->count())
+    if (QTabWidget* tabs = GetTabControl(); tabs && index >= 0 && index < tabs->count()) {
         tabs->setTabText(index, QString::fromStdString(text));
+        FitToPage();
+    }
 }
 
 QELString CPropertySheet::GetTabText(int index) const
@@ -210,7 +216,11 @@ void CPropertySheet::FitToPage()
         // lays itself out in that room, and grows the sheet only where it
         // cannot fit in it at all, so the sheet keeps its size and place from
         // tab to tab.
-        const QSize wanted = w->size().expandedTo(w->minimumSizeHint());
+        QSize wanted = w->size().expandedTo(w->minimumSizeHint());
+        // Every tab whole, none behind the tab row's arrows: pages added to
+        // the open sheet, or tabs renamed, widen it to its tab row.
+        if (QTabWidget* tabs = GetTabControl())
+            wanted.rwidth() += std::max(0, tabs->tabBar()->sizeHint().width() - tabs->tabBar()->width());
         if (wanted != w->size()) w->resize(wanted);
         LayoutMetrics::FitOnScreen(w, w->parentWidget());
     }

@@ -6,11 +6,14 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QScreen>
 #include <QTest>
+#include <memory>
 
 #include "CPropertyPage.h"
 #include "CPropertySheet.h"
 #include "DialogTemplate.h"
+#include "support/LayoutCheck.h"
 #include "support/UiTestSupport.h"
 
 namespace {
@@ -176,6 +179,51 @@ TEST_F(PropertySheetTest, APageFilledAsItIsMadeKeepsTheSheetsSizeAndPlace)
     for (QListWidget* list : filled.GetWidget()->findChildren<QListWidget*>())
         EXPECT_GE(list->height(), list->minimumSizeHint().height());
     sheet.DestroyWindow();
+}
+
+// A sheet rebuilt while open for another object (its pages taken out, the
+// new object's added, some tabs renamed afterwards) widens to show every tab
+// whole, no tab behind the tab row's arrows, as far as its screen allows.
+TEST_F(PropertySheetTest, ASheetRebuiltWhileOpenShowsItsWholeTabRowOnItsScreen)
+{
+    struct Case {
+        const char* name;
+        int pages;
+        int captionLength;
+        bool fitsOnScreen;
+    };
+    const Case cases[] = {{"a few long tabs", 6, 8, true}, {"more tabs than the screen holds", 30, 30, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CountingPage first;
+        CPropertySheet sheet("Props");
+        sheet.AddPage(&first);
+        ASSERT_TRUE(sheet.Create());
+        sheet.ShowWindow(SW_SHOW);
+        uitest::ProcessEvents();
+        QWidget* w = sheet.GetWidget();
+        const int opened = w->width();
+        sheet.RemovePage(&first);
+        std::vector<std::unique_ptr<CountingPage>> pages;
+        for (int i = 0; i < c.pages; ++i) {
+            pages.push_back(std::make_unique<CountingPage>(i % 2 ? IDD_PAGE_A : IDD_PAGE_B));
+            sheet.AddPage(pages.back().get());
+        }
+        sheet.SetActivePage(0);
+        for (int i = 0; i < c.pages; i += 2)
+            sheet.SetTabText(i, QELString(static_cast<size_t>(c.captionLength), 'W') + std::to_string(i));
+        uitest::ProcessEvents();
+        QTabBar* bar = sheet.GetTabControl()->tabBar();
+        const QRect area = w->screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(uitest::OuterGeometry(w))) << "inside its screen";
+        if (c.fitsOnScreen) {
+            EXPECT_GT(w->width(), opened);
+            EXPECT_GE(bar->width(), bar->sizeHint().width()) << "every tab whole";
+        } else {
+            EXPECT_EQ(uitest::OuterGeometry(w).width(), area.width()) << "as wide as the screen";
+        }
+        sheet.DestroyWindow();
+    }
 }
 
 TEST_F(PropertySheetTest, KillActiveVetoKeepsThePageShown)
