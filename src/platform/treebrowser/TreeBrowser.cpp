@@ -569,6 +569,7 @@ void TreeBrowser::PlaceShown()
         m_drawOrder.reserve(drawn.size());
         for (const auto& d : drawn)
             m_drawOrder.push_back(d.second);
+        FindCrowdedLabels();
         return;
     }
     // Tree layouts: the focused node at the centre, else the root near the
@@ -595,7 +596,39 @@ void TreeBrowser::PlaceShown()
         const double bw = BoxWidth(*n);
         n->rect = QRectF(at.x() - bw / 2.0, at.y() - kBoxHeight / 2.0, bw, kBoxHeight);
         n->drawn = true;
+        n->textRoomEnd = n->rect.right();
         m_drawOrder.push_back(n->id);
+    }
+}
+
+// Near the rim of the disk the boxes crowd and lie over each other: a text
+// ends where a box drawn over it begins, so that no text shows in part under
+// another box. The boxes are bucketed on a grid, the nearer ones first.
+void TreeBrowser::FindCrowdedLabels()
+{
+    constexpr double kCell = 64.0;
+    std::unordered_map<int64_t, std::vector<const Node*>> grid;
+    auto cells = [&](const QRectF& r, auto&& visit) {
+        const int x0 = static_cast<int>(std::floor(r.left() / kCell)), x1 = static_cast<int>(std::floor(r.right() / kCell));
+        const int y0 = static_cast<int>(std::floor(r.top() / kCell)), y1 = static_cast<int>(std::floor(r.bottom() / kCell));
+        for (int x = x0; x <= x1; ++x)
+            for (int y = y0; y <= y1; ++y)
+                visit((static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(y));
+    };
+    // The draw order goes from the rim to the centre: the boxes drawn over
+    // a node come after it.
+    for (auto it = m_drawOrder.rbegin(); it != m_drawOrder.rend(); ++it) {
+        Node& n = m_nodes[*it];
+        n.textRoomEnd = n.rect.right();
+        cells(n.rect, [&](int64_t cell) {
+            auto found = grid.find(cell);
+            if (found == grid.end())
+                return;
+            for (const Node* over : found->second)
+                if (over->rect.intersects(n.rect))
+                    n.textRoomEnd = std::min(n.textRoomEnd, std::max(n.rect.left(), over->rect.left()));
+        });
+        cells(n.rect, [&](int64_t cell) { grid[cell].push_back(&n); });
     }
 }
 
@@ -659,10 +692,15 @@ TreeBrowser::LabelPlace TreeBrowser::PlaceLabel(const Node& n, const QFont& base
         return place;
     place.font = base;
     place.font.setPixelSize(std::max(7, static_cast<int>(std::lround(kLabelPixels * n.scale))));
-    place.rect = QRectF(textLeft, r.top(), r.right() - textLeft - 2.0, r.height());
+    place.rect = QRectF(textLeft, r.top(), std::min(r.right(), n.textRoomEnd) - textLeft - 2.0, r.height());
+    if (place.rect.width() <= 0.0)
+        return place;
     place.text = QFontMetrics(place.font, device)
                      .elidedText(m_showTypeLabels ? n.typeLabel : n.label, Qt::ElideRight,
                                  static_cast<int>(place.rect.width()));
+    // An ellipsis alone tells nothing.
+    if (place.text == QString(QChar(0x2026)))
+        place.text.clear();
     return place;
 }
 

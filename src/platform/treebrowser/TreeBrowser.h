@@ -142,8 +142,10 @@ public:
     // The nodes drawn in the last layout.
     int DrawnCount();
     // The text drawn in the node's box: its shown text, cut with an ellipsis
-    // where the box is too narrow; empty when the node is drawn without text
-    // (too small at the rim) or not drawn.
+    // where the box is too narrow or where a box drawn over it begins (nodes
+    // crowded at the rim); empty when the node is drawn without text (too
+    // small at the rim, or its text would start under a box drawn over it)
+    // or not drawn.
     QString DrawnText(NodeId node);
     // Draws the browser as it is now into an image of the widget's size.
     QImage Render();
@@ -195,6 +197,9 @@ private:
         uint32_t kidsAt = 0, kidCount = 0;  // shown children in m_kids, after a layout
         double boxWidth = 0.0;  // at the full size, fitted to the label; 0: not measured yet
         bool drawn = false;
+        // Where the room for the text ends: the left edge of the first box
+        // drawn over this one's text (the box's right edge when none is).
+        double textRoomEnd = 0.0;
         NodeId id = 0;
     };
 
@@ -215,6 +220,7 @@ private:
     void CollectVisible();
     void LayoutLayered();
     void PlaceShown();
+    void FindCrowdedLabels();
     void Paint(QPainter& p);
     void ToggleByUser(NodeId node);
     void Refit(Node& n);

@@ -255,6 +255,59 @@ TEST_F(TreeBrowserTest, FewChildrenOfALongLabelledFocusClearItsBox)
     }
 }
 
+// Many children with long labels crowd the rim, their boxes over each
+// other: every text drawn shows whole where it is drawn, none of it under a
+// box drawn over it (it is cut short with an ellipsis, or left out), and the
+// nodes that are not crowded keep their labels.
+TEST_F(TreeBrowserTest, CrowdedLabelsAtTheRimAreCutOrLeftOutNeverDrawnUnderAnotherBox)
+{
+    struct Case {
+        const char* name;
+        int children, grandchildren;
+        QSize size;
+    };
+    const Case cases[] = {{"one ring of many", 40, 0, QSize(800, 600)},
+                          {"a small view", 16, 2, QSize(420, 300)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TreeBrowser view;
+        view.resize(c.size);
+        view.SetAnimated(false);
+        view.SetTypeLabel(view.Root(), "Line of Business: Trading");
+        for (int i = 0; i < c.children; ++i) {
+            const NodeId kid = view.AddChild(view.Root());
+            view.SetTypeLabel(kid, QString("Batch Job: TRADING%1").arg(i));
+            for (int j = 0; j < c.grandchildren; ++j)
+                view.SetTypeLabel(view.AddChild(kid), QString("Dataset: PAY.TRADING.%1.%2").arg(i).arg(j));
+        }
+        EXPECT_EQ(view.DrawnText(view.Root()), "Line of Business: Trading");
+        int labelled = 0, overlapping = 0;
+        const std::vector<NodeId> nodes = view.Nodes();
+        for (NodeId n : nodes)
+            for (NodeId m : nodes)
+                if (n < m && view.NodeRect(n).intersects(view.NodeRect(m))) ++overlapping;
+        ASSERT_GT(overlapping, 0) << "the rim is crowded";
+        for (NodeId n : nodes) {
+            const QString text = view.DrawnText(n);
+            if (text.isEmpty())
+                continue;
+            ++labelled;
+            // The text as drawn: at the box's scale, from its left, along its middle.
+            const QRectF box = view.NodeRect(n);
+            const double scale = box.height() / 50.0;
+            QFont font = view.font();
+            font.setPixelSize(std::max(7, static_cast<int>(std::lround(12 * scale))));
+            const double left = box.left() + 3.0 * scale;
+            const double width = QFontMetricsF(font).horizontalAdvance(text);
+            for (double x = left + 1.0; x < left + width; x += 1.0) {
+                ASSERT_EQ(view.HitTest(QPointF(x, box.center().y())), n)
+                    << text.toStdString() << " is under another box at x " << x;
+            }
+        }
+        EXPECT_GT(labelled, c.children / 2) << "crowded labels are cut, not all left out";
+    }
+}
+
 TEST_F(TreeBrowserTest, HyperbolicLayoutKeepsTheDiskAndShrinksTowardTheRim)
 {
     Fill();
