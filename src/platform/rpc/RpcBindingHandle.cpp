@@ -1,5 +1,6 @@
 #include "RpcBindingHandle.h"
 
+#include <algorithm>
 #include <chrono>
 #include <poll.h>
 #include <sys/socket.h>
@@ -70,6 +71,11 @@ uint32_t RpcBindingHandle::connectLocked()
     return st;
 }
 
+namespace {
+// The least time a server that took the connection gets to answer its bind.
+constexpr int kBindAnswerMinMs = 2000;
+}  // namespace
+
 uint32_t RpcBindingHandle::connectOnce()
 {
     m_socket.close();
@@ -104,7 +110,10 @@ uint32_t RpcBindingHandle::connectOnce()
     }
     const uint8_t* pdu = nullptr;
     size_t pduSize = 0;
-    auto r = m_socket.readPdu(pdu, pduSize, 65535, m_options.waitTimeMs > 0 ? m_options.waitTimeMs : -1);
+    // A server that took the connection gets a few seconds for its answer,
+    // however short the pace of the attempts: a busy server is not a lost one.
+    auto r = m_socket.readPdu(pdu, pduSize, 65535,
+                              m_options.waitTimeMs > 0 ? std::max(m_options.waitTimeMs, kBindAnswerMinMs) : -1);
     if (r != RpcSocket::ReadResult::Pdu) {
         m_socket.close();
         m_lastError = "no answer to bind";

@@ -566,3 +566,43 @@ TEST_F(ServerBaseTest, LocalEndpointRefusesPeersOfAnotherUid)
 }
 
 }  // namespace
+
+namespace {
+
+// A peer that takes a connection and answers its bind only after `delay`,
+// as a loaded server does.
+std::thread SlowBinder(RpcSocket& listener, std::chrono::milliseconds delay)
+{
+    return std::thread([&listener, delay] {
+        RpcSocket peer = listener.accept();
+        std::vector<uint8_t> pdu;
+        if (peer.readPdu(pdu, 65535, 5000) != RpcSocket::ReadResult::Pdu) return;
+        const RpcPdu::Header h = RpcPdu::parseHeader(pdu.data(), pdu.size());
+        std::this_thread::sleep_for(delay);
+        RpcPdu::BindAckBody ack;
+        ack.maxXmitFrag = ack.maxRecvFrag = 4280;
+        ack.results.push_back({RpcPdu::Acceptance, RpcPdu::ReasonNotSpecified, NdrTransferSyntax()});
+        std::vector<uint8_t> frame;
+        RpcPdu::encodeBindAck(frame, RpcPdu::BindAck, h.callId, ack);
+        peer.writeAll(frame);
+        std::vector<uint8_t> rest;
+        peer.readPdu(rest, 65535, 5000);  // until the client lets go
+    });
+}
+
+}  // namespace
+
+// The wait time paces the attempts to connect; a server that took the
+// connection is given a few seconds to answer the bind however short that
+// pace is, so that a busy machine does not count as no server.
+TEST(RpcBindingHandleConnect, ABindAnsweredLaterThanTheWaitTimeStillConnects)
+{
+    rpctest::RuntimeDir dir;
+    RpcSocket listener = RpcSocket::listenUnix(RpcLocalEndpoint::socketPath("slow-bind"), nullptr);
+    ASSERT_TRUE(listener.valid());
+    std::thread peer = SlowBinder(listener, 700ms);
+    RpcBindingHandle h("ncalrpc:[slow-bind]", echo::kId, {.waitTimeMs = 300, .maxRetries = 0});
+    EXPECT_EQ(h.Connect(), RpcStatus::Ok) << h.LastError();
+    h.Close();
+    peer.join();
+}
