@@ -3,14 +3,13 @@
 #include <QGroupBox>
 #include <QUtf8StringView>
 #include <algorithm>
-#include <QHelpEvent>
 #include <QLayout>
 #include <QTableView>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "ListCellText.h"
 #include "ListRoom.h"
+#include "PageLists.h"
 #include "CVeltrixApp.h"
 #include "DialogTemplate.h"
 #include "LinkVectors.h"
@@ -24,33 +23,6 @@
 #include "QELClientApp.h"
 
 namespace {
-
-// The tooltip of a listing row is the attribute's description, the list's
-// hidden third column.
-class RowDescriptionTips : public QObject {
-public:
-    RowDescriptionTips(QTableView& view, CQELListCtrl& list) : QObject(view.viewport()), m_view(view), m_list(list)
-    {
-        view.viewport()->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::ToolTip) return false;
-        auto* help = static_cast<QHelpEvent*>(event);
-        const QModelIndex at = m_view.indexAt(help->pos());
-        const QELString text = at.isValid() ? m_list.GetItemText(at.row(), 2) : QELString();
-        if (text.empty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), QString::fromStdString(text), m_view.viewport());
-        return true;
-    }
-
-private:
-    QTableView& m_view;
-    CQELListCtrl& m_list;
-};
-
 
 QELLOBApp* Model() { return dynamic_cast<QELLOBApp*>(g_theQELAbstractApp); }
 
@@ -96,7 +68,8 @@ BOOL AttributeListing::Create(CWnd& page)
                     {"Data", 225, CQELListCtrl::kNoAttr, 0},
                     {"Desc", 0, CQELListCtrl::kNoAttr, 0}});
     if (QTableView* view = m_list.GetView()) {
-        new RowDescriptionTips(*view, m_list);
+        // The row's tooltip is the attribute's description, the hidden third column.
+        ShowRowTextAsTip(m_list, 2);
         // Names and values in sight beside the scroll bar, and a screenful of rows.
         ListRoom::KeepWhole(view);
     }

@@ -140,6 +140,8 @@ BOOL CPgNTEventViewer::OnInitDialog()
         // The event's text is what the operator reads: it stands next to the
         // type, in sight however narrow the sheet; the other columns follow.
         if (QTableView* view = m_events.GetView()) view->horizontalHeader()->moveSection(kEventColumn, 1);
+        // A text longer than its column shows whole under the pointer.
+        ShowRowTextAsTip(m_events, kEventColumn);
     }
     if (QELLOBObj* obj = GetSheetObj()) {
         const uint32_t id = CQELAttributePage::AttrId("FolderID");

@@ -9,7 +9,8 @@
 // The string value "JournalDirectory" of the key "EventLog" under the
 // console's Workstation key (machine hive) names a directory of journal
 // files that stands for this computer's journal (the demo writes its
-// sample events there); without it the system's journal is read.
+// sample events there); without it the system's journal is read. A row's
+// tooltip is its event's whole text.
 #include <memory>
 #include <vector>
 

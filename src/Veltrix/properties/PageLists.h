@@ -7,3 +7,8 @@
 #include "CWnd.h"
 
 bool PlacePageList(CWnd& page, CQELListCtrl& list, int id, DWORD style);
+
+// The tooltip of a row of the list is the text of its cell in the column
+// (a hidden description, or a text the list's edge cuts), whole; a row whose
+// cell is empty shows none.
+void ShowRowTextAsTip(CQELListCtrl& list, int column);

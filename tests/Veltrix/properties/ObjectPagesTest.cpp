@@ -1109,6 +1109,42 @@ TEST_F(ObjectPagesTest, TheEventLogPageListsThe120NewestEntriesOfTheChosenSource
     EXPECT_TRUE(prompts.boxes.empty());
 }
 
+// An event's text is cut at the list's edge: under the pointer its row
+// shows the whole of it, whichever column the pointer is over.
+TEST_F(ObjectPagesTest, AnEventRowsTooltipIsItsWholeText)
+{
+    EventLogPage page;
+    const std::string longText = "Disk quota of /srv/payroll exceeded by user batch07; " + std::string(400, 'x') + " end";
+    for (const char* message : {longText.c_str(), ""}) {
+        SystemJournalRecord r;
+        r.priority = 3;
+        r.usec = uint64_t(2000000000) * 1000000;
+        r.source = "quota";
+        r.message = message;
+        page.journal.records.push_back(r);
+    }
+    Sheet sheet = Open(page, Obj("SMSS", 1));
+    sheet->GetWidget()->show();
+    uitest::ProcessEvents();
+    QTableView* view = page.Events().GetView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(page.Events().GetItemCount(), 2);
+    auto tipAt = [&](int row, int column) {
+        QToolTip::hideText();
+        uitest::ProcessEvents();
+        const QRect cell = view->visualRect(view->model()->index(row, column));
+        const QPoint at = cell.center();
+        QHelpEvent request(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &request);
+        return QToolTip::text().toStdString();
+    };
+    EXPECT_LT(view->columnWidth(5), view->fontMetrics().horizontalAdvance(QString::fromStdString(longText)))
+        << "the text is wider than its column";
+    EXPECT_EQ(tipAt(1, 5), "") << "an event without text has no tooltip";
+    for (int column : {5, 3}) EXPECT_EQ(tipAt(0, column), longText) << column;
+    QToolTip::hideText();
+}
+
 TEST_F(ObjectPagesTest, AnotherComputersJournalIsNotReadAndItsViewerNotStarted)
 {
     struct Case {
