@@ -69,8 +69,9 @@ INSERT INTO menu_item(seq, cid, name, item_id, label, parent, action, permission
   (210, 'LOB', 'LobEntry', 21, 'LOB &Entry Name', NULL, 'DemoEcho Text="%name% in %parentname%"', NULL, 512);
 
 -- The demo methods of menu items: one without parameters, one that answers
--- the values it was given (in "Echo", and in out-parameter 6 how often
--- "Echo" itself came in), one that fails with a status and a message.
+-- the values it was given (in "Echo", as the one row of the table
+-- "Received", and in out-parameter 6 how often "Echo" itself came in), one
+-- that fails with a status and a message.
 INSERT INTO meta_method_param_type(name, native_type) VALUES ('float', 62), ('money', 60);
 INSERT INTO method(id, name, descr) VALUES
   (2231, 'GetMenuItems', 'The object''s menu items'),
@@ -88,6 +89,7 @@ INSERT INTO meta_method_param(method_id, param_no, name, param_type, descr, flag
   (2233, 3, 'Amount', 'money', 'An amount of money', 1, '0'),
   (2233, 4, 'Ratio', 'float', 'A fraction', 1, '0'),
   (2233, 5, 'Echo', 'QELVARIANT', 'The values received', 2, ''),
+  (2233, 7, 'Received', 'QELDBTABLE', 'The values received, as one row', 2, ''),
   (2234, 1, 'Reason', 'varchar', 'Why it fails', 1, '');
 INSERT INTO bind(cid, method) VALUES
   ('ROOT', 'GetMenuItems'), ('ROOT', 'DemoPing'), ('ROOT', 'DemoEcho'), ('ROOT', 'DemoFail');

@@ -101,14 +101,33 @@ std::string Shown(const std::optional<StoreValue>& v)
     return v->asText();
 }
 
+// The number of the method's declared output "Received" (its table of the
+// values received); 0 when it declares none.
+int ReceivedTable(const MethodCall& call)
+{
+    if (const auto* declared = call.catalog ? call.catalog->methodParams(call.methodId) : nullptr)
+        for (const CatalogParam& p : *declared)
+            if (p.name == "Received" && (p.flags & 2)) return p.number;
+    return 0;
+}
+
 // The values received, each as "name=value" with its type's form, so that
-// a caller sees what arrived (a quote inside a text, a fraction).
+// a caller sees what arrived (a quote inside a text, a fraction); and, when
+// the method declares the output "Received", the same values as the one row
+// of a table, a column each ("-" for a value not given).
 int DemoEcho(ReqSvrStore&, MethodCall& call)
 {
-    const std::string text = "Text=" + Shown(findParamValue(call.in, EchoText)) +
-                             ";Count=" + Shown(findParamValue(call.in, EchoCount)) +
-                             ";Amount=" + Shown(findParamValue(call.in, EchoAmount)) +
-                             ";Ratio=" + Shown(findParamValue(call.in, EchoRatio));
+    const std::pair<const char*, EchoParam> values[] = {
+        {"Text", EchoText}, {"Count", EchoCount}, {"Amount", EchoAmount}, {"Ratio", EchoRatio}};
+    std::string text;
+    MethodTable table;
+    table.rows.emplace_back();
+    for (const auto& [name, number] : values) {
+        const std::string shown = Shown(findParamValue(call.in, number));
+        text += (text.empty() ? "" : ";") + std::string(name) + "=" + shown;
+        table.columns.push_back(typedColumn(name, StoreValue::String, 39, 255));
+        table.rows.back().push_back(StoreValue::ofText(shown));
+    }
     const size_t outputs = static_cast<size_t>(
         std::count_if(call.in.begin(), call.in.end(), [](const MethodParamValue& p) { return p.number == EchoResult; }));
     // An output the caller sent a value of its own for says what it received.
@@ -116,6 +135,7 @@ int DemoEcho(ReqSvrStore&, MethodCall& call)
     const std::string received = given && !given->asText().empty() ? ";Echo=" + given->asText() : std::string();
     call.out.push_back(MethodParamValue::ofValue(EchoResult, StoreValue::ofText(text + received)));
     call.out.push_back(MethodParamValue::ofValue(EchoResult + 1, StoreValue::ofLong(static_cast<int64_t>(outputs))));
+    if (const int number = ReceivedTable(call)) call.out.push_back(MethodParamValue::ofTable(number, std::move(table)));
     return RET_OK;
 }
 

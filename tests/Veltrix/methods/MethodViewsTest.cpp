@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -42,6 +43,7 @@
 #include "DialogTemplate.h"
 #include "IStorage.h"
 #include "MethodViews.h"
+#include "PrintService.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
@@ -103,6 +105,23 @@ protected:
         for (int r = 0; r < list.GetItemCount(); ++r) rows.push_back(list.GetItemText(r, 0) + "=" + list.GetItemText(r, 1));
         return rows;
     }
+
+    // For its life the server's Echo declares no output "Received" (its table
+    // goes by another name) and so answers single values only.
+    class EchoWithoutTable {
+    public:
+        EchoWithoutTable() { Declare(false); }
+        ~EchoWithoutTable() { Declare(true); }
+        EchoWithoutTable(const EchoWithoutTable&) = delete;
+        EchoWithoutTable& operator=(const EchoWithoutTable&) = delete;
+
+    private:
+        static void Declare(bool declared)
+        {
+            s_store->db().exec(declared ? "UPDATE meta_method_param SET name = 'Received' WHERE method_id = 2233 AND param_no = 7"
+                                        : "UPDATE meta_method_param SET name = 'Unanswered' WHERE method_id = 2233 AND param_no = 7");
+        }
+    };
 
     uitest::PromptRecorder prompts;
 };
@@ -220,10 +239,12 @@ TEST_F(MethodViewsTest, TheCompactBarSaysNothingBeforeTheFirstRefresh)
     }
 }
 
-// A result of single values only (the Echo form): its values are its rows,
-// counted in Row Count and in the compact bar, and shrunk they stay.
+// A result of single values only (the Echo form without its table): its
+// values are its rows, counted in Row Count and in the compact bar, and
+// shrunk they stay.
 TEST_F(MethodViewsTest, SingleValuesAreTheRowsOfAResultWithoutATableAndStayShrunk)
 {
+    const EchoWithoutTable singleValues;
     auto* view = Form("DemoEcho Text=\"SYSA, as typed\" Count=3");
     ASSERT_NE(view, nullptr);
     view->OnRefresh();
@@ -246,6 +267,35 @@ TEST_F(MethodViewsTest, SingleValuesAreTheRowsOfAResultWithoutATableAndStayShrun
     view->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_EXPAND, BN_CLICKED), 0);
     uitest::ProcessEvents();
     EXPECT_TRUE(rows->isVisible());
+}
+
+// Echo's form lists the values received as the one row of its table: the
+// printout counts that row, as the screen does.
+TEST_F(MethodViewsTest, TheEchoFormsPrintoutCountsTheRowOfItsTable)
+{
+    auto* view = Form("DemoEcho Text=\"SYSA, as typed\" Count=3");
+    ASSERT_NE(view, nullptr);
+    view->OnRefresh();
+    uitest::ProcessEvents();
+    CGenericObjListCtrl& table = view->ResultList();
+    ASSERT_EQ(table.GetItemCount(), 1);
+    EXPECT_EQ(Columns(table), (std::vector<QELString>{"Text", "Count", "Amount", "Ratio"}));
+    EXPECT_EQ(Rows(table), std::vector<QELString>{"SYSA, as typed|3|-|-"});
+    EXPECT_EQ(view->GetDlgItemText(IDC_METHOD_ROW_COUNT), "1");
+    EXPECT_EQ(Scalars(view->ScalarList()), std::vector<QELString>{"Echo=Text=SYSA, as typed;Count=3;Amount=-;Ratio=-"});
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("echo.pdf");
+    PrintService::SetAnswerer([&](QPrinter& printer, bool) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    view->OnFilePrint();
+    PrintService::SetAnswerer(nullptr);
+    const QString text = uitest::PdfText(pdf, 1);
+    EXPECT_TRUE(text.contains("1 Item(s) of Total 1")) << text.toStdString();
+    EXPECT_TRUE(text.contains("SYSA, as typed")) << text.toStdString();
+    EXPECT_TRUE(prompts.boxes.empty());
 }
 
 // "Save to File" starts in the user's data folder, not in the console's

@@ -198,9 +198,18 @@ TEST_F(MenuMethodsTest, EchoAnswersTheValuesAsTyped)
                          MethodParamValue::ofValue(EchoRatio, StoreValue::ofDouble(0.25)),
                          MethodParamValue::ofValue(EchoResult, StoreValue::ofText(""))});
     ASSERT_EQ(registry.invoke(*store, c), RET_OK) << c.message;
-    ASSERT_EQ(c.out.size(), 2u);
+    ASSERT_EQ(c.out.size(), 3u);
     EXPECT_EQ(c.out[0].value.s, "Text=a \"quoted\", text;Count=3;Amount=12.5000;Ratio=0.2500");
     EXPECT_EQ(c.out[1].value.i, 1) << "the output went in once";
+    // The same values as the one row of the table the method declares ("Received", 7).
+    EXPECT_EQ(c.out[2].number, 7);
+    EXPECT_EQ(c.out[2].kind, MethodParamValue::ResultTable);
+    std::vector<std::string> columns, row;
+    for (const MethodColumn& column : c.out[2].table.columns) columns.push_back(column.name);
+    ASSERT_EQ(c.out[2].table.rows.size(), 1u);
+    for (const StoreValue& cell : c.out[2].table.rows[0]) row.push_back(cell.s);
+    EXPECT_EQ(columns, (std::vector<std::string>{"Text", "Count", "Amount", "Ratio"}));
+    EXPECT_EQ(row, (std::vector<std::string>{"a \"quoted\", text", "3", "12.5000", "0.2500"}));
 
 }
 
