@@ -1,12 +1,19 @@
 #include "NoteSummaryControl.h"
 
+#include <QAction>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "CActiveXCtl.h"
+#include "CSimpleNoteDlg.h"
+#include "CVeltrixApp.h"
 #include "ControlHost.h"
 #include "CountedRef.h"
+#include "DispatchGuard.h"
+#include "PromptService.h"
 #include "PropertyDispatch.h"
 #include "QELLOBObj.h"
+#include "WindowMessages.h"
 
 namespace {
 constexpr const char* kProgId = "TARQNoteSummary.ctlTARQNoteSummary";
@@ -31,6 +38,27 @@ NoteSummaryControl::NoteSummaryControl(QWidget* parent) : QWidget(parent)
     if (m_list.Create(static_cast<DWORD>(WS_TABSTOP) | LVS_REPORT | LVS_SINGLESEL | LVS_OWNERDRAWFIXED, nullptr,
                       kListId))
         layout->addWidget(m_list.GetWidget());
+    if (QTableView* view = m_list.GetView()) {
+        QObject::connect(view, &QTableView::doubleClicked, view, [this] { DispatchGuard::Run([&] { OpenNote(); }); });
+        // The list's own keys: the frame's Alt+Enter (Properties) does not
+        // reach past it while it has the focus.
+        auto* open = new QAction(view);
+        open->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter),
+                            QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)});
+        open->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(open, &QAction::triggered, view, [this] { DispatchGuard::Run([&] { OpenNote(); }); });
+        view->addAction(open);
+    }
+    m_list.AddMessageHandler(WM_QEL_SIMPLENOTEONOK, [this](WPARAM w, LPARAM l) -> LRESULT {
+        const int row = m_list.GetNextItem(-1, LVNI_FOCUSED);
+        if (row >= 0) m_list.RedrawItems(row, row);
+        CVeltrixApp* app = CVeltrixApp::Instance();
+        return app ? app->OnSimpleNoteOnOK(w, l) : 0;
+    });
+    m_list.AddMessageHandler(WM_QEL_SIMPLENOTECLOSED, [this](WPARAM, LPARAM) -> LRESULT {
+        m_hNoteDlg = 0;
+        return 0;
+    });
     m_dispatch = new PropertyDispatch({
         {"Object", DISPID_VALUE,
          [this](const VARIANT& v) -> HRESULT {
@@ -47,7 +75,36 @@ NoteSummaryControl::NoteSummaryControl(QWidget* parent) : QWidget(parent)
     });
 }
 
-NoteSummaryControl::~NoteSummaryControl() { m_dispatch->Release(); }
+NoteSummaryControl::~NoteSummaryControl()
+{
+    // The editor goes first: it reports to the list while the list still is.
+    if (CWnd* open = CWnd::FromHandle(m_hNoteDlg)) open->DestroyWindow();
+    m_dispatch->Release();
+}
+
+CSimpleNoteDlg* NoteSummaryControl::GetNoteDlg() const
+{
+    return dynamic_cast<CSimpleNoteDlg*>(CWnd::FromHandle(m_hNoteDlg));
+}
+
+void NoteSummaryControl::OpenNote()
+{
+    if (CWnd* open = CWnd::FromHandle(m_hNoteDlg); open && open->GetWidget()) {
+        open->GetWidget()->raise();
+        open->GetWidget()->activateWindow();
+        return;
+    }
+    auto* note = dynamic_cast<QELLOBObj*>(m_list.AttributeContainer(m_list.GetNextItem(-1, LVNI_FOCUSED)));
+    if (!note || !m_obj) return;
+    CWaitCursor wait;
+    auto* dlg = new CSimpleNoteDlg(m_obj.get(), CSimpleNoteDlg::kExistingNote, note, &m_list);
+    if (!dlg->Create()) {
+        delete dlg;
+        MessageBeep(MB_OK);
+        return;
+    }
+    m_hNoteDlg = dlg->GetSafeHwnd();
+}
 
 IDispatch* NoteSummaryControl::ControlDispatch()
 {

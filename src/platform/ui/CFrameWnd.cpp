@@ -1,5 +1,6 @@
 #include "CFrameWnd.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -31,8 +32,23 @@ void InstallOnce()
 // The notification code of a command that came from an accelerator.
 constexpr UINT kAcceleratorCode = 1;
 
+// Whether the widget, or one between it and its window, has an enabled
+// action of its own on the key (a control that takes the key for itself).
+bool KeptByControl(const QWidget* widget, QKeyCombination key)
+{
+    const QKeySequence sequence(key);
+    for (const QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget())
+        for (const QAction* a : w->actions())
+            if (a->isEnabled() && a->shortcutContext() != Qt::WindowShortcut &&
+                a->shortcutContext() != Qt::ApplicationShortcut && a->shortcuts().contains(sequence))
+                return true;
+    return false;
+}
+
 // Sees the keys of every window before the focused widget does, as the
-// frame's accelerators are translated before a control gets its key.
+// frame's accelerators are translated before a control gets its key; a
+// control that takes a key for itself (an action of its own on it) keeps it,
+// as a hosted control translates its keys before its frame does.
 class AcceleratorKeyFilter : public QObject {
 public:
     using QObject::QObject;
@@ -44,6 +60,13 @@ public:
         if (!frame) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         if (frame->GetDefaultAccelerator().Find(key->keyCombination()) == 0) return false;
+        // A key goes up from the focus widget to its parents: the control
+        // that keeps it may be below the widget that sees it now.
+        const QWidget* focus = QApplication::focusWidget();
+        const QWidget* origin = focus && focus->window() == static_cast<QWidget*>(watched)->window()
+                                    ? focus
+                                    : static_cast<QWidget*>(watched);
+        if (KeptByControl(origin, key->keyCombination())) return false;
         // The override claims the key before Qt's shortcuts; the press runs it.
         key->accept();
         if (type == QEvent::KeyPress) frame->TranslateAccelerator(key->keyCombination());

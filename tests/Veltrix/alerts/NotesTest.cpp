@@ -16,7 +16,9 @@
 #include <QWidget>
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest/QTest>
 #include <chrono>
@@ -142,6 +144,37 @@ protected:
     static StoreObjId StoreIdOf(const RPQELLOBObj& obj)
     {
         return {static_cast<int32_t>(obj->objID().objNum()), static_cast<int16_t>(obj->objID().classNum())};
+    }
+
+    // The status view of the CICSplex PLEXPROD, made the active view.
+    static CCICSStatusView* OpenPlexStatus()
+    {
+        if (!CCICSStatusView::OpenFor(s_console.Obj("CIPX", "PLEXPROD"))) return nullptr;
+        CMDIChildWnd* child = s_console.frame->MDIGetActive();
+        return child ? dynamic_cast<CCICSStatusView*>(child->GetActiveView()) : nullptr;
+    }
+    // Selects and focuses the view's row of the object; false without one.
+    static bool FocusRowOf(CCICSStatusView& view, const QELLOBObj& obj)
+    {
+        CQELMethodListCtrl* list = view.GetListCtrl();
+        for (int r = 0; r < list->GetItemCount(); ++r)
+            if (QELLOBObj* o = view.GetRowObj(r); o && o->objID() == obj.objID()) {
+                list->SetItemState(r, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+                return true;
+            }
+        return false;
+    }
+    // Notes... of the view's focused row: the note summary in the view it
+    // opens, null when none opened.
+    static NoteSummaryControl* OpenSummary(CCICSStatusView& view, const RPQELLOBObj& rowObj)
+    {
+        view.SendMessage(WM_COMMAND, MAKEWPARAM(ID_OBJ_NOTES, BN_CLICKED), 0);
+        uitest::ProcessEvents();
+        CMDIChildWnd* active = s_console.frame->MDIGetActive();
+        auto* notesView = active ? dynamic_cast<CActiveXView*>(active->GetActiveView()) : nullptr;
+        if (!notesView) return nullptr;
+        EXPECT_EQ(notesView->GetCurObj(), rowObj.get()) << "the view's object commands act on the row's object";
+        return dynamic_cast<NoteSummaryControl*>(notesView->GetControl().GetWidget());
     }
 
     static QComboBox* Status(CDialog& dlg) { return dlg.GetDlgItemAs<QComboBox>(IDC_SIMPLENOTE_STATUS); }
@@ -590,33 +623,14 @@ TEST_F(NotesTest, AStatusViewsRowMenuListsAndWritesTheNotesOfTheRowsObject)
     };
     RPQELLOBObj region = s_console.Obj("CICS", "CICSPB1");  // red, with an ownership note
     ASSERT_TRUE(!!region);
-    ASSERT_TRUE(CCICSStatusView::OpenFor(s_console.Obj("CIPX", "PLEXPROD")));
-    CMDIChildWnd* child = s_console.frame->MDIGetActive();
-    ASSERT_NE(child, nullptr);
-    auto* view = dynamic_cast<CCICSStatusView*>(child->GetActiveView());
+    CCICSStatusView* view = OpenPlexStatus();
     ASSERT_NE(view, nullptr);
-    auto focus = [&] {
-        CQELMethodListCtrl* list = view->GetListCtrl();
-        for (int r = 0; r < list->GetItemCount(); ++r)
-            if (QELLOBObj* o = view->GetRowObj(r); o && o->objID() == region->objID()) {
-                list->SetItemState(r, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-                return true;
-            }
-        return false;
-    };
+    auto focus = [&] { return FocusRowOf(*view, *region); };
     ASSERT_TRUE(focus());
     for (UINT id : {ID_OBJ_NOTE, ID_OBJ_NOTES, ID_TAKE_OWNERSHIP}) EXPECT_TRUE(enabled(view, id)) << id;
 
     // Notes... opens the summary of the row's notes as a view of its own.
-    auto openSummary = [&]() -> NoteSummaryControl* {
-        view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_OBJ_NOTES, BN_CLICKED), 0);
-        uitest::ProcessEvents();
-        CMDIChildWnd* active = s_console.frame->MDIGetActive();
-        auto* notesView = active ? dynamic_cast<CActiveXView*>(active->GetActiveView()) : nullptr;
-        if (!notesView) return nullptr;
-        EXPECT_EQ(notesView->GetCurObj(), region.get()) << "the view's object commands act on the row's object";
-        return dynamic_cast<NoteSummaryControl*>(notesView->GetControl().GetWidget());
-    };
+    auto openSummary = [&] { return OpenSummary(*view, region); };
     const size_t notes = NotesOf(StoreIdOf(region)).size();
     ASSERT_GT(notes, 0u);
     NoteSummaryControl* summary = openSummary();
@@ -679,4 +693,67 @@ TEST_F(NotesTest, TheControlDialogReadsItsObjectForItsCaptionUnderTheModelLock)
         system->instance()->setName("SYSC");
     }
     EXPECT_TRUE(caption.endsWith(": SYSC-RENAMED")) << caption.toStdString();
+}
+
+// A note of the summary opens in the note editor, as from the notes list:
+// by a double click, by Enter and by Alt+Enter (which the frame would take
+// for Properties otherwise). One editor at a time; it goes with the view.
+TEST_F(NotesTest, TheNotesViewOfARowOpensANoteByDoubleClickEnterAndAltEnter)
+{
+    RPQELLOBObj region = s_console.Obj("CICS", "CICSPB1");
+    ASSERT_TRUE(!!region);
+    CCICSStatusView* view = OpenPlexStatus();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(FocusRowOf(*view, *region));
+    NoteSummaryControl* summary = OpenSummary(*view, region);
+    ASSERT_NE(summary, nullptr);
+    CViewNotesListCtrl& rows = summary->GetList();
+    ASSERT_GT(rows.GetItemCount(), 0);
+    QTableView* list = rows.GetView();
+    struct Case {
+        const char* how;
+        bool doubleClick;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"double click", true, Qt::Key_unknown, Qt::NoModifier},
+        {"Enter", false, Qt::Key_Return, Qt::NoModifier},
+        {"Alt+Enter", false, Qt::Key_Return, Qt::AltModifier},
+    };
+    const int row = rows.GetItemCount() - 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_EQ(summary->GetNoteDlg(), nullptr);
+        const QModelIndex cell = list->model()->index(row, 1);
+        list->setCurrentIndex(cell);
+        QApplication::setActiveWindow(list->window());
+        list->setFocus();
+        uitest::ProcessEvents();
+        if (c.doubleClick)
+            emit list->doubleClicked(cell);
+        else
+            QTest::keyClick(list, c.key, c.modifiers);
+        uitest::ProcessEvents();
+        CSimpleNoteDlg* editor = summary->GetNoteDlg();
+        ASSERT_NE(editor, nullptr) << "no note editor came up";
+        EXPECT_EQ(editor->GetNote(), rows.AttributeContainer(row));
+        EXPECT_FALSE(rows.GetItemText(row, 5).empty());
+        EXPECT_EQ(editor->GetDlgItemText(IDC_SIMPLENOTE_SUBJECT), rows.GetItemText(row, 5));
+        // A second request brings the same editor forward.
+        summary->OpenNote();
+        EXPECT_EQ(summary->GetNoteDlg(), editor);
+        editor->OnCancel();
+        uitest::ProcessEvents();
+    }
+    EXPECT_TRUE(s_prompts->boxes.empty());
+
+    // The editor goes with the view it was opened from.
+    list->setCurrentIndex(list->model()->index(row, 1));
+    summary->OpenNote();
+    ASSERT_NE(summary->GetNoteDlg(), nullptr);
+    QPointer<QWidget> editorWindow = summary->GetNoteDlg()->GetWidget();
+    s_console.frame->MDIGetActive()->DestroyWindow();
+    uitest::ProcessEvents();
+    EXPECT_TRUE(editorWindow.isNull());
 }
