@@ -120,6 +120,7 @@ BOOL CQELListCtrl::Create(DWORD style, CWnd* parent, UINT id)
                          if (!v || !m_fitted || m_widthsKept || !from.isValid() || from.row() >= kRowsMeasured) return;
                          const int last = std::min({to.row(), kRowsMeasured - 1, GetItemCount() - 1});
                          const int most = LayoutMetrics::MaxFittedColumnWidth(m_font);
+                         const FitRead reading(*this);
                          for (int c = 0; c < GetHeaderItemCount(); ++c) {
                              if (v->horizontalHeader()->isSectionHidden(c) || GetColumnWidth(c) <= 0) continue;
                              const int wanted = std::min(WidestText(*this, m_font, c, from.row(), last), most);
@@ -654,7 +655,10 @@ void CQELListCtrl::FitColumn(int column, int rows, int most)
     int wanted = LayoutMetrics::HeaderTextWidth(v->horizontalHeader(),
                                                 QString::fromStdString(m_columnCaptions[static_cast<size_t>(column)]));
     rows = std::min(rows, GetItemCount());
-    if (rows > 0 && wanted < most) wanted = std::max(wanted, WidestText(*this, m_font, column, 0, rows - 1));
+    if (rows > 0 && wanted < most) {
+        const FitRead reading(*this);
+        wanted = std::max(wanted, WidestText(*this, m_font, column, 0, rows - 1));
+    }
     wanted = std::min(wanted, most);
     if (wanted > GetColumnWidth(column))
         SetColumnWidth(column, wanted);
@@ -687,6 +691,8 @@ void CQELListCtrl::FitColumnsAtFirstShow()
     m_fitted = true;
     const int most = LayoutMetrics::MaxFittedColumnWidth(m_font);
     QHeaderView* h = v->horizontalHeader();
+    // One read for every column: a row's cells are read from one answer.
+    const FitRead reading(*this);
     for (int c = 0; c < GetHeaderItemCount(); ++c)
         if (!h->isSectionHidden(c) && GetColumnWidth(c) > 0)  // a hidden column stays hidden
             FitColumn(c, kRowsMeasured, most);

@@ -233,6 +233,12 @@ protected:
     LRESULT OnPrevRow(WPARAM wParam, LPARAM lParam);
     LRESULT OnUpdateHeaderWidth(WPARAM wParam, LPARAM lParam);
     void OnDestroy() override;
+    // A column fit reads the cells of its rows between these two calls
+    // (nested reads end with the outermost). A list that makes a row's
+    // contents only when the row is painted or asked for answers the fit's
+    // reads without making them.
+    virtual void BeginFitRead() const {}
+    virtual void EndFitRead() const {}
     int RowStatus() const;
     int Step(int delta, int32_t* status);
     // The model tells the view about changed rows.
@@ -275,6 +281,18 @@ private:
     bool m_widthsKept = false;
     bool m_fitted = false;
     bool m_fitPending = false;
+
+    // The scope of a fit's reading of cells (BeginFitRead .. EndFitRead).
+    class FitRead {
+    public:
+        explicit FitRead(const CQELListCtrl& list) : m_list(list) { m_list.BeginFitRead(); }
+        ~FitRead() { m_list.EndFitRead(); }
+        FitRead(const FitRead&) = delete;
+        FitRead& operator=(const FitRead&) = delete;
+
+    private:
+        const CQELListCtrl& m_list;
+    };
 
     void ApplyViewType();
     // Widens the column to its widest cell among the first `rows` rows and

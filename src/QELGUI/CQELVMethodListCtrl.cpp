@@ -34,14 +34,20 @@ void releaseUnderModelLock(std::vector<ContainerRef>& refs)
     refs.clear();
 }
 
+// A container of copies of the fields (a new reference).
+QELAttributeContainer* copyOfFields(const QELVFieldV& fields)
+{
+    auto* c = new QELAttributeContainerEx();
+    for (const QELVField& f : fields) c->insert(new QELVField(f));
+    return c;
+}
+
 // The object of a row when no maker was set: the facade's object for the
 // row's fields, or, without a facade application, copies of the fields.
 QELAttributeContainer* defaultRowObject(QELVFieldV& attributes)
 {
     if (auto* app = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp)) return app->createObjFromAttributes(attributes).detach();
-    auto* c = new QELAttributeContainerEx();
-    for (const QELVField& f : attributes) c->insert(new QELVField(f));
-    return c;
+    return copyOfFields(attributes);
 }
 
 // The post-row hook gets the row's object as a handle of its own.
@@ -87,7 +93,23 @@ void CQELVMethodListCtrl::setMethodResult(QELMethodParam* table)
     CQELMethodListCtrl::setMethodResult(table);
 }
 
-void CQELVMethodListCtrl::clearObjMap() { m_rows->clear(); }
+void CQELVMethodListCtrl::clearObjMap()
+{
+    m_rows->clear();
+    m_fitRows.clear();
+}
+
+void CQELVMethodListCtrl::EndFitRead() const
+{
+    if (m_fitReads > 0 && --m_fitReads == 0) m_fitRows.clear();
+}
+
+QELAttributeContainer* CQELVMethodListCtrl::fieldsOfRow(int row) const
+{
+    ContainerRef& fields = m_fitRows[row];
+    if (!fields) fields = ContainerRef::adopt(copyOfFields(QELMethodResultRowAttributeSet(*m_shown, static_cast<unsigned>(row))));
+    return fields.get();
+}
 
 int CQELVMethodListCtrl::LoadMethod(tagMETHOD_PARAMS* result, CCmdTarget* target, PreRowHook pre, PostRowHook post)
 {
@@ -150,8 +172,9 @@ QELAttributeContainer* CQELVMethodListCtrl::AttributeContainer(int position) con
     if (!m_shown || position < 0 || position >= GetItemCount()) return nullptr;
     ContainerRef ref = findObj(position);
     if (ref) {
-        m_rows->touch(ref);
+        if (!m_fitReads) m_rows->touch(ref);
         return ref.get();
     }
-    return makeRow(static_cast<int>(RowSorter()[static_cast<unsigned>(position)])).get();
+    const int row = static_cast<int>(RowSorter()[static_cast<unsigned>(position)]);
+    return m_fitReads ? fieldsOfRow(row) : makeRow(row).get();
 }

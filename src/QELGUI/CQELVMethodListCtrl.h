@@ -16,6 +16,7 @@
 // With a registry updater the limits follow "Settings\MRU" under the
 // updater's key while the program runs.
 #include <memory>
+#include <unordered_map>
 
 #include "CQELMethodListCtrl.h"
 #include "ContainerRef.h"
@@ -55,10 +56,16 @@ public:
 
 protected:
     void setMethodResult(QELMethodParam* table) override;
+    // While a column fit reads, a row without an object is read from a
+    // copy of its fields as the result has them: the fit makes no object,
+    // calls no hook and touches no cached object.
+    void BeginFitRead() const override { ++m_fitReads; }
+    void EndFitRead() const override;
 
 private:
     void clearObjMap();
     ContainerRef makeRow(int row) const;
+    QELAttributeContainer* fieldsOfRow(int row) const;
 
     QELRegistryUpdater* m_updater;
     RowObjectMaker m_listRowMaker;
@@ -67,4 +74,7 @@ private:
     PreRowHook m_pre = nullptr;
     PostRowHook m_post = nullptr;
     const QELMethodParam* m_shown = nullptr;
+    // The rows a fit under way read from their fields, by result row.
+    mutable int m_fitReads = 0;
+    mutable std::unordered_map<int, ContainerRef> m_fitRows;
 };

@@ -4,6 +4,7 @@
 // object without purge callbacks.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QTableView>
 
 #include "CQELVMethodListCtrl.h"
@@ -175,6 +176,49 @@ TEST_F(VMethodListTest, PaintingMakesOnlyTheVisibleRows)
     EXPECT_GT(made, 0);
     EXPECT_LT(made, 100);
     EXPECT_EQ(list.ObjectCache().entries(), static_cast<unsigned long>(made));
+}
+
+// At first show the list fits its columns to the texts of its first rows
+// once the load's events are handled: it reads the rows nobody painted from
+// the result, making no object for them and calling no hook, and measures
+// them as their objects would show.
+TEST_F(VMethodListTest, TheFitAtFirstShowMakesOnlyThePaintedRows)
+{
+    Target target;
+    CQELVMethodListCtrl list;
+    list.Create(0, &parent, 402);
+    list.InitEx(0, {{"Name", 20, kName, 0, QELV_NONE, 0, nullptr, nullptr},
+                    {"Size", 20, kSize, 0, QELV_NONE, 1, nullptr, nullptr},
+                    {nullptr, 0, 0, 0, QELV_NONE, 0, nullptr, nullptr}});
+    const QELString longest = "the one long name, far below the painted rows";
+    const int longRow = 150;
+    QELDBTableBuilder b;
+    b.column("id", 56).column("cid", 39).column("name", 39).column("size", 56);
+    for (int i = 0; i < 300; ++i)
+        b.row({QELVariant(int32_t(i)), QELVariant("HOST"), QELVariant(i == longRow ? longest.c_str() : "n"),
+               QELVariant(int32_t(i))});
+    list.LoadMethod(MakeResult(b), &target, static_cast<CQELMethodListCtrl::PreRowHook>(&Target::pre),
+                    static_cast<CQELMethodListCtrl::PostRowHook>(&Target::post));
+    QTableView* view = list.GetView();
+    view->resize(300, 200);
+    view->show();
+    EXPECT_FALSE(view->grab().toImage().isNull());
+    uitest::ProcessEvents();
+
+    EXPECT_GT(made, 0);
+    EXPECT_LT(made, 100);
+    EXPECT_EQ(target.preRows.size(), static_cast<size_t>(made));
+    EXPECT_EQ(target.postRows.size(), static_cast<size_t>(made));
+    EXPECT_EQ(list.ObjectCache().entries(), static_cast<unsigned long>(made));
+    EXPECT_FALSE(list.findObj(longRow));
+    const int fitted = list.GetColumnWidth(0);
+    EXPECT_GT(fitted, QFontMetrics(list.GetListFont()).horizontalAdvance(QString::fromStdString(longest)));
+
+    // Measured through the row's object, the long row asks no more room.
+    ASSERT_NE(list.AttributeContainer(longRow), nullptr);
+    list.FitColumnToContents(0);
+    EXPECT_EQ(list.GetColumnWidth(0), fitted);
+    EXPECT_EQ(made, static_cast<int>(target.preRows.size()));
 }
 
 }  // namespace
