@@ -231,6 +231,24 @@ TEST(CQELDateTimePicker, KeepsATimeOfTheClockChangesGap)
     EXPECT_EQ(read.asString(), "03/29/2026 02:30:00");
 }
 
+// A picker that shows hours and minutes only holds a naive time: set to
+// 00:00 it shows 00:00 in every zone, whatever the zone's offset was in the
+// earliest years the picker allows.
+TEST(DateTimePickerWidget, AnHoursAndMinutesPickerShowsTheTimeItWasGivenInEveryZone)
+{
+    for (const char* zoneName : {"UTC", "America/New_York", "Asia/Kolkata", "Europe/Berlin"}) {
+        SCOPED_TRACE(zoneName);
+        ZoneScope zone{zoneName};
+        Dialog dlg;
+        dlg.picker->SetFormat("HH:mm");
+        for (QTime t : {QTime(0, 0), QTime(4, 30), QTime(23, 59)}) {
+            dlg.picker->SetValue(QDateTime(QDate(2000, 1, 1), t, Qt::UTC));
+            EXPECT_EQ(dlg.picker->Edit()->time(), t);
+            EXPECT_EQ(dlg.picker->Edit()->text(), t.toString("HH:mm"));
+        }
+    }
+}
+
 TEST(SGSDateTimeCtrl, IsMadeByTheControlHostWithItsProperties)
 {
     DayFirstBerlin zone;
