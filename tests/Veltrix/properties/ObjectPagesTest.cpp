@@ -1492,9 +1492,6 @@ TEST_F(ObjectPagesTest, TheFolderSettingAnotherConsoleChangedIsNeitherWrittenBac
     using P = CPgCICSPlexAggregationRules;
     CPgCICSPlexAggregationRules page;
     const RPQELLOBObj plex = Obj("CIPX", 2);
-    Sheet sheet = Open(page, plex);
-    const bool loaded = Stored("CIPX", 2, "AutoDeleteEmptyFolders")->i != 0;
-    ASSERT_EQ(page.IsDlgButtonChecked(P::IDC_AUTO_DELETE) != 0, loaded);
     const ObjClassRow* cls = s_console.app->GetModel()->metaDatabase().objClass("CIPX");
     const int32_t attr = s_console.store->stringToId("AutoDeleteEmptyFolders").value_or(0);
     auto changeElsewhere = [&](bool on) {
@@ -1508,6 +1505,13 @@ TEST_F(ObjectPagesTest, TheFolderSettingAnotherConsoleChangedIsNeitherWrittenBac
             15000))
             << "the console hears of the change";
     };
+    // A value the store does not hold yet: its notice comes after those of
+    // earlier writes, so once the model holds it, no older notice is still
+    // on its way to change it under the sheet.
+    const bool loaded = Stored("CIPX", 2, "AutoDeleteEmptyFolders")->i == 0;
+    changeElsewhere(loaded);
+    Sheet sheet = Open(page, plex);
+    ASSERT_EQ(page.IsDlgButtonChecked(P::IDC_AUTO_DELETE) != 0, loaded);
     changeElsewhere(!loaded);
     EXPECT_FALSE(page.IsModified());
     EXPECT_TRUE(sheet->ApplyChanges());
