@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
@@ -323,6 +324,21 @@ BOOL CPropertySheet::OnInitDialog()
         w->resize(w->size().expandedTo(w->sizeHint()));
     }
     UpdateApplyButton();
+    // A shown page whose first control is a field to type in (a new
+    // object's sheet: its name) opens with the focus there, so typing at
+    // once fills it. Any other first control (a list, whose focus would
+    // choose a row) leaves the focus to the sheet's own controls.
+    if (CPropertyPage* page = GetPage(m_nActive); page && page->GetWidget()) {
+        QWidget* form = page->GetWidget();
+        for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
+            if (!form->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || w->isHidden())
+                continue;
+            auto* edit = qobject_cast<QLineEdit*>(w);
+            if (!edit || edit->isReadOnly()) break;
+            page->GotoDlgCtrl(edit);
+            return FALSE;
+        }
+    }
     return TRUE;
 }
 

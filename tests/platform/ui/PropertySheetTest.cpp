@@ -301,6 +301,31 @@ TEST_F(PropertySheetTest, CtrlTabAndCtrlPageKeysTurnThePagesUnlessThePageRefuses
 
 // F1 in a sheet just opened, before any click into a field (the focus on the
 // tabs, on a button or nowhere), gives the shown page's help.
+// A sheet opens with the focus on the shown page's first field, so that
+// typing at once fills it: the first page, or the start page asked for.
+TEST_F(PropertySheetTest, TheSheetOpensWithTheFocusInItsShownPagesFirstField)
+{
+    for (int start : {0, 1}) {
+        SCOPED_TRACE(start);
+        CountingPage p0, p1(IDD_PAGE_B);
+        CPropertySheet sheet("Props");
+        sheet.AddPage(&p0);
+        sheet.AddPage(&p1);
+        sheet.SetActivePage(start);
+        ASSERT_TRUE(sheet.Create());
+        sheet.GetWidget()->show();
+        QApplication::setActiveWindow(sheet.GetWidget());
+        uitest::ProcessEvents();
+        CPropertyPage& shown = start == 0 ? static_cast<CPropertyPage&>(p0) : p1;
+        auto* field = shown.GetDlgItemAs<QLineEdit>(IDC_SHEET_FIELD);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        QTest::keyClicks(QApplication::focusWidget(), "PAYROLL");
+        EXPECT_EQ(field->text(), "PAYROLL");
+        sheet.DestroyWindow();
+    }
+}
+
 TEST_F(PropertySheetTest, F1BeforeAnyClickGivesTheShownPagesHelp)
 {
     CountingPage p0, p1;
