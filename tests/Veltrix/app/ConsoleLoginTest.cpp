@@ -64,8 +64,9 @@ protected:
             d.GetDlgItemAs<QPushButton>(ok ? IDOK : IDCANCEL)->click();
         };
     }
-    // The retry settings as shipped: neither "RPCMaxRetries" nor
-    // "RPCWaitTime" (try until the server answers, 3 s apart).
+    // The retry settings as shipped: the fast ones the other tests of this
+    // suite are given are taken away, so neither "RPCMaxRetries" nor
+    // "RPCWaitTime" is set (try until the server answers, 3 s apart).
     static void UseShippedRetrySettings()
     {
         QELRegKey settings(HKEY_LOCAL_MACHINE, CVeltrixApp::kWorkstationKey, 1);
@@ -280,9 +281,7 @@ TEST_F(ConsoleLoginTest, ServerDownEndsTheStartInBoundedTime)
 // again, and once the server runs the login goes on.
 TEST_F(ConsoleLoginTest, WithTheShippedSettingsAMissingServerIsSaidAndRetryGoesOnOnceItRuns)
 {
-    QELRegKey settings(HKEY_LOCAL_MACHINE, CVeltrixApp::kWorkstationKey, 1);
-    settings.DeleteValue("RPCMaxRetries");
-    settings.DeleteValue("RPCWaitTime");
+    UseShippedRetrySettings();
     struct Recorder : uitest::PromptRecorder {
         std::function<void()> beforeSecond;
         std::chrono::steady_clock::time_point firstAt;

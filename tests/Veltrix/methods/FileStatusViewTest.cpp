@@ -469,17 +469,20 @@ TEST_F(FileStatusViewTest, AnOperatorIsRefusedWithoutACrashAndNothingChanges)
     EXPECT_FALSE(prompts.beeps.empty());
 }
 
+// The two users of the sample: the operator may look, the admin may change.
+struct UserCase {
+    const char* user;
+    const char* password;
+    bool mayChange;
+};
+const UserCase kOperatorAndAdmin[] = {{"operator", "operator-pw", false}, {"admin", "admin-pw", true}};
+
 // Registration and priority are offered only to whom may change the files:
 // greyed for the operator, before any question.
 TEST_F(FileStatusViewTest, RegistrationAndPriorityAreOfferedOnlyWithTheRightToModify)
 {
     AdminAgain relogin;
-    struct Case {
-        const char* user;
-        const char* password;
-        bool offered;
-    };
-    for (const Case& c : {Case{"operator", "operator-pw", false}, Case{"admin", "admin-pw", true}}) {
+    for (const UserCase& c : kOperatorAndAdmin) {
         SCOPED_TRACE(c.user);
         auto* view = OpenAs(c.user, c.password);
         ASSERT_NE(view, nullptr);
@@ -488,7 +491,7 @@ TEST_F(FileStatusViewTest, RegistrationAndPriorityAreOfferedOnlyWithTheRightToMo
         ASSERT_GT(view->GetListCtrl()->GetItemCount(), 1);
         SelectRows(view->GetListCtrl(), {0, 1});
         for (UINT id : {UINT(ID_REGISTER), UINT(ID_UNREGISTER), UINT(ID_TOGGLE_REGISTRATION), UINT(ID_SET_PRIORITY_FIRST)})
-            EXPECT_EQ(Offered(view, id), c.offered) << id;
+            EXPECT_EQ(Offered(view, id), c.mayChange) << id;
     }
     EXPECT_TRUE(prompts.boxes.empty());
 }
@@ -552,16 +555,11 @@ TEST_F(FileStatusViewTest, ARefusedDeleteOrRenameOfARowShowsTheServersReason)
 TEST_F(FileStatusViewTest, InsertFileIsOfferedOnlyWithTheRightToCreate)
 {
     AdminAgain relogin;
-    struct Case {
-        const char* user;
-        const char* password;
-        bool offered;
-    };
-    for (const Case& c : {Case{"operator", "operator-pw", false}, Case{"admin", "admin-pw", true}}) {
+    for (const UserCase& c : kOperatorAndAdmin) {
         SCOPED_TRACE(c.user);
         auto* view = OpenAs(c.user, c.password);
         ASSERT_NE(view, nullptr);
-        EXPECT_EQ(Offered(view, ID_INSERT_FILE), c.offered);
+        EXPECT_EQ(Offered(view, ID_INSERT_FILE), c.mayChange);
     }
 }
 
