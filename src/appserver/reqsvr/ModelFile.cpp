@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -47,8 +48,8 @@ CREATE TEMP TRIGGER attribute_ins INSTEAD OF INSERT ON attribute BEGIN
   SELECT RAISE(ABORT, 'attribute: unknown type') WHERE NOT EXISTS (SELECT 1 FROM meta_attr_type WHERE name = NEW.type);
   INSERT INTO meta_obj_attr(cid, attr_id, name, attr_type, length, descr, label, check_expr, default_value, flags)
     VALUES (NEW.cid, (SELECT id FROM attr_name WHERE name = NEW.name), NEW.name,
-            (SELECT attr_type FROM meta_attr_type WHERE name = NEW.type), coalesce(NEW.length, 0), NEW.name,
-            NEW.name, '', coalesce(NEW.defval, ''), coalesce(NEW.flags, 0));
+            (SELECT attr_type FROM meta_attr_type WHERE name = NEW.type), coalesce(NEW.length, 0), words(NEW.name),
+            words(NEW.name), '', coalesce(NEW.defval, ''), coalesce(NEW.flags, 0));
 END;
 
 CREATE TEMP VIEW static AS SELECT '' AS cid, '' AS name, '' AS type, 0 AS length, '' AS defval WHERE 0;
@@ -280,6 +281,32 @@ void systime(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_blob(ctx, bytes, sizeof bytes, SQLITE_TRANSIENT);
 }
 
+// words('HasOwnershipNote') = 'Has Ownership Note', words('parent_id') =
+// 'Parent id': an attribute's name as a label a person reads (a word starts
+// at a capital after a small letter or a digit; a run of capitals stays one
+// word).
+void words(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const unsigned char* text = sqlite3_value_text(argv[0]);
+    if (!text) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const std::string_view name(reinterpret_cast<const char*>(text));
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        const unsigned char before = i ? static_cast<unsigned char>(name[i - 1]) : 0;
+        if (c == '_') {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+            continue;
+        }
+        if (std::isupper(c) && (std::islower(before) || std::isdigit(before)) && out.back() != ' ') out += ' ';
+        out += out.empty() ? static_cast<char>(std::toupper(c)) : static_cast<char>(c);
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    sqlite3_result_text(ctx, out.c_str(), -1, SQLITE_TRANSIENT);
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ModelFileError("cannot read model file \"" + path + "\"");
@@ -399,6 +426,7 @@ void load(ReqSvrStore& store, const std::string& path) {
                                 nullptr, nullptr);
     }
     sqlite3_create_function(db, "systime", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, systime, nullptr, nullptr);
+    sqlite3_create_function(db, "words", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, words, nullptr, nullptr);
     sqlite3_set_authorizer(db, authorize, nullptr);
     try {
         for (const auto& [file, text] : texts) runStatements(db, text, file);

@@ -849,7 +849,7 @@ TEST_F(ObjectPagesTest, ANetworkNodeOffersTheSystemsOfItsComplexOrItsOwnSystemOr
         if (c.node == 1) {
             EXPECT_EQ(page.DesiredStateBox().Combo()->currentText(), "Running");
             // The tooltip is the attribute's description in the meta data.
-            EXPECT_EQ(box->toolTip(), "MonitoringOSID");
+            EXPECT_EQ(box->toolTip(), "Monitoring OSID");
             uitest::SaveScreenshot(sheet->GetWidget(), "snnt-page");
         }
     }

@@ -134,7 +134,7 @@ TEST_F(SMSPagesTest, MemoryListsTheScalarsOfItsGroupAndTheLastCategoryTheModelAt
     box->setCurrentIndex(7);
     emit box->activated(7);
     const auto model = Names(page);
-    EXPECT_NE(std::find(model.begin(), model.end(), "FolderID"), model.end());
+    EXPECT_NE(std::find(model.begin(), model.end(), "Folder ID"), model.end());
 }
 
 // A domain's own scalars are its standard attributes.

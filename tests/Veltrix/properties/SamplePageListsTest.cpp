@@ -273,7 +273,7 @@ TEST_F(SamplePageListsTest, TheListingShowsHowManyObjectsALinkVectorLeadsTo)
     EXPECT_EQ(data["Exceptions"].toStdString(), "1");
     EXPECT_EQ(data["Notes"].toStdString(), "0");
     static const QRegularExpression number("^[0-9]+$");
-    for (const char* name : {"Notes", "Exceptions", "Messages", "ChildEvents"})
+    for (const char* name : {"Notes", "Exceptions", "Messages", "Child Events"})
         EXPECT_TRUE(number.match(data[name]).hasMatch()) << name << ": " << data[name].toStdString();
     EXPECT_TRUE(prompts.boxes.empty());
 }

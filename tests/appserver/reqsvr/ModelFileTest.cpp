@@ -2,7 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
+
+#include <sqlite3.h>
 
 #include "MetaSchema.h"
 #include "ModelFile.h"
@@ -48,6 +51,44 @@ TEST_F(ModelFileTest, ObjectsGetTheDefaultsTheFileLeftOut) {
     EXPECT_EQ(store->objAttr(host, 12), StoreValue::ofText("", StoreValue::LinkAttr));
     EXPECT_EQ(store->parentOf(host), ReqSvrStore::kRootId);
     EXPECT_EQ(ModelFile::fillDefaults(*store), 0u);
+}
+
+// An attribute is labelled and described in words a person reads, not by
+// its name as the code spells it.
+TEST_F(ModelFileTest, AnAttributesLabelIsItsNameInWords) {
+    const std::string db = dir.file("labels.db");
+    {
+        ReqSvrStore store(db, ReqSvrStore::OpenMode::CreateIfMissing);
+        ModelFile::load(store, write(R"SQL(
+INSERT INTO attr_name(name, id) VALUES ('HasOwnershipNote', 20), ('parent_id', 21), ('SMFID', 22),
+  ('FirstDiscoveryDate', 23), ('Disk2Name', 24), ('name', 25);
+INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
+  ('HOST', 'HasOwnershipNote', 'int', 0, NULL, 0), ('HOST', 'parent_id', 'int', 0, NULL, 0),
+  ('HOST', 'SMFID', 'varchar', 4, NULL, 0), ('HOST', 'FirstDiscoveryDate', 'varchar', 20, NULL, 0),
+  ('HOST', 'Disk2Name', 'varchar', 8, NULL, 0), ('HOST', 'name', 'varchar', 8, NULL, 0);
+)SQL"));
+    }
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> closer(handle, sqlite3_close);
+    struct Case {
+        const char* name;
+        const char* label;
+    };
+    for (const Case& c : {Case{"HasOwnershipNote", "Has Ownership Note"}, Case{"parent_id", "Parent id"},
+                          Case{"SMFID", "SMFID"}, Case{"FirstDiscoveryDate", "First Discovery Date"},
+                          Case{"Disk2Name", "Disk2 Name"}, Case{"name", "Name"}, Case{"Code", "Code"}}) {
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(handle, "SELECT label, descr, name FROM meta_obj_attr WHERE name = ?", -1, &st,
+                                     nullptr),
+                  SQLITE_OK);
+        sqlite3_bind_text(st, 1, c.name, -1, SQLITE_STATIC);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW) << c.name;
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), c.label);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), c.label);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)), c.name) << "the name stays";
+        sqlite3_finalize(st);
+    }
 }
 
 TEST_F(ModelFileTest, AFaultyFileNamesItsLineAndLeavesTheStoreEmpty) {
