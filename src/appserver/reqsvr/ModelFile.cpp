@@ -283,8 +283,8 @@ void systime(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 // words('HasOwnershipNote') = 'Has Ownership Note', words('parent_id') =
 // 'Parent id': an attribute's name as a label a person reads (a word starts
-// at a capital after a small letter or a digit; a run of capitals stays one
-// word).
+// at a capital after a small letter or a digit, and at the last capital of a
+// run that a small letter follows: 'OSLevel' = 'OS Level', 'SMFID' = 'SMFID').
 void words(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const unsigned char* text = sqlite3_value_text(argv[0]);
     if (!text) {
@@ -300,7 +300,9 @@ void words(sqlite3_context* ctx, int, sqlite3_value** argv) {
             if (!out.empty() && out.back() != ' ') out += ' ';
             continue;
         }
-        if (std::isupper(c) && (std::islower(before) || std::isdigit(before)) && out.back() != ' ') out += ' ';
+        const unsigned char after = i + 1 < name.size() ? static_cast<unsigned char>(name[i + 1]) : 0;
+        const bool starts = std::islower(before) || std::isdigit(before) || (std::isupper(before) && std::islower(after));
+        if (std::isupper(c) && starts && out.back() != ' ') out += ' ';
         out += out.empty() ? static_cast<char>(std::toupper(c)) : static_cast<char>(c);
     }
     while (!out.empty() && out.back() == ' ') out.pop_back();

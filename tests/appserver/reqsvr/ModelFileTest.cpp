@@ -61,11 +61,12 @@ TEST_F(ModelFileTest, AnAttributesLabelIsItsNameInWords) {
         ReqSvrStore store(db, ReqSvrStore::OpenMode::CreateIfMissing);
         ModelFile::load(store, write(R"SQL(
 INSERT INTO attr_name(name, id) VALUES ('HasOwnershipNote', 20), ('parent_id', 21), ('SMFID', 22),
-  ('FirstDiscoveryDate', 23), ('Disk2Name', 24), ('name', 25);
+  ('FirstDiscoveryDate', 23), ('Disk2Name', 24), ('name', 25), ('OSLevel', 26), ('MonitoringOSID', 27);
 INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
   ('HOST', 'HasOwnershipNote', 'int', 0, NULL, 0), ('HOST', 'parent_id', 'int', 0, NULL, 0),
   ('HOST', 'SMFID', 'varchar', 4, NULL, 0), ('HOST', 'FirstDiscoveryDate', 'varchar', 20, NULL, 0),
-  ('HOST', 'Disk2Name', 'varchar', 8, NULL, 0), ('HOST', 'name', 'varchar', 8, NULL, 0);
+  ('HOST', 'Disk2Name', 'varchar', 8, NULL, 0), ('HOST', 'name', 'varchar', 8, NULL, 0),
+  ('HOST', 'OSLevel', 'varchar', 8, NULL, 0), ('HOST', 'MonitoringOSID', 'int', 0, NULL, 0);
 )SQL"));
     }
     sqlite3* handle = nullptr;
@@ -77,7 +78,8 @@ INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
     };
     for (const Case& c : {Case{"HasOwnershipNote", "Has Ownership Note"}, Case{"parent_id", "Parent id"},
                           Case{"SMFID", "SMFID"}, Case{"FirstDiscoveryDate", "First Discovery Date"},
-                          Case{"Disk2Name", "Disk2 Name"}, Case{"name", "Name"}, Case{"Code", "Code"}}) {
+                          Case{"Disk2Name", "Disk2 Name"}, Case{"name", "Name"}, Case{"OSLevel", "OS Level"},
+                          Case{"MonitoringOSID", "Monitoring OSID"}, Case{"Code", "Code"}}) {
         sqlite3_stmt* st = nullptr;
         ASSERT_EQ(sqlite3_prepare_v2(handle, "SELECT label, descr, name FROM meta_obj_attr WHERE name = ?", -1, &st,
                                      nullptr),
