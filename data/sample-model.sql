@@ -10,7 +10,8 @@
 -- types, so that every row here reads by name. A row that names an unknown
 -- class, attribute, link type or object stops the load. After this file the
 -- loader gives every object each attribute of its class that the file left
--- unset, with the attribute's default (its "defval", else zero or empty).
+-- unset, with the attribute's default (its "defval", else zero or empty); a
+-- defval 'NULL', as SQL writes a default of no value, leaves it without one.
 --
 -- Helper views (insert only):
 --   attr_name(name, id)                     one id per attribute name
@@ -228,10 +229,11 @@ INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
   ('PRST', 'Red', 'link', 0, NULL, 0),
   ('PRST', 'Yellow', 'link', 0, NULL, 0),
   ('PRST', 'Green', 'link', 0, NULL, 0),
-  ('PRBA', 'Critical', 'int', 0, '0', 0),
-  ('PRBA', 'High', 'int', 0, '0', 0),
-  ('PRBA', 'Medium', 'int', 0, '0', 0),
-  ('PRBA', 'Low', 'int', 0, '0', 0),
+  -- a threshold nobody set has no value (0 would turn the state on the first event)
+  ('PRBA', 'Critical', 'int', 0, 'NULL', 0),
+  ('PRBA', 'High', 'int', 0, 'NULL', 0),
+  ('PRBA', 'Medium', 'int', 0, 'NULL', 0),
+  ('PRBA', 'Low', 'int', 0, 'NULL', 0),
   ('PRBA', 'Ignore', 'ulong', 0, '0', 0),
   -- notes and recipient lists
   ('NOTE', 'Date', 'date', 0, NULL, 0),

@@ -113,8 +113,8 @@ INSERT INTO val(obj, attr, value) VALUES
   ('PRMX-3110', 'Count', 'ATRC/PRMX-3110/PRST-3110/T'),
   ('PRST-3110', 'Red', 'ATRC/PRST-3110/PRBA-3110/T'),
   ('PRST-3110', 'Yellow', 'ATRC/PRST-3110/PRBA-3111/T'),
-  ('PRBA-3110', 'High', 1),
-  ('PRBA-3111', 'High', 2);
+  ('PRBA-3110', 'Critical', 0), ('PRBA-3110', 'High', 1), ('PRBA-3110', 'Medium', 0), ('PRBA-3110', 'Low', 0),
+  ('PRBA-3111', 'Critical', 0), ('PRBA-3111', 'High', 2), ('PRBA-3111', 'Medium', 0), ('PRBA-3111', 'Low', 0);
 
 -- Messages of the region, for the current-messages page.
 INSERT INTO obj(cid, no, name, parent, link) VALUES
@@ -156,7 +156,7 @@ INSERT INTO val(obj, attr, value) VALUES
   ('CIPX-1', 'ChildEventMatrix', 'ATRC/CIPX-1/PRMX-3111/T'),
   ('PRMX-3111', 'Count', 'ATRC/PRMX-3111/PRST-3111/T'),
   ('PRST-3111', 'Red', 'ATRC/PRST-3111/PRBA-3112/T'),
-  ('PRBA-3112', 'High', 1);
+  ('PRBA-3112', 'Critical', 0), ('PRBA-3112', 'High', 1), ('PRBA-3112', 'Medium', 0), ('PRBA-3112', 'Low', 0);
 
 -- The priority and alert state an exception type gives its exceptions, as
 -- links to their objects (set on the object types' priorities page).
@@ -228,4 +228,4 @@ INSERT INTO val(obj, attr, value) VALUES
   ('CICS-1', 'ChildEventMatrix', 'ATRC/CICS-1/PRMX-3112/T'),
   ('PRMX-3112', 'Count', 'ATRC/PRMX-3112/PRST-3112/T'),
   ('PRST-3112', 'Red', 'ATRC/PRST-3112/PRBA-3113/T'),
-  ('PRBA-3113', 'High', 1);
+  ('PRBA-3113', 'Critical', 0), ('PRBA-3113', 'High', 1), ('PRBA-3113', 'Medium', 0), ('PRBA-3113', 'Low', 0);

@@ -392,6 +392,7 @@ void QELClientTreeObj::addAttrCallbacks(QELVField& field)
         const ObjAttrRow* row =
             app ? app->metaDatabase().objAttr(m_type->asString().c_str(), static_cast<int32_t>(field.id())) : nullptr;
         preCast = row && (row->flags & 1);
+        typeUnsetField(field, row);
     }
     // A field without callbacks yet (one just read from the server) takes
     // the registrations every such field gets at once.
@@ -472,6 +473,8 @@ void QELClientTreeObj::attributeLookupCallback(unsigned long, void* data, QELCal
                 f->Release();
                 continue;
             }
+            // Typed before it is compared with a field already held.
+            typeUnsetField(*f, app->metaDatabase().objAttr(m_type->asString().c_str(), static_cast<int32_t>(f->id())));
             if (f->id() == request->id)
                 found = f;
             fresh.push_back(f);
@@ -510,6 +513,16 @@ void QELClientTreeObj::attributeLookupCallback(unsigned long, void* data, QELCal
         logLine(2, __LINE__, "QELClientTreeObj::attributeLookupCallback: ERROR return");
     else if (QELLog::ShouldOutput(0))
         logLine(0, __LINE__, "QELClientTreeObj::attributeLookupCallback: return." + valueForLog(*found));
+}
+
+void QELClientTreeObj::typeUnsetField(QELVField& field, const ObjAttrRow* row) const
+{
+    if (!row || field.type() != QELV_NONE || !field.isNull())
+        return;
+    QELClientApp* app = clientApp();
+    const AttrTypeRow* type = app ? app->metaDatabase().attrType(row->type) : nullptr;
+    if (type && type->nativeType >= QELV_BYTE && type->nativeType <= QELV_LAST)
+        field.setValueSilently(QELVariant(static_cast<tagQELVARIANT_TYPE>(type->nativeType)));
 }
 
 void QELClientTreeObj::assignSilently(QELVField& field, const QELVariant& value)

@@ -35,6 +35,7 @@
 
 class QELClientApp;
 class ReqSvrClient;
+struct ObjAttrRow;
 
 class QELClientTreeObj : public QELTreeObj {
 public:
@@ -168,6 +169,10 @@ private:
     // write, when that is known.
     void restoreServerValue(QELVField& field, ReqSvrClient& rpc, const std::optional<QELVariant>& confirmed);
     void assignSilently(QELVField& field, const QELVariant& value);
+    // A field the server sent without a value (an attribute nobody set)
+    // becomes a null of its attribute's declared type, so that a value
+    // given to it later goes to the server as the attribute takes it.
+    void typeUnsetField(QELVField& field, const ObjAttrRow* row) const;
     // Makes the link-vector value of a field of type 12 (replacing one made
     // before) with its iterator callback.
     QELLinkVAttribute* makeLinkVValue(QELVField& field);

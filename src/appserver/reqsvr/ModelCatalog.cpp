@@ -3,6 +3,7 @@
 #include "SettingChecks.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -56,8 +57,15 @@ bool isLinkVectorText(const std::string& s) {
 }
 }  // namespace
 
+bool CatalogAttr::unsetByDefault() const {
+    static constexpr std::string_view kNull = "NULL";
+    return std::equal(defaultText.begin(), defaultText.end(), kNull.begin(), kNull.end(),
+                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+}
+
 StoreValue CatalogAttr::defaultValue() const {
     StoreValue v;
+    if (unsetByDefault()) return v;
     v.type = valueType;
     if (valueType == StoreValue::SystemTime) {
         v.s.assign(16, '\0');

@@ -33,8 +33,12 @@ struct CatalogAttr {
     int32_t flags = 0;
 
     bool heldByObject() const { return (flags & kHeldByObject) != 0; }
+    // The default text "NULL", as SQL writes a column's default of no value:
+    // an object has the attribute, without a value, until one is set.
+    bool unsetByDefault() const;
     // The attribute's default: its default text read as its type, else zero
-    // or empty (a system time of zeros).
+    // or empty (a system time of zeros); no value (None) when unset by
+    // default.
     StoreValue defaultValue() const;
 };
 

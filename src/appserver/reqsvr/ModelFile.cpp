@@ -383,7 +383,8 @@ void checkValues(ReqSvrStore& store, const std::string& path) {
         std::string why;
         if (!a) throw ModelFileError(path + ": " + objText(o) + " holds attribute " + std::to_string(attrId) +
                                      ", which its class does not have");
-        if (!v || !ModelCatalog::fit(*a, *v, why) || v->type != a->valueType)
+        // No value is the value of an attribute nobody set.
+        if (!v || !ModelCatalog::fit(*a, *v, why) || (!v->isNone() && v->type != a->valueType))
             throw ModelFileError(path + ": " + objText(o) + ": " +
                                  (why.empty() ? a->name + " has a value of another type" : why));
         if (a->valueType == StoreValue::LinkAttr && !v->s.empty() && !named.count(v->s)) {
@@ -463,6 +464,7 @@ uint64_t fillDefaults(ReqSvrStore& store) {
             st.reset();
             st.bind(1, a->id).bind(2, v.type);
             switch (v.type) {
+            case StoreValue::None: st.bindNull(3); break;  // unset by default
             case StoreValue::Float: case StoreValue::Double: st.bind(3, v.d); break;
             case StoreValue::SystemTime: st.bindBlob(3, v.s); break;
             default:

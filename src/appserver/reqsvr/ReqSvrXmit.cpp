@@ -122,6 +122,8 @@ void fill(tagQELVARIANT& x, const StoreValue& v) {
 }
 
 tagQELVARIANT* newValue(const StoreValue& v) {
+    // The wire has no arm for "no value": a null pointer says it.
+    if (v.isNone()) return nullptr;
     tagQELVARIANT* x = QELXmit::alloc<tagQELVARIANT>();
     fill(*x, v);
     return x;
@@ -152,7 +154,7 @@ tagQELVFIELDV* newFieldV(const std::vector<StoreField>& fields) {
     v->count = static_cast<uint32_t>(fields.size());
     for (size_t i = 0; i < fields.size(); ++i) {
         v->fields[i].attrID = fields[i].attrId;
-        if (!fields[i].value.isNone()) v->fields[i].value = newValue(fields[i].value);
+        v->fields[i].value = newValue(fields[i].value);
     }
     return v;
 }
@@ -218,7 +220,7 @@ tagQELDBTABLE* newTable(const MethodTable& t, int tableClass) {
         if (!row.empty()) xr->values = QELXmit::alloc<tagQELVARIANT*>(row.size());
         xr->count = static_cast<uint32_t>(row.size());
         for (size_t v = 0; v < row.size(); ++v)
-            if (!row[v].isNone()) xr->values[v] = newValue(row[v]);
+            xr->values[v] = newValue(row[v]);
     }
     return x;
 }

@@ -18,6 +18,7 @@ tagSTRUCT_OBJID id(StoreObjId id);
 std::optional<StoreValue> value(const tagQELVARIANT& x);
 // Fills `x` (which must be zeroed) with the value.
 void fill(tagQELVARIANT& x, const StoreValue& v);
+// A new transmit value; null for no value (None).
 tagQELVARIANT* newValue(const StoreValue& v);
 
 StoreLink link(const tagLINK& x);

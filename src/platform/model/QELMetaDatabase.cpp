@@ -104,7 +104,8 @@ void readTable(const tagQELDBTABLE* t, const std::vector<Column<Row>>& cols, std
 const std::vector<Column<AttrTypeRow>> kAttrTypeCols = {
     {"id", &assign<AttrTypeRow, &AttrTypeRow::id>},         {"name", &assign<AttrTypeRow, &AttrTypeRow::name>},        {"descr", &assign<AttrTypeRow, &AttrTypeRow::descr>},
     {"sql_type", &assign<AttrTypeRow, &AttrTypeRow::sqlType>}, {"length", &assign<AttrTypeRow, &AttrTypeRow::defaultSize>}, {"format", &assign<AttrTypeRow, &AttrTypeRow::format>},
-    {"remarks", &assign<AttrTypeRow, &AttrTypeRow::remarks>}, {"flags", &assign<AttrTypeRow, &AttrTypeRow::flags>}};
+    {"remarks", &assign<AttrTypeRow, &AttrTypeRow::remarks>}, {"flags", &assign<AttrTypeRow, &AttrTypeRow::flags>},
+    {"native_type", &assign<AttrTypeRow, &AttrTypeRow::nativeType>}};
 const std::vector<Column<LinkTypeRow>> kLinkTypeCols = {{"link_type", &assign<LinkTypeRow, &LinkTypeRow::linkType>},
                                                        {"descr", &assign<LinkTypeRow, &LinkTypeRow::descr>},
                                                        {"flags", &assign<LinkTypeRow, &LinkTypeRow::flags>},

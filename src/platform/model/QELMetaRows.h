@@ -16,6 +16,7 @@ struct AttrTypeRow {
     QELString format;         // format
     QELString remarks;        // remarks
     int32_t flags = 0;        // flags
+    int32_t nativeType = 0;   // native_type: the value type (tagQELVARIANT_TYPE) of attributes of this type
 };
 
 // link_type (2)

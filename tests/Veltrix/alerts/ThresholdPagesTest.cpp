@@ -114,6 +114,64 @@ TEST_F(ThresholdPagesTest, OkOnATypeWithoutAMatrixMakesTheChainOnce)
     for (const char* code : {"PRMX", "PRST", "PRBA"}) EXPECT_EQ(Created(again, code), 0) << code;
 }
 
+TEST_F(ThresholdPagesTest, AThresholdNobodyTypedStaysUnsetUntilANumberIsTyped)
+{
+    // The yellow bucket of a type without a matrix, made by typing its High only.
+    const int64_t before = s_console.store->lastEventNo();
+    {
+        CPgObjTypeExceptionThreshholds page;
+        Sheet sheet = Open(page, "MVSS");
+        ASSERT_EQ(Text(page, ThresholdPage::IDC_YELLOW_MEDIUM), "* * *");
+        Type(page, ThresholdPage::IDC_YELLOW_HIGH, "3");
+        ASSERT_TRUE(sheet->ApplyChanges());
+        EXPECT_TRUE(prompts.boxes.empty());
+    }
+    ASSERT_EQ(Created(before, "PRBA"), 1);
+    StoreObjId bucket{};
+    for (const JournalEntry& e : s_console.store->journalSince(before, 100))
+        if (e.code == JournalEntry::Created && e.typeCode == "PRBA") bucket = e.obj;
+    const auto stored = [&](const char* attr) {
+        return s_console.store->objAttr(bucket, s_console.store->stringToId(attr).value_or(0));
+    };
+    EXPECT_EQ(stored("High"), StoreValue::ofLong(3));
+    // No value, not 0: a 0 would turn the state on the first event.
+    for (const char* untouched : {"Critical", "Medium", "Low"}) {
+        const auto v = stored(untouched);
+        EXPECT_TRUE(v && v->isNone()) << untouched << " = " << (v ? v->asText() : "(none)");
+    }
+
+    struct Shown {
+        int id;
+        const char* text;
+    };
+    const auto reopened = [](std::initializer_list<Shown> expected) {
+        CPgObjTypeExceptionThreshholds page;
+        Sheet sheet = Open(page, "MVSS");
+        uitest::ProcessEvents();
+        for (const Shown& c : expected) EXPECT_EQ(Text(page, c.id), c.text) << c.id;
+        EXPECT_FALSE(page.IsModified());
+    };
+    reopened({{ThresholdPage::IDC_YELLOW_HIGH, "3"},
+              {ThresholdPage::IDC_YELLOW_MEDIUM, ""},
+              {ThresholdPage::IDC_YELLOW_LOW, ""},
+              {ThresholdPage::IDC_RED_MEDIUM, "* * *"}});  // the red row has no bucket yet
+
+    // A number typed later into an unset threshold is stored as the number it is.
+    {
+        CPgObjTypeExceptionThreshholds page;
+        Sheet sheet = Open(page, "MVSS");
+        Type(page, ThresholdPage::IDC_YELLOW_MEDIUM, "4");
+        prompts.answers = {IDOK};
+        ASSERT_TRUE(sheet->ApplyChanges());
+        EXPECT_TRUE(prompts.boxes.empty()) << prompts.boxes[0].text;
+    }
+    EXPECT_EQ(stored("Medium"), StoreValue::ofLong(4));
+    EXPECT_TRUE(stored("Low") && stored("Low")->isNone());
+    reopened({{ThresholdPage::IDC_YELLOW_HIGH, "3"},
+              {ThresholdPage::IDC_YELLOW_MEDIUM, "4"},
+              {ThresholdPage::IDC_YELLOW_LOW, ""}});
+}
+
 TEST_F(ThresholdPagesTest, AReloadOfChangedThresholdsAsksFirst)
 {
     CPgObjTypeExceptionThreshholds page;

@@ -20,9 +20,9 @@ INSERT INTO meta_attr_type(attr_type, name, descr, sql_type, default_size, forma
   VALUES (1, 'int', '', 'int', 4, '', '', 4), (2, 'varchar', '', 'varchar', 255, '', '', 9),
          (3, 'link', '', 'varchar', 255, '', '', 11);
 INSERT INTO class(cid, cno, label, isa, flags) VALUES ('ROOT', 0, 'Root', NULL, 0), ('HOST', 5, 'Host', 'ROOT', 0);
-INSERT INTO attr_name(name, id) VALUES ('Code', 10), ('Count', 11), ('Peer', 12);
+INSERT INTO attr_name(name, id) VALUES ('Code', 10), ('Count', 11), ('Peer', 12), ('Spare', 13), ('Limit', 14);
 INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
-  ('HOST', 'Code', 'varchar', 4, 'none', 0), ('HOST', 'Count', 'int', 0, '7', 0), ('HOST', 'Peer', 'link', 0, NULL, 0);
+  ('HOST', 'Code', 'varchar', 4, 'none', 0), ('HOST', 'Count', 'int', 0, '7', 0), ('HOST', 'Peer', 'link', 0, NULL, 0), ('HOST', 'Spare', 'int', 0, NULL, 0), ('HOST', 'Limit', 'int', 0, 'NULL', 0);
 INSERT INTO link_type(code, descr, flags) VALUES ('PHYC', 'containment', 3);
 INSERT INTO obj(cid, no, name, parent, link) VALUES ('ROOT', 0, 'Root', NULL, NULL), ('HOST', 1, 'h1', 'ROOT-0', 'PHYC');
 )SQL";
@@ -49,6 +49,9 @@ TEST_F(ModelFileTest, ObjectsGetTheDefaultsTheFileLeftOut) {
     EXPECT_EQ(store->objAttr(host, 10)->s, "h");
     EXPECT_EQ(store->objAttr(host, 11), StoreValue::ofLong(7));
     EXPECT_EQ(store->objAttr(host, 12), StoreValue::ofText("", StoreValue::LinkAttr));
+    // A number without a default is 0; one whose default is NULL has no value until one is set.
+    EXPECT_EQ(store->objAttr(host, 13), StoreValue::ofLong(0));
+    EXPECT_EQ(store->objAttr(host, 14), StoreValue());
     EXPECT_EQ(store->parentOf(host), ReqSvrStore::kRootId);
     EXPECT_EQ(ModelFile::fillDefaults(*store), 0u);
 }

@@ -9,6 +9,7 @@
 #include "AppServerHarness.h"
 #include "ModelCatalog.h"
 #include "ObjID.h"
+#include "ObjTypeID.h"
 #include "ReqSvrXmit.h"
 #include "XCMETHOD_PARAMS.h"
 
@@ -97,6 +98,58 @@ TEST_F(ModelServer, LinkPathsNameWhatTheModelHoldsOrAreRefused) {
             QELXmit::release(v);
         }
     }
+}
+
+TEST_F(ModelServer, AThresholdNobodySetHasNoValueUntilOneIsWritten) {
+    TestConsole& c = console();
+    ASSERT_EQ(c.login("admin", "admin-pw"), 2);
+    // What a console reads of one threshold, or "(none)" for no value.
+    const auto read = [&](tagSTRUCT_OBJID bucket, const char* attr) {
+        tagQELVARIANT* v = nullptr;
+        EXPECT_EQ(c.reqsvr.FindObjAttr(&bucket, attrId(attr), &v), QEL_RET_SUCCESS) << attr;
+        const std::string text = v ? ReqSvrXmit::value(*v)->asText() : "(none)";
+        QELXmit::release(v);
+        return text;
+    };
+    struct Case {
+        tagSTRUCT_OBJID bucket;
+        const char* attr;
+        const char* read;
+    };
+    const tagSTRUCT_OBJID redChildEvents = id("PRBA", 3102), counts = id("PRBA", 3110);
+    for (const Case& k : {Case{redChildEvents, "High", "3"},
+                          {redChildEvents, "Medium", "(none)"},  // the sample set High only
+                          {redChildEvents, "Low", "(none)"},
+                          {redChildEvents, "Ignore", "4294967295"},
+                          {counts, "Medium", "0"}}) {  // a count is a number
+        SCOPED_TRACE(k.attr);
+        EXPECT_EQ(read(k.bucket, k.attr), k.read);
+    }
+
+    // A bucket made with its "Ignore" only, as the threshold pages make it.
+    tagQELVARIANT ignore{};
+    ReqSvrXmit::fill(ignore, StoreValue::ofLong(0xFFFFFFFFu, StoreValue::ULong));
+    tagQELVFIELD field{attrId("Ignore"), &ignore};
+    tagQELVFIELDV fields{1, &field};
+    tagLINKARG parent{const_cast<char*>("ATRC"), id("PRST", 3101), StoreLinkArg::NewIsDestination, LinkParent};
+    tagLINKARGV links{1, &parent};
+    tagSTRUCT_OBJID made{};
+    ASSERT_EQ(c.reqsvr.CreateObj("PropagationBucketArray", static_cast<int32_t>(ObjTypeID::codeToID("PRBA")), &fields,
+                                 &links, nullptr, &made),
+              QEL_RET_SUCCESS);
+    QELXmit::clear(ignore);
+    for (const char* attr : {"Critical", "High", "Medium", "Low"}) EXPECT_EQ(read(made, attr), "(none)") << attr;
+    tagQELVFIELDV* all = nullptr;
+    ASSERT_EQ(c.reqsvr.FindObjAttrs(&made, &all), QEL_RET_SUCCESS);
+    ASSERT_NE(all, nullptr);
+    for (uint32_t i = 0; i < all->count; ++i)
+        if (all->fields[i].attrID == attrId("Medium")) {
+            EXPECT_EQ(all->fields[i].value, nullptr);
+        }
+    QELXmit::release(all);
+    ASSERT_EQ(setAttr(c.reqsvr, made, attrId("Medium"), StoreValue::ofLong(4)), QEL_RET_SUCCESS);
+    EXPECT_EQ(read(made, "Medium"), "4");
+    EXPECT_EQ(read(made, "Low"), "(none)");
 }
 
 TEST_F(ModelServer, ARefusedAttributeWriteLeavesTheStoreAndTheConsolesAsTheyWere) {
