@@ -222,6 +222,10 @@ void CPropertySheet::FitToPage()
         // the open sheet, or tabs renamed, widen it to its tab row.
         if (QTabWidget* tabs = GetTabControl())
             wanted.rwidth() += std::max(0, tabs->tabBar()->sizeHint().width() - tabs->tabBar()->width());
+        // No further than its screen lets it: a page larger than that lays
+        // itself out in the room the sheet has, which then keeps its size.
+        if (const QSize most = LayoutMetrics::MostSize(w, w->parentWidget()); most.isValid())
+            wanted = wanted.boundedTo(most).expandedTo(w->size());
         if (wanted != w->size()) w->resize(wanted);
         LayoutMetrics::FitOnScreen(w, w->parentWidget());
     }

@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -100,29 +101,54 @@ constexpr QMargins kUsualFrame(4, 30, 4, 4);
 // buttons).
 constexpr int kTitleBarButtons = 120;
 
+// The frame around a top-level window when a window manager framed it with a
+// title bar; false for a window not yet shown, or on a platform that draws a
+// thin border alone.
+bool FramedBy(const QWidget* window, QMargins& margins) {
+    if (!window || !window->isWindow() || !window->isVisible() || !window->windowHandle()) return false;
+    // The platform's own answer: a widget's frame geometry may still be the
+    // one it had before the window manager framed it.
+    const QMargins own = window->windowHandle()->frameMargins();
+    if (own.top() <= own.right() || own.left() < 0 || own.right() < 0 || own.bottom() < 0) return false;
+    margins = own;
+    return true;
+}
+
 // The margins a window manager's frame (title bar, borders) adds around a
-// top-level window: its own once it is framed with a title bar; before that
-// (a window not yet shown, or a platform that draws a thin border alone),
-// those of the last window seen framed, else a frame of the usual size.
-QMargins FrameMargins(const QWidget* window) {
+// top-level window: its own once it is framed; before that, the frame the
+// window manager drew around its owner, or around another window it framed,
+// so that a window opens at the size it keeps once framed; else those of the
+// last window seen framed, else a frame of the usual size.
+QMargins FrameMargins(const QWidget* window, const QWidget* owner) {
     static QMargins seen = kUsualFrame;
-    const QRect frame = window->frameGeometry(), inner = window->geometry();
-    const QMargins own(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                       frame.bottom() - inner.bottom());
-    if (own.top() > own.right() && own.left() >= 0 && own.right() >= 0 && own.bottom() >= 0) seen = own;
-    else return seen;
-    return own;
+    QMargins found;
+    bool framed = FramedBy(window, found) || (owner && FramedBy(owner->window(), found));
+    for (const QWidget* top : QApplication::topLevelWidgets()) {
+        if (framed) break;
+        framed = top != window && FramedBy(top, found);
+    }
+    if (framed) seen = found;
+    return seen;
 }
 
 }  // namespace
+
+QSize MostSize(const QWidget* window, const QWidget* owner) {
+    if (!window || !window->isWindow()) return {};
+    const QRect area = AvailableArea(window, owner);
+    if (area.isEmpty()) return {};
+    const QMargins frame = FrameMargins(window, owner);
+    return {std::max(1, area.width() - frame.left() - frame.right()),
+            std::max(1, area.height() - frame.top() - frame.bottom())};
+}
 
 void FitOnScreen(QWidget* window, const QWidget* owner) {
     if (!window || !window->isWindow()) return;
     const QRect area = AvailableArea(window, owner);
     if (area.isEmpty()) return;
-    const QMargins frame = FrameMargins(window);
-    const int extraW = frame.left() + frame.right(), extraH = frame.top() + frame.bottom();
-    const QSize most(std::max(1, area.width() - extraW), std::max(1, area.height() - extraH));
+    const QMargins frame = FrameMargins(window, owner);
+    const int extraW = frame.left() + frame.right();
+    const QSize most = MostSize(window, owner);
     // Wide enough for its title in the title bar, as far as the area allows.
     if (!window->windowTitle().isEmpty() && !window->isMaximized()) {
         // Title bars draw the title in bold.
@@ -150,7 +176,9 @@ void FitOnScreen(QWidget* window, const QWidget* owner) {
 void FitToValue(QLineEdit* edit) {
     if (!edit) return;
     auto fit = [edit] {
-        if (edit->echoMode() != QLineEdit::Normal) return;
+        // What the operator types scrolls in the field as it stands: the
+        // window around it keeps its size.
+        if (edit->echoMode() != QLineEdit::Normal || edit->isModified()) return;
         // What the frame, the style's margins and the text margins take of
         // a field of any width, with the 4 pixels a field keeps beside its text.
         QStyleOptionFrame opt;

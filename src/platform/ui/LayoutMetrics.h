@@ -54,13 +54,16 @@ int ListHeight(const QAbstractItemView* view, int rows = kListRows);
 
 // The available area of the screen that holds the owner (or the window).
 QRect AvailableArea(const QWidget* window, const QWidget* owner = nullptr);
+// The largest size the window may take with its frame inside that area.
+QSize MostSize(const QWidget* window, const QWidget* owner = nullptr);
 // Shrinks the window to the area and moves it inside it; the frame counts.
 void FitOnScreen(QWidget* window, const QWidget* owner = nullptr);
 
 // A field keeps its value whole: an edit grows to the width its text needs
-// whenever the text changes, up to kMaxFieldWidth (a longer value scrolls
-// in the field); a drop-down list is as wide as its widest item, up to the
-// same width. Neither ever shrinks below the width it was given.
+// whenever a text is set to it, up to kMaxFieldWidth (a longer value scrolls
+// in the field, as does what the operator types); a drop-down list is as
+// wide as its widest item, up to the same width. Neither ever shrinks below
+// the width it was given.
 inline constexpr int kMaxFieldWidth = 420;
 void FitToValue(QLineEdit* edit);
 void FitToItems(QComboBox* combo);

@@ -8,6 +8,8 @@
 #include <QTabWidget>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
+#include <cstdlib>
 #include <memory>
 
 #include "CPropertyPage.h"
@@ -18,7 +20,7 @@
 
 namespace {
 
-enum : int { IDD_PAGE_A = 9300, IDD_PAGE_B = 9301, IDD_PAGE_TALL = 9302, IDC_SHEET_FIELD = 9310 };
+enum : int { IDD_PAGE_A = 9300, IDD_PAGE_B = 9301, IDD_PAGE_TALL = 9302, IDD_PAGE_HUGE = 9303, IDC_SHEET_FIELD = 9310 };
 
 void BuildPageA(DialogTemplate& t)
 {
@@ -43,7 +45,16 @@ void BuildTallPage(DialogTemplate& t)
         t.Edit(IDC_SHEET_FIELD + 1 + i)->setMinimumWidth(420);
     t.End();
 }
+// A page taller than any screen the tests run on.
+void BuildHugePage(DialogTemplate& t)
+{
+    t.Caption("Huge");
+    t.BeginColumn();
+    for (int i = 0; i < 40; ++i) t.Edit(IDC_SHEET_FIELD + 1 + i);
+    t.End();
+}
 const DialogTemplate::Registrar s_tallPage(IDD_PAGE_TALL, &BuildTallPage);
+const DialogTemplate::Registrar s_hugePage(IDD_PAGE_HUGE, &BuildHugePage);
 const DialogTemplate::Registrar s_a(IDD_PAGE_A, &BuildPageA);
 const DialogTemplate::Registrar s_b(IDD_PAGE_B, &BuildPageB);
 
@@ -179,6 +190,107 @@ TEST_F(PropertySheetTest, APageFilledAsItIsMadeKeepsTheSheetsSizeAndPlace)
     for (QListWidget* list : filled.GetWidget()->findChildren<QListWidget*>())
         EXPECT_GE(list->height(), list->minimumSizeHint().height());
     sheet.DestroyWindow();
+}
+
+// Whether a window manager framed the window with a title bar, and the frame
+// it drew, as the platform tells them now.
+bool Framed(const QWidget* w)
+{
+    const QMargins m = w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
+    return m.top() > m.right();
+}
+QRect Outer(const QWidget* w) { return Framed(w) ? w->windowHandle()->frameGeometry() : uitest::OuterGeometry(w); }
+
+// A sheet whose largest page is taller than its screen opens as large as the
+// screen lets it, its frame inside the screen's available area, and keeps
+// that size and place as its pages are turned. Before the sheet is framed it
+// is measured by the frame the window manager drew around its owner (run
+// under one by the test PropertySheetUnderAWindowManager).
+TEST_F(PropertySheetTest, ASheetTallerThanItsScreenOpensInsideItAndKeepsItsSizeFromTabToTab)
+{
+    const bool windowManager = std::getenv("VELTRIX_TEST_WINDOW_MANAGER") != nullptr;
+    QWidget ownerWidget;
+    ownerWidget.setWindowTitle("Owner");
+    ownerWidget.resize(300, 200);
+    ownerWidget.show();
+    if (windowManager) {
+        ASSERT_TRUE(uitest::ProcessUntil([&] { return Framed(&ownerWidget); }, 10000)) << "no window manager";
+    }
+    CWnd owner;
+    owner.Attach(&ownerWidget);
+    CountingPage first, huge(IDD_PAGE_HUGE), last(IDD_PAGE_B);
+    CPropertySheet sheet("Props", &owner);
+    for (auto* p : {&first, &huge, &last}) sheet.AddPage(p);
+    ASSERT_TRUE(sheet.Create());
+    QWidget* w = sheet.GetWidget();
+    if (windowManager) {
+        ASSERT_TRUE(uitest::ProcessUntil([&] { return Framed(w); }, 10000));
+        // The window manager has placed it once its frame stays put a while.
+        QRect last;
+        int still = 0;
+        uitest::ProcessUntil([&] {
+            still = Outer(w) == last ? still + 1 : 0;
+            last = Outer(w);
+            QTest::qWait(50);
+            return still >= 10;
+        }, 5000);
+    }
+    uitest::ProcessEvents();
+    const QRect area = w->screen()->availableGeometry();
+    const QRect opened = Outer(w);
+    EXPECT_TRUE(area.contains(opened)) << "inside its screen";
+    EXPECT_GT(opened.height(), area.height() * 9 / 10) << "as tall as its screen lets it";
+    for (int i : {1, 2, 0}) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(sheet.SetActivePage(i));
+        uitest::ProcessUntil([] { return false; }, windowManager ? 300 : 0);
+        const QRect now = Outer(w);
+        EXPECT_EQ(now, opened) << "from " << opened.width() << "x" << opened.height() << " to " << now.width()
+                               << "x" << now.height();
+    }
+    sheet.DestroyWindow();
+    owner.Detach();
+}
+
+// What the operator types into a field scrolls in it, and Apply leaves the
+// sheet as it was; a value a page sets into a field (its load) still widens
+// the field, and the sheet with it.
+TEST_F(PropertySheetTest, TypingAndApplyKeepTheSheetsSizeAndALoadedValueWidensIt)
+{
+    const QString longValue = QString(30, QChar('W'));
+    for (bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "typed, then applied" : "set by a load");
+        CountingPage p0, p1(IDD_PAGE_B);
+        CPropertySheet sheet("Props");
+        sheet.AddPage(&p0);
+        sheet.AddPage(&p1);
+        ASSERT_TRUE(sheet.Create());
+        QApplication::setActiveWindow(sheet.GetWidget());
+        uitest::ProcessEvents();
+        QWidget* w = sheet.GetWidget();
+        const QRect opened = w->geometry();
+        auto* field = p0.GetDlgItemAs<QLineEdit>(IDC_SHEET_FIELD);
+        ASSERT_NE(field, nullptr);
+        if (typed) {
+            QTest::keyClicks(field, longValue);
+            p0.SetModified();
+            QTest::mouseClick(Button(sheet, CPropertySheet::ID_APPLY_NOW), Qt::LeftButton);
+            EXPECT_EQ(p0.applies, 1);
+        } else {
+            field->setText(longValue);
+            sheet.FitToPage();
+        }
+        // The layouts settle level by level, from the field up to the sheet.
+        for (int i = 0; i < 5; ++i) uitest::ProcessEvents();
+        EXPECT_EQ(field->text(), longValue);
+        if (typed) {
+            EXPECT_EQ(w->geometry(), opened);
+        } else {
+            EXPECT_GT(w->width(), opened.width());
+            EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(longValue)) << "the value whole";
+        }
+        sheet.DestroyWindow();
+    }
 }
 
 // A sheet rebuilt while open for another object (its pages taken out, the
