@@ -70,6 +70,43 @@ constexpr int kCellPadding = 16;
 constexpr std::pair<const char*, int> kAggregateColumns[] = {
     {"Aggregate", 190}, {"Median", 85}, {"Minimum", 85}, {"Maximum", 85}};
 
+// The width an edit needs to show the text whole.
+int TextWidth(const QLineEdit& edit, const QString& text)
+{
+    const QMargins margins = edit.textMargins();
+    // The frame and the inner margins of a line edit's style.
+    constexpr int kFrameAndPadding = 12;
+    return edit.fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() + kFrameAndPadding;
+}
+
+// The aggregates' columns, each wide enough for a time of day in the user's
+// form, and room for every column and the three rows without scrolling.
+void FitAggregates(QTreeWidget* list)
+{
+    if (!list) return;
+    QStringList captions;
+    for (const auto& [caption, width] : kAggregateColumns) captions << caption;
+    list->setHeaderLabels(captions);
+    const int timeWidth =
+        list->fontMetrics().horizontalAdvance(QString::fromStdString(CQELMethodView::FormatTime("2028-12-28 20:58:58"))) +
+        kCellPadding;
+    int column = 0, total = 0;
+    for (const auto& [caption, width] : kAggregateColumns) {
+        const int shown = column == 0 ? width : std::max(width, timeWidth);
+        list->setColumnWidth(column++, shown);
+        total += shown;
+    }
+    list->setRootIsDecorated(false);
+    const int frame = 2 * list->frameWidth();
+    auto* probe = new QTreeWidgetItem(list, QStringList{"Start Time"});
+    const int row = list->sizeHintForRow(0);
+    delete probe;
+    list->setMinimumWidth(total + frame);
+    list->setMinimumHeight(list->header()->sizeHint().height() + 3 * row + frame);
+}
+
+// The page takes its whole size as its template is built, so that a sheet
+// measures it right before the page is made.
 void Build(DialogTemplate& t)
 {
     t.Caption("Statistics");
@@ -83,10 +120,14 @@ void Build(DialogTemplate& t)
     t.Control(progress, S::IDC_PROGRESS);
     TimePicker(t, "Est. Start Time:", S::IDC_CURR_EST_START);
     ReadOnly(t, "Scheduled Start Time:", S::IDC_SCHEDTIME);
-    ReadOnly(t, "Start Time (actual):", S::IDC_START);
-    ReadOnly(t, "Stop Time (actual):", S::IDC_STOP);
-    ReadOnly(t, "Scheduled Stop Time (est):", S::IDC_CURR_EST_COMPLETE);
-    ReadOnly(t, "Predicted Stop Time (est):", S::IDC_INIT_EST_COMPLETE);
+    // The times of day with their dates fit their fields.
+    const QString longest = QString::fromStdString(CQELMethodView::FormatDateTime("2028-12-28 20:58:58"));
+    for (auto [label, id] : {std::pair{"Start Time (actual):", S::IDC_START}, {"Stop Time (actual):", S::IDC_STOP},
+                             {"Scheduled Stop Time (est):", S::IDC_CURR_EST_COMPLETE},
+                             {"Predicted Stop Time (est):", S::IDC_INIT_EST_COMPLETE}}) {
+        QLineEdit* edit = ReadOnly(t, label, id);
+        edit->setMinimumWidth(TextWidth(*edit, longest));
+    }
     ReadOnly(t, "Deviation (Sched. : Pred.):", S::IDC_DEVIATION);
     RightAligned(ReadOnly(t, "Running Minutes (actual):", S::IDC_RUNNING, ES_NUMBER));
     RightAligned(ReadOnly(t, "Remaining  Minutes (est.)", S::IDC_REMAINING, ES_NUMBER));
@@ -107,7 +148,7 @@ void Build(DialogTemplate& t)
     t.End();
     // The aggregates take the group's whole width.
     t.Static(IDC_STATIC, "Aggregates:");
-    t.ListView(S::IDC_AGGREGATES);
+    FitAggregates(t.ListView(S::IDC_AGGREGATES));
     t.End();
     t.End();
 }
@@ -131,15 +172,6 @@ QELSystemTime WithTimeOf(const QELSystemTime& date, const QELSystemTime& time)
     f.second = time.data().second;
     f.milliseconds = 0;
     return QELSystemTime(f);
-}
-
-// The width an edit needs to show the text whole.
-int TextWidth(const QLineEdit& edit, const QString& text)
-{
-    const QMargins margins = edit.textMargins();
-    // The frame and the inner margins of a line edit's style.
-    constexpr int kFrameAndPadding = 12;
-    return edit.fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() + kFrameAndPadding;
 }
 
 bool SameTimeOfDay(const QELSystemTime& a, const QELSystemTime& b)
@@ -234,33 +266,6 @@ void CPgBatchCycleStatistics::DoDataExchange(CDataExchange* pDX)
 BOOL CPgBatchCycleStatistics::OnInitDialog()
 {
     CQELPropertyPage::OnInitDialog();
-    if (auto* list = GetDlgItemAs<QTreeWidget>(IDC_AGGREGATES)) {
-        QStringList captions;
-        for (const auto& [caption, width] : kAggregateColumns) captions << caption;
-        list->setHeaderLabels(captions);
-        // A time of day in the user's form may need more than its column's width.
-        const int timeWidth =
-            list->fontMetrics().horizontalAdvance(QString::fromStdString(CQELMethodView::FormatTime("2028-12-28 20:58:58"))) +
-            kCellPadding;
-        int column = 0, total = 0;
-        for (const auto& [caption, width] : kAggregateColumns) {
-            const int shown = column == 0 ? width : std::max(width, timeWidth);
-            list->setColumnWidth(column++, shown);
-            total += shown;
-        }
-        list->setRootIsDecorated(false);
-        // Room for every column and the three rows, without scrolling.
-        const int frame = 2 * list->frameWidth();
-        auto* probe = new QTreeWidgetItem(list, QStringList{"Start Time"});
-        const int row = list->sizeHintForRow(0);
-        delete probe;
-        list->setMinimumWidth(total + frame);
-        list->setMinimumHeight(list->header()->sizeHint().height() + 3 * row + frame);
-    }
-    // The times of day with their dates fit their fields.
-    const QString longest = QString::fromStdString(CQELMethodView::FormatDateTime("2028-12-28 20:58:58"));
-    for (int id : {IDC_START, IDC_STOP, IDC_CURR_EST_COMPLETE, IDC_INIT_EST_COMPLETE})
-        if (auto* edit = GetDlgItemAs<QLineEdit>(id)) edit->setMinimumWidth(TextWidth(*edit, longest));
     for (int id : {IDC_CURR_EST_DURATION_SPIN, IDC_EST_DURATION_SPIN})
         if (auto* spin = dynamic_cast<SpinButtonWidget*>(GetDlgItem(id))) spin->setRange(0, 1440);
     for (int id : {IDC_CURR_EST_START, IDC_EST_START})

@@ -23,10 +23,12 @@
 #include "CSpinButtonCtrl.h"
 #include "BatchPageFixture.h"
 #include "DateTimePickerWidget.h"
+#include "DialogTemplate.h"
 #include "QELAuthorization.h"
 #include "KeyState.h"
 #include "ObjType.h"
 #include "SGSDateTimeCtrl.h"
+#include "support/LayoutCheck.h"
 
 namespace {
 
@@ -192,6 +194,40 @@ TEST_F(BatchPagesTest, StatisticsKeepTheStartDatesAndWriteOnlyWhatChanged)
     EXPECT_FALSE(page.SavePage());
     EXPECT_EQ(prompts.boxes.size(), 1u);
     EXPECT_EQ(Stored(cycle, "CurrEstDuration"), 90);
+}
+
+// A page narrower than the statistics: one field.
+enum : int { IDD_NARROW_PAGE = 9390, IDC_NARROW_FIELD = 9391 };
+void BuildNarrowPage(DialogTemplate& t)
+{
+    t.Caption("Narrow");
+    t.BeginColumn();
+    t.Edit(IDC_NARROW_FIELD);
+    t.End();
+}
+const DialogTemplate::Registrar s_narrowPage(IDD_NARROW_PAGE, &BuildNarrowPage);
+
+// A cycle's sheet opens wide enough for its statistics before their page is
+// made: turning to it first moves no edge of the sheet.
+TEST_F(BatchPagesTest, ACycleSheetKeepsItsSizeWhenItsStatisticsAreFirstShown)
+{
+    CQELPropertyPage narrow(IDD_NARROW_PAGE, 0);
+    CPgBatchCycleStatistics statistics;
+    batchtest::Sheet sheet(new batchtest::PageSheet(batchtest::Obj(s_console, kBTCY, 1)));
+    sheet->AddPage(&narrow);
+    sheet->AddPage(&statistics);
+    ASSERT_TRUE(sheet->Create(nullptr));
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return narrow.IsLoaded(); }));
+    uitest::ProcessEvents();
+    QWidget* w = sheet->GetWidget();
+    const QRect opened = w->geometry();
+    ASSERT_TRUE(sheet->SetActivePage(&statistics));
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return statistics.IsLoaded(); }));
+    for (int i = 0; i < 5; ++i) uitest::ProcessEvents();
+    EXPECT_EQ(w->geometry(), opened) << "from " << opened.width() << "x" << opened.height() << " to " << w->width()
+                                     << "x" << w->height();
+    const auto offences = uitest::CheckLayout(w);
+    EXPECT_TRUE(offences.empty()) << uitest::Describe(offences).toStdString();
 }
 
 TEST_F(BatchPagesTest, TheStatisticsShowTheirTimesWholeSpinsBesideTheirEditsAndEveryAggregate)
