@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QWidget>
 
 #include "CDataExchange.h"
@@ -20,16 +21,29 @@ namespace {
 class FormPane : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;
+    // Until it is first shown the pane asks for the whole form, so that its
+    // frame opens showing the form where its MDI area has room for it. From
+    // then on it asks only for its scroll bars' room: a frame smaller than
+    // the form (a small main window, a tile, the operator's resizing) keeps
+    // its size inside its area, and the form, never squeezed, scrolls in
+    // the pane.
     QSize minimumSizeHint() const override
     {
-        return widget() ? widget()->minimumSizeHint() : QScrollArea::minimumSizeHint();
+        return widget() && !m_shown ? widget()->minimumSizeHint() : QScrollArea::minimumSizeHint();
     }
     QSize sizeHint() const override
     {
-        return widget() ? widget()->sizeHint().expandedTo(minimumSizeHint()) : QScrollArea::sizeHint();
+        return widget() ? widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) : QScrollArea::sizeHint();
     }
 
 protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QScrollArea::showEvent(event);
+        if (m_shown) return;
+        m_shown = true;
+        updateGeometry();
+    }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // The form's controls grew (lists filled after the window opened):
@@ -58,6 +72,8 @@ private:
         sub->resize(width, sub->height());
         if (sub->x() + width > room) sub->move(std::max(0, room - width), sub->y());
     }
+
+    bool m_shown = false;
 };
 
 }  // namespace

@@ -13,10 +13,11 @@ public:
     explicit CFormView(UINT nIDTemplate);
 
     UINT GetTemplateId() const { return m_nIDTemplate; }
-    // The pane that holds the form in its frame: it asks for the room the
-    // whole form needs and wants, so the frame opens large enough for it,
-    // and scrolls where the frame cannot give that room, rather than laying
-    // the controls over each other. It goes with the form.
+    // The pane that holds the form in its frame: the frame opens large
+    // enough for the whole form where its MDI area has the room, and once
+    // shown may be made smaller; the form then scrolls in the pane, rather
+    // than laying the controls over each other or the frame reaching past
+    // its area. It goes with the form.
     QWidget* MakePane(QWidget* parentWidget) const;
     // FALSE also when the template is unknown.
     BOOL Create(QWidget* parentWidget, UINT nID, CCreateContext* pContext) override;

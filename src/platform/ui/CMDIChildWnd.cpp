@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 
 #include "CDocument.h"
 #include "CMDIFrameWnd.h"
@@ -63,12 +64,18 @@ void CMDIChildWnd::MDIRestore() { ShowWindow(SW_RESTORE); }
 void CMDIChildWnd::ActivateFrame(int nCmdShow)
 {
     // The frame opens large enough for its views' controls, and inside the
-    // MDI area, as far as the area allows.
+    // MDI area, as far as the area allows. A side the area cannot give them
+    // scrolls, so the other side takes room for that scroll bar too.
     QMdiSubWindow* sub = GetSubWindow();
     QMdiArea* area = sub ? sub->mdiArea() : nullptr;
     if (sub && area && !sub->isVisible()) {
         const QRect room = area->viewport()->rect();
-        const QSize wanted = sub->size().expandedTo(sub->minimumSizeHint()).boundedTo(room.size());
+        QSize least = sub->minimumSizeHint();
+        const int bar = sub->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sub);
+        const bool narrow = least.width() > room.width(), low = least.height() > room.height();
+        if (narrow) least.rheight() += bar;
+        if (low) least.rwidth() += bar;
+        const QSize wanted = sub->size().expandedTo(least).boundedTo(room.size());
         if (wanted != sub->size()) sub->resize(wanted);
         const QRect at = sub->geometry();
         sub->move(std::clamp(at.x(), 0, std::max(0, room.width() - at.width())),

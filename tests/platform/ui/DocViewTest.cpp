@@ -185,6 +185,14 @@ protected:
         EXPECT_EQ(CTestView::s_alive, 0);
     }
     int SubWindows() const { return static_cast<int>(frame.GetMdiArea()->subWindowList().size()); }
+    // A template of documents shown in the wide form.
+    CMultiDocTemplate* AddWideFormTemplate()
+    {
+        auto* wide = new CMultiDocTemplate(IDR_TESTDOC, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                           RUNTIME_CLASS(CWideForm));
+        app.AddDocTemplate(wide);
+        return wide;
+    }
     // A document kept by the test and a child frame of the test's frame,
     // with a splitter that makes views of the test's view class for it.
     struct SplitFrame {
@@ -491,9 +499,7 @@ TEST_F(DocViewTest, AFormInAPaneTooSmallForItScrolls)
 // size.
 TEST_F(DocViewTest, TiledWindowsShareTheWorkspaceEachWhollyInsideIt)
 {
-    auto* wide = new CMultiDocTemplate(IDR_TESTDOC, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CMDIChildWnd),
-                                       RUNTIME_CLASS(CWideForm));
-    app.AddDocTemplate(wide);
+    CMultiDocTemplate* wide = AddWideFormTemplate();
     QWidget* main = frame.GetWidget();
     const QSize before = main->size();
     QMdiArea* area = frame.GetMdiArea();
@@ -528,6 +534,71 @@ TEST_F(DocViewTest, TiledWindowsShareTheWorkspaceEachWhollyInsideIt)
         app.CloseAllDocuments(TRUE);
         uitest::ProcessEvents();
     }
+}
+
+// A form frame opened in a main window too small for the form lies inside
+// the MDI area, and the form, whole, scrolls in its pane: the area scrolls
+// nothing, nothing of the pane is cut off by its frame. Where the area has
+// room the frame opens showing the whole form and nothing scrolls. The same
+// holds maximised, and a frame made smaller than its form afterwards keeps
+// that size.
+TEST_F(DocViewTest, AFormFrameStaysInsideASmallWorkspaceAndOnlyItsFormScrolls)
+{
+    CMultiDocTemplate* wide = AddWideFormTemplate();
+    QWidget* main = frame.GetWidget();
+    const QSize before = main->size();
+    QMdiArea* area = frame.GetMdiArea();
+    const struct {
+        const char* name;
+        QSize main;
+        bool wideEnough, highEnough;
+    } cases[] = {{"small", {480, 300}, false, false},
+                 {"narrow", {480, 700}, false, true},
+                 {"low", {1000, 300}, true, false},
+                 {"roomy", {1000, 700}, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        main->resize(c.main);
+        uitest::ProcessEvents();
+        CDocument* doc = wide->OpenDocumentFile(nullptr);
+        ASSERT_NE(doc, nullptr);
+        uitest::ProcessEvents();
+        QMdiSubWindow* sub = area->currentSubWindow();
+        ASSERT_NE(sub, nullptr);
+        QWidget* form = doc->GetViews().front()->GetWidget();
+        auto* pane = qobject_cast<QScrollArea*>(form->parentWidget() ? form->parentWidget()->parentWidget() : nullptr);
+        ASSERT_NE(pane, nullptr);
+        auto check = [&](bool wideEnough, bool highEnough) {
+            const QRect room = area->viewport()->rect();
+            EXPECT_TRUE(room.contains(sub->geometry())) << sub->width() << "x" << sub->height() << " in "
+                                                        << room.width() << "x" << room.height();
+            EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+            EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+            const QRect paneAt(pane->mapTo(sub, QPoint()), pane->size());
+            EXPECT_TRUE(sub->contentsRect().contains(paneAt));
+            EXPECT_GE(form->width(), form->minimumSizeHint().width());
+            EXPECT_GE(form->height(), form->minimumSizeHint().height());
+            EXPECT_EQ(pane->horizontalScrollBar()->isVisible(), !wideEnough);
+            EXPECT_EQ(pane->verticalScrollBar()->isVisible(), !highEnough);
+        };
+        check(c.wideEnough, c.highEnough);
+        // Maximised, the frame takes the area, not the form's size.
+        sub->showMaximized();
+        uitest::ProcessEvents();
+        EXPECT_TRUE(sub->size() == area->viewport()->size()) << sub->width() << "x" << sub->height();
+        check(c.wideEnough, c.highEnough);
+        sub->showNormal();
+        uitest::ProcessEvents();
+        if (c.wideEnough && c.highEnough) {
+            sub->resize(200, 150);
+            uitest::ProcessEvents();
+            EXPECT_TRUE(sub->size() == QSize(200, 150)) << sub->width() << "x" << sub->height();
+            check(false, false);
+        }
+        app.CloseAllDocuments(TRUE);
+        uitest::ProcessEvents();
+    }
+    main->resize(before);
 }
 
 // Closing the active window brings forward the one activated before it
