@@ -757,11 +757,29 @@ bool QELClientTreeObj::renameObj(const char* newName)
     return QELTreeObj::renameObj(newName);
 }
 
+namespace {
+// Records why obj cannot be moved or copied below newParent, refused here
+// without asking the server: the caller still reads why, as it would from
+// the server.
+void refusePlacing(const QELAbstractObj& obj, const QELAbstractObj& newParent, const QELString& operation)
+{
+    const QELString why = !obj.canCopyObjTo(&newParent)
+                              ? newParent.name() + " cannot hold an object of this type."
+                              : QELString("An object cannot be moved below itself or one of its descendants.");
+    QELCallResult::Record(QELCallResult(4, why, operation));  // 4: refused
+    logLine(2, __LINE__, "QELClientTreeObj: refused to " + operation + ": " + why);
+}
+}  // namespace
+
 QELTreeObj* QELClientTreeObj::moveObjTo(QELAbstractObj* newParent, const char* name)
 {
     QELClientAppLock lock;
-    if (!newParent || !CheckForPendingCreate() || !canMoveObjTo(newParent))
+    if (!newParent || !CheckForPendingCreate())
         return nullptr;
+    if (!canMoveObjTo(newParent)) {
+        refusePlacing(*this, *newParent, "move " + m_name + " to " + newParent->name());
+        return nullptr;
+    }
     QELClientApp* app = clientApp();
     ReqSvrClient* rpc = app ? app->RPCClient() : nullptr;
     if (!rpc)
@@ -810,8 +828,12 @@ QELTreeObj* QELClientTreeObj::moveObjTo(QELAbstractObj* newParent, const char* n
 QELTreeObj* QELClientTreeObj::copyObjTo(QELAbstractObj* newParent, const char* name)
 {
     QELClientAppLock lock;
-    if (!newParent || !CheckForPendingCreate() || !canCopyObjTo(newParent))
+    if (!newParent || !CheckForPendingCreate())
         return nullptr;
+    if (!canCopyObjTo(newParent)) {
+        refusePlacing(*this, *newParent, "copy " + m_name + " to " + newParent->name());
+        return nullptr;
+    }
     QELClientApp* app = clientApp();
     ReqSvrClient* rpc = app ? app->RPCClient() : nullptr;
     if (!rpc)

@@ -413,6 +413,50 @@ TEST_F(ClientObjects, ChangesOfObjectsGoneFromTheServerAreRefusedToo)
     EXPECT_EQ(app->findObjInMemory(job->objID()), job); // memory keeps what it cannot confirm gone
 }
 
+// A move or copy the client refuses on its own (below the object itself, or
+// under a parent that cannot hold its type) leaves the caller the reason, as
+// a refusal of the server would; the server is not asked.
+TEST_F(ClientObjects, APlacingRefusedBeforeTheServerIsAskedSaysWhy)
+{
+    login("admin", "admin-pw");
+    QELClientTreeObj* payroll = obj("LOB", "Payroll");
+    QELClientTreeObj* entry = obj("LOB", "CICSPA1");
+    QELClientTreeObj* region = obj("CICS", "CICSPB2");
+    QELClientTreeObj* job = obj("BCJ", "PAYD10");
+    ASSERT_TRUE(payroll && entry && region && job);
+    QELTreeObjV* children = nullptr;
+    ASSERT_TRUE(payroll->getChildList(children));
+    ASSERT_EQ(entry->QELTreeObj::parent(), payroll);
+    struct Case {
+        const char* what;
+        std::function<bool()> refused;
+        QELString reason;
+    };
+    const QELString below = "An object cannot be moved below itself or one of its descendants.";
+    const Case cases[] = {
+        {"move below its own entry", [&] { return payroll->moveObjTo(entry, nullptr) == nullptr; }, below},
+        {"move below itself", [&] { return payroll->moveObjTo(payroll, nullptr) == nullptr; }, below},
+        {"move under a job", [&] { return region->moveObjTo(job, nullptr) == nullptr; },
+         "PAYD10 cannot hold an object of this type."},
+        {"copy under a job", [&] { return region->copyObjTo(job, nullptr) == nullptr; },
+         "PAYD10 cannot hold an object of this type."},
+    };
+    const int64_t events = store->lastEventNo();
+    const auto parentOnServer = store->parentOf(storeId(payroll->objID()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QELCallResult::Clear();
+        EXPECT_TRUE(c.refused());
+        const QELCallResult refusal = QELCallResult::Take("");
+        EXPECT_EQ(refusal.status(), 4);
+        EXPECT_EQ(refusal.reason(), c.reason);
+        EXPECT_FALSE(refusal.operation().empty());
+    }
+    EXPECT_EQ(store->lastEventNo(), events);
+    EXPECT_EQ(store->parentOf(storeId(payroll->objID())), parentOnServer);
+    EXPECT_EQ(entry->QELTreeObj::parent(), payroll);
+}
+
 // ---- changes that the server accepts ------------------------------------------------
 
 TEST_F(ClientObjects, AcceptedChangesReachTheServerAndMemory)
