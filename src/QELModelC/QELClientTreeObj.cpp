@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <strings.h>
 #include <unordered_set>
 #include <vector>
 
@@ -515,6 +516,16 @@ void QELClientTreeObj::attributeLookupCallback(unsigned long, void* data, QELCal
         logLine(0, __LINE__, "QELClientTreeObj::attributeLookupCallback: return." + valueForLog(*found));
 }
 
+bool QELClientTreeObj::startsUnset(const QELVField& field) const
+{
+    QELClientApp* app = clientApp();
+    const ObjAttrRow* row =
+        app && m_type ? app->metaDatabase().objAttr(m_type->asString().c_str(), static_cast<int32_t>(field.id()))
+                      : nullptr;
+    // The default that SQL writes as no value.
+    return row && ::strcasecmp(row->defaultValue.c_str(), "NULL") == 0;
+}
+
 void QELClientTreeObj::typeUnsetField(QELVField& field, const ObjAttrRow* row) const
 {
     if (!row || field.type() != QELV_NONE || !field.isNull())
@@ -598,8 +609,15 @@ void QELClientTreeObj::fieldUpdatedCallback(unsigned long, void*, QELCallbackObj
     tagQEL_RET r = QEL_RET_FAILED;
     try {
         owner->objID().fromTargetToXmit(&xid);
-        if (field->fromTargetToXmit(&xfield))
+        if (field->fromTargetToXmit(&xfield)) {
+            // A null number would arrive as 0 (its arm has no null): an
+            // attribute that starts unset is written without a value.
+            if (field->isNull() && xfield.value && startsUnset(*field)) {
+                QELXmit::release(xfield.value);
+                xfield.value = nullptr;
+            }
             r = rpc->SetObjAttr(&xid, &xfield, 0);
+        }
     } catch (...) {
         r = QEL_RET_FAILED;
     }

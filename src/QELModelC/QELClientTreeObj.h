@@ -173,6 +173,9 @@ private:
     // becomes a null of its attribute's declared type, so that a value
     // given to it later goes to the server as the attribute takes it.
     void typeUnsetField(QELVField& field, const ObjAttrRow* row) const;
+    // True when the field's attribute starts without a value (its default
+    // is "NULL"): such an attribute may be unset again.
+    bool startsUnset(const QELVField& field) const;
     // Makes the link-vector value of a field of type 12 (replacing one made
     // before) with its iterator callback.
     QELLinkVAttribute* makeLinkVValue(QELVField& field);

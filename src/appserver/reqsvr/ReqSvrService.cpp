@@ -596,7 +596,12 @@ int ReqSvrService::SetObjAttr(const std::string& token, const tagSTRUCT_OBJID& i
     if (int fr = fitField(*m_catalog.get(m_store), obj->cid, f, fitted); fr != RET_OK) return fr;
     bool unchanged = false;
     if (int sr = sealSecret(fitted, unchanged); sr != RET_OK || unchanged) return sr;
-    if (!m_store.setObjAttr(sid, fitted)) return Refuse(RET_NOTFOUND, kGone);
+    // Written without a value, an attribute that starts unset (a threshold) is unset again; any other is cleared.
+    const CatalogAttr* declared = m_catalog.get(m_store)->attr(obj->cid, fitted.attrId);
+    const bool kept = fitted.value.isNone() && declared && declared->unsetByDefault()
+                          ? m_store.unsetObjAttr(sid, fitted.attrId)
+                          : m_store.setObjAttr(sid, fitted);
+    if (!kept) return Refuse(RET_NOTFOUND, kGone);
     if (note) NoteMethods::UpdateOwnership(m_store, NoteMethods::Annotated(m_store, sid));
     return RET_OK;
 }

@@ -1329,7 +1329,15 @@ bool ReqSvrStore::setObjAttr(StoreObjId id, const StoreField& field) {
     });
 }
 
-void ReqSvrStore::doSetObjAttr(StoreObjId id, const StoreField& field, Events& events) {
+bool ReqSvrStore::unsetObjAttr(StoreObjId id, int32_t attrId) {
+    return change([&](Events& events) {
+        if (!objExists(id)) return false;
+        doSetObjAttr(id, {attrId, StoreValue()}, events, true);
+        return true;
+    });
+}
+
+void ReqSvrStore::doSetObjAttr(StoreObjId id, const StoreField& field, Events& events, bool keepUnset) {
     const std::array<int32_t, 3>* states = stateAttrIds();
     const bool stateChange = states && std::find(states->begin(), states->end(), field.attrId) != states->end();
     std::optional<StoreValue> before;
@@ -1342,7 +1350,7 @@ void ReqSvrStore::doSetObjAttr(StoreObjId id, const StoreField& field, Events& e
     JournalEntry e;
     e.obj = id;
     e.attrId = field.attrId;
-    if (field.value.isNone()) {
+    if (field.value.isNone() && !keepUnset) {
         auto& st = conn().cached("DELETE FROM attr_values WHERE obj_no = ? AND cls_no = ? AND attr_id = ?");
         st.bind(1, id.no).bind(2, id.cls).bind(3, field.attrId).run();
         e.code = JournalEntry::AttrInvalidated;
@@ -1355,7 +1363,8 @@ void ReqSvrStore::doSetObjAttr(StoreObjId id, const StoreField& field, Events& e
         st.bind(1, id.no).bind(2, id.cls).bind(3, field.attrId).bind(4, field.value.type);
         bindValue(st, 5, field.value);
         st.run();
-        e.code = JournalEntry::AttrUpdated;
+        // Consoles read an attribute that lost its value again.
+        e.code = field.value.isNone() ? JournalEntry::AttrInvalidated : JournalEntry::AttrUpdated;
         e.value = field.value;
     }
     journal(e, events);

@@ -172,6 +172,8 @@ public:
     std::optional<StoreValue> objAttr(StoreObjId id, int32_t attrId) const;
     // Sets (a value) or clears (no value) one attribute of an existing object.
     bool setObjAttr(StoreObjId id, const StoreField& field);
+    // Keeps the attribute, without a value (as an attribute nobody set).
+    bool unsetObjAttr(StoreObjId id, int32_t attrId);
     std::optional<StoreValue> objTypeAttr(const std::string& cid, int32_t attrId) const;
     bool setObjTypeAttr(const std::string& cid, const StoreField& field);
     std::vector<StoreLink> objTypeAttrLinks(const std::string& cid, int32_t attrId) const;
@@ -331,7 +333,8 @@ private:
     void writeCounters();
     void insertLink(const StoreLink& l);
     bool objExists(StoreObjId id) const;
-    void doSetObjAttr(StoreObjId id, const StoreField& field, Events& events);
+    // No value clears the attribute, or with `keepUnset` keeps it unset.
+    void doSetObjAttr(StoreObjId id, const StoreField& field, Events& events, bool keepUnset = false);
     // The ids of "CurrentState", "DesiredState" and "AlertState" (in this
     // order), once the model has all three; under m_mutex.
     const std::array<int32_t, 3>* stateAttrIds();

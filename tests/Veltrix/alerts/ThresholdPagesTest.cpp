@@ -116,16 +116,31 @@ TEST_F(ThresholdPagesTest, OkOnATypeWithoutAMatrixMakesTheChainOnce)
 
 TEST_F(ThresholdPagesTest, AThresholdNobodyTypedStaysUnsetUntilANumberIsTyped)
 {
-    // The yellow bucket of a type without a matrix, made by typing its High only.
-    const int64_t before = s_console.store->lastEventNo();
-    {
+    // Each step types into a page of its own, as an operator who opens the sheet anew.
+    const auto typeAndApply = [this](int id, const char* text) {
         CPgObjTypeExceptionThreshholds page;
         Sheet sheet = Open(page, "MVSS");
-        ASSERT_EQ(Text(page, ThresholdPage::IDC_YELLOW_MEDIUM), "* * *");
-        Type(page, ThresholdPage::IDC_YELLOW_HIGH, "3");
+        Type(page, id, text);
+        prompts.answers = {IDOK};
         ASSERT_TRUE(sheet->ApplyChanges());
-        EXPECT_TRUE(prompts.boxes.empty());
-    }
+        EXPECT_TRUE(prompts.boxes.empty()) << prompts.boxes[0].text;
+    };
+    struct Shown {
+        int id;
+        const char* text;
+    };
+    const auto reopened = [](std::initializer_list<Shown> expected) {
+        CPgObjTypeExceptionThreshholds page;
+        Sheet sheet = Open(page, "MVSS");
+        uitest::ProcessEvents();
+        for (const Shown& c : expected) EXPECT_EQ(Text(page, c.id), c.text) << c.id;
+        EXPECT_FALSE(page.IsModified());
+    };
+
+    // The yellow bucket of a type without a matrix, made by typing its High only.
+    reopened({{ThresholdPage::IDC_YELLOW_MEDIUM, "* * *"}});
+    const int64_t before = s_console.store->lastEventNo();
+    typeAndApply(ThresholdPage::IDC_YELLOW_HIGH, "3");
     ASSERT_EQ(Created(before, "PRBA"), 1);
     StoreObjId bucket{};
     for (const JournalEntry& e : s_console.store->journalSince(before, 100))
@@ -139,37 +154,23 @@ TEST_F(ThresholdPagesTest, AThresholdNobodyTypedStaysUnsetUntilANumberIsTyped)
         const auto v = stored(untouched);
         EXPECT_TRUE(v && v->isNone()) << untouched << " = " << (v ? v->asText() : "(none)");
     }
-
-    struct Shown {
-        int id;
-        const char* text;
-    };
-    const auto reopened = [](std::initializer_list<Shown> expected) {
-        CPgObjTypeExceptionThreshholds page;
-        Sheet sheet = Open(page, "MVSS");
-        uitest::ProcessEvents();
-        for (const Shown& c : expected) EXPECT_EQ(Text(page, c.id), c.text) << c.id;
-        EXPECT_FALSE(page.IsModified());
-    };
     reopened({{ThresholdPage::IDC_YELLOW_HIGH, "3"},
               {ThresholdPage::IDC_YELLOW_MEDIUM, ""},
               {ThresholdPage::IDC_YELLOW_LOW, ""},
               {ThresholdPage::IDC_RED_MEDIUM, "* * *"}});  // the red row has no bucket yet
 
     // A number typed later into an unset threshold is stored as the number it is.
-    {
-        CPgObjTypeExceptionThreshholds page;
-        Sheet sheet = Open(page, "MVSS");
-        Type(page, ThresholdPage::IDC_YELLOW_MEDIUM, "4");
-        prompts.answers = {IDOK};
-        ASSERT_TRUE(sheet->ApplyChanges());
-        EXPECT_TRUE(prompts.boxes.empty()) << prompts.boxes[0].text;
-    }
+    typeAndApply(ThresholdPage::IDC_YELLOW_MEDIUM, "4");
     EXPECT_EQ(stored("Medium"), StoreValue::ofLong(4));
     EXPECT_TRUE(stored("Low") && stored("Low")->isNone());
     reopened({{ThresholdPage::IDC_YELLOW_HIGH, "3"},
               {ThresholdPage::IDC_YELLOW_MEDIUM, "4"},
               {ThresholdPage::IDC_YELLOW_LOW, ""}});
+
+    // A threshold emptied is unset again, never 0.
+    typeAndApply(ThresholdPage::IDC_YELLOW_HIGH, "");
+    EXPECT_TRUE(stored("High") && stored("High")->isNone());
+    reopened({{ThresholdPage::IDC_YELLOW_HIGH, ""}, {ThresholdPage::IDC_YELLOW_MEDIUM, "4"}});
 }
 
 TEST_F(ThresholdPagesTest, AReloadOfChangedThresholdsAsksFirst)

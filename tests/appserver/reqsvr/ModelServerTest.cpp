@@ -150,6 +150,13 @@ TEST_F(ModelServer, AThresholdNobodySetHasNoValueUntilOneIsWritten) {
     ASSERT_EQ(setAttr(c.reqsvr, made, attrId("Medium"), StoreValue::ofLong(4)), QEL_RET_SUCCESS);
     EXPECT_EQ(read(made, "Medium"), "4");
     EXPECT_EQ(read(made, "Low"), "(none)");
+
+    // Written without a value, a threshold is unset again: still there, with no value.
+    tagQELVFIELD cleared{attrId("Medium"), nullptr};
+    ASSERT_EQ(c.reqsvr.SetObjAttr(&made, &cleared, 0), QEL_RET_SUCCESS);
+    EXPECT_EQ(read(made, "Medium"), "(none)");
+    ASSERT_EQ(setAttr(c.reqsvr, made, attrId("Medium"), StoreValue::ofLong(6)), QEL_RET_SUCCESS);
+    EXPECT_EQ(read(made, "Medium"), "6");
 }
 
 TEST_F(ModelServer, ARefusedAttributeWriteLeavesTheStoreAndTheConsolesAsTheyWere) {
