@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QItemSelectionModel>
 #include <QListView>
-#include <QPixmap>
 
 #include "DialogTemplate.h"
 #include "DispatchGuard.h"
@@ -113,8 +112,7 @@ void CEditObjTypes::OnSelChange()
     auto* picture = GetDlgItemAs<QLabel>(IDC_OBJ_PICTURE);
     if (!selected || !picture) return;
     picture->show();
-    QELAutoDeleteObj<QImage> image = ObjectToBitmap(*type, true, nullptr);
-    if (image.get()) picture->setPixmap(QPixmap::fromImage(*image.get()));
+    PlaceTransparentBitmap(*type, this, IDC_OBJ_PICTURE, 0xFF00FF);
 }
 
 void CEditObjTypes::OnProperties()

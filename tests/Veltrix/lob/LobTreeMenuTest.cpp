@@ -25,6 +25,8 @@
 #include <set>
 
 #include <QTreeView>
+#include <QLabel>
+#include <QListView>
 #include <QAction>
 #include <QMenu>
 #include <fstream>
@@ -829,6 +831,19 @@ TEST_F(InsertNewTest, ObjectTypesIsOfferedOnlyWhereItOpensTheDialog)
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* d = dynamic_cast<CEditObjTypes*>(CWnd::FromWidget(w)); d && w->isVisible()) {
             shown = true;
+            // The chosen type's picture, its magenta ground drawn transparent.
+            auto* list = w->findChild<QListView*>();
+            ASSERT_NE(list, nullptr);
+            list->setCurrentIndex(list->model()->index(0, 0));
+            uitest::ProcessEvents();
+            auto* picture = d->GetDlgItemAs<QLabel>(IDC_OBJ_PICTURE);
+            ASSERT_NE(picture, nullptr);
+            const QImage drawn = picture->pixmap().toImage();
+            ASSERT_FALSE(drawn.isNull());
+            int magenta = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x) magenta += drawn.pixelColor(x, y) == QColor(255, 0, 255);
+            EXPECT_EQ(magenta, 0);
             d->DestroyWindow();
         }
     EXPECT_TRUE(shown) << "the Object Types dialog";
