@@ -23,6 +23,14 @@ namespace {
 
 using ClientObjects = ClientObjectsFixture;
 
+// A change the client is asked for and must refuse, with the reason the
+// caller then reads (empty: the test checks the reason itself).
+struct RefusedChange {
+    const char* what;
+    std::function<bool()> refused;  // true when the operation answered failure
+    QELString reason = {};
+};
+
 // ---- child lists and records ------------------------------------------------
 
 TEST_F(ClientObjects, ChildListsComeFromTheServerAndAreKeptWhenTheCountIsUnchanged)
@@ -353,11 +361,7 @@ TEST_F(ClientObjects, RefusedChangesAnswerFailureAndLeaveTheModelAsTheServerHasI
     const ObjType* cicsType = app->findObjType("TRAN");
     ASSERT_NE(cicsType, nullptr);
 
-    struct Case {
-        const char* what;
-        std::function<bool()> refused;  // true when the operation answered failure
-    };
-    const Case cases[] = {
+    const RefusedChange cases[] = {
         {"rename", [&] { return !sysa->renameObj("SYSQ"); }},
         {"move", [&] { return sysa->moveObjTo(unix, nullptr) == nullptr; }},
         {"copy", [&] { return sysa->copyObjTo(unix, nullptr) == nullptr; }},
@@ -372,7 +376,7 @@ TEST_F(ClientObjects, RefusedChangesAnswerFailureAndLeaveTheModelAsTheServerHasI
          }},
     };
     const int64_t events = store->lastEventNo();
-    for (const Case& c : cases) {
+    for (const RefusedChange& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string before = memoryState(*app, sysa);
         log.str("");
@@ -427,13 +431,8 @@ TEST_F(ClientObjects, APlacingRefusedBeforeTheServerIsAskedSaysWhy)
     QELTreeObjV* children = nullptr;
     ASSERT_TRUE(payroll->getChildList(children));
     ASSERT_EQ(entry->QELTreeObj::parent(), payroll);
-    struct Case {
-        const char* what;
-        std::function<bool()> refused;
-        QELString reason;
-    };
     const QELString below = "An object cannot be moved below itself or one of its descendants.";
-    const Case cases[] = {
+    const RefusedChange cases[] = {
         {"move below its own entry", [&] { return payroll->moveObjTo(entry, nullptr) == nullptr; }, below},
         {"move below itself", [&] { return payroll->moveObjTo(payroll, nullptr) == nullptr; }, below},
         {"move under a job", [&] { return region->moveObjTo(job, nullptr) == nullptr; },
@@ -443,7 +442,7 @@ TEST_F(ClientObjects, APlacingRefusedBeforeTheServerIsAskedSaysWhy)
     };
     const int64_t events = store->lastEventNo();
     const auto parentOnServer = store->parentOf(storeId(payroll->objID()));
-    for (const Case& c : cases) {
+    for (const RefusedChange& c : cases) {
         SCOPED_TRACE(c.what);
         QELCallResult::Clear();
         EXPECT_TRUE(c.refused());
