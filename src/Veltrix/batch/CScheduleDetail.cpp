@@ -55,9 +55,10 @@ void Build(DialogTemplate& t)
     t.BeginRow();
     t.ListBox(CScheduleDetail::IDC_ENTRIES);
     t.BeginColumn();
-    // An entry has nowhere to go either: Add is shown, not offered.
+    // An entry has nowhere to go either, and none is listed to delete: Add
+    // and Delete are shown, not offered.
     t.Button(CScheduleDetail::IDC_ADD, "&Add ", WS_TABSTOP | WS_DISABLED);
-    t.Button(4, "&Delete");
+    t.Button(CScheduleDetail::IDC_DELETE, "&Delete", WS_TABSTOP | WS_DISABLED);
     t.Stretch();
     t.End();
     t.End();

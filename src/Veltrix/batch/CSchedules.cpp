@@ -14,7 +14,8 @@ const DialogTemplate::Registrar s_template(S::IDD, [](DialogTemplate& t) {
     t.BeginColumn();
     t.Button(S::IDC_NEW, "New...");
     t.Button(S::IDC_MODIFY, "Modify...");
-    t.Button(S::IDC_DELETE, "Delete");
+    // No schedule is listed to delete: shown, not offered.
+    t.Button(S::IDC_DELETE, "Delete", WS_TABSTOP | WS_DISABLED);
     t.Stretch();
     t.End();
     t.End();

@@ -2,7 +2,8 @@
 // The "Shared Schedules" dialog of the line-of-business views: the shared
 // schedules with the objects and calendars of the chosen one. Schedules
 // are kept nowhere yet: the lists stay empty; "New..." and "Modify..."
-// open the "Create Schedule" dialog.
+// open the "Create Schedule" dialog; "Delete", with nothing to delete, is
+// greyed.
 #include "CQELDialog.h"
 
 class CSchedules : public CQELDialog {

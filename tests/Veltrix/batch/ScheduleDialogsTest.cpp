@@ -63,6 +63,9 @@ TEST_F(ScheduleDialogsTest, SharedSchedulesOpenTheCreateDialogWhoseOkIsNotTheDia
     ExpectDialogs(2);
     for (int id : {CSchedules::IDC_NEW, CSchedules::IDC_MODIFY}) schedules.GetDlgItemAs<QPushButton>(id)->click();
     EXPECT_EQ(shown, (std::vector<std::string>{"Create Schedule", "Create Schedule"}));
+    // Nothing listed, nothing to delete: Delete is shown, not offered.
+    ASSERT_NE(schedules.GetDlgItem(CSchedules::IDC_DELETE), nullptr);
+    EXPECT_FALSE(schedules.GetDlgItem(CSchedules::IDC_DELETE)->isEnabled());
     schedules.DestroyWindow();
 
     CScheduleDetail detail;
@@ -73,6 +76,10 @@ TEST_F(ScheduleDialogsTest, SharedSchedulesOpenTheCreateDialogWhoseOkIsNotTheDia
     EXPECT_FALSE(ok->isEnabled()) << "it keeps nothing: shown, not offered";
     ASSERT_NE(detail.GetDlgItem(CScheduleDetail::IDC_ADD), nullptr);
     EXPECT_FALSE(detail.GetDlgItem(CScheduleDetail::IDC_ADD)->isEnabled()) << "an entry goes nowhere either";
+    auto* del = detail.GetDlgItemAs<QPushButton>(CScheduleDetail::IDC_DELETE);
+    ASSERT_NE(del, nullptr);
+    EXPECT_EQ(del->text(), "&Delete");
+    EXPECT_FALSE(del->isEnabled()) << "no entry is listed to delete";
     EXPECT_TRUE(detail.GetDlgItem(IDCANCEL)->isEnabled());
     EXPECT_EQ(detail.GetDlgItem(IDOK), nullptr);
     detail.DestroyWindow();
