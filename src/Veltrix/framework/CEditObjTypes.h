@@ -4,9 +4,9 @@
 // opens the type's property sheet. The dialog tells the window that opened
 // it when it is gone (WM_QEL_EDITOBJTYPESCLOSED) and deletes itself.
 //
-// The object-type sheet is not part of this program yet: until it is
-// installed (SetTypeSheetOpener) "&Properties" stays disabled. "&Add" and
-// "&Remove" do nothing and are not offered.
+// The object-type sheet lives in another area: the console installs its
+// opener at start (SetTypeSheetOpener); without one "&Properties" stays
+// disabled. "&Add" and "&Remove" do nothing and are not offered.
 #include <functional>
 
 #include "CQELDialog.h"

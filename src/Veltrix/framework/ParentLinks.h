@@ -1,8 +1,8 @@
 #pragma once
 // The links that end at an object and at its parents, from the server's
 // "FindParentLinks": one row per link (link type, the parent's class code,
-// class number and object number, its name, the generation, the child's
-// class code and number, the link's flags).
+// class number and object number, the link's flags, the child's class
+// number and object number, the parent's name, the child's name).
 #include <cstdint>
 #include <functional>
 
