@@ -136,7 +136,8 @@ INSERT INTO obj(cid, no, name, parent, link) VALUES
   ('CHEV', 3, 'TA1A exceptions', 'CICS-1', 'ATRC'),
   ('PRMX', 3111, 'Matrix', 'CIPX-1', 'ATRC'),
   ('PRST', 3111, 'PropagationSetting', 'PRMX-3111', 'ATRC'),
-  ('PRBA', 3112, 'PropagationBucketArray', 'PRST-3111', 'ATRC');
+  ('PRBA', 3112, 'PropagationBucketArray', 'PRST-3111', 'ATRC'),
+  ('PRBA', 3114, 'PropagationBucketArray', 'PRST-3111', 'ATRC');
 INSERT INTO val(obj, attr, value) VALUES
   ('CHEV-1', 'ChildCID', 'CICS'), ('CHEV-1', 'ChildID', 1), ('CHEV-1', 'ChildName', 'CICSPA1'),
   ('CHEV-1', 'EventCID', 'EXCP'), ('CHEV-1', 'EventDetail', 'Transaction PAY1 failed with abend ASRA'),
@@ -156,7 +157,9 @@ INSERT INTO val(obj, attr, value) VALUES
   ('CIPX-1', 'ChildEventMatrix', 'ATRC/CIPX-1/PRMX-3111/T'),
   ('PRMX-3111', 'Count', 'ATRC/PRMX-3111/PRST-3111/T'),
   ('PRST-3111', 'Red', 'ATRC/PRST-3111/PRBA-3112/T'),
-  ('PRBA-3112', 'Critical', 0), ('PRBA-3112', 'High', 1), ('PRBA-3112', 'Medium', 0), ('PRBA-3112', 'Low', 0);
+  ('PRST-3111', 'Yellow', 'ATRC/PRST-3111/PRBA-3114/T'),
+  ('PRBA-3112', 'Critical', 0), ('PRBA-3112', 'High', 1), ('PRBA-3112', 'Medium', 0), ('PRBA-3112', 'Low', 0),
+  ('PRBA-3114', 'Critical', 0), ('PRBA-3114', 'High', 0), ('PRBA-3114', 'Medium', 1), ('PRBA-3114', 'Low', 0);
 
 -- The priority and alert state an exception type gives its exceptions, as
 -- links to their objects (set on the object types' priorities page).
@@ -218,8 +221,9 @@ INSERT INTO type_link(cid, name, link_type, src, dst) VALUES
   ('CIPX', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3100'),
   ('CIPX', 'AttributePages', 'APGS', 'ROOT-0', 'PAGE-3101');
 
--- The region's own matrix of child events, red from one event on, so that
--- its Child Events page lists those of its transaction.
+-- The region's own matrix of child events: it counts the one event its
+-- Child Events page lists, that of its transaction (yellow, medium), as the
+-- CICSPlex's counts its red High and yellow Medium ones.
 INSERT INTO obj(cid, no, name, parent, link) VALUES
   ('PRMX', 3112, 'Matrix', 'CICS-1', 'ATRC'),
   ('PRST', 3112, 'PropagationSetting', 'PRMX-3112', 'ATRC'),
@@ -227,5 +231,5 @@ INSERT INTO obj(cid, no, name, parent, link) VALUES
 INSERT INTO val(obj, attr, value) VALUES
   ('CICS-1', 'ChildEventMatrix', 'ATRC/CICS-1/PRMX-3112/T'),
   ('PRMX-3112', 'Count', 'ATRC/PRMX-3112/PRST-3112/T'),
-  ('PRST-3112', 'Red', 'ATRC/PRST-3112/PRBA-3113/T'),
-  ('PRBA-3113', 'Critical', 0), ('PRBA-3113', 'High', 1), ('PRBA-3113', 'Medium', 0), ('PRBA-3113', 'Low', 0);
+  ('PRST-3112', 'Yellow', 'ATRC/PRST-3112/PRBA-3113/T'),
+  ('PRBA-3113', 'Critical', 0), ('PRBA-3113', 'High', 0), ('PRBA-3113', 'Medium', 1), ('PRBA-3113', 'Low', 0);
