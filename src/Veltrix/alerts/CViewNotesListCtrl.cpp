@@ -4,7 +4,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QTableView>
 #include <algorithm>
 
 #include "CVeltrixApp.h"
@@ -56,12 +55,6 @@ int CViewNotesListCtrl::LoadNotes(QELLinkVAttribute& notes)
 {
     const int loaded = Load(notes, nullptr, 1);
     m_rows = HoldRows(*this);
-    // The Author cell names the note's writer; the mark below tells the
-    // console user's own notes apart.
-    for (int row = 0; row < GetItemCount(); ++row)
-        if (const QELAttributeContainer* note = AttributeContainer(row))
-            if (const QELVField* author = note->findAttribute("UserID"); author && !author->isNull())
-                SetItemText(row, 0, author->asString().c_str());
     return loaded;
 }
 
@@ -76,10 +69,6 @@ int CViewNotesListCtrl::ShowNotesOf(QELLOBObj* obj)
                                      75, id("Time"), 0, "Type", 75, id("Type"), 0, "Status", 100, id("Status"), 0,
                                      "Subject", 150, id("Subject"), 0, "User", 50, id("UserID"), 0, "AuthorCID", 100,
                                      id("CreatorCID"), 0, "AuthorObjID", 100, id("CreatorObjID"), 0, kEnd);
-        // The writer's class and number are kept with the row, not shown:
-        // they are the server's codes, and the Author cell names the writer.
-        if (QTableView* view = GetView())
-            for (int column : {7, 8}) view->setColumnHidden(column, true);
         m_columnsMade = true;
     }
     DeleteAllItems();
@@ -107,11 +96,11 @@ void CViewNotesListCtrl::DrawListViewSubItem(QPainter& dc, int item, unsigned co
         CQELListCtrl::DrawListViewSubItem(dc, item, column, rect, container);
         return;
     }
-    // The mark first, the writer's name after it.
+    // The cell holds the mark alone (the User column names the writer):
+    // centred across the cell, at its top.
+    CQELListCtrl::DrawListViewSubItem(dc, item, column, rect, container);
     const bool selected = GetItemState(item, LVIS_SELECTED) != 0;
     CVeltrixApp::DrawResourceStripImage(dc, selected ? IDB_NOTE_AUTHOR_SELECTED : IDB_NOTE_AUTHOR,
-                                        QPoint(rect.left() + 2, rect.top() + std::max(0, (rect.height() - 12) / 2)), 0,
+                                        QPoint(rect.left() + std::max(0, (rect.width() - 12) / 2), rect.top() + 1), 0,
                                         1, kMagenta);
-    QRect text = rect.adjusted(16, 0, 0, 0);
-    CQELListCtrl::DrawListViewSubItem(dc, item, column, text, container);
 }

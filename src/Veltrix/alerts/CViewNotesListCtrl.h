@@ -1,7 +1,9 @@
 #pragma once
-// The notes list's rows: one note object each. The Author column shows a
-// check mark on the notes that the console user wrote ("UserID" equal to
-// the login name, in any letter case); every other cell is the base list's.
+// The notes list's rows: one note object each. The Author column holds a
+// check mark alone, on the notes that the console user wrote ("UserID"
+// equal to the login name, in any letter case); the User column names the
+// writer, AuthorCID and AuthorObjID the writer's class and number. Every
+// other cell is the base list's.
 // The list holds a counted reference on each row's note, so that a note the
 // server deletes meanwhile stays readable until the next load.
 #include <vector>

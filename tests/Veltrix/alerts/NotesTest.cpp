@@ -418,15 +418,21 @@ TEST_F(NotesTest, TheNotesListMarksTheUsersNotesAndOpensOneEditorAtATime)
     ASSERT_GE(own, 0);
     ASSERT_GE(other, 0);
     EXPECT_EQ(rows.GetItemText(other, 5), "Late feed");
-    // The Author cell names the writer; the server's codes of the writer
-    // are not columns an operator reads.
-    EXPECT_EQ(rows.GetItemText(own, 0), "operator");
-    EXPECT_FALSE(rows.GetItemText(other, 0).empty());
-    for (int column = 0; column < rows.GetColDescCount(); ++column) {
-        const QELString caption = rows.GetColDesc(column)->caption;
-        EXPECT_EQ(rows.GetView()->isColumnHidden(column), caption == "AuthorCID" || caption == "AuthorObjID")
-            << caption;
+    // The Author cell holds the mark alone: the User column names the
+    // writer, and every column is shown, the writer's class and number too.
+    for (int row : {own, other}) {
+        EXPECT_EQ(rows.GetItemText(row, 0), "");
+        EXPECT_EQ(rows.DisplayText(row, 0), "");
     }
+    std::vector<QELString> captions;
+    for (int column = 0; column < rows.GetColDescCount(); ++column) {
+        captions.push_back(rows.GetColDesc(column)->caption);
+        EXPECT_FALSE(rows.GetView()->isColumnHidden(column)) << captions.back();
+    }
+    EXPECT_EQ(captions, (std::vector<QELString>{"Author", "Date", "Time", "Type", "Status", "Subject", "User",
+                                                "AuthorCID", "AuthorObjID"}));
+    EXPECT_TRUE(!rows.DisplayText(own, 7).empty() || !rows.DisplayText(other, 7).empty()) << "a writer's class";
+    EXPECT_TRUE(!rows.DisplayText(own, 8).empty() || !rows.DisplayText(other, 8).empty()) << "a writer's number";
     uitest::ProcessEvents();
     // Blue only in the Author cell of the operator's note.
     QTableView* view = rows.GetView();
