@@ -427,6 +427,72 @@ TEST_F(LobTreeLiveTest, AnAlertTurningRedIsShownCountedAndReportedOnce)
               "Warning: object '" + Find(kCicsPA1)->fullName() + " (" + kCicsPA1.asString() + ")' has just turned Red.");
 }
 
+// Another operator's removals, as the server sends them: a containment
+// link removed takes the destination's items below its source (at every
+// place the source is shown) while its twin below another parent stays and
+// is still counted; the object deleted takes its last item, and the red
+// alert it counted goes with it; an entry deleted takes its item, and the
+// line of business deleted closes its view.
+TEST_F(LobTreeLiveTest, ARemovedLinkTakesTheItemsBelowItsSourceAndADeletedObjectItsLastWhileTheCountsFollow)
+{
+    const ObjID tran(11, 32), sibling(12, 32);  // TRAN-11 ("TA2A") and TRAN-12 of CICSPA2
+    ASSERT_EQ(SetAlertState(tran, 3), QEL_RET_SUCCESS);
+    // CICSPA1 holds it too.
+    char phyc[] = "PHYC";
+    tagLINK held{phyc, X(kCicsPA1), X(tran), 3};
+    ASSERT_EQ(other.CreateLink(&held), QEL_RET_SUCCESS);
+
+    CVeltrixView* v = Open(kOnlineBanking);
+    ASSERT_NE(v, nullptr);
+    CTreeCtrl& tree = v->GetTreeCtrl();
+    HTREEITEM region = RegionBelowPlex(v);
+    HTREEITEM entry = Item(v, kCicsEntry);
+    ASSERT_TRUE(region && entry);
+    HTREEITEM pa1 = ChildOf(v, tree.GetParentItem(region), kCicsPA1);
+    ASSERT_NE(pa1, nullptr);
+    for (HTREEITEM item : {region, entry, pa1}) tree.Expand(item, TVE_EXPAND);
+    ASSERT_TRUE(ChildOf(v, region, tran) && ChildOf(v, entry, tran) && ChildOf(v, pa1, tran));
+    ASSERT_EQ(v->GetTreeItemDict().items(tran).size(), 3u);
+    const int red = app->AddRedAlertCount(0);
+
+    tagLINK gone{phyc, X(kCicsPA2), X(tran), 3};
+    ASSERT_EQ(other.DeleteLink(&gone), QEL_RET_SUCCESS);
+    ASSERT_TRUE(Until([&] { return v->GetTreeItemDict().items(tran).size() == 1; }));
+    EXPECT_EQ(ChildOf(v, region, tran), nullptr);
+    EXPECT_EQ(ChildOf(v, entry, tran), nullptr);
+    EXPECT_NE(ChildOf(v, pa1, tran), nullptr) << "the twin below the other parent stays";
+    EXPECT_NE(ChildOf(v, region, sibling), nullptr);
+    EXPECT_NE(ChildOf(v, entry, sibling), nullptr);
+    EXPECT_EQ(app->AddRedAlertCount(0), red) << "still shown, still counted";
+
+    tagSTRUCT_OBJID id = X(tran);
+    ASSERT_EQ(other.DeleteObj(&id), QEL_RET_SUCCESS);
+    ASSERT_TRUE(Until([&] { return !v->GetTreeItemDict().contains(tran); }));
+    EXPECT_EQ(ChildOf(v, pa1, tran), nullptr);
+    EXPECT_EQ(app->AddRedAlertCount(0), red - 1);
+    EXPECT_NE(ChildOf(v, region, sibling), nullptr);
+
+    // An entry of the line of business deleted: its item goes, the others stay.
+    const ObjID unixEntry(32, 12);  // LOB-32, the entry of unixhost1
+    ASSERT_NE(Item(v, unixEntry), nullptr);
+    tagSTRUCT_OBJID entryId = X(unixEntry);
+    ASSERT_EQ(other.DeleteObj(&entryId), QEL_RET_SUCCESS);
+    ASSERT_TRUE(Until([&] { return !v->GetTreeItemDict().contains(unixEntry); }));
+    EXPECT_NE(Item(v, kCicsEntry), nullptr);
+    EXPECT_NE(Item(v, kPlexEntry), nullptr);
+
+    // The line of business itself deleted: its view closes.
+    auto shown = [&] {
+        for (CDocument* d : app->GetViewTemplate(kViewLOBTree)->GetDocuments())
+            if (auto* doc = dynamic_cast<CVeltrixDoc*>(d); doc && doc->GetRootObjID() == kOnlineBanking) return true;
+        return false;
+    };
+    ASSERT_TRUE(shown());
+    tagSTRUCT_OBJID lineId = X(kOnlineBanking);
+    ASSERT_EQ(other.DeleteObj(&lineId), QEL_RET_SUCCESS);
+    EXPECT_TRUE(Until([&] { return !shown(); }));
+}
+
 TEST_F(LobTreeLiveTest, AWorkspaceBringsThreeExpandedLevelsAndTheSelectionBack)
 {
     CVeltrixView* v = Open(kPayroll);
