@@ -387,7 +387,218 @@ void NotifyCreated(CVeltrixApp* app, const ObjID& id, const char* name, const Ob
     app->GetModel()->callCallbacks(QELLOBApp::NotifyCreateObjCallback, &rec);
 }
 
+void NotifyRenamed(CVeltrixApp* app, const ObjID& id, const char* name)
+{
+    tagRENAMEOBJNOTIFY item{};
+    id.fromTargetToXmit(&item.id);
+    item.newName = const_cast<char*>(name);
+    tagRENAMEOBJNOTIFYV rec{1, &item};
+    QELLOBAppLock lock;
+    app->GetModel()->callCallbacks(QELLOBApp::NotifyRenameObjCallback, &rec);
+}
+
+// The model's notice of one link made or removed (the callback's name says which).
+void NotifyLink(CVeltrixApp* app, const char* callback, const char* linkType, const ObjID& src, const ObjID& dst)
+{
+    tagLINK link{};
+    link.linkType = const_cast<char*>(linkType);
+    src.fromTargetToXmit(&link.src);
+    dst.fromTargetToXmit(&link.dst);
+    link.flags = 3;
+    tagLINKV rec{1, &link};
+    QELLOBAppLock lock;
+    app->GetModel()->callCallbacks(callback, &rec);
+}
+
+// The places of an object in the node table, by their parents' objects.
+std::vector<ObjID> ParentsOf(CHyperViewData* t, const ObjID& id)
+{
+    std::vector<ObjID> parents;
+    for (CHyperViewDataItem* i : t->FindAllByObjID(id))
+        if (const CHyperViewDataItem* p = t->FindParent(i)) parents.push_back(p->GetObjID());
+    std::sort(parents.begin(), parents.end());
+    return parents;
+}
+
+// The nodes of the browser that show the object.
+int NodesOf(CHyperView* v, const ObjID& id)
+{
+    int n = 0;
+    for (int node : v->Control()->Nodes())
+        if (CHyperViewDataItem* i = v->ItemOfNode(node); i && i->GetObjID() == id) ++n;
+    return n;
+}
+
 }  // namespace
+
+TEST_F(HyperViewTest, ARenameRelabelsTheShownNodeAndAHiddenOneShowsTheNewNameOnceShown)
+{
+    CHyperView* v = Open(Obj("LOB", "Online Banking"));
+    ASSERT_NE(v, nullptr);
+    TreeBrowser* tb = v->Control();
+    // A shown node: its object's name and its label change in place.
+    const int region = NodeNamed(v, "CICSPA2");
+    ASSERT_NE(region, 0);
+    CHyperViewDataItem* shown = v->ItemOfNode(region);
+    const ObjID regionObj = shown->StandsFor().isNull() ? shown->GetObjID() : shown->StandsFor();
+    NotifyRenamed(s_app, regionObj, "CICSPA2X");
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return NodeNamed(v, "CICSPA2X") == region; }, 5000));
+    EXPECT_TRUE(tb->Label(region).contains("CICSPA2X")) << tb->Label(region).toStdString();
+    EXPECT_EQ(NodeNamed(v, "CICSPA2"), 0);
+
+    // A node the filter hides is renamed in the node table; shown again, it
+    // has the new name.
+    v->SetFilterFlag(CHyperViewData::kShowRed, false);
+    const ObjID console = Obj("SMSM", "OPS-CONSOLE-01")->objID();
+    NotifyAlertState(s_app, console, 3);
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return NodeNamed(v, "OPS-CONSOLE-01") == 0; }, 5000));
+    // The line of business shows the console by its entry, which takes
+    // the name.
+    auto named = [&](const char* name) {
+        for (CHyperViewData* t = v->NodeTable(); t; t = t->childTable())
+            for (CHyperViewDataItem* i = t->firstItem(); i; i = i->next())
+                if ((i->StandsFor() == console || i->GetObjID() == console) && i->name() == name) return true;
+        return false;
+    };
+    ASSERT_TRUE(named("OPS-CONSOLE-01"));
+    NotifyRenamed(s_app, console, "OPS-CONSOLE-09");
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return named("OPS-CONSOLE-09"); }, 5000));
+    EXPECT_EQ(NodeNamed(v, "OPS-CONSOLE-09"), 0) << "still hidden";
+    NotifyAlertState(s_app, console, 2);
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return NodeNamed(v, "OPS-CONSOLE-09") != 0; }, 5000));
+    EXPECT_TRUE(tb->Label(NodeNamed(v, "OPS-CONSOLE-09")).contains("OPS-CONSOLE-09"));
+    EXPECT_EQ(NodeNamed(v, "OPS-CONSOLE-01"), 0);
+}
+
+// A link of the tree made from a shown node adds its destination there; one
+// removed takes the destination away below its source only, while its twin
+// below another parent stays, and the current node stays current. Links of
+// a type that places nothing in the tree change nothing.
+TEST_F(HyperViewTest, ALinkMadeAddsItsDestinationAndALinkRemovedTakesItAwayBelowItsSourceOnly)
+{
+    CHyperView* v = Open(Obj("LOB", "Trading"));
+    ASSERT_NE(v, nullptr);
+    CHyperViewData* t = v->NodeTable();
+    const ObjID trading = Obj("LOB", "Trading")->objID();
+    const ObjID sysb = Obj("LOB", "SYSB")->objID(), unixhost3 = Obj("LOB", "unixhost3")->objID();
+    const ObjID plex = Obj("LOB", "PLEXPROD")->objID();  // an entry of Online Banking
+    ASSERT_TRUE(t->FindAllByObjID(plex).empty());
+    // SYSB's entry twice: below Trading and, grafted, below unixhost3's entry.
+    CHyperViewDataItem* host = t->FindByObjID(unixhost3);
+    ASSERT_NE(host, nullptr);
+    host->SetChildrenLoaded(1);
+    ASSERT_EQ(t->AddObject(Obj("LOB", "SYSB").get(), Obj("LOB", "unixhost3").get()), 1);
+    v->ApplyFilter();
+    ASSERT_EQ(ParentsOf(t, sysb), (std::vector<ObjID>{std::min(trading, unixhost3), std::max(trading, unixhost3)}));
+    ASSERT_EQ(NodesOf(v, sysb), 2);
+
+    // Of a type that places nothing ("CMPX"): nothing is added or removed.
+    // The notices are handled in order: once a later one shows, these were.
+    NotifyLink(s_app, QELLOBApp::NotifyCreateLinksCallback, "CMPX", trading, plex);
+    NotifyLink(s_app, QELLOBApp::NotifyDeleteLinksCallback, "CMPX", trading, sysb);
+    NotifyLink(s_app, QELLOBApp::NotifyCreateLinksCallback, "LOBC", trading, plex);
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return NodesOf(v, plex) == 1; }, 5000));
+    EXPECT_EQ(ParentsOf(t, plex), std::vector<ObjID>{trading});
+    EXPECT_EQ(NodesOf(v, sysb), 2);
+
+    // The twin below unixhost3 is current; the link from Trading goes.
+    CHyperViewDataItem* twin = nullptr;
+    for (CHyperViewDataItem* i : t->FindAllByObjID(sysb))
+        if (t->FindParent(i)->GetObjID() == unixhost3) twin = i;
+    ASSERT_NE(twin, nullptr);
+    const QELString twinKey = twin->key();
+    v->SetCurrentNode(v->VisibleTable()->FindItem(twin));
+    NotifyLink(s_app, QELLOBApp::NotifyDeleteLinksCallback, "LOBC", trading, sysb);
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return NodesOf(v, sysb) == 1; }, 5000));
+    EXPECT_EQ(ParentsOf(t, sysb), std::vector<ObjID>{unixhost3});
+    ASSERT_NE(v->CurrentNode(), nullptr);
+    EXPECT_EQ(v->CurrentNode()->key(), twinKey);
+
+    // The link to the current node goes: no node is current.
+    NotifyLink(s_app, QELLOBApp::NotifyDeleteLinksCallback, "LOBC", unixhost3, sysb);
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return NodesOf(v, sysb) == 0; }, 5000));
+    EXPECT_TRUE(t->FindAllByObjID(sysb).empty());
+    EXPECT_EQ(v->CurrentNode(), nullptr);
+    EXPECT_EQ(NodesOf(v, plex), 1);
+}
+
+// A business-impact view ("GetDependencies") keeps its structure while the
+// model's objects and links are made and removed; renames and attribute
+// changes still show.
+TEST_F(HyperViewTest, ABusinessImpactViewKeepsItsNodesAgainstStructuralNoticesButFollowsRenamesAndStates)
+{
+    CHyperView* v = Open(Obj("MVSS", "SYSB"), "GetDependencies");
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->StructureUpdates(), 0);
+    CHyperViewData* t = v->NodeTable();
+    const int node = NodeNamed(v, "Trading");
+    ASSERT_NE(node, 0);
+    const ObjID trading = v->ItemOfNode(node)->GetObjID();
+    const CHyperViewDataItem* above = t->FindParent(t->FindByObjID(trading));
+    ASSERT_NE(above, nullptr);
+    const ObjID parent = above->GetObjID();
+    const int nodes = v->Control()->NodeCount();
+    const ObjID plex = Obj("LOB", "PLEXPROD")->objID();
+
+    NotifyDeleted(s_app, trading);
+    NotifyLink(s_app, QELLOBApp::NotifyDeleteLinksCallback, "LOBC", parent, trading);
+    NotifyLink(s_app, QELLOBApp::NotifyCreateLinksCallback, "LOBC", trading, plex);
+    NotifyCreated(s_app, plex, "PLEXPROD", trading, "LOBC");
+    NotifyRenamed(s_app, trading, "Trading Desk");
+    // Another state than it has: red, or yellow when it is red.
+    const bool red = v->ItemOfNode(node)->alertState() == 3;
+    NotifyAlertState(s_app, trading, red ? 2 : 3);
+    const unsigned colour = red ? 0x00FFFFu : 0x0000FFu;
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return v->Control()->FillColor(node) == colour; }, 5000));
+    EXPECT_EQ(NodeNamed(v, "Trading Desk"), node);
+    EXPECT_EQ(v->Control()->NodeCount(), nodes);
+    EXPECT_EQ(ParentsOf(t, trading), std::vector<ObjID>{parent});
+    EXPECT_TRUE(t->FindAllByObjID(plex).empty());
+}
+
+// A notice that fails halfway (an entry whose record lacks the mark of its
+// object's deletion) is logged, and the browser is filled again from the
+// visible table, so that it shows what the tables hold.
+TEST_F(HyperViewTest, ANoticeThatFailsIsLoggedAndTheBrowserIsFilledAgainFromTheTables)
+{
+    CHyperView* v = Open(Obj("LOB", "Trading"));
+    ASSERT_NE(v, nullptr);
+    TreeBrowser* tb = v->Control();
+    const ObjID trading = Obj("LOB", "Trading")->objID();
+    QELLOBApp* model = s_app->GetModel();
+    QELLOBObj* broken = nullptr;
+    {
+        QELLOBAppLock lock;
+        const ObjType* lob = model->findObjType("LOB");
+        const ObjClassRow* row = model->objClass("LOB");
+        ASSERT_TRUE(lob && row);
+        QELVFieldV fields;
+        fields.push_back(QELVField(model->stringToId("LinkedCID"), QELVariant("MVSS")));
+        broken = model->createObjInMemory("Broken entry", *lob, fields, QELLinkArgV(), ObjID(90001, row->cno));
+    }
+    ASSERT_NE(broken, nullptr);
+    // The browser no longer matches the tables.
+    const int sysb = NodeNamed(v, "SYSB");
+    ASSERT_NE(sysb, 0);
+    const int nodes = tb->NodeCount();
+    tb->RemoveNode(sysb);
+    ASSERT_EQ(NodeNamed(v, "SYSB"), 0);
+
+    QELLogCapture log;
+    QELLog::SetStream(&log);
+    NotifyLink(s_app, QELLOBApp::NotifyCreateLinksCallback, "LOBC", trading, broken->objID());
+    const bool logged = uitest::ProcessUntil(
+        [&] { return log.str().find("Caught exception in OnCreate callback in HyperView") != std::string::npos; }, 5000);
+    QELLog::SetStream(nullptr);
+    {
+        QELLOBAppLock lock;
+        model->deleteObjInMemory(broken);
+    }
+    ASSERT_TRUE(logged) << log.str();
+    EXPECT_NE(NodeNamed(v, "SYSB"), 0) << "filled again";
+    EXPECT_EQ(tb->NodeCount(), nodes);
+    EXPECT_EQ(NodeNamed(v, "Broken entry"), 0);
+}
 
 TEST_F(HyperViewTest, ACreatedObjectIsAddedUnderItsShownParentOnlyByALinkOfTheTree)
 {
