@@ -316,6 +316,46 @@ TEST_F(FileStatusViewTest, MarksSurviveARefreshFollowClicksAndWriteNothing)
     EXPECT_EQ(s_store->lastEventNo(), events);
 }
 
+// Shift and Ctrl held while the view opens: its list has the extra columns
+// "id" and "Path" and it prints wider, for the view's whole life; either
+// key alone changes nothing.
+TEST_F(FileStatusViewTest, ShiftAndCtrlHeldAtOpeningAddTheExtraColumnsAndAWiderPrint)
+{
+    struct Case {
+        const char* what;
+        bool shift, control, extra;
+    };
+    const Case cases[] = {
+        {"no key", false, false, false},
+        {"Shift alone", true, false, false},
+        {"Ctrl alone", false, true, false},
+        {"Shift and Ctrl", true, true, true},
+    };
+    const std::vector<QELString> plain = {"", "DD Name", "DS Name", "Status", "Last Update", "Priority", "Registration"};
+    std::vector<QELString> extra = plain;
+    extra.insert(extra.end(), {"id", "Path"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyState::SetOverride([c](KeyState::Key k) {
+            return (k == KeyState::Shift && c.shift) || (k == KeyState::Control && c.control);
+        });
+        CTestFileStatusView* view = Open(Obj("MVSS", "SYSA"));
+        // Let go of the keys: the mode stays.
+        KeyState::SetOverride(nullptr);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(!!view->IsExtraColumnMode(), c.extra);
+        EXPECT_EQ(view->GetPrintWidth(), c.extra ? 176 : 126);
+        CQELMethodListCtrl* list = view->GetListCtrl();
+        std::vector<QELString> captions;
+        for (int i = 0; i < list->GetColDescCount(); ++i) captions.push_back(list->GetColDesc(i)->caption);
+        EXPECT_EQ(captions, c.extra ? extra : plain);
+        Send(view, ID_REFRESH);
+        EXPECT_EQ(view->GetPrintWidth(), c.extra ? 176 : 126) << "after a refresh";
+        s_app->CloseAllDocuments(TRUE);
+        uitest::ProcessEvents();
+    }
+}
+
 TEST_F(FileStatusViewTest, MarksAndShownFieldsAreWrittenIntoTheirRowsUnderTheModelLock)
 {
     // A row's object is the model's, which model threads change under the
