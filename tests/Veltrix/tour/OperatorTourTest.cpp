@@ -81,7 +81,7 @@ const std::vector<Stop> kOperatorStops = {
     OP_SHEET("operator-sheet-cics-region", OP_PAYROLL, "CICSPA1", {"Attributes", "Local MAS"}),
     // The operator's narrow sheet shows an event's text, next to its type.
     OP_SHEET("operator-sheet-windows-host", OP_PAYROLL, "FILESRV-01", {"Attributes", "No open events for FILESRV-01"},
-             {"NT EventLog", "Job PAYROLL-NIGHTLY completed with exceptions"}),
+             {"NT EventLog", "Job PAYROLL-NIGHTLY completed with exceptions: 2 files were skipped."}),
     OP_SHEET("operator-sheet-unix-host", OP_TRADING, "unixhost3", {"Attributes", "unixhost3.example.net"}),
     OP_SHEET("operator-sheet-sms-site", OP_TRADING, "Branch Office (Branch Office B02)", {"Attributes", "B02"}),
     OP_SHEET("operator-sheet-cicsplex", OP_BANKING, "PLEXPROD", {"Attributes", "Production CICSPlex"}),
@@ -104,13 +104,13 @@ const std::vector<Stop> kOperatorStops = {
      {"CSimpleNoteDlg", "", "[x] Ownership"}},
     {"operator-recipient-list",
      {OP_TRADING, {S::Select, ""}, {S::Context, "Recipient List..."}},
-     {"CRecipientList", "", "trading-ops@example.net"}},
+     {"CRecipientList", "", "trading-ops@example.net;batch-oncall@example.net"}},
     {"operator-filter", {OP_PAYROLL, {S::Select, "SYSA"}, {S::Menu, "Edit>Filter..."}}, {"CFilterDlg", "", "Veritas Disk Group\tVDG"}},
     // His alert options, as his settings have them.
     {"operator-options", {OP_PAYROLL, {S::Menu, "Tools>Options..."}}, {"CPsOptions", "Options", "[x] Red Alerts"}},
     {"operator-hyper-view", {OP_TRADING, {S::Select, "SYSB"}, {S::Context, "Hyper View"}}, {"CHyperView", "SYSB", "MVS System: SYSB", 3}},
     {"operator-graph-view", {OP_PAYROLL, {S::Select, "SYSA"}, {S::Context, "Graph View"}}, {"CGraphView", "SYSA", "Address Space: OPERLOG", 5}},
-    {"operator-web-view", {OP_PAYROLL, {S::Select, "SYSA"}, {S::Context, "Demo Web Page"}}, {"CWebView", "SYSA", "demo.html?name=SYSA"}},
+    {"operator-web-view", {OP_PAYROLL, {S::Select, "SYSA"}, {S::Context, "Demo Web Page"}}, {"CWebView", "SYSA", "http://127.0.0.1:8780/demo.html?name=SYSA"}},
     {"operator-control-view", {OP_PAYROLL, {S::Select, "SYSA"}, {S::Context, "Demo Control View"}}, {"CActiveXView", "SYSA", "Opened for SYSA"}},
     {"operator-control-dialog",
      {OP_PAYROLL, {S::Select, "SYSA"}, {S::Context, "Demo Control Dialog..."}},
@@ -120,7 +120,7 @@ const std::vector<Stop> kOperatorStops = {
      {"CEventHistoryView", "Event History", "AEXTRACT is Completed", 1}},
     {"operator-region-event-history",
      {OP_TRADING, {S::Select, "CICSPB1"}, {S::Menu, "View>Event History..."}, {S::Choose, "All"}, {S::Button, "Refresh"}},
-     {"CEventHistoryView", "Event History", "CICSPB1 is Stopping", 2}},
+     {"CEventHistoryView", "Event History", "CICSPB1 is Stopping (desired Active)", 2}},
     // The batch, status and scheduled-check views.
     {"operator-batch-management-summary",
      {OP_PAYROLL, {S::Select, "SYSA"}, {S::Context, "Batch Management Summary..."}},
@@ -173,7 +173,7 @@ const std::vector<Stop> kAdminStops = {
     {"about", {{S::Menu, "Help>About Quillon..."}}, {"CAboutDlg", "About", "admin"}},
     {"file-new", {{S::Menu, "File>New"}, {S::Type, "Treasury"}}, {"CNewLob", "", "Treasury"}},
     // The views of a line of business.
-    {"lob-tree", {PAYROLL}, {"CVeltrixView", "Payroll", "SYSA"}},
+    {"lob-tree", {PAYROLL}, {"CVeltrixView", "Payroll", "PAY.SYSA.MASTER.FILE"}},
     {"options", {PAYROLL, {S::Menu, "Tools>Options..."}, {S::Type, "/usr/bin/xmessage"}},
      {"CPsOptions", "Options", "/usr/bin/xmessage"}},
     {"hyper-view", {{S::OpenLobAs, "Root>Lines of Business>Trading"}}, {"CHyperView", "Trading", "Batch Job: BARCHIVE", 10}},
@@ -183,7 +183,7 @@ const std::vector<Stop> kAdminStops = {
     {"lob-properties", {PAYROLL, {S::Select, ""}, {S::Context, "Properties..."}}, {"CPsObjProperties", "Payroll", "Payroll"}},
     {"recipient-list",
      {TRADING, {S::Select, ""}, {S::Context, "Recipient List..."}},
-     {"CRecipientList", "", "batch-oncall@example.net"}},
+     {"CRecipientList", "", "trading-ops@example.net;batch-oncall@example.net"}},
     // An MVS system's views and dialogs.
     {"batch-management-summary",
      {ENTERPRISE, {S::Select, "SYSB"}, {S::Context, "Batch Management Summary..."}},
@@ -204,7 +204,7 @@ const std::vector<Stop> kAdminStops = {
       {S::RowContext, "Offset Scheduled Time(s)..."}},
      {"CRescheduleBatchJobs", "", "00:00"}},
     {"graph-view", {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Graph View"}}, {"CGraphView", "SYSA", "Address Space: OPERLOG", 5}},
-    {"web-view", {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Demo Web Page"}}, {"CWebView", "SYSA", "demo.html?name=SYSA"}},
+    {"web-view", {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Demo Web Page"}}, {"CWebView", "SYSA", "http://127.0.0.1:8780/demo.html?name=SYSA"}},
     {"control-view",
      {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Demo Control View"}},
      {"CActiveXView", "SYSA", "Opened for SYSA"}},
@@ -214,7 +214,7 @@ const std::vector<Stop> kAdminStops = {
     {"view-notes", {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "View Notes..."}}, {"CViewNotes", "", "Maintenance window", 1}},
     {"note-details",
      {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "View Notes..."}, {S::Row, ""}, {S::Button, "Details"}},
-     {"CSimpleNoteDlg", "", "IPL planned for Sunday"}},
+     {"CSimpleNoteDlg", "", "IPL planned for Sunday 02:00."}},
     {"take-ownership",
      {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Take Ownership..."}},
      {"CSimpleNoteDlg", "", "[x] Ownership"}},
@@ -235,9 +235,7 @@ const std::vector<Stop> kAdminStops = {
     PROPERTIES("properties-cics-region", "PLEXPROD>CICSPA1", {"Attributes", "Local MAS"},
                {"States", "DFHSI1517"}, {"ChildEvents", "Transaction TA1A ended with abend AEY9"},
                {"Exceptions", "Short on storage below the line"}, {"FCT Times", "18:30:00"}, {"Tasks", "Region file status every morning"}),
-    // Dialogs of the sheets' pages. The rules page shows no data of its
-    // object, only the command that opens the rule dialog: it counts as
-    // reached with the dialog, which shows what is typed into it.
+    // Dialogs that the sheets' pages open with their buttons.
     {"aggregation-rule",
      {ENTERPRISE, {S::Select, "PLEXPROD"}, {S::Context, "Properties..."}, {S::Tab, "Aggregation"}, {S::Button, "New"}},
      {"CCreateCICSPlexAggrRuleDlg", "Create Aggregation Rule", "CMAS"}},
@@ -256,7 +254,7 @@ const std::vector<Stop> kAdminStops = {
     PROPERTIES("properties-snmp-host", "10.1.20.0>Operations LAN>router1", {"Attributes", "No open events for router1"}, {"MIB Attributes", "Edge router1 software 12.4"}, {"Interfaces", "10.1.20.2"}),
     PROPERTIES("properties-windows-host", "OPS-CONSOLE-01", {"Attributes", "No open events for OPS-CONSOLE-01"},
                {"Demo", "OPS-CONSOLE-01"},
-               {"NT EventLog", "Job PAYROLL-NIGHTLY completed with exceptions"}),
+               {"NT EventLog", "Job PAYROLL-NIGHTLY completed with exceptions: 2 files were skipped."}),
     PROPERTIES("properties-unix-file-system", "unixhost1>/export/home", {"Attributes", "No open events for /export/home"}, {"File System Attributes", "/dev/dsk/c0t0d0s7"}),
     PROPERTIES("properties-unix-disk", "unixhost1>c0t0d0", {"Attributes", "No open events for c0t0d0"}, {"Geometry", "78125000"}, {"Manufacturer Info", "ST340014A"}),
     PROPERTIES("properties-unix-partition", "unixhost1>c0t0d0>c0t0d0s0", {"Attributes", "No open events for c0t0d0s0"}, {"Partition Attributes", "disk01"}),
@@ -392,7 +390,7 @@ const std::vector<Stop> kAdminStops = {
     {"method-form-row-menu",
      {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Demo Methods>Objects..."}, {S::Button, "Refresh"},
       {S::Row, "JES2"}, {S::RowContext, "Methods>Echo Name..."}, {S::Button, "Refresh"}},
-     {"CMethodResultsFormView", "JES2", "Text=JES2, as typed"}},
+     {"CMethodResultsFormView", "JES2", "JES2, as typed"}},
     {"method-text",
      {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Demo Methods>Objects as Text..."}, {S::Button, "Execute"}},
      {"CMethodResultsTextView", "SYSA", "JES2"}},
@@ -416,9 +414,10 @@ const std::vector<Stop> kAdminStops = {
      {"CPsObjTypeProperties", "CICS Region", "Node action taken"}, nullptr,
      {{"Exceptions", "20"}, {"ChildEvents", "3"}}},
     {"move-to",
-     {ENTERPRISE, {S::Select, "SYSA>CATALOG.SYSA.MASTER>SYS1.SYSA.PARMLIB"}, {S::Context, "Move To>Catalog..."}},
-     {"CMoveToDlg", "", "Dataset"}},
-    {"note-list", {ENTERPRISE, {S::Select, "SYSA"}, {S::Menu, "View>Note List..."}}, {"CNoteDlg", "", "CICS hung", 3}},
+     {ENTERPRISE, {S::Select, "SYSA>CATALOG.SYSA.MASTER>SYS1.SYSA.PARMLIB"}, {S::Context, "Move To>Catalog..."},
+      {S::Button, "Find"}},
+     {"CMoveToDlg", "", "CATALOG.SYSA.USER"}},
+    {"note-list", {ENTERPRISE, {S::Select, "SYSA"}, {S::Menu, "View>Note List..."}}, {"CNoteDlg", "", "CICS hung. Support group was called.", 3}},
     // The filter, the batch job navigator, the deleted entry of a line of
     // business, and a new object made with Insert › New that then shows in
     // the tree.

@@ -248,6 +248,27 @@ QStringList FixedTexts(QWidget* window)
 
 namespace {
 
+// Whether a text the window shows reads as a stop's value: the whole text
+// (of a line, for a text box), one of a line's tab-separated fields, or the
+// field after its label ("MVS System: SYSA" reads as "SYSA"; "Dataset:
+// PAY.SYSA.MASTER.FILE" does not).
+bool ReadsAs(const QString& text, const QString& want)
+{
+    for (const QString& line : text.split('\n')) {
+        const QString whole = line.trimmed();
+        if (whole == want) return true;
+        if (whole.contains('\t') && whole.split('\t').contains(want)) return true;
+        const qsizetype colon = whole.indexOf(": ");
+        if (colon >= 0 && whole.mid(colon + 2).trimmed() == want) return true;
+    }
+    return false;
+}
+
+bool ShowsValue(const QStringList& texts, const QString& want)
+{
+    return std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return ReadsAs(t, want); });
+}
+
 // The visible text of a text box: from the first line in sight to the last.
 QString TextInSight(QAbstractScrollArea* box, const std::function<QTextCursor(const QPoint&)>& cursorAt,
                     const QString& whole)
@@ -870,10 +891,7 @@ void Console::Finish(const Stop& stop, Target& target)
     QWidget* checked = target.widget;
     if (sheetAtStop && sheetAtStop->GetActivePage()) checked = sheetAtStop->GetActivePage()->GetWidget();
     auto shown = [&] {
-        if (want.isEmpty()) return true;
-        for (const QString& t : TextsIn(checked))
-            if (t.contains(want)) return true;
-        return false;
+        return want.isEmpty() || ShowsValue(TextsIn(checked), want);
     };
     uitest::ProcessUntil([&] { return shown() && MostRows(target.widget) >= e.minRows; },
                          stop.dataPending || want == "TBD" ? 1000 : 5000);
@@ -1225,11 +1243,7 @@ void Console::RecordControls(QWidget* region, const QString& value)
     if (!region || value.isEmpty()) return;
     for (QWidget* w : region->findChildren<QWidget*>()) {
         if (!dynamic_cast<HostedControlDispatch*>(w)) continue;
-        for (const QString& t : TextsIn(w))
-            if (t.contains(value)) {
-                Seen().controls.insert(ClassName(typeid(*w)));
-                break;
-            }
+        if (ShowsValue(TextsIn(w), value)) Seen().controls.insert(ClassName(typeid(*w)));
     }
 }
 
@@ -1265,11 +1279,7 @@ void Console::RecordSheet(CPropertySheet& sheet, const Stop& stop)
             if (plain != QString::fromUtf8(v.tab)) continue;
             named.erase(v.tab);
             const QString want = QString::fromUtf8(v.shows);
-            auto shown = [&] {
-                for (const QString& t : TextsIn(page->GetWidget()))
-                    if (t.contains(want)) return true;
-                return false;
-            };
+            auto shown = [&] { return ShowsValue(TextsIn(page->GetWidget()), want); };
             uitest::ProcessUntil(shown, want == "TBD" ? 300 : 5000);
             Seen().fixedTexts[std::string(stop.name) + "/" + v.tab] = FixedTexts(sheet.GetWidget());
             if (shown()) {
