@@ -1,9 +1,12 @@
 #include "CPgScheduledTasks.h"
 
 #include <QDateTime>
+#include <QHeaderView>
 #include <QLocale>
 #include <QPainter>
 #include <QTableView>
+#include <QTreeWidget>
+#include <algorithm>
 
 #include "CCreateScheduledTaskDlg.h"
 #include "CQELAttributePage.h"
@@ -12,6 +15,8 @@
 #include "DialogTemplate.h"
 #include "DispatchGuard.h"
 #include "ImageResources.h"
+#include "LayoutMetrics.h"
+#include "ListRoom.h"
 #include "ObjType.h"
 #include "PromptService.h"
 #include "QELCallResult.h"
@@ -83,6 +88,31 @@ QImage ToolbarStrip()
 }
 const ImageResources::Entries s_images{{P::IDB_TOOLBAR, &ToolbarStrip}};
 
+// The columns every operator sees: caption and width in the classic font's
+// pixels. The further ones come in extra-column mode.
+constexpr std::pair<const char*, int> kShownColumns[] = {{"Enabled", 14},  {"Description", 133},
+                                                         {"Frequency", 90}, {"Last Run", 135},
+                                                         {"Last Run Status", 85}, {"Next Run", 135}};
+// The room a description takes as operators write them (a few words): the
+// list keeps it beside the other columns, so that Next Run stays in sight
+// once the description column has grown to its text.
+constexpr int kDescriptionRoom = 200;
+
+// The list's room, taken as the template is built so that a sheet opens
+// wide enough for the page before the page is made.
+void KeepRoomForColumns(QTreeWidget* list)
+{
+    if (!list) return;
+    QStringList captions;
+    for (const auto& [caption, width] : kShownColumns) captions << caption;
+    list->setHeaderLabels(captions);
+    for (int c = 0; c < captions.size(); ++c) {
+        const int width = c == 1 ? std::max(kShownColumns[c].second, kDescriptionRoom) : kShownColumns[c].second;
+        list->setColumnWidth(c, LayoutMetrics::ColumnWidth(list->header(), captions[c], width));
+    }
+    ListRoom::KeepColumns(list);
+}
+
 void BuildTemplate(DialogTemplate& t)
 {
     t.Caption("Tasks");
@@ -92,7 +122,7 @@ void BuildTemplate(DialogTemplate& t)
     t.Stretch();
     t.Frame(P::IDC_TOOLBAR_PLACE, QSize(100, 22));
     t.End();
-    t.ListView(P::IDC_LIST, DWORD(WS_TABSTOP) | LVS_REPORT | LVS_SHOWSELALWAYS);
+    KeepRoomForColumns(t.ListView(P::IDC_LIST, DWORD(WS_TABSTOP) | LVS_REPORT | LVS_SHOWSELALWAYS));
     t.End();
 }
 const DialogTemplate::Registrar s_template(P::IDD, &BuildTemplate);
@@ -165,6 +195,8 @@ BOOL CPgScheduledTasks::OnInitDialog()
         if (QWidget* bar = m_toolbar.GetWidget()) ReplaceControl(place, bar);
     }
     QWidget* placeholder = GetDlgItem(IDC_LIST);
+    // The list takes the room its template kept.
+    const int room = placeholder ? placeholder->minimumWidth() : 0;
     if (placeholder && placeholder->parentWidget()) {
         CWnd holder;
         holder.Attach(placeholder->parentWidget());
@@ -172,6 +204,7 @@ BOOL CPgScheduledTasks::OnInitDialog()
         holder.Detach();
         if (made && ReplaceControl(placeholder, m_list.GetWidget())) {
             m_list.GetWidget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            m_list.GetWidget()->setMinimumWidth(room);
             m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_GRIDLINES);
             if (QTableView* view = m_list.GetView())
                 QObject::connect(view, &QTableView::doubleClicked, view, [this](const QModelIndex& i) {
@@ -180,16 +213,17 @@ BOOL CPgScheduledTasks::OnInitDialog()
         }
     }
     using Formatter = CQELListCtrl::Formatter;
+    const auto& c = kShownColumns;
     m_list.InitEx(
-        ~0ul, {{"Enabled", 14, Id("enabled"), 0, QELV_BYTE, 0, nullptr, nullptr},
-               {"Description", 133, Id("description"), 0, QELV_QELString, 0, nullptr, nullptr},
-               {"Frequency", 90, Id("freqtype"), 0, QELV_QELString, 0,
+        ~0ul, {{c[0].first, c[0].second, Id("enabled"), 0, QELV_BYTE, 0, nullptr, nullptr},
+               {c[1].first, c[1].second, Id("description"), 0, QELV_QELString, 0, nullptr, nullptr},
+               {c[2].first, c[2].second, Id("freqtype"), 0, QELV_QELString, 0,
                 static_cast<Formatter>(&CPgScheduledTasks::FormatFrequency), this},
-               {"Last Run", 135, Id("lastrundatetime"), 0, QELV_QELString, 1,
+               {c[3].first, c[3].second, Id("lastrundatetime"), 0, QELV_QELString, 1,
                 static_cast<Formatter>(&CPgScheduledTasks::FormatLastRun), this},
-               {"Last Run Status", 85, Id("lastruncompletionlevel"), 0, QELV_LONG, 0,
+               {c[4].first, c[4].second, Id("lastruncompletionlevel"), 0, QELV_LONG, 0,
                 static_cast<Formatter>(&CPgScheduledTasks::FormatLastRunStatus), this},
-               {"Next Run", 135, Id("nextrundatetime"), 0, QELV_QELString, 1,
+               {c[5].first, c[5].second, Id("nextrundatetime"), 0, QELV_QELString, 1,
                 static_cast<Formatter>(&CPgScheduledTasks::FormatNextRun), this},
                {"command", 200, Id("command"), 1, QELV_QELString, 0, nullptr, nullptr},
                {"name", 200, Id("name"), 1, QELV_QELString, 0, nullptr, nullptr},

@@ -2,6 +2,7 @@
 
 #include "CDiscoverDetailDlg.h"
 #include "DialogTemplate.h"
+#include "ListRoom.h"
 #include "QELDialogUtil.h"
 #include "ReadOnlyForm.h"
 #include "ResourceIds.h"
@@ -128,6 +129,11 @@ BOOL CDiscoverDlg::OnInitDialog()
         const char* cells[] = {r.location, r.startDate, r.startTime, r.endDate, r.endTime};
         for (int column = 0; column < 5; ++column)
             QELDialogUtil::AddListCtrlCell(m_scheduleList, 0, column, cells[column]);
+    }
+    // Each column whole, and each list wide enough for them all.
+    for (CQELListCtrl* list : {&m_discoveryList, &m_scheduleList}) {
+        for (int column = 0; column < list->GetHeaderItemCount(); ++column) list->FitColumnToContents(column);
+        ListRoom::KeepColumns(list->GetView());
     }
 
     ShowAsReadOnly(*this,

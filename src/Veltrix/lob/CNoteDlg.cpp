@@ -1,6 +1,7 @@
 #include "CNoteDlg.h"
 
 #include "DialogTemplate.h"
+#include "ListRoom.h"
 #include "QELDialogUtil.h"
 #include "ReadOnlyForm.h"
 #include "ResourceIds.h"
@@ -85,7 +86,9 @@ BOOL CNoteDlg::OnInitDialog()
             for (int column = 0; column < 4; ++column) m_history.AddCell(row, column, cells[column], nullptr, -1, 0);
             ++row;
         }
+        // Each column whole, and the list wide enough for them all.
         for (int column = 0; column < 4; ++column) m_history.FitColumnToContents(column);
+        ListRoom::KeepColumns(m_history.GetView());
     }
     ShowAsReadOnly(*this,
                    {IDC_NOTE_PROBLEM, IDC_NOTE_INFORMATIONAL, IDC_NOTE_PROBLEM_ID, IDC_NOTE_TRACKER,

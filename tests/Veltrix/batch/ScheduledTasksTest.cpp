@@ -17,6 +17,7 @@
 #include <QTimeEdit>
 #include <cstdlib>
 
+#include "support/LayoutCheck.h"
 #include "CCreateScheduledTaskDlg.h"
 #include "CPgFreqMonthly.h"
 #include "CPgFreqOneTime.h"
@@ -156,6 +157,9 @@ TEST_F(ScheduledTasksTest, ThePageListsTheTasksOfItsObjectWithTheirTexts)
     EXPECT_FALSE(list.IsGreyed(list.AttributeContainer(Row(page, "Spool check every 2 hours"))));
     list.SetMayModify(true);
     uitest::ProcessEvents();
+    // Every column in sight at first show, Next Run too.
+    EXPECT_TRUE(uitest::ColumnsCutByEdge(list.GetView()).isEmpty())
+        << uitest::ColumnsCutByEdge(list.GetView()).join(", ").toStdString();
     EXPECT_FALSE(QImage(uitest::SaveScreenshot(sheet->GetWidget(), "scheduled-tasks-page")).isNull());
 }
 

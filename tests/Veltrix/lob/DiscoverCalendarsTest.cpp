@@ -32,6 +32,7 @@
 #include "HelpService.h"
 #include "QELRegKey.h"
 #include "ResourceIds.h"
+#include "support/LayoutCheck.h"
 #include "support/UiTestSupport.h"
 
 namespace {
@@ -98,6 +99,12 @@ TEST_F(DiscoverCalendarsTest, DiscoverShowsItsFixedRowsLastAddedFirstEveryTime)
         ASSERT_EQ(dlg.GetScheduleList().GetColDescCount(), 6);
         EXPECT_EQ(dlg.GetScheduleList().GetColDesc(5)->caption, "Description");
         EXPECT_EQ(dlg.GetDlgItem(IDC_DISCOVER_LIST), dlg.GetDiscoveryList().GetWidget());
+        // Both lists open with every column whole, none past their edges.
+        dlg.GetWidget()->show();
+        uitest::ProcessEvents();
+        for (CQELListCtrl* list : {&dlg.GetDiscoveryList(), &dlg.GetScheduleList()})
+            EXPECT_TRUE(uitest::ColumnsCutByEdge(list->GetView()).isEmpty())
+                << uitest::ColumnsCutByEdge(list->GetView()).join(", ").toStdString();
     }
 }
 

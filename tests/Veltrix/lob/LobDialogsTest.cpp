@@ -456,6 +456,11 @@ TEST_F(LobDialogsTest, NoteListShowsItsSampleHistoryAndTakesNoInput)
             EXPECT_GE(history.GetColumnWidth(column),
                       fm.horizontalAdvance(QString::fromStdString(history.GetItemText(row, column))) + 4)
                 << "column " << column << " row " << row;
+    // And the list is wide enough for them: no column lies past its edge.
+    dlg.GetWidget()->show();
+    uitest::ProcessEvents();
+    EXPECT_TRUE(uitest::ColumnsCutByEdge(history.GetView()).isEmpty())
+        << uitest::ColumnsCutByEdge(history.GetView()).join(", ").toStdString();
     QWidget* ok = dlg.GetDlgItem(IDOK);
     EXPECT_TRUE(!ok || ok->isHidden());
     EXPECT_TRUE(dlg.GetDlgItemAs<QLineEdit>(IDC_NOTE_PROBLEM_ID)->isReadOnly());
