@@ -6,7 +6,13 @@
 #include "ComPtr.h"
 #include "ComVariant.h"
 
-CAttrCollectionX::CAttrCollectionX(CLOBObjX* owner) : m_owner(owner) {}
+// The owner takes the first reference, its own.
+CAttrCollectionX::CAttrCollectionX(CLOBObjX* owner) : m_hold(static_cast<ILOBObjX*>(owner)), m_owner(owner)
+{
+    m_hold.SetOwnersOwn(true);
+}
+
+void CAttrCollectionX::RefsChanged(ULONG refs) { m_hold.Follow(refs); }
 
 CAttrCollectionX::~CAttrCollectionX()
 {

@@ -6,15 +6,19 @@
 // property); an id not yet filed is fetched through the owner, which files
 // what it made here.
 //
-// The collection's reference on a filed attribute object does not keep the
-// owner alive (CLOBAttrX): the owner holds the collection, and once no
-// client holds the owner or one of its attribute objects, all of them go.
+// The owner holds the collection. The owner's reference does not keep the
+// owner alive, nor does the collection's reference on a filed attribute
+// object; a client's reference on either does (OwnerHold). So what a
+// script keeps of obj.Attributes still answers after it let obj go, and
+// once no client holds the owner, the collection or one of its attribute
+// objects, all of them go.
 #include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "CCollectionX.h"
+#include "OwnerHold.h"
 
 class CLOBObjX;
 
@@ -39,6 +43,7 @@ public:
 
 protected:
     ~CAttrCollectionX() override;
+    void RefsChanged(ULONG refs) override;
 
 private:
     static constexpr size_t kBuckets = 64;
@@ -47,6 +52,7 @@ private:
     HRESULT itemOf(const VARIANT& index, VARIANT* item, int depth);
     void drop(VARIANT& entry);
 
+    OwnerHold m_hold;  // first: the owner is let go last
     CLOBObjX* m_owner;
     std::array<std::vector<std::pair<uint32_t, VARIANT>>, kBuckets> m_buckets;
 };

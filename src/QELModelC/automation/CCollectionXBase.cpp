@@ -9,13 +9,20 @@ HRESULT CCollectionXBase::QueryInterface(REFIID riid, void** object)
     return QueryInterfaceOf<ICollectionX, IDispatch>(this, riid, object);
 }
 
-ULONG CCollectionXBase::AddRef() { return ++m_refs; }
+ULONG CCollectionXBase::AddRef()
+{
+    ULONG n = ++m_refs;
+    RefsChanged(n);
+    return n;
+}
 
 ULONG CCollectionXBase::Release()
 {
     ULONG n = --m_refs;
     if (n == 0)
         delete this;
+    else
+        RefsChanged(n);  // last: it may let go of what holds this object
     return n;
 }
 

@@ -21,6 +21,8 @@ public:
 protected:
     CCollectionXBase();
     virtual ~CCollectionXBase();
+    // The count after every change that leaves the object alive.
+    virtual void RefsChanged(ULONG) {}
 
 private:
     ULONG m_refs = 0;

@@ -11,7 +11,7 @@
 #include "ReportAutomationError.h"
 
 CLOBAttrX::CLOBAttrX(CLOBObjX* owner, uint32_t id, const VARIANT& value)
-    : m_lock(QELModelCModule()), m_owner(owner), m_id(id), m_value(value)
+    : m_hold(static_cast<ILOBObjX*>(owner)), m_lock(QELModelCModule()), m_owner(owner), m_id(id), m_value(value)
 {
 }
 
@@ -19,8 +19,6 @@ CLOBAttrX::~CLOBAttrX()
 {
     if (m_attached)
         m_attached->Release();
-    if (m_ownerHeld)
-        static_cast<ILOBObjX*>(m_owner)->Release();
 }
 
 HRESULT CLOBAttrX::QueryInterface(REFIID riid, void** object)
@@ -28,23 +26,10 @@ HRESULT CLOBAttrX::QueryInterface(REFIID riid, void** object)
     return QueryInterfaceOf<ILOBAttrX, IDispatch>(this, riid, object);
 }
 
-void CLOBAttrX::syncOwner()
-{
-    const bool wanted = m_refs > (m_cacheHeld ? 1u : 0u);
-    if (wanted == m_ownerHeld)
-        return;
-    m_ownerHeld = wanted;
-    // Last: giving back the owner may give back the cache and with it this object.
-    if (wanted)
-        static_cast<ILOBObjX*>(m_owner)->AddRef();
-    else
-        static_cast<ILOBObjX*>(m_owner)->Release();
-}
-
 ULONG CLOBAttrX::AddRef()
 {
     ULONG n = ++m_refs;
-    syncOwner();
+    m_hold.Follow(n);
     return n;
 }
 
@@ -54,19 +39,19 @@ ULONG CLOBAttrX::Release()
     if (n == 0)
         delete this;
     else
-        syncOwner();
+        m_hold.Follow(n);
     return n;
 }
 
 void CLOBAttrX::SetCacheHeld(bool held)
 {
-    m_cacheHeld = held;
-    syncOwner();
+    m_hold.SetOwnersOwn(held);
+    m_hold.Follow(m_refs);
 }
 
 void CLOBAttrX::ReleaseFromCache()
 {
-    m_cacheHeld = false;
+    m_hold.SetOwnersOwn(false);
     Release();
 }
 

@@ -7,12 +7,14 @@
 //
 // References: a client's reference on an attribute object keeps its owner
 // alive; the reference of the owner's attribute cache does not (the cache
-// marks its reference through SetCacheHeld). So a wrapper whose attribute
-// objects were fetched goes when the last client lets go of it and of them.
+// marks its reference through SetCacheHeld; OwnerHold). So a wrapper whose
+// attribute objects were fetched goes when the last client lets go of it
+// and of them.
 #include "ComBSTR.h"
 #include "ComModule.h"
 #include "ComVariant.h"
 #include "ILOBAttrX.h"
+#include "OwnerHold.h"
 #include "QELModelCTypeLib.h"
 
 class CLOBObjX;
@@ -42,12 +44,9 @@ public:
 
 private:
     virtual ~CLOBAttrX();
-    // Holds the owner exactly while a reference other than the cache's exists.
-    void syncOwner();
 
     ULONG m_refs = 0;
-    bool m_cacheHeld = false;
-    bool m_ownerHeld = false;
+    OwnerHold m_hold;  // first: the owner is let go last
     ComModuleLock m_lock;
     CLOBObjX* m_owner;
     IUnknown* m_attached = nullptr;

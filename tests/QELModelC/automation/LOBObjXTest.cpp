@@ -9,10 +9,12 @@
 #include "CLOBAttrX.h"
 #include "CLOBObjX.h"
 #include "ICollectionX.h"
+#include "IEnumVARIANT.h"
 #include "ILOBAppX.h"
 #include "ILOBAttrX.h"
 #include "ILOBObjX.h"
 #include "IProvideClassInfo.h"
+#include "ReportAutomationError.h"
 
 using namespace automation_test;
 
@@ -522,6 +524,103 @@ TEST_F(LOBObjXTest, AWrapperGoesWhenNoClientHoldsItOrItsAttributes)
     owner.clear();
     attr.clear();
     EXPECT_EQ(sys->refCount(), before) << "the wrapper and its attribute objects are gone";
+}
+
+// A script keeps obj.Attributes, an enumerator of it or an attribute object
+// read through it, and lets obj go: what it kept still answers, walks and
+// reaches its object, whatever it lets go first; the wrapper goes with the
+// last of them.
+TEST_F(LOBObjXTest, TheAttributesAnEnumeratorOrAnItemKeptAfterTheWrapperStillAnswer)
+{
+    enum Part { Attributes, Enumerator, Item };
+    const char* const names[] = {"the attributes", "the enumerator", "the item"};
+    const std::vector<std::vector<Part>> releaseOrders = {
+        {Attributes}, {Enumerator}, {Item}, {Attributes, Enumerator, Item}, {Item, Enumerator, Attributes},
+        {Enumerator, Attributes, Item},
+    };
+    QELLOBObj* sys = system();
+    const unsigned long before = sys->refCount();
+    for (const auto& order : releaseOrders) {
+        std::string trace;
+        for (Part p : order)
+            trace += std::string(names[p]) + "; ";
+        SCOPED_TRACE(trace);
+        ComPtr<ICollectionX> attributes;
+        ComPtr<IEnumVARIANT> enumerator;
+        ComVariant item;
+        {
+            ComPtr<IDispatch> d = wrap(sys);
+            ComPtr<ILOBObjX> x = lob(d.get());
+            ASSERT_EQ(x->get_Attributes(attributes.put()), S_OK);
+            ComPtr<IUnknown> e;
+            ASSERT_EQ(attributes->get__NewEnum(e.put()), S_OK);
+            ASSERT_EQ(e->QueryInterface(IEnumVARIANT::iid, enumerator.putVoid()), S_OK);
+            ASSERT_EQ(attributes->get_Item(ComVariant::Ansi("AlertStateID"), &item), S_OK);
+            ASSERT_EQ(item.vt, VT_DISPATCH);
+        }
+        auto kept = [&](Part p) { return std::find(order.begin(), order.end(), p) != order.end(); };
+        if (!kept(Attributes))
+            attributes.reset();
+        if (!kept(Enumerator))
+            enumerator.reset();
+        if (!kept(Item))
+            item.clear();
+
+        for (Part going : order) {
+            EXPECT_EQ(sys->refCount(), before + 1) << "what is kept keeps the wrapper";
+            if (attributes) {
+                LONG count = 0;
+                ASSERT_EQ(attributes->get_Count(&count), S_OK);
+                EXPECT_EQ(count, 6);
+                ComVariant desc, walked, unknown;
+                ASSERT_EQ(attributes->get_Item(ComVariant::Ansi("Desc"), &desc), S_OK);
+                ASSERT_EQ(get(desc.pdispVal, "Value", &desc), S_OK);
+                EXPECT_EQ(asText(desc), "Production");
+                // An id not filed is asked of the object, which has no such attribute.
+                EXPECT_EQ(attributes->get_Item(ComVariant::Long(kData), &unknown), kHrNoSuchAttribute);
+                ComPtr<IUnknown> e;
+                ASSERT_EQ(attributes->get__NewEnum(e.put()), S_OK);
+                ComPtr<IEnumVARIANT> walk;
+                ASSERT_EQ(e->QueryInterface(IEnumVARIANT::iid, walk.putVoid()), S_OK);
+                int n = 0;
+                while (walk->Next(1, &walked, nullptr) == S_OK) {
+                    ++n;
+                    ComVariant id;
+                    EXPECT_EQ(get(walked.pdispVal, "ID", &id), S_OK);
+                    walked.clear();
+                }
+                EXPECT_EQ(n, 6);
+            }
+            if (enumerator) {
+                ASSERT_EQ(enumerator->Reset(), S_OK);
+                ComVariant walked;
+                int n = 0;
+                while (enumerator->Next(1, &walked, nullptr) == S_OK) {
+                    ++n;
+                    ComVariant owner, name;
+                    ASSERT_EQ(get(walked.pdispVal, "Object", &owner), S_OK);
+                    ASSERT_EQ(get(owner.pdispVal, "Name", &name), S_OK);
+                    EXPECT_EQ(asText(name), "PRODSYS");
+                    walked.clear();
+                }
+                EXPECT_EQ(n, 6);
+            }
+            if (item.vt == VT_DISPATCH) {
+                ComVariant value, owner, key;
+                ASSERT_EQ(get(item.pdispVal, "Value", &value), S_OK);
+                EXPECT_EQ(value.lVal, 2);
+                ASSERT_EQ(get(item.pdispVal, "Object", &owner), S_OK);
+                ASSERT_EQ(get(owner.pdispVal, "Key", &key), S_OK);
+                EXPECT_EQ(asText(key), ObjID(1, kMVSS).asString());
+            }
+            switch (going) {
+            case Attributes: attributes.reset(); break;
+            case Enumerator: enumerator.reset(); break;
+            case Item: item.clear(); break;
+            }
+        }
+        EXPECT_EQ(sys->refCount(), before) << "the wrapper went with the last part kept";
+    }
 }
 
 }  // namespace
