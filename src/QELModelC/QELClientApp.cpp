@@ -7,6 +7,7 @@
 
 #include "ClientAppTexts.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "QELException.h"
 #include "QELGetopt.h"
 #include "QELLog.h"
+#include "RPCCommandLine.h"
 #include "ReqSvrClient.h"
 #include "ServerBase.h"
 
@@ -127,7 +129,7 @@ bool QELClientApp::initializeRPCClients(const char* keyName, int argc, char** ar
         qel::optind = 1;
         int c;
         int word = qel::optind;  // the word the next option comes from
-        while (argv && (word = qel::optind, c = qel::getopt(argc, argv, ":C:H:N:R:S:p:")) != -1) {
+        while (argv && (word = qel::optind, c = qel::getopt(argc, argv, RPCCommandLine::kOptions)) != -1) {
             switch (c) {
             case 'C': m_rpcClientID = qel::optarg; break;
             case 'H':
@@ -135,35 +137,16 @@ bool QELClientApp::initializeRPCClients(const char* keyName, int argc, char** ar
             case 'p': m_rpcProtocol = qel::optarg; break;
             case 'N':
             case 'R': {
-                // A letter, then a number in the same word or in the next one.
-                const char* arg = qel::optarg;
-                char letter = arg[0];
-                bool takesNumber = !(c == 'R' && (letter == 'I' || letter == 'i'));
-                const char* number = nullptr;
-                if (takesNumber && (letter == 'I' || letter == 'i' || letter == 'M' || letter == 'm' ||
-                                    (c == 'R' && (letter == 'W' || letter == 'w')))) {
-                    if (arg[1]) number = arg + 1;
-                    else if (qel::optind < argc && argv[qel::optind] && argv[qel::optind][0] != '-')
-                        number = argv[qel::optind++];
-                }
-                if (c == 'N') {
-                    if ((letter == 'I' || letter == 'i') && number) m_pollingInterval = pollingRule(leadingNumber(number));
-                    else if ((letter == 'M' || letter == 'm') && number) m_maxEventsPerPoll = leadingNumber(number);
-                } else {
-                    if (letter == 'I' || letter == 'i') m_showMsgBox = 1;
-                    else if ((letter == 'M' || letter == 'm') && number) m_maxRetries = leadingNumber(number);
-                    else if ((letter == 'W' || letter == 'w') && number) m_waitTime = leadingNumber(number);
-                }
+                const auto [letter, number] = RPCCommandLine::ReadSubOption(c, qel::optarg, argc, argv);
+                const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+                if (c == 'R' && upper == 'I') m_showMsgBox = 1;
+                else if (number && c == 'N' && upper == 'I') m_pollingInterval = pollingRule(leadingNumber(number));
+                else if (number && c == 'N') m_maxEventsPerPoll = leadingNumber(number);
+                else if (number && upper == 'M') m_maxRetries = leadingNumber(number);
+                else if (number) m_waitTime = leadingNumber(number);
                 break;
             }
-            case '?': {
-                // Another parser's option. Its argument, when it has one, is
-                // the rest of its word or the next word; a next word that is
-                // itself an option is left to the scan.
-                if (qel::optind == word) ++qel::optind;
-                else if (qel::optind < argc && argv[qel::optind] && argv[qel::optind][0] != '-') ++qel::optind;
-                break;
-            }
+            case '?': RPCCommandLine::SkipForeignOption(argc, argv, word); break;
             case ':':
                 throw QELException::format(__FILE__, __LINE__, kClass, "initialize",
                                            "Missing command line parameter for specified option -%c", qel::optopt);

@@ -103,6 +103,16 @@ TEST_F(ClientSettings, RegistryThenCommandLine)
          {"h2", "ncalrpc", "", 0, 0xFFFFFFFF, 3000, 0, 100}},
         {"an argument-less option at the end", {}, {}, {"veltrix", "-H", "h3", "-t"},
          {"h3", "", "", 0, 0xFFFFFFFF, 3000, 0, 100}},
+        // -N and -R in each form among the console's options, as the console reads them too.
+        {"-N and -R with the number in the next word, among the console's options",
+         {},
+         {},
+         {"veltrix", "-N", "I", "500", "-l", "logs", "-R", "M", "9", "-t", "-RW", "100", "-N", "m", "50", "-H", "h4"},
+         {"h4", "", "", 0, 9, 100, 1000, 50}},
+        {"a letter without a number and a letter that takes none", {}, {}, {"veltrix", "-N", "I", "-R", "I", "-H", "h5"},
+         {"h5", "", "", 1, 0xFFFFFFFF, 3000, 0, 100}},
+        {"a word after -R I ends the scan", {}, {}, {"veltrix", "-R", "I", "5", "-H", "h6"},
+         {"", "", "", 1, 0xFFFFFFFF, 3000, 0, 100}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

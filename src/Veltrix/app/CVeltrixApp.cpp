@@ -62,6 +62,7 @@
 #include "ObjType.h"
 #include "QELRegKey.h"
 #include "QELRegistryUpdater.h"
+#include "RPCCommandLine.h"
 #include "ResourceIds.h"
 #include "StringTable.h"
 #include "WindowMessages.h"
@@ -129,15 +130,6 @@ bool OnGuiThread()
 {
     QCoreApplication* app = QCoreApplication::instance();
     return app && QThread::currentThread() == app->thread();
-}
-
-// The argument scan shared by both passes: an option of another parser
-// takes the rest of its word, or the next word when that is not itself an
-// option.
-void SkipForeignOption(int argc, char** argv, int word)
-{
-    if (qel::optind == word) ++qel::optind;
-    else if (qel::optind < argc && argv[qel::optind] && argv[qel::optind][0] != '-') ++qel::optind;
 }
 
 QELString SoundFolder()
@@ -335,7 +327,7 @@ BOOL CVeltrixApp::ScanSplashOption(int argc, char** argv)
         if (c == 'n') {
             if (qel::optarg && (qel::optarg[0] == 'S' || qel::optarg[0] == 's')) splash = FALSE;
         } else if (c == '?') {
-            SkipForeignOption(argc, argv, word);
+            RPCCommandLine::SkipForeignOption(argc, argv, word);
         }
     }
     return splash;
@@ -358,7 +350,7 @@ CVeltrixApp::CommandLine CVeltrixApp::ScanOptions(int argc, char** argv)
         case 'd':
         case 'n': break;
         case ':': cl.missing = static_cast<char>(qel::optopt); return cl;
-        default: SkipForeignOption(argc, argv, word); break;
+        default: RPCCommandLine::SkipForeignOption(argc, argv, word); break;
         }
     }
     return cl;

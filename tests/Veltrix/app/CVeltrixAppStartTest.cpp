@@ -65,6 +65,9 @@ TEST_F(AppStartTest, SplashScanTurnsTheSplashOffOnlyForS)
         // An option without argument never swallows the next option.
         {{"Veltrix", "-t", "-n", "S"}, FALSE},
         {{"Veltrix", "-t", "-x", "3", "-nS"}, FALSE},
+        // The model's -N and -R are stepped over with their letter and number.
+        {{"Veltrix", "-N", "I", "500", "-n", "S"}, FALSE},
+        {{"Veltrix", "-R", "W", "100", "-nS"}, FALSE},
         // The scan ends at the first word that is not an option.
         {{"Veltrix", "workspace.wsp", "-n", "S"}, TRUE},
     };
@@ -95,6 +98,20 @@ TEST_F(AppStartTest, OptionScanReadsEveryConsoleOption)
         {{"Veltrix", "-C", "ws1", "-N", "I", "-H", "h1"}, "h1", "", "", false, 0, 0},
         // A model option whose next word is an option: that option is read.
         {{"Veltrix", "-R", "-H", "h2"}, "h2", "", "", false, 0, 0},
+        // The model's -N and -R take a letter and, for some letters, a number,
+        // in the letter's word or in the next one: every form is stepped over
+        // whole, and the console's options after it are read.
+        {{"Veltrix", "-N", "I", "500", "-l", "logs"}, "", "", "logs", false, 0, 0},
+        {{"Veltrix", "-N", "I500", "-l", "logs"}, "", "", "logs", false, 0, 0},
+        {{"Veltrix", "-NI500", "-l", "logs"}, "", "", "logs", false, 0, 0},
+        {{"Veltrix", "-N", "m", "50", "-t"}, "", "", "", true, 0, 0},
+        {{"Veltrix", "-R", "M", "9", "-H", "h3"}, "h3", "", "", false, 0, 0},
+        {{"Veltrix", "-R", "W", "100", "-x", "4"}, "", "", "", false, 4, 0},
+        {{"Veltrix", "-t", "-RW", "100", "-p", "ncalrpc"}, "", "ncalrpc", "", true, 0, 0},
+        {{"Veltrix", "-N", "I", "-l", "logs"}, "", "", "logs", false, 0, 0},
+        // -R I takes no number: a word after it ends the scan, as it ends the model's.
+        {{"Veltrix", "-R", "I", "-l", "logs"}, "", "", "logs", false, 0, 0},
+        {{"Veltrix", "-R", "I", "5", "-l", "logs"}, "", "", "", false, 0, 0},
         {{"Veltrix", "-t", "-l", "logs"}, "", "", "logs", true, 0, 0},
         // Missing arguments.
         {{"Veltrix", "-l"}, "", "", "", false, 0, 'l'},
