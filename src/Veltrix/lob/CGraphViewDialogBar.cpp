@@ -18,8 +18,7 @@ BOOL CGraphViewDialogBar::CreateForView(CGraphViewChildWnd* frame, CGraphView* v
 {
     QMainWindow* window = frame ? frame->GetClientWindow() : nullptr;
     if (!window || m_pDock) return FALSE;
-    m_pFrame = frame;
-    m_pView = view;
+    m_hFrame = frame->GetSafeHwnd();
     auto* dock = new QDockWidget(window);
     dock->setObjectName(QStringLiteral("graphViewDialogBar"));
     CDocument* doc = view ? view->GetDocument() : nullptr;
@@ -38,7 +37,11 @@ BOOL CGraphViewDialogBar::CreateForView(CGraphViewChildWnd* frame, CGraphView* v
     return TRUE;
 }
 
-BOOL CGraphViewDialogBar::OnHideRequest() { return m_pFrame ? m_pFrame->ToggleDialogBar() : FALSE; }
+BOOL CGraphViewDialogBar::OnHideRequest()
+{
+    auto* frame = dynamic_cast<CGraphViewChildWnd*>(CWnd::FromHandle(m_hFrame));
+    return frame ? frame->ToggleDialogBar() : FALSE;
+}
 
 bool CGraphViewDialogBar::IsBarVisible() const { return m_pDock && !m_pDock->isHidden(); }
 

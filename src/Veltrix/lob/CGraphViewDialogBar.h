@@ -2,7 +2,8 @@
 // The graph view's dockable bar: a dock widget at the top of the frame,
 // titled with the view's document ("GraphView" without a view or a
 // document). It holds no controls of its own; closing it hides it through
-// the frame, which can show it again.
+// the frame, which can show it again. The frame is known by its window
+// handle: once it is gone, the bar reaches nothing.
 #include <QDockWidget>
 #include <QPointer>
 
@@ -28,7 +29,6 @@ public:
     QString Title() const;
 
 private:
-    CGraphView* m_pView = nullptr;
-    CGraphViewChildWnd* m_pFrame = nullptr;
+    HWND m_hFrame = 0;
     QPointer<QDockWidget> m_pDock;
 };

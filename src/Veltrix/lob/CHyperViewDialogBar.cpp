@@ -30,8 +30,8 @@ BOOL CHyperViewDialogBar::Create(CHyperViewChildWnd* frame, CHyperView* view)
     QMainWindow* window = frame ? frame->GetClientWindow() : nullptr;
     if (!window || m_pDock)
         return FALSE;
-    m_pFrame = frame;
-    m_pView = view;
+    m_hFrame = frame->GetSafeHwnd();
+    m_hView = view ? view->GetSafeHwnd() : 0;
     auto* dock = new QDockWidget(window);
     dock->setObjectName(QStringLiteral("hyperViewControlBar"));
     CDocument* doc = view ? view->GetDocument() : nullptr;
@@ -51,8 +51,8 @@ BOOL CHyperViewDialogBar::Create(CHyperViewChildWnd* frame, CHyperView* view)
     if (auto* slider = GetSlider()) {
         slider->setRange(CHyperView::kSliderMin, CHyperView::kSliderMax);
         QObject::connect(slider, &QSlider::valueChanged, slider, [this](int pos) {
-            if (m_pView)
-                m_pView->SetNodeSpacing(pos);
+            if (CHyperView* view = View())
+                view->SetNodeSpacing(pos);
         });
     }
     window->addDockWidget(Qt::TopDockWidgetArea, dock);
@@ -62,7 +62,18 @@ BOOL CHyperViewDialogBar::Create(CHyperViewChildWnd* frame, CHyperView* view)
 
 QSlider* CHyperViewDialogBar::GetSlider() const { return qobject_cast<QSlider*>(GetDlgItem(IDC_HYPER_SLIDER)); }
 
-BOOL CHyperViewDialogBar::ToggleFromView() { return m_pFrame ? m_pFrame->ToggleControlBar() : FALSE; }
+CHyperView* CHyperViewDialogBar::View() const { return dynamic_cast<CHyperView*>(CWnd::FromHandle(m_hView)); }
+
+CHyperViewChildWnd* CHyperViewDialogBar::Frame() const
+{
+    return dynamic_cast<CHyperViewChildWnd*>(CWnd::FromHandle(m_hFrame));
+}
+
+BOOL CHyperViewDialogBar::ToggleFromView()
+{
+    CHyperViewChildWnd* frame = Frame();
+    return frame ? frame->ToggleControlBar() : FALSE;
+}
 
 bool CHyperViewDialogBar::IsBarVisible() const { return m_pDock && !m_pDock->isHidden(); }
 
@@ -75,7 +86,7 @@ void CHyperViewDialogBar::ShowBar(bool show)
 BOOL CHyperViewDialogBar::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     // The bar's controls are the view's: their commands go there.
-    if (m_pView)
-        return m_pView->SendMessage(WM_COMMAND, wParam, lParam) != 0;
+    if (CHyperView* view = View())
+        return view->SendMessage(WM_COMMAND, wParam, lParam) != 0;
     return FALSE;
 }

@@ -3,6 +3,8 @@
 // controls and ids as the view's form, in a dock widget at the frame's top.
 // Its check boxes, edits and buttons send their commands to the view; the
 // node-spacing slider passes its position to the view's spacing operation.
+// The view and the frame are known by their window handles: once they are
+// gone, the bar's controls reach nothing.
 #include <QDockWidget>
 #include <QPointer>
 
@@ -29,13 +31,16 @@ public:
     QDockWidget* Dock() const { return m_pDock; }
     bool IsBarVisible() const;
     void ShowBar(bool show);
-    CHyperView* View() const { return m_pView; }
+    // The view the bar was made for, while it is there.
+    CHyperView* View() const;
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
     QELEditCtrl m_nameEdit, m_typeEdit;
-    CHyperView* m_pView = nullptr;
-    CHyperViewChildWnd* m_pFrame = nullptr;
+    CHyperViewChildWnd* Frame() const;
+
+    HWND m_hView = 0;
+    HWND m_hFrame = 0;
     QPointer<QDockWidget> m_pDock;
 };

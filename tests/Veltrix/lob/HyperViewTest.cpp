@@ -902,6 +902,36 @@ TEST_F(HyperViewTest, TheFrameMakesOneHiddenControlBarOnlyWhenAViewAsks)
     EXPECT_FALSE(loose.Create(frame, v)) << "made once";
 }
 
+// A bar outlives the view and the frame it was made for: its slider, its
+// controls and its toggle then reach nothing.
+TEST_F(HyperViewTest, ABarWhoseViewAndFrameWentReachesNothing)
+{
+    CHyperView* v = Open(Obj("LOB", "Online Banking"));
+    ASSERT_NE(v, nullptr);
+    CHyperView* w = Open(Obj("LOB", "Trading"));
+    ASSERT_NE(w, nullptr);
+    auto* frame = dynamic_cast<CHyperViewChildWnd*>(v->GetParentFrame());
+    auto* other = dynamic_cast<CHyperViewChildWnd*>(w->GetParentFrame());
+    ASSERT_TRUE(frame && other);
+    CHyperViewDialogBar forOther, inOther;
+    ASSERT_TRUE(forOther.Create(frame, w));  // in this frame, for the other view
+    ASSERT_TRUE(inOther.Create(other, v));   // in the other frame, for this view
+    const HWND gone = w->GetSafeHwnd();
+    other->SendMessage(WM_CLOSE, 0, 0);
+    uitest::ProcessEvents();
+    ASSERT_EQ(CWnd::FromHandle(gone), nullptr) << "the other view went";
+
+    EXPECT_EQ(forOther.View(), nullptr);
+    const int position = v->SliderPosition();
+    forOther.GetSlider()->setValue(position + 2);
+    EXPECT_EQ(v->SliderPosition(), position);
+    qobject_cast<QCheckBox*>(forOther.GetDlgItem(IDC_HYPER_SHOW_RED))->click();
+    EXPECT_EQ(v->FilterFlag(CHyperViewData::kShowRed), 1);
+    EXPECT_FALSE(forOther.OnCommand(MAKEWPARAM(IDC_HYPER_SHOW_RED, BN_CLICKED), 0));
+    EXPECT_FALSE(inOther.ToggleFromView()) << "its frame went";
+    EXPECT_FALSE(inOther.IsBarVisible());
+}
+
 // In the form's search fields and in the bar's, Delete takes away the
 // selected text (and the search follows); with nothing selected it deletes
 // nothing.
