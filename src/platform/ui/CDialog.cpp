@@ -1,6 +1,7 @@
 #include "CDialog.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QTimer>
+#include <QWidget>
 
 #include "CDataExchange.h"
 #include "DialogTemplate.h"
@@ -49,14 +51,23 @@ protected:
         QDialog::keyPressEvent(e);
     }
     // A dialog or sheet opens wholly on its owner's screen, and stays there
-    // when its pages grow it once shown.
+    // when its pages grow it once shown. A dialog with nothing that grows
+    // has one size, which its content gives it.
     void showEvent(QShowEvent* e) override {
         QDialog::showEvent(e);
-        if (isWindow()) LayoutMetrics::FitOnScreen(this, parentWidget());
+        if (!isWindow()) return;
+        if (!CDialog::TemplateGrows(this)) FixSize();
+        LayoutMetrics::FitOnScreen(this, parentWidget());
     }
     void resizeEvent(QResizeEvent* e) override {
         QDialog::resizeEvent(e);
         if (isWindow() && isVisible()) LayoutMetrics::FitOnScreen(this, parentWidget());
+    }
+    // A fixed dialog whose content changed takes the content's new size.
+    bool event(QEvent* e) override {
+        const bool handled = QDialog::event(e);
+        if (e->type() == QEvent::LayoutRequest && m_fixed && isWindow() && isVisible()) FixSize();
+        return handled;
     }
     void closeEvent(QCloseEvent* e) override {
         if (IsWindow(m_owner)) {
@@ -68,8 +79,64 @@ protected:
     }
 
 private:
+    // Min and max become the size the content asks for, as wide as the
+    // title bar's text where the screen allows: no window manager offers
+    // to resize or maximise it.
+    void FixSize() {
+        if (m_fixing) return;
+        m_fixing = true;
+        m_fixed = true;
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        const QSize wanted = sizeHint().expandedTo(minimumSizeHint());
+        if (wanted.isValid()) resize(wanted);
+        LayoutMetrics::FitOnScreen(this, parentWidget());
+        setFixedSize(size());
+        m_fixing = false;
+    }
+
     HWND m_owner;
+    bool m_fixed = false;
+    bool m_fixing = false;
 };
+
+namespace {
+
+// The stretch a column of the layout (or of one inside it) gives the
+// widget; 0 where it stands in a row, in a form or nowhere.
+int ColumnStretch(const QLayout* layout, const QWidget* widget) {
+    if (!layout) return 0;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (!item) continue;
+        if (item->widget() == widget) {
+            const auto* box = qobject_cast<const QBoxLayout*>(layout);
+            const bool column = box && (box->direction() == QBoxLayout::TopToBottom ||
+                                        box->direction() == QBoxLayout::BottomToTop);
+            return column ? box->stretch(i) : 0;
+        }
+        if (int stretch = ColumnStretch(item->layout(), widget)) return stretch;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool CDialog::TemplateGrows(const QWidget* dialog) {
+    if (!dialog) return false;
+    // Lists, trees, tables, text boxes, tab pages and a hosted control set
+    // to fill its column take the room they get; fields, buttons and labels
+    // do not.
+    for (const QWidget* w : dialog->findChildren<QWidget*>()) {
+        // A combo box's popup list is a window of its own.
+        if (w->window() != dialog || !w->isVisibleTo(dialog)) continue;
+        const QSizePolicy::Policy policy = w->sizePolicy().verticalPolicy();
+        if (policy & QSizePolicy::ExpandFlag) return true;
+        const QWidget* parent = w->parentWidget();
+        if ((policy & QSizePolicy::GrowFlag) && parent && ColumnStretch(parent->layout(), w) > 0) return true;
+    }
+    return false;
+}
 
 CDialog::CDialog() = default;
 

@@ -3,7 +3,9 @@
 // (Create). Buttons send WM_COMMAND with their id; IDOK runs OnOK (which
 // takes the data out of the controls with UpdateData and ends with IDOK),
 // IDCANCEL, Esc and closing the window run OnCancel (ends with IDCANCEL).
-// A template marked as child is placed inside its parent window.
+// A template marked as child is placed inside its parent window. A dialog
+// window whose controls do not grow (no list, tree, table, text box or tab
+// pages) has a fixed size: the size its content asks for.
 #include "CWnd.h"
 
 class CDataExchange;
@@ -41,6 +43,9 @@ public:
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
 
     QDialog* GetDialog() const;
+    // Whether a dialog window holds a control of its own (not hidden) that
+    // takes the room it gets: then it can be resized, else it is fixed.
+    static bool TemplateGrows(const QWidget* dialog);
     UINT GetTemplateId() const { return m_nIDTemplate; }
     // The id help is asked for: a control's id, the template's for the
     // dialog itself (or no item).

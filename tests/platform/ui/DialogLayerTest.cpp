@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QTreeWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -44,6 +46,12 @@ enum : int {
     IDC_FIRST_SPIN = 9215,
     IDC_SECOND = 9216,
     IDC_SECOND_SPIN = 9217,
+    IDD_LIST_BOX = 9105,
+    IDD_NOTE_BOX = 9106,
+    IDD_GROUPED_TREE = 9107,
+    IDD_HIDDEN_LIST = 9108,
+    IDD_FILLED_COLUMN = 9109,
+    IDC_GROWING = 9218,
 };
 
 // Controls in nested layouts and a group box, two radio groups.
@@ -120,7 +128,61 @@ void BuildSpinsAfter(DialogTemplate& t) {
     t.End();
 }
 
+// Templates with a control that takes the room it gets, and one whose only
+// such control is hidden.
+void BuildListBox(DialogTemplate& t) {
+    t.Caption("Pick");
+    t.ListBox(IDC_GROWING);
+    t.Button(IDOK, "OK", WS_TABSTOP | BS_DEFPUSHBUTTON);
+}
+void BuildNoteBox(DialogTemplate& t) {
+    t.Caption("Note");
+    t.Edit(IDC_NAME);
+    t.MultiLineEdit(IDC_GROWING);
+}
+void BuildGroupedTree(DialogTemplate& t) {
+    t.Caption("Tree");
+    t.BeginGroup(IDC_GROUP, "Objects");
+    t.TreeView(IDC_GROWING);
+    t.End();
+    t.Button(IDOK, "OK", WS_TABSTOP | BS_DEFPUSHBUTTON);
+}
+void BuildHiddenList(DialogTemplate& t) {
+    t.Caption("Details");
+    t.Edit(IDC_NAME);
+    t.ListView(IDC_GROWING)->hide();
+    t.Button(IDOK, "OK", WS_TABSTOP | BS_DEFPUSHBUTTON);
+}
+
 const DialogTemplate::Registrar s_settings(IDD_SETTINGS, &BuildSettings, "SETTINGS");
+const DialogTemplate::Registrar s_listBox(IDD_LIST_BOX, &BuildListBox);
+const DialogTemplate::Registrar s_noteBox(IDD_NOTE_BOX, &BuildNoteBox);
+const DialogTemplate::Registrar s_groupedTree(IDD_GROUPED_TREE, &BuildGroupedTree);
+// A control of its own kind set to fill its column, as a hosted control is.
+bool StretchInColumn(QLayout* layout, QWidget* widget) {
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget) {
+            auto* box = qobject_cast<QBoxLayout*>(layout);
+            if (box) box->setStretch(i, 1);
+            return box != nullptr;
+        }
+        if (StretchInColumn(item->layout(), widget)) return true;
+    }
+    return false;
+}
+void BuildFilledColumn(DialogTemplate& t) {
+    t.Caption("Hosted");
+    t.BeginColumn();
+    auto* hosted = new QLabel("hosted");
+    t.Control(hosted, IDC_GROWING);
+    t.Button(IDOK, "OK", WS_TABSTOP | BS_DEFPUSHBUTTON);
+    t.End();
+    StretchInColumn(hosted->parentWidget()->layout(), hosted);
+}
+
+const DialogTemplate::Registrar s_hiddenList(IDD_HIDDEN_LIST, &BuildHiddenList);
+const DialogTemplate::Registrar s_filledColumn(IDD_FILLED_COLUMN, &BuildFilledColumn);
 const DialogTemplate::Registrar s_labelledRow(IDD_LABELLED_ROW, &BuildLabelledRow);
 const DialogTemplate::Registrar s_embedded(IDD_EMBEDDED, &BuildEmbedded);
 const DialogTemplate::Registrar s_labelRows(IDD_LABEL_ROWS, &BuildLabelRows);
@@ -403,6 +465,47 @@ TEST_F(DialogLayerTest, RefusedValuesPromptAndKeepTheDialogOpen) {
     SettingsDlg dlg;
     ASSERT_TRUE(dlg.Create(IDD_SETTINGS));
     EXPECT_EQ(Edit(dlg, IDC_NAME)->maxLength(), 8);
+}
+
+// A dialog of fields, buttons and labels has one size (minimum = maximum,
+// the size its content asks for), so that no window manager offers to
+// resize or maximise it; one with a list, tree or text box can be resized.
+// A fixed dialog whose content grows takes the new size.
+TEST_F(DialogLayerTest, ADialogWhoseTemplateDoesNotGrowHasOneSize) {
+    const struct {
+        UINT id;
+        bool grows;
+    } cases[] = {
+        {IDD_SETTINGS, false}, {IDD_HIDDEN_LIST, false}, {IDD_LIST_BOX, true},
+        {IDD_NOTE_BOX, true},  {IDD_GROUPED_TREE, true}, {IDD_FILLED_COLUMN, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        CDialog dlg(c.id);
+        ASSERT_TRUE(dlg.Create(c.id));
+        QWidget* w = dlg.GetWidget();
+        ASSERT_TRUE(w->isVisible());
+        EXPECT_EQ(CDialog::TemplateGrows(w), c.grows);
+        if (c.grows) {
+            EXPECT_NE(w->minimumSize(), w->maximumSize());
+            continue;
+        }
+        EXPECT_EQ(w->minimumSize(), w->maximumSize());
+        EXPECT_EQ(w->size(), w->minimumSize());
+        EXPECT_GE(w->width(), w->sizeHint().width());
+        EXPECT_GE(w->height(), w->sizeHint().height());
+    }
+    // The content grows: the fixed size follows it.
+    CDialog dlg(IDD_SETTINGS);
+    ASSERT_TRUE(dlg.Create(IDD_SETTINGS));
+    QWidget* w = dlg.GetWidget();
+    const QSize before = w->size();
+    auto* label = new QLabel("A line that is far wider than any field of the settings dialog, and then some more", w);
+    w->layout()->addWidget(label);
+    QApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_GT(w->width(), before.width());
+    EXPECT_EQ(w->minimumSize(), w->maximumSize());
 }
 
 TEST_F(DialogLayerTest, ModalDialogDrivenThroughTheAnswerer) {
