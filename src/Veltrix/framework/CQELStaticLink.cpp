@@ -19,7 +19,12 @@ BOOL CQELStaticLink::OnCtlColor(ControlColors& colors) {
 void CQELStaticLink::OnStaticClicked() {
     if (m_link.empty()) m_link = GetWindowText();
     if (!PromptService::OpenUrl(m_link)) {
+        // No program opens it here (no browser installed, say): the beep, and
+        // the address, so that the operator can take it elsewhere.
         MessageBeep(MB_OK);
+        PromptService::MessageBox(GetParent() ? GetParent()->GetWidget() : GetWidget(),
+                                  "The link could not be opened. Its address is:\n\n" + m_link, QELString(),
+                                  MB_OK | MB_ICONINFORMATION);
         return;
     }
     m_bVisited = TRUE;

@@ -1,7 +1,8 @@
 #pragma once
 // A static text that works as a link: drawn underlined in blue (purple once
 // opened); a click opens the link text (or, when none is set, the window
-// text) in the desktop's handler, or beeps when that fails.
+// text) in the desktop's handler; when that fails it beeps and shows the
+// address in a message box.
 #include "CStatic.h"
 
 class CQELStaticLink : public CStatic {

@@ -168,7 +168,7 @@ TEST_F(FilteredControlsTest, GroupBoxTakesTheMouseAndIgnoresClicks) {
     EXPECT_EQ(box->isChecked(), was);
 }
 
-TEST_F(FilteredControlsTest, LinkOpensAndTurnsPurpleOrBeepsAndStaysBlue) {
+TEST_F(FilteredControlsTest, LinkOpensAndTurnsPurpleOrBeepsShowsItsAddressAndStaysBlue) {
     auto* label = dlg.GetDlgItemAs<QLabel>(IDC_LINK);
     dlg.GetWidget()->show();
     dlg.GetWidget()->grab();  // paints: the link takes its colours
@@ -176,12 +176,15 @@ TEST_F(FilteredControlsTest, LinkOpensAndTurnsPurpleOrBeepsAndStaysBlue) {
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     EXPECT_TRUE(label->font().underline());
 
-    // The desktop cannot open it: a beep, still blue.
+    // The desktop cannot open it (no browser): a beep and the address in a
+    // box, still blue.
     prompts.urlOpens = false;
     QTest::mouseClick(label, Qt::LeftButton);
     ASSERT_EQ(prompts.urls.size(), 1u);
     EXPECT_EQ(prompts.urls[0], "https://support.example.invalid/veltrix");
     EXPECT_EQ(prompts.beeps, (std::vector<UINT>{MB_OK}));
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_NE(prompts.boxes[0].text.find("https://support.example.invalid/veltrix"), QELString::npos);
     EXPECT_FALSE(dlg.m_link.IsVisited());
     dlg.GetWidget()->grab();
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
@@ -193,6 +196,7 @@ TEST_F(FilteredControlsTest, LinkOpensAndTurnsPurpleOrBeepsAndStaysBlue) {
     dlg.GetWidget()->grab();
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(128, 0, 128));
     EXPECT_EQ(prompts.beeps.size(), 1u);
+    EXPECT_EQ(prompts.boxes.size(), 1u);
 
     // A link text set by the owner wins over the window text.
     dlg.m_link.SetLink("file:///usr/share/doc");
