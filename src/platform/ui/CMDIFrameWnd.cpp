@@ -36,9 +36,29 @@ void CMDIFrameWnd::SetMdiArea(QMdiArea* area)
 
 void CMDIFrameWnd::OnMDIActivated(CMDIChildWnd*) {}
 
+namespace {
+
+// A child the operator sees: shown, and not minimised.
+bool InSight(const QMdiSubWindow* sub) { return sub && sub->isVisible() && !sub->isMinimized(); }
+
+}  // namespace
+
+// The area's active child when it is in sight; while the frame is not the
+// active window (a sheet or a box was, a moment ago), the child in front of
+// the others that is in sight. Never a child the area merely remembers as
+// current: that may be covered, minimised or hidden.
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const
 {
-    QMdiSubWindow* sub = m_pMdiArea ? m_pMdiArea->currentSubWindow() : nullptr;
+    QMdiSubWindow* sub = nullptr;
+    if (m_pMdiArea) {
+        if (QMdiSubWindow* active = m_pMdiArea->activeSubWindow()) {
+            sub = InSight(active) ? active : nullptr;
+        } else {
+            const QList<QMdiSubWindow*> order = m_pMdiArea->subWindowList(QMdiArea::StackingOrder);
+            for (auto it = order.crbegin(); it != order.crend() && !sub; ++it)
+                if (InSight(*it)) sub = *it;
+        }
+    }
     auto* child = dynamic_cast<CMDIChildWnd*>(FromWidget(sub));
     if (pbMaximized) *pbMaximized = child && sub->isMaximized();
     return child;

@@ -24,8 +24,10 @@ public:
     ~CMDIFrameWnd() override;
 
     QMdiArea* GetMdiArea() const;
-    // The active (or, while the application is in the background, the
-    // last active) child frame; null when none is open.
+    // The active child frame while the operator sees it (shown, not
+    // minimised); while the frame is not the active window, the child in
+    // front that is in sight. Null when there is none: commands never reach
+    // a child that is covered, minimised or hidden.
     CMDIChildWnd* MDIGetActive(BOOL* pbMaximized = nullptr) const;
     void MDIActivate(CWnd* pChild);
     void MDICascade();

@@ -3,6 +3,8 @@
 // the application, frames that close their documents, and splitters.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -627,6 +629,59 @@ TEST_F(DocViewTest, ClosingTheActiveWindowActivatesTheOneBeforeItAsMaximisedAsIt
         BOOL zoomed = FALSE;
         EXPECT_EQ(frame.MDIGetActive(&zoomed), dynamic_cast<CMDIChildWnd*>(CWnd::FromWidget(before)));
         EXPECT_EQ(zoomed != FALSE, maximised);
+        app.CloseAllDocuments(TRUE);
+        uitest::ProcessEvents();
+    }
+}
+
+// The child that commands act on is the one the operator sees active: never
+// one that is minimised, hidden or covered by another, also while the frame
+// itself is not the active window (a sheet had the focus a moment ago).
+TEST_F(DocViewTest, TheActiveChildIsOneInSightNeverAMinimisedHiddenOrCoveredOne)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QMdiSubWindow* front, QMdiSubWindow* back)> apply;
+        bool frontIsActive;  // else no child, or the back one
+    };
+    const Case cases[] = {
+        {"both in sight", [](QMdiSubWindow*, QMdiSubWindow*) {}, true},
+        {"the active one minimised", [](QMdiSubWindow* front, QMdiSubWindow*) { front->showMinimized(); }, false},
+        {"the active one hidden", [](QMdiSubWindow* front, QMdiSubWindow*) { front->hide(); }, false},
+        {"the frame in the background",
+         [](QMdiSubWindow*, QMdiSubWindow*) {
+             auto* sheet = new QWidget(nullptr, Qt::Window);
+             sheet->setAttribute(Qt::WA_DeleteOnClose);
+             sheet->show();
+             QApplication::setActiveWindow(sheet);
+             uitest::ProcessEvents();
+             sheet->close();
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 2; ++i) tmpl->OpenDocumentFile(nullptr);
+        ASSERT_EQ(SubWindows(), 2);
+        QMdiArea* area = frame.GetMdiArea();
+        QApplication::setActiveWindow(frame.GetWidget());
+        QMdiSubWindow* back = area->subWindowList(QMdiArea::CreationOrder)[0];
+        QMdiSubWindow* front = area->subWindowList(QMdiArea::CreationOrder)[1];
+        area->setActiveSubWindow(back);
+        area->setActiveSubWindow(front);
+        uitest::ProcessEvents();
+        c.apply(front, back);
+        uitest::ProcessEvents();
+        CMDIChildWnd* active = frame.MDIGetActive();
+        if (c.frontIsActive) {
+            EXPECT_EQ(active, dynamic_cast<CMDIChildWnd*>(CWnd::FromWidget(front)));
+        } else {
+            EXPECT_NE(active, dynamic_cast<CMDIChildWnd*>(CWnd::FromWidget(front)));
+        }
+        if (active) {
+            QMdiSubWindow* sub = active->GetSubWindow();
+            EXPECT_TRUE(sub->isVisible() && !sub->isMinimized());
+        }
         app.CloseAllDocuments(TRUE);
         uitest::ProcessEvents();
     }
