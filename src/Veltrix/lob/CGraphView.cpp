@@ -34,6 +34,9 @@ IMPLEMENT_DYNCREATE(CGraphView, CQELView)
 namespace {
 
 const UINT QELM_CREATEOBJ = RegisterWindowMessage("QELM_CREATEOBJ");
+const UINT QELM_GRAPH_RENAMEOBJ = RegisterWindowMessage("QELM_GRAPH_RENAMEOBJ");
+
+using NewNames = std::vector<std::pair<ObjID, QELString>>;
 
 // Columns of the objects table and of the links table.
 enum : uint32_t {
@@ -52,6 +55,24 @@ std::map<unsigned long, HWND> g_views;
 unsigned long g_nextKey = 1;
 
 QELLOBApp* Model() { return dynamic_cast<QELLOBApp*>(g_theQELAbstractApp); }
+
+HWND ViewOf(unsigned long key)
+{
+    std::lock_guard<std::mutex> lock(g_viewsMutex);
+    auto it = g_views.find(key);
+    return it == g_views.end() ? 0 : it->second;
+}
+
+// Every node of the graph and of the child graphs below its nodes.
+template <class Visit>
+void ForEachNode(Digraph* graph, Visit&& visit)
+{
+    if (!graph) return;
+    for (GraphNode* node : graph->Nodes()) {
+        if (auto* n = dynamic_cast<QELGraphNode*>(node)) visit(*n);
+        for (Digraph* child : node->ChildGraphs()) ForEachNode(child, visit);
+    }
+}
 
 bool Cell(const tagQELDBROW* row, uint32_t col, QELVariant& out)
 {
@@ -110,6 +131,10 @@ CGraphView::CGraphView()
     AddMessageHandler(QELM_CREATEOBJ, [this](WPARAM w, LPARAM) -> LRESULT {
         std::unique_ptr<std::vector<ObjID>> ids(reinterpret_cast<std::vector<ObjID>*>(w));
         return ids ? AddCreatedObjects(*ids) : 0;
+    });
+    AddMessageHandler(QELM_GRAPH_RENAMEOBJ, [this](WPARAM w, LPARAM) -> LRESULT {
+        std::unique_ptr<NewNames> names(reinterpret_cast<NewNames*>(w));
+        return names ? RenameNodes(*names) : 0;
     });
     InstallCommands();
 }
@@ -313,6 +338,8 @@ void CGraphView::RegisterCallback()
         g_views[m_callbackKey] = GetSafeHwnd();
     }
     model->addCallback(QELLOBApp::NotifyCreateObjCallback, &CGraphView::OnCreateObjNotify, m_callbackKey);
+    model->addCallback(QELLOBApp::NotifyRenameObjCallback, &CGraphView::OnRenameObjNotify, m_callbackKey);
+    model->addCallback(QELLOBApp::NotifyObjAttrsChangeCallback, &CGraphView::OnObjAttrsChangeNotify, m_callbackKey);
 }
 
 void CGraphView::UnregisterCallback()
@@ -322,8 +349,12 @@ void CGraphView::UnregisterCallback()
         std::lock_guard<std::mutex> lock(g_viewsMutex);
         g_views.erase(m_callbackKey);
     }
-    if (QELLOBApp* model = Model())
+    if (QELLOBApp* model = Model()) {
         model->removeCallback(QELLOBApp::NotifyCreateObjCallback, &CGraphView::OnCreateObjNotify, m_callbackKey);
+        model->removeCallback(QELLOBApp::NotifyRenameObjCallback, &CGraphView::OnRenameObjNotify, m_callbackKey);
+        model->removeCallback(QELLOBApp::NotifyObjAttrsChangeCallback, &CGraphView::OnObjAttrsChangeNotify,
+                              m_callbackKey);
+    }
     m_callbackKey = 0;
 }
 
@@ -331,18 +362,58 @@ void CGraphView::OnCreateObjNotify(unsigned long key, void* data, QELCallbackObj
 {
     auto* rec = static_cast<tagCREATEOBJNOTIFYV*>(data);
     if (!rec || !rec->items) return;
-    HWND view = 0;
-    {
-        std::lock_guard<std::mutex> lock(g_viewsMutex);
-        auto it = g_views.find(key);
-        view = it == g_views.end() ? 0 : it->second;
-    }
+    const HWND view = ViewOf(key);
     if (!view) return;
     auto ids = std::make_unique<std::vector<ObjID>>();
     for (uint32_t i = 0; i < rec->count; ++i)
         if (const tagLOB* lob = rec->items[i].lob) ids->push_back(ObjID(lob->id));
     // A copy whose window went meanwhile is freed by the message layer.
     PostOwnedMessage(view, QELM_CREATEOBJ, std::move(ids));
+}
+
+void CGraphView::OnRenameObjNotify(unsigned long key, void* data, QELCallbackObj*)
+{
+    auto* rec = static_cast<tagRENAMEOBJNOTIFYV*>(data);
+    const HWND view = rec && rec->items ? ViewOf(key) : 0;
+    if (!view) return;
+    auto names = std::make_unique<NewNames>();
+    for (uint32_t i = 0; i < rec->count; ++i)
+        if (rec->items[i].newName) names->emplace_back(ObjID(rec->items[i].id), rec->items[i].newName);
+    if (!names->empty()) PostOwnedMessage(view, QELM_GRAPH_RENAMEOBJ, std::move(names));
+}
+
+void CGraphView::OnObjAttrsChangeNotify(unsigned long key, void* data, QELCallbackObj*)
+{
+    auto* rec = static_cast<tagOBJATTRCHANGEV*>(data);
+    const HWND view = rec && rec->items && g_theQELAbstractApp ? ViewOf(key) : 0;
+    if (!view) return;
+    auto names = std::make_unique<NewNames>();
+    for (uint32_t i = 0; i < rec->count; ++i) {
+        const tagOBJATTRCHANGE& e = rec->items[i];
+        const char* attr = g_theQELAbstractApp->idToString(static_cast<uint32_t>(e.attrID));
+        if (!attr || QELString(attr) != "name" || !e.value) continue;
+        QELVariant value;
+        if (value.fromXmitToTarget(e.value) && !value.isNull() && value.type() == QELV_QELString)
+            names->emplace_back(ObjID(e.id), value.text());
+    }
+    if (!names->empty()) PostOwnedMessage(view, QELM_GRAPH_RENAMEOBJ, std::move(names));
+}
+
+LRESULT CGraphView::RenameNodes(const NewNames& names)
+{
+    bool renamed = false;
+    ForEachNode(MainGraph(), [&](QELGraphNode& node) {
+        for (const auto& [id, name] : names)
+            if (node.GetObjID() == id && node.GetName() != name) {
+                node.Rename(name);
+                renamed = true;
+            }
+    });
+    if (renamed) {
+        Update();
+        Redraw();
+    }
+    return 0;
 }
 
 LRESULT CGraphView::AddCreatedObjects(const std::vector<ObjID>& ids)

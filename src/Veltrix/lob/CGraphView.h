@@ -18,6 +18,7 @@
 #include <QPointF>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "CQELObjectView.h"
@@ -132,8 +133,16 @@ public:
     bool ShowGreen() const { return m_showGreen; }
     bool CreationFollowed() const { return m_callbackKey != 0; }
 
-    // The model-thread callback of created objects.
+    // The new names of objects (renamed, or their "name" attribute changed)
+    // in every node that stands for one, in the main graph and the child
+    // graphs; the window draws them. 0.
+    LRESULT RenameNodes(const std::vector<std::pair<ObjID, QELString>>& names);
+
+    // The model-thread callbacks of created objects, of renamed objects and
+    // of changed attributes.
     static void OnCreateObjNotify(unsigned long key, void* data, QELCallbackObj* source);
+    static void OnRenameObjNotify(unsigned long key, void* data, QELCallbackObj* source);
+    static void OnObjAttrsChangeNotify(unsigned long key, void* data, QELCallbackObj* source);
 
 protected:
     QWidget* CreateViewWidget(QWidget* parentWidget) override;

@@ -89,3 +89,14 @@ void QELGraphNode::Assign(const GraphObject& other)
 }
 
 void QELGraphNode::AddParentID(const ObjID& id) { m_parents.push_back(id); }
+
+void QELGraphNode::Rename(const QELString& name)
+{
+    // A label is "class: name", or the name alone.
+    const bool classed = m_label.size() > m_name.size() + 1 &&
+                         m_label.compare(m_label.size() - m_name.size(), m_name.size(), m_name) == 0 &&
+                         m_label.compare(m_label.size() - m_name.size() - 2, 2, ": ") == 0;
+    m_label = classed ? QELString(m_label.substr(0, m_label.size() - m_name.size()) + name) : name;
+    m_name = name;
+    SetText(m_label);
+}

@@ -40,6 +40,9 @@ public:
     // object is ignored.
     void Assign(const GraphObject& other) override;
     virtual void AddParentID(const ObjID& id);
+    // The object's new name: the node's name, the name part of its label
+    // (after the class text) and the text its view draws.
+    void Rename(const QELString& name);
 
     ObjID GetObjID() const { return m_objID; }
     unsigned long GetAlertState() const { return m_alertState; }

@@ -441,6 +441,71 @@ TEST_F(GraphViewTest, ACreatedObjectIsAddedOnceAndOnlyUnderAParentInTheGraph)
     EXPECT_EQ(g->Nodes().size(), before + 1);
 }
 
+// A rename, in this console or another, and a notice of the "name"
+// attribute reach every node of the object: its name, its label after the
+// class text and the text drawn; other nodes keep theirs.
+TEST_F(GraphViewTest, ARenamedObjectsNodeTakesTheNewNameInItsLabel)
+{
+    CGraphView* v = Open(Obj("LOB", "Trading"));
+    ASSERT_NE(v, nullptr);
+    QELDigraph* g = v->MainGraph();
+    QELGraphNode* node = ExpandableNode(g, "Trading");
+    ASSERT_NE(node, nullptr);
+    const QELString oldLabel = node->GetLabel();
+    const size_t colon = oldLabel.find(": ");
+    ASSERT_NE(colon, QELString::npos) << oldLabel;
+    const QELString classText = oldLabel.substr(0, colon + 2);
+    const ObjID id = node->GetObjID();
+    QELGraphNode* root = NodeNamed(g, "Trading");
+    ASSERT_NE(root, nullptr);
+    const QELString rootLabel = root->GetLabel();
+    auto expectNamed = [&](const QELString& name) {
+        EXPECT_EQ(node->GetName(), name);
+        EXPECT_EQ(node->GetLabel(), classText + name);
+        EXPECT_EQ(node->GetText(), classText + name);
+        EXPECT_EQ(root->GetLabel(), rootLabel);
+    };
+
+    // Another console renames it: the server's notice.
+    ASSERT_TRUE(s_store->renameObj(
+        StoreObjId{static_cast<int32_t>(id.objNum()), static_cast<int16_t>(id.classNum())}, "Renamed Elsewhere"));
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return node->GetName() == "Renamed Elsewhere"; }, 5000));
+    expectNamed("Renamed Elsewhere");
+
+    // This console renames it.
+    RPQELLOBObj own;
+    {
+        QELLOBAppLock lock;
+        auto* found = dynamic_cast<QELLOBObj*>(s_app->GetModel()->findObj(id));
+        ASSERT_NE(found, nullptr);
+        found->AddRef();
+        own = RPQELLOBObj(found);
+    }
+    ASSERT_TRUE(own->renameObj("Renamed Here"));
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return node->GetName() == "Renamed Here"; }, 5000));
+    expectNamed("Renamed Here");
+
+    // A notice of its "name" attribute.
+    {
+        QELLOBApp* model = s_app->GetModel();
+        tagQELVARIANT value{};
+        QELVariant(QELString("Named By Attribute")).fromTargetToXmit(&value);
+        tagOBJATTRCHANGE change{};
+        id.fromTargetToXmit(&change.id);
+        change.attrID = static_cast<int32_t>(model->stringToId("name"));
+        change.value = &value;
+        tagOBJATTRCHANGEV rec{1, &change};
+        {
+            QELLOBAppLock lock;
+            model->callCallbacks(QELLOBApp::NotifyObjAttrsChangeCallback, &rec);
+        }
+        QELVariant::freeXmit(&value);
+        ObjID::freeXmit(&change.id);
+    }
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return node->GetName() == "Named By Attribute"; }, 5000));
+    expectNamed("Named By Attribute");
+}
+
 std::vector<uint8_t> Bytes(IStorage* storage, const char* name)
 {
     viewtest::Held<IStream> s(subStream(storage, name, 0));
