@@ -1,5 +1,6 @@
 #include "CPgNTEventViewer.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -7,12 +8,14 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTableView>
+#include <cstdlib>
 #include <ctime>
 #include <unistd.h>
 
 #include "CQELAttributePage.h"
 #include "CVeltrixApp.h"
 #include "DialogTemplate.h"
+#include "DispatchGuard.h"
 #include "PageLists.h"
 #include "PromptService.h"
 #include "QELDialogUtil.h"
@@ -140,8 +143,23 @@ BOOL CPgNTEventViewer::OnInitDialog()
         // The event's text is what the operator reads: it stands next to the
         // type, in sight however narrow the sheet; the other columns follow.
         if (QTableView* view = m_events.GetView()) view->horizontalHeader()->moveSection(kEventColumn, 1);
-        // A text longer than its column shows whole under the pointer.
+        // A text longer than its column shows whole under the pointer, and
+        // the text takes what room the other columns leave.
         ShowRowTextAsTip(m_events, kEventColumn);
+        FillListWidth(m_events, kEventColumn);
+        // A double click or Enter on an entry shows it whole.
+        if (QTableView* view = m_events.GetView()) {
+            QObject::connect(view, &QTableView::doubleClicked, view, [this](const QModelIndex& at) {
+                DispatchGuard::Run([&] { ShowRecord(at.row()); });
+            });
+            auto* open = new QAction(view);
+            open->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+            open->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            QObject::connect(open, &QAction::triggered, view, [this] {
+                DispatchGuard::Run([&] { ShowRecord(m_events.GetNextItem(-1, LVNI_FOCUSED)); });
+            });
+            view->addAction(open);
+        }
     }
     if (QELLOBObj* obj = GetSheetObj()) {
         const uint32_t id = CQELAttributePage::AttrId("FolderID");
@@ -179,6 +197,32 @@ BOOL CPgNTEventViewer::ReadEvents(const QELString& computer, const QELString& so
     }
     m_events.SetRedraw(TRUE);
     return read ? TRUE : FALSE;
+}
+
+QELString CPgNTEventViewer::EventTypeText(long eventType)
+{
+    switch (eventType) {
+    case 1: return "Error";
+    case 2: return "Warning";
+    case 4: return "Information";
+    case 8: return "Audit Success";
+    case 16: return "Audit Failure";
+    default: return QELString();
+    }
+}
+
+EventRecordDlg::Record CPgNTEventViewer::RecordOf(int row) const
+{
+    auto cell = [&](int column) { return m_events.GetItemText(row, column); };
+    return {EventTypeText(std::strtol(cell(0).c_str(), nullptr, 10)), cell(1), cell(2), cell(3), cell(4), cell(6),
+            cell(7), cell(kEventColumn)};
+}
+
+void CPgNTEventViewer::ShowRecord(int row)
+{
+    if (row < 0 || row >= m_events.GetItemCount()) return;
+    EventRecordDlg dlg(RecordOf(row), this);
+    dlg.DoModal();
 }
 
 void CPgNTEventViewer::StartViewer()

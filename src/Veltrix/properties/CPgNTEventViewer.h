@@ -10,11 +10,13 @@
 // console's Workstation key (machine hive) names a directory of journal
 // files that stands for this computer's journal (the demo writes its
 // sample events there); without it the system's journal is read. A row's
-// tooltip is its event's whole text.
+// tooltip is its event's whole text; the text's column takes the room the
+// others leave, and a double click or Enter shows the entry whole.
 #include <memory>
 #include <vector>
 
 #include "CNTEventViewerCtrl.h"
+#include "EventRecordDlg.h"
 #include "CQELPropertyPage.h"
 #include "QELString.h"
 #include "SystemJournal.h"
@@ -49,6 +51,13 @@ public:
     // number to look its text up by: it carries the text itself, which the
     // "Event" column shows.
     static std::vector<QELString> RowTexts(const SystemJournalRecord& record);
+
+    // The name of an event type ("Error", "Warning", ...); empty for another number.
+    static QELString EventTypeText(long eventType);
+    // The entry of a row as the record dialog shows it.
+    EventRecordDlg::Record RecordOf(int row) const;
+    // Shows the row's entry whole, read-only (modal); nothing for no row.
+    void ShowRecord(int row);
 
     // The directory the machine's settings name for the journal; empty: the system's.
     static QELString JournalDirectory();

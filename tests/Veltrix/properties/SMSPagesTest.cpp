@@ -5,8 +5,12 @@
 // sheet he cannot save (the category, and the event-log page's source).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QTableView>
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +19,7 @@
 
 #include "CPgGenericSMSAttribs.h"
 #include "CPgNTEventViewer.h"
+#include "EventRecordDlg.h"
 #include "CPgSMSConfiguration.h"
 #include "CPsObjProperties.h"
 #include "CQELAttributePage.h"
@@ -253,6 +258,89 @@ TEST_F(SMSPagesTest, TheEventLogPageOpensWithTheEventTextInSight)
     EXPECT_GE(inSight, std::min(list->horizontalHeader()->sectionSize(kEvent), 200))
         << "the text column starts at " << start << " of " << list->viewport()->width();
     EXPECT_LE(sheet->GetWidget()->frameGeometry().width(), 1024) << "the sheet still fits the smallest screen";
+    sheet->DestroyWindow();
+    uitest::ProcessEvents();
+    QELRegKey(HKEY_LOCAL_MACHINE, QELString(CVeltrixApp::kWorkstationKey) + "\\EventLog", 1).DeleteValue("JournalDirectory");
+}
+
+// The text takes the room the other columns leave, however wide the
+// sheet; a double click or Enter on an entry shows the whole record,
+// read-only, in a box that wraps it.
+TEST_F(SMSPagesTest, TheEventTextTakesTheListsRoomAndAnEntryOpensWhole)
+{
+    apptest::TempDir journal;
+    ASSERT_TRUE(apptest::UseDemoEventJournal(journal.path()));
+    RPQELLOBObj obj = Obj("WNTH", 3);
+    ASSERT_TRUE(obj);
+    CWnd* frame = s_console.app->GetMainFrame();
+    auto* sheet = new CPsObjProperties(obj.get(), nullptr, const_cast<ObjType*>(obj->objType()), "Object Properties",
+                                       frame, 0);
+    ASSERT_TRUE(sheet->SetupPropertySheet(FALSE));
+    ASSERT_TRUE(sheet->Create(frame));
+    CPgNTEventViewer* page = nullptr;
+    for (int i = 0; i < sheet->GetPageCount() && !page; ++i)
+        if ((page = dynamic_cast<CPgNTEventViewer*>(sheet->GetPage(i)))) sheet->SetActivePage(i);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return page->IsLoaded() && page->Events().GetItemCount() > 0; }));
+    uitest::ProcessEvents();
+    QTableView* list = page->Events().GetView();
+    QHeaderView* header = list->horizontalHeader();
+    constexpr int kEvent = 5;
+    auto rightEdge = [&] {
+        int edge = 0;
+        for (int s = 0; s < header->count(); ++s)
+            if (!header->isSectionHidden(s))
+                edge = std::max(edge, header->sectionViewportPosition(s) + header->sectionSize(s));
+        return edge;
+    };
+    // Wider and narrower: the columns reach the list's right edge, the
+    // text never narrower than it started.
+    for (const int width : {1000, 1300, 900}) {
+        SCOPED_TRACE(width);
+        sheet->GetWidget()->resize(width, sheet->GetWidget()->height());
+        uitest::ProcessEvents();
+        EXPECT_GE(rightEdge(), list->viewport()->width()) << "no empty room right of the columns";
+        EXPECT_GE(header->sectionSize(kEvent), 250);
+    }
+
+    // A double click on an entry, then Enter on another.
+    const int rows = page->Events().GetItemCount();
+    ASSERT_GE(rows, 2);
+    for (const int row : {0, rows - 1}) {
+        SCOPED_TRACE(row);
+        const QELString text = page->Events().GetItemText(row, kEvent);
+        ASSERT_FALSE(text.empty());
+        bool shown = false;
+        prompts.dialogDrivers.push_back([&](CDialog& d) {
+            shown = true;
+            auto* box = d.GetDlgItemAs<QPlainTextEdit>(EventRecordDlg::IDC_TEXT);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->toPlainText().toStdString(), text);
+            EXPECT_TRUE(box->isReadOnly());
+            EXPECT_EQ(d.GetDlgItemAs<QLineEdit>(EventRecordDlg::IDC_SOURCE)->text().toStdString(),
+                      page->Events().GetItemText(row, 3));
+            EXPECT_TRUE(d.GetDlgItemAs<QLineEdit>(EventRecordDlg::IDC_SOURCE)->isReadOnly());
+            EXPECT_FALSE(d.GetDlgItemAs<QLineEdit>(EventRecordDlg::IDC_TYPE)->text().isEmpty());
+            EXPECT_EQ(d.GetDlgItem(IDOK), nullptr) << "it only shows";
+            d.EndDialog(IDCANCEL);
+        });
+        const QModelIndex at = list->model()->index(row, kEvent);
+        list->scrollTo(at);
+        if (row == 0) {
+            const QPoint point = list->visualRect(at).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, point);
+        } else {
+            // The sheet is the active window, as the desktop makes it.
+            QApplication::setActiveWindow(sheet->GetWidget());
+            list->setCurrentIndex(at);
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Return);
+        }
+        uitest::ProcessEvents();
+        EXPECT_TRUE(shown);
+        prompts.dialogDrivers.clear();
+    }
     sheet->DestroyWindow();
     uitest::ProcessEvents();
     QELRegKey(HKEY_LOCAL_MACHINE, QELString(CVeltrixApp::kWorkstationKey) + "\\EventLog", 1).DeleteValue("JournalDirectory");
