@@ -31,6 +31,50 @@ constexpr double kWedgeCap = kPi * 0.9;
 constexpr int kAnimationFrames = 20;
 constexpr int kAnimationIntervalMs = 16;
 constexpr double kMargin = 8.0;
+// A box at the rim is never lower than this; one that finds no room at
+// this size is left out. A box that meets another shrinks by the step.
+constexpr double kLeastBoxHeight = 5.0;
+constexpr double kShrinkStep = 0.85;
+// Room kept between two boxes.
+constexpr double kBoxGap = 1.0;
+
+// The boxes placed so far, bucketed on a grid: whether a new one meets any.
+class BoxGrid {
+public:
+    bool Hits(const QRectF& box) const
+    {
+        const QRectF wide = box.adjusted(-kBoxGap, -kBoxGap, kBoxGap, kBoxGap);
+        bool hit = false;
+        Cells(wide, [&](int64_t cell) {
+            auto found = m_cells.find(cell);
+            if (hit || found == m_cells.end())
+                return;
+            for (const QRectF& other : found->second)
+                if (other.intersects(wide)) {
+                    hit = true;
+                    return;
+                }
+        });
+        return hit;
+    }
+    void Add(const QRectF& box)
+    {
+        Cells(box, [&](int64_t cell) { m_cells[cell].push_back(box); });
+    }
+
+private:
+    static constexpr double kCell = 64.0;
+    template <class Visit>
+    static void Cells(const QRectF& r, Visit&& visit)
+    {
+        const int x0 = static_cast<int>(std::floor(r.left() / kCell)), x1 = static_cast<int>(std::floor(r.right() / kCell));
+        const int y0 = static_cast<int>(std::floor(r.top() / kCell)), y1 = static_cast<int>(std::floor(r.bottom() / kCell));
+        for (int x = x0; x <= x1; ++x)
+            for (int y = y0; y <= y1; ++y)
+                visit((static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(y));
+    }
+    std::unordered_map<int64_t, std::vector<QRectF>> m_cells;
+};
 
 }  // namespace
 
@@ -539,6 +583,12 @@ void TreeBrowser::PlaceShown()
     for (Node* n : m_visible)
         n->drawn = false;
     Node* focus = m_focus ? Find(m_focus) : nullptr;
+    // A focused node that a collapse hid hands the focus to its nearest
+    // ancestor still shown: what stays open stays in sight.
+    while (focus && !focus->visible && focus->parent)
+        focus = Find(focus->parent);
+    if (focus && !m_animating)
+        m_focus = focus->id;
     const bool focusShown = focus && focus->visible;
     if (m_layout == kHyperbolic) {
         // The focused node stays at the centre when the tree changes; the
@@ -551,25 +601,41 @@ void TreeBrowser::PlaceShown()
         // The disk fills the widget both ways: the boxes are wide, so a
         // wide view gives them room beside the focused node.
         const double rx = std::max(1.0, w / 2.0 - kMargin), ry = std::max(1.0, h / 2.0 - kMargin);
-        std::vector<std::pair<double, NodeId>> drawn;
-        drawn.reserve(m_visible.size());
+        std::vector<Node*> near;
+        near.reserve(m_visible.size());
         for (Node* n : m_visible) {
             n->shown = m_view(n->place);
             n->scale = std::max(0.0, 1.0 - std::norm(n->shown));
             if (n->scale < kMinScale)
                 continue;
-            QPointF at(centre.x() + rx * n->shown.real(), centre.y() + ry * n->shown.imag());
-            double bw = BoxWidth(*n) * n->scale, bh = kBoxHeight * n->scale;
-            n->rect = QRectF(at.x() - bw / 2.0, at.y() - bh / 2.0, bw, bh);
-            n->drawn = true;
-            drawn.emplace_back(n->scale, n->id);
+            n->rect = QRectF(centre.x() + rx * n->shown.real(), centre.y() + ry * n->shown.imag(), 0.0, 0.0);
+            near.push_back(n);
         }
-        std::stable_sort(drawn.begin(), drawn.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        m_drawOrder.reserve(drawn.size());
-        for (const auto& d : drawn)
-            m_drawOrder.push_back(d.second);
-        FindCrowdedLabels();
+        // The nearer a node to the focus, the larger it is drawn and the
+        // sooner it takes its room: a box never lies over one placed before
+        // it. A box that would shrinks about its centre until it is clear
+        // (its text goes when it gets small), and one that cannot clear at
+        // the least size is left out.
+        std::stable_sort(near.begin(), near.end(), [](const Node* a, const Node* b) { return a->scale > b->scale; });
+        BoxGrid placed;
+        for (Node* n : near) {
+            const QPointF at = n->rect.topLeft();
+            for (double s = n->scale; kBoxHeight * s >= kLeastBoxHeight; s *= kShrinkStep) {
+                const double bw = BoxWidth(*n) * s, bh = kBoxHeight * s;
+                const QRectF box(at.x() - bw / 2.0, at.y() - bh / 2.0, bw, bh);
+                if (placed.Hits(box))
+                    continue;
+                placed.Add(box);
+                n->rect = box;
+                n->scale = s;
+                n->drawn = true;
+                break;
+            }
+        }
+        // Drawn from the rim to the centre.
+        for (auto it = near.rbegin(); it != near.rend(); ++it)
+            if ((*it)->drawn)
+                m_drawOrder.push_back((*it)->id);
         return;
     }
     // Tree layouts: the focused node at the centre, else the root near the
@@ -596,39 +662,7 @@ void TreeBrowser::PlaceShown()
         const double bw = BoxWidth(*n);
         n->rect = QRectF(at.x() - bw / 2.0, at.y() - kBoxHeight / 2.0, bw, kBoxHeight);
         n->drawn = true;
-        n->textRoomEnd = n->rect.right();
         m_drawOrder.push_back(n->id);
-    }
-}
-
-// Near the rim of the disk the boxes crowd and lie over each other: a text
-// ends where a box drawn over it begins, so that no text shows in part under
-// another box. The boxes are bucketed on a grid, the nearer ones first.
-void TreeBrowser::FindCrowdedLabels()
-{
-    constexpr double kCell = 64.0;
-    std::unordered_map<int64_t, std::vector<const Node*>> grid;
-    auto cells = [&](const QRectF& r, auto&& visit) {
-        const int x0 = static_cast<int>(std::floor(r.left() / kCell)), x1 = static_cast<int>(std::floor(r.right() / kCell));
-        const int y0 = static_cast<int>(std::floor(r.top() / kCell)), y1 = static_cast<int>(std::floor(r.bottom() / kCell));
-        for (int x = x0; x <= x1; ++x)
-            for (int y = y0; y <= y1; ++y)
-                visit((static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(y));
-    };
-    // The draw order goes from the rim to the centre: the boxes drawn over
-    // a node come after it.
-    for (auto it = m_drawOrder.rbegin(); it != m_drawOrder.rend(); ++it) {
-        Node& n = m_nodes[*it];
-        n.textRoomEnd = n.rect.right();
-        cells(n.rect, [&](int64_t cell) {
-            auto found = grid.find(cell);
-            if (found == grid.end())
-                return;
-            for (const Node* over : found->second)
-                if (over->rect.intersects(n.rect))
-                    n.textRoomEnd = std::min(n.textRoomEnd, std::max(n.rect.left(), over->rect.left()));
-        });
-        cells(n.rect, [&](int64_t cell) { grid[cell].push_back(&n); });
     }
 }
 
@@ -692,7 +726,7 @@ TreeBrowser::LabelPlace TreeBrowser::PlaceLabel(const Node& n, const QFont& base
         return place;
     place.font = base;
     place.font.setPixelSize(std::max(7, static_cast<int>(std::lround(kLabelPixels * n.scale))));
-    place.rect = QRectF(textLeft, r.top(), std::min(r.right(), n.textRoomEnd) - textLeft - 2.0, r.height());
+    place.rect = QRectF(textLeft, r.top(), r.right() - textLeft - 2.0, r.height());
     if (place.rect.width() <= 0.0)
         return place;
     place.text = QFontMetrics(place.font, device)

@@ -142,10 +142,10 @@ public:
     // The nodes drawn in the last layout.
     int DrawnCount();
     // The text drawn in the node's box: its shown text, cut with an ellipsis
-    // where the box is too narrow or where a box drawn over it begins (nodes
-    // crowded at the rim); empty when the node is drawn without text (too
-    // small at the rim, or its text would start under a box drawn over it)
-    // or not drawn.
+    // where the box is too narrow; empty when the node is drawn without text
+    // (too small at the rim) or not drawn. In the hyperbolic layout no box
+    // lies over another: a box that would shrinks until it is clear (its
+    // text goes when it gets small), or is not drawn.
     QString DrawnText(NodeId node);
     // Draws the browser as it is now into an image of the widget's size.
     QImage Render();
@@ -197,9 +197,6 @@ private:
         uint32_t kidsAt = 0, kidCount = 0;  // shown children in m_kids, after a layout
         double boxWidth = 0.0;  // at the full size, fitted to the label; 0: not measured yet
         bool drawn = false;
-        // Where the room for the text ends: the left edge of the first box
-        // drawn over this one's text (the box's right edge when none is).
-        double textRoomEnd = 0.0;
         NodeId id = 0;
     };
 
@@ -220,7 +217,6 @@ private:
     void CollectVisible();
     void LayoutLayered();
     void PlaceShown();
-    void FindCrowdedLabels();
     void Paint(QPainter& p);
     void ToggleByUser(NodeId node);
     void Refit(Node& n);

@@ -1254,6 +1254,92 @@ TEST_F(HyperViewTest, NewFromANodesMenuMakesAChildThatShowsBelowIt)
     EXPECT_TRUE(prompts.boxes.empty()) << prompts.boxes.front().text;
 }
 
+// A system's whole tree opened at once is readable: no box is drawn over
+// another, at the rim as at the centre, and the subtrees spread around the
+// system rather than to one side; Collapse All then leaves the system and
+// its children only, all of them drawn, the focus on what stays open.
+TEST_F(HyperViewTest, ExpandAllDrawsNoBoxOverAnotherAndCollapseAllLeavesTwoLevels)
+{
+    CHyperView* v = Open(Obj("MVSS", "SYSB"));
+    ASSERT_NE(v, nullptr);
+    TreeBrowser* tb = v->Control();
+    v->ExpandAll();
+    for (int turn = 0; turn < 1000 && v->ExpandingAll(); ++turn) QCoreApplication::processEvents();
+    ASSERT_FALSE(v->ExpandingAll());
+    auto depth = [&](int node) {
+        int d = 0;
+        for (int p = tb->Parent(node); p; p = tb->Parent(p)) ++d;
+        return d;
+    };
+    int deepest = 0;
+    for (int node : tb->Nodes()) deepest = std::max(deepest, depth(node));
+    ASSERT_GE(deepest, 3) << "the system's tree has grandchildren and more";
+    uitest::SaveScreenshot(v->GetParentFrame()->GetWidget(), "hyper-view-expand-all");
+
+    auto drawnBoxes = [&] {
+        std::vector<std::pair<int, QRectF>> boxes;
+        for (int node : tb->Nodes())
+            if (const QRectF box = tb->NodeRect(node); !box.isEmpty()) boxes.emplace_back(node, box);
+        return boxes;
+    };
+    auto expectNoOverlap = [&](const char* when) {
+        const auto boxes = drawnBoxes();
+        int labelled = 0;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            labelled += !tb->DrawnText(boxes[i].first).isEmpty();
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                ASSERT_FALSE(boxes[i].second.intersects(boxes[j].second))
+                    << when << ": " << tb->TypeLabel(boxes[i].first).toStdString() << " and "
+                    << tb->TypeLabel(boxes[j].first).toStdString();
+        }
+        EXPECT_GT(labelled, 3) << when;
+    };
+    expectNoOverlap("the root in focus");
+    // The children of the system lie all around it: some on each side.
+    const QPointF centre = tb->NodeRect(tb->Root()).center();
+    int left = 0, right = 0;
+    for (int child : tb->Children(tb->Root()))
+        if (const QRectF box = tb->NodeRect(child); !box.isEmpty()) (box.center().x() < centre.x() ? left : right)++;
+    EXPECT_GT(left, 0);
+    EXPECT_GT(right, 0);
+
+    // Focused on a grandchild the view is still clear.
+    int grandchild = 0;
+    for (int node : tb->Nodes())
+        if (depth(node) == 2 && !tb->Children(node).empty()) grandchild = node;
+    ASSERT_NE(grandchild, 0);
+    tb->FocusNode(grandchild);
+    expectNoOverlap("a grandchild in focus");
+
+    // Collapse All: the system and its children only; the focus, hidden
+    // with the grandchild, comes back to its child of the system, in the
+    // middle, the system drawn beside it.
+    const int focusedChild = tb->Parent(grandchild);
+    v->SendMessage(WM_COMMAND, IDC_HYPER_COLLAPSE_ALL, 0);
+    uitest::ProcessEvents();
+    int shown = 0;
+    for (int node : tb->Nodes()) {
+        if (!tb->IsVisible(node)) {
+            EXPECT_TRUE(tb->NodeRect(node).isEmpty());
+            continue;
+        }
+        ++shown;
+        EXPECT_LE(depth(node), 1) << tb->TypeLabel(node).toStdString();
+    }
+    EXPECT_EQ(shown, 1 + static_cast<int>(tb->Children(tb->Root()).size()));
+    EXPECT_EQ(tb->FocusedNode(), focusedChild);
+    EXPECT_FALSE(tb->NodeRect(tb->Root()).isEmpty());
+    EXPECT_FALSE(tb->DrawnText(focusedChild).isEmpty());
+    expectNoOverlap("collapsed");
+    uitest::SaveScreenshot(v->GetParentFrame()->GetWidget(), "hyper-view-collapse-all");
+    // Home: the system in the middle with every child of it drawn.
+    v->SendMessage(WM_COMMAND, IDC_HYPER_HOME, 0);
+    uitest::ProcessEvents();
+    for (int child : tb->Children(tb->Root()))
+        EXPECT_FALSE(tb->NodeRect(child).isEmpty()) << tb->TypeLabel(child).toStdString() << " is not drawn";
+    expectNoOverlap("home");
+}
+
 TEST_F(HyperViewTest, ExpandAllOpensLevelByLevelBetweenEventsAndCanBeStopped)
 {
     CHyperView* v = Open(Obj("LOB", "Online Banking"));

@@ -255,11 +255,11 @@ TEST_F(TreeBrowserTest, FewChildrenOfALongLabelledFocusClearItsBox)
     }
 }
 
-// Many children with long labels crowd the rim, their boxes over each
-// other: every text drawn shows whole where it is drawn, none of it under a
-// box drawn over it (it is cut short with an ellipsis, or left out), and the
-// nodes that are not crowded keep their labels.
-TEST_F(TreeBrowserTest, CrowdedLabelsAtTheRimAreCutOrLeftOutNeverDrawnUnderAnotherBox)
+// Many children with long labels crowd the rim: no box is drawn over
+// another (a crowded one shrinks, losing its text when small, or is left
+// out), every text drawn lies whole in its own box, the nodes that are not
+// crowded keep their labels, and a node hit at its box's centre is itself.
+TEST_F(TreeBrowserTest, CrowdedNodesAtTheRimShrinkOrGoAndNoBoxLiesOverAnother)
 {
     struct Case {
         const char* name;
@@ -267,7 +267,8 @@ TEST_F(TreeBrowserTest, CrowdedLabelsAtTheRimAreCutOrLeftOutNeverDrawnUnderAnoth
         QSize size;
     };
     const Case cases[] = {{"one ring of many", 40, 0, QSize(800, 600)},
-                          {"a small view", 16, 2, QSize(420, 300)}};
+                          {"a small view", 16, 2, QSize(420, 300)},
+                          {"deep and wide", 12, 12, QSize(1000, 450)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TreeBrowser view;
@@ -281,30 +282,33 @@ TEST_F(TreeBrowserTest, CrowdedLabelsAtTheRimAreCutOrLeftOutNeverDrawnUnderAnoth
                 view.SetTypeLabel(view.AddChild(kid), QString("Dataset: PAY.TRADING.%1.%2").arg(i).arg(j));
         }
         EXPECT_EQ(view.DrawnText(view.Root()), "Line of Business: Trading");
-        int labelled = 0, overlapping = 0;
+        int labelled = 0, drawn = 0;
         const std::vector<NodeId> nodes = view.Nodes();
-        for (NodeId n : nodes)
-            for (NodeId m : nodes)
-                if (n < m && view.NodeRect(n).intersects(view.NodeRect(m))) ++overlapping;
-        ASSERT_GT(overlapping, 0) << "the rim is crowded";
         for (NodeId n : nodes) {
+            const QRectF box = view.NodeRect(n);
+            if (box.isEmpty())
+                continue;
+            ++drawn;
+            EXPECT_EQ(view.HitTest(box.center()), n);
+            for (NodeId m : nodes) {
+                if (n < m) {
+                    ASSERT_FALSE(box.intersects(view.NodeRect(m)))
+                        << view.TypeLabel(n).toStdString() << " and " << view.TypeLabel(m).toStdString();
+                }
+            }
             const QString text = view.DrawnText(n);
             if (text.isEmpty())
                 continue;
             ++labelled;
-            // The text as drawn: at the box's scale, from its left, along its middle.
-            const QRectF box = view.NodeRect(n);
+            // The text as drawn: at the box's scale, from its left, in its box.
             const double scale = box.height() / 50.0;
             QFont font = view.font();
             font.setPixelSize(std::max(7, static_cast<int>(std::lround(12 * scale))));
-            const double left = box.left() + 3.0 * scale;
-            const double width = QFontMetricsF(font).horizontalAdvance(text);
-            for (double x = left + 1.0; x < left + width; x += 1.0) {
-                ASSERT_EQ(view.HitTest(QPointF(x, box.center().y())), n)
-                    << text.toStdString() << " is under another box at x " << x;
-            }
+            EXPECT_LE(box.left() + 3.0 * scale + QFontMetricsF(font).horizontalAdvance(text), box.right() + 1.0)
+                << text.toStdString();
         }
-        EXPECT_GT(labelled, c.children / 2) << "crowded labels are cut, not all left out";
+        EXPECT_GT(drawn, c.children / 2);
+        EXPECT_GT(labelled, std::min(c.children, 12) / 2) << "crowded labels shrink, not all of them go";
     }
 }
 
