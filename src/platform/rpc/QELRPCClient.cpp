@@ -24,6 +24,8 @@ QELString QELRPCClient::DefaultEndpoint(const QELString&) const
     return {};
 }
 
+bool QELRPCClient::AbandonCall(int) { return false; }
+
 bool QELRPCClient::initialize()
 {
     RpcBindingString b;
@@ -35,6 +37,7 @@ bool QELRPCClient::initialize()
     o.waitTimeMs = m_waitTime > INT_MAX ? INT_MAX : static_cast<int>(m_waitTime);
     o.maxRetries = 0;  // the calling thread tries once; see the class comment
     o.callTimeoutMs = m_callTimeoutMs;
+    o.abandon = [this](int waitedMs) { return AbandonCall(waitedMs); };
     m_handle = std::make_unique<RpcBindingHandle>(b.compose(), m_iface, o);
     {
         std::lock_guard lock(m_asideMutex);

@@ -20,6 +20,8 @@
 // wait time, and never waits to try again: the retries are for a client
 // that keeps trying in the background (ReqSvrClient::KeepLink), the wait
 // time apart; 0xFFFFFFFF retries means trying until the server answers.
+// A call waits for its answer up to the call time-out (60 s unless set),
+// or until AbandonCall gives it up.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -71,6 +73,10 @@ public:
 
 protected:
     virtual QELString DefaultEndpoint(const QELString& protseq) const;
+    // Asked on the calling thread, while a call waits for its answer, with
+    // the time waited (ms): true gives the call up at once (CallTimeout).
+    // The base waits for the call deadline.
+    virtual bool AbandonCall(int waitedMs);
 
 private:
     RpcSyntaxId m_iface;

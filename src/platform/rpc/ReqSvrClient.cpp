@@ -356,6 +356,23 @@ void ReqSvrClient::linkLost(const QELString& reason) {
     m_linkWake.notify_all();
 }
 
+bool ReqSvrClient::AbandonCall(int waitedMs) {
+    // The link thread's own calls (a session opened anew) wait their time.
+    if (t_linkThreadOf == this) return false;
+    std::lock_guard lock(m_linkMutex);
+    // A server that stopped answering the probes will not answer this call.
+    if (m_linkDown) return true;
+    // No probe since the call has waited a while: one now, so that a server
+    // that took the call and hangs is known within seconds.
+    const auto now = std::chrono::steady_clock::now();
+    if (m_linkWatch && waitedMs >= kProbeWhenWaitingMs &&
+        m_lastProbe < now - std::chrono::milliseconds(waitedMs - kProbeWhenWaitingMs) && !m_probeSoon) {
+        m_probeSoon = true;
+        m_linkWake.notify_all();
+    }
+    return false;
+}
+
 void ReqSvrClient::stopLink() {
     {
         std::lock_guard lock(m_linkMutex);
@@ -402,7 +419,11 @@ void ReqSvrClient::runLink() {
                 m_linkWake.wait(lock, stopOr(m_linkDown));
                 continue;
             }
-            if (m_linkWake.wait_for(lock, pause, stopOr(m_linkDown))) continue;
+            // A call that waits long asks for a probe before its turn.
+            m_linkWake.wait_for(lock, pause, [this] { return m_linkStop || m_linkDown || m_probeSoon; });
+            if (m_linkStop || m_linkDown) continue;
+            m_probeSoon = false;
+            m_lastProbe = std::chrono::steady_clock::now();
             lock.unlock();
             bool fresh = false;
             const uint32_t st = probe(fresh);

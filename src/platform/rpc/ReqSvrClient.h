@@ -22,7 +22,14 @@
 // link (a probe every WaitTime) and tells the owner when the server was
 // lost and when it is back; the hook runs on the client's own thread, and
 // calls it makes there go through while the others still fail, so that a
-// session can be opened anew before they resume. Records handed out belong to the caller:
+// session can be opened anew before they resume. A server that takes a
+// call and never answers (a stopped process, a lost network under a kept
+// connection) does not hold the caller for the call time-out: a call that
+// has waited kProbeWhenWaitingMs has the link probed, and once the probe
+// goes unanswered (within the wait time) the link is down and the call
+// fails as one that could not reach the server. A server that answers the
+// probe keeps its calls as long as they take, up to the call time-out.
+// Records handed out belong to the caller:
 // texts and blocks are released with Free, records with QELXmit::release,
 // method-parameter lists with XCMETHOD_PARAMS::release.
 //
@@ -31,6 +38,7 @@
 // the notification interfaces; method-parameter lists and tables travel as
 // their checked XDR encoding in a conformant byte array.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -188,8 +196,16 @@ public:
         static void text(NdrReader& r, QELXmitArena& a, char*& out);
     };
 
+    // A call that has waited this long for its answer (ms) has the link
+    // probed at once: when the probe goes unanswered too, the server is
+    // taken as lost and the call is given up with it.
+    static constexpr int kProbeWhenWaitingMs = 1000;
+
 protected:
     QELString DefaultEndpoint(const QELString& protseq) const override;
+    // True once the link is down (its probe went unanswered), except on the
+    // link thread; a watched link is probed when a call has waited long.
+    bool AbandonCall(int waitedMs) override;
 
 private:
     // One call's exchange: its status, the answer as it came (unread) and,
@@ -235,6 +251,8 @@ private:
     bool m_linkStop = false;
     bool m_linkWatch = false;
     bool m_linkRound = false;  // a round of attempts is under way (or due)
+    bool m_probeSoon = false;  // a waiting call asks for a probe now
+    std::chrono::steady_clock::time_point m_lastProbe{};  // when the last probe of an up link began
     QELString m_linkReason;
     LinkHook m_linkHook;
     std::thread m_linkThread;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
@@ -74,6 +75,8 @@ uint32_t RpcBindingHandle::connectLocked()
 namespace {
 // The least time a server that took the connection gets to answer its bind.
 constexpr int kBindAnswerMinMs = 2000;
+// How often a waiting call asks its abandon check.
+constexpr int kAbandonCheckMs = 100;
 }  // namespace
 
 uint32_t RpcBindingHandle::connectOnce()
@@ -153,6 +156,33 @@ bool RpcBindingHandle::connectionStillOpen() const
     return ::poll(&p, 1, 0) == 0 && !m_socket.hasBuffered();
 }
 
+RpcSocket::ReadResult RpcBindingHandle::readAnswer(const uint8_t*& pdu, size_t& size,
+                                                   std::chrono::steady_clock::time_point sent, bool& abandoned)
+{
+    // Without a check, the call deadline bounds each wait for data (the
+    // socket's receive time-out).
+    if (!m_options.abandon) return m_socket.readPdu(pdu, size, 65535, -1);
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        int slice = kAbandonCheckMs;
+        if (m_options.callTimeoutMs > 0) {
+            const auto left = m_options.callTimeoutMs - duration_cast<milliseconds>(std::chrono::steady_clock::now() - start).count();
+            if (left <= 0) return RpcSocket::ReadResult::Timeout;
+            slice = static_cast<int>(std::min<long long>(slice, left));
+        }
+        // A fragment read in part stays buffered: the next read goes on with it.
+        const auto r = m_socket.readPdu(pdu, size, 65535, slice);
+        if (r != RpcSocket::ReadResult::Timeout) return r;
+        const auto waited = duration_cast<milliseconds>(std::chrono::steady_clock::now() - sent).count();
+        if (m_options.abandon(static_cast<int>(std::min<long long>(waited, INT_MAX)))) {
+            abandoned = true;
+            return RpcSocket::ReadResult::Timeout;
+        }
+    }
+}
+
 uint32_t RpcBindingHandle::Call(uint16_t opnum, const NdrWriter& in, RpcReply& out)
 {
     const auto stub = in.written();
@@ -180,14 +210,15 @@ uint32_t RpcBindingHandle::Call(uint16_t opnum, const uint8_t* stub, size_t size
     }
 
     out.stub.clear();
-    // The call deadline bounds each wait for data (the socket's receive time-out).
+    const auto sent = std::chrono::steady_clock::now();
     for (bool first = true;; first = false) {
         const uint8_t* pdu = nullptr;
         size_t pduSize = 0;
-        auto r = m_socket.readPdu(pdu, pduSize, 65535, -1);
+        bool abandoned = false;
+        auto r = readAnswer(pdu, pduSize, sent, abandoned);
         if (r == RpcSocket::ReadResult::Timeout) {
             m_socket.close();
-            m_lastError = "call timed out";
+            m_lastError = abandoned ? "the server stopped answering while the call waited" : "call timed out";
             return RpcStatus::CallTimeout;
         }
         if (r != RpcSocket::ReadResult::Pdu) {

@@ -21,6 +21,7 @@
 // the server may have run it, and the next call connects again.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -37,6 +38,11 @@ struct RpcClientOptions {
     uint32_t maxRetries = 0;      // further attempts after a failed one
     int callTimeoutMs = 60000;    // longest wait for the answer (each fragment); 0 or less: none
     uint16_t maxFragment = 16384; // fragment size offered in the bind
+    // Asked, while a call waits for its answer, every few tenths of a
+    // second with the time waited so far (ms); true gives the call up at
+    // once (CallTimeout, the connection closed), as when the owner has
+    // found the server no longer answering. None: the call deadline alone.
+    std::function<bool(int waitedMs)> abandon = nullptr;
 };
 
 struct RpcReply {
@@ -71,6 +77,11 @@ private:
     uint32_t connectLocked();
     uint32_t connectOnce();
     bool connectionStillOpen() const;
+    // Reads one fragment of a call's answer within the call deadline,
+    // asking the abandon check between waits; `sent` is when the request
+    // went out. Abandoned: true when the check gave the call up.
+    RpcSocket::ReadResult readAnswer(const uint8_t*& pdu, size_t& size, std::chrono::steady_clock::time_point sent,
+                                     bool& abandoned);
 
     mutable std::mutex m_mutex;
     RpcBindingString m_binding;
