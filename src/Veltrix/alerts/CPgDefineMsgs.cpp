@@ -10,7 +10,6 @@
 #include "DispatchGuard.h"
 #include "HeldRows.h"
 #include "LinkVectors.h"
-#include "PhysicalTarget.h"
 #include "PromptService.h"
 #include "QELDialogUtil.h"
 #include "QELLOBApp.h"
@@ -112,7 +111,7 @@ BOOL CPgDefineMsgs::OnInitDialog()
                                  id("REASON_CD"), 0, "Date", 60, id("DATE"), 0, "Time", 60, id("TIME"), 0,
                                  "SequenceNum", 75, id("SEQ_NO"), 0, kEnd);
     // An entry shows the messages of the object it stands for.
-    QELLOBObj* obj = PhysicalTarget(GetSheetObj());
+    QELLOBObj* obj = GetSheetTarget();
     if (obj && model) {
         QELLOBAppLock lock;
         if (QELLinkVAttribute* messages = ObjLinkVector(*obj, model->stringToId("Messages"))) {

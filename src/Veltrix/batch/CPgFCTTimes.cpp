@@ -11,7 +11,6 @@
 #include "DialogTemplate.h"
 #include "ObjType.h"
 #include "OffsetTyping.h"
-#include "PhysicalTarget.h"
 #include "PromptService.h"
 #include "QELCallResult.h"
 #include "QELLOBApp.h"
@@ -73,7 +72,7 @@ CPgFCTTimes::CPgFCTTimes() : CQELPropertyPage(IDD, 0)
     AddNotifyHandler(IDC_SEND, BN_CLICKED, [this] { OnSend(); });
 }
 
-QELLOBObj* CPgFCTTimes::TimesObj() const { return PhysicalTarget(GetSheetObj()); }
+QELLOBObj* CPgFCTTimes::TimesObj() const { return GetSheetTarget(); }
 
 BOOL CPgFCTTimes::OnInitDialog()
 {

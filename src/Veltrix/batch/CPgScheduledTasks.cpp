@@ -251,7 +251,8 @@ BOOL CPgScheduledTasks::LoadPage()
 {
     if (!CQELPropertyPage::LoadPage()) return FALSE;
     CWaitCursor wait;
-    QELLOBObj* obj = GetSheetObj();
+    // On an entry's sheet, the tasks of the object the entry stands for.
+    QELLOBObj* obj = GetSheetTarget();
     if (!obj || !m_list.GetWidget()) return FALSE;
     const bool mayModify = Granted("scheduled_tasks_modify");
     m_list.SetMayModify(mayModify);

@@ -7,6 +7,7 @@
 #include "DateTimeExchange.h"
 #include "DialogServices.h"
 #include "ObjID.h"
+#include "PhysicalTarget.h"
 #include "QELException.h"
 #include "QELInvokeMethodException.h"
 #include "ReportedCall.h"
@@ -39,6 +40,7 @@ CQELPropertyPage::CQELPropertyPage(UINT nIDTemplate, UINT nIDCaption) : CPropert
 }
 
 QELLOBObj* CQELPropertyPage::GetSheetObj() const { return m_pQELSheet ? m_pQELSheet->GetObj() : nullptr; }
+QELLOBObj* CQELPropertyPage::GetSheetTarget() const { return PhysicalTarget(GetSheetObj()); }
 ObjType* CQELPropertyPage::GetSheetObjType() const { return m_pQELSheet ? m_pQELSheet->GetObjType() : nullptr; }
 QELLOBObj* CQELPropertyPage::GetSheetParentObj() const
 {

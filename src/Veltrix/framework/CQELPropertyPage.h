@@ -28,6 +28,12 @@ public:
     CQELPropertyPage(UINT nIDTemplate, UINT nIDCaption);
 
     QELLOBObj* GetSheetObj() const;
+    // The object the page shows and asks the server about: the sheet's
+    // object or, on a line-of-business entry's sheet, the object the entry
+    // stands for (null when that is gone). Every call a page makes about
+    // its object, and every id of it that a call carries, is of this one:
+    // the server runs a method bound to every managed class on the entry.
+    QELLOBObj* GetSheetTarget() const;
     ObjType* GetSheetObjType() const;
     QELLOBObj* GetSheetParentObj() const;
     CQELPropertySheet* GetQELSheet() const { return m_pQELSheet; }

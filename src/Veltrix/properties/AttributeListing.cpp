@@ -88,11 +88,13 @@ QELString AttributeListing::ValueText(QELLOBObj& obj, const ObjAttrRow& row, con
     if (IsSecret(row.name)) return kMasked;
     QELVField* field = obj.findAttribute(row.name.c_str());
     if (!field) {
-        // The name, class and number are the object's own, not values it holds.
-        if (row.name == "name") return obj.name();
+        // The name, class and number are the object's own, not values it
+        // holds: on an entry's sheet, those of the object it stands for.
+        const QELLOBObj* physical = obj.GetPhysicalObj();
+        if (row.name == "name") return physical ? physical->name() : obj.name();
         if (row.name == "cid")
             if (const ObjClassRow* cls = ClassOf(obj)) return cls->cid;
-        if (row.name == "id") return std::to_string(obj.objID().objNum());
+        if (row.name == "id") return std::to_string((physical ? physical : &obj)->objID().objNum());
         return kMissing;
     }
     const QELVariant& value = *field;

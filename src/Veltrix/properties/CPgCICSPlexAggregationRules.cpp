@@ -209,7 +209,8 @@ void CPgCICSPlexAggregationRules::LoadAutoDelete()
 BOOL CPgCICSPlexAggregationRules::LoadRules()
 {
     CWaitCursor wait;
-    QELLOBObj* obj = GetSheetObj();
+    // On an entry's sheet, the rules of the CICSPlex the entry stands for.
+    QELLOBObj* obj = GetSheetTarget();
     if (!obj) return FALSE;
     EnableCommands();
     QELLOBApp* model = Model();

@@ -71,7 +71,9 @@ BOOL CPgCMAS::OnInitDialog()
 BOOL CPgCMAS::LoadPage()
 {
     if (!CPgJob::LoadPage()) return FALSE;
-    QELLOBObj* obj = GetSheetObj();
+    // On an entry's sheet, the region the entry stands for.
+    QELLOBObj* obj = GetSheetTarget();
+    if (!obj) return FALSE;
     // The system is the first physical parent of the CMAS itself (not one of its parents' parents).
     m_system = ObjID();
     QELString systemName;

@@ -76,7 +76,7 @@ BOOL CPgLogicalVolume::SavePage()
 
 bool CPgLogicalVolume::RunLookup(const HostLookup& lookup, tagMETHOD_PARAMS*& result)
 {
-    QELLOBObj* obj = GetSheetObj();
+    QELLOBObj* obj = GetSheetTarget();
     return obj && StatusMethodCall::Run(*obj, lookup.method,
                                         {QELVariant(lookup.volume.c_str()), QELVariant(lookup.host.c_str()),
                                          QELVariant(int32_t(0))},

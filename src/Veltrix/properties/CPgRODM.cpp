@@ -292,7 +292,8 @@ BOOL CPgRODM::SavePage()
 
 bool CPgRODM::SendAction()
 {
-    QELLOBObj* obj = GetSheetObj();
+    // On an entry's sheet, the object the entry stands for.
+    QELLOBObj* obj = GetSheetTarget();
     const EnumValueRow* action = Current(m_cbAction);
     const EnumValueRow* scope = Current(m_cbScope);
     const EnumValueRow* response = Current(m_cbResponse);

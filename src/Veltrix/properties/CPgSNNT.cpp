@@ -45,6 +45,8 @@ const StringTable::Entries s_strings{
 constexpr const char* kOsClass = "OS";
 // How far up the page looks for a holder of operating systems.
 constexpr int32_t kAncestorGenerations = 8;
+// The link type of a line-of-business entry to the object it stands for.
+constexpr const char* kEntryLinkType = "LOBL";
 
 void BuildAdditional(DialogTemplate& t)
 {
@@ -187,7 +189,8 @@ void CPgSNNT::InvokeLinkChain(QELTreeObj& root, tagMETHOD_PARAMS*& result, unsig
 BOOL CPgSNNT::LoadPage()
 {
     if (!CPgJob::LoadPage()) return FALSE;
-    QELLOBObj* obj = GetSheetObj();
+    // On an entry's sheet, the node the entry stands for.
+    QELLOBObj* obj = GetSheetTarget();
     QELLOBApp* model = Model();
     m_cbOs.ResetContent();
     m_selectedOs = ObjID();
@@ -203,7 +206,8 @@ BOOL CPgSNNT::LoadPage()
     const BOOL result = Guarded([&]() -> BOOL {
         const uint32_t id = AttrId("MonitoringOSID");
         if (const QELVField* f = id ? obj->findAttribute(id) : nullptr) m_selectedOs = ObjID(f->asULong(), osCno);
-        // Each object's parent from the server: the first link that ends at it.
+        // Each object's parent from the server: the first link that ends at
+        // it, but for a line-of-business entry's, which makes no parent.
         struct Parent {
             QELString cid;
             ObjID id;
@@ -213,10 +217,11 @@ BOOL CPgSNNT::LoadPage()
             *obj,
             [&](const QELMethodParam& rows) {
                 for (uint32_t r = 0; r < rows.entries(); ++r)
-                    parents.try_emplace(
-                        ObjID(rows.cell(r, 6).asULong(), static_cast<uint16_t>(rows.cell(r, 5).asULong())),
-                        Parent{rows.cell(r, 1).asString(),
-                               ObjID(rows.cell(r, 3).asULong(), static_cast<uint16_t>(rows.cell(r, 2).asULong()))});
+                    if (rows.cell(r, 0).asString() != kEntryLinkType)
+                        parents.try_emplace(
+                            ObjID(rows.cell(r, 6).asULong(), static_cast<uint16_t>(rows.cell(r, 5).asULong())),
+                            Parent{rows.cell(r, 1).asString(),
+                                   ObjID(rows.cell(r, 3).asULong(), static_cast<uint16_t>(rows.cell(r, 2).asULong()))});
             },
             kAncestorGenerations);
         auto parentOf = [&](const ObjID& id) { auto it = parents.find(id); return it == parents.end() ? nullptr : &it->second; };
@@ -303,7 +308,7 @@ BOOL CPgSNNT::SavePage()
 {
     CWaitCursor wait;
     if (!CPgJob::SavePage()) return FALSE;
-    QELLOBObj* obj = GetSheetObj();
+    QELLOBObj* obj = GetSheetTarget();
     if (!obj) return TRUE;
     DirtyFlagEntry* flag = DirtyFlags().GetFlag(FLAG_MONITORING_OS);
     if (!flag->IsSet()) return TRUE;

@@ -208,8 +208,9 @@ BOOL CPgUploadConsoleTrapJob::SavePage()
 
 bool CPgUploadConsoleTrapJob::RunAction(const char* method, const std::vector<QELVariant>& params, const char* label)
 {
-    // The sheet's own object, with the operator's edits on it first.
-    QELLOBObj* obj = GetSheetObj();
+    // The sheet's own object (on an entry's sheet, the one the entry stands
+    // for), with the operator's edits on it first.
+    QELLOBObj* obj = GetSheetTarget();
     if (!obj || m_readOnly) return false;
     if (!RunSave()) return false;
     tagMETHOD_PARAMS* result = nullptr;

@@ -37,6 +37,8 @@
 #include "PageFactories.h"
 #include "ConsoleRegistration.h"
 #include "QELModelCTypeLib.h"
+#include "QELLOBApp.h"
+#include "QELLOBAppLock.h"
 #include "QELRegKey.h"
 #include "ReqSvrStore.h"
 #include "ResourceIds.h"
@@ -291,6 +293,116 @@ TEST_F(SamplePageListsTest, EveryPageOfTheConsoleIsListedByAClassAndEveryListedP
     for (const auto& [name, classes] : listed) {
         const PageFactory* f = FindPageFactory(name.c_str());
         EXPECT_TRUE((f && f->make) || hosted.count(name)) << name << " (listed by " << *classes.begin() << ")";
+    }
+}
+
+// An entry's sheet shows the pages of the object it stands for, and those
+// pages read that object: every page a class of the sample lists, opened on
+// an object of the first class that lists it and then on an entry for that
+// object made in a line of business as an operator's drop makes it, shows
+// the same on both; and the object's own sheet, opened again once the entry
+// points at it, still shows what it showed before.
+TEST_F(SamplePageListsTest, EveryPageShowsOnAnEntryWhatItShowsOnTheObjectTheEntryStandsFor)
+{
+    ReqSvrStore& store = *s_console.store;
+    QELLOBApp* model = s_console.app->GetModel();
+    // The classes that list a page no class before them lists, each with its first object.
+    std::map<std::string, std::set<std::string>> pagesOf;
+    for (const auto& [page, classes] : ListedPages(store))
+        for (const std::string& cid : classes) pagesOf[cid].insert(page);
+    std::set<std::string> covered;
+    std::vector<std::pair<std::string, std::string>> objects;  // class, name
+    for (const auto& [cid, pages] : pagesOf) {
+        if (cid == "LOB" || cid == "LOBC") continue;
+        // An object the trees show below a parent, as an operator finds it.
+        auto first = store.db().prepare(
+            "SELECT o.name FROM objects o JOIN links l ON l.dst_no = o.obj_no AND l.dst_cls = o.cls_no"
+            " WHERE (l.flags & 2) != 0 AND l.link_type <> 'LOBL' AND o.cid = '" + cid + "' ORDER BY o.obj_no LIMIT 1");
+        if (!first.step()) continue;
+        bool adds = false;
+        for (const std::string& page : pages) adds = covered.insert(page).second || adds;
+        if (adds) objects.emplace_back(cid, first.text(0));
+    }
+    for (const char* page : {"CreatePgCMAS", "CreatePgSNNT", "CreatePgCICS"}) ASSERT_TRUE(covered.count(page)) << page;
+
+    using SheetTexts = std::map<QString, std::set<QString>>;  // by tab; "(boxes)": the boxes the sheet showed
+    auto walk = [&](const RPQELLOBObj& parent, const RPQELLOBObj& obj) {
+        SheetTexts shown;
+        prompts.boxes.clear();
+        CPropertySheet* sheet = Properties(parent, obj);
+        if (!sheet) return shown;
+        for (int i = 0; i < sheet->GetPageCount(); ++i) {
+            sheet->SetActivePage(i);
+            uitest::ProcessEvents();
+            shown[QString::fromStdString(sheet->GetTabText(i))] = Shown(sheet->GetActivePage());
+        }
+        sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        uitest::ProcessEvents();
+        s_console.app->CloseAllDocuments(TRUE);
+        uitest::ProcessEvents();
+        for (const auto& box : prompts.boxes) shown["(boxes)"].insert(QString::fromStdString(box.text));
+        return shown;
+    };
+    auto differences = [](const SheetTexts& want, const SheetTexts& got) {
+        QStringList lines;
+        for (const auto& [tab, texts] : want) {
+            auto it = got.find(tab);
+            if (it == got.end()) {
+                lines << tab + ": missing";
+                continue;
+            }
+            QStringList lost, extra;
+            for (const QString& t : texts)
+                if (!it->second.count(t)) lost << t;
+            for (const QString& t : it->second)
+                if (!texts.count(t)) extra << t;
+            if (!lost.isEmpty() || !extra.isEmpty())
+                lines << tab + ": shows not [" + lost.join(" | ") + "] but [" + extra.join(" | ") + "]";
+        }
+        for (const auto& [tab, texts] : got)
+            if (!want.count(tab)) lines << tab + ": extra";
+        return lines.join("\n").toStdString();
+    };
+    auto Found = [&](const ObjID& id) {
+        QELLOBAppLock lock;
+        auto* found = dynamic_cast<QELLOBObj*>(model->findObj(id));
+        if (found) found->AddRef();
+        return RPQELLOBObj(found);
+    };
+    const RPQELLOBObj payroll = Obj("LOB", "Payroll");
+    ASSERT_TRUE(payroll);
+    const ObjClassRow* lobClass = model->objClass("LOB");
+    ASSERT_NE(lobClass, nullptr);
+    for (const auto& [cid, name] : objects) {
+        SCOPED_TRACE(cid + " " + name);
+        const RPQELLOBObj obj = Obj(cid.c_str(), name.c_str());
+        ASSERT_TRUE(obj);
+        // The parent whose LOB view lists it.
+        auto parentLink = store.db().prepare("SELECT src_no, src_cls FROM links WHERE (flags & 2) != 0 AND link_type <> 'LOBL' AND dst_no = " +
+                                             std::to_string(obj->objID().objNum()) +
+                                             " AND dst_cls = " + std::to_string(obj->objID().classNum()) + " LIMIT 1");
+        ASSERT_TRUE(parentLink.step());
+        const RPQELLOBObj parent = Found(ObjID(uint32_t(parentLink.int64(0)), uint16_t(parentLink.int64(1))));
+        ASSERT_TRUE(parent);
+        const SheetTexts onObject = walk(parent, obj);
+        ASSERT_FALSE(onObject.empty()) << "no sheet on the object";
+
+        // The operator drops the object on the payroll line.
+        CVeltrixView* view = OpenView(payroll);
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->OnDropLOBObj(obj.get(), payroll.get()));
+        s_console.app->CloseAllDocuments(TRUE);
+        uitest::ProcessEvents();
+        auto made = store.db().prepare("SELECT src_no FROM links WHERE link_type = 'LOBL' AND dst_no = " +
+                                       std::to_string(obj->objID().objNum()) +
+                                       " AND dst_cls = " + std::to_string(obj->objID().classNum()) +
+                                       " ORDER BY src_no DESC LIMIT 1");
+        ASSERT_TRUE(made.step());
+        const RPQELLOBObj entry = Found(ObjID(uint32_t(made.int64(0)), uint16_t(lobClass->cno)));
+        ASSERT_TRUE(entry);
+        const SheetTexts onEntry = walk(payroll, entry);
+        EXPECT_EQ(differences(onObject, onEntry), "") << "on the entry";
+        EXPECT_EQ(differences(onObject, walk(parent, obj)), "") << "on the object once an entry stands for it";
     }
 }
 
