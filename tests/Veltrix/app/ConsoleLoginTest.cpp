@@ -84,6 +84,45 @@ protected:
             return nullptr;
         return app.IsLoggedIn() ? frame : nullptr;
     }
+    // A tree of the enterprise with its top item selected, or null.
+    static CVeltrixView* OpenEnterpriseTree(CVeltrixApp& app, CMainFrame& frame)
+    {
+        RPQELLOBObj root;
+        {
+            QELLOBAppLock lock;
+            auto* obj = dynamic_cast<QELLOBObj*>(app.GetModel()->rootObj());
+            if (!obj) return nullptr;
+            obj->AddRef();
+            root = RPQELLOBObj(obj);
+        }
+        if (!app.OpenLOBView(root.get())) return nullptr;
+        uitest::ProcessEvents();
+        CMDIChildWnd* child = frame.MDIGetActive();
+        auto* tree = child ? dynamic_cast<CVeltrixView*>(child->GetActiveView()) : nullptr;
+        if (tree) tree->SelectTreeItem(tree->GetTreeCtrl().GetRootItem());
+        return tree;
+    }
+    // The items of the menu a right click on the tree's selected item shows,
+    // with "(greyed)" after those that are.
+    static std::vector<QELString> RightClick(CVeltrixView& tree)
+    {
+        std::vector<QELString> items;
+        PopupMenu::SetPicker([&](QMenu& menu, UINT) -> UINT {
+            for (QAction* a : menu.actions())
+                if (!a->isSeparator()) items.push_back(a->text().toStdString() + (a->isEnabled() ? "" : " (greyed)"));
+            return 0;
+        });
+        QRect r;
+        CTreeCtrl& ctrl = tree.GetTreeCtrl();
+        ctrl.GetItemRect(ctrl.GetSelectedItem(), r, TRUE);
+        tree.SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(r.center().x(), r.center().y()));
+        PopupMenu::SetPicker(nullptr);
+        return items;
+    }
+    static bool HasProperties(const std::vector<QELString>& items)
+    {
+        return std::find(items.begin(), items.end(), QELString("&Properties...\tAlt+Enter")) != items.end();
+    }
     std::vector<QELString> BoxTexts() const
     {
         std::vector<QELString> texts;
@@ -357,43 +396,10 @@ TEST_F(ConsoleLoginTest, WhileTheServerIsAwayAnObjectsMenuSaysSoWithoutABox)
     CMainFrame* frame = LogInAsOperator(app);
     ASSERT_NE(frame, nullptr);
 
-    // A tree of the enterprise, its top item selected.
-    RPQELLOBObj root;
-    {
-        QELLOBAppLock lock;
-        auto* obj = dynamic_cast<QELLOBObj*>(app.GetModel()->rootObj());
-        ASSERT_NE(obj, nullptr);
-        obj->AddRef();
-        root = RPQELLOBObj(obj);
-    }
-    ASSERT_TRUE(app.OpenLOBView(root.get()));
-    uitest::ProcessEvents();
-    CMDIChildWnd* child = frame->MDIGetActive();
-    auto* tree = child ? dynamic_cast<CVeltrixView*>(child->GetActiveView()) : nullptr;
+    CVeltrixView* tree = OpenEnterpriseTree(app, *frame);
     ASSERT_NE(tree, nullptr);
-    tree->SelectTreeItem(tree->GetTreeCtrl().GetRootItem());
-
-    // The items of the menu a right click on the selected item shows, with
-    // "(greyed)" after those that are.
-    auto rightClick = [&] {
-        std::vector<QELString> items;
-        PopupMenu::SetPicker([&](QMenu& menu, UINT) -> UINT {
-            for (QAction* a : menu.actions())
-                if (!a->isSeparator())
-                    items.push_back(a->text().toStdString() + (a->isEnabled() ? "" : " (greyed)"));
-            return 0;
-        });
-        QRect r;
-        CTreeCtrl& ctrl = tree->GetTreeCtrl();
-        ctrl.GetItemRect(ctrl.GetSelectedItem(), r, TRUE);
-        tree->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(r.center().x(), r.center().y()));
-        PopupMenu::SetPicker(nullptr);
-        return items;
-    };
-    const QELString properties = "&Properties...\tAlt+Enter";
-    auto hasProperties = [&](const std::vector<QELString>& items) {
-        return std::find(items.begin(), items.end(), properties) != items.end();
-    };
+    auto rightClick = [&] { return RightClick(*tree); };
+    auto hasProperties = &ConsoleLoginTest::HasProperties;
     EXPECT_TRUE(hasProperties(rightClick()));
 
     servers.reqsvr.Stop();
@@ -412,6 +418,42 @@ TEST_F(ConsoleLoginTest, WhileTheServerIsAwayAnObjectsMenuSaysSoWithoutABox)
     ASSERT_TRUE(uitest::ProcessUntil([&] { return frame->GetStatusText() == QELClientApp::kReconnectedText; }, 20000))
         << frame->GetStatusText();
     EXPECT_TRUE(hasProperties(rightClick()));
+    EXPECT_EQ(BoxTexts(), std::vector<QELString>{});
+
+    frame->OnClose();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// A request server that takes calls and never answers (stopped with
+// SIGSTOP under a running console, its connections kept; settings as
+// shipped): the first right click on an object, whose menu the console
+// asks the server for, gives up within seconds without a box; the status
+// bar says the server cannot be reached and the menu says so too. Once the
+// server goes on, the console carries on with it.
+TEST_F(ConsoleLoginTest, WithTheShippedSettingsAServerThatStopsAnsweringHoldsTheConsoleForSecondsOnly)
+{
+    StartServers();
+    UseShippedRetrySettings();
+    CVeltrixApp app(args.argc(), args.argv());
+    CMainFrame* frame = LogInAsOperator(app);
+    ASSERT_NE(frame, nullptr);
+    CVeltrixView* tree = OpenEnterpriseTree(app, *frame);
+    ASSERT_NE(tree, nullptr);
+
+    servers.reqsvr.Freeze();
+    prompts.boxes.clear();
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<QELString> items = RightClick(*tree);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+    EXPECT_EQ(items, (std::vector<QELString>{QELString(QELClientApp::kReconnectingText) + " (greyed)"}));
+    EXPECT_TRUE(uitest::ProcessUntil([&] { return frame->GetStatusText() == QELClientApp::kReconnectingText; }, 5000))
+        << frame->GetStatusText();
+    EXPECT_EQ(BoxTexts(), std::vector<QELString>{});
+
+    servers.reqsvr.Thaw();
+    ASSERT_TRUE(uitest::ProcessUntil([&] { return frame->GetStatusText() == QELClientApp::kReconnectedText; }, 20000))
+        << frame->GetStatusText();
+    EXPECT_TRUE(HasProperties(RightClick(*tree)));
     EXPECT_EQ(BoxTexts(), std::vector<QELString>{});
 
     frame->OnClose();

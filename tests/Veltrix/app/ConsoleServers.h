@@ -24,7 +24,9 @@ extern char** environ;
 
 namespace apptest {
 
-// A server program of the stand-in application server, stopped with SIGTERM.
+// A server program of the stand-in application server, stopped with SIGTERM;
+// Freeze and Thaw stop and continue it (SIGSTOP, SIGCONT) as an operator or
+// a lost network would: its connections stay open, nothing answers.
 class ServerProcess {
 public:
     bool Start(std::vector<std::string> args)
@@ -63,10 +65,19 @@ public:
         return got.rfind("ready\n", 0) == 0;
     }
     ~ServerProcess() { Stop(); }
+    void Freeze()
+    {
+        if (m_pid > 0) kill(m_pid, SIGSTOP);
+    }
+    void Thaw()
+    {
+        if (m_pid > 0) kill(m_pid, SIGCONT);
+    }
     void Stop()
     {
         if (m_pid > 0) {
             kill(m_pid, SIGTERM);
+            kill(m_pid, SIGCONT);  // a frozen server ends too
             int status = 0;
             waitpid(m_pid, &status, 0);
             m_pid = 0;
