@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <cctype>
 #include <set>
 #include <string>
@@ -97,9 +98,20 @@ std::vector<StoreObject> children(const ReqSvrStore& store, StoreObjId parent, c
     return out;
 }
 
-// One interface row per SNMP host of the segments, and one of a device no
-// host stands for on each segment. Columns: cid, id, HostCIDNum, HostID,
-// IPHostName, IPAddress, IPSubnetMask, SNMPiftype, SNMPifPhysAddr, SNMPifdescr.
+// The subnet that holds a segment.
+std::optional<StoreObject> subnetOf(const ReqSvrStore& store, StoreObjId segment)
+{
+    for (const StoreLink& l : store.findLinks("PHYC", std::nullopt, segment))
+        if (auto o = store.findObj(l.src); o && o->cid == "IPSN") return o;
+    return std::nullopt;
+}
+
+// One interface row per SNMP host of the segments, and one of the device on
+// each subnet that no host stands for: it sits on the subnet's first
+// segment, with an address of the subnet (its last one below the
+// broadcast) and a physical address of its own. Columns: cid, id,
+// HostCIDNum, HostID, IPHostName, IPAddress, IPSubnetMask, SNMPiftype,
+// SNMPifPhysAddr, SNMPifdescr.
 int hostRows(ReqSvrStore& store, MethodCall& call, const std::vector<StoreObject>& segments)
 {
     MethodTable table;
@@ -109,6 +121,7 @@ int hostRows(ReqSvrStore& store, MethodCall& call, const std::vector<StoreObject
                      attrColumn(store, "IPSubnetMask", StoreValue::String), attrColumn(store, "SNMPiftype", StoreValue::String),
                      attrColumn(store, "SNMPifPhysAddr", StoreValue::String),
                      attrColumn(store, "SNMPifdescr", StoreValue::String)};
+    std::vector<std::vector<StoreValue>> devices;
     for (const StoreObject& segment : segments) {
         for (const StoreObject& host : children(store, segment.id, "SNHO")) {
             char mac[18];
@@ -119,12 +132,22 @@ int hostRows(ReqSvrStore& store, MethodCall& call, const std::vector<StoreObject
                                   StoreValue::ofText("255.255.255.0"), StoreValue::ofText("ethernetCsmacd"),
                                   StoreValue::ofText(mac), StoreValue::ofText("eth0")});
         }
-        // A device on the segment that no host stands for.
-        table.rows.push_back({StoreValue::ofText("IPIF"), StoreValue::ofLong(1000 + segment.id.no, StoreValue::ULong),
-                              StoreValue{}, StoreValue{}, StoreValue::ofText(""), StoreValue::ofText(""),
-                              StoreValue::ofText("255.255.255.0"), StoreValue::ofText("other"), StoreValue::ofText(""),
-                              StoreValue::ofText("unknown device")});
+        const auto subnet = subnetOf(store, segment.id);
+        if (!subnet) continue;
+        const std::vector<StoreObject> onSubnet = children(store, subnet->id, "IPSG");
+        const auto first = std::min_element(onSubnet.begin(), onSubnet.end(),
+                                            [](const StoreObject& a, const StoreObject& b) { return a.id.no < b.id.no; });
+        if (first == onSubnet.end() || first->id != segment.id) continue;
+        std::string address = text(store, subnet->id, "IPAddress").s;
+        if (const size_t dot = address.rfind('.'); dot != std::string::npos) address = address.substr(0, dot + 1) + "254";
+        char mac[18];
+        std::snprintf(mac, sizeof mac, "00:1a:2b:fe:%02x:01", subnet->id.no & 0xff);
+        devices.push_back({StoreValue::ofText("IPIF"), StoreValue::ofLong(1000 + segment.id.no, StoreValue::ULong),
+                           StoreValue{}, StoreValue{}, StoreValue::ofText(""), StoreValue::ofText(address),
+                           StoreValue::ofText("255.255.255.0"), StoreValue::ofText("other"), StoreValue::ofText(mac),
+                           StoreValue::ofText("unknown device")});
     }
+    for (auto& device : devices) table.rows.push_back(std::move(device));
     call.out.push_back(MethodParamValue::ofTable(1, std::move(table)));
     return RET_OK;
 }

@@ -739,11 +739,11 @@ TEST_F(ObjectPagesTest, ADoubleClickedInterfaceAsksForItsHostOrSegmentAndARowWit
         const char* target;  // class of the first row's target
         int targetNo;
     };
-    // Segment 1 holds the SNMP hosts 1 and 6 and an unknown device;
-    // subnet 2 the segments 4 and 5 with two hosts each and a device each;
+    // Segment 1 holds the SNMP hosts 1 and 6 and its subnet's unknown device;
+    // subnet 2 the segments 4 and 5 with two hosts each, and its device;
     // host 2 sits on segment 2, and has a tunnel of an unknown kind.
     const Case cases[] = {{[] { return new CPgSegmentInterfaces; }, "IPSG", 1, 3, "SNHO", 1},
-                          {[] { return new CPgSubnetInterfaces; }, "IPSN", 2, 6, "SNHO", 4},
+                          {[] { return new CPgSubnetInterfaces; }, "IPSN", 2, 5, "SNHO", 4},
                           {[] { return new CPgSNMPHostInterfaces; }, "SNHO", 2, 2, "IPSG", 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.cid) + std::to_string(c.no));
