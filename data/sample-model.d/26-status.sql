@@ -71,6 +71,21 @@ INSERT INTO obj(cid, no, name, parent, link) VALUES
 INSERT INTO link(type, src, dst, flags) VALUES
   ('DSDP', 'DSN-3', 'CICS-1', 0), ('DSDP', 'DSN-3', 'CICS-2', 0), ('DSDP', 'DSN-3', 'DB2-1', 0),
   ('DSDP', 'DSN-3', 'BATC-1', 0), ('DSDP', 'DSN-11', 'CICS-3', 0), ('DSDP', 'DSN-11', 'DB2-2', 0);
+-- SYSB's datasets, which the operators of Trading open: each has what
+-- depends on it among SYSB's regions (CICS-3, CICS-4), its DB2 subsystem
+-- (DB2-2) and its batch jobs (BATC-5 BACKUP, 6 EXTRACT, 7 BILLING, 8
+-- ARCHIVE). DSN-17 to 24 are SYS1.SYSB's, 25 to 32 TRD.SYSB's, in the
+-- order PARMLIB, PROCLIB, MASTER.FILE, HISTORY, LOADLIB, CNTL,
+-- DAILY.EXTRACT, BACKUP.
+INSERT INTO link(type, src, dst, flags)
+  WITH dep(ds, obj) AS (VALUES
+    (17, 'CICS-3'), (17, 'CICS-4'), (17, 'DB2-2'), (18, 'CICS-3'), (18, 'CICS-4'), (18, 'BATC-5'),
+    (19, 'DB2-2'), (20, 'BATC-8'), (21, 'CICS-3'), (21, 'CICS-4'), (22, 'BATC-5'), (22, 'BATC-6'),
+    (22, 'BATC-7'), (22, 'BATC-8'), (23, 'BATC-6'), (24, 'BATC-5'),
+    (25, 'CICS-3'), (26, 'BATC-7'), (27, 'CICS-3'), (27, 'CICS-4'), (27, 'DB2-2'), (27, 'BATC-7'),
+    (28, 'DB2-2'), (28, 'BATC-8'), (29, 'CICS-3'), (29, 'CICS-4'), (30, 'BATC-6'), (30, 'BATC-7'),
+    (31, 'BATC-6'), (32, 'BATC-5'))
+  SELECT 'DSDP', 'DSN-' || ds, obj, 0 FROM dep;
 
 INSERT INTO method(id, name, descr) VALUES
   (2602, 'GetDatasets', 'The datasets of a catalogue, a volume or a system'),

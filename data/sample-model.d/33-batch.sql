@@ -209,3 +209,12 @@ INSERT INTO val(obj, attr, value) VALUES
 INSERT INTO link(type, src, dst, flags) VALUES
   ('PRED', 'BCJ-1', 'BCJ-2', 0), ('PRED', 'BCJ-2', 'BCJ-3', 0), ('PRED', 'BCJ-3', 'BCJ-4', 0),
   ('PRED', 'BCJ-4', 'BCJ-5', 0), ('PRED', 'BCJ-5', 'BCJ-6', 0), ('PRED', 'BATC-2', 'BCJ-9', 0);
+-- SYSB's cycles, which the operators of Trading follow: each job of the
+-- settlement (BCJ-13 to 18) and of the reports (BCJ-19 to 24) waits for the
+-- one before it; the reports start when the settlement's last job is done,
+-- and SYSB's billing job (BATC-7) waits for the settlement's third.
+INSERT INTO link(type, src, dst, flags)
+  WITH job(no) AS (VALUES (14), (15), (16), (17), (18), (20), (21), (22), (23), (24))
+  SELECT 'PRED', 'BCJ-' || (no - 1), 'BCJ-' || no, 0 FROM job;
+INSERT INTO link(type, src, dst, flags) VALUES
+  ('PRED', 'BCJ-18', 'BCJ-19', 0), ('PRED', 'BCJ-15', 'BATC-7', 0);

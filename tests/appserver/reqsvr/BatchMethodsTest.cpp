@@ -179,6 +179,37 @@ TEST_F(BatchMethodsTest, PredecessorsAreLinkedOnlyWithTheRightAndNeverInACycle)
     EXPECT_EQ(store->findLinks("PRED", std::nullopt, store->findObjByName("BCJ", "PAYD10")->id).size(), 0u);
 }
 
+// The navigator of every job of SYSB's cycles has something to show: each
+// job but a cycle's first waits for another, and each but the last has a
+// successor; the panes list the jobs the counts say.
+TEST_F(BatchMethodsTest, EveryJobOfSYSBsCyclesHasItsPredecessorsOrSuccessors)
+{
+    ASSERT_EQ(call("GetBatchCycles", "MVSS", "SYSB", {}), RET_OK) << last.message;
+    const std::vector<std::string> cycles = names();
+    ASSERT_EQ(cycles.size(), 2u);
+    for (const std::string& cycle : cycles) {
+        ASSERT_EQ(call("GetBatchCycleJobs", "BTCY", cycle.c_str(), {}), RET_OK) << last.message;
+        const std::vector<std::string> jobs = names();
+        ASSERT_GE(jobs.size(), 2u) << cycle;
+        std::map<std::string, std::pair<int64_t, int64_t>> counts;
+        for (const std::string& job : jobs) counts[job] = {cell(job, "npred").i, cell(job, "nsucc").i};
+        for (size_t i = 0; i < jobs.size(); ++i) {
+            SCOPED_TRACE(cycle + " " + jobs[i]);
+            const auto [npred, nsucc] = counts[jobs[i]];
+            if (i > 0) {
+                EXPECT_GT(npred, 0);
+            }
+            if (i + 1 < jobs.size()) {
+                EXPECT_GT(nsucc, 0);
+            }
+            ASSERT_EQ(call("GetPredecessors", "BCJ", jobs[i].c_str(), {}), RET_OK) << last.message;
+            EXPECT_EQ(static_cast<int64_t>(names().size()), npred);
+            ASSERT_EQ(call("GetSuccessors", "BCJ", jobs[i].c_str(), {}), RET_OK) << last.message;
+            EXPECT_EQ(static_cast<int64_t>(names().size()), nsucc);
+        }
+    }
+}
+
 TEST_F(BatchMethodsTest, OffsetsMoveTheEstimatedTimesOfJobsBelowTheTargetAcrossMidnight)
 {
     const std::string two = idText("BCJ", "PAYN10") + "," + idText("BATC", "AEXTRACT");

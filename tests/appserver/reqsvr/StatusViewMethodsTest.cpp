@@ -221,6 +221,25 @@ TEST_F(StateListMethodsTest, StateExpressionsAndPatternsSelectWhatTheySay)
               (std::set<std::string>{"CICSPA1", "CICSPA2", "DB2A", batch->name}));
 }
 
+// What an operator of Trading opens has its dependants: every dataset of
+// SYSB, through its catalogues, lists what depends on it.
+TEST_F(StateListMethodsTest, EveryDatasetOfSYSBListsWhatDependsOnIt)
+{
+    std::vector<std::string> catalogs, datasets, names;
+    ASSERT_EQ(run("GetMVSCatalogs", "MVSS", "SYSB", {}, catalogs), RET_OK) << message;
+    ASSERT_EQ(catalogs.size(), 2u);
+    size_t seen = 0;
+    for (const std::string& catalog : catalogs) {
+        ASSERT_EQ(run("GetDatasets", "MCAT", catalog.c_str(), {}, datasets), RET_OK) << message;
+        for (const std::string& dataset : datasets) {
+            ++seen;
+            ASSERT_EQ(run("GetDatasetDependencies", "DSN", dataset.c_str(), {}, names), RET_OK) << message;
+            EXPECT_FALSE(names.empty()) << dataset;
+        }
+    }
+    EXPECT_EQ(seen, 16u);
+}
+
 // An address space names the system that reports it as the system's name
 // and its SMF id, as the list shows them.
 TEST_F(StateListMethodsTest, AnAddressSpaceNamesItsReportingSystemByName)
