@@ -159,6 +159,16 @@ int getBatchCycles(ReqSvrStore& store, MethodCall& call)
          {"TotalRuns", StoreValue::Long},       {"GoodRuns", StoreValue::Long}});
 }
 
+// The jobs a cycle's job list shows: its own entries and the key jobs
+// linked to it.
+std::vector<StoreObject> jobsOfCycle(const ReqSvrStore& store, StoreObjId cycle)
+{
+    std::vector<StoreObject> jobs = store.findDescendents(cycle, {"BCJ"}, "");
+    for (const StoreLink& l : store.findLinks("BTKJ", cycle, std::nullopt))
+        if (auto o = store.findObj(l.dst); o && o->cid == "BATC") jobs.push_back(*o);
+    return jobs;
+}
+
 // Request: (1) desiredStateExpr, (2) currentStateExpr, (3) namePattern,
 // (4) targetDate "MM/DD/YYYY" (the day of the estimated start), (5)
 // schedStatusMask (1 unscheduled, 2 scheduled) and (6) jobTypeMask (1
@@ -172,9 +182,7 @@ int getBatchCycleJobs(ReqSvrStore& store, MethodCall& call)
     }
     const auto sched = maskParam(call, 5), type = maskParam(call, 6);
     if (!sched || !type) return refuse(call, "schedStatusMask and jobTypeMask take 1, 2 or 3");
-    std::vector<StoreObject> jobs = store.findDescendents(call.obj, {"BCJ"}, "");
-    for (const StoreLink& l : store.findLinks("BTKJ", call.obj, std::nullopt))
-        if (auto o = store.findObj(l.dst); o && o->cid == "BATC") jobs.push_back(*o);
+    std::vector<StoreObject> jobs = jobsOfCycle(store, call.obj);
     static const std::vector<std::pair<const char*, int>> kExtra = {
         {"StartTime", StoreValue::SystemTime},     {"StopTime", StoreValue::SystemTime},
         {"InitiatingPriority", StoreValue::ULong}, {"TerminatingPriority", StoreValue::ULong},
@@ -288,7 +296,11 @@ bool liesBelow(const ReqSvrStore& store, const StoreObject& o, StoreObjId top)
 // Request: (1) objIDV, the cycles or jobs, (2) offsetType (1 the estimated
 // start moves, 3 the estimated duration grows), (3) offsetMinutes, (4)
 // username and (5) hostname. Every id must name a cycle or a job below the
-// object; otherwise nothing moves.
+// object; otherwise nothing moves. A cycle's start moves with its jobs'
+// estimates; its duration grows with the one its list shows
+// ("EstDuration", which starts from the estimated duration while it was
+// never set).
+// Each object moves once, however often the list names it.
 int offsetScheduleTimes(ReqSvrStore& store, MethodCall& call)
 {
     constexpr int64_t kMaxMinutes = 366 * 24 * 60;
@@ -306,37 +318,64 @@ int offsetScheduleTimes(ReqSvrStore& store, MethodCall& call)
         std::vector<StoreField> fields;
     };
     std::vector<Change> changes;
+    std::set<StoreObjId> planned;
     const int32_t start = store.stringToId("CurrEstStart").value_or(0),
                   complete = store.stringToId("CurrEstComplete").value_or(0),
-                  duration = store.stringToId("CurrEstDuration").value_or(0);
+                  duration = store.stringToId("CurrEstDuration").value_or(0),
+                  listed = store.stringToId("EstDuration").value_or(0);
+    std::vector<StoreObject> targets;
     for (const ObjID& id : *ids) {
         auto o = store.findObj(StoreObjId{static_cast<int32_t>(id.objNum()), static_cast<int16_t>(id.classNum())});
         if (!o || (o->cid != "BTCY" && !isJobClass(o->cid)) || !liesBelow(store, *o, call.obj))
             return refuse(call, "OffsetScheduleTimes: " + std::string(id.asString()) + " is no cycle or job below " +
                                     "the object");
-        Change c{o->id, {}};
-        auto move = [&](int32_t attrId) {
-            auto v = store.objAttr(o->id, attrId);
-            if (!v || v->isNone()) return true;
-            auto moved = addMinutes(*v, minutes->i);
-            if (!moved) return false;
-            c.fields.push_back({attrId, *moved});
-            return true;
-        };
+        targets.push_back(*o);
+    }
+    // A time of the object moved by the offset; false when it holds one that cannot be moved.
+    auto move = [&](Change& c, int32_t attrId) {
+        auto v = store.objAttr(c.id, attrId);
+        if (!v || v->isNone()) return true;
+        auto moved = addMinutes(*v, minutes->i);
+        if (!moved) return false;
+        c.fields.push_back({attrId, *moved});
+        return true;
+    };
+    // A duration grown by the offset; one never set (none, or 0) starts from `from`.
+    auto grown = [&](const std::optional<StoreValue>& v, int64_t from) {
+        return (v && v->isInteger() && v->i != 0 ? v->i : from) + minutes->i;
+    };
+    for (const StoreObject& o : targets) {
+        if (!planned.insert(o.id).second) continue;
+        Change c{o.id, {}};
         bool ok = true;
         if (type->i == 1) {
-            ok = move(start) && move(complete);
+            ok = move(c, start) && move(c, complete);
         } else {
-            auto d = store.objAttr(o->id, duration);
+            const auto d = store.objAttr(o.id, duration);
             const int64_t now = d && d->isInteger() ? d->i : 0;
-            if (now + minutes->i < 0)
-                return refuse(call, "OffsetScheduleTimes: the duration of " + o->name + " would be negative");
-            c.fields.push_back({duration, StoreValue::ofLong(now + minutes->i)});
-            ok = move(complete);
+            const int64_t longer = grown(d, 0);
+            const int64_t shown = o.cid == "BTCY" && listed ? grown(store.objAttr(o.id, listed), now) : 0;
+            if (longer < 0 || shown < 0)
+                return refuse(call, "OffsetScheduleTimes: the duration of " + o.name + " would be negative");
+            c.fields.push_back({duration, StoreValue::ofLong(longer)});
+            if (o.cid == "BTCY" && listed) c.fields.push_back({listed, StoreValue::ofLong(shown)});
+            ok = move(c, complete);
         }
-        if (!ok) return refuse(call, "OffsetScheduleTimes: " + o->name + " holds a time that cannot be moved");
+        if (!ok) return refuse(call, "OffsetScheduleTimes: " + o.name + " holds a time that cannot be moved");
         changes.push_back(std::move(c));
     }
+    // The jobs of the cycles whose start moved, unless the list named them too.
+    if (type->i == 1)
+        for (const StoreObject& o : targets) {
+            if (o.cid != "BTCY") continue;
+            for (const StoreObject& job : jobsOfCycle(store, o.id)) {
+                if (!planned.insert(job.id).second) continue;
+                Change c{job.id, {}};
+                if (!move(c, start) || !move(c, complete))
+                    return refuse(call, "OffsetScheduleTimes: " + job.name + " holds a time that cannot be moved");
+                changes.push_back(std::move(c));
+            }
+        }
     for (const Change& c : changes)
         for (const StoreField& f : c.fields)
             if (!store.setObjAttr(c.id, f)) return RET_FAILED;

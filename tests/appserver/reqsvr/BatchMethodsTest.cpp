@@ -210,6 +210,52 @@ TEST_F(BatchMethodsTest, EveryJobOfSYSBsCyclesHasItsPredecessorsOrSuccessors)
     }
 }
 
+// A cycle's offset moves what its lists show: the estimated start and end
+// of each of its jobs (its own and its key jobs, each once, even when the
+// list names one too), and a longer duration in the cycle list's column.
+TEST_F(BatchMethodsTest, ACyclesOffsetMovesItsJobsAndTheDurationItsListShows)
+{
+    // PAYROLL NIGHTLY starts 2026-01-31 22:00, its jobs ten minutes apart;
+    // AEXTRACT is its key job, at 23:50.
+    const std::string cycle = idText("BTCY", "PAYROLL NIGHTLY");
+    const Params later = {{1, textValue(cycle + "," + idText("BCJ", "PAYN20"))}, {2, number(1)}, {3, number(135)}};
+    ASSERT_EQ(call("OffsetScheduleTimes", "BCYS", "SYSA Production Batch", later, 2), RET_OK) << last.message;
+    EXPECT_EQ(text(attr("BTCY", "PAYROLL NIGHTLY", "CurrEstStart")), "2026-02-01 00:15");
+    const struct {
+        const char* cid;
+        const char* name;
+        const char* start;
+        const char* complete;
+    } moved[] = {
+        {"BCJ", "PAYN10", "2026-02-01 00:15", "2026-02-01 00:23"},
+        {"BCJ", "PAYN20", "2026-02-01 00:25", "2026-02-01 00:33"},  // named as well: once
+        {"BCJ", "PAYN60", "2026-02-01 01:05", "2026-02-01 01:13"},
+        {"BATC", "AEXTRACT", "2026-02-01 02:05", "2026-02-01 02:35"},
+        {"BCJ", "PAYD10", "2026-01-06 06:00", "2026-01-06 06:08"},  // another cycle's job stays
+    };
+    for (const auto& m : moved) {
+        EXPECT_EQ(text(attr(m.cid, m.name, "CurrEstStart")), m.start) << m.name;
+        EXPECT_EQ(text(attr(m.cid, m.name, "CurrEstComplete")), m.complete) << m.name;
+    }
+    // The duration: the one the list shows grows with the estimate; a cycle
+    // without one shows the estimate grown.
+    const Params longer = {{1, textValue(cycle + "," + idText("BTCY", "PAYROLL DAILY"))}, {2, number(3)}, {3, number(20)}};
+    ASSERT_EQ(call("OffsetScheduleTimes", "MVSS", "SYSA", longer, 2), RET_OK) << last.message;
+    EXPECT_EQ(attr("BTCY", "PAYROLL NIGHTLY", "CurrEstDuration")->i, 215);
+    EXPECT_EQ(attr("BTCY", "PAYROLL NIGHTLY", "EstDuration")->i, 200);
+    EXPECT_EQ(attr("BTCY", "PAYROLL DAILY", "EstDuration")->i, 110);
+    EXPECT_EQ(text(attr("BCJ", "PAYN10", "CurrEstStart")), "2026-02-01 00:15") << "a longer cycle moves no job";
+    ASSERT_EQ(call("GetBatchCycles", "MVSS", "SYSA", {}), RET_OK);
+    EXPECT_EQ(cell("PAYROLL NIGHTLY", "EstDuration").i, 200);
+    const Params unset = {{1, textValue(idText("BTCY", "TRADING REPORTS"))}, {2, number(3)}, {3, number(30)}};
+    ASSERT_EQ(call("OffsetScheduleTimes", "MVSS", "SYSB", unset, 2), RET_OK) << last.message;
+    EXPECT_EQ(attr("BTCY", "TRADING REPORTS", "EstDuration")->i, 300);
+    // A duration the list shows that would turn negative: nothing changes.
+    const Params shorter = {{1, textValue(cycle)}, {2, number(3)}, {3, number(-210)}};
+    EXPECT_EQ(call("OffsetScheduleTimes", "MVSS", "SYSA", shorter, 2), RET_REFUSED);
+    EXPECT_EQ(attr("BTCY", "PAYROLL NIGHTLY", "CurrEstDuration")->i, 215);
+}
+
 TEST_F(BatchMethodsTest, OffsetsMoveTheEstimatedTimesOfJobsBelowTheTargetAcrossMidnight)
 {
     const std::string two = idText("BCJ", "PAYN10") + "," + idText("BATC", "AEXTRACT");
