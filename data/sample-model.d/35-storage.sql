@@ -295,8 +295,8 @@ INSERT INTO attr_name(name, id) VALUES
   ('PerfMonProduct', 3589);
 INSERT INTO class(cid, cno, label, isa, flags) VALUES ('OMEG', 3507, 'Performance Monitor', 'MNO2', 0);
 INSERT INTO type_value(cid, name, value) VALUES
-  ('OMEG', 'LargeIconName', '#419'), ('OMEG', 'SmallIconName', '#419'),
-  ('OMEG', 'LargeDeletedIconName', '#519'), ('OMEG', 'SmallDeletedIconName', '#519'),
+  ('OMEG', 'LargeIconName', '#434'), ('OMEG', 'SmallIconName', '#434'),
+  ('OMEG', 'LargeDeletedIconName', '#534'), ('OMEG', 'SmallDeletedIconName', '#534'),
   ('OMEG', 'AttributePages', 'APGS:ROOT:PAGE');
 INSERT INTO permit(link_type, src, dst) VALUES ('PHYC', 'BUSC', 'OMEG');
 INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
@@ -366,8 +366,8 @@ INSERT INTO attr_name(name, id) VALUES
   ('LastOmegamonStatus', 3593), ('UploadHost', 3594), ('UploadEnabled', 3595);
 INSERT INTO class(cid, cno, label, isa, flags) VALUES ('OMGR', 3508, 'Monitored Resource', 'MNO2', 0);
 INSERT INTO type_value(cid, name, value) VALUES
-  ('OMGR', 'LargeIconName', '#402'), ('OMGR', 'SmallIconName', '#402'),
-  ('OMGR', 'LargeDeletedIconName', '#502'), ('OMGR', 'SmallDeletedIconName', '#502'),
+  ('OMGR', 'LargeIconName', '#435'), ('OMGR', 'SmallIconName', '#435'),
+  ('OMGR', 'LargeDeletedIconName', '#535'), ('OMGR', 'SmallDeletedIconName', '#535'),
   ('OMGR', 'AttributePages', 'APGS:ROOT:PAGE'), ('OS', 'AttributePages', 'APGS:ROOT:PAGE');
 INSERT INTO permit(link_type, src, dst) VALUES ('PHYC', 'BUSC', 'OMGR');
 INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES

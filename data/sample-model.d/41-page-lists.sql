@@ -148,10 +148,10 @@ INSERT INTO class(cid, cno, label, isa, flags) VALUES
   ('TNMO', 4100, 'Managed Node', 'MNO2', 0),
   ('TNWS', 4101, 'Managed Workstation', 'TNMO', 0);
 INSERT INTO type_value(cid, name, value) VALUES
-  ('TNMO', 'LargeIconName', '#402'), ('TNMO', 'SmallIconName', '#402'),
-  ('TNMO', 'LargeDeletedIconName', '#502'), ('TNMO', 'SmallDeletedIconName', '#502'),
-  ('TNWS', 'LargeIconName', '#402'), ('TNWS', 'SmallIconName', '#402'),
-  ('TNWS', 'LargeDeletedIconName', '#502'), ('TNWS', 'SmallDeletedIconName', '#502'),
+  ('TNMO', 'LargeIconName', '#436'), ('TNMO', 'SmallIconName', '#436'),
+  ('TNMO', 'LargeDeletedIconName', '#536'), ('TNMO', 'SmallDeletedIconName', '#536'),
+  ('TNWS', 'LargeIconName', '#436'), ('TNWS', 'SmallIconName', '#436'),
+  ('TNWS', 'LargeDeletedIconName', '#536'), ('TNWS', 'SmallDeletedIconName', '#536'),
   ('TNMO', 'AttributePages', 'APGS:ROOT:PAGE'), ('TNWS', 'AttributePages', 'APGS:ROOT:PAGE');
 INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
   ('TNMO', 'uuid', 'varchar', 16, NULL, 0),
@@ -201,7 +201,7 @@ INSERT INTO class(cid, cno, label, isa, flags) VALUES
   ('IDMR', 4117, 'IDMS Region', 'MNO2', 0),
   ('BUSO', 4118, 'Business Object', 'MNO2', 0);
 INSERT INTO type_value(cid, name, value)
-  WITH k(cid, icon) AS (VALUES ('MACH', 402), ('LPAR', 402), ('LU', 410), ('DBCN', 410), ('TAPE', 408),
+  WITH k(cid, icon) AS (VALUES ('MACH', 432), ('LPAR', 433), ('LU', 410), ('DBCN', 410), ('TAPE', 408),
                                ('IMSR', 410), ('IDMR', 410), ('BUSO', 452)),
        n(name, base) AS (VALUES ('LargeIconName', 0), ('SmallIconName', 0), ('LargeDeletedIconName', 100),
                                ('SmallDeletedIconName', 100))

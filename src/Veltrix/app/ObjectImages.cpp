@@ -109,7 +109,9 @@ const ClassPicture kClassPictures[] = {
     {422, "SD", QColor(140, 140, 90)},   {423, "NET", QColor(30, 120, 140)}, {424, "SEG", QColor(50, 140, 160)},
     {425, "HST", QColor(70, 150, 170)},  {426, "SMS", QColor(150, 60, 60)},  {427, "PC", QColor(170, 80, 80)},
     {428, "DB2", QColor(70, 100, 170)},  {429, "CPX", QColor(20, 70, 130)},  {430, "PKG", QColor(160, 70, 70)},
-    {431, "FLD", QColor(180, 90, 90)},   {451, "OS", QColor(40, 80, 140)},   {452, "BO", QColor(110, 80, 170)},
+    {431, "FLD", QColor(180, 90, 90)},   {432, "MCH", QColor(50, 60, 120)},  {433, "LP", QColor(70, 100, 160)},
+    {434, "PM", QColor(150, 110, 30)},   {435, "MR", QColor(170, 130, 50)},  {436, "NOD", QColor(60, 120, 110)},
+    {451, "OS", QColor(40, 80, 140)},    {452, "BO", QColor(110, 80, 170)},
 };
 
 QImage ClassTile(const ClassPicture& c, bool deleted)

@@ -3,9 +3,10 @@
 
 // The console's pictures of objects: the six state images (the pattern and
 // the alert and ownership overlays), the default object image, the pictures
-// of the sample model's classes (401 to 431, deleted 501 to 531), and the
-// hand-over of the console's bitmaps to the control library, whose image
-// functions search the program's resources before their own.
+// of the sample model's classes (401 to 436, 451 and 452; deleted 100
+// above), and the hand-over of the console's bitmaps to the control
+// library, whose image functions search the program's resources before
+// their own.
 
 // Adds the pictures to the console's bitmaps and installs the console's
 // bitmaps as the program's resources of the control library. Called once

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -93,6 +94,19 @@ TEST_F(SampleModelTest, EveryClassBelowTheRootHasItsPictures) {
     const std::pair<const char*, const char*> unlike[] = {
         {"OS", "LOB"}, {"OS", "CICS"}, {"BUSO", "CICS"}, {"BUSO", "LOB"}};
     for (const auto& [cid, other] : unlike) EXPECT_NE(picture(cid), picture(other)) << cid << " looks like " << other;
+    // These kinds have pictures of their own: no class shares one but its
+    // own bases and kinds.
+    auto related = [&](const std::string& a, const std::string& b) {
+        const auto up = catalog.lineage(a), down = catalog.lineage(b);
+        return std::find(up.begin(), up.end(), b) != up.end() || std::find(down.begin(), down.end(), a) != down.end();
+    };
+    std::vector<std::string> all;
+    for (auto st = store->db().prepare("SELECT cid FROM meta_obj_class"); st.step();) all.push_back(st.text(0));
+    for (const char* cid : {"MACH", "LPAR", "OMEG", "OMGR", "TNMO", "TNWS"})
+        for (const std::string& other : all)
+            if (other != cid && catalog.classAttr(other, "LargeIconName") && !related(cid, other)) {
+                EXPECT_NE(picture(cid), picture(other.c_str())) << cid << " looks like " << other;
+            }
 }
 
 TEST_F(SampleModelTest, TheStateVocabularyHangsUnderTheStateTypesRoot) {
