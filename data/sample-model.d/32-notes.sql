@@ -8,9 +8,9 @@ INSERT INTO val(obj, attr, value) VALUES
 
 -- The note and recipient-list commands of the object menus.
 INSERT INTO menu_item(seq, cid, name, item_id, label, parent, action, permission, flags) VALUES
-  (41, 'ROOT', 'InsertNote', 3201, 'Insert &Note...', NULL, 'OnInsertNote', 'notes_create', 16),
-  (42, 'ROOT', 'ViewNotes', 3202, 'View No&tes...', NULL, 'OnViewNotes', 'notes_view', 16),
-  (43, 'LOB', 'RecipientList', 3203, '&Recipient List...', NULL, 'OnRecipientList', 'recipientList_view', 16);
+  (41, 'ROOT', 'InsertNote', 3201, '&Insert Note...', NULL, 'OnInsertNote', 'notes_create', 16),
+  (42, 'ROOT', 'ViewNotes', 3202, 'View N&otes...', NULL, 'OnViewNotes', 'notes_view', 16),
+  (43, 'LOB', 'RecipientList', 3203, 'Recipient &List...', NULL, 'OnRecipientList', 'recipientList_view', 16);
 
 -- "GetEventHistory": the changes of state of an object and the objects
 -- below it, in a period (the time periods are "GENC/STCR-1/TIMP"), with

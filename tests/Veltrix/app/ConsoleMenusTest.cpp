@@ -470,7 +470,7 @@ TEST_F(AdminConsoleMenus, PrintSetUpFromTheMenusKeepsTheOrientationChosen)
         printer.setPageOrientation(QPageLayout::Portrait);
         return true;
     });
-    ASSERT_TRUE(Choose("&File", "P&rint Setup..."));
+    ASSERT_TRUE(Choose("&File", "Print Set&up..."));
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], QPageLayout::Landscape);
     EXPECT_EQ(App()->GetDefaultPrintOrientation(), 1);
@@ -480,7 +480,7 @@ TEST_F(AdminConsoleMenus, PrintSetUpFromTheMenusKeepsTheOrientationChosen)
         printer.setPageOrientation(QPageLayout::Landscape);
         return false;
     });
-    ASSERT_TRUE(Choose("&File", "P&rint Setup..."));
+    ASSERT_TRUE(Choose("&File", "Print Set&up..."));
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1], QPageLayout::Portrait);
     EXPECT_EQ(App()->GetDefaultPrintOrientation(), 1);

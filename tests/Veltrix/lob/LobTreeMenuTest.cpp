@@ -33,6 +33,8 @@
 #include <thread>
 
 #include "LobLiveFixture.h"
+#include "ObjectViewMenu.h"
+#include "ResourceIds.h"
 #include "CEditObjTypes.h"
 #include "CommandState.h"
 #include "CVeltrixApp.h"
@@ -84,7 +86,7 @@ constexpr UINT kCommand = DynamicMenuItem::kFirstCommand;
 // with the path of the popups it is in.
 struct Shown {
     std::map<QString, bool> items;  // "Methods/&Ping Server" -> enabled
-    std::set<QString> submenus;     // "Methods", "Demo Methods", ...
+    std::set<QString> submenus;     // "Methods", "Demos", ...
     bool Has(const char* path) const { return items.count(path) != 0; }
     bool Enabled(const char* path) const { return items.count(path) && items.at(path); }
     bool HasUnder(const char* prefix) const
@@ -301,7 +303,7 @@ TEST_F(LobTreeMenuTest, ARightClickShowsTheServersItemsByTheOperatorsRights)
     EXPECT_TRUE(shown.Has("LOB &Entry Name")) << "the LOB entry's own class row";
     EXPECT_FALSE(shown.HasUnder("File/") || shown.HasUnder("View/")) << "File and View are for the frame's menus";
     EXPECT_TRUE(shown.Has("&Web Page"));
-    EXPECT_TRUE(shown.Enabled("Take &Ownership...")) << "a red object, and the note editor";
+    EXPECT_TRUE(shown.Enabled("Ta&ke Ownership...")) << "a red object, and the note editor";
 
     // A physical object in the tree gets no LOB entry row.
     CTreeCtrl& tree = view->GetTreeCtrl();
@@ -338,7 +340,9 @@ TEST_F(LobTreeMenuTest, TheEmptySpaceMenuOffersNoItemWithoutAnAction)
 }
 
 // The server's File menu replaces the frame's while an object view is
-// active: the operator still finds every file command there, Exit included.
+// active: the operator still finds every file command there, Exit included,
+// in the frame's own order and with its texts (the recent workspaces come
+// from the server's builder in place of the frame's entry).
 TEST_F(LobTreeMenuTest, TheFramesFileMenuFromTheServerKeepsTheFileCommands)
 {
     std::vector<QString> texts;
@@ -348,9 +352,15 @@ TEST_F(LobTreeMenuTest, TheFramesFileMenuFromTheServerKeepsTheFileCommands)
         for (QAction* item : a->menu()->actions())
             if (!item->isSeparator()) texts.push_back(item->text());
     }
-    for (const char* text : {"&New...\tCtrl+N", "&Open...\tCtrl+O", "&Close", "Open &Workspace...",
-                             "&Save Workspace", "Save Workspace &As...", "E&xit"})
-        EXPECT_NE(std::find(texts.begin(), texts.end(), QString(text)), texts.end()) << text;
+    std::vector<QString> frames;
+    for (const MenuEntry* e = kObjectViewMenu; e->kind != MenuEntry::EndPopup; ++e)
+        if (e->kind == MenuEntry::Item && e->id != ID_FILE_MRU_FILE1) frames.push_back(e->text);
+    ASSERT_GE(frames.size(), 8u);
+    auto at = texts.begin();
+    for (const QString& text : frames) {
+        at = std::find(at, texts.end(), text);
+        ASSERT_NE(at, texts.end()) << text.toStdString() << " in the frame's order";
+    }
 }
 
 TEST_F(LobTreeMenuTest, MethodItemsRunTheMethodAndSaySo)
@@ -563,9 +573,9 @@ TEST_F(LobTreeMenuTest, EveryKindOfItemOnAnEntryOpensWhatItSays)
     ASSERT_NE(view, nullptr);
     Select(kTradingSysb);
     const Shown shown = RightClick();
-    for (const char* path : {"&Batch Management Summary...", "Demo &Web Page", "Demo &Control View",
-                             "Demo Control &Dialog...", "Status Views/&CICS Status Summary...",
-                             "Demo Methods/&Two Tables...", "LOB &Entry Name"})
+    for (const char* path : {"&Batch Management Summary...", "Demos/Demo &Web Page", "Demos/Demo &Control View",
+                             "Demos/Demo Control &Dialog...", "Status Views/&CICS Status Summary...",
+                             "Demos/&Two Tables...", "LOB &Entry Name"})
         EXPECT_TRUE(shown.Enabled(path)) << path;
 
     // Views, each with the text it works from (the method, the command).
@@ -574,15 +584,15 @@ TEST_F(LobTreeMenuTest, EveryKindOfItemOnAnEntryOpensWhatItSays)
         ViewType type;
         const char* viewName;  // null: not checked
     } views[] = {
-        {"Demo &Control View", kViewActiveX, "Opened for SYSB"},
+        {"Demos/Demo &Control View", kViewActiveX, "Opened for SYSB"},
         {"&Batch Management Summary...", kViewBatchCycle, nullptr},
         {"Status Views/&CICS Status Summary...", kViewCICSStatus, nullptr},
         {"Status Views/CICS / Tra&nsaction Status...", kViewCICSTranStatus, nullptr},
         {"Status Views/MVS &Address Spaces...", kViewMVSAddressSpaces, nullptr},
-        {"Demo Methods/&Two Tables...", kViewMethodResultsForm, "DemoTwoTables"},
-        {"Demo Methods/&Objects as Text...", kViewMethodResultsText, "DemoObjectRows"},
+        {"Demos/&Two Tables...", kViewMethodResultsForm, "DemoTwoTables"},
+        {"Demos/&Objects as Text...", kViewMethodResultsText, "DemoObjectRows"},
         {"&Hyper View", kViewHyper, "GetDescendents"},
-        {"Depe&ndencies", kViewHyper, "GetDependencies"},
+        {"Dependen&cies", kViewHyper, "GetDependencies"},
         {"&Graph View", kViewGraph, "GetGraphDescendents"},
         {"LOB &Entry Name", kViewMethodResultsForm, "DemoEcho Text=\"SYSB in Trading\""},
     };
@@ -599,7 +609,7 @@ TEST_F(LobTreeMenuTest, EveryKindOfItemOnAnEntryOpensWhatItSays)
 
     // Web pages: the demo's own page on this host, for the object. (The
     // browser control is the web library's, which this program lacks.)
-    for (const char* path : {"Demo &Web Page", "&Web Page"}) {
+    for (const char* path : {"Demos/Demo &Web Page", "&Web Page"}) {
         auto* web = ViewOf<CWebView>(Choose(path, kViewWeb));
         ASSERT_NE(web, nullptr) << path;
         EXPECT_EQ(web->GetURL(), "http://127.0.0.1:8780/demo.html?name=SYSB") << path;
@@ -608,7 +618,7 @@ TEST_F(LobTreeMenuTest, EveryKindOfItemOnAnEntryOpensWhatItSays)
     prompts.boxes.clear();
 
     // The system's method runs on the system: the form shows its rows.
-    auto* form = ViewOf<CMethodResultsFormView>(Choose("Demo Methods/&Two Tables...", kViewMethodResultsForm));
+    auto* form = ViewOf<CMethodResultsFormView>(Choose("Demos/&Two Tables...", kViewMethodResultsForm));
     ASSERT_NE(form, nullptr);
     form->OnRefresh();
     EXPECT_GT(form->ResultList().GetItemCount(), 0);
@@ -616,7 +626,7 @@ TEST_F(LobTreeMenuTest, EveryKindOfItemOnAnEntryOpensWhatItSays)
     Close(form->GetDocument());
 
     // The control in a dialog, owned by the tree view.
-    RightClick("Demo Control &Dialog...");
+    RightClick("Demos/Demo Control &Dialog...");
     const std::vector<CWnd*> dialogs = view->GetActiveXDialogs();
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_NE(dialogs[0]->GetWindowText().find("SYSB"), QELString::npos) << dialogs[0]->GetWindowText();
@@ -642,7 +652,7 @@ TEST_F(LobTreeMenuTest, EveryKindOfItemOnAnEntryOpensWhatItSays)
     EXPECT_EQ(Status(), "Method 'Ping Server' executed successfully.");
 
     // The text view's Help shows the method's parameters.
-    auto* text = ViewOf<CMethodResultsTextView>(Choose("Demo Methods/&Slow Method as Text...", kViewMethodResultsText));
+    auto* text = ViewOf<CMethodResultsTextView>(Choose("Demos/&Slow Method as Text...", kViewMethodResultsText));
     ASSERT_NE(text, nullptr);
     QELString caption;
     prompts.dialogDrivers.push_back([&](CDialog& d) {

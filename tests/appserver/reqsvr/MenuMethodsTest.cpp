@@ -6,6 +6,8 @@
 // failure carries status and message.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <set>
 
 #include "DemoMethods.h"
@@ -115,8 +117,8 @@ TEST_F(MenuMethodsTest, AnEntryOffersTheItemsOfTheObjectItStandsFor)
     const auto names = menu(sysbEntry, 0).first;
     auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
     EXPECT_LT(at("Properties"), at("LobEntry"));
-    EXPECT_LT(at("LobEntry"), at("DemoWebPage"));
-    EXPECT_LT(at("DemoWebPage"), at("BatchSummary"));
+    EXPECT_LT(at("LobEntry"), at("BatchSummary"));
+    EXPECT_LT(at("BatchSummary"), at("DemoWebPage"));
 
     // The system's menu changes: its entries' menus change with it.
     EXPECT_EQ(raiseMenuVersion(*store, "MVSS"), 2);
@@ -177,6 +179,49 @@ TEST_F(MenuMethodsTest, EveryMenuOfTheSampleHasDistinctItemIdsInRange)
             const int64_t id = row.at(3).i;
             EXPECT_TRUE(id >= 0 && id <= 4095) << o.cid << " " << o.name << ": " << row.at(2).s << " " << id;
             EXPECT_TRUE(ids.insert(id).second) << o.cid << " " << o.name << ": " << row.at(2).s << " " << id;
+        }
+    }
+}
+
+// An operator reaches an item by its underlined letter: within one popup of
+// any menu the sample sends, no two items share it. The menu of every class
+// (its rows and its bases'), and of every line-of-business entry (with the
+// rows of what it stands for); the top level of the context menu apart from
+// the items it leaves out (they go to the frame's menu bar).
+TEST_F(MenuMethodsTest, EveryPopupOfTheSampleGivesEachItemItsOwnMnemonic)
+{
+    std::vector<StoreObject> objects = store->findObjsLike("LOB", "%", 1000);
+    auto classes = store->db().prepare("SELECT cid FROM meta_obj_class");
+    while (classes.step()) {
+        const std::string cid = classes.text(0);
+        std::vector<StoreObject> some = store->findObjsLike(cid, "%", 1);
+        if (some.empty())
+            if (auto made = store->createObj("Menu of " + cid, cid, {}, {})) some.push_back(*store->findObj(*made));
+        if (some.empty()) ADD_FAILURE() << "no object of " << cid;
+        objects.insert(objects.end(), some.begin(), some.end());
+    }
+    ASSERT_GT(objects.size(), 100u);
+    auto mnemonic = [](const std::string& label) -> char {
+        for (size_t i = 0; i + 1 < label.size(); ++i) {
+            if (label[i] != '&') continue;
+            if (label[i + 1] != '&') return static_cast<char>(std::tolower(static_cast<unsigned char>(label[i + 1])));
+            ++i;  // "&&" is an ampersand
+        }
+        return 0;
+    };
+    for (const StoreObject& o : objects) {
+        MethodCall c = call(kGetMenuItems, o.id, {MethodParamValue::ofValue(MenuVersion, StoreValue::ofLong(0))});
+        ASSERT_EQ(registry.invoke(*store, c), RET_OK) << c.message;
+        std::map<std::pair<std::string, char>, std::string> taken;  // (popup, letter) -> label
+        for (const auto& row : c.out.at(0).table.rows) {
+            const std::string label = row.at(5).isNone() ? std::string() : row.at(5).s;
+            const char letter = mnemonic(label);
+            if (!letter) continue;
+            std::string popup = row.at(6).isNone() ? std::string() : row.at(6).s;
+            if (popup.empty() && (row.at(10).i & 0x8000)) popup = "(menu bar)";
+            const auto [at, fresh] = taken.emplace(std::make_pair(popup, letter), label);
+            EXPECT_TRUE(fresh) << o.cid << " " << o.name << ", popup \"" << popup << "\": " << label << " and "
+                               << at->second << " share " << letter;
         }
     }
 }
