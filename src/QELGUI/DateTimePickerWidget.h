@@ -1,12 +1,14 @@
 #pragma once
 // The date-time picker control: a date and time field with a check box in
 // front; a cleared check box means "no date". The format uses the picker's
-// letters (d, M, y, H, h, m, s; "tt" for AM/PM).
+// letters (d, M, y, H, h, m, s; "tt" for AM/PM). What is typed is read as
+// typed (DateTimeField).
 #include <QDateTime>
 #include <QWidget>
 
+#include "DateTimeField.h"
+
 class QCheckBox;
-class QDateTimeEdit;
 
 class DateTimePickerWidget : public QWidget {
 public:
@@ -18,9 +20,9 @@ public:
     void SetNone();                          // clears it
     void SetFormat(const QString& format);
     QCheckBox* CheckBox() const { return m_check; }
-    QDateTimeEdit* Edit() const { return m_edit; }
+    DateTimeField* Edit() const { return m_edit; }
 
 private:
     QCheckBox* m_check;
-    QDateTimeEdit* m_edit;
+    DateTimeField* m_edit;
 };

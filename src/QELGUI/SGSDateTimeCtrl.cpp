@@ -1,10 +1,10 @@
 #include "SGSDateTimeCtrl.h"
 
-#include <QDateTimeEdit>
 #include <QHBoxLayout>
 #include <QLineEdit>
 
 #include "ControlHost.h"
+#include "DateTimeField.h"
 #include "QtColor.h"
 #include "SystemTimeConversion.h"
 
@@ -13,15 +13,11 @@ const ControlHost::Registrar s_registered(SGSDateTimeCtrl::kControlId,
                                           [](QWidget* parent) { return new SGSDateTimeCtrl(parent); });
 }
 
-SGSDateTimeCtrl::SGSDateTimeCtrl(QWidget* parent) : QWidget(parent), m_edit(new QDateTimeEdit(this))
+SGSDateTimeCtrl::SGSDateTimeCtrl(QWidget* parent) : QWidget(parent), m_edit(new DateTimeField(LocaleDateTimeFormat(), this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_edit);
-    m_edit->setDisplayFormat(LocaleDateTimeFormat());
-    // The value is a wall-clock time without a zone: kept as UTC, a time
-    // that does not exist here (a daylight-saving gap) is shown as it is.
-    m_edit->setTimeSpec(Qt::UTC);
     m_edit->setSpecialValueText(" ");  // no date shows empty
     m_edit->setDateTime(m_edit->minimumDateTime());
     connect(m_edit, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& v) {
@@ -59,6 +55,7 @@ bool SGSDateTimeCtrl::SetProperty(int dispId, const QVariant& value)
     case Locked:
         m_locked = value.toBool();
         m_edit->setReadOnly(m_locked);
+        applyColours();
         return true;
     case ForeColor: m_fore = value.toUInt(); applyColours(); return true;
     case BackColor: m_back = value.toUInt(); applyColours(); return true;
@@ -70,6 +67,7 @@ void SGSDateTimeCtrl::applyColours()
 {
     QPalette p = m_edit->palette();
     p.setColor(QPalette::Text, ToQColor(m_fore));
-    p.setColor(QPalette::Base, ToQColor(m_back));
+    // A locked field keeps the window's grey its read-only look gives it.
+    if (!m_locked) p.setColor(QPalette::Base, ToQColor(m_back));
     m_edit->setPalette(p);
 }

@@ -3,15 +3,18 @@
 // under kControlId): a date and time field with the properties the pages
 // use, read and written by dispatch id:
 //   9 Value (QDateTime; an invalid one is "no date" and shows empty),
-//   1 Enabled, 2 Locked (read-only while set), 3 ForeColor and 4 BackColor
-//   (COLORREF), 5 DisplayString (the text shown; read only).
+//   1 Enabled, 2 Locked (read-only while set, drawn on the window's grey
+//   without spin buttons), 3 ForeColor and 4 BackColor (COLORREF; the
+//   background of the open field), 5 DisplayString (the text shown; read
+//   only).
+// What is typed is read as typed (DateTimeField).
 #include <QDateTime>
 #include <QVariant>
 #include <QWidget>
 
 #include "UiDefs.h"
 
-class QDateTimeEdit;
+class DateTimeField;
 
 class SGSDateTimeCtrl : public QWidget {
 public:
@@ -28,7 +31,7 @@ public:
 private:
     void applyColours();
 
-    QDateTimeEdit* m_edit;
+    DateTimeField* m_edit;
     bool m_null = true;
     bool m_locked = false;
     COLORREF m_fore = RGB(0, 0, 0);

@@ -1,16 +1,20 @@
 // The edit control's Delete key, the enumeration list, the date-time
-// picker with and without a date, the hosted date-time control and its
+// picker with and without a date and what is typed into it, the look of a
+// locked time, the hosted date-time control and its
 // properties, and the data exchange of both with a dialog's members.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 
+#include "CDataExchange.h"
 #include "CQELDateTimePicker.h"
 #include "CQELEnumListCtrl.h"
 #include "ControlHost.h"
@@ -378,3 +382,149 @@ TEST(DateTimeExchange, LoadsAndSavesBothControls)
 }
 
 }  // namespace
+
+namespace {
+
+// A picker in a window of its own, behind an edit, as the pages have it.
+struct PickerWindow {
+    PickerWindow()
+    {
+        uitest::EnsureApplication();
+        window.resize(400, 80);
+        auto* layout = new QHBoxLayout(&window);
+        layout->addWidget(before);
+        layout->addWidget(picker);
+    }
+    ~PickerWindow() { QLocale::setDefault(QLocale::system()); }
+    QWidget window;
+    QLineEdit* before = new QLineEdit;
+    DateTimePickerWidget* picker = new DateTimePickerWidget;
+};
+
+}  // namespace
+
+// What an operator types into the picker is what it holds, whether the
+// field was entered by Tab or by a click, in every form the console shows:
+// hours and minutes, with seconds, twelve hours, dates, dates with times.
+// What no clock or calendar holds is refused with a beep and stays as typed.
+TEST(DateTimePickerWidget, HoldsWhatIsTypedAsTyped)
+{
+    using uitest::Entered;
+    struct Case {
+        QLocale locale;
+        const char* format;  // empty: the locale's date and time
+        QDateTime start;
+        Entered entered;
+        const char* keys;
+        QDateTime held;  // invalid: refused or not complete
+        const char* shown;
+        bool beep;
+    };
+    const QLocale c = QLocale::c(), us(QLocale::English, QLocale::UnitedStates), gb(QLocale::English, QLocale::UnitedKingdom);
+    auto at = [](int y, int mo, int d, int h, int mi, int s = 0) { return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC); };
+    const QDateTime quarterPast = at(2026, 1, 6, 0, 15), six = at(2026, 1, 6, 6, 0);
+    const Case cases[] = {
+        {c, "HH:mm:ss", quarterPast, Entered::ByTab, "01:30:00", at(2026, 1, 6, 1, 30), "01:30:00", false},
+        {c, "HH:mm:ss", quarterPast, Entered::ByClick, "01:30:00", at(2026, 1, 6, 1, 30), "01:30:00", false},
+        {c, "HH:mm:ss", six, Entered::ByTab, "07:45:00", at(2026, 1, 6, 7, 45), "07:45:00", false},
+        {c, "HH:mm:ss", six, Entered::ByClick, "07:45:00", at(2026, 1, 6, 7, 45), "07:45:00", false},
+        {c, "HH:mm:ss", quarterPast, Entered::ByClick, "013000", at(2026, 1, 6, 1, 30), "01:30:00", false},
+        {c, "HH:mm:ss", quarterPast, Entered::ByTab, "9:5", at(2026, 1, 6, 9, 5), "09:05:00", false},
+        {c, "HH:mm:ss", quarterPast, Entered::ByTab, "23:59:59", at(2026, 1, 6, 23, 59, 59), "23:59:59", false},
+        {c, "HH:mm:ss", quarterPast, Entered::ByTab, "24:00:00", QDateTime(), "24:00:00", true},
+        {c, "HH:mm:ss", quarterPast, Entered::ByClick, "08:60", QDateTime(), "08:60", true},
+        {c, "HH:mm:ss", quarterPast, Entered::ByTab, "1:2:3:4", QDateTime(), "1:2:3:4", true},
+        {c, "HH:mm", quarterPast, Entered::ByClick, "0130", at(2026, 1, 6, 1, 30), "01:30", false},
+        {c, "HH:mm", quarterPast, Entered::ByTab, "2459", QDateTime(), "2459", true},
+        {us, "h:mm:ss AP", six, Entered::ByTab, "1:30 pm", at(2026, 1, 6, 13, 30), "1:30:00 PM", false},
+        {us, "h:mm:ss AP", six, Entered::ByClick, "12:05 a", at(2026, 1, 6, 0, 5), "12:05:00 AM", false},
+        {us, "h:mm:ss AP", six, Entered::ByTab, "13:00", QDateTime(), "13:00", true},
+        // A date alone keeps the time; a time typed with a date starts from
+        // the hour typed.
+        {gb, "dd/MM/yyyy", at(2026, 12, 14, 12, 0), Entered::ByTab, "25/12/2027", at(2027, 12, 25, 12, 0), "25/12/2027", false},
+        {gb, "dd/MM/yyyy", at(2026, 12, 14, 12, 0), Entered::ByClick, "31/02/2027", QDateTime(), "31/02/2027", true},
+        {gb, "dd/MM/yyyy", at(2026, 12, 14, 12, 0), Entered::ByTab, "0", QDateTime(), "0", false},  // not complete
+        {us, "M/d/yy", at(2026, 12, 14, 12, 0), Entered::ByClick, "2/29/24", at(2024, 2, 29, 12, 0), "2/29/24", false},
+        {us, "M/d/yy", at(2026, 12, 14, 12, 0), Entered::ByTab, "2/29/25", QDateTime(), "2/29/25", true},
+        {c, "", at(2026, 12, 14, 8, 0), Entered::ByTab, "25 dec 2026 13:45", at(2026, 12, 25, 13, 45), "25 Dec 2026 13:45:00", false},
+        {c, "", at(2026, 12, 14, 8, 0), Entered::ByClick, "3 feb", at(2026, 2, 3, 8, 0), "3 Feb 2026 08:00:00", false},
+        {c, "", at(2026, 12, 14, 8, 0), Entered::ByTab, "3 xy", QDateTime(), "3 xy", true},
+    };
+    uitest::PromptRecorder prompts;
+    for (const Case& t : cases) {
+        SCOPED_TRACE(std::string(t.format) + " " + t.keys + (t.entered == Entered::ByTab ? " by Tab" : " by a click"));
+        QLocale::setDefault(t.locale);
+        PickerWindow w;
+        w.picker->SetFormat(*t.format ? QString(t.format) : LocaleDateTimeFormat());
+        w.picker->SetValue(t.start);
+        prompts.beeps.clear();
+        ASSERT_TRUE(uitest::TypeInto(w.picker->Edit(), t.entered, t.keys));
+        EXPECT_EQ(w.picker->Edit()->text().toStdString(), t.shown);
+        EXPECT_EQ(w.picker->Edit()->IsValid(), t.held.isValid());
+        if (t.held.isValid()) {
+            EXPECT_EQ(w.picker->Value(), t.held);
+        }
+        EXPECT_EQ(!prompts.beeps.empty(), t.beep);
+        // Leaving the field keeps what it shows.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(w.picker->Edit()->text().toStdString(), t.shown);
+        if (t.held.isValid()) {
+            EXPECT_EQ(w.picker->Value(), t.held);
+        }
+    }
+}
+
+// A picker's entry that no time holds is not exchanged as the time held
+// before it: the exchange stops with a beep and the member keeps its value.
+TEST(CQELDateTimePicker, AnEntryNoTimeHoldsStopsTheExchange)
+{
+    Dialog dlg;
+    dlg.picker->SetFormat("HH:mm:ss");
+    dlg.picker->SetValue(QDateTime(QDate(2026, 1, 6), QTime(0, 15), Qt::UTC));
+    uitest::PromptRecorder prompts;
+    QTest::keyClicks(dlg.picker->Edit(), "25");
+    QELSystemTime value = Time(2000, 1, 1, 0, 0, 0);
+    EXPECT_FALSE(CDataExchange::Run(&dlg.wnd, TRUE, [](CDataExchange* pDX) {
+        QELSystemTime read;
+        DDX_QELDateTimePicker(pDX, IDC_PICKER, read);
+    }));
+    EXPECT_FALSE(prompts.beeps.empty());
+    QTest::keyClick(dlg.picker->Edit(), Qt::Key_Backspace);
+    EXPECT_TRUE(CDataExchange::Run(&dlg.wnd, TRUE, [&](CDataExchange* pDX) { DDX_QELDateTimePicker(pDX, IDC_PICKER, value); }));
+    EXPECT_EQ(value, Time(2026, 1, 6, 2, 0, 0));
+}
+
+// A time the operator may not change looks it: on the window's grey,
+// without spin buttons or the calendar's arrow, however it was locked; open
+// again, it has its own ground and buttons back.
+TEST(DateTimeField, ALockedTimeIsDrawnGreyWithoutButtons)
+{
+    Dialog dlg;
+    dlg.picker->SetFormat("HH:mm:ss");
+    struct Case {
+        const char* what;
+        QDateTimeEdit* field;
+        std::function<void(bool)> lock;
+    };
+    auto* sgsField = dlg.sgs->findChild<QDateTimeEdit*>();
+    const Case cases[] = {
+        {"the hosted control's Locked", sgsField, [&](bool on) { dlg.sgs->SetProperty(SGSDateTimeCtrl::Locked, on); }},
+        {"a read-only picker", dlg.picker->Edit(), [&](bool on) { dlg.picker->Edit()->setReadOnly(on); }},
+        {"a locked page's picker", dlg.picker->Edit(), [&](bool on) { dlg.picker->Edit()->setProperty("readOnly", on); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.field, nullptr);
+        const QColor own = c.field->palette().color(QPalette::Base);
+        const bool popup = c.field->calendarPopup();
+        c.lock(true);
+        EXPECT_TRUE(c.field->isReadOnly());
+        EXPECT_EQ(c.field->buttonSymbols(), QAbstractSpinBox::NoButtons);
+        EXPECT_FALSE(c.field->calendarPopup());
+        EXPECT_EQ(c.field->palette().color(QPalette::Base), c.field->palette().color(QPalette::Window));
+        c.lock(false);
+        EXPECT_EQ(c.field->buttonSymbols(), QAbstractSpinBox::UpDownArrows);
+        EXPECT_EQ(c.field->calendarPopup(), popup);
+        EXPECT_EQ(c.field->palette().color(QPalette::Base), own);
+    }
+}

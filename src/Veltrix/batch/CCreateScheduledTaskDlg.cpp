@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimeEdit>
 
 #include "CDataExchange.h"
 #include "CPgFreqDaily.h"
@@ -57,10 +56,9 @@ constexpr int kScheduleControls[] = {D::IDC_END_DATE_CHOICE, D::IDC_NO_END_DATE,
 // "freqtype" of each frequency index; the monthly form writes its own.
 constexpr int32_t kFreqTypes[] = {2, 1, 4, 8, 0};
 
-QTimeEdit* TimeEdit(DialogTemplate& t, int id)
+DateTimeField* TimeEdit(DialogTemplate& t, int id)
 {
-    auto* edit = new QTimeEdit;
-    edit->setDisplayFormat("HH:mm:ss");
+    auto* edit = new DateTimeField("HH:mm:ss");
     t.Control(edit, id, WS_TABSTOP);
     return edit;
 }
@@ -369,14 +367,14 @@ BOOL CCreateScheduledTaskDlg::LoadDialogData()
         SetFrequencyIndex(index);
         m_pages.ShowPage(index);
         if (auto t = TaskFields::Number(task, "activestarttimeofday"); t && TaskFields::TimeOf(*t).isValid()) {
-            GetDlgItemAs<QTimeEdit>(IDC_ONCE_AT)->setTime(TaskFields::TimeOf(*t));
-            GetDlgItemAs<QTimeEdit>(IDC_STARTING_AT)->setTime(TaskFields::TimeOf(*t));
+            GetDlgItemAs<QDateTimeEdit>(IDC_ONCE_AT)->setTime(TaskFields::TimeOf(*t));
+            GetDlgItemAs<QDateTimeEdit>(IDC_STARTING_AT)->setTime(TaskFields::TimeOf(*t));
         }
         const int32_t subType = TaskFields::Number(task, "freqsubtype").value_or(1);
         if (subType == 4 || subType == 8) {
             OnOccursEvery();
             if (auto t = TaskFields::Number(task, "activeendtimeofday"); t && TaskFields::TimeOf(*t).isValid())
-                GetDlgItemAs<QTimeEdit>(IDC_ENDING_AT)->setTime(TaskFields::TimeOf(*t));
+                GetDlgItemAs<QDateTimeEdit>(IDC_ENDING_AT)->setTime(TaskFields::TimeOf(*t));
             if (auto n = TaskFields::Number(task, "freqsubinterval"); n && *n > 0) m_nEvery = static_cast<unsigned>(*n);
             SetDlgItemText(IDC_EVERY, std::to_string(m_nEvery));
             // The unit by its code, whatever its place in the list.
@@ -429,12 +427,14 @@ BOOL CCreateScheduledTaskDlg::AppendTaskFields(QELVFieldV& fields)
         PromptService::MessageBox(nullptr, text, QELString(), MB_ICONEXCLAMATION);
         return FALSE;
     };
+    // A time or date typed that no field holds is not written as another.
+    if (!DateTimeField::EntriesHeld(GetWidget())) return FALSE;
     const auto* start = dynamic_cast<DateTimePickerWidget*>(GetDlgItem(IDC_START_DATE));
     const auto* end = dynamic_cast<DateTimePickerWidget*>(GetDlgItem(IDC_END_DATE));
     const bool endDate = IsDlgButtonChecked(IDC_END_DATE_CHOICE) != 0;
     const bool every = IsDlgButtonChecked(IDC_OCCURS_EVERY) != 0;
-    const QTime startingAt = GetDlgItemAs<QTimeEdit>(IDC_STARTING_AT)->time();
-    const QTime endingAt = GetDlgItemAs<QTimeEdit>(IDC_ENDING_AT)->time();
+    const QTime startingAt = GetDlgItemAs<QDateTimeEdit>(IDC_STARTING_AT)->time();
+    const QTime endingAt = GetDlgItemAs<QDateTimeEdit>(IDC_ENDING_AT)->time();
     if (index >= 2) {
         if (!start->HasValue()) return refuse("Choose the day on which the task starts.");
         if (endDate && (!end->HasValue() || end->Value().date() < start->Value().date()))
@@ -457,7 +457,7 @@ BOOL CCreateScheduledTaskDlg::AppendTaskFields(QELVFieldV& fields)
     if (subType) TaskFields::Append(fields, "freqsubtype", subType);
     if (index == 1) return TRUE;
     if (subType == 1) {
-        TaskFields::Append(fields, "activestarttimeofday", TaskFields::HHMMSS(GetDlgItemAs<QTimeEdit>(IDC_ONCE_AT)->time()));
+        TaskFields::Append(fields, "activestarttimeofday", TaskFields::HHMMSS(GetDlgItemAs<QDateTimeEdit>(IDC_ONCE_AT)->time()));
         TaskFields::Append(fields, "activeendtimeofday", TaskFields::kEndOfDay);
     } else {
         TaskFields::Append(fields, "activestarttimeofday", TaskFields::HHMMSS(startingAt));

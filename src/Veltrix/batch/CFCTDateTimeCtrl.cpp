@@ -2,10 +2,9 @@
 
 #include <QEvent>
 #include <QKeyEvent>
-#include <QTimeEdit>
 
 #include "DispatchGuard.h"
-#include "OffsetTyping.h"
+#include "DateTimeField.h"
 
 namespace {
 // Keys and the loss of focus of the editor.
@@ -37,8 +36,7 @@ private:
 
 BOOL CFCTDateTimeCtrl::Create(QWidget* parent, std::function<void(bool)> done)
 {
-    auto* edit = new QTimeEdit(parent);
-    edit->setDisplayFormat("HH:mm:ss");
+    auto* edit = new DateTimeField("HH:mm:ss", parent);
     edit->hide();
     if (!Attach(edit, true)) {
         delete edit;
@@ -46,7 +44,6 @@ BOOL CFCTDateTimeCtrl::Create(QWidget* parent, std::function<void(bool)> done)
     }
     SetDlgCtrlID(IDC_EDITOR);
     m_done = std::move(done);
-    m_typing = new OffsetTyping(edit, nullptr, 3);
     // Installed last, so seen first: leaving the editor ends the edit
     // whatever was typed.
     auto* events = new EditorEvents(edit, *this);
@@ -54,13 +51,13 @@ BOOL CFCTDateTimeCtrl::Create(QWidget* parent, std::function<void(bool)> done)
     return TRUE;
 }
 
-QTimeEdit* CFCTDateTimeCtrl::Edit() const { return qobject_cast<QTimeEdit*>(GetWidget()); }
+DateTimeField* CFCTDateTimeCtrl::Edit() const { return dynamic_cast<DateTimeField*>(GetWidget()); }
 
 void CFCTDateTimeCtrl::Begin(const QTime& time, const QRect& at)
 {
-    QTimeEdit* edit = Edit();
+    DateTimeField* edit = Edit();
     if (!edit) return;
-    if (m_typing) m_typing->Reset();
+    edit->Reset();
     edit->setTime(time);
     edit->setGeometry(at);
     m_bEditing = true;
@@ -70,12 +67,12 @@ void CFCTDateTimeCtrl::Begin(const QTime& time, const QRect& at)
 
 QTime CFCTDateTimeCtrl::Time() const { return Edit() ? Edit()->time() : QTime(); }
 
-bool CFCTDateTimeCtrl::IsValid() const { return !m_typing || m_typing->IsValid(); }
+bool CFCTDateTimeCtrl::IsValid() const { return !Edit() || Edit()->IsValid(); }
 
 void CFCTDateTimeCtrl::Finish(bool cancelled)
 {
     if (!m_bEditing) return;
     m_bEditing = false;
-    if (QTimeEdit* edit = Edit()) edit->hide();
+    if (DateTimeField* edit = Edit()) edit->hide();
     if (m_done) m_done(cancelled);
 }

@@ -8,15 +8,14 @@
 
 #include "CWnd.h"
 
-class OffsetTyping;
-class QTimeEdit;
+class DateTimeField;
 
 class CFCTDateTimeCtrl : public CWnd {
 public:
     enum : int { IDC_EDITOR = 645 };
     // The editor as a child of `parent`; `done(cancelled)` is called once per edit.
     BOOL Create(QWidget* parent, std::function<void(bool cancelled)> done);
-    QTimeEdit* Edit() const;
+    DateTimeField* Edit() const;
     void Begin(const QTime& time, const QRect& at);
     QTime Time() const;
     // False while the typed entry is one no time holds (Time is then the
@@ -28,6 +27,5 @@ public:
 
 private:
     std::function<void(bool)> m_done;
-    OffsetTyping* m_typing = nullptr;  // owned by the edit
     bool m_bEditing = false;
 };

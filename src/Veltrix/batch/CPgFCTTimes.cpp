@@ -1,16 +1,15 @@
 #include "CPgFCTTimes.h"
 
 #include <QPushButton>
-#include <QTimeEdit>
 #include <QTreeWidget>
 
 #include "CMainFrame.h"
 #include "CQELAttributePage.h"
 #include "CVeltrixApp.h"
 #include "CountedRef.h"
+#include "DateTimeField.h"
 #include "DialogTemplate.h"
 #include "ObjType.h"
-#include "OffsetTyping.h"
 #include "PromptService.h"
 #include "QELCallResult.h"
 #include "QELLOBApp.h"
@@ -34,8 +33,7 @@ void Build(DialogTemplate& t)
     t.BeginColumn();
     t.BeginGroup(IDC_STATIC, "Modify Time(s)");
     t.Static(IDC_STATIC, "&Time");
-    auto* time = new QTimeEdit;
-    time->setDisplayFormat("HH:mm:ss");
+    auto* time = new DateTimeField("HH:mm:ss");
     time->setAlignment(Qt::AlignRight);
     t.Control(time, P::IDC_TIME, WS_TABSTOP);
     t.Button(P::IDC_ADD, "A&dd");
@@ -91,8 +89,8 @@ BOOL CPgFCTTimes::OnInitDialog()
         if (QWidget* c = GetDlgItem(id)) c->setEnabled(m_bGranted);
     m_list.SetReadOnly(!m_bGranted);
     // The time is read as it is typed, with its seconds.
-    if (auto* time = GetDlgItemAs<QTimeEdit>(IDC_TIME))
-        m_typing = new OffsetTyping(time, [this] { UpdateAddButton(); }, 3);
+    m_typing = dynamic_cast<DateTimeField*>(GetDlgItem(IDC_TIME));
+    if (m_typing) m_typing->SetOnEntry([this] { UpdateAddButton(); });
     return TRUE;
 }
 
@@ -122,7 +120,7 @@ void CPgFCTTimes::UpdateAddButton()
 void CPgFCTTimes::SetTime(const QTime& time)
 {
     if (m_typing) m_typing->Reset();
-    if (auto* edit = GetDlgItemAs<QTimeEdit>(IDC_TIME)) edit->setTime(time);
+    if (auto* edit = GetDlgItemAs<QDateTimeEdit>(IDC_TIME)) edit->setTime(time);
     UpdateAddButton();
 }
 
@@ -134,7 +132,7 @@ void CPgFCTTimes::OnAdd()
         return;
     }
     SetDirty(true);
-    const QTime t = GetDlgItemAs<QTimeEdit>(IDC_TIME)->time();
+    const QTime t = GetDlgItemAs<QDateTimeEdit>(IDC_TIME)->time();
     char text[16];
     std::snprintf(text, sizeof text, "%2.2u:%2.2u:%2.2u", unsigned(t.hour()), unsigned(t.minute()),
                   unsigned(t.second()));

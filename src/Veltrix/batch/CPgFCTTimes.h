@@ -12,7 +12,7 @@
 #include "CQELPropertyPage.h"
 #include "FCTTimeTable.h"
 
-class OffsetTyping;
+class DateTimeField;
 class QELLOBObj;
 class QTime;
 
@@ -51,7 +51,7 @@ private:
 
     CFCTTimesListCtrl m_list;
     FCTTimeTable m_table;
-    OffsetTyping* m_typing = nullptr;  // owned by the time field
+    DateTimeField* m_typing = nullptr;  // the time field, which reads what is typed
     bool m_bGranted = false;
     bool m_bDirty = false;
 };

@@ -1,9 +1,8 @@
 #include "CPgFreqOneTime.h"
 
-#include <QDateEdit>
 #include <QDateTime>
-#include <QTimeEdit>
 
+#include "DateTimeField.h"
 #include "DialogTemplate.h"
 #include "SystemTimeConversion.h"
 #include "QELLOBObj.h"
@@ -16,13 +15,11 @@ void Build(DialogTemplate& t)
     t.SetChild();
     t.BeginForm();
     t.Static(IDC_STATIC, "On Date");
-    auto* date = new QDateEdit;
+    auto* date = new DateTimeField(LocaleDateFormat());
     date->setCalendarPopup(true);
-    date->setDisplayFormat(LocaleDateFormat());
     t.Control(date, CPgFreqOneTime::IDC_ON_DATE, WS_TABSTOP);
     t.Static(IDC_STATIC, "At Time");
-    auto* time = new QTimeEdit;
-    time->setDisplayFormat("HH:mm:ss");
+    auto* time = new DateTimeField("HH:mm:ss");
     t.Control(time, CPgFreqOneTime::IDC_AT_TIME, WS_TABSTOP);
     t.End();
     t.Stretch();
@@ -36,8 +33,8 @@ BOOL CPgFreqOneTime::OnInitDialog()
 {
     CQELDlgPage::OnInitDialog();
     const QDateTime now = QDateTime::currentDateTime();
-    if (auto* date = GetDlgItemAs<QDateEdit>(IDC_ON_DATE)) date->setDate(now.date());
-    if (auto* time = GetDlgItemAs<QTimeEdit>(IDC_AT_TIME)) time->setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    if (auto* date = GetDlgItemAs<QDateTimeEdit>(IDC_ON_DATE)) date->setDate(now.date());
+    if (auto* time = GetDlgItemAs<QDateTimeEdit>(IDC_AT_TIME)) time->setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
     return TRUE;
 }
 
@@ -45,17 +42,17 @@ BOOL CPgFreqOneTime::LoadFromObj(RPQELLOBObj& obj)
 {
     if (!obj) return FALSE;
     if (auto d = TaskFields::Number(*obj, "activestartdate"); d && TaskFields::DateOf(*d).isValid())
-        GetDlgItemAs<QDateEdit>(IDC_ON_DATE)->setDate(TaskFields::DateOf(*d));
+        GetDlgItemAs<QDateTimeEdit>(IDC_ON_DATE)->setDate(TaskFields::DateOf(*d));
     if (auto t = TaskFields::Number(*obj, "activestarttimeofday"); t && TaskFields::TimeOf(*t).isValid())
-        GetDlgItemAs<QTimeEdit>(IDC_AT_TIME)->setTime(TaskFields::TimeOf(*t));
+        GetDlgItemAs<QDateTimeEdit>(IDC_AT_TIME)->setTime(TaskFields::TimeOf(*t));
     return TRUE;
 }
 
 bool CPgFreqOneTime::SaveToObj(QELVFieldV& fields)
 {
-    if (!UpdateData(TRUE)) return false;
-    TaskFields::Append(fields, "activestartdate", TaskFields::YYYYMMDD(GetDlgItemAs<QDateEdit>(IDC_ON_DATE)->date()));
-    TaskFields::Append(fields, "activestarttimeofday", TaskFields::HHMMSS(GetDlgItemAs<QTimeEdit>(IDC_AT_TIME)->time()));
+    if (!UpdateData(TRUE) || !DateTimeField::EntriesHeld(GetWidget())) return false;
+    TaskFields::Append(fields, "activestartdate", TaskFields::YYYYMMDD(GetDlgItemAs<QDateTimeEdit>(IDC_ON_DATE)->date()));
+    TaskFields::Append(fields, "activestarttimeofday", TaskFields::HHMMSS(GetDlgItemAs<QDateTimeEdit>(IDC_AT_TIME)->time()));
     TaskFields::Append(fields, "activeenddate", TaskFields::kNoEndDate);
     TaskFields::Append(fields, "activeendtimeofday", TaskFields::kEndOfDay);
     return true;

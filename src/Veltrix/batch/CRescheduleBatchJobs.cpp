@@ -10,7 +10,6 @@
 #include "DialogTemplate.h"
 #include "PromptService.h"
 #include "ObjIDVText.h"
-#include "OffsetTyping.h"
 #include "QELLOBObj.h"
 #include "StatusMethodCall.h"
 #include "StringTable.h"
@@ -97,11 +96,10 @@ BOOL CRescheduleBatchJobs::OnInitDialog()
         // Only the time of day counts: hours and minutes, never a date, so
         // no local clock change can move or refuse it.
         picker->SetFormat("HH:mm");
-        picker->Edit()->setTimeSpec(Qt::UTC);
         picker->SetValue(QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC));
         QObject::connect(picker->Edit(), &QDateTimeEdit::timeChanged, picker, [this] { UpdateOKButton(); });
         // Typed hours and minutes are read as typed; what the fields cannot hold is refused.
-        m_typing = new OffsetTyping(picker->Edit(), [this] { UpdateOKButton(); });
+        picker->Edit()->SetOnEntry([this] { UpdateOKButton(); });
     }
     for (int id : {IDC_OFFSET_START, IDC_OFFSET_DURATION})
         AddNotifyHandler(id, BN_CLICKED, [this] { UpdateOKButton(); });
@@ -129,7 +127,8 @@ int CRescheduleBatchJobs::OffsetTypeCode() const
 void CRescheduleBatchJobs::UpdateOKButton()
 {
     UpdateData(TRUE);
-    const bool refused = m_typing && !m_typing->IsValid();
+    const DateTimeField* field = Picker() ? Picker()->Edit() : nullptr;
+    const bool refused = field && !field->IsValid();
     EnableDlgItem(IDOK, OffsetMinutes() != 0 && !refused);
     ShowDlgItem(IDC_OFFSET_REFUSED, refused ? SW_SHOW : SW_HIDE);
 }

@@ -15,7 +15,6 @@
 #include "RPQELLOBObj.h"
 
 class DateTimePickerWidget;
-class OffsetTyping;
 
 class CRescheduleBatchJobs : public CQELDialog {
 public:
@@ -60,5 +59,4 @@ private:
     RPQELLOBObj m_target;
     std::vector<ObjID> m_ids;
     UINT m_nTitleId = IDS_DEFAULT_TITLE;
-    OffsetTyping* m_typing = nullptr;  // owned by the picker's edit
 };

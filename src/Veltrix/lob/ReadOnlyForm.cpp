@@ -1,7 +1,6 @@
 #include "ReadOnlyForm.h"
 
 #include <QAbstractSpinBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,8 +8,10 @@
 
 #include "CQELDialog.h"
 #include "CWnd.h"
+#include "DateTimeField.h"
 #include "DialogTemplate.h"
 #include "ResourceIds.h"
+#include "SystemTimeConversion.h"
 
 void ButtonColumn(DialogTemplate& t, std::initializer_list<FormButton> buttons)
 {
@@ -22,7 +23,7 @@ void ButtonColumn(DialogTemplate& t, std::initializer_list<FormButton> buttons)
 
 void DateField(DialogTemplate& t, int id)
 {
-    auto* date = new QDateEdit;
+    auto* date = new DateTimeField(LocaleDateFormat());
     date->setCalendarPopup(true);
     // No date yet: the field shows nothing rather than a made-up date.
     date->setSpecialValueText(" ");

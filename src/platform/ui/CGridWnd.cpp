@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "DateTimeField.h"
 #include "LayoutMetrics.h"
 
 const char* const CGridWnd::kDateTimeFormat = "yyyy-MM-dd HH:mm:ss";
@@ -175,9 +176,8 @@ public:
             break;
         }
         case GridCellKind::DateTime: {
-            auto* dt = new QDateTimeEdit(parent);
+            auto* dt = new DateTimeField(QLocale().dateTimeFormat(QLocale::ShortFormat), parent);
             dt->setCalendarPopup(true);
-            dt->setDisplayFormat(QLocale().dateTimeFormat(QLocale::ShortFormat));
             e = dt;
             break;
         }
@@ -216,7 +216,8 @@ public:
         } else if (auto* dt = qobject_cast<QDateTimeEdit*>(editor)) {
             QDateTime when = QDateTime::fromString(text, CGridWnd::kDateTimeFormat);
             if (!when.isValid()) when = QDateTime(QDate::currentDate(), QTime(QTime::currentTime().hour(), 0));
-            dt->setDateTime(when);
+            // A wall-clock time, as the field keeps it.
+            dt->setDateTime(QDateTime(when.date(), when.time(), Qt::UTC));
         } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
             edit->setText(KindOf(index) == GridCellKind::Currency ? ShownAmount(text) : text);
         }
@@ -228,6 +229,8 @@ public:
             if (combo->currentIndex() < 0) return;
             value = combo->currentText();
         } else if (auto* dt = qobject_cast<QDateTimeEdit*>(editor)) {
+            // An entry the field refused leaves the cell as it was.
+            if (auto* field = dynamic_cast<DateTimeField*>(dt); field && !field->IsValid()) return;
             value = dt->dateTime().toString(CGridWnd::kDateTimeFormat);
         } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
             if (KindOf(index) == GridCellKind::Currency) {
@@ -513,7 +516,7 @@ bool CGridWnd::EditCell(int row, int col, const QELString& text) {
     } else if (auto* dt = qobject_cast<QDateTimeEdit*>(e)) {
         QDateTime when = QDateTime::fromString(t, kDateTimeFormat);
         ok = when.isValid();
-        if (ok) dt->setDateTime(when);
+        if (ok) dt->setDateTime(QDateTime(when.date(), when.time(), Qt::UTC));
     } else if (auto* edit = qobject_cast<QLineEdit*>(e)) {
         edit->setText(t);
         ok = edit->hasAcceptableInput() || t.trimmed().isEmpty();

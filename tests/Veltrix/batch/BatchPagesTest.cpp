@@ -196,6 +196,52 @@ TEST_F(BatchPagesTest, StatisticsKeepTheStartDatesAndWriteOnlyWhatChanged)
     EXPECT_EQ(Stored(cycle, "CurrEstDuration"), 90);
 }
 
+// The statistics' start times typed key by key, the field entered by Tab or
+// by a click, are the times the server stores, on the date they had; an
+// entry no clock holds is refused with a beep and nothing is written.
+TEST_F(BatchPagesTest, TypedStatisticsTimesAreStoredAsTyped)
+{
+    using uitest::Entered;
+    using S = CPgBatchCycleStatistics;
+    const StoreObjId cycle{2, kBTCY};
+    struct Case {
+        int id;
+        const char* attr;
+        Entered entered;
+        const char* keys;
+        QTime stored;  // invalid: refused
+    };
+    const Case cases[] = {
+        {S::IDC_CURR_EST_START, "CurrEstStart", Entered::ByTab, "01:30:00", QTime(1, 30)},
+        {S::IDC_CURR_EST_START, "CurrEstStart", Entered::ByClick, "07:45:00", QTime(7, 45)},
+        {S::IDC_EST_START, "EstStartTime", Entered::ByTab, "07:45:00", QTime(7, 45)},
+        {S::IDC_EST_START, "EstStartTime", Entered::ByClick, "013000", QTime(1, 30)},
+        {S::IDC_CURR_EST_START, "CurrEstStart", Entered::ByTab, "24:00:00", QTime()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.attr) + " " + c.keys);
+        CPgBatchCycleStatistics page;
+        auto sheet = batchtest::Open(page, batchtest::Obj(s_console, kBTCY, 2));
+        auto* picker = dynamic_cast<DateTimePickerWidget*>(page.GetDlgItem(c.id));
+        ASSERT_TRUE(picker);
+        picker->SetValue(QDateTime(QDate(2026, 1, 31), QTime(0, 15), Qt::UTC));
+        ASSERT_TRUE(page.SavePage());
+        const QELSystemTime before = StoredTime(s_console, cycle, c.attr);
+        ASSERT_EQ(before, QELSystemTime(2026, 1, 31, 0, 15, 0));
+        prompts.beeps.clear();
+        ASSERT_TRUE(uitest::TypeInto(picker->Edit(), c.entered, c.keys));
+        EXPECT_EQ(page.SavePage(), c.stored.isValid());
+        if (c.stored.isValid()) {
+            EXPECT_EQ(StoredTime(s_console, cycle, c.attr),
+                      QELSystemTime(2026, 1, 31, c.stored.hour(), c.stored.minute(), c.stored.second()));
+        } else {
+            EXPECT_FALSE(prompts.beeps.empty());
+            EXPECT_EQ(StoredTime(s_console, cycle, c.attr), before);
+            EXPECT_EQ(picker->Edit()->text(), c.keys);
+        }
+    }
+}
+
 // A page narrower than the statistics: one field.
 enum : int { IDD_NARROW_PAGE = 9390, IDC_NARROW_FIELD = 9391 };
 void BuildNarrowPage(DialogTemplate& t)

@@ -14,11 +14,12 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
-#include <QTimeEdit>
+#include <QDateTimeEdit>
 #include <QTreeWidget>
 
 #include "CPgFCTTimes.h"
 #include "CQELPropertySheet.h"
+#include "DateTimeField.h"
 #include "FCTTimeTable.h"
 #include "MenuTables.h"
 #include "PopupMenu.h"
@@ -165,7 +166,7 @@ TEST_F(FCTTimesTest, AnApplyCreatesUpdatesAndDeletesWhatChangedAndNothingElse)
     EXPECT_EQ(s_console.store->lastEventNo(), before);
 
     // Add, change, remove.
-    page.GetDlgItemAs<QTimeEdit>(CPgFCTTimes::IDC_TIME)->setTime(QTime(7, 15));
+    page.GetDlgItemAs<QDateTimeEdit>(CPgFCTTimes::IDC_TIME)->setTime(QTime(7, 15));
     page.OnAdd();
     EditRow(page, page.List().FindText("18:30:00"), QTime(19, 0));
     page.List().SelectOnly(page.List().FindText("06:00:00"));
@@ -200,7 +201,7 @@ TEST_F(FCTTimesTest, InPlaceEditsRefuseDuplicatesAndEscapeRestores)
     EXPECT_EQ(Shown(page), shown);
     EXPECT_FALSE(page.IsDirty());
     // Adding a listed time selects it and adds nothing; midnight shows NOW.
-    page.GetDlgItemAs<QTimeEdit>(CPgFCTTimes::IDC_TIME)->setTime(QTime(0, 0));
+    page.GetDlgItemAs<QDateTimeEdit>(CPgFCTTimes::IDC_TIME)->setTime(QTime(0, 0));
     page.OnAdd();
     EXPECT_EQ(Shown(page), shown);
     EXPECT_EQ(page.List().GetNextItem(-1, LVNI_SELECTED), page.List().FindText("NOW"));
@@ -248,7 +249,7 @@ TEST_F(FCTTimesTest, AnEntryLoadsAndSavesTheTimesOfTheObjectItStandsFor)
     Sheet sheet = Open(page, entry);
     const std::vector<std::string> stored = StoredTimes();
     ASSERT_EQ(page.List().GetItemCount(), int(stored.size()));
-    page.GetDlgItemAs<QTimeEdit>(CPgFCTTimes::IDC_TIME)->setTime(QTime(12, 5));
+    page.GetDlgItemAs<QDateTimeEdit>(CPgFCTTimes::IDC_TIME)->setTime(QTime(12, 5));
     page.OnAdd();
     EXPECT_TRUE(page.SavePage());
     std::vector<std::string> expected = stored;
@@ -306,7 +307,7 @@ TEST_F(FCTTimesTest, TypedTimesAreTakenAsTypedAndWhatNoTimeHoldsIsRefused)
     CPgFCTTimes page;
     Sheet sheet = Open(page, Obj(kCICS, 1));
     const std::vector<std::string> before = StoredTimes();
-    auto* edit = page.GetDlgItemAs<QTimeEdit>(CPgFCTTimes::IDC_TIME);
+    auto* edit = page.GetDlgItemAs<QDateTimeEdit>(CPgFCTTimes::IDC_TIME);
     QWidget* add = page.GetDlgItem(CPgFCTTimes::IDC_ADD);
     struct Case {
         const char* typed;
@@ -337,7 +338,7 @@ TEST_F(FCTTimesTest, TypedTimesAreTakenAsTypedAndWhatNoTimeHoldsIsRefused)
     auto typeInto = [&](const char* row, const char* typed) {
         page.List().SelectOnly(page.List().FindText(row));
         ASSERT_TRUE(page.List().BeginEdit());
-        QTimeEdit* editor = page.List().Editor().Edit();
+        QDateTimeEdit* editor = page.List().Editor().Edit();
         QTest::keyClicks(editor, typed);
         QTest::keyClick(editor, Qt::Key_Return);
         EXPECT_FALSE(page.List().Editor().IsEditing());

@@ -10,11 +10,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QLocale>
 #include <QRadioButton>
 #include <QTableView>
-#include <QTimeEdit>
 #include <cstdlib>
 
 #include "support/LayoutCheck.h"
@@ -163,6 +163,80 @@ TEST_F(ScheduledTasksTest, ThePageListsTheTasksOfItsObjectWithTheirTexts)
     EXPECT_FALSE(QImage(uitest::SaveScreenshot(sheet->GetWidget(), "scheduled-tasks-page")).isNull());
 }
 
+// Times and dates typed key by key into the dialog, each field entered by
+// Tab or by a click, are what the server stores; a time no clock holds is
+// refused with a beep and no task is made.
+TEST_F(ScheduledTasksTest, TypedTimesAreStoredAsTyped)
+{
+    using uitest::Entered;
+    auto daily = [](D& d, bool every) {
+        Click(d, D::IDC_DAILY);
+        Click(d, every ? D::IDC_OCCURS_EVERY : D::IDC_OCCURS_ONCE);
+        if (!every) return;
+        SetText(d, D::IDC_EVERY, "15");
+        ChooseByText(d.GetDlgItemAs<QComboBox>(D::IDC_UNIT), "Minute(s)");
+        d.GetDlgItemAs<QDateTimeEdit>(D::IDC_STARTING_AT)->setTime(QTime(0, 15));
+        d.GetDlgItemAs<QDateTimeEdit>(D::IDC_ENDING_AT)->setTime(QTime(18, 0));
+    };
+    auto oneTime = [](D& d, int id) -> QWidget* {
+        Click(d, D::IDC_ONE_TIME);
+        CWnd* page = d.Pages().GetPage(1);
+        page->GetDlgItemAs<QDateTimeEdit>(CPgFreqOneTime::IDC_AT_TIME)->setTime(QTime(0, 15));
+        return page->GetDlgItem(id);
+    };
+    struct Case {
+        const char* what;
+        std::function<QWidget*(D&)> field;
+        Entered entered;
+        const char* keys;
+        std::vector<std::pair<const char*, int64_t>> stored;  // empty: refused
+    };
+    const Case cases[] = {
+        {"once at, by Tab", [&](D& d) { daily(d, false); d.GetDlgItemAs<QDateTimeEdit>(D::IDC_ONCE_AT)->setTime(QTime(0, 15)); return d.GetDlgItem(D::IDC_ONCE_AT); },
+         Entered::ByTab, "01:30:00", {{"activestarttimeofday", 13000}}},
+        {"once at, by a click", [&](D& d) { daily(d, false); d.GetDlgItemAs<QDateTimeEdit>(D::IDC_ONCE_AT)->setTime(QTime(6, 0)); return d.GetDlgItem(D::IDC_ONCE_AT); },
+         Entered::ByClick, "07:45:00", {{"activestarttimeofday", 74500}}},
+        {"starting at", [&](D& d) { daily(d, true); return d.GetDlgItem(D::IDC_STARTING_AT); },
+         Entered::ByClick, "013000", {{"activestarttimeofday", 13000}, {"activeendtimeofday", 180000}}},
+        {"ending at", [&](D& d) { daily(d, true); return d.GetDlgItem(D::IDC_ENDING_AT); },
+         Entered::ByTab, "07:45:00", {{"activestarttimeofday", 1500}, {"activeendtimeofday", 74500}}},
+        {"the one time's At Time", [&](D& d) { return oneTime(d, CPgFreqOneTime::IDC_AT_TIME); },
+         Entered::ByTab, "01:30:00", {{"activestarttimeofday", 13000}}},
+        {"the one time's On Date", [&](D& d) { return oneTime(d, CPgFreqOneTime::IDC_ON_DATE); },
+         Entered::ByClick, "3/2/2025", {{"activestartdate", 20250203}, {"activestarttimeofday", 1500}}},
+        {"once at, refused", [&](D& d) { daily(d, false); return d.GetDlgItem(D::IDC_ONCE_AT); },
+         Entered::ByTab, "24:00:00", {}},
+        {"the one time's At Time, refused", [&](D& d) { return oneTime(d, CPgFreqOneTime::IDC_AT_TIME); },
+         Entered::ByClick, "08:60", {}},
+    };
+    // A day-first reader's dates, for the time of the test.
+    struct DayFirst {
+        DayFirst() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
+        ~DayFirst() { QLocale::setDefault(QLocale::system()); }
+    } dayFirst;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        D* dlg = NewDialog();
+        FillCommon(*dlg, c.what);
+        QWidget* field = c.field(*dlg);
+        prompts.beeps.clear();
+        ASSERT_TRUE(uitest::TypeInto(field, c.entered, c.keys));
+        const size_t tasks = TasksOf(StoreObjId{1, kMVSS}).size();
+        EXPECT_EQ(dlg->SaveDialogData(), !c.stored.empty());
+        if (c.stored.empty()) {
+            EXPECT_FALSE(prompts.beeps.empty());
+            EXPECT_EQ(TasksOf(StoreObjId{1, kMVSS}).size(), tasks);
+            EXPECT_EQ(qobject_cast<QDateTimeEdit*>(field)->text(), c.keys);  // kept to be corrected
+        } else {
+            ASSERT_TRUE(dlg->Created());
+            const StoreObjId id = TaskId(dlg->Created());
+            for (const auto& [attr, value] : c.stored) EXPECT_EQ(StoredNumber(id, attr), value) << attr;
+        }
+        dlg->DestroyWindow();
+        uitest::ProcessEvents();
+    }
+}
+
 TEST_F(ScheduledTasksTest, TheDialogWritesEachFrequencyAsTheServerReadsIt)
 {
     struct Case {
@@ -175,7 +249,7 @@ TEST_F(ScheduledTasksTest, TheDialogWritesEachFrequencyAsTheServerReadsIt)
          [](D& d) {
              Click(d, D::IDC_DAILY);
              Click(d, D::IDC_OCCURS_ONCE);
-             d.GetDlgItemAs<QTimeEdit>(D::IDC_ONCE_AT)->setTime(QTime(6, 30));
+             d.GetDlgItemAs<QDateTimeEdit>(D::IDC_ONCE_AT)->setTime(QTime(6, 30));
          },
          {{"freqtype", 4}, {"freqsubtype", 1}, {"activestarttimeofday", 63000}, {"activeendtimeofday", 235959},
           {"freqsubinterval", 0}, {"freqinterval", 1}, {"activestartdate", 20241201}, {"activeenddate", 99991231}}},
@@ -195,8 +269,8 @@ TEST_F(ScheduledTasksTest, TheDialogWritesEachFrequencyAsTheServerReadsIt)
              Click(d, D::IDC_OCCURS_EVERY);
              SetText(d, D::IDC_EVERY, "15");
              ChooseByText(d.GetDlgItemAs<QComboBox>(D::IDC_UNIT), "Minute(s)");
-             d.GetDlgItemAs<QTimeEdit>(D::IDC_STARTING_AT)->setTime(QTime(8, 0));
-             d.GetDlgItemAs<QTimeEdit>(D::IDC_ENDING_AT)->setTime(QTime(18, 0));
+             d.GetDlgItemAs<QDateTimeEdit>(D::IDC_STARTING_AT)->setTime(QTime(8, 0));
+             d.GetDlgItemAs<QDateTimeEdit>(D::IDC_ENDING_AT)->setTime(QTime(18, 0));
          },
          {{"freqsubtype", 4}, {"freqsubinterval", 15}, {"activestarttimeofday", 80000}, {"activeendtimeofday", 180000}}},
         {"every 2 hours",
@@ -221,8 +295,8 @@ TEST_F(ScheduledTasksTest, TheDialogWritesEachFrequencyAsTheServerReadsIt)
          [](D& d) {
              Click(d, D::IDC_ONE_TIME);
              auto* page = d.Pages().GetPage(1);
-             page->GetDlgItemAs<QDateEdit>(CPgFreqOneTime::IDC_ON_DATE)->setDate(QDate(2025, 2, 3));
-             page->GetDlgItemAs<QTimeEdit>(CPgFreqOneTime::IDC_AT_TIME)->setTime(QTime(0, 0));
+             page->GetDlgItemAs<QDateTimeEdit>(CPgFreqOneTime::IDC_ON_DATE)->setDate(QDate(2025, 2, 3));
+             page->GetDlgItemAs<QDateTimeEdit>(CPgFreqOneTime::IDC_AT_TIME)->setTime(QTime(0, 0));
              Click(d, D::IDC_END_DATE_CHOICE);
          },
          {{"freqtype", 1}, {"activestartdate", 20250203}, {"activestarttimeofday", 0}, {"activeenddate", 99991231},
@@ -306,7 +380,7 @@ TEST_F(ScheduledTasksTest, AChangeAnotherConsoleMadeWhileTheDialogWasOpenIsNotWr
         },
         15000));
     // The operator moves the daily run from midnight to 06:30, nothing else.
-    dlg->GetDlgItemAs<QTimeEdit>(D::IDC_ONCE_AT)->setTime(QTime(6, 30));
+    dlg->GetDlgItemAs<QDateTimeEdit>(D::IDC_ONCE_AT)->setTime(QTime(6, 30));
     EXPECT_TRUE(dlg->SaveDialogData());
     EXPECT_EQ(StoredNumber(id, "activestarttimeofday"), 63000);
     EXPECT_EQ(Stored(id, "description").value_or(StoreValue{}).s, "Parmlib status, changed elsewhere");
@@ -360,8 +434,8 @@ TEST_F(ScheduledTasksTest, ImpossibleSchedulesAreRefusedAndTheDialogStaysOpen)
          [](D& d) {
              Click(d, D::IDC_DAILY);
              Click(d, D::IDC_OCCURS_EVERY);
-             d.GetDlgItemAs<QTimeEdit>(D::IDC_STARTING_AT)->setTime(QTime(22, 0));
-             d.GetDlgItemAs<QTimeEdit>(D::IDC_ENDING_AT)->setTime(QTime(2, 0));
+             d.GetDlgItemAs<QDateTimeEdit>(D::IDC_STARTING_AT)->setTime(QTime(22, 0));
+             d.GetDlgItemAs<QDateTimeEdit>(D::IDC_ENDING_AT)->setTime(QTime(2, 0));
          }},
         {"day 45 of the month",
          [](D& d) {
@@ -535,8 +609,8 @@ TEST_F(ScheduledTasksTest, TimesKeepTheirWallClockUnderDaylightSavingGaps)
     FillCommon(*dlg, "Santiago midnight");
     Click(*dlg, D::IDC_ONE_TIME);
     auto* page = dlg->Pages().GetPage(1);
-    page->GetDlgItemAs<QDateEdit>(CPgFreqOneTime::IDC_ON_DATE)->setDate(QDate(2024, 9, 8));
-    page->GetDlgItemAs<QTimeEdit>(CPgFreqOneTime::IDC_AT_TIME)->setTime(QTime(0, 0));
+    page->GetDlgItemAs<QDateTimeEdit>(CPgFreqOneTime::IDC_ON_DATE)->setDate(QDate(2024, 9, 8));
+    page->GetDlgItemAs<QDateTimeEdit>(CPgFreqOneTime::IDC_AT_TIME)->setTime(QTime(0, 0));
     ASSERT_TRUE(dlg->SaveDialogData());
     const StoreObjId id = TaskId(dlg->Created());
     EXPECT_EQ(StoredNumber(id, "activestartdate"), 20240908);
@@ -546,8 +620,8 @@ TEST_F(ScheduledTasksTest, TimesKeepTheirWallClockUnderDaylightSavingGaps)
     // Opened again, it shows that day and midnight, and saves nothing new.
     const std::vector<StoreField> before = s_console.store->objAttrs(id);
     D* again = NewDialog(Obj(kSTSK, int(id.no)));
-    EXPECT_EQ(again->Pages().GetPage(1)->GetDlgItemAs<QDateEdit>(CPgFreqOneTime::IDC_ON_DATE)->date(), QDate(2024, 9, 8));
-    EXPECT_EQ(again->Pages().GetPage(1)->GetDlgItemAs<QTimeEdit>(CPgFreqOneTime::IDC_AT_TIME)->time(), QTime(0, 0));
+    EXPECT_EQ(again->Pages().GetPage(1)->GetDlgItemAs<QDateTimeEdit>(CPgFreqOneTime::IDC_ON_DATE)->date(), QDate(2024, 9, 8));
+    EXPECT_EQ(again->Pages().GetPage(1)->GetDlgItemAs<QDateTimeEdit>(CPgFreqOneTime::IDC_AT_TIME)->time(), QTime(0, 0));
     ASSERT_TRUE(again->SaveDialogData());
     EXPECT_EQ(s_console.store->objAttrs(id).size(), before.size());
     for (const StoreField& f : before) EXPECT_EQ(s_console.store->objAttr(id, f.attrId), f.value);

@@ -146,6 +146,42 @@ TEST_F(MonitorLoginPagesTest, TheFirstOkMakesOneLinkedLoginAndTheSecondChangesIt
     EXPECT_TRUE(prompts.boxes.empty());
 }
 
+// The interval typed key by key, the field entered by Tab or by a click, is
+// the interval the server stores; one no clock holds is refused with a beep
+// and not written.
+TEST_F(MonitorLoginPagesTest, ATypedIntervalIsStoredAsTyped)
+{
+    using uitest::Entered;
+    struct Case {
+        Entered entered;
+        const char* keys;
+        std::vector<int> stored;  // empty: refused
+    };
+    const Case cases[] = {
+        {Entered::ByTab, "01:30:00", {0, 0, 0, 1, 30, 0}},
+        {Entered::ByClick, "07:45:00", {0, 0, 0, 7, 45, 0}},
+        {Entered::ByClick, "001500", {0, 0, 0, 0, 15, 0}},
+        {Entered::ByTab, "24:00:00", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        CPgUploadOmegamonLogin page;
+        Sheet sheet = pagetest::Open(page, Obj("OMGR", 1));
+        const std::string before = Stored("OMGL", 1, "Interval")->s;
+        Interval(page)->setTime(QTime(6, 0, 0));  // stepped first: typing starts from another time
+        prompts.beeps.clear();
+        ASSERT_TRUE(uitest::TypeInto(Interval(page), c.entered, c.keys));
+        EXPECT_EQ(sheet->ApplyChanges(), !c.stored.empty());
+        if (c.stored.empty()) {
+            EXPECT_FALSE(prompts.beeps.empty());
+            EXPECT_EQ(Stored("OMGL", 1, "Interval")->s, before);
+            EXPECT_EQ(Interval(page)->text(), c.keys);  // kept to be corrected
+        } else {
+            EXPECT_EQ(TimeParts(Stored("OMGL", 1, "Interval")->s), c.stored);
+        }
+    }
+}
+
 TEST_F(MonitorLoginPagesTest, MoreLogicalRowsThanTheMonitorTakesWriteNothing)
 {
     CPgUploadOmegamonLogin page;

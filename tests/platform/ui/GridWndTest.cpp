@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QTest>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLayout>
@@ -163,6 +164,35 @@ TEST_F(GridWndTest, ProgrammaticEditsGoThroughTheEditors) {
     auto* amount = qobject_cast<QLineEdit*>(grid.OpenEditor(4, 1));
     ASSERT_NE(amount, nullptr);
     EXPECT_EQ(amount->text(), "12,5");
+}
+
+// A date and time typed key by key into a cell's editor is the cell's
+// value as typed; an entry no calendar holds leaves the cell as it was.
+TEST_F(GridWndTest, ATypedDateAndTimeIsTheCellsValueAsTyped) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    struct Case {
+        const char* keys;
+        const char* value;  // the cell's text afterwards
+    };
+    const Case cases[] = {
+        {"25/12/2026 01:30", "2026-12-25 01:30:00"},
+        {"06/01/2026 07:45", "2026-01-06 07:45:00"},
+        {"31/02/2026 01:30", "2026-01-06 00:15:00"},  // refused
+        {"06/01/2026 24:00", "2026-01-06 00:15:00"},  // refused
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        CGridWnd cells;
+        cells.Create();
+        cells.View()->show();
+        cells.SetRowCount(1);
+        cells.SetCellKind(1, 1, GridCellKind::DateTime);
+        cells.SetValue(1, 1, "2026-01-06 00:15:00");
+        auto* when = qobject_cast<QDateTimeEdit*>(cells.OpenEditor(1, 1));
+        ASSERT_NE(when, nullptr);
+        QTest::keyClicks(when, c.keys);
+        EXPECT_EQ(cells.GetValue(1, 1), c.value);
+    }
 }
 
 TEST_F(GridWndTest, AnOpenEditorIsCommittedBeforeValuesAreRead) {

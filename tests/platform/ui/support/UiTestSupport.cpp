@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPixmap>
+#include <QTest>
 #include <QThread>
 #include <QWidget>
 #include <algorithm>
@@ -58,6 +59,34 @@ bool ProcessUntil(const std::function<bool()>& pred, int timeoutMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(1);
     }
+    return true;
+}
+
+bool TypeInto(QWidget* field, Entered entered, const char* keys) {
+    if (!field) return false;
+    QWidget* window = field->window();
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) return false;
+    if (entered == Entered::ByTab) {
+        // The control before the field in the order Tab takes.
+        QWidget* before = field->previousInFocusChain();
+        while (before && before != field &&
+               (!(before->focusPolicy() & Qt::TabFocus) || !before->isVisible() || !before->isEnabled() ||
+                before->focusProxy() == field || field->isAncestorOf(before)))
+            before = before->previousInFocusChain();
+        if (!before || before == field) return false;
+        before->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    } else {
+        if (QApplication::focusWidget() == field) field->clearFocus();
+        QWidget* target = field->childAt(field->rect().center());
+        if (!target) target = field;
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(field, field->rect().center()));
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != field && !field->isAncestorOf(focus)) return false;
+    QTest::keyClicks(focus, keys);
     return true;
 }
 

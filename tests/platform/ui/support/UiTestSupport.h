@@ -26,6 +26,12 @@ void ProcessEvents();
 // when the cell runs past it) and waits as long as the view delays the
 // scroll that follows a click.
 void ClickCell(QAbstractItemView* view, int row, int column);
+// Gives a field the focus as an operator does, by Tab from the control
+// before it or by a click into its middle, and types the keys as key events
+// to the widget that then has the focus (the field's window is shown and
+// made active). False when the field did not get the focus.
+enum class Entered { ByTab, ByClick };
+bool TypeInto(QWidget* field, Entered entered, const char* keys);
 // Writes a picture of the widget to <binary dir>/screenshots/<name>.png;
 // returns the path.
 QString SaveScreenshot(QWidget* widget, const QString& name);
