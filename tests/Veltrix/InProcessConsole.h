@@ -54,8 +54,8 @@ public:
         SampleModel::addUsers(*store, setup.users, 1000);
         setup.server.localEndpoint = "veltrix-reqsvr";
         setup.server.probeInterval = std::chrono::milliseconds(0);
-        server = std::make_unique<ReqSvrServer>(*store, setup.server);
-        if (!server->Start()) return Failed("the request server");
+        serverOptions = setup.server;
+        if (!StartServer()) return Failed("the request server");
         // The console finds its multicaster running in this process.
         multicaster = std::make_unique<MulticasterServer>(MulticasterServer::Options{});
         if (!multicaster->Start()) return Failed("the multicaster");
@@ -107,6 +107,19 @@ public:
         const char* m_backPassword;
     };
 
+    // The request server alone stopped (the console's calls fail as with a
+    // server away) and started anew on the same store and endpoint.
+    void StopServer()
+    {
+        if (server) server->Stop();
+        server.reset();
+    }
+    bool StartServer()
+    {
+        server = std::make_unique<ReqSvrServer>(*store, serverOptions);
+        return server->Start();
+    }
+
     void Stop()
     {
         if (app) {
@@ -143,6 +156,7 @@ public:
     std::unique_ptr<apptest::TempDir> dir;
     std::unique_ptr<ReqSvrStore> store;
     std::unique_ptr<ReqSvrServer> server;
+    ReqSvrServer::Options serverOptions;
     std::unique_ptr<MulticasterServer> multicaster;
     std::unique_ptr<apptest::Argv> args;
     std::unique_ptr<CVeltrixApp> app;

@@ -154,7 +154,7 @@ void CEventHistoryView::OnInitialUpdate()
                          {"CreateTime", 150, AttrId("ctime"), 1, QELV_QELSystemTime, 1, nullptr, nullptr},
                          {nullptr, 0, 0, 0, QELV_NONE, 0, nullptr, nullptr}});
     CQELVMethodView::OnInitialUpdate();
-    LoadPeriods();
+    EnsureServerBoxes();
     LoadAlertStates();
     if (QComboBox* box = PeriodBox())
         QObject::connect(box, &QComboBox::currentIndexChanged, box,
@@ -169,17 +169,19 @@ void CEventHistoryView::OnInitialUpdate()
     OnRefresh();
 }
 
-void CEventHistoryView::LoadPeriods()
+bool CEventHistoryView::LoadServerBoxes()
 {
     QComboBox* box = PeriodBox();
     QELLOBApp* model = Model();
-    if (!box || !model) return;
+    if (!box || !model) return true;
     std::vector<RPQELLOBObj> periods;
     QStringList labels;
+    bool read = false;
     {
         QELLOBAppLock lock;
         QELLinkV links(16);
-        if (model->findLinks("GENC/STCR-1/TIMP", nullptr, nullptr, links)) {
+        read = model->findLinks("GENC/STCR-1/TIMP", nullptr, nullptr, links);
+        if (read) {
             QELLinkVIterator it(links, ".*", nullptr, nullptr, 0, 0);
             while (const QELLink* l = it()) {
                 auto* period = dynamic_cast<QELLOBObj*>(model->findObj(l->dst()));
@@ -190,11 +192,19 @@ void CEventHistoryView::LoadPeriods()
             }
         }
     }
+    // Periods loaded again keep the one chosen in what there was.
+    const int at = box->currentIndex();
+    const ObjID chosen = at >= 0 && at < static_cast<int>(m_periods.size()) ? m_periods[static_cast<size_t>(at)]->objID()
+                                                                             : ObjID();
+    int select = periods.empty() ? -1 : 0;
+    for (size_t i = 0; i < periods.size(); ++i)
+        if (!chosen.isNull() && periods[i]->objID() == chosen) select = static_cast<int>(i);
     m_periods.swap(periods);
     const QSignalBlocker quiet(box);
     box->clear();
     box->addItems(labels);
-    box->setCurrentIndex(m_periods.empty() ? -1 : 0);
+    box->setCurrentIndex(select);
+    return read && !m_periods.empty();
 }
 
 void CEventHistoryView::LoadAlertStates()

@@ -44,8 +44,11 @@ public:
     BOOL RestoreFromRegistry(QELRegKey& key, long unused) override;
     void OnInitialUpdate() override;
 
+protected:
+    // The periods ("GENC/STCR-1/TIMP", shown by their "Label").
+    bool LoadServerBoxes() override;
+
 private:
-    void LoadPeriods();
     void LoadAlertStates();
     // The chosen period's bounds (null times for none).
     bool PeriodRange(QELSystemTime& from, QELSystemTime& to) const;

@@ -86,21 +86,29 @@ QELSystemTime CBatchHistoryView::Bound(bool maximum) const { return HistoryBound
 
 void CBatchHistoryView::EnsureFilters()
 {
-    if (m_filtersLoaded || !GetDlgItem(IDC_HISTORY_PERIOD)) return;
-    m_filtersLoaded = true;
+    SetUpFilters();
+    EnsureServerBoxes();
+}
+
+void CBatchHistoryView::SetUpFilters()
+{
+    if (m_filtersSetUp || !GetDlgItem(IDC_HISTORY_PERIOD)) return;
+    m_filtersSetUp = true;
     if (m_period.SubclassDlgItem(IDC_HISTORY_PERIOD, this) && m_period.Combo()) {
         QComboBox* box = m_period.Combo();
         box->setModel(&m_period.Model());
-        try {
-            m_period.Load(kPeriodsPath, AttrId("Label"));
-        } catch (const QELException&) {
-            // a period that cannot be read: the box lists what came before it
-        }
-        m_period.SetCurSel(m_period.GetCount() > 0 ? 0 : -1);
         QObject::connect(box, &QComboBox::currentIndexChanged, box,
                          [this](int) { DispatchGuard::Run([&] { OnPeriodChange(); }); });
     }
     LoadFilters();
+}
+
+bool CBatchHistoryView::LoadServerBoxes()
+{
+    SetUpFilters();
+    const bool states = CStateStatusView::LoadServerBoxes();
+    if (!m_periodsFilled && m_period.Combo()) m_periodsFilled = LoadBox(m_period, kPeriodsPath, AttrId("Label"), 0);
+    return states && (m_periodsFilled || !m_period.Combo());
 }
 
 void CBatchHistoryView::LoadFilters() {}

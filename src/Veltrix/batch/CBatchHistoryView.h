@@ -61,7 +61,8 @@ protected:
     // The columns both history views show, in order: the alert state first,
     // the priority tenth, the current and desired states fourth and fifth.
     static std::vector<Column> HistoryColumns();
-    // Loads the view's own filter boxes, once, before anything reads them.
+    // Loads the view's own filter boxes of the meta database, once, before
+    // anything reads them.
     virtual void LoadFilters();
     // Appends "desiredStateExpr", "currentStateExpr", "minTime", "maxTime"
     // and "alertStateExpr", each when it has a value.
@@ -71,9 +72,15 @@ protected:
     virtual void RestoreExtra(IStorage*) {}
     virtual void RestoreExtraFromRegistry(QELRegKey&) {}
 
+    // The periods and the state boxes from the server.
+    bool LoadServerBoxes() override;
+
 private:
+    // Sets the filter boxes up (once) and fills those not filled yet.
     void EnsureFilters();
+    void SetUpFilters();
     const char* m_streamName;
     QELObjCB m_period;
-    bool m_filtersLoaded = false;
+    bool m_filtersSetUp = false;
+    bool m_periodsFilled = false;
 };

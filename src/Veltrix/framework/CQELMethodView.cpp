@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLocale>
+#include <QPalette>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
@@ -38,6 +39,7 @@
 #include "PopupMenu.h"
 #include "PrintService.h"
 #include "PromptService.h"
+#include "QtColor.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
@@ -235,7 +237,8 @@ void CQELMethodView::DoDataExchange(CDataExchange* pDX)
             SetDlgItemInt(IDC_REFRESH_INTERVAL, m_nRefreshInterval);
         }
     }
-    if (GetDlgItem(IDC_LAST_REFRESH)) DDX_Text(pDX, IDC_LAST_REFRESH, m_strLastRefresh);
+    // Read-only: the time of the last good refresh, and a failure since.
+    if (GetDlgItem(IDC_LAST_REFRESH) && !pDX->m_bSaveAndValidate) SetDlgItemText(IDC_LAST_REFRESH, GetLastRefreshShown());
 }
 
 void CQELMethodView::SetRefreshInterval(int minutes) { m_nRefreshInterval = std::clamp(minutes, 0, kMaxInterval); }
@@ -453,8 +456,24 @@ void CQELMethodView::OnRefresh()
     }
     if (m_nRefreshInterval > 0)
         m_nTimer = SetTimer(kRefreshTimerId, static_cast<UINT>(m_nRefreshInterval) * 60000u);
+    EnsureServerBoxes();
     if (list) list->SetRedraw(FALSE);
-    if (!RunMethod(m_viewObjID)) SetMethodResult(0, nullptr);
+    BOOL ran = FALSE;
+    try {
+        ran = RunMethod(m_viewObjID);
+    } catch (...) {
+        SetStale(true);  // the dispatch reports what went wrong
+        throw;
+    }
+    // Without an object nothing was run: the list shows nothing. A method
+    // that failed for the object (its reporter gave the reason) leaves the
+    // rows and the time of the last good refresh, marked stale, and the
+    // views fed by this one as they are.
+    if (!ran && GetViewObject()) {
+        SetStale(true);
+        return;
+    }
+    if (!ran) SetMethodResult(0, nullptr);
     if (list) list->SortByColumn(-1);
     RestoreSelection();
     if (list) {
@@ -462,12 +481,55 @@ void CQELMethodView::OnRefresh()
         list->RedrawItems(0, list->GetItemCount());
     }
     m_strLastRefresh = NowText();
-    UpdateData(FALSE);
-    if (m_pStatusText)
-        m_pStatusText->setText(QString("%1 items refreshed at %2")
-                                   .arg(static_cast<unsigned long>(m_dwRowCount))
-                                   .arg(QString::fromStdString(m_strLastRefresh)));
+    SetStale(false);
     PostMessage(WM_QEL_UPDATE_DEPENDENT_VIEWS, 0, 0);
+}
+
+void CQELMethodView::EnsureServerBoxes()
+{
+    if (m_bServerBoxesLoaded) return;
+    m_bServerBoxesLoaded = true;  // a load that runs into this again does not start another
+    bool loaded = false;
+    struct Done {
+        bool& flag;
+        const bool& loaded;
+        ~Done() { flag = loaded; }
+    } done{m_bServerBoxesLoaded, loaded};
+    loaded = LoadServerBoxes();
+}
+
+void CQELMethodView::SetStale(bool stale)
+{
+    CQELMethodListCtrl* list = GetListCtrl();
+    if (stale) {
+        m_strFailedAt = NowText();
+        // The rows stay, drawn grey until a refresh holds again.
+        if (list && !m_bStale) {
+            m_freshTextColor = list->GetTextColor();
+            list->SetTextColor(ToColorRef(QPalette().color(QPalette::Disabled, QPalette::Text)));
+        }
+    } else if (list && m_bStale) {
+        list->SetTextColor(m_freshTextColor);
+    }
+    m_bStale = stale;
+    UpdateData(FALSE);
+    if (!m_pStatusText) return;
+    const QString rows = QString("%1 items refreshed at %2")
+                             .arg(static_cast<unsigned long>(m_dwRowCount))
+                             .arg(QString::fromStdString(m_strLastRefresh));
+    if (!m_bStale)
+        m_pStatusText->setText(rows);
+    else if (m_strLastRefresh.empty())
+        m_pStatusText->setText(QString("Refresh failed at %1").arg(QString::fromStdString(m_strFailedAt)));
+    else
+        m_pStatusText->setText(QString("%1; refresh failed at %2").arg(rows, QString::fromStdString(m_strFailedAt)));
+}
+
+QELString CQELMethodView::GetLastRefreshShown() const
+{
+    if (!m_bStale) return m_strLastRefresh;
+    if (m_strLastRefresh.empty()) return "Refresh failed at " + m_strFailedAt;
+    return m_strLastRefresh + " (refresh failed at " + m_strFailedAt + ")";
 }
 
 BOOL CQELMethodView::InvokeViewMethod(const char* methodName, tagMETHOD_PARAMS* in)
@@ -692,7 +754,9 @@ void CQELMethodView::OnFont()
     if (!PromptService::ChooseFontAndColor(GetWidget(), font, colour)) return;
     m_textColor = colour;
     list->SetListFont(font);
-    list->SetTextColor(m_textColor);
+    // Stale rows stay grey; the colour is theirs once a refresh holds.
+    if (m_bStale) m_freshTextColor = m_textColor;
+    else list->SetTextColor(m_textColor);
 }
 
 // ---------------------------------------------------------------- mouse

@@ -189,7 +189,12 @@ public:
     void SetViewObjID(const ObjID& id) { m_viewObjID = id; }
     QELLOBObj* GetViewObject() const { return m_viewObj.get(); }
     void SetViewObject(const RPQELLOBObj& obj);
+    // The time of the last refresh that held.
     const QELString& GetLastRefreshText() const { return m_strLastRefresh; }
+    // The last refresh failed: the rows are those of the last good one.
+    BOOL IsStale() const { return m_bStale; }
+    // What the last-refresh edit shows: the last good time, and a failure since.
+    QELString GetLastRefreshShown() const;
     // The menu being tracked and its resource id (0 when none).
     QMenu* GetTrackedMenu() const { return m_pTrackedMenu; }
     UINT GetTrackedMenuId() const { return m_nTrackedMenuId; }
@@ -225,6 +230,15 @@ protected:
     void SetCurrentStateCombo(CurrentStateCB* combo) { m_pCurrentStateCB = combo; }
     // The row count of a result a derived view loaded itself.
     void SetLoadedRowCount(DWORD rows) { m_dwRowCount = rows; }
+    // Fills the filter boxes whose items come from the server; false when
+    // one came back empty or its load failed (the server away). The base
+    // asks again before every refresh until they are all filled, so a view
+    // opened during an outage fills them once the server is back.
+    virtual bool LoadServerBoxes() { return true; }
+    // Loads the server's boxes unless they are filled: a derived view calls
+    // it where it fills its boxes, before reading or restoring them.
+    void EnsureServerBoxes();
+    bool ServerBoxesLoaded() const { return m_bServerBoxesLoaded; }
     // Runs the view's method by name on the view object and loads the result.
     BOOL InvokeViewMethod(const char* methodName, tagMETHOD_PARAMS* in = nullptr);
     // Deletes one object of a deletion; derived views and tests may watch.
@@ -254,6 +268,8 @@ private:
         QRect area;  // the print area in device units
     };
     void CreateExpandControls();
+    // Marks the rows stale (a refresh failed) or fresh, and says so.
+    void SetStale(bool stale);
     BOOL LoadLargeResult(long methodId, tagMETHOD_PARAMS*& result);
     // Hands the result (null: an empty one) to the list with the row hooks.
     void ShowInList(CQELMethodListCtrl& list, tagMETHOD_PARAMS* result);
@@ -305,4 +321,8 @@ private:
     // Refresh guards: a refresh under way, the large-result dialog up.
     bool m_bRefreshing = false;
     bool m_bInModalResultDialog = false;
+    bool m_bStale = false;
+    bool m_bServerBoxesLoaded = false;
+    QELString m_strFailedAt;
+    COLORREF m_freshTextColor = 0;
 };

@@ -126,19 +126,9 @@ void CStateStatusView::OnInitialUpdate()
             m_alertState.LoadEnumValues(meta.enumeration("AlertState"), FALSE);
         }
         m_alertState.SetCurSel(0);
-        const unsigned long stateId = AttrId("State");
-        const std::pair<QELObjCB*, int> states[] = {{&m_desiredState, m_options.desiredInitial},
-                                                    {&m_currentState, m_options.currentInitial}};
-        for (auto [box, initial] : states) {
-            try {
-                box->Load(m_options.statePath, stateId);
-            } catch (const QELException&) {
-                // a state without flags: the box lists what came before it
-            }
-            box->SetCurSel(initial < box->GetCount() ? initial : -1);
-        }
         SetCurrentStateCombo(&m_currentState);
     }
+    EnsureServerBoxes();
     auto* doc = dynamic_cast<CQELDocument*>(GetDocument());
     if (doc) {
         if (IStorage* storage = doc->GetViewStorage(this)) RestoreWorkspace(storage);
@@ -148,6 +138,37 @@ void CStateStatusView::OnInitialUpdate()
     UpdateData(FALSE);
     if (QWidget* refresh = GetDlgItem(ID_REFRESH)) refresh->setFocus();
     OnRefresh();
+}
+
+bool CStateStatusView::LoadServerBoxes()
+{
+    if (!HasStates() || !g_theQELAbstractApp) return true;
+    const unsigned long stateId = AttrId("State");
+    const std::pair<QELObjCB*, int> states[] = {{&m_desiredState, m_options.desiredInitial},
+                                                {&m_currentState, m_options.currentInitial}};
+    bool filled = true;
+    for (size_t i = 0; i < std::size(states); ++i) {
+        auto [box, initial] = states[i];
+        if (!m_statesFilled[i] && box->GetWidget()) m_statesFilled[i] = LoadBox(*box, m_options.statePath, stateId, initial);
+        filled = filled && (m_statesFilled[i] || !box->GetWidget());
+    }
+    return filled;
+}
+
+bool CStateStatusView::LoadBox(QELObjCB& box, const char* path, unsigned long attribute, int initial)
+{
+    // A box filled again keeps the object chosen in what it had.
+    const QELString chosen = SelectedStateId(box);
+    bool read = false;
+    const QSignalBlocker quiet(box.Combo());
+    try {
+        read = box.Load(path, attribute) != 0;
+    } catch (const QELException&) {
+        // an object that cannot be read: the box lists what came before it
+    }
+    box.SetCurSel(initial < box.GetCount() ? initial : -1);
+    if (!chosen.empty()) SelectStateById(box, chosen);
+    return read && box.GetCount() > 0;
 }
 
 void CStateStatusView::DoDataExchange(CDataExchange* pDX)

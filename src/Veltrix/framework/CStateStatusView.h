@@ -87,6 +87,11 @@ protected:
     QELLOBObj* TakeViewObject();
     // Selects the state object of an object id text in a box; nothing for a text that names none.
     void SelectStateById(QELObjCB& box, const QELString& idText);
+    // The desired and current state boxes from the server (the state path).
+    bool LoadServerBoxes() override;
+    // Fills a box with the objects at the end of a link path (`initial`
+    // chosen, or what was chosen before); false when that failed or found none.
+    bool LoadBox(QELObjCB& box, const char* path, unsigned long attribute, int initial);
 
     CStateStatusListCtrl m_list;
     CStateStatusListCtrl* m_pList;  // the list shown: m_list or the derived view's
@@ -98,5 +103,6 @@ private:
     CQELMetaDataCB m_alertState;
     CurrentStateCB m_currentState;
     DesiredStateCB m_desiredState;
+    bool m_statesFilled[2] = {false, false};  // desired, current
     CListCtrl m_aggregates;
 };

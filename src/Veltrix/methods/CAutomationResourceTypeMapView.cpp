@@ -136,7 +136,6 @@ BOOL CAutomationResourceTypeMapView::RunMethod(const ObjID&)
         if (RPQELLOBObj obj = doc->GetViewObj(this)) SetViewObject(obj);
     QELLOBObj* obj = GetViewObject();
     if (!obj) return FALSE;
-    m_dwItemCount = 0;
     long methodId = 0;
     tagMETHOD_PARAMS* result = nullptr;
     if (!StatusMethodCall::Run(*obj, kMethodName, {}, methodId, result)) return FALSE;

@@ -135,7 +135,6 @@ void CCICSStatusView::DoDataExchange(CDataExchange* pDX)
 BOOL CCICSStatusView::RunMethod(const ObjID&)
 {
     CQELBusyCursor busy(*this);
-    m_lRegistered = m_lUnregistered = m_lRegions = m_lUnavailable = m_lChange = 0;
     if (auto* doc = dynamic_cast<CQELDocument*>(GetDocument()))
         if (RPQELLOBObj obj = doc->GetViewObj(this)) SetViewObject(obj);
     QELLOBObj* obj = GetViewObject();
@@ -151,6 +150,8 @@ BOOL CCICSStatusView::RunMethod(const ObjID&)
 
 void CCICSStatusView::SetMethodResult(long methodId, tagMETHOD_PARAMS* result)
 {
+    // The totals are those of the rows shown: a failed refresh keeps both.
+    m_lRegistered = m_lUnregistered = m_lRegions = m_lUnavailable = m_lChange = 0;
     const QELMethodParam rows(result, 0);
     if (!result || !rows.columnDescriptions() || rows.columns() == 0) {
         XCMETHOD_PARAMS::release(result);

@@ -360,7 +360,6 @@ BOOL CFileStatusView::RunMethod(const ObjID&)
     if (!obj) return FALSE;
     UpdateData(TRUE);
     const QELString where = BuildWhereClause();
-    m_dwItemCount = 0;
     // No clause, no parameter: every file.
     StatusMethodCall::Parameters params;
     if (!where.empty()) params.emplace_back("where", where);

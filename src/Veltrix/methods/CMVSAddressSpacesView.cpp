@@ -143,7 +143,6 @@ BOOL CMVSAddressSpacesView::RunMethod(const ObjID&)
         if (RPQELLOBObj obj = doc->GetViewObj(this)) SetViewObject(obj);
     QELLOBObj* obj = GetViewObject();
     if (!obj) return FALSE;
-    m_dwItemCount = 0;
     long methodId = 0;
     tagMETHOD_PARAMS* result = nullptr;
     if (!StatusMethodCall::Run(*obj, kMethodName, BuildParameters(), methodId, result)) return FALSE;

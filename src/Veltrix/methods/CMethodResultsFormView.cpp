@@ -164,7 +164,8 @@ BOOL CMethodResultsFormView::RunMethod(const ObjID&) {
     m_strCommandText = commandText;
     m_bExecuted = true;
     CWaitCursor wait;
-    ExecuteAndShow(methodText);
+    // A run that failed (its reports said why) leaves the rows it had.
+    if (!ExecuteAndShow(methodText)) return FALSE;
     m_strRowCount = std::to_string(GetRowCount());
     // New rows arrive in the server's order: keep the operator's sort.
     if (m_list.GetItemCount() > 0) m_list.ResortByColumn(-1);
@@ -174,7 +175,8 @@ BOOL CMethodResultsFormView::RunMethod(const ObjID&) {
 bool CMethodResultsFormView::ExecuteAndShow(const QELString& methodText) {
     CWaitCursor wait;
     MethodInvocation run;
-    if (!run.Run(GetViewObject(), methodText) || !run.Result()) return false;
+    if (!run.Run(GetViewObject(), methodText)) return false;
+    if (!run.Result()) return true;  // ran, and answered nothing
     ShowResult(run.TakeResult(), run.Outputs());
     ResizeControls();
     m_scalars.SizeColumnsToWindow();

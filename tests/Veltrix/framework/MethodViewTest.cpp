@@ -13,6 +13,7 @@
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QMainWindow>
+#include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -82,6 +83,7 @@
 #include "ResourceIds.h"
 #include "RowTableMethods.h"
 #include "SampleModel.h"
+#include "StatusMethodCall.h"
 #include "StreamIO.h"
 #include "StringTable.h"
 #include "TimerService.h"
@@ -167,7 +169,13 @@ public:
         if (throwOnRun) throw std::runtime_error("the method failed");
         if (auto* doc = dynamic_cast<CQELDocument*>(GetDocument()))
             if (RPQELLOBObj obj = doc->GetViewObj(this)) SetViewObject(obj);
-        return InvokeViewMethod(method);
+        if (!statusCall) return InvokeViewMethod(method);
+        // As the status views run their methods: a refusal is reported, and the run fails.
+        long methodId = 0;
+        tagMETHOD_PARAMS* result = nullptr;
+        if (!GetViewObject() || !StatusMethodCall::Run(*GetViewObject(), method, {}, methodId, result)) return FALSE;
+        SetMethodResult(methodId, result);
+        return TRUE;
     }
     DROPEFFECT RunDrag(COleDataSource& source) override
     {
@@ -214,6 +222,7 @@ public:
     CQELVMethodListCtrl m_list;
     CListCtrl m_summary;
     bool throwOnRun = false;
+    bool statusCall = false;               // run as the status views do
     const char* method = "GetStatusRows";  // what a refresh runs
     int printWidth = 60;
     std::vector<int> widthAsked;  // the columns the printing asked the width of
@@ -858,6 +867,58 @@ TEST_F(MethodViewTest, AFailingMethodLeavesTheRowsAndTheListDrawsAgain)
     view->SetMethodResult(0, bare);
     EXPECT_EQ(view->GetRowCount(), 0u);
     EXPECT_EQ(view->GetListCtrl()->GetItemCount(), 0);
+}
+
+// A refresh that fails, whether the method throws or the view's run says
+// so after the reporter gave the server's reason, keeps the rows and the
+// time of the last good refresh, drawn grey, and says that it failed, in
+// the form and in the compact bar; the next good refresh is fresh again.
+TEST_F(MethodViewTest, AFailedRefreshKeepsTheLastGoodRowsAndTimeAndSaysItFailed)
+{
+    struct Case {
+        const char* what;
+        bool throws;
+    } const cases[] = {{"the method throws", true}, {"the status call is refused", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* view = Open(s_rows, Obj("CICS", "CICSPA1"));
+        ASSERT_NE(view, nullptr);
+        CQELMethodListCtrl* list = view->GetListCtrl();
+        const int rows = list->GetItemCount();
+        ASSERT_GT(rows, 0);
+        const COLORREF fresh = list->GetTextColor();
+        const QELString good = view->GetDlgItemText(IDC_LAST_REFRESH);
+        ASSERT_FALSE(good.empty());
+        auto* status = view->GetDlgItemAs<QLabel>(IDC_STATUS_TEXT);
+        ASSERT_NE(status, nullptr);
+        const QString goodStatus = status->text();
+        EXPECT_TRUE(goodStatus.startsWith(QString("%1 items refreshed at ").arg(rows))) << goodStatus.toStdString();
+        prompts.boxes.clear();
+        const unsigned reported = DispatchGuard::ReportedCount();
+        view->statusCall = !c.throws;
+        view->throwOnRun = c.throws;
+        view->method = "RODMRegister";
+        view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
+        uitest::ProcessEvents();
+        EXPECT_TRUE(!prompts.boxes.empty() || DispatchGuard::ReportedCount() > reported) << "the failure is reported";
+        EXPECT_EQ(list->GetItemCount(), rows);
+        EXPECT_EQ(view->GetRowCount(), static_cast<DWORD>(rows));
+        const QELString shown = view->GetDlgItemText(IDC_LAST_REFRESH);
+        EXPECT_TRUE(shown.starts_with(good + " (refresh failed at ")) << shown;
+        EXPECT_TRUE(status->text().startsWith(goodStatus + "; refresh failed at ")) << status->text().toStdString();
+        EXPECT_NE(list->GetTextColor(), fresh) << "stale rows are drawn grey";
+        // A refresh that runs again is fresh.
+        view->throwOnRun = false;
+        view->method = "GetStatusRows";
+        view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
+        uitest::ProcessEvents();
+        EXPECT_EQ(list->GetItemCount(), rows);
+        EXPECT_EQ(view->GetDlgItemText(IDC_LAST_REFRESH).find("failed"), std::string::npos);
+        EXPECT_FALSE(status->text().contains("failed"));
+        EXPECT_EQ(list->GetTextColor(), fresh);
+        s_app->CloseAllDocuments(TRUE);
+        uitest::ProcessEvents();
+    }
 }
 
 // A method the server refuses reaches the operator through the method's

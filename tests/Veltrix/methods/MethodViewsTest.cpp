@@ -5,7 +5,8 @@
 // view's worker (one run at a time, a close during a run that does not wait,
 // a failure reported at the end of its run), restoring a
 // stored view, the method information dialog, the CICSPlex grid's Go To,
-// and a picture of a results form.
+// the method views opened while the server is away, and a picture of a
+// results form.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QMdiSubWindow>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QTableView>
@@ -30,6 +32,7 @@
 #include "CDialog.h"
 #include "CDocTemplate.h"
 #include "CGenericObjListCtrl.h"
+#include "CMDIChildWnd.h"
 #include "CMainFrame.h"
 #include "CMethodInfoDlg.h"
 #include "CMethodResultsFormView.h"
@@ -50,6 +53,11 @@
 #include "QELMetaDatabase.h"
 #include "ReqSvrStore.h"
 #include "ResourceIds.h"
+#include "ViewType.h"
+#include "StateListIds.h"
+#include "ReqSvrClient.h"
+#include "QELClientApp.h"
+#include "BatchHistoryIds.h"
 #include "StreamIO.h"
 #include "WindowMessages.h"
 #include "XCMETHOD_PARAMS.h"
@@ -758,6 +766,70 @@ TEST_F(MethodViewsTest, AGoToIsPostedOnlyToAParentThatTakesIt)
     EXPECT_EQ(taken, (std::vector<ObjID>{sysa->objID()}));
     EXPECT_EQ(plain.unhandled, 0);
     plain.DestroyWindow();
+}
+
+// A view opened while the request server is away finds the boxes whose
+// items come from the server empty; once the server is back, its next
+// refresh fills them: Schedule History's periods and states, the state
+// boxes of a status view, Event History's periods.
+TEST_F(MethodViewsTest, AViewOpenedWhileTheServerIsAwayFillsItsBoxesOnceItIsBack)
+{
+    struct Case {
+        const char* what;
+        ViewType type;
+        const char* cid;
+        const char* name;
+        std::vector<int> boxes;
+    } const cases[] = {
+        {"Schedule History", kViewBatchCycleHistory, "BTCY", "TRADING REPORTS",
+         {IDC_HISTORY_PERIOD, IDC_CURRENT_STATE, IDC_DESIRED_STATE}},
+        {"Batch cycles", kViewBatchCycle, "MVSS", "SYSB", {IDC_CURRENT_STATE, IDC_DESIRED_STATE}},
+        {"Event History", kViewEventHistory, "MVSS", "SYSA", {IDC_EH_PERIOD}},
+    };
+    auto* session = dynamic_cast<QELClientApp*>(s_app->GetModel()->instance());
+    ASSERT_NE(session, nullptr);
+    ReqSvrClient* client = session->RPCClient();
+    ASSERT_NE(client, nullptr);
+    // Whatever happens, the server runs again and the console has it back.
+    struct Back {
+        ReqSvrClient* client;
+        ~Back()
+        {
+            if (!s_console.server) {
+                EXPECT_TRUE(s_console.StartServer());
+            }
+            EXPECT_TRUE(uitest::ProcessUntil([this] { return client->LinkUp(); }, 10000));
+        }
+    } back{client};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RPQELLOBObj obj = Obj(c.cid, c.name);
+        ASSERT_TRUE(obj);
+        s_console.StopServer();
+        ASSERT_TRUE(uitest::ProcessUntil([&] { return !client->LinkUp(); }, 10000));
+        ASSERT_TRUE(s_app->OpenViewOfObject(c.type, obj));
+        uitest::ProcessEvents();
+        CMDIChildWnd* child = s_console.frame->MDIGetActive();
+        ASSERT_TRUE(child && child->GetActiveView());
+        // The boxes of the ids, in every view of the frame that has them.
+        std::vector<std::pair<QComboBox*, CQELMethodView*>> boxes;
+        for (int id : c.boxes)
+            for (CView* v : child->GetActiveView()->GetDocument()->GetViews())
+                if (auto* view = dynamic_cast<CQELMethodView*>(v); view && view->GetDlgItemAs<QComboBox>(id))
+                    boxes.emplace_back(view->GetDlgItemAs<QComboBox>(id), view);
+        ASSERT_GE(boxes.size(), c.boxes.size());
+        for (auto [box, view] : boxes) EXPECT_EQ(box->count(), 0) << "the server is away";
+        ASSERT_TRUE(s_console.StartServer());
+        ASSERT_TRUE(uitest::ProcessUntil([&] { return client->LinkUp(); }, 10000));
+        for (auto [box, view] : boxes) view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
+        uitest::ProcessEvents();
+        for (auto [box, view] : boxes) {
+            EXPECT_GT(box->count(), 0) << box->objectName().toStdString();
+            EXPECT_GE(box->currentIndex(), 0);
+        }
+        s_app->CloseAllDocuments(TRUE);
+        uitest::ProcessEvents();
+    }
 }
 
 TEST_F(MethodViewsTest, Screenshot)

@@ -525,7 +525,8 @@ TEST_F(TransactionStatusViewTest, ADoubleClickOnARowOpensItsTransactionsProperti
     EXPECT_EQ(sheet->GetObj()->objID(), row);
 }
 
-// A search the server refuses says the server's reason and lists nothing.
+// A search the server refuses says the server's reason; the rows of the
+// last search stay, marked as those of a refresh that failed since.
 TEST_F(TransactionStatusViewTest, ARefusedSearchShowsTheServersReasonAndAnEmptyList)
 {
     CTransactionStatusView* view = Open("CICSPB1");
@@ -542,7 +543,9 @@ TEST_F(TransactionStatusViewTest, ARefusedSearchShowsTheServersReasonAndAnEmptyL
               QELString::npos)
         << prompts.boxes[0].text;
     EXPECT_EQ(prompts.boxes[0].type, static_cast<UINT>(MB_ICONERROR));
-    EXPECT_EQ(view->GetListCtrl()->GetItemCount(), 0);
+    EXPECT_EQ(view->GetListCtrl()->GetItemCount(), 11);
+    EXPECT_TRUE(view->IsStale());
+    EXPECT_NE(view->GetDlgItemText(IDC_LAST_REFRESH).find("refresh failed at"), QELString::npos);
 }
 
 TEST_F(TransactionStatusViewTest, PictureOfTheTransactionStatusView)
