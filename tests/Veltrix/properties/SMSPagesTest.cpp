@@ -293,8 +293,8 @@ TEST_F(SMSPagesTest, TheEventTextTakesTheListsRoomAndAnEntryOpensWhole)
                 edge = std::max(edge, header->sectionViewportPosition(s) + header->sectionSize(s));
         return edge;
     };
-    // Wider and narrower: the columns reach the list's right edge, the
-    // text never narrower than it started.
+    // Wider and narrower, and other columns made narrow by the operator: the
+    // text takes the room they leave, the text never narrower than it started.
     for (const int width : {1000, 1300, 900}) {
         SCOPED_TRACE(width);
         sheet->GetWidget()->resize(width, sheet->GetWidget()->height());
@@ -302,6 +302,10 @@ TEST_F(SMSPagesTest, TheEventTextTakesTheListsRoomAndAnEntryOpensWhole)
         EXPECT_GE(rightEdge(), list->viewport()->width()) << "no empty room right of the columns";
         EXPECT_GE(header->sectionSize(kEvent), 250);
     }
+    for (const int column : {1, 2, 3, 7}) header->resizeSection(column, 20);
+    uitest::ProcessEvents();
+    EXPECT_GE(rightEdge(), list->viewport()->width()) << "no empty room right of the columns";
+    EXPECT_GT(header->sectionSize(kEvent), 250);
 
     // A double click on an entry, then Enter on another.
     const int rows = page->Events().GetItemCount();
