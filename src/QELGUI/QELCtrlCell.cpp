@@ -202,9 +202,7 @@ bool QELCtrlCell::WriteKept(QELVField& field, const QELVariant& value)
     if (listening) unsubscribe();
     // The write's answer decides (the model records a refusal, and an
     // unreachable server, as the calling thread's QELCallResult).
-    QELCallResult::Clear();
-    field = value;
-    const bool kept = !QELCallResult::Last().refused();
+    const bool kept = QELCallResult::WriteHeld(field, value);
     if (listening) subscribe(m_field);
     return kept;
 }

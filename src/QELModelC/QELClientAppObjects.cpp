@@ -6,6 +6,7 @@
 #include "QELClientApp.h"
 #include "QELClientAppLock.h"
 #include "QELCallResult.h"
+#include "ValueBeforeAssignment.h"
 #include "QELClientTreeObj.h"
 #include "QELLightweightClientObj.h"
 #include "QELLinkArgV.h"
@@ -483,8 +484,11 @@ bool QELClientApp::findLinks(const char* linkType, const char* srcName, const ch
     ReqSvrClient* rpc = RPCClient();
     tagLINKV* found = nullptr;
     bool result = false;
+    tagQEL_RET r = QEL_RET_FAILED;
     try {
-        if (rpc && rpc->FindLinks(linkType, srcName, dstName, &found) == QEL_RET_SUCCESS && found) {
+        if (rpc)
+            r = rpc->FindLinks(linkType, srcName, dstName, &found);
+        if (r == QEL_RET_SUCCESS && found) {
             QELLinkV got;
             result = got.fromXmitToTarget(found);
             if (result)
@@ -494,6 +498,13 @@ bool QELClientApp::findLinks(const char* linkType, const char* srcName, const ch
         result = false;
     }
     QELXmit::release(found);
+    if (!result) {
+        // The caller finds why (QELCallResult), with the server's reason.
+        const QELString ends = QELString(srcName ? srcName : "") + (dstName && *dstName ? QELString(" to ") + dstName : QELString());
+        logLine(*this, 2, __LINE__,
+                refusal("findLinks", QELString("to find the links ") + (linkType ? linkType : "") + " of " + ends,
+                        r == QEL_RET_SUCCESS ? QEL_RET_FAILED : r));
+    }
     logLine(*this, 0, __LINE__, QELString("QELClientApp::findLinks: return=") << (result ? 1 : 0));
     return result;
 }
@@ -708,6 +719,18 @@ void QELClientApp::objTypeAttrAssignmentCallback(unsigned long, void*, QELCallba
         r = QEL_RET_FAILED;
     }
     QELVField::freeXmit(&x);
+    if (!rpc && LoggedIn()) {
+        // Never sent: refused as the server would, the type keeps its value.
+        QELCallResult::Record(QELCallResult(int(r), "The request server cannot be reached.",
+                                            QELString("change the value of attribute ") << field->id() << " of type "
+                                                                                       << type->asString()));
+        if (const QELVariant* before = ValueBeforeAssignment(*field)) {
+            const QELVariant kept = *before;
+            field->removeCallback(QELVariant::updateCallback, this, &QELClientApp::objTypeAttrAssignmentCallback, 0);
+            *field = kept;
+            field->addCallback(QELVariant::updateCallback, this, &QELClientApp::objTypeAttrAssignmentCallback, 0);
+        }
+    }
     if (r != QEL_RET_SUCCESS && rpc) {
         // The type shows the server's value again.
         logLine(*this, 2, __LINE__,

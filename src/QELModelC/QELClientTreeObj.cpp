@@ -592,18 +592,43 @@ void QELClientTreeObj::fieldUpdatedCallback(unsigned long, void*, QELCallbackObj
     if (!field)
         return;
     QELClientAppLock lock;
-    if (!CheckForPendingCreate(false))
-        return;
-    logLine(0, __LINE__, "QELClientTreeObj::fieldUpdatedCallback: begin");
-    auto* owner = dynamic_cast<QELAbstractObj*>(field->getContainer());
-    QELClientApp* app = clientApp();
-    ReqSvrClient* rpc = app ? app->RPCClient() : nullptr;
-    if (!owner || !rpc)
-        return;
     // The value before this write: the last one the server confirmed.
     std::optional<QELVariant> confirmed;
     if (const QELVariant* before = ValueBeforeAssignment(*field))
         confirmed = *before;
+    auto* owner = dynamic_cast<QELAbstractObj*>(field->getContainer());
+    QELClientApp* app = clientApp();
+    ReqSvrClient* rpc = app ? app->RPCClient() : nullptr;
+    // A write that is never sent is refused as one the server refused: the
+    // writer finds why, and the field shows the value it held before.
+    auto unsent = [&](tagQEL_RET status, const QELString& why) {
+        QELString name = field->name();
+        if (name.empty() && app)
+            if (const char* n = app->idToString(field->id()))
+                name = n;
+        QELCallResult::Record(
+            QELCallResult(int(status), why, "change " + name + " of " + (owner ? owner->name() : m_name)));
+        logLine(2, __LINE__,
+                QELString("QELClientTreeObj::fieldUpdatedCallback: the value of ") << name << " (" << field->id()
+                    << ") of " << m_id.asString() << " was not sent: " << why);
+        if (confirmed && (!owner || owner == this))
+            assignSilently(*field, *confirmed);
+    };
+    if (!rpc) {
+        // A model that holds no session keeps its values in memory only.
+        if (app && app->LoggedIn())
+            unsent(QEL_RET_FAILED, "The request server cannot be reached.");
+        return;
+    }
+    if (!CheckForPendingCreate(false)) {
+        unsent(QEL_RET_PENDING, "The object is still being created by the server.");
+        return;
+    }
+    if (!owner) {
+        unsent(QEL_RET_FAILED, "The value belongs to no object.");
+        return;
+    }
+    logLine(0, __LINE__, "QELClientTreeObj::fieldUpdatedCallback: begin");
     tagSTRUCT_OBJID xid{};
     tagQELVFIELD xfield{};
     tagQEL_RET r = QEL_RET_FAILED;

@@ -955,6 +955,41 @@ TEST_F(ClientObjects, WithoutAPromptAPendingCreationIsCancelled)
     EXPECT_TRUE(fresh->IsPendingCreate());
 }
 
+// A write the model cannot send (the object is still being created, so the
+// server is not asked from inside the write) is a refusal the writer finds,
+// as one the server refused: the field keeps the value it held, and nothing
+// reaches the server.
+TEST_F(ClientObjects, AWriteToAnObjectStillBeingCreatedIsRefusedAndTheFieldKeepsItsValue)
+{
+    login("admin", "admin-pw");
+    QELClientTreeObj* sysa = obj("MVSS", "SYSA");
+    const ObjType* cicsType = app->findObjType("CICS");
+    ASSERT_TRUE(sysa && cicsType);
+    auto* fresh = dynamic_cast<QELClientTreeObj*>(sysa->createChild("CICSAW", *cicsType));
+    ASSERT_NE(fresh, nullptr);
+    server->service().setPending(storeId(fresh->objID()), true);
+    app->NoRPCVFieldUpdate(new QELVField(kStatus, QELVariant("Running")), fresh);
+    QELVField* status = fresh->attributes().find(kStatus);
+    ASSERT_NE(status, nullptr);
+    const int64_t events = store->lastEventNo();
+
+    EXPECT_FALSE(QELCallResult::WriteHeld(*status, QELVariant("Stopped")));
+    const QELCallResult refusal = QELCallResult::Take("");
+    EXPECT_EQ(refusal.status(), 6);
+    EXPECT_EQ(refusal.message(), "The object is still being created by the server.");
+    EXPECT_EQ(refusal.operation(), "change Status of CICSAW");
+    EXPECT_EQ(status->asString(), "Running");
+    EXPECT_EQ(store->lastEventNo(), events);
+    const auto stored = store->objAttr(storeId(fresh->objID()), kStatus);
+    EXPECT_TRUE(!stored || stored->s != "Stopped");
+    EXPECT_GE(logCount("was not sent"), 1u);
+
+    // Once created, the same write reaches the server and holds.
+    server->service().setPending(storeId(fresh->objID()), false);
+    EXPECT_TRUE(QELCallResult::WriteHeld(*status, QELVariant("Stopped")));
+    EXPECT_EQ(store->objAttr(storeId(fresh->objID()), kStatus)->s, "Stopped");
+}
+
 // ---- methods -------------------------------------------------------------------------------
 
 TEST_F(ClientObjects, MethodResultsBelongToTheCallerAndAFilledOutPointerRaisesFirst)

@@ -119,6 +119,13 @@ public:
         server = std::make_unique<ReqSvrServer>(*store, serverOptions);
         return server->Start();
     }
+    // The request server started anew, and the console logged in to it as the user.
+    bool RestartServer(const char* user = "admin", const char* password = "admin-pw")
+    {
+        if (!StartServer()) return Failed("the request server again");
+        app->GetModel()->logout();
+        return Login(user, password);
+    }
 
     void Stop()
     {

@@ -77,11 +77,9 @@ HRESULT CLOBAttrX::put_Value(VARIANT value)
     try {
         QELVariant assigned = QELVariant::fromText(field->type(), narrow);
         QELLOBAppLock lock;
-        QELCallResult::Clear();
-        *field = assigned;
-        // The model puts back a value the server refused (and records the
-        // server's reason): the field then holds the server's value.
-        kept = field->asString() == assigned.asString();
+        // The write's own answer decides (the model records the server's
+        // reason); the field then holds the server's value.
+        kept = QELCallResult::WriteHeld(*field, assigned);
         VARIANT stored = CvtQELVariantToVariant(field->value());
         m_value.clear();
         static_cast<VARIANT&>(m_value) = stored;

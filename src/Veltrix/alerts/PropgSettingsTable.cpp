@@ -8,6 +8,7 @@
 #include "ModelLockScope.h"
 #include "ObjType.h"
 #include "PropgSettingsRow.h"
+#include "QELCallResult.h"
 #include "QELLOBApp.h"
 #include "QELLinkArgV.h"
 #include "QELLinkAttribute.h"
@@ -109,10 +110,7 @@ RPQELLOBObj PropgSettingsTable::CreateLinked(const char* name, const char* typeC
     const QELString path = pathHead + std::to_string(made->objID().objNum()) + "/T";
     bool kept = false;
     try {
-        QELVField& field = owner[attrId];
-        field = QELVariant(path);
-        // A value the server refused is put back by the model.
-        kept = field.asString() == path;
+        kept = QELCallResult::WriteHeld(owner[attrId], QELVariant(path));
     } catch (const std::exception&) {
         kept = false;
     }

@@ -476,17 +476,15 @@ bool CCreateScheduledTaskDlg::WriteFields(const QELVFieldV& fields, QELString& r
     for (const QELVField& f : fields) {
         const QELVField* loaded = m_loaded.find(f.id());
         if (loaded && SameValue(*loaded, f)) continue;
-        const QELVField* current = task.findAttribute(f.id());
-        if (current && SameValue(*current, f)) continue;
-        QELCallResult::Clear();
-        bool kept = false;
+        bool holds = false;
         {
-            QELLOBAppLock lock;  // the read-back is the write's own
-            QELVField& field = task[f.id()];
-            field = static_cast<const QELVariant&>(f);
-            kept = SameValue(field, f);
+            QELLOBAppLock lock;
+            const QELVField* current = task.findAttribute(f.id());
+            holds = current && SameValue(*current, f);
         }
-        if (!kept) {
+        if (holds) continue;
+        // The write's own answer decides, never the field read back.
+        if (!WriteKept(task, f.id(), f)) {
             refused = Model()->metaDatabase().idToString(f.id());
             return false;
         }

@@ -22,9 +22,7 @@ bool WriteKept(QELLOBObj& obj, uint32_t id, const QELVariant& value)
     // notification may put in another form of a value that did hold (a
     // secret comes back masked).
     QELLOBAppLock lock;
-    QELCallResult::Clear();
-    obj[id] = value;
-    return !QELCallResult::Last().refused();
+    return QELCallResult::WriteHeld(obj[id], value);
 }
 
 bool WriteKeptOrSay(QELLOBObj& obj, uint32_t id, const QELString& what, const QELVariant& value)

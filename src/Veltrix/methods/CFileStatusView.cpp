@@ -17,6 +17,7 @@
 #include "CVeltrixApp.h"
 #include "DispatchGuard.h"
 #include "IStorage.h"
+#include "KeptWrite.h"
 #include "MenuTables.h"
 #include "ObjType.h"
 #include "PopupMenu.h"
@@ -481,13 +482,9 @@ int CFileStatusView::GetSelectionRegistrationState()
 
 bool CFileStatusView::WriteObjectAttribute(const RPQELLOBObj& obj, const char* attr, const QELVariant& value)
 {
-    if (!obj) return false;
-    QELLOBAppLock lock;
-    QELVField* field = obj->findAttribute(AttrId(attr));
-    if (!field) return false;
-    *field = value;
-    // A write the server refused leaves the server's value in the field.
-    return static_cast<const QELVariant&>(*field) == value;
+    // The write's own answer decides: a refused write of the value a row
+    // already holds reads back the same.
+    return obj && WriteKept(*obj, AttrId(attr), value);
 }
 
 void CFileStatusView::OnRegisterCommand(int mode)

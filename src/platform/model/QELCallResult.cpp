@@ -1,5 +1,7 @@
 #include "QELCallResult.h"
 
+#include "QELVField.h"
+
 namespace {
 thread_local QELCallResult t_last;
 }
@@ -30,3 +32,10 @@ QELCallResult QELCallResult::Take(const QELString& operation)
 }
 
 const QELCallResult& QELCallResult::Last() { return t_last; }
+
+bool QELCallResult::WriteHeld(QELVField& field, const QELVariant& value)
+{
+    Clear();
+    field = value;
+    return !Last().refused();
+}

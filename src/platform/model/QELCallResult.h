@@ -11,6 +11,9 @@
 //   if (!obj->deleteObj()) app->ReportRefusal(QELCallResult::Take("delete " + obj->name()));
 #include "QELString.h"
 
+class QELVField;
+class QELVariant;
+
 class QELCallResult {
 public:
     QELCallResult() = default;
@@ -37,6 +40,14 @@ public:
     static QELCallResult Take(const QELString& operation);
     // The calling thread's last refusal (status 0 when none), kept.
     static const QELCallResult& Last();
+
+    // Assigns value to field (a write to the server for a field of a model
+    // object) and answers whether the write held, by the write's own answer:
+    // false when the model recorded a refusal, which is kept for Take. Never
+    // by reading the field back: a refused write of the value the field
+    // already shows leaves it as it was, and a notification may bring
+    // another form of a value that did hold. The caller holds the model lock.
+    static bool WriteHeld(QELVField& field, const QELVariant& value);
 
 private:
     int m_status = 0;

@@ -14,11 +14,23 @@
 #include "ILOBAttrX.h"
 #include "ILOBObjX.h"
 #include "IProvideClassInfo.h"
+#include "QELCallResult.h"
 #include "ReportAutomationError.h"
+#include "ValueBeforeAssignment.h"
 
 using namespace automation_test;
 
 namespace {
+
+// The model's answer to a write the server refused: the reason recorded for
+// the writer, the field holding the value it held before.
+void RefuseWrite(unsigned long, void*, QELCallbackObj* source)
+{
+    auto* field = dynamic_cast<QELVField*>(source);
+    if (!field) return;
+    QELCallResult::Record(QELCallResult(4, "The server keeps this value.", "change AlertStateID"));
+    if (const QELVariant* before = ValueBeforeAssignment(*field)) field->setValueSilently(*before);
+}
 
 class LOBObjXTest : public AutomationFixture {
 protected:
@@ -265,6 +277,31 @@ TEST_F(LOBObjXTest, AttributeValueWritesFollowTheFieldsType)
     // The object lost the attribute: writing fails and changes nothing.
     ASSERT_TRUE(sys->instance()->removeAttribute(kAlertState));
     EXPECT_EQ(a->put_Value(ComVariant::Long(1)), E_FAIL);
+}
+
+// A write the server refuses is an error with the server's reason, also
+// when it was of the value the attribute holds already (the field then
+// reads the same as if it had held).
+TEST_F(LOBObjXTest, AWriteTheServerRefusesIsAnErrorAlsoForTheValueHeld)
+{
+    QELLOBObj* sys = system();
+    ComPtr<IDispatch> d = wrap(sys);
+    ComVariant attr;
+    ASSERT_EQ(get(d.get(), "AlertStateID", &attr), S_OK);
+    ComPtr<ILOBAttrX> a;
+    ASSERT_EQ(attr.pdispVal->QueryInterface(ILOBAttrX::iid, a.putVoid()), S_OK);
+    QELVField* field = sys->findAttribute(kAlertState);
+    ASSERT_NE(field, nullptr);
+    field->addCallback(QELVariant::updateCallback, &RefuseWrite, 0);
+    for (LONG written : {2L, 5L}) {  // the value held, another
+        SCOPED_TRACE(written);
+        EXPECT_EQ(a->put_Value(ComVariant::Long(written)), kHrValueRefused);
+        EXPECT_NE(errorText().find("The server keeps this value."), std::string::npos) << errorText();
+        EXPECT_EQ(field->asLong(), 2);
+        EXPECT_FALSE(QELCallResult::Last().refused()) << "the reason was taken";
+    }
+    field->removeCallback(QELVariant::updateCallback, &RefuseWrite, 0);
+    EXPECT_EQ(a->put_Value(ComVariant::Long(2)), S_OK);
 }
 
 TEST_F(LOBObjXTest, ALinkAttributeToAnotherObjectsAttributeShowsThatValue)

@@ -509,6 +509,67 @@ TEST_F(FileStatusViewTest, AnOperatorIsRefusedWithoutACrashAndNothingChanges)
     EXPECT_FALSE(prompts.beeps.empty());
 }
 
+// A write the server did not carry out is never reported done, also when it
+// was of the value the row holds already: Register over registered files the
+// server refuses, and Set Priority to the priority a file has while the
+// server is away, each say why and answer that nothing was done.
+TEST_F(FileStatusViewTest, AWriteOfTheValueARowHoldsIsReportedWhenRefusedOrNeverSent)
+{
+    AdminAgain relogin;
+    struct Case {
+        const char* what;
+        std::function<void()> before;  // what the server is at when the command runs
+        std::function<bool(CTestFileStatusView&, const ObjID&)> command;
+        const char* attr;
+        const char* reason;  // how the report ends
+        std::function<void()> after;
+    };
+    const Case cases[] = {
+        {"register, refused",
+         [] {
+             s_app->GetModel()->logout();
+             Login("operator", "operator-pw");
+             s_app->GetModel()->authorization()->authorize(2);  // offered what the server refuses
+         },
+         [](CTestFileStatusView& v, const ObjID&) { return v.RegisterSelectedRows(1); }, "DISCOVERY_IND",
+         " does not hold the right \"object_modify\".", [] {}},
+        {"set priority, server away", [] { s_console.StopServer(); },
+         [](CTestFileStatusView& v, const ObjID& id) {
+             const std::string link = Stored(id, "Priority");  // "GENC/STCR-1/OPRI-<n>/T/Priority"
+             const size_t at = link.find("OPRI-");
+             return v.SetSelectedPriority(at == std::string::npos ? 0 : std::stoul(link.substr(at + 5)));
+         },
+         "Priority", "", [] { ASSERT_TRUE(s_console.RestartServer()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* view = Open(Obj("CICS", "CICSPA1"));
+        ASSERT_NE(view, nullptr);
+        SelectStatus(view, "All");
+        Check(view, {{IDC_SHOW_CRITICAL, 1}, {IDC_SHOW_HIGH, 1}, {IDC_SHOW_MEDIUM, 1}, {IDC_SHOW_LOW, 1},
+                     {IDC_SHOW_IGNORE, 1}, {IDC_SHOW_REGISTERED, 1}, {IDC_SHOW_UNREGISTERED, 0}});
+        Send(view, ID_REFRESH);
+        CQELMethodListCtrl* list = view->GetListCtrl();
+        ASSERT_GT(list->GetItemCount(), 0) << "registered files of CICSPA1";
+        const ObjID id = SelectRows(list, {0}).front();
+        const std::string stored = Stored(id, c.attr);
+        ASSERT_FALSE(stored.empty());
+        c.before();
+        prompts.boxes.clear();
+        EXPECT_FALSE(c.command(*view, id));
+        ASSERT_EQ(prompts.boxes.size(), 1u);
+        EXPECT_EQ(std::string(prompts.boxes[0].text)
+                      .rfind("The change was refused for one or more of the selected objects; they keep their values.", 0),
+                  0u)
+            << prompts.boxes[0].text;
+        EXPECT_TRUE(std::string(prompts.boxes[0].text).ends_with(c.reason)) << prompts.boxes[0].text;
+        c.after();
+        EXPECT_EQ(Stored(id, c.attr), stored);
+        s_app->CloseAllDocuments(TRUE);
+        uitest::ProcessEvents();
+    }
+}
+
 // The two users of the sample: the operator may look, the admin may change.
 struct UserCase {
     const char* user;
