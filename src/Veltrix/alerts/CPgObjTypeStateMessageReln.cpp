@@ -1,5 +1,7 @@
 #include "CPgObjTypeStateMessageReln.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -60,11 +62,19 @@ const DialogTemplate::Registrar s_template(CPgObjTypeStateMessageReln::IDD, &Bui
 uint32_t Id(const char* name) { return CQELAttributePage::AttrId(name); }
 QELLOBApp* Model() { return dynamic_cast<QELLOBApp*>(g_theQELAbstractApp); }
 
+// What a list cell shows for a state, priority or alert-state object: its "Desc".
+QELString DescOf(QELAbstractObj& obj)
+{
+    ModelLockScope model;
+    const QELVField* desc = obj.findAttribute(Id("Desc"));
+    return desc ? desc->asString() : obj.name();
+}
+
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CPgObjTypeStateMessageReln, CQELPropertyPage)
 
-CPgObjTypeStateMessageReln::CPgObjTypeStateMessageReln() : CQELPropertyPage(IDD, 0)
+CPgObjTypeStateMessageReln::CPgObjTypeStateMessageReln() : CQELPropertyPage(IDD, 0), m_list(*this)
 {
     for (const char* name : {"MsgID", "Desc", "SourceID", "State", "StateID", "AlertState", "AlertStateID", "Priority",
                              "PriorityID", "MessageDescriptions"})
@@ -147,11 +157,11 @@ BOOL CPgObjTypeStateMessageReln::LoadPage()
     ObjType* type = GetSheetObjType();
     const QELString code = type ? type->asString() : QELString();
     if (!code.empty()) m_cbState.Load((code + "/STCR-1/STTP").c_str(), Id("Desc"));
-    LoadDescriptions();
-    return CQELPropertyPage::LoadPage();
+    const BOOL loaded = LoadDescriptions();
+    return CQELPropertyPage::LoadPage() && loaded;
 }
 
-void CPgObjTypeStateMessageReln::LoadDescriptions()
+BOOL CPgObjTypeStateMessageReln::LoadDescriptions()
 {
     ObjType* type = GetSheetObjType();
     const QELString code = type ? type->asString() : QELString();
@@ -160,20 +170,23 @@ void CPgObjTypeStateMessageReln::LoadDescriptions()
     QELLOBApp* model = Model();
     auto* root = model ? dynamic_cast<QELLOBObj*>(model->findObj(ObjID(0, 0))) : nullptr;
     tagMETHOD_PARAMS* result = nullptr;
-    if (root && !code.empty())
-        Guarded([&] {
-            return StatusMethodCall::Run(*root, "GetMessageDescriptions", std::vector<QELVariant>{QELVariant(code)},
-                                         result)
-                       ? TRUE
-                       : FALSE;
-        });
-    if (result && result->count > 0) {
+    if (!root || code.empty()) return FALSE;
+    const BOOL ran = Guarded([&] {
+        return StatusMethodCall::Run(*root, "GetMessageDescriptions", std::vector<QELVariant>{QELVariant(code)}, result)
+                   ? TRUE
+                   : FALSE;
+    });
+    if (ran && result && result->count > 0) {
         // The list owns the result from here on.
         m_list.LoadMethod(result);
-    } else {
-        XCMETHOD_PARAMS::release(result);
-        AfxMessageBox(LoadString(IDS_NO_DESCRIPTIONS), MB_OK | MB_ICONINFORMATION);
+        return TRUE;
     }
+    XCMETHOD_PARAMS::release(result);
+    // A call that failed was reported with its reason: the type may well
+    // have descriptions.
+    if (!ran) return FALSE;
+    AfxMessageBox(LoadString(IDS_NO_DESCRIPTIONS), MB_OK | MB_ICONINFORMATION);
+    return TRUE;
 }
 
 BOOL CPgObjTypeStateMessageReln::SavePage()
@@ -230,18 +243,34 @@ QELString CPgObjTypeStateMessageReln::CurrentText(int column) const
     return field ? field->asString() : QELString();
 }
 
-void CPgObjTypeStateMessageReln::SetPending(int column, const QELString& value)
+void CPgObjTypeStateMessageReln::SetPending(int column, const QELString& value, const QELString& shown)
 {
     QELLOBObj* row = SelectedRow();
     if (!row) return;
-    for (Pending& p : m_pending)
-        if (p.row == row->objID() && p.column == column) {
-            p.value = value;
-            SetPageModified(TRUE);
-            return;
-        }
-    m_pending.push_back({row->objID(), column, value});
+    auto it = std::find_if(m_pending.begin(), m_pending.end(),
+                           [&](const Pending& p) { return p.row == row->objID() && p.column == column; });
+    if (it == m_pending.end()) it = m_pending.insert(m_pending.end(), Pending{row->objID(), column, value, shown});
+    it->value = value;
+    it->shown = shown;
     SetPageModified(TRUE);
+    // The row shows the pending value until it is applied.
+    if (const int position = m_list.GetCurSel(); position >= 0) m_list.RedrawItems(position, position);
+}
+
+const QELString* CPgObjTypeStateMessageReln::PendingShown(int position, int column) const
+{
+    if (m_pending.empty()) return nullptr;
+    const auto* row = dynamic_cast<const QELAbstractObj*>(m_list.AttributeContainer(position));
+    if (!row) return nullptr;
+    for (const Pending& p : m_pending)
+        if (p.row == row->objID() && p.column == column) return &p.shown;
+    return nullptr;
+}
+
+QELString CPgObjTypeStateMessageReln::PendingList::DisplayText(int position, int column) const
+{
+    if (const QELString* shown = m_page.PendingShown(position, column)) return *shown;
+    return CQELMethodListCtrl::DisplayText(position, column);
 }
 
 void CPgObjTypeStateMessageReln::SelectNumber(QELObjCB& box, const char* classCode, int column)
@@ -283,7 +312,7 @@ void CPgObjTypeStateMessageReln::AlertStateRule(bool write)
     }
     m_cbAlertState.SetCurSel(-1);
     EnableDlgItem(IDC_ALERT_STATE, FALSE);
-    if (write) SetPending(COL_ALERT_STATE, "0");
+    if (write) SetPending(COL_ALERT_STATE, "0", QELString());
 }
 
 void CPgObjTypeStateMessageReln::OnDescriptionChanged()
@@ -291,21 +320,21 @@ void CPgObjTypeStateMessageReln::OnDescriptionChanged()
     if (m_bShowing || !SelectedRow()) return;
     const QELString text = GetDlgItemText(IDC_DESCRIPTION);
     if (!PendingValue(COL_DESC) && CurrentText(COL_DESC) == text) return;
-    SetPending(COL_DESC, text);
+    SetPending(COL_DESC, text, text);
 }
 
 void CPgObjTypeStateMessageReln::OnSourceChosen()
 {
     auto* source = GetDlgItemAs<QComboBox>(IDC_SOURCE);
     if (m_bShowing || !source || source->currentIndex() < 0) return;
-    SetPending(COL_SOURCE, source->currentText().toStdString());
+    SetPending(COL_SOURCE, source->currentText().toStdString(), source->currentText().toStdString());
 }
 
 void CPgObjTypeStateMessageReln::OnStateChosen()
 {
     QELAbstractObj* obj = nullptr;
     if (m_bShowing || !m_cbState.GetCurItem(obj) || !obj) return;
-    SetPending(COL_STATE, std::to_string(obj->objID().objNum()));
+    SetPending(COL_STATE, std::to_string(obj->objID().objNum()), DescOf(*obj));
 }
 
 void CPgObjTypeStateMessageReln::OnPriorityChosen()
@@ -314,12 +343,12 @@ void CPgObjTypeStateMessageReln::OnPriorityChosen()
     if (m_bShowing || !m_cbPriority.GetCurItem(obj) || !obj) return;
     const QELString number = std::to_string(obj->objID().objNum());
     AlertStateRule(true);
-    SetPending(COL_PRIORITY, number);
+    SetPending(COL_PRIORITY, number, DescOf(*obj));
 }
 
 void CPgObjTypeStateMessageReln::OnAlertStateChosen()
 {
     QELAbstractObj* obj = nullptr;
     if (m_bShowing || !m_cbAlertState.GetCurItem(obj) || !obj) return;
-    SetPending(COL_ALERT_STATE, std::to_string(obj->objID().objNum()));
+    SetPending(COL_ALERT_STATE, std::to_string(obj->objID().objNum()), DescOf(*obj));
 }

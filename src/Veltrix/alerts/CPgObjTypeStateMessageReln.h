@@ -46,19 +46,32 @@ private:
     struct Pending {
         ObjID row;  // the message description's server object
         int column;
-        QELString value;
+        QELString value;  // what is written
+        QELString shown;  // what the list shows meanwhile
     };
+    // The list, showing the pending values in their rows.
+    class PendingList : public CQELMethodListCtrl {
+    public:
+        explicit PendingList(const CPgObjTypeStateMessageReln& page) : m_page(page) {}
+        QELString DisplayText(int position, int column) const override;
+
+    private:
+        const CPgObjTypeStateMessageReln& m_page;
+    };
+    // The pending text shown at a list position's column, or null.
+    const QELString* PendingShown(int position, int column) const;
     QELLOBObj* SelectedRow() const;
     // Runs "GetMessageDescriptions" for the sheet's type into the list.
-    void LoadDescriptions();
-    void SetPending(int column, const QELString& value);
+    // FALSE when the call failed (reported).
+    BOOL LoadDescriptions();
+    void SetPending(int column, const QELString& value, const QELString& shown);
     // The alert-state combo after a priority: enabled below Ignore; from
     // Ignore on cleared and disabled, and with write the alert state "0".
     void AlertStateRule(bool write);
     void SelectNumber(QELObjCB& box, const char* classCode, int column);
     QELString CurrentText(int column) const;
 
-    CQELMethodListCtrl m_list;
+    PendingList m_list;
     BoundObjCB m_cbState, m_cbPriority, m_cbAlertState;
     std::vector<Pending> m_pending;
     BOOL m_bLoaded = FALSE;

@@ -1,5 +1,7 @@
 #include "CPgFCTTimes.h"
 
+#include <optional>
+
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -9,10 +11,12 @@
 #include "CountedRef.h"
 #include "DateTimeField.h"
 #include "DialogTemplate.h"
+#include "KeptWrite.h"
 #include "ObjType.h"
 #include "PromptService.h"
 #include "QELCallResult.h"
 #include "QELLOBApp.h"
+#include "QELLOBAppLock.h"
 #include "ReportedCall.h"
 #include "QELLinkArgV.h"
 #include "QELLinkV.h"
@@ -173,12 +177,20 @@ BOOL CPgFCTTimes::LoadPage()
     if (!obj || !model) return FALSE;
     return Guarded([&]() -> BOOL {
         QELLinkV links;
-        if (!model->findLinks("ATRC", obj->objID().asString().c_str(), nullptr, links)) return FALSE;
+        QELCallResult::Clear();
+        bool found = false;
+        {
+            QELLOBAppLock lock;
+            found = model->findLinks("ATRC", obj->objID().asString().c_str(), nullptr, links);
+        }
+        // The list stays empty, and the operator is told why.
+        if (!found) return ReportNotDone("read the FCT times of " + obj->name());
         m_table.Clear();
         const ObjClassRow* fsrq = model->objClass("FSRQ");
         const uint32_t runTime = CQELAttributePage::AttrId("RunTime");
         for (const auto& link : links) {
             if (!fsrq || link.dst().classNum() != fsrq->cno) continue;
+            QELLOBAppLock lock;
             RPQELLOBObj time = Counted(dynamic_cast<QELLOBObj*>(model->findObj(link.dst())));
             const QELVField* f = time && runTime ? time->findAttribute(runTime) : nullptr;
             if (!f || f->isNull()) continue;
@@ -200,20 +212,30 @@ BOOL CPgFCTTimes::SavePage()
     QELLOBApp* model = Model();
     if (!base || !obj || !model || !m_bDirty) return base;
     const uint32_t runTime = CQELAttributePage::AttrId("RunTime");
-    bool ok = true;
-    QELCallResult::Clear();
+    // The first refusal is the one told; the rest of the changes are still tried.
+    std::optional<QELCallResult> refused;
+    auto refuse = [&refused] {
+        if (!refused) refused = QELCallResult::Take(QELString());
+    };
+    // A time object, held across the server calls made for it.
+    auto hold = [model](const ObjID& id) {
+        QELLOBAppLock lock;
+        return Counted(dynamic_cast<QELLOBObj*>(model->findObj(id)));
+    };
     Guarded([&]() -> BOOL {
         std::vector<ObjID> kept;
         for (const ObjID& id : m_table.Deleted()) {
-            auto* time = dynamic_cast<QELLOBObj*>(model->findObj(id));
-            if (time && !time->deleteObj()) kept.push_back(id), ok = false;
+            RPQELLOBObj time = hold(id);
+            QELCallResult::Clear();
+            if (time && !time->deleteObj()) kept.push_back(id), refuse();
         }
         m_table.Deleted() = kept;
         ObjType* type = model->findObjType("FSRQ");
         for (auto& [text, entry] : m_table.Entries()) {
             if (entry->state == FCTTimeEntry::New) {
+                QELCallResult::Clear();
                 if (!type) {
-                    ok = false;
+                    refuse();
                     continue;
                 }
                 QELVFieldV fields;
@@ -222,21 +244,18 @@ BOOL CPgFCTTimes::SavePage()
                 links.insert(QELLinkArg("ATRC", QELLinkArg::DST, obj->objID(), 1));
                 RPQELLOBObj made = Counted(dynamic_cast<QELLOBObj*>(model->createObj("", *type, fields, links)));
                 if (!made) {
-                    ok = false;
+                    refuse();
                     continue;
                 }
                 entry->id = made->objID();
                 entry->current = entry->stored;
                 entry->state = FCTTimeEntry::Unchanged;
             } else if (entry->state == FCTTimeEntry::Changed) {
-                auto* time = dynamic_cast<QELLOBObj*>(model->findObj(entry->id));
+                RPQELLOBObj time = hold(entry->id);
                 if (!time) continue;  // gone meanwhile
-                QELVField& field = (*time)[runTime];
-                const QELSystemTime value = RunTimeOf(entry->current);
-                field = QELVariant(value);
-                const QELSystemTime back = field.asQELSystemTime();
-                if (back.hour() != value.hour() || back.minute() != value.minute() || back.second() != value.second()) {
-                    ok = false;
+                // The write's own answer decides, never the field read back.
+                if (!WriteKept(*time, runTime, QELVariant(RunTimeOf(entry->current)))) {
+                    refuse();
                     continue;
                 }
                 entry->stored = entry->current;
@@ -245,14 +264,18 @@ BOOL CPgFCTTimes::SavePage()
         }
         return TRUE;
     });
-    if (!ok) return ReportServerRefusal("save the FCT times");
+    if (refused) {
+        QELCallResult::Record(*refused);
+        return ReportServerRefusal("save the FCT times");
+    }
     SetDirty(false);
     return base;
 }
 
 bool CPgFCTTimes::OnSend()
 {
-    if (m_bDirty && !SavePage()) return false;
+    // Pending changes go through the page's save, which a failed load refuses.
+    if (m_bDirty && !RunSave()) return false;
     QELLOBObj* obj = TimesObj();
     if (!obj) return false;
     tagMETHOD_PARAMS* result = nullptr;

@@ -8,6 +8,7 @@
 #include "DialogServices.h"
 #include "ObjID.h"
 #include "PhysicalTarget.h"
+#include "QELCallResult.h"
 #include "QELException.h"
 #include "QELInvokeMethodException.h"
 #include "ReportedCall.h"
@@ -20,6 +21,10 @@ const UINT WM_QEL_APPLY_PROPERTYPAGE = RegisterWindowMessage("WM_QEL_APPLY_PROPE
 namespace {
 const UINT QELM_REQUESTOBJCHANGE = RegisterWindowMessage("QELM_REQUESTOBJCHANGE");
 }
+
+const char* const CQELPropertyPage::kNotLoaded =
+    "The page could not be loaded from the server, so its changes cannot be saved. Cancel, and open the sheet again "
+    "once the server answers.";
 
 IMPLEMENT_DYNAMIC(CQELPropertyPage, CPropertyPage)
 
@@ -47,6 +52,8 @@ QELLOBObj* CQELPropertyPage::GetSheetParentObj() const
     return m_pQELSheet ? m_pQELSheet->GetParentObj() : nullptr;
 }
 
+bool CQELPropertyPage::CreatesObj() const { return !GetSheetObj() && GetSheetParentObj(); }
+
 BOOL CQELPropertyPage::Guarded(const std::function<BOOL()>& fn) { return ReportedCall(fn); }
 
 void CQELPropertyPage::SetPageModified(BOOL bModified)
@@ -66,6 +73,11 @@ BOOL CQELPropertyPage::SavePage() { return UpdateData(TRUE); }
 BOOL CQELPropertyPage::RunLoad()
 {
     const bool wasLoaded = m_bLoaded, wasGood = m_bLoadGood;
+    const bool closeOnly = m_pQELSheet && m_pQELSheet->IsCloseOnly();
+    // The fields a failed load locked take input again before the load
+    // sets them up anew.
+    if (m_bLockedByLoad && !closeOnly) CQELPropertySheet::LockPageInput(GetWidget(), false);
+    m_bLockedByLoad = false;
     m_bLoaded = true;
     m_bKeepLoad = false;
     m_bInLoad = true;
@@ -76,9 +88,13 @@ BOOL CQELPropertyPage::RunLoad()
     else
         m_bLoadGood = good;
     m_bKeepLoad = false;
-    // A load sets the fields up anew: in a sheet that cannot save they take no input.
-    if (m_pQELSheet && m_pQELSheet->IsCloseOnly() && TakesEdits())
+    // A load sets the fields up anew: in a sheet that cannot save they take
+    // no input, nor on a page whose load failed (its report said why), whose
+    // edits could never be saved.
+    if (TakesEdits() && (closeOnly || (!m_bLoadGood && !CreatesObj()))) {
         CQELPropertySheet::LockPageInput(GetWidget(), true);
+        m_bLockedByLoad = !closeOnly;
+    }
     // The fields have widened to their values: the sheet makes room for them.
     if (CPropertySheet* sheet = GetSheet(); sheet && sheet->GetActivePage() == this) sheet->FitToPage();
     return good ? TRUE : FALSE;
@@ -86,7 +102,15 @@ BOOL CQELPropertyPage::RunLoad()
 
 BOOL CQELPropertyPage::RunSave()
 {
-    if (!m_bLoaded || !m_bLoadGood) return TRUE;  // nothing that was loaded to save
+    if (!m_bLoaded || !m_bLoadGood) {
+        // Nothing that was loaded to save; a sheet that creates its object had nothing to load.
+        if (!IsModified() || CreatesObj()) return TRUE;
+        // Edits on a page that could not load are never written over what
+        // the server holds, nor dropped unsaid: the sheet stays open with them.
+        if (CVeltrixApp* app = CVeltrixApp::Instance())
+            app->ReportRefusal(QELCallResult(2, kNotLoaded, "save the changes on the page \"" + GetTabText() + "\""));
+        return FALSE;
+    }
     if (!Guarded([this] { return SavePage(); })) return FALSE;
     SetPageModified(FALSE);
     return TRUE;

@@ -2,8 +2,11 @@
 // The base of the console's property pages. A page fills itself from its
 // sheet's object once, after its window exists (LoadPage, through the posted
 // WM_QEL_ONINITDIALOG), and writes itself back on OK or Apply (SavePage).
-// A page whose load failed, or that never loaded, is never saved; a save that
-// fails keeps the sheet open on the page. Exceptions of loads and saves are
+// A page whose load failed, or that never loaded, is never saved: on a sheet
+// of an existing object or type its fields take no input until a load
+// succeeds, and edits it took anyway are refused on Apply and OK, which keep
+// the sheet open. A save that fails keeps the
+// sheet open on the page. Exceptions of loads and saves are
 // reported through the application's reporters and count as failures.
 #include <functional>
 
@@ -36,6 +39,9 @@ public:
     QELLOBObj* GetSheetTarget() const;
     ObjType* GetSheetObjType() const;
     QELLOBObj* GetSheetParentObj() const;
+    // The sheet creates its object (it has a parent for it, and no object
+    // yet): a page has nothing to load.
+    bool CreatesObj() const;
     CQELPropertySheet* GetQELSheet() const { return m_pQELSheet; }
 
     virtual BOOL IsModified() const { return m_bModified; }
@@ -51,8 +57,12 @@ public:
 
     // Runs the load now (reloads): the result, FALSE after an exception.
     BOOL RunLoad();
-    // Runs the save unless the load failed: the result, FALSE after an exception.
+    // Runs the save unless the load failed: the result, FALSE after an
+    // exception. A page whose load failed and that was changed anyway is
+    // refused with kNotLoaded; one that was not changed has nothing to save.
     BOOL RunSave();
+    // Why a page whose load failed saves nothing.
+    static const char* const kNotLoaded;
     // Loaded, and not in the middle of a load: a field's change notice is
     // then the operator's edit, not the load filling the field.
     bool IsLoaded() const { return m_bLoaded && !m_bInLoad; }
@@ -89,4 +99,5 @@ private:
     bool m_bInLoad = false;
     bool m_bLoadGood = false;
     bool m_bKeepLoad = false;
+    bool m_bLockedByLoad = false;  // the fields were locked because the load failed
 };

@@ -7,6 +7,7 @@
 // key by key.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include "FCTTimeTable.h"
 #include "MenuTables.h"
 #include "PopupMenu.h"
+#include "QELAuthorization.h"
 #include "BatchPageFixture.h"
 #include "../../fixtures/ZoneScope.h"
 
@@ -369,6 +371,96 @@ TEST_F(FCTTimesTest, TypedTimesAreTakenAsTypedAndWhatNoTimeHoldsIsRefused)
     EXPECT_TRUE(page.SavePage());
     EXPECT_EQ(StoredTimes(), before);
     EXPECT_TRUE(prompts.boxes.empty());
+}
+
+// Changes the server refuses (the operator, offered the page's commands by
+// the console, lacks the rights on the server): Apply says why, the sheet
+// stays open with the edits, and the stored times are as they were.
+TEST_F(FCTTimesTest, AnApplyTheServerRefusesSaysWhyAndKeepsTheEdits)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CPgFCTTimes&)> edit;
+    };
+    const Case cases[] = {
+        {"create",
+         [](CPgFCTTimes& page) {
+             page.GetDlgItemAs<QTimeEdit>(CPgFCTTimes::IDC_TIME)->setTime(QTime(5, 5, 5));
+             page.OnAdd();
+         }},
+        {"change", [](CPgFCTTimes& page) { EditRow(page, 0, QTime(4, 4, 4)); }},
+        {"delete",
+         [](CPgFCTTimes& page) {
+             page.List().SelectOnly(0);
+             page.DeleteSelectedTimes();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s_console.app->GetModel()->logout();
+        ASSERT_TRUE(s_console.Login("operator", "operator-pw"));
+        s_console.app->GetModel()->authorization()->authorize(2);
+        {
+            CPgFCTTimes page;
+            Sheet sheet = Open(page, Obj(kCICS, 1));
+            const std::vector<std::string> before = StoredTimes();
+            c.edit(page);
+            const std::vector<QELString> edited = Shown(page);
+            ASSERT_TRUE(page.IsDirty());
+            prompts.boxes.clear();
+            EXPECT_FALSE(sheet->ApplyChanges());
+            ASSERT_EQ(prompts.boxes.size(), 1u);
+            EXPECT_EQ(prompts.boxes[0].type, static_cast<UINT>(MB_ICONERROR));
+            EXPECT_EQ(prompts.boxes[0].text.rfind("Could not save the FCT times.\n\n", 0), 0u) << prompts.boxes[0].text;
+            EXPECT_NE(prompts.boxes[0].text.find("does not hold the right"), std::string::npos) << prompts.boxes[0].text;
+            EXPECT_EQ(StoredTimes(), before);
+            EXPECT_TRUE(page.IsDirty());
+            EXPECT_EQ(Shown(page), edited);
+        }
+        s_console.app->GetModel()->logout();
+        ASSERT_TRUE(s_console.Login("admin", "admin-pw"));
+    }
+}
+
+// A reload that fails says why and leaves an empty list; a time added then
+// is not written by Send (the page holds nothing it loaded to save it
+// against), which says so, sends nothing and keeps the times as stored. A
+// good load makes the page whole again.
+TEST_F(FCTTimesTest, SendAfterAFailedLoadSaysWhyAndWritesNothing)
+{
+    CPgFCTTimes page;
+    Sheet sheet = Open(page, Obj(kCICS, 1));
+    const std::vector<QELString> shown = Shown(page);
+    const std::vector<std::string> before = StoredTimes();
+    ASSERT_FALSE(shown.empty());
+
+    s_console.StopServer();
+    prompts.boxes.clear();
+    EXPECT_FALSE(page.RunLoad());
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].type, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_EQ(prompts.boxes[0].text.rfind("Could not read the FCT times of ", 0), 0u) << prompts.boxes[0].text;
+    EXPECT_EQ(page.List().GetItemCount(), 0);
+    EXPECT_FALSE(page.IsDirty());
+    ASSERT_TRUE(s_console.RestartServer());
+
+    page.GetDlgItemAs<QTimeEdit>(CPgFCTTimes::IDC_TIME)->setTime(QTime(3, 3, 3));
+    page.OnAdd();
+    ASSERT_TRUE(page.IsDirty());
+    const int64_t events = s_console.store->lastEventNo();
+    prompts.boxes.clear();
+    EXPECT_FALSE(page.OnSend());
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(prompts.boxes[0].text, "Could not save the changes on the page \"FCT Times\".\n\n" +
+                                         QELString(CQELPropertyPage::kNotLoaded));
+    EXPECT_EQ(StoredTimes(), before);
+    EXPECT_EQ(s_console.store->lastEventNo(), events);
+    EXPECT_NE(sheet->GetSafeHwnd(), HWND(0));
+
+    EXPECT_TRUE(page.RunLoad());
+    EXPECT_EQ(Shown(page), shown);
+    EXPECT_FALSE(page.IsDirty());
+    EXPECT_FALSE(page.GetDlgItemAs<QTimeEdit>(CPgFCTTimes::IDC_TIME)->isReadOnly());
 }
 
 }  // namespace

@@ -302,6 +302,56 @@ TEST_F(RefusedSavesTest, ASaveTheServerNeverGotKeepsTheSheetOpenAndTheConfirmedV
     }
 }
 
+// A page whose load failed (the request server away) says why, and its
+// fields take no input; an edit that reaches it anyway is refused by Apply
+// and OK, which keep the sheet open with it, and nothing is written. A good
+// load makes the page whole again.
+TEST_F(RefusedSavesTest, APageWhoseLoadFailedTakesNoEditsAndApplyAndOKRefuseThem)
+{
+    using Rules = CPgCICSPlexAggregationRules;
+    SignIn("admin", "admin-pw");
+    const std::string stored = StoredText("CIPX", 2, "AutoDeleteEmptyFolders");
+    Rules page;
+    s_console.StopServer();
+    prompts.boxes.clear();
+    Sheet sheet = Open(page, Obj("CIPX", 2));
+    EXPECT_FALSE(page.LoadSucceeded());
+    ASSERT_FALSE(prompts.boxes.empty());
+    EXPECT_EQ(prompts.boxes[0].text.rfind("Could not run the method GetCICSPlexAggrRules.", 0), 0u)
+        << prompts.boxes[0].text;
+    auto* folders = page.GetDlgItemAs<QAbstractButton>(Rules::IDC_AUTO_DELETE);
+    EXPECT_FALSE(folders->isEnabled());
+    ASSERT_TRUE(s_console.RestartServer());
+
+    // The box changed behind the lock (as a click would): Apply and OK refuse it.
+    folders->setChecked(!folders->isChecked());
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(Rules::IDC_AUTO_DELETE, BN_CLICKED), 0);
+    ASSERT_TRUE(page.IsModified());
+    const QELString refused =
+        "Could not save the changes on the page \"Aggregation\".\n\n" + QELString(CQELPropertyPage::kNotLoaded);
+    for (const char* button : {"Apply", "OK"}) {
+        SCOPED_TRACE(button);
+        prompts.boxes.clear();
+        if (button[0] == 'A')
+            EXPECT_FALSE(sheet->ApplyChanges());
+        else
+            sheet->GetDlgItemAs<QAbstractButton>(IDOK)->click();
+        ASSERT_EQ(prompts.boxes.size(), 1u);
+        EXPECT_EQ(prompts.boxes[0].text, refused);
+        EXPECT_EQ(prompts.boxes[0].type, static_cast<UINT>(MB_ICONERROR));
+        EXPECT_TRUE(sheet->IsWindowVisible());
+        EXPECT_TRUE(page.IsModified());
+    }
+    EXPECT_EQ(StoredText("CIPX", 2, "AutoDeleteEmptyFolders"), stored);
+
+    prompts.boxes.clear();
+    EXPECT_TRUE(page.RunLoad());
+    EXPECT_TRUE(folders->isEnabled());
+    EXPECT_FALSE(page.IsModified());
+    EXPECT_TRUE(sheet->ApplyChanges());
+    EXPECT_TRUE(prompts.boxes.empty());
+}
+
 TEST_F(RefusedSavesTest, ARefusedDeleteOnAPageShowsTheServersReasonAndTheObjectStays)
 {
     struct Case {
