@@ -385,7 +385,7 @@ TEST_F(FCTTimesTest, AnApplyTheServerRefusesSaysWhyAndKeepsTheEdits)
     const Case cases[] = {
         {"create",
          [](CPgFCTTimes& page) {
-             page.GetDlgItemAs<QTimeEdit>(CPgFCTTimes::IDC_TIME)->setTime(QTime(5, 5, 5));
+             page.GetDlgItemAs<QDateTimeEdit>(CPgFCTTimes::IDC_TIME)->setTime(QTime(5, 5, 5));
              page.OnAdd();
          }},
         {"change", [](CPgFCTTimes& page) { EditRow(page, 0, QTime(4, 4, 4)); }},
@@ -444,7 +444,7 @@ TEST_F(FCTTimesTest, SendAfterAFailedLoadSaysWhyAndWritesNothing)
     EXPECT_FALSE(page.IsDirty());
     ASSERT_TRUE(s_console.RestartServer());
 
-    page.GetDlgItemAs<QTimeEdit>(CPgFCTTimes::IDC_TIME)->setTime(QTime(3, 3, 3));
+    page.GetDlgItemAs<QDateTimeEdit>(CPgFCTTimes::IDC_TIME)->setTime(QTime(3, 3, 3));
     page.OnAdd();
     ASSERT_TRUE(page.IsDirty());
     const int64_t events = s_console.store->lastEventNo();
@@ -460,7 +460,7 @@ TEST_F(FCTTimesTest, SendAfterAFailedLoadSaysWhyAndWritesNothing)
     EXPECT_TRUE(page.RunLoad());
     EXPECT_EQ(Shown(page), shown);
     EXPECT_FALSE(page.IsDirty());
-    EXPECT_FALSE(page.GetDlgItemAs<QTimeEdit>(CPgFCTTimes::IDC_TIME)->isReadOnly());
+    EXPECT_FALSE(page.GetDlgItemAs<QDateTimeEdit>(CPgFCTTimes::IDC_TIME)->isReadOnly());
 }
 
 }  // namespace
