@@ -7,30 +7,31 @@
 #include "DateTimeField.h"
 
 namespace {
-// Keys and the loss of focus of the editor.
+// Keys and the loss of focus of the editor. The control is found through
+// the editor it is attached to, never held: the editor can outlive it (it
+// is deleted later when the control goes inside a handler) and still be
+// told that it lost the focus.
 class EditorEvents : public QObject {
 public:
-    EditorEvents(QObject* parent, CFCTDateTimeCtrl& ctrl) : QObject(parent), m_ctrl(ctrl) {}
-    bool eventFilter(QObject*, QEvent* e) override
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (!m_ctrl.IsEditing()) return false;
+        auto* ctrl = dynamic_cast<CFCTDateTimeCtrl*>(CWnd::FromWidget(qobject_cast<QWidget*>(watched)));
+        if (!ctrl || !ctrl->IsEditing()) return false;
         if (e->type() == QEvent::FocusOut) {
-            DispatchGuard::Run([&] { m_ctrl.Finish(false); });
+            DispatchGuard::Run([&] { ctrl->Finish(false); });
             return false;
         }
         if (e->type() != QEvent::KeyPress) return false;
         switch (static_cast<QKeyEvent*>(e)->key()) {
-        case Qt::Key_Escape: DispatchGuard::Run([&] { m_ctrl.Finish(true); }); return true;
+        case Qt::Key_Escape: DispatchGuard::Run([&] { ctrl->Finish(true); }); return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Tab:
-        case Qt::Key_Backtab: DispatchGuard::Run([&] { m_ctrl.Finish(false); }); return true;
+        case Qt::Key_Backtab: DispatchGuard::Run([&] { ctrl->Finish(false); }); return true;
         default: return false;
         }
     }
-
-private:
-    CFCTDateTimeCtrl& m_ctrl;
 };
 }  // namespace
 
@@ -46,7 +47,7 @@ BOOL CFCTDateTimeCtrl::Create(QWidget* parent, std::function<void(bool)> done)
     m_done = std::move(done);
     // Installed last, so seen first: leaving the editor ends the edit
     // whatever was typed.
-    auto* events = new EditorEvents(edit, *this);
+    auto* events = new EditorEvents(edit);
     edit->installEventFilter(events);
     return TRUE;
 }
