@@ -180,10 +180,13 @@ BOOL CPgGenericSMSAttribs::LoadPage()
 
 QELString CPgGenericSMSAttribs::SMSPassword(const QELRegKey& key)
 {
-    QELString passwordFile, password;
+    QELString passwordFile, stored;
     if (key.GetValue("PasswordFile", passwordFile) && !passwordFile.empty()) return PasswordFromFile(passwordFile);
-    key.GetValue("Password", password);
-    return password;
+    // A password kept in clear among the settings is not used: anyone who
+    // may read the settings would have it.
+    if (key.GetValue("Password", stored) && !stored.empty())
+        Log(4, "The SMS password stored in the settings is not used: name a file of this user's alone in PasswordFile");
+    return QELString();
 }
 
 BOOL CPgGenericSMSAttribs::ConnectToSMS(const QELString& folderId)

@@ -31,9 +31,9 @@ public:
 
     BOOL ConnectToSMS(const QELString& folderId);
     // The password of the site database's login from the "SMSServer" key:
-    // the first line of the file "PasswordFile" names (the preferred form,
-    // a file of this user's alone), else the "Password" value as the
-    // administrator stored it; empty when neither gives one.
+    // the first line of the file "PasswordFile" names, a file of this
+    // user's alone; empty without one. A "Password" value stored in clear
+    // is not used, and the log says so.
     static QELString SMSPassword(const QELRegKey& key);
     BOOL ShowCategory(int index);
     BOOL FillFromFolder(SMSFolder& folder);

@@ -441,7 +441,7 @@ TEST_F(SMSPagesTest, TheListingShowsItsValuesWholeAndAScreenfulOfRows)
     EXPECT_FALSE(uitest::SaveScreenshot(machineSheet->GetWidget(), "sms-machine-attributes").isEmpty());
 }
 
-TEST_F(SMSPagesTest, TheLoginPasswordComesFromItsFileElseFromTheStoredValueAndIsNeverLogged)
+TEST_F(SMSPagesTest, TheLoginPasswordComesFromItsFileNeverFromAValueStoredInClearAndIsNeverLogged)
 {
     const std::string dir = *s_console.dir / "sms-password";
     std::filesystem::create_directories(dir);
@@ -461,7 +461,7 @@ TEST_F(SMSPagesTest, TheLoginPasswordComesFromItsFileElseFromTheStoredValueAndIs
         const char* used;
     };
     const Case cases[] = {
-        {"the stored value alone", "", "stored-value-1", "stored-value-1"},
+        {"a value stored in clear is not used", "", "stored-value-1", ""},
         {"the file before the value", own, "stored-value-1", "from-the-file"},
         {"a file others may read is refused", shared, "stored-value-1", ""},
         {"neither", "", nullptr, ""},
@@ -476,9 +476,9 @@ TEST_F(SMSPagesTest, TheLoginPasswordComesFromItsFileElseFromTheStoredValueAndIs
         EXPECT_EQ(CPgGenericSMSAttribs::SMSPassword(key), c.used);
     }
 
-    // A connection with a stored password logs the login, never the password.
+    // A connection with a password logs the login, never the password.
     QELRegKey sms(*s_console.app->GetModelRegKey(), "SMSServer", 1);
-    sms.SetValue("Password", QELString("stored-secret-7"));
+    sms.SetValue("PasswordFile", file("login", "stored-secret-7\n", P::owner_read | P::owner_write));
     std::ostringstream log;
     std::streambuf* old = std::cerr.rdbuf(log.rdbuf());
     const int level = QELLog::Level();
@@ -490,7 +490,7 @@ TEST_F(SMSPagesTest, TheLoginPasswordComesFromItsFileElseFromTheStoredValueAndIs
     }
     QELLog::SetLevel(level);
     std::cerr.rdbuf(old);
-    sms.DeleteValue("Password");
+    sms.DeleteValue("PasswordFile");
     EXPECT_NE(log.str().find("Successfully connected to SMS"), std::string::npos) << log.str();
     EXPECT_EQ(log.str().find("stored-secret-7"), std::string::npos);
 }
