@@ -527,7 +527,7 @@ TEST_F(TransactionStatusViewTest, ADoubleClickOnARowOpensItsTransactionsProperti
 
 // A search the server refuses says the server's reason; the rows of the
 // last search stay, marked as those of a refresh that failed since.
-TEST_F(TransactionStatusViewTest, ARefusedSearchShowsTheServersReasonAndAnEmptyList)
+TEST_F(TransactionStatusViewTest, ARefusedSearchShowsTheServersReasonAndKeepsTheLastRowsMarkedStale)
 {
     CTransactionStatusView* view = Open("CICSPB1");
     ASSERT_NE(view, nullptr);
