@@ -70,6 +70,34 @@ public:
         Box::SetCurSel(i);
         return 1;
     }
+    // The id of the chosen item's object (null for none). A box still empty
+    // answers the id it keeps for its first fill (SelectID).
+    ObjID GetCurID() const
+    {
+        if (Box::GetCount() == 0) return m_pendingID;
+        const int sel = Box::GetCurSel();
+        const std::uintptr_t data = sel < 0 ? 0 : Box::GetItemData(sel);
+        return data == 0 || data == OwnerDrawBox::kNoItem ? ObjID() : *reinterpret_cast<const ObjID*>(data);
+    }
+    // Chooses the item of an object id; FALSE when the box has none. A box
+    // still empty (its objects come from a server that is away) keeps the id
+    // instead, answers it as its choice, and chooses it once a load fills it.
+    virtual int SelectID(ObjID id)
+    {
+        if (Box::GetCount() == 0) {
+            m_pendingID = id;
+            return 0;
+        }
+        m_pendingID = ObjID();
+        for (int i = 0; !id.isNull() && i < Box::GetCount(); ++i) {
+            const std::uintptr_t data = Box::GetItemData(i);
+            if (data != 0 && data != OwnerDrawBox::kNoItem && *reinterpret_cast<const ObjID*>(data) == id) {
+                Box::SetCurSel(i);
+                return 1;
+            }
+        }
+        return 0;
+    }
     // The objects at the destination side of a link-vector attribute.
     virtual int Load(QELLinkVAttribute& links, unsigned long id)
     {
@@ -106,6 +134,7 @@ protected:
         if (id != 0xFFFFFFFFul) Box::SetQELID(id);
         while (QELObject* o = it())
             if (auto* obj = dynamic_cast<QELAbstractObj*>(o)) AddItem(*obj);
+        if (Box::GetCount() > 0 && !m_pendingID.isNull()) SelectID(m_pendingID);
         Box::SetRedraw(TRUE);
         return 1;
     }
@@ -113,6 +142,9 @@ protected:
     {
         if (data && data != OwnerDrawBox::kNoItem) delete reinterpret_cast<ObjID*>(data);
     }
+
+private:
+    ObjID m_pendingID;  // the choice an empty box keeps for its first fill
 };
 
 class QELObjCB : public QELObjBox<QELOwnerDrawCB> {};

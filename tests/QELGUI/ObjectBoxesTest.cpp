@@ -1,6 +1,7 @@
 // Boxes of objects and object types: add, find, select and delete with each
 // id copy freed exactly once, loading from links, the texts shown (names,
-// an attribute, descriptions, class names) and the compare rule.
+// an attribute, descriptions, class names), the compare rule, and a choice
+// made in a box still empty.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -129,6 +130,44 @@ TEST_F(Boxes, LoadingFromLinksFillsTheBoxAndKeepsAnEarlierIdForMinusOne)
     EXPECT_TRUE(box.Load("contains", 0xFFFFFFFFul));
     EXPECT_EQ(box.GetQELID(), kDesc);
     EXPECT_EQ(box.GetCount(), 2);
+}
+
+// A box whose objects have not come yet keeps the object chosen in it and
+// answers it as its choice; the load that fills it chooses it, and the box
+// forgets it then, whether the fill had it or not.
+TEST_F(Boxes, AChoiceMadeInAnEmptyBoxIsChosenByTheLoadThatFillsIt)
+{
+    for (int i = 1; i < 3; ++i) App().createLink("contains", objs[0]->objID(), objs[i]->objID(), 0);
+    struct Case {
+        const char* what;
+        int chosen;  // the object chosen while the box is empty
+        bool filled;  // the fill has it
+    } const cases[] = {{"in the fill", 2, true}, {"not in the fill", 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ObjID id = objs[size_t(c.chosen)]->objID();
+        QELObjCB box;
+        ASSERT_TRUE(box.Create(parent.get(), 14));
+        EXPECT_FALSE(box.SelectID(id));
+        EXPECT_EQ(box.GetCurID(), id);
+        EXPECT_EQ(box.GetCurSel(), -1);
+        ASSERT_TRUE(box.Load("contains", 0));
+        ASSERT_EQ(box.GetCount(), 2);
+        QELAbstractObj* cur = nullptr;
+        EXPECT_EQ(box.GetCurItem(cur) && cur == objs[size_t(c.chosen)], c.filled);
+        EXPECT_EQ(box.GetCurID() == id, c.filled);
+        // Filled, the box answers what it shows: emptied again, nothing.
+        box.ResetContent();
+        EXPECT_TRUE(box.GetCurID().isNull());
+    }
+    // In a filled box an id it does not list leaves the choice as it is.
+    QELObjCB box;
+    ASSERT_TRUE(box.Create(parent.get(), 15));
+    box.AddItem(*objs[1]);
+    box.SetCurSel(0);
+    EXPECT_FALSE(box.SelectID(objs[2]->objID()));
+    EXPECT_EQ(box.GetCurID(), objs[1]->objID());
+    EXPECT_TRUE(box.SelectID(objs[1]->objID()));
 }
 
 TEST_F(Boxes, TypeBoxesShowDescriptionsOrClassNamesAndOwnNothing)
