@@ -60,10 +60,10 @@ INSERT INTO class(cid, cno, label, isa, flags) VALUES
   ('DASD', 2800, 'Disk Volume', 'MNO2', 0),
   ('VMPD', 2801, 'VM Physical Drive', 'MNO2', 0);
 INSERT INTO type_value(cid, name, value) VALUES
-  ('DASD', 'LargeIconName', '#408'), ('DASD', 'SmallIconName', '#408'),
-  ('DASD', 'LargeDeletedIconName', '#508'), ('DASD', 'SmallDeletedIconName', '#508'),
-  ('VMPD', 'LargeIconName', '#408'), ('VMPD', 'SmallIconName', '#408'),
-  ('VMPD', 'LargeDeletedIconName', '#508'), ('VMPD', 'SmallDeletedIconName', '#508');
+  ('DASD', 'LargeIconName', '#442'), ('DASD', 'SmallIconName', '#442'),
+  ('DASD', 'LargeDeletedIconName', '#542'), ('DASD', 'SmallDeletedIconName', '#542'),
+  ('VMPD', 'LargeIconName', '#443'), ('VMPD', 'SmallIconName', '#443'),
+  ('VMPD', 'LargeDeletedIconName', '#543'), ('VMPD', 'SmallDeletedIconName', '#543');
 INSERT INTO permit(link_type, src, dst) VALUES ('RUNC', 'MVSS', 'DASD'), ('RUNC', 'MVSS', 'VMPD');
 INSERT INTO obj(cid, no, name, parent, link) VALUES
   ('DASD', 1, 'PRD001', 'MVSS-1', 'RUNC'),
@@ -122,8 +122,8 @@ INSERT INTO meta_enum_value(enum_id, name, value, descr, seq, display, icon, col
 
 INSERT INTO class(cid, cno, label, isa, flags) VALUES ('CICF', 2802, 'CICS Folder', 'MNO2', 0);
 INSERT INTO type_value(cid, name, value) VALUES
-  ('CICF', 'LargeIconName', '#410'), ('CICF', 'SmallIconName', '#410'),
-  ('CICF', 'LargeDeletedIconName', '#510'), ('CICF', 'SmallDeletedIconName', '#510');
+  ('CICF', 'LargeIconName', '#449'), ('CICF', 'SmallIconName', '#449'),
+  ('CICF', 'LargeDeletedIconName', '#549'), ('CICF', 'SmallDeletedIconName', '#549');
 INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
   ('CICF', 'NamePattern', 'varchar', 64, NULL, 0),
   ('CICF', 'DescPattern', 'varchar', 64, NULL, 0),
@@ -170,8 +170,8 @@ INSERT INTO attr_name(name, id) VALUES
   ('Product', 2830), ('Manufacturer', 2831), ('Version', 2832), ('EEhost', 2833), ('TCPHost', 2834);
 INSERT INTO class(cid, cno, label, isa, flags) VALUES ('GMSC', 2803, 'Managed Product', 'MNO2', 0);
 INSERT INTO type_value(cid, name, value) VALUES
-  ('GMSC', 'LargeIconName', '#410'), ('GMSC', 'SmallIconName', '#410'),
-  ('GMSC', 'LargeDeletedIconName', '#510'), ('GMSC', 'SmallDeletedIconName', '#510');
+  ('GMSC', 'LargeIconName', '#453'), ('GMSC', 'SmallIconName', '#453'),
+  ('GMSC', 'LargeDeletedIconName', '#553'), ('GMSC', 'SmallDeletedIconName', '#553');
 INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
   ('GMSC', 'Product', 'varchar', 64, NULL, 0),
   ('GMSC', 'Manufacturer', 'varchar', 64, NULL, 0),
@@ -203,10 +203,10 @@ INSERT INTO class(cid, cno, label, isa, flags) VALUES
   ('RDMO', 2804, 'RODM Resource', 'MNO2', 0),
   ('RDSO', 2805, 'RODM Status Resource', 'RDMO', 0);
 INSERT INTO type_value(cid, name, value) VALUES
-  ('RDMO', 'LargeIconName', '#410'), ('RDMO', 'SmallIconName', '#410'),
-  ('RDMO', 'LargeDeletedIconName', '#510'), ('RDMO', 'SmallDeletedIconName', '#510'),
-  ('RDSO', 'LargeIconName', '#410'), ('RDSO', 'SmallIconName', '#410'),
-  ('RDSO', 'LargeDeletedIconName', '#510'), ('RDSO', 'SmallDeletedIconName', '#510');
+  ('RDMO', 'LargeIconName', '#454'), ('RDMO', 'SmallIconName', '#454'),
+  ('RDMO', 'LargeDeletedIconName', '#554'), ('RDMO', 'SmallDeletedIconName', '#554'),
+  ('RDSO', 'LargeIconName', '#455'), ('RDSO', 'SmallIconName', '#455'),
+  ('RDSO', 'LargeDeletedIconName', '#555'), ('RDSO', 'SmallDeletedIconName', '#555');
 INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
   ('RDMO', 'LatestDiscoveryDate', 'datetime', 0, NULL, 0),
   ('RDMO', 'NetworkID', 'varchar', 8, NULL, 0),
@@ -383,8 +383,8 @@ INSERT INTO type_link(cid, name, link_type, src, dst) VALUES
 -- CMAS has no physical parent and serves none.
 INSERT INTO class(cid, cno, label, isa, flags) VALUES ('CMAS', 2807, 'CMAS Region', 'MNO2', 0);
 INSERT INTO type_value(cid, name, value) VALUES
-  ('CMAS', 'LargeIconName', '#410'), ('CMAS', 'SmallIconName', '#410'),
-  ('CMAS', 'LargeDeletedIconName', '#510'), ('CMAS', 'SmallDeletedIconName', '#510'),
+  ('CMAS', 'LargeIconName', '#450'), ('CMAS', 'SmallIconName', '#450'),
+  ('CMAS', 'LargeDeletedIconName', '#550'), ('CMAS', 'SmallDeletedIconName', '#550'),
   ('CMAS', 'AttributePages', 'APGS:ROOT:PAGE');
 INSERT INTO attr_name(name, id) VALUES ('SystemName', 2880), ('JOBNAME', 2881);
 INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
@@ -418,8 +418,8 @@ INSERT INTO class(cid, cno, label, isa, flags) VALUES
 INSERT INTO type_value(cid, name, value) VALUES
   ('OS', 'LargeIconName', '#451'), ('OS', 'SmallIconName', '#451'),
   ('OS', 'LargeDeletedIconName', '#551'), ('OS', 'SmallDeletedIconName', '#551'),
-  ('SNNT', 'LargeIconName', '#410'), ('SNNT', 'SmallIconName', '#410'),
-  ('SNNT', 'LargeDeletedIconName', '#510'), ('SNNT', 'SmallDeletedIconName', '#510'),
+  ('SNNT', 'LargeIconName', '#456'), ('SNNT', 'SmallIconName', '#456'),
+  ('SNNT', 'LargeDeletedIconName', '#556'), ('SNNT', 'SmallDeletedIconName', '#556'),
   ('SNNT', 'AttributePages', 'APGS:ROOT:PAGE');
 INSERT INTO attr_name(name, id) VALUES ('MonitoringOSID', 2890);
 INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES ('SNNT', 'MonitoringOSID', 'ulong', 0, '0', 0);

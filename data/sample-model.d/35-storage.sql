@@ -18,11 +18,11 @@ INSERT INTO class(cid, cno, label, isa, flags) VALUES
   ('VVM', 3505, 'Veritas Volume Manager', 'MNO2', 0),
   ('VMLV', 3506, 'VM Logical Volume', 'MNO2', 0);
 INSERT INTO type_value(cid, name, value)
-  SELECT c.cid, n.name, n.icon FROM (SELECT 'UXFS' AS cid UNION ALL SELECT 'UXPD' UNION ALL SELECT 'UXPT'
-                                     UNION ALL SELECT 'VVMD' UNION ALL SELECT 'VFS' UNION ALL SELECT 'VVM'
-                                     UNION ALL SELECT 'VMLV') c,
-    (SELECT 'LargeIconName' AS name, '#419' AS icon UNION ALL SELECT 'SmallIconName', '#419'
-     UNION ALL SELECT 'LargeDeletedIconName', '#519' UNION ALL SELECT 'SmallDeletedIconName', '#519') n;
+  WITH k(cid, icon) AS (VALUES ('UXFS', 459), ('UXPD', 460), ('UXPT', 461), ('VFS', 462), ('VMLV', 463),
+                               ('VVM', 464), ('VVMD', 465)),
+       n(name, base) AS (VALUES ('LargeIconName', 0), ('SmallIconName', 0), ('LargeDeletedIconName', 100),
+                               ('SmallDeletedIconName', 100))
+  SELECT cid, name, '#' || (icon + base) FROM k, n;
 INSERT INTO type_value(cid, name, value)
   SELECT cid, 'AttributePages', 'APGS:ROOT:PAGE' FROM meta_obj_class
   WHERE cid IN ('UXFS', 'UXPD', 'UXPT', 'VVMD', 'VFS', 'VVM', 'VMLV', 'VMPD');
@@ -440,11 +440,11 @@ INSERT INTO class(cid, cno, label, isa, flags) VALUES
   ('SMSC', 3509, 'SMS Configuration', 'MNO2', 0),
   ('SMSD', 3510, 'SMS Domain', 'MNO2', 0);
 INSERT INTO type_value(cid, name, value) VALUES
-  ('SMSC', 'LargeIconName', '#426'), ('SMSC', 'SmallIconName', '#426'),
-  ('SMSC', 'LargeDeletedIconName', '#526'), ('SMSC', 'SmallDeletedIconName', '#526'),
+  ('SMSC', 'LargeIconName', '#457'), ('SMSC', 'SmallIconName', '#457'),
+  ('SMSC', 'LargeDeletedIconName', '#557'), ('SMSC', 'SmallDeletedIconName', '#557'),
   ('SMSC', 'AttributePages', 'APGS:ROOT:PAGE'),
-  ('SMSD', 'LargeIconName', '#426'), ('SMSD', 'SmallIconName', '#426'),
-  ('SMSD', 'LargeDeletedIconName', '#526'), ('SMSD', 'SmallDeletedIconName', '#526');
+  ('SMSD', 'LargeIconName', '#458'), ('SMSD', 'SmallIconName', '#458'),
+  ('SMSD', 'LargeDeletedIconName', '#558'), ('SMSD', 'SmallDeletedIconName', '#558');
 INSERT INTO permit(link_type, src, dst) VALUES ('PHYC', 'SMSS', 'SMSC'), ('PHYC', 'SMSS', 'SMSD');
 INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
   ('SMSC', 'SiteServer', 'varchar', 64, NULL, 0), ('SMSC', 'SiteDatabase', 'varchar', 64, NULL, 0),

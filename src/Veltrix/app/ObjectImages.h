@@ -3,7 +3,7 @@
 
 // The console's pictures of objects: the six state images (the pattern and
 // the alert and ownership overlays), the default object image, the pictures
-// of the sample model's classes (401 to 436, 451 and 452; deleted 100
+// of the sample model's classes (401 to 465; deleted 100
 // above), and the hand-over of the console's bitmaps to the control
 // library, whose image functions search the program's resources before
 // their own.

@@ -94,19 +94,22 @@ TEST_F(SampleModelTest, EveryClassBelowTheRootHasItsPictures) {
     const std::pair<const char*, const char*> unlike[] = {
         {"OS", "LOB"}, {"OS", "CICS"}, {"BUSO", "CICS"}, {"BUSO", "LOB"}};
     for (const auto& [cid, other] : unlike) EXPECT_NE(picture(cid), picture(other)) << cid << " looks like " << other;
-    // These kinds have pictures of their own: no class shares one but its
-    // own bases and kinds.
+    // Every kind has a picture of its own: no class shares one but its own
+    // bases and kinds.
     auto related = [&](const std::string& a, const std::string& b) {
         const auto up = catalog.lineage(a), down = catalog.lineage(b);
         return std::find(up.begin(), up.end(), b) != up.end() || std::find(down.begin(), down.end(), a) != down.end();
     };
     std::vector<std::string> all;
     for (auto st = store->db().prepare("SELECT cid FROM meta_obj_class"); st.step();) all.push_back(st.text(0));
-    for (const char* cid : {"MACH", "LPAR", "OMEG", "OMGR", "TNMO", "TNWS"})
-        for (const std::string& other : all)
-            if (other != cid && catalog.classAttr(other, "LargeIconName") && !related(cid, other)) {
-                EXPECT_NE(picture(cid), picture(other.c_str())) << cid << " looks like " << other;
-            }
+    std::map<std::string, std::vector<std::string>> byPicture;
+    for (const std::string& cid : all)
+        if (catalog.classAttr(cid, "LargeIconName") && !picture(cid.c_str()).empty())
+            byPicture[picture(cid.c_str())].push_back(cid);
+    for (const auto& [name, cids] : byPicture)
+        for (size_t i = 0; i < cids.size(); ++i)
+            for (size_t j = i + 1; j < cids.size(); ++j)
+                EXPECT_TRUE(related(cids[i], cids[j])) << cids[i] << " looks like " << cids[j] << " (" << name << ")";
 }
 
 TEST_F(SampleModelTest, TheStateVocabularyHangsUnderTheStateTypesRoot) {
