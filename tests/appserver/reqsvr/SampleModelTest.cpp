@@ -112,6 +112,52 @@ TEST_F(SampleModelTest, EveryClassBelowTheRootHasItsPictures) {
                 EXPECT_TRUE(related(cids[i], cids[j])) << cids[i] << " looks like " << cids[j] << " (" << name << ")";
 }
 
+// An object's child-event counts, by alert state and priority, are those of
+// the events its Child Events page lists: the tab never counts one event and
+// lists another.
+TEST_F(SampleModelTest, ChildEventCountsAgreeWithTheChildEventsListed) {
+    auto attr = [&](const char* name) { return store->stringToId(name).value_or(0); };
+    auto number = [&](StoreObjId o, const char* name) {
+        const auto v = store->objAttr(o, attr(name));
+        return v ? v->i : 0;
+    };
+    // A link attribute's destination ("type/source/destination/T").
+    auto linked = [&](StoreObjId o, const std::string& name) -> std::optional<StoreObjId> {
+        const auto v = store->objAttr(o, attr(name.c_str()));
+        if (!v || v->s.empty()) return std::nullopt;
+        std::vector<std::string> parts;
+        std::stringstream in(v->s);
+        for (std::string p; std::getline(in, p, '/');) parts.push_back(p);
+        const auto dash = parts.size() > 2 ? parts[2].rfind('-') : std::string::npos;
+        if (dash == std::string::npos) return std::nullopt;
+        return id(parts[2].substr(0, dash), std::stoi(parts[2].substr(dash + 1)));
+    };
+    const std::pair<const char*, int64_t> kStates[] = {{"Green", 1}, {"Yellow", 2}, {"Red", 3}};
+    const std::pair<const char*, int64_t> kPriorities[] = {{"Critical", 1}, {"High", 2}, {"Medium", 3}, {"Low", 4}};
+    const auto chev = store->classNumber("CHEV");
+    ASSERT_TRUE(chev.has_value());
+    int checked = 0;
+    for (const auto& o : store->findDescendents(std::nullopt, {}, "")) {
+        const auto matrix = linked(o.id, "ChildEventMatrix");
+        if (!matrix) continue;
+        SCOPED_TRACE(o.name);
+        ++checked;
+        using Counts = std::map<std::pair<int64_t, int64_t>, int64_t>;  // (state, priority) -> events
+        Counts listed, counted;
+        for (const StoreLink& l : store->findLinks("ATRC", o.id, std::nullopt))
+            if (l.dst.cls == *chev) ++listed[{number(l.dst, "AlertState"), number(l.dst, "Priority")}];
+        const auto setting = linked(*matrix, "Count");
+        ASSERT_TRUE(setting.has_value()) << "the matrix counts nothing";
+        for (const auto& [state, stateNo] : kStates)
+            if (const auto buckets = linked(*setting, state))
+                for (const auto& [priority, priorityNo] : kPriorities)
+                    if (const int64_t n = number(*buckets, priority)) counted[{stateNo, priorityNo}] = n;
+        EXPECT_FALSE(listed.empty());
+        EXPECT_EQ(counted, listed) << "(alert state, priority) -> events counted, and as listed";
+    }
+    EXPECT_GE(checked, 2);
+}
+
 TEST_F(SampleModelTest, TheStateVocabularyHangsUnderTheStateTypesRoot) {
     std::vector<std::string> alerts, priorities;
     for (const auto& o : reached("GENC/STCR-1/ALRS")) alerts.push_back(text("ALRS", o.id.no, "Desc"));
