@@ -6,7 +6,6 @@
 #include "CQELDateTimePicker.h"
 #include "CWnd.h"
 #include "DateTimePickerWidget.h"
-#include "PromptService.h"
 #include "QELVariant.h"
 #include "SGSDateTimeCtrl.h"
 #include "QtColor.h"
@@ -17,16 +16,10 @@ void DDX_QELDateTimePicker(CDataExchange* pDX, int nIDC, QELSystemTime& value)
     if (!pDX || !pDX->m_pDlgWnd || !pDX->m_pDlgWnd->GetDlgItem(nIDC)) return;
     auto* picker = dynamic_cast<DateTimePickerWidget*>(pDX->PrepareEditCtrl(nIDC));
     if (!picker) return;
-    if (pDX->m_bSaveAndValidate) {
-        // An entry the picker refused is never read as the time it held
-        // before: the exchange stops there, the entry kept to be corrected.
-        if (picker->HasValue() && picker->isEnabled() && !picker->Edit()->IsValid()) {
-            PromptService::MessageBeep(MB_OK);
-            picker->Edit()->setFocus(Qt::OtherFocusReason);
-            throw DataExchangeFailure();
-        }
+    // An entry the picker refused never gets here: the exchange refused it
+    // before it read any control.
+    if (pDX->m_bSaveAndValidate)
         CQELDateTimePicker::GetSystemTime(picker, value);
-    }
     else
         CQELDateTimePicker::SetSystemTime(picker, value, GDT_VALID);
 }

@@ -427,8 +427,6 @@ BOOL CCreateScheduledTaskDlg::AppendTaskFields(QELVFieldV& fields)
         PromptService::MessageBox(nullptr, text, QELString(), MB_ICONEXCLAMATION);
         return FALSE;
     };
-    // A time or date typed that no field holds is not written as another.
-    if (!DateTimeField::EntriesHeld(GetWidget())) return FALSE;
     const auto* start = dynamic_cast<DateTimePickerWidget*>(GetDlgItem(IDC_START_DATE));
     const auto* end = dynamic_cast<DateTimePickerWidget*>(GetDlgItem(IDC_END_DATE));
     const bool endDate = IsDlgButtonChecked(IDC_END_DATE_CHOICE) != 0;

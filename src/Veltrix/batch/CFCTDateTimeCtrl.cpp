@@ -68,7 +68,6 @@ void CFCTDateTimeCtrl::Begin(const QTime& time, const QRect& at)
 
 QTime CFCTDateTimeCtrl::Time() const { return Edit() ? Edit()->time() : QTime(); }
 
-bool CFCTDateTimeCtrl::IsValid() const { return !Edit() || Edit()->IsValid(); }
 
 void CFCTDateTimeCtrl::Finish(bool cancelled)
 {

@@ -17,10 +17,9 @@ public:
     BOOL Create(QWidget* parent, std::function<void(bool cancelled)> done);
     DateTimeField* Edit() const;
     void Begin(const QTime& time, const QRect& at);
+    // The time held; while the typed entry is one no time holds, the time
+    // held before it (DateTimeField::Holds tells).
     QTime Time() const;
-    // False while the typed entry is one no time holds (Time is then the
-    // time held before it).
-    bool IsValid() const;
     bool IsEditing() const { return m_bEditing; }
     // Ends the edit as leaving the editor would.
     void Finish(bool cancelled);

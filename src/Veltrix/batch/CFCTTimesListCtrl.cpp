@@ -5,6 +5,7 @@
 #include <QTreeWidget>
 
 #include "CCmdUI.h"
+#include "DateTimeField.h"
 #include "DispatchGuard.h"
 #include "FCTTimeTable.h"
 #include "MenuTables.h"
@@ -165,7 +166,7 @@ void CFCTTimesListCtrl::EndEdit(bool cancelled)
     for (int i = 0; i < GetItemCount(); ++i)
         if (i != row && GetItemText(i, 0) == text) duplicate = true;
     // An entry no time holds was refused as it was typed: it is not taken.
-    const bool refused = !m_editor.IsValid();
+    const bool refused = !DateTimeField::Holds(m_editor.Edit());
     if (cancelled || duplicate || refused || (!inserting && text == old)) {
         if ((duplicate || refused) && !cancelled) MessageBeep(MB_OK);
         if (inserting) {

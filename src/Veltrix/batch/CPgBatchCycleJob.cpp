@@ -131,7 +131,7 @@ BOOL CPgBatchCycleJob::OnApply()
     if (GetSheetObj()) return CQELPropertyPage::OnApply();
     if (m_bCreated) return TRUE;
     CWaitCursor wait;
-    UpdateData(TRUE);
+    if (!UpdateData(TRUE)) return FALSE;
     return CreateJob() ? TRUE : FALSE;
 }
 

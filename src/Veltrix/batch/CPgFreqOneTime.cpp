@@ -50,7 +50,7 @@ BOOL CPgFreqOneTime::LoadFromObj(RPQELLOBObj& obj)
 
 bool CPgFreqOneTime::SaveToObj(QELVFieldV& fields)
 {
-    if (!UpdateData(TRUE) || !DateTimeField::EntriesHeld(GetWidget())) return false;
+    if (!UpdateData(TRUE)) return false;
     TaskFields::Append(fields, "activestartdate", TaskFields::YYYYMMDD(GetDlgItemAs<QDateTimeEdit>(IDC_ON_DATE)->date()));
     TaskFields::Append(fields, "activestarttimeofday", TaskFields::HHMMSS(GetDlgItemAs<QDateTimeEdit>(IDC_AT_TIME)->time()));
     TaskFields::Append(fields, "activeenddate", TaskFields::kNoEndDate);

@@ -126,9 +126,9 @@ int CRescheduleBatchJobs::OffsetTypeCode() const
 
 void CRescheduleBatchJobs::UpdateOKButton()
 {
-    UpdateData(TRUE);
-    const DateTimeField* field = Picker() ? Picker()->Edit() : nullptr;
-    const bool refused = field && !field->IsValid();
+    // Asked at every key: the offset's sign does not count here, and the
+    // exchange would beep at an entry not yet complete.
+    const bool refused = Picker() && !DateTimeField::Holds(Picker()->Edit());
     EnableDlgItem(IDOK, OffsetMinutes() != 0 && !refused);
     ShowDlgItem(IDC_OFFSET_REFUSED, refused ? SW_SHOW : SW_HIDE);
 }
@@ -137,7 +137,8 @@ BOOL CRescheduleBatchJobs::SaveDialogData()
 {
     if (!m_target) return FALSE;
     CWaitCursor wait;
-    UpdateData(TRUE);
+    // A refused offset entry has beeped and has the focus: nothing is sent.
+    if (!UpdateData(TRUE)) return FALSE;
     std::vector<std::pair<QELString, QELVariant>> params;
     if (!m_ids.empty()) params.emplace_back("objIDV", QELVariant(ObjIDVText::encode(m_ids)));
     if (const int type = OffsetTypeCode()) params.emplace_back("offsetType", QELVariant(int32_t(type)));

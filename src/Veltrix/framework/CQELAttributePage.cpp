@@ -333,7 +333,7 @@ BOOL CQELAttributePage::OnKillActive()
     if (GetSheetObj()) return CQELPropertyPage::OnKillActive();
     // Leaving the page of a new object creates it, once.
     if (m_bCreated) return FALSE;
-    UpdateData(TRUE);
+    if (!UpdateData(TRUE)) return FALSE;
     if (m_strName.empty()) {
         PromptService::MessageBox(nullptr, "Operation Failed: the object needs a name.", QELString(), MB_ICONERROR);
         return FALSE;

@@ -35,10 +35,7 @@ void CQELDlgPage::EnableControls(int key, const CtrlKeyEntry* entries, UINT coun
     }
 }
 
-bool CQELDlgPage::SaveToObj(QELVFieldV&) {
-    UpdateData(TRUE);
-    return true;
-}
+bool CQELDlgPage::SaveToObj(QELVFieldV&) { return UpdateData(TRUE) != FALSE; }
 
 BOOL CQELDlgPage::OnInitDialog() {
     CDialog::OnInitDialog();

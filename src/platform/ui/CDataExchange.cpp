@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "CWnd.h"
+#include "DateTimeField.h"
 #include "PromptService.h"
 #include "StringTable.h"
 
@@ -62,6 +63,8 @@ std::vector<QRadioButton*> RadioGroup(CWnd* wnd, QWidget* first) {
 }
 
 }  // namespace
+
+bool CDataExchange::EntriesHeld(CWnd* pWnd) { return DateTimeField::EntriesHeld(pWnd ? pWnd->GetWidget() : nullptr); }
 
 QWidget* CDataExchange::PrepareCtrl(int nIDC) {
     QWidget* w = m_pDlgWnd ? m_pDlgWnd->GetDlgItem(nIDC) : nullptr;

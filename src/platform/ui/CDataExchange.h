@@ -4,7 +4,10 @@
 // the saving direction a text that does not convert, or a value out of its
 // range, is refused: the framework's prompt tells the range (through the
 // prompt service), the focus goes back to the control and UpdateData
-// returns FALSE.
+// returns FALSE. Before any control is read, a time or date field of the
+// window that holds an entry it refused (or one not complete) refuses the
+// whole exchange: it beeps and takes the focus, and no member is written
+// (DateTimeField::EntriesHeld).
 #include <stdexcept>
 
 #include "QELString.h"
@@ -32,6 +35,7 @@ public:
     template <class DoDataExchange>
     static BOOL Run(CWnd* pWnd, BOOL bSaveAndValidate, DoDataExchange doDataExchange)
     {
+        if (bSaveAndValidate && !EntriesHeld(pWnd)) return FALSE;
         CDataExchange dx(pWnd, bSaveAndValidate);
         try {
             doDataExchange(&dx);
@@ -40,6 +44,10 @@ public:
         }
         return TRUE;
     }
+
+    // False when a time or date field of the window refuses its entry (it
+    // beeped and has the focus).
+    static bool EntriesHeld(CWnd* pWnd);
 
     BOOL m_bSaveAndValidate;
     CWnd* m_pDlgWnd;

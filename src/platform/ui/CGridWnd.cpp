@@ -230,7 +230,7 @@ public:
             value = combo->currentText();
         } else if (auto* dt = qobject_cast<QDateTimeEdit*>(editor)) {
             // An entry the field refused leaves the cell as it was.
-            if (auto* field = dynamic_cast<DateTimeField*>(dt); field && !field->IsValid()) return;
+            if (!DateTimeField::Holds(dt)) return;
             value = dt->dateTime().toString(CGridWnd::kDateTimeFormat);
         } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
             if (KindOf(index) == GridCellKind::Currency) {

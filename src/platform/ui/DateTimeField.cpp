@@ -303,13 +303,21 @@ void DateTimeField::StartAgain()
 bool DateTimeField::EntriesHeld(QWidget* window)
 {
     if (!window) return true;
-    for (DateTimeField* field : window->findChildren<DateTimeField*>()) {
+    QList<DateTimeField*> fields = window->findChildren<DateTimeField*>();
+    if (auto* self = dynamic_cast<DateTimeField*>(window)) fields.prepend(self);
+    for (DateTimeField* field : fields) {
         if (field->IsValid() || !field->isEnabled() || !field->isVisibleTo(window)) continue;
         PromptService::MessageBeep(MB_OK);
         field->setFocus(Qt::OtherFocusReason);
         return false;
     }
     return true;
+}
+
+bool DateTimeField::Holds(const QWidget* editor)
+{
+    const auto* field = dynamic_cast<const DateTimeField*>(editor);
+    return !field || field->IsValid();
 }
 
 bool DateTimeField::eventFilter(QObject* watched, QEvent* event)

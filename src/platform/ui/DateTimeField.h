@@ -46,10 +46,17 @@ public:
     // Runs after each typed key and when an entry ends.
     void SetOnEntry(std::function<void()> changed) { m_changed = std::move(changed); }
 
-    // False when a field under `window` holds an entry it cannot take: that
-    // field beeps and takes the focus (the first such field). A window asks
-    // this before it writes what its fields read.
+    // False when `window`, or a field under it, holds an entry it cannot
+    // take: that field beeps and takes the focus (the first such field).
+    // Fields that are disabled or hidden are not asked. UpdateData(TRUE) of
+    // every dialog, page and form view asks this before it reads a control,
+    // so that no OK or Apply writes what such a field held before.
     static bool EntriesHeld(QWidget* window);
+    // False when `editor` is a time or date field whose entry it does not
+    // hold; any other editor holds what it shows. An in-place editor that
+    // ends its edit outside a window's UpdateData (a grid's cell, a list's
+    // row) asks this before it takes the value; the field beeped already.
+    static bool Holds(const QWidget* editor);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -5,6 +5,7 @@
 #include <QTreeWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,9 @@
 #include "CDataExchange.h"
 #include "CDialog.h"
 #include "CEdit.h"
+#include "CPropertyPage.h"
+#include "CPropertySheet.h"
+#include "DateTimeField.h"
 #include "DialogTemplate.h"
 #include "StringTable.h"
 #include "support/LayoutCheck.h"
@@ -573,6 +577,134 @@ TEST_F(DialogLayerTest, BoundControlGetsTypedCharacters) {
     QTest::keyClick(Edit(dlg, IDC_NAME), Qt::Key_Backspace);
     EXPECT_EQ(edit.chars, (std::vector<UINT>{'a', 'x', 'b', 8}));
     EXPECT_EQ(Edit(dlg, IDC_NAME)->text(), "b");
+}
+
+// A time field's entry that no clock holds, or one not complete, stops the
+// OK of a dialog and the Apply and OK of a property sheet in the layer's
+// exchange, whatever the window reads: a beep, the focus back on the field
+// with the entry as typed, nothing read and nothing written, the window
+// open. A time it holds goes through.
+enum : int { IDD_TIMED = 9120, IDD_TIMED_PAGE = 9121, IDC_TIMED_NOTE = 9290, IDC_TIMED_AT = 9291 };
+
+void BuildTimedFields(DialogTemplate& t) {
+    t.BeginColumn();
+    t.Edit(IDC_TIMED_NOTE);
+    t.Control(new DateTimeField("HH:mm:ss"), IDC_TIMED_AT, WS_TABSTOP);
+}
+void BuildTimed(DialogTemplate& t) {
+    t.Caption("Timed");
+    BuildTimedFields(t);
+    t.Button(IDOK, "OK", WS_TABSTOP | BS_DEFPUSHBUTTON);
+    t.End();
+}
+void BuildTimedPage(DialogTemplate& t) {
+    t.Caption("Times");
+    BuildTimedFields(t);
+    t.End();
+}
+const DialogTemplate::Registrar s_timed(IDD_TIMED, &BuildTimed);
+const DialogTemplate::Registrar s_timedPage(IDD_TIMED_PAGE, &BuildTimedPage);
+
+// What the exchange of either window reads, and how often; the page writes
+// on Apply.
+struct TimedData {
+    QELString note = "before";
+    QTime at{0, 15};
+    int reads = 0, writes = 0;
+    void Exchange(CWnd& w, CDataExchange* pDX) {
+        DDX_Text(pDX, IDC_TIMED_NOTE, note);
+        auto* field = w.GetDlgItemAs<QDateTimeEdit>(IDC_TIMED_AT);
+        if (!pDX->m_bSaveAndValidate) {
+            field->setTime(at);
+            return;
+        }
+        at = field->time();
+        ++reads;
+    }
+};
+class TimedDlg : public CDialog {
+public:
+    TimedDlg() : CDialog(IDD_TIMED) {}
+    void DoDataExchange(CDataExchange* pDX) override { data.Exchange(*this, pDX); }
+    TimedData data;
+};
+class TimedPage : public CPropertyPage {
+public:
+    TimedPage() : CPropertyPage(IDD_TIMED_PAGE) {}
+    void DoDataExchange(CDataExchange* pDX) override { data.Exchange(*this, pDX); }
+    BOOL OnApply() override {
+        ++data.writes;
+        return TRUE;
+    }
+    TimedData data;
+};
+
+TEST_F(DialogLayerTest, ATimeEntryNoClockHoldsStopsOkAndApply) {
+    enum class Press { DialogOk, SheetApply, SheetOk };
+    struct Case {
+        Press press;
+        const char* keys;
+        QTime held;  // invalid: refused or not complete
+    };
+    const Case cases[] = {
+        {Press::DialogOk, "24:00:00", QTime()},
+        {Press::DialogOk, "08:60", QTime()},
+        {Press::DialogOk, "01:30:00", QTime(1, 30)},
+        {Press::SheetApply, "24:00:00", QTime()},
+        {Press::SheetApply, "013000", QTime(1, 30)},
+        {Press::SheetOk, "1:2:3:4", QTime()},
+        {Press::SheetOk, "07:45:00", QTime(7, 45)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.press == Press::DialogOk ? "dialog OK " : c.press == Press::SheetApply ? "Apply " : "sheet OK ") + c.keys);
+        TimedDlg dlg;
+        TimedPage page;
+        CPropertySheet sheet("Timed");
+        CWnd* window = &dlg;
+        TimedData* data = &dlg.data;
+        QPushButton* button = nullptr;
+        if (c.press == Press::DialogOk) {
+            ASSERT_TRUE(dlg.Create(IDD_TIMED));
+            button = dlg.GetDlgItemAs<QPushButton>(IDOK);
+        } else {
+            sheet.AddPage(&page);
+            ASSERT_TRUE(sheet.Create());
+            window = &page;
+            data = &page.data;
+            page.SetModified();
+            button = sheet.GetDlgItemAs<QPushButton>(c.press == Press::SheetApply ? int(CPropertySheet::ID_APPLY_NOW) : IDOK);
+        }
+        ASSERT_NE(button, nullptr);
+        auto* field = dynamic_cast<DateTimeField*>(window->GetDlgItem(IDC_TIMED_AT));
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(uitest::TypeInto(field, uitest::Entered::ByClick, c.keys));
+        Edit(*window, IDC_TIMED_NOTE)->setText("after");
+        prompts.beeps.clear();
+        QTest::mouseClick(button, Qt::LeftButton);  // the button takes the focus
+        uitest::ProcessEvents();
+        if (!c.held.isValid()) {
+            EXPECT_FALSE(prompts.beeps.empty());
+            EXPECT_EQ(data->reads, 0);
+            EXPECT_EQ(data->writes, 0);
+            EXPECT_EQ(data->note, "before");
+            EXPECT_EQ(data->at, QTime(0, 15));
+            QWidget* focus = QApplication::focusWidget();
+            EXPECT_TRUE(focus == field || field->isAncestorOf(focus));
+            EXPECT_EQ(field->text().toStdString(), c.keys);
+            const bool open = c.press == Press::DialogOk ? dlg.GetModalResult() != IDOK : sheet.GetWidget() != nullptr;
+            EXPECT_TRUE(open);
+            EXPECT_TRUE(page.IsPageModified() || c.press == Press::DialogOk);
+        } else {
+            EXPECT_TRUE(prompts.beeps.empty());
+            EXPECT_EQ(data->note, "after");
+            EXPECT_EQ(data->at, c.held);
+            EXPECT_EQ(data->writes, c.press == Press::DialogOk ? 0 : 1);
+            EXPECT_EQ(dlg.GetModalResult() == IDOK, c.press == Press::DialogOk);
+            EXPECT_EQ(sheet.GetWidget() == nullptr, c.press != Press::SheetApply);
+            EXPECT_FALSE(page.IsPageModified());
+        }
+        if (sheet.GetWidget()) sheet.DestroyWindow();
+    }
 }
 
 }  // namespace
