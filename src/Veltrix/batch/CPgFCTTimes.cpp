@@ -1,7 +1,5 @@
 #include "CPgFCTTimes.h"
 
-#include <optional>
-
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -11,13 +9,13 @@
 #include "CountedRef.h"
 #include "DateTimeField.h"
 #include "DialogTemplate.h"
+#include "FirstRefusal.h"
 #include "KeptWrite.h"
 #include "ObjType.h"
 #include "PromptService.h"
 #include "QELCallResult.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
-#include "ReportedCall.h"
 #include "QELLinkArgV.h"
 #include "QELLinkV.h"
 #include "QELVFieldV.h"
@@ -123,20 +121,19 @@ void CPgFCTTimes::UpdateAddButton()
 
 void CPgFCTTimes::SetTime(const QTime& time)
 {
-    if (m_typing) m_typing->Reset();
-    if (auto* edit = GetDlgItemAs<QDateTimeEdit>(IDC_TIME)) edit->setTime(time);
+    if (m_typing) {
+        m_typing->Reset();
+        m_typing->setTime(time);
+    }
     UpdateAddButton();
 }
 
 void CPgFCTTimes::OnAdd()
 {
     // A typed entry that no time holds is never added as some other time.
-    if (m_typing && !m_typing->IsValid()) {
-        MessageBeep(MB_OK);
-        return;
-    }
+    if (!m_typing || !DateTimeField::EntriesHeld(m_typing)) return;
     SetDirty(true);
-    const QTime t = GetDlgItemAs<QDateTimeEdit>(IDC_TIME)->time();
+    const QTime t = m_typing->time();
     char text[16];
     std::snprintf(text, sizeof text, "%2.2u:%2.2u:%2.2u", unsigned(t.hour()), unsigned(t.minute()),
                   unsigned(t.second()));
@@ -213,10 +210,7 @@ BOOL CPgFCTTimes::SavePage()
     if (!base || !obj || !model || !m_bDirty) return base;
     const uint32_t runTime = CQELAttributePage::AttrId("RunTime");
     // The first refusal is the one told; the rest of the changes are still tried.
-    std::optional<QELCallResult> refused;
-    auto refuse = [&refused] {
-        if (!refused) refused = QELCallResult::Take(QELString());
-    };
+    FirstRefusal refused;
     // A time object, held across the server calls made for it.
     auto hold = [model](const ObjID& id) {
         QELLOBAppLock lock;
@@ -227,7 +221,7 @@ BOOL CPgFCTTimes::SavePage()
         for (const ObjID& id : m_table.Deleted()) {
             RPQELLOBObj time = hold(id);
             QELCallResult::Clear();
-            if (time && !time->deleteObj()) kept.push_back(id), refuse();
+            if (time && !time->deleteObj()) kept.push_back(id), refused.Refused();
         }
         m_table.Deleted() = kept;
         ObjType* type = model->findObjType("FSRQ");
@@ -235,7 +229,7 @@ BOOL CPgFCTTimes::SavePage()
             if (entry->state == FCTTimeEntry::New) {
                 QELCallResult::Clear();
                 if (!type) {
-                    refuse();
+                    refused.Refused();
                     continue;
                 }
                 QELVFieldV fields;
@@ -244,7 +238,7 @@ BOOL CPgFCTTimes::SavePage()
                 links.insert(QELLinkArg("ATRC", QELLinkArg::DST, obj->objID(), 1));
                 RPQELLOBObj made = Counted(dynamic_cast<QELLOBObj*>(model->createObj("", *type, fields, links)));
                 if (!made) {
-                    refuse();
+                    refused.Refused();
                     continue;
                 }
                 entry->id = made->objID();
@@ -255,7 +249,7 @@ BOOL CPgFCTTimes::SavePage()
                 if (!time) continue;  // gone meanwhile
                 // The write's own answer decides, never the field read back.
                 if (!WriteKept(*time, runTime, QELVariant(RunTimeOf(entry->current)))) {
-                    refuse();
+                    refused.Refused();
                     continue;
                 }
                 entry->stored = entry->current;
@@ -264,10 +258,7 @@ BOOL CPgFCTTimes::SavePage()
         }
         return TRUE;
     });
-    if (refused) {
-        QELCallResult::Record(*refused);
-        return ReportServerRefusal("save the FCT times");
-    }
+    if (refused.Any()) return refused.Report("save the FCT times");
     SetDirty(false);
     return base;
 }

@@ -16,6 +16,7 @@
 #include "CQELDocument.h"
 #include "CVeltrixApp.h"
 #include "DispatchGuard.h"
+#include "FirstRefusal.h"
 #include "IStorage.h"
 #include "KeptWrite.h"
 #include "MenuTables.h"
@@ -44,37 +45,6 @@
 IMPLEMENT_DYNCREATE(CFileStatusView, CQELVMethodView)
 
 namespace {
-
-// The refusals of a command over the selected rows: the first one's reason
-// (a right the console found missing, or what the server said of a write)
-// is reported once, after every row was tried.
-class SelectionRefusals {
-public:
-    void NoRight(const char* right)
-    {
-        CVeltrixApp* app = CVeltrixApp::Instance();
-        const QELString user = app ? app->GetLoginUserName() : QELString();
-        const QELString who = user.empty() ? QELString("The user") : QELString("The user \"" + user + "\"");
-        Keep(QELCallResult(4, who + " does not hold the right \"" + right + "\".", QELString()));
-    }
-    void WriteRefused() { Keep(QELCallResult::Take(QELString())); }
-    void Report() const
-    {
-        if (!m_first.refused()) return;
-        PromptService::MessageBeep(MB_OK);
-        // The view's own words, then the reason of the first refusal.
-        if (CVeltrixApp* app = CVeltrixApp::Instance())
-            app->ReportRefusal(
-                QELCallResult(m_first.status(), LoadString(IDS_WRITE_REFUSED) + "\n\n" + m_first.reason(), QELString()));
-    }
-
-private:
-    void Keep(const QELCallResult& refusal)
-    {
-        if (!m_first.refused()) m_first = refusal;
-    }
-    QELCallResult m_first;
-};
 
 constexpr const char* kStreamName = "CFileStatusView";
 constexpr const char* kMethodName = "FindFiles";
@@ -517,7 +487,7 @@ bool CFileStatusView::RegisterSelectedRows(int mode)
         }
         targets.push_back({id, m});
     }
-    SelectionRefusals refusals;
+    FirstRefusal refusals;
     bool done = false;
     for (const Target& t : targets) {
         if (t.mode != 0 && t.mode != 1) {
@@ -538,7 +508,7 @@ bool CFileStatusView::RegisterSelectedRows(int mode)
         const char* value = t.mode == 1 ? "MON" : "AUTO";
         QELCallResult::Clear();
         if (!WriteObjectAttribute(obj, "DISCOVERY_IND", QELVariant(value))) {
-            refusals.WriteRefused();
+            refusals.Refused();
             continue;
         }
         done = true;
@@ -550,7 +520,8 @@ bool CFileStatusView::RegisterSelectedRows(int mode)
             m_list.RedrawItems(row, row);
         }
     }
-    refusals.Report();
+    // The view's own words, then the reason of the first refusal.
+    refusals.ReportAfter(LoadString(IDS_WRITE_REFUSED));
     return done;
 }
 
@@ -585,7 +556,7 @@ bool CFileStatusView::SetSelectedPriority(uint32_t priorityNo)
     char link[64];
     snprintf(link, sizeof link, kPriorityLink, priorityNo);
     const QELString shown = LinkDisplayText(link);
-    SelectionRefusals refusals;
+    FirstRefusal refusals;
     bool done = false;
     for (const ObjID& id : m_marks.SelectedIds()) {
         if (model->getAuthorization("object_modify", nullptr, &id) != 0) {
@@ -600,7 +571,7 @@ bool CFileStatusView::SetSelectedPriority(uint32_t priorityNo)
         const QELVariant value(link, QELV_QELLinkAttribute);
         QELCallResult::Clear();
         if (!WriteObjectAttribute(obj, "Priority", value)) {
-            refusals.WriteRefused();
+            refusals.Refused();
             continue;
         }
         done = true;
@@ -609,7 +580,8 @@ bool CFileStatusView::SetSelectedPriority(uint32_t priorityNo)
             m_list.RedrawItems(row, row);
         }
     }
-    refusals.Report();
+    // The view's own words, then the reason of the first refusal.
+    refusals.ReportAfter(LoadString(IDS_WRITE_REFUSED));
     return done;
 }
 
