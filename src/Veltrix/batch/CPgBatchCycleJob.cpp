@@ -170,7 +170,7 @@ BOOL CPgBatchCycleJob::LoadPage()
 {
     CQELPropertyPage::LoadPage();
     EnableOK();
-    QELLOBObj* obj = GetSheetObj();
+    QELLOBObj* obj = GetSheetTarget();
     if (!obj) return FALSE;
     const BOOL result = Guarded([&]() -> BOOL {
         if (const QELVField* f = Present(*obj, "name")) m_strName = f->asString();
@@ -210,7 +210,7 @@ BOOL CPgBatchCycleJob::SavePage()
 {
     CWaitCursor wait;
     if (!CQELPropertyPage::SavePage()) return FALSE;
-    QELLOBObj* obj = GetSheetObj();
+    QELLOBObj* obj = GetSheetTarget();
     if (!obj) return TRUE;
     // A refused value is reported with the server's reason and stops the
     // save: the page stays open with the operator's values (a value kept

@@ -287,7 +287,7 @@ void CQELAttributePage::SelectPriority(QELObjCB& box, const QELString& text)
 
 bool CQELAttributePage::WriteText(uint32_t id, const QELString& text)
 {
-    QELLOBObj* obj = GetSheetObj();
+    QELLOBObj* obj = GetSheetTarget();
     return obj && WriteKept(*obj, id, QELVariant(text));
 }
 

@@ -13,6 +13,7 @@
 #include "CVeltrixApp.h"
 #include "DialogTemplate.h"
 #include "LinkVectors.h"
+#include "PhysicalTarget.h"
 #include "PromptService.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
@@ -79,22 +80,24 @@ BOOL AttributeListing::Create(CWnd& page)
 const ObjClassRow* AttributeListing::ClassOf(QELLOBObj& obj)
 {
     const QELMetaDatabase* meta = Meta();
-    const QELLOBObj* physical = obj.GetPhysicalObj();
+    const QELLOBObj* physical = PhysicalTarget(&obj);
     return meta && physical ? meta->objClass(physical->objID().classNum()) : nullptr;
 }
 
-QELString AttributeListing::ValueText(QELLOBObj& obj, const ObjAttrRow& row, const ValueRule& rule)
+QELString AttributeListing::ValueText(QELLOBObj& shown, const ObjAttrRow& row, const ValueRule& rule)
 {
     if (IsSecret(row.name)) return kMasked;
+    // On an entry's sheet, every value is of the object the entry stands for.
+    QELLOBObj* physical = PhysicalTarget(&shown);
+    if (!physical) return kMissing;
+    QELLOBObj& obj = *physical;
     QELVField* field = obj.findAttribute(row.name.c_str());
     if (!field) {
-        // The name, class and number are the object's own, not values it
-        // holds: on an entry's sheet, those of the object it stands for.
-        const QELLOBObj* physical = obj.GetPhysicalObj();
-        if (row.name == "name") return physical ? physical->name() : obj.name();
+        // The name, class and number are the object's own, not values it holds.
+        if (row.name == "name") return obj.name();
         if (row.name == "cid")
             if (const ObjClassRow* cls = ClassOf(obj)) return cls->cid;
-        if (row.name == "id") return std::to_string((physical ? physical : &obj)->objID().objNum());
+        if (row.name == "id") return std::to_string(obj.objID().objNum());
         return kMissing;
     }
     const QELVariant& value = *field;

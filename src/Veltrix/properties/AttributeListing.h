@@ -29,10 +29,12 @@ public:
     BOOL Create(CWnd& page);
     CQELListCtrl& List() { return m_list; }
 
-    // The object's class row (of its physical object), or null.
+    // The object's class row, or null; of a line-of-business entry, the
+    // class of the object it stands for.
     static const ObjClassRow* ClassOf(QELLOBObj& obj);
-    // The text of the attribute's value as the list shows it; a rule may
-    // replace the raw text of a present value first.
+    // The text of the attribute's value as the list shows it (of an entry,
+    // the value the object it stands for holds); a rule may replace the raw
+    // text of a present value first.
     using ValueRule = std::function<void(const ObjAttrRow& row, const QELVariant& value, QELString& text)>;
     static QELString ValueText(QELLOBObj& obj, const ObjAttrRow& row, const ValueRule& rule = nullptr);
     // Whether a text value holds bytes that are no text (control bytes, not UTF-8).

@@ -34,7 +34,7 @@ BOOL CPgGenericAttribs::LoadPage()
 
 BOOL CPgGenericAttribs::LoadRowsDeclaredBy(const std::function<std::vector<QELString>(const ObjClassRow&)>& cids)
 {
-    m_listing.Refill(GetSheetObj(), cids, [this](QELLOBObj& obj, const ObjAttrRow& row, int index) {
+    m_listing.Refill(GetSheetTarget(), cids, [this](QELLOBObj& obj, const ObjAttrRow& row, int index) {
         return AddAttributeRow(obj, row, index) != FALSE;
     });
     return TRUE;
@@ -42,7 +42,7 @@ BOOL CPgGenericAttribs::LoadRowsDeclaredBy(const std::function<std::vector<QELSt
 
 BOOL CPgGenericAttribs::LoadAttributeListing()
 {
-    QELLOBObj* obj = GetSheetObj();
+    QELLOBObj* obj = GetSheetTarget();
     const ObjClassRow* cls = obj ? AttributeListing::ClassOf(*obj) : nullptr;
     QELLOBApp* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
     if (!cls || !model || !model->clientApp()) return TRUE;

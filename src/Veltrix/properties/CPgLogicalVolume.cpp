@@ -56,7 +56,7 @@ CPgLogicalVolume::HostLookup CPgLogicalVolume::ParseHost(const QELString& text)
 BOOL CPgLogicalVolume::LoadPage()
 {
     if (!CPgJob::LoadPage()) return FALSE;
-    QELLOBObj* obj = GetSheetObj();
+    QELLOBObj* obj = GetSheetTarget();
     const BOOL result = Guarded([&]() -> BOOL {
         if (uint32_t id = AttrId("Desc"))
             if (const QELVField* f = obj->findAttribute(id)) m_strHostName = f->asString();

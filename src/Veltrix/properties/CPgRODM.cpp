@@ -205,7 +205,7 @@ BOOL CPgRODM::OnInitDialog()
 BOOL CPgRODM::LoadPage()
 {
     if (!CQELPropertyPage::LoadPage()) return FALSE;
-    QELLOBObj* obj = GetSheetObj();
+    QELLOBObj* obj = GetSheetTarget();
     if (!obj) return FALSE;
     // The server runs the action only for a user who may change the object.
     EnableDlgItem(IDC_SEND, MayModify(*obj));

@@ -37,7 +37,7 @@ BOOL CPgTNMODerivedAttribs::LoadPage()
 BOOL CPgTNMODerivedAttribs::LoadAttributeListing()
 {
     m_listing.Refill(
-        GetSheetObj(), [](const ObjClassRow& cls) { return std::vector<QELString>{"TNMO", cls.cid}; },
+        GetSheetTarget(), [](const ObjClassRow& cls) { return std::vector<QELString>{"TNMO", cls.cid}; },
         [this](QELLOBObj& obj, const ObjAttrRow& row, int index) { return AddAttributeRow(obj, row, index) != FALSE; });
     return TRUE;
 }

@@ -13,6 +13,7 @@
 #include "LayoutMetrics.h"
 #include "ObjType.h"
 #include "PageValues.h"
+#include "PhysicalTarget.h"
 #include "PromptService.h"
 #include "QELClientTreeObj.h"
 #include "QELLOBApp.h"
@@ -132,7 +133,8 @@ bool CPgUploadConsoleTrapJob::MayModify()
 
 void CPgUploadConsoleTrapJob::RefreshAttribute(QELLOBObj& obj, const char* attr)
 {
-    QELLOBObj* physical = obj.GetPhysicalObj();
+    // Of the object itself: on an entry, the one it stands for.
+    QELLOBObj* physical = PhysicalTarget(&obj);
     auto* instance = physical ? dynamic_cast<QELClientTreeObj*>(physical->instance()) : nullptr;
     const uint32_t id = Id(attr);
     if (instance && id) Guarded([&]() -> BOOL {
@@ -177,7 +179,7 @@ BOOL CPgUploadConsoleTrapJob::OnInitDialog()
 BOOL CPgUploadConsoleTrapJob::LoadPage()
 {
     if (!CQELPropertyPage::LoadPage()) return FALSE;
-    QELLOBObj* obj = GetSheetObj();
+    QELLOBObj* obj = GetSheetTarget();
     if (!obj) return FALSE;
     m_loading = true;
     const BOOL result = Guarded([&]() -> BOOL {
@@ -196,7 +198,7 @@ BOOL CPgUploadConsoleTrapJob::SavePage()
 {
     CWaitCursor wait;
     if (!CQELPropertyPage::SavePage()) return FALSE;
-    QELLOBObj* obj = GetSheetObj();
+    QELLOBObj* obj = GetSheetTarget();
     if (obj && IsDirty(FLAG_SYSPLEX) && !m_readOnly) {
         if (!WriteKeptOrSay(*obj, Id("SysplexResource"), "the sysplex setting",
                             QELVariant(uint8_t(IsDlgButtonChecked(IDC_SYSPLEX) ? 1 : 0))))
@@ -208,8 +210,7 @@ BOOL CPgUploadConsoleTrapJob::SavePage()
 
 bool CPgUploadConsoleTrapJob::RunAction(const char* method, const std::vector<QELVariant>& params, const char* label)
 {
-    // The sheet's own object (on an entry's sheet, the one the entry stands
-    // for), with the operator's edits on it first.
+    // The page's object, with the operator's edits on it first.
     QELLOBObj* obj = GetSheetTarget();
     if (!obj || m_readOnly) return false;
     if (!RunSave()) return false;
@@ -228,7 +229,7 @@ void CPgUploadConsoleTrapJob::OnRegister(bool bRegister)
     if (!RunAction("SendMVSRegisterObjects", {QELVariant(int32_t(bRegister ? 1 : 0))},
                    bRegister ? "Register" : "Unregister"))
         return;
-    if (QELLOBObj* obj = GetSheetObj()) RefreshAttribute(*obj, "ConsoleTrapStatus");
+    if (QELLOBObj* obj = GetSheetTarget()) RefreshAttribute(*obj, "ConsoleTrapStatus");
     RunLoad();
 }
 
@@ -268,7 +269,7 @@ BOOL CPgUploadOmegamonConnection::OnInitDialog()
         m_applId.LimitText(8);
         m_applId.SetReadOnly(m_readOnly);
     }
-    if (QELLOBObj* obj = GetSheetObj()) {
+    if (QELLOBObj* obj = GetSheetTarget()) {
         const bool os = TypeCode(*obj) == "OS";
         // An operating system has no console-trap job of its own.
         if (os)
@@ -283,14 +284,14 @@ BOOL CPgUploadOmegamonConnection::OnInitDialog()
 
 BOOL CPgUploadOmegamonConnection::LoadPage()
 {
-    if (!CPgUploadConsoleTrapJob::LoadPage() || !GetSheetObj()) return FALSE;
+    if (!CPgUploadConsoleTrapJob::LoadPage() || !GetSheetTarget()) return FALSE;
     UpdateActionButtons(TRUE);
     return TRUE;
 }
 
 void CPgUploadOmegamonConnection::ReloadState()
 {
-    if (QELLOBObj* obj = GetSheetObj()) RefreshAttribute(*obj, "CurrentState");
+    if (QELLOBObj* obj = GetSheetTarget()) RefreshAttribute(*obj, "CurrentState");
 }
 
 BOOL CPgUploadOmegamonConnection::UpdateActionButtons(BOOL flag)
@@ -369,7 +370,7 @@ BOOL CPgUploadOmegamon::OnInitDialog()
 BOOL CPgUploadOmegamon::LoadPage()
 {
     if (!CPgUploadOmegamonConnection::LoadPage()) return FALSE;
-    QELLOBObj* obj = GetSheetObj();
+    QELLOBObj* obj = GetSheetTarget();
     const BOOL result = Guarded([&]() -> BOOL {
         auto field = [&](const char* name) -> const QELVField* {
             const uint32_t id = Id(name);
@@ -414,7 +415,7 @@ BOOL CPgUploadOmegamon::SavePage()
 {
     CWaitCursor wait;
     if (!CPgUploadOmegamonConnection::SavePage()) return FALSE;
-    QELLOBObj* obj = GetSheetObj();
+    QELLOBObj* obj = GetSheetTarget();
     if (!obj || m_readOnly) return TRUE;
     // Each value the server did not keep is told and stops the save; the
     // values written before it stay written.
@@ -448,8 +449,10 @@ BOOL CPgUploadOmegamon::UpdateActionButtons(BOOL flag)
     return CPgUploadOmegamonConnection::UpdateActionButtons(flag && m_product.GetCurSel() >= 1);
 }
 
-BOOL CPgUploadOmegamon::IsConnectEnabled(QELLOBObj* obj, void*)
+BOOL CPgUploadOmegamon::IsConnectEnabled(QELLOBObj* item, void*)
 {
+    // An entry's items act on the monitor it stands for.
+    QELLOBObj* obj = PhysicalTarget(item);
     if (!obj) return FALSE;
     RefreshAttribute(*obj, "CurrentState");
     if (TypeCode(*obj) != "OS" && Id("CurrentState") && obj->findAttribute(Id("CurrentState")) && !IsActive(*obj))

@@ -45,7 +45,8 @@ public:
     static QELString GetEnumText(const char* enumeration, int32_t value);
     // Whether the user holds "ftp_settings_modify".
     static bool MayModify();
-    // Asks the server for the attribute of the object again.
+    // Asks the server for the attribute of the object again (of an entry,
+    // of the object it stands for).
     static void RefreshAttribute(QELLOBObj& obj, const char* attr);
     // Whether the object's "CurrentState" names a state "ACTIVE" (any case).
     static bool IsActive(QELLOBObj& obj);
@@ -119,7 +120,8 @@ public:
     BoundBox<CQELMetaDataCB>& ProductBox() { return m_product; }
     void OnVendorChanged();
 
-    // The test of the menu items that connect, disconnect and recycle a monitor.
+    // The test of the menu items that connect, disconnect and recycle a
+    // monitor (of an entry, the monitor it stands for).
     static BOOL IsConnectEnabled(QELLOBObj* obj, void* menuItem);
 
 private:

@@ -11,6 +11,7 @@
 #include "DialogTemplate.h"
 #include "ObjType.h"
 #include "PageValues.h"
+#include "PhysicalTarget.h"
 #include "PromptService.h"
 #include "QELLOBApp.h"
 #include "QELLOBObj.h"
@@ -178,7 +179,7 @@ BOOL CPgUploadOmegamonLogin::LoadPage()
         ClearDirty();
         return FALSE;
     }
-    QELLOBObj* obj = GetSheetObj();
+    QELLOBObj* obj = GetSheetTarget();
     const BOOL result = Guarded([&]() -> BOOL {
         LoadResourceValues(*obj);
         if (const QELVField* f = Field(*obj, "OmegamonLoginID")) m_loginNo = f->isNull() ? 0 : f->asULong();
@@ -225,7 +226,7 @@ BOOL CPgUploadOmegamonLogin::SavePage()
     // The base exchanges the data first: a bad number of rows stops here,
     // before anything is written.
     if (!CPgUploadOmegamonConnection::SavePage()) return FALSE;
-    QELLOBObj* obj = GetSheetObj();
+    QELLOBObj* obj = GetSheetTarget();
     if (!obj || m_readOnly) return TRUE;
     QELSystemTime interval = m_interval;
     interval.data().year = interval.data().month = interval.data().dayOfWeek = interval.data().day = 0;
@@ -261,13 +262,11 @@ bool CPgUploadOmegamonLogin::CreateLogin(QELLOBObj& obj, const QELString& applId
 {
     // The server makes the login and names it in the resource as one step:
     // a refusal leaves neither behind.
-    QELLOBObj* physical = obj.GetPhysicalObj();
-    QELLOBObj& resource = physical ? *physical : obj;
     tagMETHOD_PARAMS* result = nullptr;
     ReleasedOnExit release(result);
     const std::vector<QELVariant> params{QELVariant(applId), QELVariant(IntervalText(interval)),
                                          QELVariant(int32_t(m_rows))};
-    if (!StatusMethodCall::Run(resource, "CreateOmegamonLogin", params, result)) return false;
+    if (!StatusMethodCall::Run(obj, "CreateOmegamonLogin", params, result)) return false;
     QELVariant number;
     if (!StatusMethodCall::ResultValue(result, 1, number) || number.isNull() || number.asULong() == 0) {
         PromptService::MessageBox(GetWidget(), "The server made no monitor login.", QELString(),
@@ -275,13 +274,15 @@ bool CPgUploadOmegamonLogin::CreateLogin(QELLOBObj& obj, const QELString& applId
         return false;
     }
     m_loginNo = number.asULong();
-    RefreshAttribute(resource, "OmegamonLoginID");
+    RefreshAttribute(obj, "OmegamonLoginID");
     m_login = FindLogin(m_loginNo);
     return true;
 }
 
-BOOL CPgUploadOmegamonLogin::IsConnectEnabled(QELLOBObj* obj, void*)
+BOOL CPgUploadOmegamonLogin::IsConnectEnabled(QELLOBObj* item, void*)
 {
+    // An entry's items act on the resource it stands for.
+    QELLOBObj* obj = PhysicalTarget(item);
     if (!obj) return FALSE;
     BOOL result = TRUE;
     uint32_t loginNo = 0;

@@ -38,7 +38,8 @@ public:
     // The test of the menu items that connect, disconnect and recycle the
     // monitor of a resource: off for a resource without a login, an inactive
     // resource (but an "OS") and a login without an APPLID. A missing
-    // attribute or a login that cannot be found never disables.
+    // attribute or a login that cannot be found never disables. Of an
+    // entry, the resource it stands for.
     static BOOL IsConnectEnabled(QELLOBObj* obj, void* menuItem);
 
     QELLOBObj* LoginObj() const { return m_login.get(); }

@@ -10,9 +10,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 #include "CPgUploadOmegamon.h"
+#include "CPgUploadOmegamonLogin.h"
 #include "CPgUploadSecurity.h"
 #include "CQELAttributePage.h"
 #include "QELLog.h"
@@ -38,6 +40,19 @@ protected:
             EXPECT_TRUE(store.setObjAttr(system, {*store.stringToId("OmegamonPassword"),
                                                   StoreValue::ofText(*SecretValues::seal(kKey, "OLD#PW"))}));
             EXPECT_TRUE(store.setObjAttr(system, {*store.stringToId("UploadUserID"), StoreValue::ofText("UPLD1")}));
+            // The payroll line's entries for both monitors and a monitored resource.
+            const auto payroll = store.findObjByName("LOB", "Payroll");
+            ASSERT_TRUE(payroll.has_value());
+            for (const auto& [cid, no] : std::vector<std::pair<std::string, int>>{{"OMEG", 1}, {"OMEG", 2}, {"OMGR", 1}}) {
+                const StoreObjId target{no, *store.classNumber(cid)};
+                const auto entry = store.createObj(
+                    store.findObj(target)->name, "LOB",
+                    {StoreField{*store.stringToId("LinkedCID"), StoreValue::ofText(cid)}},
+                    {StoreLinkArg{"LOBC", payroll->id, StoreLinkArg::NewIsDestination, 3},
+                     StoreLinkArg{"LOBL", target, StoreLinkArg::NewIsSource, 4}});
+                ASSERT_TRUE(entry.has_value());
+                s_entries[{cid, no}] = entry->no;
+            }
         };
         ASSERT_TRUE(s_console.Start(setup));
         s_console.server->service().setSecretKey(kKey);
@@ -52,13 +67,7 @@ protected:
             .s;
     }
     static QLineEdit* Edit(CWnd& page, int id) { return page.GetDlgItemAs<QLineEdit>(id); }
-    static RPQELLOBObj Monitor(int no)
-    {
-        const ObjClassRow* cls = s_console.app->GetModel()->metaDatabase().objClass("OMEG");
-        auto* obj = dynamic_cast<QELLOBObj*>(s_console.app->GetModel()->findObj(ObjID(uint32_t(no), cls->cno)));
-        if (obj) obj->AddRef();
-        return RPQELLOBObj(obj);
-    }
+    static RPQELLOBObj Monitor(int no) { return Obj("OMEG", no); }
     static bool Enabled(CWnd& page, int id) { return page.GetDlgItem(id)->isEnabled(); }
     static std::vector<QString> Items(CQELMetaDataCB& box)
     {
@@ -80,7 +89,18 @@ protected:
         ASSERT_TRUE(s_console.Login(user, password));
     }
 
+    static RPQELLOBObj Obj(const char* cid, int no)
+    {
+        const ObjClassRow* cls = s_console.app->GetModel()->metaDatabase().objClass(cid);
+        auto* obj = dynamic_cast<QELLOBObj*>(s_console.app->GetModel()->findObj(ObjID(uint32_t(no), cls->cno)));
+        if (obj) obj->AddRef();
+        return RPQELLOBObj(obj);
+    }
+    // The payroll line's entry for the object.
+    static RPQELLOBObj Entry(const char* cid, int no) { return Obj("LOB", s_entries[{cid, no}]); }
+
     static inline viewtest::InProcessConsole s_console;
+    static inline std::map<std::pair<std::string, int>, int> s_entries;  // object: its entry's number
     uitest::PromptRecorder prompts;
 };
 
@@ -335,6 +355,71 @@ TEST_F(UploadPagesTest, RegisterAndUnregisterRunOnTheSheetsObjectAndAChangedSysp
     EXPECT_EQ(written(before), (std::vector<std::pair<std::string, int>>{{"SysplexResource", 2}}));
     EXPECT_EQ(stored(sysplex), was ? 0 : 1);
     EXPECT_EQ(stored(status), 1);
+}
+
+// A monitor's or resource's pages opened on a line-of-business entry for it
+// show, write and act on the object the entry stands for, as on its own
+// sheet; the menu's test of the monitor actions answers for an entry what
+// it answers for its object.
+TEST_F(UploadPagesTest, OnAnEntryThePagesShowWriteAndActOnTheObjectItStandsFor)
+{
+    auto written = [&](int64_t since) {
+        std::vector<std::string> w;
+        for (const JournalEntry& e : s_console.store->journalSince(since, 100))
+            w.push_back(s_console.store->idToString(e.attrId).value_or("?") + " of " +
+                        s_console.store->findObj(e.obj)->cid + "-" + std::to_string(e.obj.no));
+        return w;
+    };
+    {
+        CPgUploadOmegamon page;
+        Sheet sheet = pagetest::Open(page, Entry("OMEG", 1));
+        EXPECT_EQ(Edit(page, CPgUploadOmegamon::IDC_APPLID)->text(), "OMEGMV1");
+        EXPECT_EQ(Edit(page, CPgUploadOmegamon::IDC_USER)->text(), "OPER1");
+        EXPECT_EQ(page.ProductBox().Combo()->currentText(), "OMEGAMON II for MVS");
+        EXPECT_EQ(Edit(page, CPgUploadOmegamon::IDC_STATUS)->text(), "Registered");
+        EXPECT_TRUE(page.IsDlgButtonChecked(CPgUploadOmegamon::IDC_SYSPLEX));
+        EXPECT_TRUE(Enabled(page, CPgUploadOmegamon::IDC_CONNECT)) << "the monitor is active";
+        Edit(page, CPgUploadOmegamon::IDC_USER)->setText("OPER3");
+        const int64_t before = s_console.store->lastEventNo();
+        EXPECT_TRUE(sheet->ApplyChanges());
+        EXPECT_EQ(written(before), std::vector<std::string>{"OmegamonUserID of OMEG-1"});
+        EXPECT_EQ(Stored(1, "OmegamonUserID"), "OPER3");
+    }
+    {
+        CPgUploadOmegamon page;
+        Sheet sheet = pagetest::Open(page, Entry("OMEG", 2));
+        const int64_t before = s_console.store->lastEventNo();
+        QTest::mouseClick(page.GetDlgItemAs<QPushButton>(CPgUploadOmegamon::IDC_UNREGISTER), Qt::LeftButton);
+        uitest::ProcessEvents();
+        EXPECT_EQ(written(before), std::vector<std::string>{"ConsoleTrapStatus of OMEG-2"});
+        EXPECT_EQ(Edit(page, CPgUploadOmegamon::IDC_STATUS)->text(), "Not Registered") << "the page reloaded";
+    }
+    {
+        CPgUploadSecurity page;
+        Sheet sheet = pagetest::Open(page, Entry("OMEG", 2));
+        EXPECT_EQ(Edit(page, CPgUploadSecurity::IDC_MONITOR_USER)->text(), "OPER1");
+        EXPECT_EQ(Edit(page, CPgUploadSecurity::IDC_UPLOAD_USER)->text(), "UPLD1");
+    }
+    {
+        CPgUploadOmegamonLogin page;
+        Sheet sheet = pagetest::Open(page, Entry("OMGR", 1));
+        EXPECT_EQ(Edit(page, CPgUploadOmegamonLogin::IDC_APPLID)->text(), "OMEGRES1");
+        EXPECT_EQ(Edit(page, CPgUploadOmegamonLogin::IDC_ROWS)->text(), "500");
+        EXPECT_EQ(page.LoginNumber(), 1u);
+        page.GetDlgItemAs<QCheckBox>(CPgUploadOmegamonLogin::IDC_FORCE_LOGON)->click();
+        const int64_t before = s_console.store->lastEventNo();
+        EXPECT_TRUE(sheet->ApplyChanges());
+        EXPECT_EQ(written(before), std::vector<std::string>{"LogonToLocalPM of OMGR-1"});
+    }
+    EXPECT_TRUE(prompts.boxes.empty()) << (prompts.boxes.empty() ? QELString() : prompts.boxes.front().text);
+    for (int no : {1, 2}) {
+        SCOPED_TRACE(no);
+        EXPECT_EQ(CPgUploadOmegamon::IsConnectEnabled(Entry("OMEG", no).get(), nullptr),
+                  CPgUploadOmegamon::IsConnectEnabled(Obj("OMEG", no).get(), nullptr));
+    }
+    EXPECT_TRUE(CPgUploadOmegamon::IsConnectEnabled(Entry("OMEG", 1).get(), nullptr));
+    EXPECT_FALSE(CPgUploadOmegamon::IsConnectEnabled(Entry("OMEG", 2).get(), nullptr));
+    EXPECT_TRUE(CPgUploadOmegamonLogin::IsConnectEnabled(Entry("OMGR", 1).get(), nullptr));
 }
 
 }  // namespace
