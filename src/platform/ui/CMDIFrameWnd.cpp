@@ -47,18 +47,19 @@ bool InSight(const QMdiSubWindow* sub) { return sub && sub->isVisible() && !sub-
 // active window (a sheet or a box was, a moment ago), the child in front of
 // the others that is in sight. Never a child the area merely remembers as
 // current: that may be covered, minimised or hidden.
+QMdiSubWindow* CMDIFrameWnd::ActiveSubWindowInSight() const
+{
+    if (!m_pMdiArea) return nullptr;
+    if (QMdiSubWindow* active = m_pMdiArea->activeSubWindow()) return InSight(active) ? active : nullptr;
+    const QList<QMdiSubWindow*> order = m_pMdiArea->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = order.crbegin(); it != order.crend(); ++it)
+        if (InSight(*it)) return *it;
+    return nullptr;
+}
+
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const
 {
-    QMdiSubWindow* sub = nullptr;
-    if (m_pMdiArea) {
-        if (QMdiSubWindow* active = m_pMdiArea->activeSubWindow()) {
-            sub = InSight(active) ? active : nullptr;
-        } else {
-            const QList<QMdiSubWindow*> order = m_pMdiArea->subWindowList(QMdiArea::StackingOrder);
-            for (auto it = order.crbegin(); it != order.crend() && !sub; ++it)
-                if (InSight(*it)) sub = *it;
-        }
-    }
+    QMdiSubWindow* sub = ActiveSubWindowInSight();
     auto* child = dynamic_cast<CMDIChildWnd*>(FromWidget(sub));
     if (pbMaximized) *pbMaximized = child && sub->isMaximized();
     return child;
@@ -93,7 +94,7 @@ QList<QMdiSubWindow*> ArrangedWindows(QMdiArea* area, QMdiSubWindow* active)
 void CMDIFrameWnd::MDICascade()
 {
     if (!m_pMdiArea) return;
-    QMdiSubWindow* active = m_pMdiArea->activeSubWindow();
+    QMdiSubWindow* active = ActiveSubWindowInSight();
     const QList<QMdiSubWindow*> windows = ArrangedWindows(m_pMdiArea, active);
     if (windows.isEmpty()) return;
     const QSize area = m_pMdiArea->viewport()->size();
@@ -122,7 +123,7 @@ void CMDIFrameWnd::MDICascade()
 void CMDIFrameWnd::MDITile()
 {
     if (!m_pMdiArea) return;
-    QMdiSubWindow* active = m_pMdiArea->currentSubWindow();
+    QMdiSubWindow* active = ActiveSubWindowInSight();
     QList<QMdiSubWindow*> windows = ArrangedWindows(m_pMdiArea, active);
     if (windows.isEmpty()) return;
     std::reverse(windows.begin(), windows.end());

@@ -50,5 +50,9 @@ protected:
     virtual void OnMDIActivated(CMDIChildWnd* pChild);
 
 private:
+    // The child window behind MDIGetActive, which Cascade and Tile put in
+    // front: one the operator sees, never one the area merely remembers.
+    QMdiSubWindow* ActiveSubWindowInSight() const;
+
     QPointer<QMdiArea> m_pMdiArea;
 };
