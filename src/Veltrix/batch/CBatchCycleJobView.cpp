@@ -81,12 +81,6 @@ QELString ClassDescription(const QELLOBObj& obj)
     return cls ? cls->descr : QELString();
 }
 
-QELString SelectedStateId(QELObjCB& box)
-{
-    QELAbstractObj* obj = nullptr;
-    return box.GetWidget() && box.GetCurItem(obj) && obj ? obj->objID().asString() : QELString();
-}
-
 }  // namespace
 
 CBatchCycleJobView::CBatchCycleJobView()
@@ -363,8 +357,8 @@ BOOL CBatchCycleJobView::StoreWorkspace(IStorage* pStorage)
     };
     writeStreamText(stream, m_strNamePattern);
     entry(SelectedText(ScheduleStatusBox()));
-    entry(SelectedStateId(CurrentStateBox()));
-    entry(SelectedStateId(DesiredStateBox()));
+    entry(ChosenId(CurrentStateBox()));
+    entry(ChosenId(DesiredStateBox()));
     entry(SelectedText(JobTypeBox()));
     ViewWorkspace::CommitAndRelease(stream);
     return TRUE;

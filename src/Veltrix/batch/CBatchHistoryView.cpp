@@ -29,12 +29,6 @@ uint32_t AttrId(const char* name)
 {
     return g_theQELAbstractApp ? g_theQELAbstractApp->stringToId(name) : QELAttributeContainer::kNoID;
 }
-
-QELString SelectedId(QELObjCB& box)
-{
-    QELAbstractObj* obj = nullptr;
-    return box.GetWidget() && box.GetCurItem(obj) && obj ? obj->objID().asString() : QELString();
-}
 }  // namespace
 
 CBatchHistoryView::CBatchHistoryView(UINT nIDTemplate, const char* pszRegKey, const char* streamName,
@@ -174,7 +168,7 @@ BOOL CBatchHistoryView::StoreWorkspace(IStorage* pStorage)
     if (!stream) return FALSE;
     for (QELObjCB* box : {&m_period, static_cast<QELObjCB*>(&CurrentStateBox()),
                           static_cast<QELObjCB*>(&DesiredStateBox())}) {
-        const QELString id = SelectedId(*box);
+        const QELString id = ChosenId(*box);
         if (id.empty()) writeStreamUInt32(stream, 0);
         else writeStreamText(stream, id);
     }

@@ -44,12 +44,6 @@ bool TypeHasMethod(QELLOBObj& obj, const char* method)
     const ObjType* type = obj.objType();
     return m && type && meta.objMethod(type->asString().c_str(), m->id) != nullptr;
 }
-
-QELString SelectedStateId(QELObjCB& box)
-{
-    QELAbstractObj* obj = nullptr;
-    return box.GetWidget() && box.GetCurItem(obj) && obj ? obj->objID().asString() : QELString();
-}
 }  // namespace
 
 CStateStatusView::CStateStatusView(UINT nIDTemplate, const char* pszRegKey, UINT nIDMenuItem,
@@ -157,8 +151,9 @@ bool CStateStatusView::LoadServerBoxes()
 
 bool CStateStatusView::LoadBox(QELObjCB& box, const char* path, unsigned long attribute, int initial)
 {
-    // A box filled again keeps the object chosen in what it had.
-    const QELString chosen = SelectedStateId(box);
+    // A box filled again keeps the object chosen in what it had; a box filled
+    // at last takes the choice it kept while it was empty.
+    const ObjID chosen = box.GetCurID();
     bool read = false;
     const QSignalBlocker quiet(box.Combo());
     try {
@@ -167,7 +162,7 @@ bool CStateStatusView::LoadBox(QELObjCB& box, const char* path, unsigned long at
         // an object that cannot be read: the box lists what came before it
     }
     box.SetCurSel(initial < box.GetCount() ? initial : -1);
-    if (!chosen.empty()) SelectStateById(box, chosen);
+    if (!chosen.isNull()) box.SelectID(chosen);
     return read && box.GetCount() > 0;
 }
 
@@ -244,7 +239,7 @@ BOOL CStateStatusView::StoreWorkspace(IStorage* pStorage)
     if (!stream) return FALSE;
     if (HasStates()) {
         for (QELObjCB* box : {static_cast<QELObjCB*>(&m_currentState), static_cast<QELObjCB*>(&m_desiredState)}) {
-            const QELString id = SelectedStateId(*box);
+            const QELString id = ChosenId(*box);
             if (id.empty()) writeStreamUInt32(stream, 0);
             else writeStreamText(stream, id);
         }
@@ -258,14 +253,14 @@ BOOL CStateStatusView::StoreWorkspace(IStorage* pStorage)
 void CStateStatusView::SelectStateById(QELObjCB& box, const QELString& idText)
 {
     ObjID id;
-    auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
-    if (idText.empty() || !id.set(idText.c_str()) || id.isNull() || !model || !box.GetWidget()) return;
-    RPQELLOBObj obj;
-    {
-        QELLOBAppLock lock;
-        obj = HoldObj(dynamic_cast<QELLOBObj*>(model->findObj(id)));
-    }
-    if (obj) box.SelectItem(*obj);
+    if (idText.empty() || !id.set(idText.c_str()) || id.isNull() || !box.GetWidget()) return;
+    box.SelectID(id);
+}
+
+QELString CStateStatusView::ChosenId(const QELObjCB& box)
+{
+    const ObjID id = box.GetWidget() ? box.GetCurID() : ObjID();
+    return id.isNull() ? QELString() : id.asString();
 }
 
 BOOL CStateStatusView::RestoreWorkspace(IStorage* pStorage)

@@ -85,8 +85,13 @@ protected:
     virtual void InitColumns() = 0;
     // The view's object as the document gives it now (kept as the view's object).
     QELLOBObj* TakeViewObject();
-    // Selects the state object of an object id text in a box; nothing for a text that names none.
+    // Selects the object of an object id text in a box; nothing for a text
+    // that names none. A box still empty (the server away) keeps the choice
+    // until it is filled.
     void SelectStateById(QELObjCB& box, const QELString& idText);
+    // The object id text of the box's choice, the one it keeps while empty
+    // too, as a workspace stores it; empty for none.
+    static QELString ChosenId(const QELObjCB& box);
     // The desired and current state boxes from the server (the state path).
     bool LoadServerBoxes() override;
     // Fills a box with the objects at the end of a link path (`initial`

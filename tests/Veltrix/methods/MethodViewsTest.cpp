@@ -5,8 +5,8 @@
 // view's worker (one run at a time, a close during a run that does not wait,
 // a failure reported at the end of its run), restoring a
 // stored view, the method information dialog, the CICSPlex grid's Go To,
-// the method views opened while the server is away, and a picture of a
-// results form.
+// the method views and workspaces opened while the server is away, and a
+// picture of a results form.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -73,6 +73,24 @@ using viewtest::Held;
 
 class MethodViewsTest : public viewtest::AdminConsoleTest {
 protected:
+    // The console's link to the request server.
+    static ReqSvrClient* ConsoleClient()
+    {
+        auto* session = dynamic_cast<QELClientApp*>(s_app->GetModel()->instance());
+        return session ? session->RPCClient() : nullptr;
+    }
+    // Whatever a test did, the server runs again and the console has it
+    // back when the guard goes.
+    struct ServerBack {
+        ReqSvrClient* client;
+        ~ServerBack()
+        {
+            if (!s_console.server) {
+                EXPECT_TRUE(s_console.StartServer());
+            }
+            EXPECT_TRUE(uitest::ProcessUntil([this] { return client->LinkUp(); }, 10000));
+        }
+    };
     template <class View>
     static View* Opened(const RPQELLOBObj& obj, const QELString& commandText, bool asText)
     {
@@ -768,40 +786,46 @@ TEST_F(MethodViewsTest, AGoToIsPostedOnlyToAParentThatTakesIt)
     plain.DestroyWindow();
 }
 
+// The windows whose filter boxes the server fills, and those boxes (in
+// every pane that has them); whether a workspace keeps their choices.
+struct ServerBoxCase {
+    const char* what;
+    ViewType type;
+    const char* cid;
+    const char* name;
+    std::vector<int> boxes;
+    bool kept;
+};
+const ServerBoxCase kServerBoxCases[] = {
+    {"Schedule History", kViewBatchCycleHistory, "BTCY", "TRADING REPORTS",
+     {IDC_HISTORY_PERIOD, IDC_CURRENT_STATE, IDC_DESIRED_STATE}, true},
+    {"Job History", kViewBatchJobHistory, "BTCY", "PAYROLL NIGHTLY",
+     {IDC_HISTORY_PERIOD, IDC_CURRENT_STATE, IDC_DESIRED_STATE}, true},
+    {"Batch cycles", kViewBatchCycle, "MVSS", "SYSB", {IDC_CURRENT_STATE, IDC_DESIRED_STATE}, true},
+    {"Event History", kViewEventHistory, "MVSS", "SYSA", {IDC_EH_PERIOD}, false},
+};
+
+// The boxes of a case's ids in the panes of a window, pane by pane.
+std::vector<std::pair<QComboBox*, CQELMethodView*>> ServerBoxes(CDocument& doc, const ServerBoxCase& c)
+{
+    std::vector<std::pair<QComboBox*, CQELMethodView*>> boxes;
+    for (CView* v : doc.GetViews())
+        for (int id : c.boxes)
+            if (auto* view = dynamic_cast<CQELMethodView*>(v); view && view->GetDlgItemAs<QComboBox>(id))
+                boxes.emplace_back(view->GetDlgItemAs<QComboBox>(id), view);
+    return boxes;
+}
+
 // A view opened while the request server is away finds the boxes whose
 // items come from the server empty; once the server is back, its next
 // refresh fills them: Schedule History's periods and states, the state
 // boxes of a status view, Event History's periods.
 TEST_F(MethodViewsTest, AViewOpenedWhileTheServerIsAwayFillsItsBoxesOnceItIsBack)
 {
-    struct Case {
-        const char* what;
-        ViewType type;
-        const char* cid;
-        const char* name;
-        std::vector<int> boxes;
-    } const cases[] = {
-        {"Schedule History", kViewBatchCycleHistory, "BTCY", "TRADING REPORTS",
-         {IDC_HISTORY_PERIOD, IDC_CURRENT_STATE, IDC_DESIRED_STATE}},
-        {"Batch cycles", kViewBatchCycle, "MVSS", "SYSB", {IDC_CURRENT_STATE, IDC_DESIRED_STATE}},
-        {"Event History", kViewEventHistory, "MVSS", "SYSA", {IDC_EH_PERIOD}},
-    };
-    auto* session = dynamic_cast<QELClientApp*>(s_app->GetModel()->instance());
-    ASSERT_NE(session, nullptr);
-    ReqSvrClient* client = session->RPCClient();
+    ReqSvrClient* client = ConsoleClient();
     ASSERT_NE(client, nullptr);
-    // Whatever happens, the server runs again and the console has it back.
-    struct Back {
-        ReqSvrClient* client;
-        ~Back()
-        {
-            if (!s_console.server) {
-                EXPECT_TRUE(s_console.StartServer());
-            }
-            EXPECT_TRUE(uitest::ProcessUntil([this] { return client->LinkUp(); }, 10000));
-        }
-    } back{client};
-    for (const Case& c : cases) {
+    ServerBack back{client};
+    for (const ServerBoxCase& c : kServerBoxCases) {
         SCOPED_TRACE(c.what);
         RPQELLOBObj obj = Obj(c.cid, c.name);
         ASSERT_TRUE(obj);
@@ -811,12 +835,7 @@ TEST_F(MethodViewsTest, AViewOpenedWhileTheServerIsAwayFillsItsBoxesOnceItIsBack
         uitest::ProcessEvents();
         CMDIChildWnd* child = s_console.frame->MDIGetActive();
         ASSERT_TRUE(child && child->GetActiveView());
-        // The boxes of the ids, in every view of the frame that has them.
-        std::vector<std::pair<QComboBox*, CQELMethodView*>> boxes;
-        for (int id : c.boxes)
-            for (CView* v : child->GetActiveView()->GetDocument()->GetViews())
-                if (auto* view = dynamic_cast<CQELMethodView*>(v); view && view->GetDlgItemAs<QComboBox>(id))
-                    boxes.emplace_back(view->GetDlgItemAs<QComboBox>(id), view);
+        const auto boxes = ServerBoxes(*child->GetActiveView()->GetDocument(), c);
         ASSERT_GE(boxes.size(), c.boxes.size());
         for (auto [box, view] : boxes) EXPECT_EQ(box->count(), 0) << "the server is away";
         ASSERT_TRUE(s_console.StartServer());
@@ -828,6 +847,72 @@ TEST_F(MethodViewsTest, AViewOpenedWhileTheServerIsAwayFillsItsBoxesOnceItIsBack
             EXPECT_GE(box->currentIndex(), 0);
         }
         s_app->CloseAllDocuments(TRUE);
+        uitest::ProcessEvents();
+    }
+}
+
+// A workspace reopened while the server is away keeps the periods and
+// states chosen in it: saved again during the outage it stores them as they
+// were, and once the server is back the boxes fill with them chosen, in
+// this workspace and in the one saved during the outage.
+TEST_F(MethodViewsTest, AWorkspaceReopenedWhileTheServerIsAwayKeepsTheChoicesOfItsBoxes)
+{
+    ReqSvrClient* client = ConsoleClient();
+    ASSERT_NE(client, nullptr);
+    ServerBack back{client};
+    apptest::TempDir dir;
+    auto shown = [](const ServerBoxCase& c) {
+        std::vector<std::pair<QComboBox*, CQELMethodView*>> boxes;
+        const auto& docs = s_app->GetViewTemplate(c.type)->GetDocuments();
+        if (docs.size() == 1) boxes = ServerBoxes(*docs.front(), c);
+        return boxes;
+    };
+    auto chosen = [&](const ServerBoxCase& c) {
+        std::vector<std::string> texts;
+        for (auto [box, view] : shown(c)) texts.push_back(box->currentText().toStdString());
+        return texts;
+    };
+    auto reopen = [&](const std::string& path) {
+        s_app->OpenWorkspace(path);
+        return uitest::ProcessUntil([&] { return !s_app->IsRestoringWorkspace(); }, 30000);
+    };
+    for (const ServerBoxCase& c : kServerBoxCases) {
+        if (!c.kept) continue;
+        SCOPED_TRACE(c.what);
+        RPQELLOBObj obj = Obj(c.cid, c.name);
+        ASSERT_TRUE(obj);
+        ASSERT_TRUE(s_app->OpenViewOfObject(c.type, obj));
+        uitest::ProcessEvents();
+        // Each box chooses an item other than the one it opens with.
+        const auto boxes = shown(c);
+        ASSERT_GE(boxes.size(), c.boxes.size());
+        for (auto [box, view] : boxes) {
+            ASSERT_GE(box->count(), 2) << box->objectName().toStdString();
+            box->setCurrentIndex(box->currentIndex() == box->count() - 1 ? box->count() - 2 : box->count() - 1);
+        }
+        const std::vector<std::string> before = chosen(c);
+        const std::string saved = dir / (std::string(c.what) + ".wsp"), again = dir / (std::string(c.what) + " again.wsp");
+        ASSERT_TRUE(s_app->CreateWorkspaceFile(saved));
+        s_app->OnFileCloseWorkspace();
+        uitest::ProcessEvents();
+
+        s_console.StopServer();
+        ASSERT_TRUE(uitest::ProcessUntil([&] { return !client->LinkUp(); }, 10000));
+        ASSERT_TRUE(reopen(saved));
+        ASSERT_EQ(shown(c).size(), boxes.size());
+        for (auto [box, view] : shown(c)) EXPECT_EQ(box->count(), 0) << "the server is away";
+        ASSERT_TRUE(s_app->CreateWorkspaceFile(again));
+
+        ASSERT_TRUE(s_console.StartServer());
+        ASSERT_TRUE(uitest::ProcessUntil([&] { return client->LinkUp(); }, 10000));
+        for (auto [box, view] : shown(c)) view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
+        uitest::ProcessEvents();
+        EXPECT_EQ(chosen(c), before) << "the workspace reopened during the outage";
+        s_app->OnFileCloseWorkspace();
+        uitest::ProcessEvents();
+        ASSERT_TRUE(reopen(again));
+        EXPECT_EQ(chosen(c), before) << "the workspace saved during the outage";
+        s_app->OnFileCloseWorkspace();
         uitest::ProcessEvents();
     }
 }
