@@ -32,6 +32,7 @@
 #include "ClipboardFormats.h"
 #include "CurrentStateCB.h"
 #include "DateTimeExchange.h"
+#include "DateTimeField.h"
 #include "DispatchGuard.h"
 #include "KeyState.h"
 #include "ListCtrlMessages.h"
@@ -436,6 +437,10 @@ void CQELMethodView::OnTimer(UINT id)
 void CQELMethodView::OnRefresh()
 {
     if (!IsRefreshAllowed()) return;
+    // The search goes out as the fields show it: a field holding an entry
+    // it refused (it beeps and takes the focus) stops the refresh, which
+    // would send the value held before it; the rows stay as they are.
+    if (!DateTimeField::EntriesHeld(GetWidget()) || !UpdateData(TRUE)) return;
     CQELBusyCursor busy(*this);
     m_bRefreshing = true;
     CQELMethodListCtrl* list = GetListCtrl();
@@ -449,7 +454,6 @@ void CQELMethodView::OnRefresh()
             v.m_bRefreshing = false;
         }
     } done{*this, list};
-    UpdateData(TRUE);
     if (m_nTimer) {
         KillTimer(m_nTimer);
         m_nTimer = 0;

@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QDateTime>
+#include <QLocale>
 #include <algorithm>
 #include <cmath>
 #include <QPrinter>
@@ -48,6 +49,7 @@
 #include "ClipboardFormats.h"
 #include "QELAuthorization.h"
 #include "StringTable.h"
+#include "TimePeriods.h"
 #include "CQELDocument.h"
 #include "IStorage.h"
 #include "KeyState.h"
@@ -307,6 +309,72 @@ TEST_F(BatchViewsTest, TheJobViewSendsEachSearchSettingAsItsOwnParameter)
     jobs->m_strNamePattern.clear();
     jobs->m_targetDate = QELSystemTime();
     EXPECT_EQ(Parameters_(jobs->BuildJobParameters()), "currentStateExpr='=66' ");
+}
+
+// The target date typed key by key, the field entered by Tab or by a
+// click, is the day the refresh sends; an entry no calendar holds is
+// refused with a beep and kept, and the refresh sends nothing (never the
+// day the field held before).
+TEST_F(BatchViewsTest, ATypedTargetDateIsSentAsTypedAndARefusedOneIsNotSent)
+{
+    using uitest::Entered;
+    QLocale::setDefault(QLocale("en_GB"));  // the picker shows dd/MM/yyyy
+    struct Reset {
+        ~Reset() { QLocale::setDefault(QLocale::c()); }
+    } reset;
+    auto views = Open(kViewBatchCycle, "MVSS", "SYSA");
+    CBatchCycleJobView* jobs = JobsOf(views, "Daily 06:00");
+    ASSERT_NE(jobs, nullptr);
+    auto* picker = dynamic_cast<DateTimePickerWidget*>(jobs->GetDlgItem(IDC_BATCH_TARGET_DATE));
+    ASSERT_NE(picker, nullptr);
+    struct Case {
+        Entered entered;
+        const char* keys;
+        const char* sent;  // null: refused
+    } cases[] = {
+        {Entered::ByTab, "15/04/2026", "04/15/2026"},
+        {Entered::ByClick, "15/04/2026", "04/15/2026"},
+        {Entered::ByTab, "02112025", "11/02/2025"},
+        {Entered::ByClick, "9/1/2027", "01/09/2027"},
+        {Entered::ByTab, "31/02/2026", nullptr},
+        {Entered::ByClick, "32", nullptr},
+    };
+    // A job of the cycle that the server moves to the day the field held
+    // before a refused entry: a refresh that sent that day would list it.
+    const auto moved = s_console.store->findObjByName("BCJ", "PAYD10");
+    ASSERT_TRUE(moved);
+    const int32_t estStart = s_console.store->stringToId("CurrEstStart").value_or(0);
+    const StoreValue wasStart = s_console.store->objAttr(moved->id, estStart).value_or(StoreValue{});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entered == Entered::ByTab ? "Tab " : "click ") + c.keys);
+        // The field holds a day on which no job starts.
+        picker->SetValue(QDateTime(QDate(2001, 3, 7), QTime(0, 0), Qt::UTC));
+        jobs->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
+        ASSERT_EQ(jobs->JobList().GetItemCount(), 0);
+        prompts.beeps.clear();
+        ASSERT_TRUE(uitest::TypeInto(picker->Edit(), c.entered, c.keys));
+        if (!c.sent) {
+            ASSERT_TRUE(s_console.store->setObjAttr(moved->id, {estStart, *TimePeriods::parseNaiveTime("2001-03-07 06:10:00")}));
+        }
+        jobs->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
+        uitest::ProcessEvents();
+        if (!c.sent) {
+            ASSERT_TRUE(s_console.store->setObjAttr(moved->id, {estStart, wasStart}));
+        }
+        if (c.sent) {
+            EXPECT_EQ(Parameters_(jobs->BuildJobParameters()).rfind("targetDate='" + std::string(c.sent) + "' ", 0), 0u)
+                << Parameters_(jobs->BuildJobParameters());
+            EXPECT_TRUE(prompts.beeps.empty());
+        } else {
+            EXPECT_FALSE(prompts.beeps.empty());
+            EXPECT_EQ(picker->Edit()->text(), c.keys) << "the entry stays to be corrected";
+            EXPECT_FALSE(picker->Edit()->IsValid());
+            EXPECT_EQ(jobs->JobList().GetItemCount(), 0) << "the day held before was sent";
+            EXPECT_FALSE(jobs->IsStale());
+        }
+        picker->Edit()->Reset();
+    }
+    EXPECT_TRUE(prompts.boxes.empty()) << (prompts.boxes.empty() ? QELString() : prompts.boxes.front().text);
 }
 
 TEST_F(BatchViewsTest, AChosenCycleListsItsJobsAndAKeyJobRowIsItsBatchJob)

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <optional>
 
@@ -92,6 +93,64 @@ TEST_F(ScheduledChecksViewsTest, TheSearchSendsOnlyWhatIsChosenInTheServersForm)
     view->DatePicker(false)->SetNone();
     EXPECT_EQ(view->BuildParameters().size(), 3u);
     EXPECT_TRUE(prompts.boxes.empty());
+}
+
+// A bound typed key by key into its date or its time, the field entered by
+// Tab or by a click, is the bound the refresh sends; an entry no calendar
+// or clock holds is refused with a beep and kept, and the refresh sends
+// nothing (never the bound the field held before).
+TEST_F(ScheduledChecksViewsTest, ATypedBoundIsSentAsTypedAndARefusedOneIsNotSent)
+{
+    using uitest::Entered;
+    QLocale::setDefault(QLocale("en_GB"));  // dd/MM/yyyy and HH:mm:ss
+    struct Reset {
+        ~Reset() { QLocale::setDefault(QLocale::c()); }
+    } reset;
+    auto* view = Open<CScheduledChecksView>(kViewScheduledChecks, "MVSS", "SYSA");
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        bool time;  // the time field, else the date
+        Entered entered;
+        const char* keys;
+        const char* sent;  // null: refused
+    } cases[] = {
+        {true, Entered::ByTab, "01:30:00", "2099-01-01 01:30:00"},
+        {true, Entered::ByClick, "01:30:00", "2099-01-01 01:30:00"},
+        {true, Entered::ByClick, "074500", "2099-01-01 07:45:00"},
+        {false, Entered::ByTab, "15/04/2026", "2026-04-15 00:15:00"},
+        {false, Entered::ByClick, "15042026", "2026-04-15 00:15:00"},
+        {true, Entered::ByTab, "24:00:00", nullptr},
+        {true, Entered::ByClick, "07:60", nullptr},
+        {false, Entered::ByTab, "31/02/2026", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.time ? "time, " : "date, ") + (c.entered == Entered::ByTab ? "Tab " : "click ") +
+                     c.keys);
+        // Every check listed; the bound then lies after every evaluation.
+        view->DatePicker(false)->SetNone();
+        view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
+        ASSERT_EQ(view->GetListCtrl()->GetItemCount(), 4);
+        ASSERT_TRUE(HistoryBoundField::Show(view->DatePicker(false), QELSystemTime(2099, 1, 1)));
+        ASSERT_TRUE(HistoryBoundField::Show(view->TimePicker(false), QELSystemTime(2000, 1, 1, 0, 15, 0)));
+        DateTimePickerWidget* field = c.time ? view->TimePicker(false) : view->DatePicker(false);
+        prompts.beeps.clear();
+        ASSERT_TRUE(uitest::TypeInto(field->Edit(), c.entered, c.keys));
+        view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH, BN_CLICKED), 0);
+        uitest::ProcessEvents();
+        if (c.sent) {
+            const Parameters sent = view->BuildParameters();
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0], (Parameters::value_type{"minTime", c.sent}));
+            EXPECT_TRUE(prompts.beeps.empty());
+        } else {
+            EXPECT_FALSE(prompts.beeps.empty());
+            EXPECT_EQ(field->Edit()->text(), c.keys) << "the entry stays to be corrected";
+            EXPECT_FALSE(field->Edit()->IsValid());
+            EXPECT_EQ(view->GetListCtrl()->GetItemCount(), 4) << "the bound held before was sent";
+        }
+        field->Edit()->Reset();
+    }
+    EXPECT_TRUE(prompts.boxes.empty()) << (prompts.boxes.empty() ? QELString() : prompts.boxes.front().text);
 }
 
 // Both views are offered on every object that holds child events, a CICS
