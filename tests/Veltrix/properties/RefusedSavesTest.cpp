@@ -11,11 +11,22 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QTableView>
 #include <functional>
 
 #include "AutomationTypes.h"
 #include "CActiveXCtl.h"
+#include "CCreateScheduledTaskDlg.h"
+#include "CPgFCTTimes.h"
+#include "CFCTTimesListCtrl.h"
+#include "ComBSTR.h"
+#include "ComPtr.h"
+#include "ComVariant.h"
+#include "IErrorInfo.h"
+#include "ILOBAttrX.h"
+#include "ILOBObjX.h"
+#include "ReportAutomationError.h"
 #include "CPgActiveXControl.h"
 #include "CPgCICSPlexAggregationRules.h"
 #include "CPgLogicalVolume.h"
@@ -299,6 +310,137 @@ TEST_F(RefusedSavesTest, ASaveTheServerNeverGotKeepsTheSheetOpenAndTheConfirmedV
         options.probeInterval = std::chrono::milliseconds(0);
         s_console.server = std::make_unique<ReqSvrServer>(*s_console.store, options);
         ASSERT_TRUE(s_console.server->Start());
+    }
+}
+
+// A write made while the request server is gone, wherever it is made (a
+// page's Apply, a dialog's OK, an automation client): it is told as not
+// done with a reason, never as done; the edit stays where it was made and
+// the server keeps what it had.
+TEST_F(RefusedSavesTest, AWriteTheServerNeverGotIsToldAsNotDoneWhereverItIsMade)
+{
+    // One write, made ready with the server up and made with it gone.
+    struct Attempt {
+        std::function<bool()> write;        // true: it said the write was done
+        std::function<QELString()> told;    // what the operator (or the client) was told
+        std::function<bool()> editKept;
+        std::function<std::string()> stored;
+        std::function<void()> close = [] {};
+    };
+    struct Case {
+        const char* what;
+        std::function<Attempt()> prepare;
+        const char* toldFirst;  // how the telling starts; the reason follows
+    };
+    auto firstError = [this]() -> QELString {
+        for (const auto& b : prompts.boxes)
+            if (b.type == static_cast<UINT>(MB_ICONERROR)) return b.text;
+        return prompts.boxes.empty() ? QELString("<no box>") : QELString("<not an error> ") + prompts.boxes[0].text;
+    };
+    // The times of the FCT objects below the first region, as the server has them.
+    auto fctTimes = [] {
+        std::string times;
+        const auto region = s_console.store->findObjByName("CICS", Obj("CICS", 1)->name());
+        const int32_t runTime = s_console.store->stringToId("RunTime").value_or(0);
+        for (const StoreLink& l : s_console.store->findLinks("ATRC", region->id, std::nullopt))
+            if (s_console.store->findObj(l.dst)->cid == "FSRQ")
+                times += s_console.store->objAttr(l.dst, runTime).value_or(StoreValue{}).asText() + ";";
+        return times;
+    };
+    const Case cases[] = {
+        {"a time added on the FCT times page",
+         [&] {
+             auto page = std::make_shared<CPgFCTTimes>();
+             auto sheet = std::make_shared<Sheet>(Open(*page, Obj("CICS", 1)));
+             page->GetDlgItemAs<QDateTimeEdit>(CPgFCTTimes::IDC_TIME)->setTime(QTime(5, 5, 5));
+             page->OnAdd();
+             EXPECT_TRUE(page->IsDirty());
+             return Attempt{[sheet] { return (*sheet)->ApplyChanges() != FALSE; }, firstError,
+                            [page] {
+                                for (int i = 0; i < page->List().GetItemCount(); ++i)
+                                    if (page->List().GetItemText(i, 0) == "05:05:05") return page->IsDirty();
+                                return false;
+                            },
+                            fctTimes, [page, sheet]() mutable { sheet->reset(); }};
+         },
+         "Could not save the FCT times.\n\n"},
+        {"a scheduled task's description changed in its dialog",
+         [&] {
+             auto* dlg = new CCreateScheduledTaskDlg(nullptr);
+             dlg->SetTarget(Obj("MVSS", 1));
+             dlg->SetTask(Obj("STSK", 1));
+             EXPECT_TRUE(dlg->Create());
+             dlg->GetDlgItemAs<QLineEdit>(CCreateScheduledTaskDlg::IDC_DESCRIPTION)->setText("never sent");
+             // The dialog deletes itself once closed.
+             const QPointer<QWidget> open(dlg->GetWidget());
+             return Attempt{[dlg, open] {
+                                dlg->OnOK();
+                                uitest::ProcessEvents();
+                                return !open || !open->isVisible();
+                            },
+                            firstError,
+                            [dlg, open] {
+                                return open && dlg->GetDlgItemText(CCreateScheduledTaskDlg::IDC_DESCRIPTION) ==
+                                                   "never sent";
+                            },
+                            [] { return StoredText("STSK", 1, "description"); },
+                            [dlg, open] {
+                                if (open) dlg->DestroyWindow();
+                                uitest::ProcessEvents();
+                            }};
+         },
+         "Could not change the value of \"description\" of the scheduled task "},
+        {"an attribute's value written by an automation client",
+         [&] {
+             RPQELLOBObj tran = Obj("TRAN", 1);
+             ComPtr<IDispatch> d(tran->toDispatch());
+             ComPtr<ILOBObjX> x;
+             EXPECT_EQ(d->QueryInterface(ILOBObjX::iid, x.putVoid()), S_OK);
+             ComVariant attr;
+             EXPECT_EQ(x->get_Attribute(ComVariant::Ansi("Desc"), &attr), S_OK);
+             auto a = std::make_shared<ComPtr<ILOBAttrX>>();
+             EXPECT_EQ(attr.pdispVal->QueryInterface(ILOBAttrX::iid, a->putVoid()), S_OK);
+             const uint32_t desc = s_console.app->GetModel()->stringToId("Desc");
+             QELString confirmed;
+             {
+                 QELLOBAppLock lock;
+                 const QELVField* f = tran->findAttribute(desc);
+                 EXPECT_NE(f, nullptr);
+                 if (f) confirmed = f->asString();
+             }
+             return Attempt{[a] { return (*a)->put_Value(ComVariant::Ansi("never sent")) != kHrValueRefused; },
+                            [] {
+                                ComPtr<IErrorInfo> info;
+                                if (GetErrorInfo(0, info.put()) != S_OK) return QELString("<none>");
+                                ComBSTR text;
+                                info->GetDescription(text.put());
+                                return QELString(text.ansi());
+                            },
+                            // The model keeps the value the server last confirmed.
+                            [tran, desc, confirmed] {
+                                QELLOBAppLock lock;
+                                const QELVField* f = tran->findAttribute(desc);
+                                return f && f->asString() == confirmed;
+                            },
+                            [] { return StoredText("TRAN", 1, "Desc"); }};
+         },
+         "Change of attribute 'Desc' of object "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SignIn("admin", "admin-pw");
+        Attempt attempt = c.prepare();
+        const std::string stored = attempt.stored();
+        s_console.StopServer();
+        prompts.boxes.clear();
+        EXPECT_FALSE(attempt.write());
+        const QELString told = attempt.told();
+        EXPECT_EQ(told.rfind(c.toldFirst, 0), 0u) << told;
+        EXPECT_GT(told.size(), strlen(c.toldFirst) + 2) << "a reason follows: " << told;
+        EXPECT_TRUE(attempt.editKept());
+        ASSERT_TRUE(s_console.RestartServer());
+        EXPECT_EQ(attempt.stored(), stored);
+        attempt.close();
     }
 }
 
