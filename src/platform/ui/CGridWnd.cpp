@@ -17,6 +17,7 @@
 
 #include "DateTimeField.h"
 #include "LayoutMetrics.h"
+#include "PromptService.h"
 
 const char* const CGridWnd::kDateTimeFormat = "yyyy-MM-dd HH:mm:ss";
 
@@ -282,6 +283,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override {
         QTableView::resizeEvent(event);
         if (onResize) onResize();
+    }
+    // A date cell whose field holds an entry it refused stays open with the
+    // entry until it is corrected: Tab, Enter, leaving the cell or going to
+    // another would close it and leave the cell at its old value, so they
+    // beep instead. Escape drops the entry, as it drops any edit.
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+        if (auto* field = dynamic_cast<DateTimeField*>(editor);
+            field && !field->IsValid() && hint != QAbstractItemDelegate::RevertModelCache) {
+            PromptService::MessageBeep(MB_OK);
+            return;
+        }
+        QTableView::closeEditor(editor, hint);
     }
 };
 

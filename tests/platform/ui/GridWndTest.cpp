@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QPointer>
 #include <QDateTimeEdit>
 #include <QTest>
 #include <QFrame>
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QValidator>
+#include <functional>
 
 #include "CDialog.h"
 #include "CGridWnd.h"
@@ -193,6 +195,62 @@ TEST_F(GridWndTest, ATypedDateAndTimeIsTheCellsValueAsTyped) {
         QTest::keyClicks(when, c.keys);
         EXPECT_EQ(cells.GetValue(1, 1), c.value);
     }
+}
+
+// A date and time the cell's field refused stays in the open editor until
+// it is corrected: Tab and going to another cell beep and close nothing,
+// Enter leaves it too, and the cell keeps its value meanwhile. Corrected,
+// Enter makes the entry the cell's value; Escape drops a refused entry.
+TEST_F(GridWndTest, ARefusedDateStaysInItsOpenEditorUntilItIsCorrected) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    uitest::PromptRecorder prompts;
+    grid.SetRowCount(2);
+    grid.SetCellKind(1, 1, GridCellKind::DateTime);
+    grid.SetCellKind(2, 1, GridCellKind::Edit);
+    grid.SetValue(1, 1, "2026-01-06 00:15:00");
+    QTableView* view = grid.View();
+    const QModelIndex cell = view->model()->index(0, 1);
+    QPointer<QDateTimeEdit> when = qobject_cast<QDateTimeEdit*>(grid.OpenEditor(1, 1));
+    ASSERT_NE(when, nullptr);
+    QTest::keyClicks(when, "31/02/2026 01:30");
+    struct End {
+        const char* what;
+        std::function<void()> act;
+        bool beeps;  // Enter is taken by the field itself, which keeps the entry
+    };
+    const End ends[] = {
+        {"Tab", [&] { QTest::keyClick(when, Qt::Key_Tab); }, true},
+        {"Enter", [&] { QTest::keyClick(when, Qt::Key_Return); }, false},
+        {"another cell", [&] { view->setCurrentIndex(view->model()->index(1, 1)); }, true},
+    };
+    for (const End& e : ends) {
+        SCOPED_TRACE(e.what);
+        prompts.beeps.clear();
+        e.act();
+        uitest::ProcessEvents();
+        ASSERT_TRUE(when);
+        EXPECT_EQ(view->indexWidget(cell), when.data()) << "the editor closed";
+        EXPECT_EQ(when->text(), "31/02/2026 01:30");
+        EXPECT_EQ(!prompts.beeps.empty(), e.beeps);
+        EXPECT_EQ(grid.GetValue(1, 1), "2026-01-06 00:15:00");
+    }
+    // Corrected: the day of a month that has it.
+    for (int i = 0; i < 12; ++i) QTest::keyClick(when, Qt::Key_Backspace);
+    QTest::keyClicks(when, "1/2026 01:30");
+    EXPECT_EQ(when->text(), "31/01/2026 01:30");
+    QTest::keyClick(when, Qt::Key_Return);
+    uitest::ProcessEvents();
+    EXPECT_EQ(view->indexWidget(cell), nullptr);
+    EXPECT_EQ(grid.GetValue(1, 1), "2026-01-31 01:30:00");
+
+    // Escape drops a refused entry with the edit.
+    when = qobject_cast<QDateTimeEdit*>(grid.OpenEditor(1, 1));
+    ASSERT_NE(when, nullptr);
+    QTest::keyClicks(when, "06/01/2026 24:00");
+    QTest::keyClick(when, Qt::Key_Escape);
+    uitest::ProcessEvents();
+    EXPECT_EQ(view->indexWidget(cell), nullptr);
+    EXPECT_EQ(grid.GetValue(1, 1), "2026-01-31 01:30:00");
 }
 
 TEST_F(GridWndTest, AnOpenEditorIsCommittedBeforeValuesAreRead) {
