@@ -85,8 +85,8 @@ INSERT INTO attr_name(name, id) VALUES
   ('SystemNamePattern', 2724);
 INSERT INTO class(cid, cno, label, isa, flags) VALUES ('CIAR', 2701, 'CICSPlex Aggregation Rule', 'ROOT', 0);
 INSERT INTO type_value(cid, name, value) VALUES
-  ('CIAR', 'LargeIconName', '#448'), ('CIAR', 'SmallIconName', '#448'),
-  ('CIAR', 'LargeDeletedIconName', '#548'), ('CIAR', 'SmallDeletedIconName', '#548');
+  ('CIAR', 'LargeIconName', '#712'), ('CIAR', 'SmallIconName', '#712'),
+  ('CIAR', 'LargeDeletedIconName', '#812'), ('CIAR', 'SmallDeletedIconName', '#812');
 INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
   ('CIAR', 'Desc', 'varchar', 255, NULL, 0),
   ('CIAR', 'Priority', 'int', 0, '0', 0),
@@ -116,8 +116,8 @@ INSERT INTO attr_name(name, id) VALUES
   ('target_cid', 2734);
 INSERT INTO class(cid, cno, label, isa, flags) VALUES ('ARTM', 2702, 'Automation Resource Type Mapping', 'ROOT', 0);
 INSERT INTO type_value(cid, name, value) VALUES
-  ('ARTM', 'LargeIconName', '#447'), ('ARTM', 'SmallIconName', '#447'),
-  ('ARTM', 'LargeDeletedIconName', '#547'), ('ARTM', 'SmallDeletedIconName', '#547');
+  ('ARTM', 'LargeIconName', '#711'), ('ARTM', 'SmallIconName', '#711'),
+  ('ARTM', 'LargeDeletedIconName', '#811'), ('ARTM', 'SmallDeletedIconName', '#811');
 INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
   ('ARTM', 'SMFID_PAT', 'varchar', 8, NULL, 0),
   ('ARTM', 'RESOURCE_TYPE_PAT', 'varchar', 32, NULL, 0),

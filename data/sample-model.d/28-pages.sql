@@ -60,10 +60,10 @@ INSERT INTO class(cid, cno, label, isa, flags) VALUES
   ('DASD', 2800, 'Disk Volume', 'MNO2', 0),
   ('VMPD', 2801, 'VM Physical Drive', 'MNO2', 0);
 INSERT INTO type_value(cid, name, value) VALUES
-  ('DASD', 'LargeIconName', '#442'), ('DASD', 'SmallIconName', '#442'),
-  ('DASD', 'LargeDeletedIconName', '#542'), ('DASD', 'SmallDeletedIconName', '#542'),
-  ('VMPD', 'LargeIconName', '#443'), ('VMPD', 'SmallIconName', '#443'),
-  ('VMPD', 'LargeDeletedIconName', '#543'), ('VMPD', 'SmallDeletedIconName', '#543');
+  ('DASD', 'LargeIconName', '#706'), ('DASD', 'SmallIconName', '#706'),
+  ('DASD', 'LargeDeletedIconName', '#806'), ('DASD', 'SmallDeletedIconName', '#806'),
+  ('VMPD', 'LargeIconName', '#707'), ('VMPD', 'SmallIconName', '#707'),
+  ('VMPD', 'LargeDeletedIconName', '#807'), ('VMPD', 'SmallDeletedIconName', '#807');
 INSERT INTO permit(link_type, src, dst) VALUES ('RUNC', 'MVSS', 'DASD'), ('RUNC', 'MVSS', 'VMPD');
 INSERT INTO obj(cid, no, name, parent, link) VALUES
   ('DASD', 1, 'PRD001', 'MVSS-1', 'RUNC'),
@@ -122,8 +122,8 @@ INSERT INTO meta_enum_value(enum_id, name, value, descr, seq, display, icon, col
 
 INSERT INTO class(cid, cno, label, isa, flags) VALUES ('CICF', 2802, 'CICS Folder', 'MNO2', 0);
 INSERT INTO type_value(cid, name, value) VALUES
-  ('CICF', 'LargeIconName', '#449'), ('CICF', 'SmallIconName', '#449'),
-  ('CICF', 'LargeDeletedIconName', '#549'), ('CICF', 'SmallDeletedIconName', '#549');
+  ('CICF', 'LargeIconName', '#713'), ('CICF', 'SmallIconName', '#713'),
+  ('CICF', 'LargeDeletedIconName', '#813'), ('CICF', 'SmallDeletedIconName', '#813');
 INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
   ('CICF', 'NamePattern', 'varchar', 64, NULL, 0),
   ('CICF', 'DescPattern', 'varchar', 64, NULL, 0),
@@ -170,8 +170,8 @@ INSERT INTO attr_name(name, id) VALUES
   ('Product', 2830), ('Manufacturer', 2831), ('Version', 2832), ('EEhost', 2833), ('TCPHost', 2834);
 INSERT INTO class(cid, cno, label, isa, flags) VALUES ('GMSC', 2803, 'Managed Product', 'MNO2', 0);
 INSERT INTO type_value(cid, name, value) VALUES
-  ('GMSC', 'LargeIconName', '#453'), ('GMSC', 'SmallIconName', '#453'),
-  ('GMSC', 'LargeDeletedIconName', '#553'), ('GMSC', 'SmallDeletedIconName', '#553');
+  ('GMSC', 'LargeIconName', '#717'), ('GMSC', 'SmallIconName', '#717'),
+  ('GMSC', 'LargeDeletedIconName', '#817'), ('GMSC', 'SmallDeletedIconName', '#817');
 INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
   ('GMSC', 'Product', 'varchar', 64, NULL, 0),
   ('GMSC', 'Manufacturer', 'varchar', 64, NULL, 0),
@@ -203,10 +203,10 @@ INSERT INTO class(cid, cno, label, isa, flags) VALUES
   ('RDMO', 2804, 'RODM Resource', 'MNO2', 0),
   ('RDSO', 2805, 'RODM Status Resource', 'RDMO', 0);
 INSERT INTO type_value(cid, name, value) VALUES
-  ('RDMO', 'LargeIconName', '#454'), ('RDMO', 'SmallIconName', '#454'),
-  ('RDMO', 'LargeDeletedIconName', '#554'), ('RDMO', 'SmallDeletedIconName', '#554'),
-  ('RDSO', 'LargeIconName', '#455'), ('RDSO', 'SmallIconName', '#455'),
-  ('RDSO', 'LargeDeletedIconName', '#555'), ('RDSO', 'SmallDeletedIconName', '#555');
+  ('RDMO', 'LargeIconName', '#718'), ('RDMO', 'SmallIconName', '#718'),
+  ('RDMO', 'LargeDeletedIconName', '#818'), ('RDMO', 'SmallDeletedIconName', '#818'),
+  ('RDSO', 'LargeIconName', '#719'), ('RDSO', 'SmallIconName', '#719'),
+  ('RDSO', 'LargeDeletedIconName', '#819'), ('RDSO', 'SmallDeletedIconName', '#819');
 INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
   ('RDMO', 'LatestDiscoveryDate', 'datetime', 0, NULL, 0),
   ('RDMO', 'NetworkID', 'varchar', 8, NULL, 0),
@@ -383,8 +383,8 @@ INSERT INTO type_link(cid, name, link_type, src, dst) VALUES
 -- CMAS has no physical parent and serves none.
 INSERT INTO class(cid, cno, label, isa, flags) VALUES ('CMAS', 2807, 'CMAS Region', 'MNO2', 0);
 INSERT INTO type_value(cid, name, value) VALUES
-  ('CMAS', 'LargeIconName', '#450'), ('CMAS', 'SmallIconName', '#450'),
-  ('CMAS', 'LargeDeletedIconName', '#550'), ('CMAS', 'SmallDeletedIconName', '#550'),
+  ('CMAS', 'LargeIconName', '#714'), ('CMAS', 'SmallIconName', '#714'),
+  ('CMAS', 'LargeDeletedIconName', '#814'), ('CMAS', 'SmallDeletedIconName', '#814'),
   ('CMAS', 'AttributePages', 'APGS:ROOT:PAGE');
 INSERT INTO attr_name(name, id) VALUES ('SystemName', 2880), ('JOBNAME', 2881);
 INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
@@ -418,8 +418,8 @@ INSERT INTO class(cid, cno, label, isa, flags) VALUES
 INSERT INTO type_value(cid, name, value) VALUES
   ('OS', 'LargeIconName', '#451'), ('OS', 'SmallIconName', '#451'),
   ('OS', 'LargeDeletedIconName', '#551'), ('OS', 'SmallDeletedIconName', '#551'),
-  ('SNNT', 'LargeIconName', '#456'), ('SNNT', 'SmallIconName', '#456'),
-  ('SNNT', 'LargeDeletedIconName', '#556'), ('SNNT', 'SmallDeletedIconName', '#556'),
+  ('SNNT', 'LargeIconName', '#720'), ('SNNT', 'SmallIconName', '#720'),
+  ('SNNT', 'LargeDeletedIconName', '#820'), ('SNNT', 'SmallDeletedIconName', '#820'),
   ('SNNT', 'AttributePages', 'APGS:ROOT:PAGE');
 INSERT INTO attr_name(name, id) VALUES ('MonitoringOSID', 2890);
 INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES ('SNNT', 'MonitoringOSID', 'ulong', 0, '0', 0);

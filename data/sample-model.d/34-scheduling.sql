@@ -13,8 +13,8 @@
 
 INSERT INTO class(cid, cno, label, isa, flags) VALUES ('STSK', 3400, 'Scheduled Task', 'ROOT', 0);
 INSERT INTO type_value(cid, name, value) VALUES
-  ('STSK', 'LargeIconName', '#444'), ('STSK', 'SmallIconName', '#444'),
-  ('STSK', 'LargeDeletedIconName', '#544'), ('STSK', 'SmallDeletedIconName', '#544');
+  ('STSK', 'LargeIconName', '#708'), ('STSK', 'SmallIconName', '#708'),
+  ('STSK', 'LargeDeletedIconName', '#808'), ('STSK', 'SmallDeletedIconName', '#808');
 -- A task hangs below its target; the console creates it without naming the
 -- link type, which is then the permitted link between the two classes.
 INSERT INTO link_type(code, descr, flags) VALUES ('STKL', 'Scheduled tasks of an object', 1);
@@ -186,8 +186,8 @@ INSERT INTO val(obj, attr, value) VALUES
 -- on the fixed date 1900-01-01.
 INSERT INTO class(cid, cno, label, isa, flags) VALUES ('FSRQ', 3401, 'File Status Request', 'ROOT', 0);
 INSERT INTO type_value(cid, name, value) VALUES
-  ('FSRQ', 'LargeIconName', '#445'), ('FSRQ', 'SmallIconName', '#445'),
-  ('FSRQ', 'LargeDeletedIconName', '#545'), ('FSRQ', 'SmallDeletedIconName', '#545');
+  ('FSRQ', 'LargeIconName', '#709'), ('FSRQ', 'SmallIconName', '#709'),
+  ('FSRQ', 'LargeDeletedIconName', '#809'), ('FSRQ', 'SmallDeletedIconName', '#809');
 INSERT INTO permit(link_type, src, dst) VALUES ('ATRC', 'CICS', 'FSRQ'), ('ATRC', 'MVSS', 'FSRQ');
 INSERT INTO attr_name(name, id) VALUES ('RunTime', 3430);
 INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES ('FSRQ', 'RunTime', 'datetime', 0, NULL, 0);
@@ -209,8 +209,8 @@ INSERT INTO val(obj, attr, value) VALUES
 -- (check "mvs-dataset", "server-file") before it keeps them.
 INSERT INTO class(cid, cno, label, isa, flags) VALUES ('JBTC', 3402, 'Jobtrac Settings', 'ROOT', 0);
 INSERT INTO type_value(cid, name, value) VALUES
-  ('JBTC', 'LargeIconName', '#446'), ('JBTC', 'SmallIconName', '#446'),
-  ('JBTC', 'LargeDeletedIconName', '#546'), ('JBTC', 'SmallDeletedIconName', '#546'),
+  ('JBTC', 'LargeIconName', '#710'), ('JBTC', 'SmallIconName', '#710'),
+  ('JBTC', 'LargeDeletedIconName', '#810'), ('JBTC', 'SmallDeletedIconName', '#810'),
   ('JBTC', 'AttributePages', 'APGS:ROOT:PAGE');
 INSERT INTO attr_name(name, id) VALUES ('MVSDownloadPath', 3440), ('DataFilePath', 3441);
 INSERT INTO meta_obj_attr(cid, attr_id, name, attr_type, length, descr, label, check_expr, default_value, flags) VALUES

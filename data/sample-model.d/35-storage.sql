@@ -440,11 +440,11 @@ INSERT INTO class(cid, cno, label, isa, flags) VALUES
   ('SMSC', 3509, 'SMS Configuration', 'MNO2', 0),
   ('SMSD', 3510, 'SMS Domain', 'MNO2', 0);
 INSERT INTO type_value(cid, name, value) VALUES
-  ('SMSC', 'LargeIconName', '#457'), ('SMSC', 'SmallIconName', '#457'),
-  ('SMSC', 'LargeDeletedIconName', '#557'), ('SMSC', 'SmallDeletedIconName', '#557'),
+  ('SMSC', 'LargeIconName', '#721'), ('SMSC', 'SmallIconName', '#721'),
+  ('SMSC', 'LargeDeletedIconName', '#821'), ('SMSC', 'SmallDeletedIconName', '#821'),
   ('SMSC', 'AttributePages', 'APGS:ROOT:PAGE'),
-  ('SMSD', 'LargeIconName', '#458'), ('SMSD', 'SmallIconName', '#458'),
-  ('SMSD', 'LargeDeletedIconName', '#558'), ('SMSD', 'SmallDeletedIconName', '#558');
+  ('SMSD', 'LargeIconName', '#722'), ('SMSD', 'SmallIconName', '#722'),
+  ('SMSD', 'LargeDeletedIconName', '#822'), ('SMSD', 'SmallDeletedIconName', '#822');
 INSERT INTO permit(link_type, src, dst) VALUES ('PHYC', 'SMSS', 'SMSC'), ('PHYC', 'SMSS', 'SMSD');
 INSERT INTO attribute(cid, name, type, length, defval, flags) VALUES
   ('SMSC', 'SiteServer', 'varchar', 64, NULL, 0), ('SMSC', 'SiteDatabase', 'varchar', 64, NULL, 0),

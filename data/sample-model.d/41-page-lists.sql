@@ -201,8 +201,8 @@ INSERT INTO class(cid, cno, label, isa, flags) VALUES
   ('IDMR', 4117, 'IDMS Region', 'MNO2', 0),
   ('BUSO', 4118, 'Business Object', 'MNO2', 0);
 INSERT INTO type_value(cid, name, value)
-  WITH k(cid, icon) AS (VALUES ('MACH', 432), ('LPAR', 433), ('LU', 437), ('DBCN', 438), ('TAPE', 439),
-                               ('IMSR', 440), ('IDMR', 441), ('BUSO', 452)),
+  WITH k(cid, icon) AS (VALUES ('MACH', 432), ('LPAR', 433), ('LU', 701), ('DBCN', 702), ('TAPE', 703),
+                               ('IMSR', 704), ('IDMR', 705), ('BUSO', 452)),
        n(name, base) AS (VALUES ('LargeIconName', 0), ('SmallIconName', 0), ('LargeDeletedIconName', 100),
                                ('SmallDeletedIconName', 100))
   SELECT cid, name, '#' || (icon + base) FROM k, n
