@@ -446,8 +446,10 @@ INSERT INTO val(obj, attr, value) VALUES
   ('OS-1', 'Desc', 'Building 4, rack 12'), ('OS-2', 'Desc', 'Building 7, rack 3'),
   ('SNNT-1', 'MonitoringOSID', 2), ('SNNT-1', 'DesiredState', 'SNNT/STCR-1/STTP-2890/T/State'),
   ('SNNT-2', 'MonitoringOSID', 1), ('SNNT-3', 'MonitoringOSID', 0);
--- NETNODE1 shows below its complex in the trees.
-INSERT INTO link(type, src, dst, flags) VALUES ('RUNC', 'COMP-3', 'SNNT-1', 3);
+-- Each node is held by its link: it shows below its holder in the trees,
+-- and that holder is its parent.
+INSERT INTO link(type, src, dst, flags) VALUES
+  ('RUNC', 'COMP-3', 'SNNT-1', 3), ('RUNC', 'OS-1', 'SNNT-2', 3), ('RUNC', 'BUSC-1', 'SNNT-3', 3);
 
 -- Which classes may hold a class, for the network node page: the one
 -- clause "WHERE cid = '<class>'" on the root.

@@ -99,7 +99,7 @@ BOOL CPgChildEvents::OnInitDialog()
 BOOL CPgChildEvents::LoadPage()
 {
     CWaitCursor wait;
-    QELLOBObj* obj = AlertObj();
+    const RPQELLOBObj obj = AlertObj();
     if (!obj) return LoadNothing();
     const uint32_t events = CQELAttributePage::AttrId("ChildEvents");
     if (!events || !obj->findAttribute(events)) return FALSE;

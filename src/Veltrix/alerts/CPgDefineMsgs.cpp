@@ -111,7 +111,7 @@ BOOL CPgDefineMsgs::OnInitDialog()
                                  id("REASON_CD"), 0, "Date", 60, id("DATE"), 0, "Time", 60, id("TIME"), 0,
                                  "SequenceNum", 75, id("SEQ_NO"), 0, kEnd);
     // An entry shows the messages of the object it stands for.
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (obj && model) {
         QELLOBAppLock lock;
         if (QELLinkVAttribute* messages = ObjLinkVector(*obj, model->stringToId("Messages"))) {

@@ -66,7 +66,7 @@ BOOL CPgExceptions::OnInitDialog()
 BOOL CPgExceptions::LoadPage()
 {
     CWaitCursor wait;
-    QELLOBObj* obj = AlertObj();
+    const RPQELLOBObj obj = AlertObj();
     if (!obj) return LoadNothing();
     const uint32_t exceptions = CQELAttributePage::AttrId("Exceptions");
     if (!exceptions || !obj->findAttribute(exceptions)) return FALSE;

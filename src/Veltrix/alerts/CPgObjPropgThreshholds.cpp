@@ -103,7 +103,7 @@ CPgObjPropgThreshholds::CPgObjPropgThreshholds(UINT nIDTemplate, UINT nIDCaption
 
 CPgObjPropgThreshholds::~CPgObjPropgThreshholds() = default;
 
-QELLOBObj* CPgObjPropgThreshholds::AlertObj() const
+RPQELLOBObj CPgObjPropgThreshholds::AlertObj() const
 {
     // Before the base's OnInitDialog too: the sheet as the page was added to it.
     auto* sheet = dynamic_cast<CQELPropertySheet*>(GetSheet());
@@ -112,7 +112,7 @@ QELLOBObj* CPgObjPropgThreshholds::AlertObj() const
 
 void CPgObjPropgThreshholds::BindTables(const char* matrixAttr)
 {
-    QELLOBObj* obj = AlertObj();
+    const RPQELLOBObj obj = AlertObj();
     if (!obj) return;
     const uint32_t matrix = CQELAttributePage::AttrId(matrixAttr);
     if (m_pTable && obj->objType())
@@ -130,7 +130,7 @@ BOOL CPgObjPropgThreshholds::LoadNothing()
 
 bool CPgObjPropgThreshholds::HasMatrix(const char* matrixAttr) const
 {
-    QELLOBObj* obj = AlertObj();
+    const RPQELLOBObj obj = AlertObj();
     if (!obj) return false;
     try {
         ModelLockScope model;

@@ -10,6 +10,7 @@
 #include "CPgPropgThreshholds.h"
 #include "CQELGroupBox.h"
 #include "PropgCountsTable.h"
+#include "RPQELLOBObj.h"
 
 class CExceptionListCtrl;
 class CQELListCtrl;
@@ -45,7 +46,7 @@ protected:
     bool ShowField(HWND control, uint32_t attrId) override;
     // The object whose alerts the page shows: the sheet's object, or the
     // object a line-of-business entry stands for; null for none.
-    QELLOBObj* AlertObj() const;
+    RPQELLOBObj AlertObj() const;
     // Binds the threshold table to the type of the alert object and the
     // counts table to the object, through matrixAttr.
     void BindTables(const char* matrixAttr);

@@ -8,6 +8,7 @@
 
 #include "CPgPropgThreshholds.h"
 #include "CQELAttributePage.h"
+#include "CountedRef.h"
 #include "DialogTemplate.h"
 #include "KeptWrite.h"
 #include "DispatchGuard.h"
@@ -168,7 +169,7 @@ BOOL CPgObjTypeStateMessageReln::LoadDescriptions()
     m_list.LoadMethod(nullptr);
     m_list.DeleteAllItems();
     QELLOBApp* model = Model();
-    auto* root = model ? dynamic_cast<QELLOBObj*>(model->findObj(ObjID(0, 0))) : nullptr;
+    const RPQELLOBObj root = model ? HeldObj(*model, ObjID(0, 0)) : RPQELLOBObj();
     tagMETHOD_PARAMS* result = nullptr;
     if (!root || code.empty()) return FALSE;
     const BOOL ran = Guarded([&] {
@@ -200,9 +201,10 @@ BOOL CPgObjTypeStateMessageReln::SavePage()
     while (!m_pending.empty()) {
         const Pending& p = m_pending.front();
         const uint32_t attr = Id(kColumnAttrs[p.column]);
-        // The server object itself, never the copy a result row holds.
+        // The server object itself, never the copy a result row holds; held
+        // across the write, which may see it deleted.
         QELLOBApp* app = Model();
-        auto* obj = app ? dynamic_cast<QELLOBObj*>(app->findObj(p.row)) : nullptr;
+        const RPQELLOBObj obj = app ? HeldObj(*app, p.row) : RPQELLOBObj();
         bool kept = false;
         if (obj) {
             tagQELVARIANT_TYPE type = QELV_QELString;

@@ -111,10 +111,10 @@ BOOL CRecipientList::ParseObjectID(const QELString& text, ObjID& id, const ObjCl
 
 // The object whose lists the dialog shows: an entry of a line of business
 // stands for its object; a line of business holds lists of its own.
-QELLOBObj* CRecipientList::ListOwner(QELLOBObj* obj)
+RPQELLOBObj CRecipientList::ListOwner(QELLOBObj* obj)
 {
-    if (QELLOBObj* target = PhysicalTarget(obj)) return target;
-    return obj ? obj->GetPhysicalObj() : nullptr;
+    if (RPQELLOBObj target = PhysicalTarget(obj)) return target;
+    return Counted(obj ? obj->GetPhysicalObj() : nullptr);
 }
 
 BOOL CRecipientList::OnInitDialog()
@@ -189,7 +189,7 @@ BOOL CRecipientList::OnInitDialog()
 BOOL CRecipientList::LoadDialogData()
 {
     QELLOBObj* obj = GetObj();
-    QELLOBObj* physical = ListOwner(obj);
+    const RPQELLOBObj physical = ListOwner(obj);
     QELString linkText;
     {
         QELLOBAppLock lock;
@@ -330,7 +330,7 @@ void CRecipientList::OnAdd()
     }
     if (!type) return;
     ObjType* nrce = model->findObjType("NRCE");
-    QELLOBObj* physical = ListOwner(GetObj());
+    const RPQELLOBObj physical = ListOwner(GetObj());
     if (!nrce || !physical) return;
     RPQELLOBObj made;
     QELCallResult::Clear();

@@ -55,7 +55,7 @@ private:
     struct Updating;
     void SelectRow(int row);
     void Refused(const char* text);
-    static QELLOBObj* ListOwner(QELLOBObj* obj);
+    static RPQELLOBObj ListOwner(QELLOBObj* obj);
 
     CRecipientListCtrl m_list;
     CHexEditCtrl m_objectId;  // takes hexadecimal digits only

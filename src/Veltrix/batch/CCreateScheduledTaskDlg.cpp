@@ -187,7 +187,7 @@ CCreateScheduledTaskDlg::CCreateScheduledTaskDlg(CWnd* pOwner) : CQELDialog(null
 
 BOOL CCreateScheduledTaskDlg::Create() { return CDialog::Create(IDD, m_pParentWnd); }
 
-QELLOBObj* CCreateScheduledTaskDlg::TargetObj() const { return PhysicalTarget(m_target.get()); }
+RPQELLOBObj CCreateScheduledTaskDlg::TargetObj() const { return PhysicalTarget(m_target.get()); }
 
 bool CCreateScheduledTaskDlg::MayModify() const
 {
@@ -230,7 +230,7 @@ BOOL CCreateScheduledTaskDlg::OnInitDialog()
             m_cbUnit.LoadEnumValues(e, TRUE);
             if (m_cbUnit.GetCount() > 0) m_cbUnit.SetCurSel(m_cbUnit.GetCount() - 1);
         }
-    if (const QELLOBObj* target = TargetObj(); model && target && target->objType()) {
+    if (const RPQELLOBObj target = TargetObj(); model && target && target->objType()) {
         const QELMetaDatabase& meta = model->metaDatabase();
         const QELString cid = target->objType()->asString();
         for (auto it = meta.objMethodIterator(cid.c_str(), -1); const ObjMethodRow* om = it();)
@@ -500,7 +500,7 @@ BOOL CCreateScheduledTaskDlg::SaveDialogData()
 {
     CWaitCursor wait;
     if (!UpdateData(TRUE)) return FALSE;
-    QELLOBObj* target = TargetObj();
+    const RPQELLOBObj target = TargetObj();
     if (!target) return FALSE;
     if (!CQELDialog::SaveDialogData()) return FALSE;
     CQELDlgPage* page = m_pages.GetPage(FrequencyIndex());

@@ -77,7 +77,7 @@ public:
     BoundBox<CQELMetaDataCB>& Units() { return m_cbUnit; }
     const RPQELLOBObj& Task() const { return m_task; }
     // The object the task hangs below and whose method it runs.
-    QELLOBObj* TargetObj() const;
+    RPQELLOBObj TargetObj() const;
     // The task made by the last successful create.
     const RPQELLOBObj& Created() const { return m_created; }
 

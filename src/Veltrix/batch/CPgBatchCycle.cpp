@@ -56,7 +56,7 @@ BOOL CPgBatchCycle::LoadPage()
 {
     const BOOL result = CPgJob::LoadPage();
     if (!result) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj) return FALSE;
     Guarded([&]() -> BOOL {
         if (const QELVField* f = obj->findAttribute(AttrId("ReorderDelayMinutes")); f && !f->isNull())
@@ -75,7 +75,7 @@ BOOL CPgBatchCycle::SavePage()
 {
     CWaitCursor wait;
     if (!CPgJob::SavePage()) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj) return TRUE;
     // Each value through the shared save path; the first one refused stops
     // the save, so that what is recorded as loaded is what was written.

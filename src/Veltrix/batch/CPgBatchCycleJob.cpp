@@ -145,8 +145,8 @@ bool CPgBatchCycleJob::CreateJob()
             // Under an entry of a line of business the job goes to the
             // object the entry stands for: hung on the entry itself, it
             // would leave the entry standing for two objects.
-            QELLOBObj* under = parent ? PhysicalTarget(parent) : nullptr;
-            if (!under) under = parent;
+            RPQELLOBObj under = parent ? PhysicalTarget(parent) : RPQELLOBObj();
+            if (!under) under = Counted(parent);
             if (!under || !type) return FALSE;
             QELCallResult::Clear();
             QELTreeObj* child = under->createChild(m_strName.c_str(), *type);
@@ -170,7 +170,7 @@ BOOL CPgBatchCycleJob::LoadPage()
 {
     CQELPropertyPage::LoadPage();
     EnableOK();
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj) return FALSE;
     const BOOL result = Guarded([&]() -> BOOL {
         if (const QELVField* f = Present(*obj, "name")) m_strName = f->asString();
@@ -210,7 +210,7 @@ BOOL CPgBatchCycleJob::SavePage()
 {
     CWaitCursor wait;
     if (!CQELPropertyPage::SavePage()) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj) return TRUE;
     // A refused value is reported with the server's reason and stops the
     // save: the page stays open with the operator's values (a value kept

@@ -283,7 +283,7 @@ BOOL CPgBatchCycleStatistics::OnInitDialog()
 BOOL CPgBatchCycleStatistics::LoadPage()
 {
     CQELPropertyPage::LoadPage();
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj) return FALSE;
     const BOOL result = Guarded([&]() -> BOOL {
         m_state.clear();
@@ -363,7 +363,7 @@ BOOL CPgBatchCycleStatistics::SavePage()
 {
     CWaitCursor wait;
     if (!CQELPropertyPage::SavePage()) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj) return TRUE;
     // A refused value is reported with the server's reason and stops the
     // save: the page stays open with the operator's values.

@@ -63,7 +63,7 @@ BOOL CPgBatchJob::LoadPage()
 {
     const BOOL result = CPgJob::LoadPage();
     if (!result) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj) return FALSE;
     Guarded([&]() -> BOOL {
         for (auto [name, value] : {std::pair{"InitiatingPriority", &m_nInitiating}, {"TerminatingPriority", &m_nTerminating}})
@@ -81,7 +81,7 @@ BOOL CPgBatchJob::SavePage()
 {
     CWaitCursor wait;
     if (!CPgJob::SavePage()) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj) return TRUE;
     bool kept = true;
     Guarded([&]() -> BOOL {

@@ -72,7 +72,7 @@ CPgFCTTimes::CPgFCTTimes() : CQELPropertyPage(IDD, 0)
     AddNotifyHandler(IDC_SEND, BN_CLICKED, [this] { OnSend(); });
 }
 
-QELLOBObj* CPgFCTTimes::TimesObj() const { return GetSheetTarget(); }
+RPQELLOBObj CPgFCTTimes::TimesObj() const { return GetSheetTarget(); }
 
 BOOL CPgFCTTimes::OnInitDialog()
 {
@@ -169,7 +169,7 @@ BOOL CPgFCTTimes::LoadPage()
 {
     if (!CQELPropertyPage::LoadPage()) return FALSE;
     m_list.DeleteAllItems();
-    QELLOBObj* obj = TimesObj();
+    const RPQELLOBObj obj = TimesObj();
     QELLOBApp* model = Model();
     if (!obj || !model) return FALSE;
     return Guarded([&]() -> BOOL {
@@ -187,8 +187,8 @@ BOOL CPgFCTTimes::LoadPage()
         const uint32_t runTime = CQELAttributePage::AttrId("RunTime");
         for (const auto& link : links) {
             if (!fsrq || link.dst().classNum() != fsrq->cno) continue;
+            RPQELLOBObj time = HeldObj(*model, link.dst());
             QELLOBAppLock lock;
-            RPQELLOBObj time = Counted(dynamic_cast<QELLOBObj*>(model->findObj(link.dst())));
             const QELVField* f = time && runTime ? time->findAttribute(runTime) : nullptr;
             if (!f || f->isNull()) continue;
             const QELSystemTime st = f->asQELSystemTime();
@@ -205,18 +205,16 @@ BOOL CPgFCTTimes::SavePage()
 {
     CWaitCursor wait;
     const BOOL base = CQELPropertyPage::SavePage();
-    QELLOBObj* obj = TimesObj();
+    const RPQELLOBObj obj = TimesObj();
     QELLOBApp* model = Model();
     if (!base || !obj || !model || !m_bDirty) return base;
     const uint32_t runTime = CQELAttributePage::AttrId("RunTime");
     // The first refusal is the one told; the rest of the changes are still tried.
     FirstRefusal refused;
     // A time object, held across the server calls made for it.
-    auto hold = [model](const ObjID& id) {
-        QELLOBAppLock lock;
-        return Counted(dynamic_cast<QELLOBObj*>(model->findObj(id)));
-    };
-    Guarded([&]() -> BOOL {
+    auto hold = [model](const ObjID& id) { return HeldObj(*model, id); };
+    // A call that raised was told by the guard; what it left undone stays pending.
+    const BOOL ran = Guarded([&]() -> BOOL {
         std::vector<ObjID> kept;
         for (const ObjID& id : m_table.Deleted()) {
             RPQELLOBObj time = hold(id);
@@ -258,6 +256,7 @@ BOOL CPgFCTTimes::SavePage()
         }
         return TRUE;
     });
+    if (!ran) return FALSE;
     if (refused.Any()) return refused.Report("save the FCT times");
     SetDirty(false);
     return base;
@@ -267,7 +266,7 @@ bool CPgFCTTimes::OnSend()
 {
     // Pending changes go through the page's save, which a failed load refuses.
     if (m_bDirty && !RunSave()) return false;
-    QELLOBObj* obj = TimesObj();
+    const RPQELLOBObj obj = TimesObj();
     if (!obj) return false;
     tagMETHOD_PARAMS* result = nullptr;
     const bool ran = StatusMethodCall::Run(*obj, "SendMVSFileStatusReq", std::vector<QELVariant>{}, result);

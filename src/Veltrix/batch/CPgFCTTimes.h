@@ -41,7 +41,7 @@ public:
 
 private:
     // The object whose times these are: the physical object behind the sheet's.
-    QELLOBObj* TimesObj() const;
+    RPQELLOBObj TimesObj() const;
     void SetDirty(bool dirty);
     void ShowSelectedTime();
     // Puts a time into the time field, dropping what was being typed there.

@@ -97,7 +97,7 @@ BOOL CPgJobtrac::OnInitDialog()
 BOOL CPgJobtrac::LoadPage()
 {
     if (!CQELPropertyPage::LoadPage()) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj) return FALSE;
     return Guarded([&]() -> BOOL {
         auto text = [&](const char* name, QELString& value) {
@@ -118,7 +118,7 @@ BOOL CPgJobtrac::SavePage()
 {
     CWaitCursor wait;
     if (!CQELPropertyPage::SavePage()) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj) return TRUE;
     const BOOL ok = Guarded([&]() -> BOOL {
         struct Setting {

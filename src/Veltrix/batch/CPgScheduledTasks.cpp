@@ -252,7 +252,7 @@ BOOL CPgScheduledTasks::LoadPage()
     if (!CQELPropertyPage::LoadPage()) return FALSE;
     CWaitCursor wait;
     // On an entry's sheet, the tasks of the object the entry stands for.
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj || !m_list.GetWidget()) return FALSE;
     const bool mayModify = Granted("scheduled_tasks_modify");
     m_list.SetMayModify(mayModify);

@@ -257,7 +257,7 @@ void CQELAttributePage::ReloadEvents(QELLOBObj& obj)
     // stands for, as the server has them now; a failed read keeps what the
     // model held.
     auto* tree = dynamic_cast<QELClientTreeObj*>(obj.instance());
-    QELLOBObj* physical = PhysicalTarget(&obj);
+    const RPQELLOBObj physical = PhysicalTarget(&obj);
     auto* physicalTree = physical ? dynamic_cast<QELClientTreeObj*>(physical->instance()) : nullptr;
     try {
         if (tree) tree->reloadAttributes(static_cast<unsigned long>(AttrId("ChildEvents")));
@@ -287,7 +287,7 @@ void CQELAttributePage::SelectPriority(QELObjCB& box, const QELString& text)
 
 bool CQELAttributePage::WriteText(uint32_t id, const QELString& text)
 {
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     return obj && WriteKept(*obj, id, QELVariant(text));
 }
 

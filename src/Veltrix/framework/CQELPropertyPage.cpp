@@ -45,7 +45,7 @@ CQELPropertyPage::CQELPropertyPage(UINT nIDTemplate, UINT nIDCaption) : CPropert
 }
 
 QELLOBObj* CQELPropertyPage::GetSheetObj() const { return m_pQELSheet ? m_pQELSheet->GetObj() : nullptr; }
-QELLOBObj* CQELPropertyPage::GetSheetTarget() const { return PhysicalTarget(GetSheetObj()); }
+RPQELLOBObj CQELPropertyPage::GetSheetTarget() const { return PhysicalTarget(GetSheetObj()); }
 ObjType* CQELPropertyPage::GetSheetObjType() const { return m_pQELSheet ? m_pQELSheet->GetObjType() : nullptr; }
 QELLOBObj* CQELPropertyPage::GetSheetParentObj() const
 {

@@ -12,6 +12,7 @@
 
 #include "CPropertyPage.h"
 #include "QELDialogUtil.h"
+#include "RPQELLOBObj.h"
 
 class CQELPropertySheet;
 class QDateTime;
@@ -36,7 +37,9 @@ public:
     // stands for (null when that is gone). Every call a page makes about
     // its object, and every id of it that a call carries, is of this one:
     // the server runs a method bound to every managed class on the entry.
-    QELLOBObj* GetSheetTarget() const;
+    // A page keeps the handle while it uses the object (across server calls
+    // the object may go); a failed lookup was told to the operator.
+    RPQELLOBObj GetSheetTarget() const;
     ObjType* GetSheetObjType() const;
     QELLOBObj* GetSheetParentObj() const;
     // The sheet creates its object (it has a parent for it, and no object

@@ -5,6 +5,7 @@
 #include <set>
 #include "CActiveXCtl.h"
 #include "ControlHost.h"
+#include "CountedRef.h"
 #include "ObjID.h"
 #include "PhysicalTarget.h"
 #include "PropertyDispatch.h"
@@ -33,8 +34,9 @@ QStringList EventsOf(const ObjID& id, bool openOnly)
     QStringList lines;
     auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
     if (!model || id.isNull()) return lines;
+    // Looked up before the lock: a failed lookup is told in a box.
+    const RPQELLOBObj target = PhysicalTarget(HeldObj(*model, id).get());
     QELLOBAppLock lock;
-    QELLOBObj* target = PhysicalTarget(dynamic_cast<QELLOBObj*>(model->findObj(id)));
     QELLinkV links;
     if (!target || !model->findLinks("ATRC", target->objID().asString().c_str(), nullptr, links)) return lines;
     const struct {

@@ -1,11 +1,14 @@
 #include "PhysicalTarget.h"
 
 #include "CVeltrixApp.h"
+#include "CountedRef.h"
+#include "KeptWrite.h"
+#include "QELCallResult.h"
 #include "QELLOBApp.h"
 #include "QELLOBObj.h"
 #include "QELLinkV.h"
 
-QELLOBObj* PhysicalTarget(QELLOBObj* obj)
+RPQELLOBObj PhysicalTarget(QELLOBObj* obj)
 {
     QELLOBObj* physical = obj ? obj->GetPhysicalObj() : nullptr;
     QELLOBApp* model = CVeltrixApp::Instance() ? CVeltrixApp::Instance()->GetModel() : nullptr;
@@ -13,10 +16,14 @@ QELLOBObj* PhysicalTarget(QELLOBObj* obj)
     // An entry shows the type of its object; its number is the entry's own.
     if (physical && lob && physical->objID().classNum() == lob->cno) {
         QELLinkV links;
-        if (model->findLinks("LOBL", physical->objID().asString().c_str(), nullptr, links))
-            for (const auto& link : links)
-                if (auto* found = dynamic_cast<QELLOBObj*>(model->findObj(link.dst()))) return found;
-        return nullptr;
+        QELCallResult::Clear();
+        if (!model->findLinks("LOBL", physical->objID().asString().c_str(), nullptr, links)) {
+            ReportNotDone("find the object that the entry " + physical->name() + " stands for");
+            return RPQELLOBObj();
+        }
+        for (const auto& link : links)
+            if (RPQELLOBObj found = HeldObj(*model, link.dst())) return found;
+        return RPQELLOBObj();
     }
-    return physical ? physical : obj;
+    return Counted(physical ? physical : obj);
 }

@@ -29,7 +29,7 @@ bool CreateBelow(QELLOBObj& parent, const char* cid, const QELString& name, cons
     // Below the object an entry stands for (the model may not have read
     // the entry's link yet: the server is asked then).
     ObjID target = parent.objID();
-    if (QELLOBObj* physical = PhysicalTarget(&parent)) target = physical->objID();
+    if (const RPQELLOBObj physical = PhysicalTarget(&parent)) target = physical->objID();
     QELLinkArgV links;
     links.insert(QELLinkArg(QELString(), QELLinkArg::DST, target, 1));
     return model->createObj(name.c_str(), *type, fields, links) != nullptr;

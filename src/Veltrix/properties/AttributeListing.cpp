@@ -80,7 +80,7 @@ BOOL AttributeListing::Create(CWnd& page)
 const ObjClassRow* AttributeListing::ClassOf(QELLOBObj& obj)
 {
     const QELMetaDatabase* meta = Meta();
-    const QELLOBObj* physical = PhysicalTarget(&obj);
+    const RPQELLOBObj physical = PhysicalTarget(&obj);
     return meta && physical ? meta->objClass(physical->objID().classNum()) : nullptr;
 }
 
@@ -88,7 +88,7 @@ QELString AttributeListing::ValueText(QELLOBObj& shown, const ObjAttrRow& row, c
 {
     if (IsSecret(row.name)) return kMasked;
     // On an entry's sheet, every value is of the object the entry stands for.
-    QELLOBObj* physical = PhysicalTarget(&shown);
+    const RPQELLOBObj physical = PhysicalTarget(&shown);
     if (!physical) return kMissing;
     QELLOBObj& obj = *physical;
     QELVField* field = obj.findAttribute(row.name.c_str());

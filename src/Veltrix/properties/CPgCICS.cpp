@@ -141,7 +141,7 @@ BOOL CPgCICS::LoadPage()
 {
     if (!CPgJob::LoadPage()) return FALSE;
     // On a line-of-business entry's sheet, the region the entry stands for.
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj) return FALSE;
     auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
     const bool mayModify = model && model->getAuthorization("object_modify") == 0;
@@ -184,7 +184,7 @@ BOOL CPgCICS::LoadPage()
 BOOL CPgCICS::SavePage()
 {
     CWaitCursor wait;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     // Both delays are checked before anything is written.
     uint32_t delays[2] = {};
     const std::pair<int, const char*> delayEdits[] = {{IDC_STARTUP_DELAY, "the startup delay"},

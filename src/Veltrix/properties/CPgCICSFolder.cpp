@@ -91,7 +91,7 @@ uint32_t CPgCICSFolder::ChosenMask() const
 BOOL CPgCICSFolder::LoadPage()
 {
     if (!CPgJob::LoadPage()) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     m_loading = true;
     const BOOL result = Guarded([&]() -> BOOL {
         auto field = [&](const char* name) -> const QELVField* {
@@ -128,7 +128,7 @@ BOOL CPgCICSFolder::SavePage()
 {
     CWaitCursor wait;
     if (!CPgJob::SavePage()) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj) return TRUE;
     const std::tuple<int, int, const char*, const char*> patterns[] = {
         {FLAG_NAME_PATTERN, IDC_NAME_PATTERN, "NamePattern", "the name pattern"},

@@ -185,7 +185,7 @@ BOOL CPgCICSPlexAggregationRules::OnInitDialog()
 
 bool CPgCICSPlexAggregationRules::StoredAutoDelete() const
 {
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     const uint32_t id = static_cast<uint32_t>(Id("AutoDeleteEmptyFolders"));
     const QELVField* f = obj && id ? obj->findAttribute(id) : nullptr;
     return f && !f->isNull() && f->asLong() != 0;
@@ -193,7 +193,7 @@ bool CPgCICSPlexAggregationRules::StoredAutoDelete() const
 
 BOOL CPgCICSPlexAggregationRules::LoadPage()
 {
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj || !CQELPropertyPage::LoadPage()) return FALSE;
     SetModFlag(MOD_AUTO_DELETE, false);
     LoadAutoDelete();
@@ -210,7 +210,7 @@ BOOL CPgCICSPlexAggregationRules::LoadRules()
 {
     CWaitCursor wait;
     // On an entry's sheet, the rules of the CICSPlex the entry stands for.
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj) return FALSE;
     EnableCommands();
     QELLOBApp* model = Model();
@@ -242,7 +242,7 @@ BOOL CPgCICSPlexAggregationRules::SavePage()
 {
     CWaitCursor wait;
     const BOOL result = CQELPropertyPage::SavePage();
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!result || !obj) return result;
     // Only a change of the box is written: a value another console set
     // meanwhile stays when the operator did not touch the box.
@@ -313,7 +313,7 @@ void CPgCICSPlexAggregationRules::OpenRuleDialog(QELLOBObj* rule)
         }
         return;
     }
-    QELLOBObj* plex = GetSheetTarget();
+    const RPQELLOBObj plex = GetSheetTarget();
     if (!plex || !Opener()) return;
     CWaitCursor wait;
     m_ruleDlg = Opener()(*this, *plex, rule);
@@ -381,7 +381,7 @@ void CPgCICSPlexAggregationRules::DeleteRule()
 void CPgCICSPlexAggregationRules::ReapplyRules()
 {
     if (Refused("scheduled_tasks_modify")) return;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj) {
         PromptService::MessageBox(nullptr, LoadString(IDS_NO_OBJECT), QELString(), MB_OK | MB_ICONWARNING);
         return;

@@ -72,7 +72,7 @@ BOOL CPgCMAS::LoadPage()
 {
     if (!CPgJob::LoadPage()) return FALSE;
     // On an entry's sheet, the region the entry stands for.
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj) return FALSE;
     // The system is the first physical parent of the CMAS itself (not one of its parents' parents).
     m_system = ObjID();

@@ -81,7 +81,7 @@ BOOL CPgFile::OnInitDialog()
 BOOL CPgFile::LoadPage()
 {
     if (!CQELAttributePage::LoadPage()) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj) return FALSE;
     const BOOL result = Guarded([&]() -> BOOL {
         auto field = [&](const char* name) -> QELVField* {

@@ -44,7 +44,7 @@ CPgGMSC::CPgGMSC() : CPgJob(IDD)
 BOOL CPgGMSC::LoadPage()
 {
     if (!CPgJob::LoadPage()) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     return Guarded([&]() -> BOOL {
         for (const Shown& s : kShown) {
             const uint32_t id = AttrId(s.attr);

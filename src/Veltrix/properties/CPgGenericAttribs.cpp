@@ -42,7 +42,7 @@ BOOL CPgGenericAttribs::LoadRowsDeclaredBy(const std::function<std::vector<QELSt
 
 BOOL CPgGenericAttribs::LoadAttributeListing()
 {
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     const ObjClassRow* cls = obj ? AttributeListing::ClassOf(*obj) : nullptr;
     QELLOBApp* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
     if (!cls || !model || !model->clientApp()) return TRUE;

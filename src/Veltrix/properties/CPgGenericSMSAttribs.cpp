@@ -145,7 +145,7 @@ BOOL CPgGenericSMSAttribs::LoadPage()
 {
     const BOOL base = CPgGenericAttribs::LoadPage();
     if (!base) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj) return FALSE;
     Guarded([&]() -> BOOL {
         if (const QELVField* f = obj->findAttribute(AttrId("ContainerType")); f && !f->isNull())

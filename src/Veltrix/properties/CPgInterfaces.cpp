@@ -58,7 +58,7 @@ BOOL CPgInterfaces::OnInitDialog()
 
 void CPgInterfaces::RunMethod()
 {
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj || !m_list.GetWidget()) return;
     tagMETHOD_PARAMS* result = nullptr;
     if (!StatusMethodCall::Run(*obj, m_method, std::vector<QELVariant>{}, result) || !result) return;

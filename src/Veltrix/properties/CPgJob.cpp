@@ -55,7 +55,7 @@ BOOL CPgJob::OnInitDialog()
 BOOL CPgJob::LoadPage()
 {
     if (!CQELAttributePage::LoadPage()) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj) return FALSE;
     const BOOL result = Guarded([&]() -> BOOL {
         m_cbDesiredState.SetCurSel(-1);

@@ -56,7 +56,7 @@ CPgLogicalVolume::HostLookup CPgLogicalVolume::ParseHost(const QELString& text)
 BOOL CPgLogicalVolume::LoadPage()
 {
     if (!CPgJob::LoadPage()) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     const BOOL result = Guarded([&]() -> BOOL {
         if (uint32_t id = AttrId("Desc"))
             if (const QELVField* f = obj->findAttribute(id)) m_strHostName = f->asString();
@@ -76,7 +76,7 @@ BOOL CPgLogicalVolume::SavePage()
 
 bool CPgLogicalVolume::RunLookup(const HostLookup& lookup, tagMETHOD_PARAMS*& result)
 {
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     return obj && StatusMethodCall::Run(*obj, lookup.method,
                                         {QELVariant(lookup.volume.c_str()), QELVariant(lookup.host.c_str()),
                                          QELVariant(int32_t(0))},

@@ -49,7 +49,7 @@ BOOL CPgMachine::OnInitDialog()
 
 BOOL CPgMachine::LoadPage()
 {
-    if (QELLOBObj* obj = GetSheetTarget()) {
+    if (const RPQELLOBObj obj = GetSheetTarget()) {
         for (const Field& f : kFields)
             if (uint32_t id = AttrId(f.attr))
                 if (QELVField* v = obj->findAttribute(id)) SetDlgItemText(f.control, v->asString());

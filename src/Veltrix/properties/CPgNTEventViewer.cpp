@@ -161,7 +161,7 @@ BOOL CPgNTEventViewer::OnInitDialog()
             view->addAction(open);
         }
     }
-    if (QELLOBObj* obj = GetSheetTarget()) {
+    if (const RPQELLOBObj obj = GetSheetTarget()) {
         const uint32_t id = CQELAttributePage::AttrId("FolderID");
         if (const QELVField* f = id ? obj->findAttribute(id) : nullptr) m_computer = ComputerOf(f->asString());
     }

@@ -74,7 +74,7 @@ void CPgNetworkAttribs::BuildTemplate(DialogTemplate& t, const char* title, cons
 BOOL CPgNetworkAttribs::LoadPage()
 {
     if (!CQELPropertyPage::LoadPage()) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj) return FALSE;
     return Guarded([&]() -> BOOL {
         for (size_t i = 0; i < m_count; ++i) {

@@ -205,7 +205,7 @@ BOOL CPgRODM::OnInitDialog()
 BOOL CPgRODM::LoadPage()
 {
     if (!CQELPropertyPage::LoadPage()) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj) return FALSE;
     // The server runs the action only for a user who may change the object.
     EnableDlgItem(IDC_SEND, MayModify(*obj));
@@ -293,7 +293,7 @@ BOOL CPgRODM::SavePage()
 bool CPgRODM::SendAction()
 {
     // On an entry's sheet, the object the entry stands for.
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     const EnumValueRow* action = Current(m_cbAction);
     const EnumValueRow* scope = Current(m_cbScope);
     const EnumValueRow* response = Current(m_cbResponse);

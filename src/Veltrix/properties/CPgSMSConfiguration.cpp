@@ -60,7 +60,7 @@ BOOL CPgSMSConfiguration::OnInitDialog()
     if (auto* desc = GetDlgItemAs<QPlainTextEdit>(CQELAttributePage::IDC_DESCRIPTION)) desc->setReadOnly(true);
     EnableDlgItem(CQELAttributePage::IDC_PRIORITY, FALSE);
 
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj) return TRUE;
     SetDlgItemText(CQELAttributePage::IDC_NAME, obj->name());
     const ObjClassRow* cls = AttributeListing::ClassOf(*obj);

@@ -47,6 +47,9 @@ constexpr const char* kOsClass = "OS";
 constexpr int32_t kAncestorGenerations = 8;
 // The link type of a line-of-business entry to the object it stands for.
 constexpr const char* kEntryLinkType = "LOBL";
+// The flag of a link by which its source holds its destination: the
+// object's parent in the model.
+constexpr uint32_t kContainmentFlag = 2;
 
 void BuildAdditional(DialogTemplate& t)
 {
@@ -190,7 +193,7 @@ BOOL CPgSNNT::LoadPage()
 {
     if (!CPgJob::LoadPage()) return FALSE;
     // On an entry's sheet, the node the entry stands for.
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     QELLOBApp* model = Model();
     m_cbOs.ResetContent();
     m_selectedOs = ObjID();
@@ -206,8 +209,9 @@ BOOL CPgSNNT::LoadPage()
     const BOOL result = Guarded([&]() -> BOOL {
         const uint32_t id = AttrId("MonitoringOSID");
         if (const QELVField* f = id ? obj->findAttribute(id) : nullptr) m_selectedOs = ObjID(f->asULong(), osCno);
-        // Each object's parent from the server: the first link that ends at
-        // it, but for a line-of-business entry's, which makes no parent.
+        // Each object's parent from the server: the link that holds it (a
+        // line-of-business entry's link, or a link that only relates another
+        // object to it, makes no parent).
         struct Parent {
             QELString cid;
             ObjID id;
@@ -217,7 +221,7 @@ BOOL CPgSNNT::LoadPage()
             *obj,
             [&](const QELMethodParam& rows) {
                 for (uint32_t r = 0; r < rows.entries(); ++r)
-                    if (rows.cell(r, 0).asString() != kEntryLinkType)
+                    if (rows.cell(r, 0).asString() != kEntryLinkType && (rows.cell(r, 4).asULong() & kContainmentFlag))
                         parents.try_emplace(
                             ObjID(rows.cell(r, 6).asULong(), static_cast<uint16_t>(rows.cell(r, 5).asULong())),
                             Parent{rows.cell(r, 1).asString(),
@@ -308,7 +312,7 @@ BOOL CPgSNNT::SavePage()
 {
     CWaitCursor wait;
     if (!CPgJob::SavePage()) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj) return TRUE;
     DirtyFlagEntry* flag = DirtyFlags().GetFlag(FLAG_MONITORING_OS);
     if (!flag->IsSet()) return TRUE;

@@ -21,7 +21,7 @@ BOOL CPgStorage::OnInitDialog()
 BOOL CPgStorage::LoadPage()
 {
     if (!CQELPropertyPage::LoadPage()) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj) return FALSE;
     const BOOL result = Guarded([&]() -> BOOL {
         m_parts.LoadFields(*obj);
@@ -38,6 +38,6 @@ BOOL CPgStorage::SavePage()
 {
     CWaitCursor wait;
     if (!CQELPropertyPage::SavePage()) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     return !obj || m_parts.SaveFields(*obj) ? TRUE : FALSE;
 }

@@ -20,7 +20,7 @@ BOOL CPgStorageAttribute::OnInitDialog()
 BOOL CPgStorageAttribute::LoadPage()
 {
     if (!CPgJob::LoadPage()) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj) return FALSE;
     const BOOL result = Guarded([&]() -> BOOL {
         m_parts.LoadFields(*obj);
@@ -36,6 +36,6 @@ BOOL CPgStorageAttribute::SavePage()
 {
     CWaitCursor wait;
     if (!CPgJob::SavePage()) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     return !obj || m_parts.SaveFields(*obj) ? TRUE : FALSE;
 }

@@ -72,7 +72,7 @@ BOOL CPgTransaction::OnInitDialog()
 BOOL CPgTransaction::LoadPage()
 {
     if (!CPgJob::LoadPage()) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     const BOOL result = Guarded([&]() -> BOOL {
         for (const Discovered& d : kDiscovered) {
             const uint32_t id = AttrId(d.attr);
@@ -97,7 +97,7 @@ BOOL CPgTransaction::SavePage()
 {
     CWaitCursor wait;
     if (!CPgJob::SavePage()) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     DirtyFlagEntry* flag = DirtyFlags().GetFlag(FLAG_REG_STATUS);
     if (!obj || !flag->IsSet()) return TRUE;
     const EnumValueRow* value = nullptr;

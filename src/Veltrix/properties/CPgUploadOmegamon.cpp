@@ -134,7 +134,7 @@ bool CPgUploadConsoleTrapJob::MayModify()
 void CPgUploadConsoleTrapJob::RefreshAttribute(QELLOBObj& obj, const char* attr)
 {
     // Of the object itself: on an entry, the one it stands for.
-    QELLOBObj* physical = PhysicalTarget(&obj);
+    const RPQELLOBObj physical = PhysicalTarget(&obj);
     auto* instance = physical ? dynamic_cast<QELClientTreeObj*>(physical->instance()) : nullptr;
     const uint32_t id = Id(attr);
     if (instance && id) Guarded([&]() -> BOOL {
@@ -179,7 +179,7 @@ BOOL CPgUploadConsoleTrapJob::OnInitDialog()
 BOOL CPgUploadConsoleTrapJob::LoadPage()
 {
     if (!CQELPropertyPage::LoadPage()) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj) return FALSE;
     m_loading = true;
     const BOOL result = Guarded([&]() -> BOOL {
@@ -198,7 +198,7 @@ BOOL CPgUploadConsoleTrapJob::SavePage()
 {
     CWaitCursor wait;
     if (!CQELPropertyPage::SavePage()) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (obj && IsDirty(FLAG_SYSPLEX) && !m_readOnly) {
         if (!WriteKeptOrSay(*obj, Id("SysplexResource"), "the sysplex setting",
                             QELVariant(uint8_t(IsDlgButtonChecked(IDC_SYSPLEX) ? 1 : 0))))
@@ -210,8 +210,9 @@ BOOL CPgUploadConsoleTrapJob::SavePage()
 
 bool CPgUploadConsoleTrapJob::RunAction(const char* method, const std::vector<QELVariant>& params, const char* label)
 {
-    // The page's object, with the operator's edits on it first.
-    QELLOBObj* obj = GetSheetTarget();
+    // The sheet's own object (on an entry's sheet, the one the entry stands
+    // for), with the operator's edits on it first.
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj || m_readOnly) return false;
     if (!RunSave()) return false;
     tagMETHOD_PARAMS* result = nullptr;
@@ -229,7 +230,7 @@ void CPgUploadConsoleTrapJob::OnRegister(bool bRegister)
     if (!RunAction("SendMVSRegisterObjects", {QELVariant(int32_t(bRegister ? 1 : 0))},
                    bRegister ? "Register" : "Unregister"))
         return;
-    if (QELLOBObj* obj = GetSheetTarget()) RefreshAttribute(*obj, "ConsoleTrapStatus");
+    if (const RPQELLOBObj obj = GetSheetTarget()) RefreshAttribute(*obj, "ConsoleTrapStatus");
     RunLoad();
 }
 
@@ -269,7 +270,7 @@ BOOL CPgUploadOmegamonConnection::OnInitDialog()
         m_applId.LimitText(8);
         m_applId.SetReadOnly(m_readOnly);
     }
-    if (QELLOBObj* obj = GetSheetTarget()) {
+    if (const RPQELLOBObj obj = GetSheetTarget()) {
         const bool os = TypeCode(*obj) == "OS";
         // An operating system has no console-trap job of its own.
         if (os)
@@ -291,7 +292,7 @@ BOOL CPgUploadOmegamonConnection::LoadPage()
 
 void CPgUploadOmegamonConnection::ReloadState()
 {
-    if (QELLOBObj* obj = GetSheetTarget()) RefreshAttribute(*obj, "CurrentState");
+    if (const RPQELLOBObj obj = GetSheetTarget()) RefreshAttribute(*obj, "CurrentState");
 }
 
 BOOL CPgUploadOmegamonConnection::UpdateActionButtons(BOOL flag)
@@ -370,7 +371,7 @@ BOOL CPgUploadOmegamon::OnInitDialog()
 BOOL CPgUploadOmegamon::LoadPage()
 {
     if (!CPgUploadOmegamonConnection::LoadPage()) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     const BOOL result = Guarded([&]() -> BOOL {
         auto field = [&](const char* name) -> const QELVField* {
             const uint32_t id = Id(name);
@@ -415,7 +416,7 @@ BOOL CPgUploadOmegamon::SavePage()
 {
     CWaitCursor wait;
     if (!CPgUploadOmegamonConnection::SavePage()) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj || m_readOnly) return TRUE;
     // Each value the server did not keep is told and stops the save; the
     // values written before it stay written.
@@ -452,7 +453,7 @@ BOOL CPgUploadOmegamon::UpdateActionButtons(BOOL flag)
 BOOL CPgUploadOmegamon::IsConnectEnabled(QELLOBObj* item, void*)
 {
     // An entry's items act on the monitor it stands for.
-    QELLOBObj* obj = PhysicalTarget(item);
+    const RPQELLOBObj obj = PhysicalTarget(item);
     if (!obj) return FALSE;
     RefreshAttribute(*obj, "CurrentState");
     if (TypeCode(*obj) != "OS" && Id("CurrentState") && obj->findAttribute(Id("CurrentState")) && !IsActive(*obj))

@@ -179,7 +179,7 @@ BOOL CPgUploadOmegamonLogin::LoadPage()
         ClearDirty();
         return FALSE;
     }
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     const BOOL result = Guarded([&]() -> BOOL {
         LoadResourceValues(*obj);
         if (const QELVField* f = Field(*obj, "OmegamonLoginID")) m_loginNo = f->isNull() ? 0 : f->asULong();
@@ -226,7 +226,7 @@ BOOL CPgUploadOmegamonLogin::SavePage()
     // The base exchanges the data first: a bad number of rows stops here,
     // before anything is written.
     if (!CPgUploadOmegamonConnection::SavePage()) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj || m_readOnly) return TRUE;
     QELSystemTime interval = m_interval;
     interval.data().year = interval.data().month = interval.data().dayOfWeek = interval.data().day = 0;
@@ -282,7 +282,7 @@ bool CPgUploadOmegamonLogin::CreateLogin(QELLOBObj& obj, const QELString& applId
 BOOL CPgUploadOmegamonLogin::IsConnectEnabled(QELLOBObj* item, void*)
 {
     // An entry's items act on the resource it stands for.
-    QELLOBObj* obj = PhysicalTarget(item);
+    const RPQELLOBObj obj = PhysicalTarget(item);
     if (!obj) return FALSE;
     BOOL result = TRUE;
     uint32_t loginNo = 0;

@@ -97,7 +97,7 @@ void CPgUploadSecurity::OnEdited(size_t field)
 BOOL CPgUploadSecurity::LoadPage()
 {
     if (!CQELPropertyPage::LoadPage()) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj) return FALSE;
     m_loading = true;
     const BOOL result = Guarded([&]() -> BOOL {
@@ -117,7 +117,7 @@ BOOL CPgUploadSecurity::SavePage()
 {
     CWaitCursor wait;
     if (!CQELPropertyPage::SavePage()) return FALSE;
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj) return TRUE;
     for (size_t i = 0; i < kFields.size(); ++i) {
         if (!m_dirty[i]) continue;

@@ -93,10 +93,10 @@ void CPsObjProperties::PurgeEventLinks(QELLOBObj* shown)
         if (const ObjClassRow* row = model->objClass(cid)) classes.push_back(row->cno);
     if (classes.empty()) return;
     // An entry's pages read the links of the object it stands for.
-    QELLOBObj* target = PhysicalTarget(shown);
+    const RPQELLOBObj target = PhysicalTarget(shown);
     QELLOBAppLock lock;
     std::vector<QELLink> purge;
-    for (QELLOBObj* obj : {shown, target != shown ? target : nullptr}) {
+    for (QELLOBObj* obj : {shown, target.get() != shown ? target.get() : nullptr}) {
         if (!obj) continue;
         for (const QELLinkPtr& link : obj->sourceLinks())
             if (link && std::find(classes.begin(), classes.end(), link->dst().classNum()) != classes.end())

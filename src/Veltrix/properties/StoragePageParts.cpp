@@ -192,7 +192,7 @@ uint16_t StoragePageParts::ClassNumber(const char* code)
 
 bool StoragePageParts::RunGetLinks(const StorageLink& link, tagMETHOD_PARAMS*& result)
 {
-    QELLOBObj* obj = m_page.GetSheetTarget();
+    const RPQELLOBObj obj = m_page.GetSheetTarget();
     const uint16_t cls = ClassNumber(link.classCode);
     if (!obj || !cls) return false;
     const QELString own = obj->objID().asString(), other = ObjID(0, cls).asString();

@@ -42,7 +42,7 @@ CPgVMLogicalVolume::CPgVMLogicalVolume() : CPgStorageAttribute(IDD, kLogicalVolu
 
 bool CPgVMLogicalVolume::LoadOwnList()
 {
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     tagMETHOD_PARAMS* result = nullptr;
     if (!obj || !StatusMethodCall::Run(*obj, "GetLVPDs", std::vector<QELVariant>{}, result)) return false;
     Parts().LoadListResult(result);
@@ -56,7 +56,7 @@ CPgVMPhysicalDrive::CPgVMPhysicalDrive() : CPgStorageAttribute(IDD, kDrive)
 
 ObjID CPgVMPhysicalDrive::FindDevice()
 {
-    QELLOBObj* obj = GetSheetTarget();
+    const RPQELLOBObj obj = GetSheetTarget();
     if (!obj) return ObjID();
     tagMETHOD_PARAMS* result = nullptr;
     struct Free {

@@ -25,7 +25,10 @@
 #include "MenuTables.h"
 #include "PopupMenu.h"
 #include "QELAuthorization.h"
+#include "QELException.h"
+#include "QELVField.h"
 #include "BatchPageFixture.h"
+#include "CQELAttributePage.h"
 #include "../../fixtures/ZoneScope.h"
 
 namespace {
@@ -263,6 +266,33 @@ TEST_F(FCTTimesTest, AnEntryLoadsAndSavesTheTimesOfTheObjectItStandsFor)
     EXPECT_EQ(page.List().GetItemCount(), int(expected.size()));
 }
 
+// An entry's sheet opened while the server does not answer: the page
+// cannot learn which object the entry stands for; it says why and takes no
+// edits, which it could not save.
+TEST_F(FCTTimesTest, AnEntryWhoseObjectCannotBeAskedForSaysWhyAndTakesNoEdits)
+{
+    auto entries = s_console.store->findLinks("LOBL", std::nullopt, StoreObjId{1, kCICS});
+    ASSERT_FALSE(entries.empty());
+    RPQELLOBObj entry = Obj(kLOB, entries[0].src.no);
+    ASSERT_TRUE(entry);
+    s_console.StopServer();
+    prompts.boxes.clear();
+    {
+        CPgFCTTimes page;
+        Sheet sheet = Open(page, entry);
+        ASSERT_EQ(prompts.boxes.size(), 1u);
+        EXPECT_EQ(prompts.boxes[0].type, static_cast<UINT>(MB_ICONERROR));
+        EXPECT_EQ(prompts.boxes[0].text.rfind("Could not find the object that the entry " + entry->name() +
+                                                  " stands for.\n\n",
+                                              0),
+                  0u)
+            << prompts.boxes[0].text;
+        EXPECT_EQ(page.List().GetItemCount(), 0);
+        EXPECT_TRUE(page.GetDlgItemAs<QDateTimeEdit>(CPgFCTTimes::IDC_TIME)->isReadOnly());
+    }
+    ASSERT_TRUE(s_console.RestartServer());
+}
+
 TEST_F(FCTTimesTest, ATimeInTheGapOfTheClocksIsKeptAsWritten)
 {
     ZoneScope zone("Europe/Berlin");  // 2024-03-31 02:00 to 03:00 does not exist there
@@ -373,14 +403,24 @@ TEST_F(FCTTimesTest, TypedTimesAreTakenAsTypedAndWhatNoTimeHoldsIsRefused)
     EXPECT_TRUE(prompts.boxes.empty());
 }
 
+constexpr const char* kRaised = "the call raised";
+// A model callback that raises while a value is written.
+void RaiseOnWrite(unsigned long, void*, QELCallbackObj*)
+{
+    throw QELException(__FILE__, __LINE__, "FCTTimesTest", "RaiseOnWrite", kRaised);
+}
+
 // Changes the server refuses (the operator, offered the page's commands by
 // the console, lacks the rights on the server): Apply says why, the sheet
-// stays open with the edits, and the stored times are as they were.
+// stays open with the edits, and the stored times are as they were. A call
+// that raises during the save is told the same way and leaves the page
+// unsaved, never called saved.
 TEST_F(FCTTimesTest, AnApplyTheServerRefusesSaysWhyAndKeepsTheEdits)
 {
     struct Case {
         const char* what;
         std::function<void(CPgFCTTimes&)> edit;
+        bool raises = false;  // the write raises, as admin (whom the server lets write)
     };
     const Case cases[] = {
         {"create",
@@ -394,28 +434,54 @@ TEST_F(FCTTimesTest, AnApplyTheServerRefusesSaysWhyAndKeepsTheEdits)
              page.List().SelectOnly(0);
              page.DeleteSelectedTimes();
          }},
+        {"change, the call raising", [](CPgFCTTimes& page) { EditRow(page, 0, QTime(4, 4, 4)); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        s_console.app->GetModel()->logout();
-        ASSERT_TRUE(s_console.Login("operator", "operator-pw"));
-        s_console.app->GetModel()->authorization()->authorize(2);
+        if (!c.raises) {
+            s_console.app->GetModel()->logout();
+            ASSERT_TRUE(s_console.Login("operator", "operator-pw"));
+            s_console.app->GetModel()->authorization()->authorize(2);
+        }
         {
             CPgFCTTimes page;
             Sheet sheet = Open(page, Obj(kCICS, 1));
             const std::vector<std::string> before = StoredTimes();
+            const QELString first = page.List().GetItemText(0, 0);
+            RPQELLOBObj time = Obj(kFSRQ, int(page.Table().Entries().at(first)->id.objNum()));
+            QELVField* runTime = time ? time->findAttribute(CQELAttributePage::AttrId("RunTime")) : nullptr;
+            ASSERT_NE(runTime, nullptr);
+            if (c.raises) runTime->addCallback(QELVariant::updateCallback, &RaiseOnWrite, 0);
             c.edit(page);
             const std::vector<QELString> edited = Shown(page);
             ASSERT_TRUE(page.IsDirty());
             prompts.boxes.clear();
             EXPECT_FALSE(sheet->ApplyChanges());
             ASSERT_EQ(prompts.boxes.size(), 1u);
-            EXPECT_EQ(prompts.boxes[0].type, static_cast<UINT>(MB_ICONERROR));
-            EXPECT_EQ(prompts.boxes[0].text.rfind("Could not save the FCT times.\n\n", 0), 0u) << prompts.boxes[0].text;
-            EXPECT_NE(prompts.boxes[0].text.find("does not hold the right"), std::string::npos) << prompts.boxes[0].text;
-            EXPECT_EQ(StoredTimes(), before);
+            if (c.raises) {
+                EXPECT_NE(prompts.boxes[0].text.find(kRaised), std::string::npos) << prompts.boxes[0].text;
+            } else {
+                EXPECT_EQ(prompts.boxes[0].type, static_cast<UINT>(MB_ICONERROR));
+                EXPECT_EQ(prompts.boxes[0].text.rfind("Could not save the FCT times.\n\n", 0), 0u)
+                    << prompts.boxes[0].text;
+                EXPECT_NE(prompts.boxes[0].text.find("does not hold the right"), std::string::npos)
+                    << prompts.boxes[0].text;
+                EXPECT_EQ(StoredTimes(), before);
+            }
             EXPECT_TRUE(page.IsDirty());
             EXPECT_EQ(Shown(page), edited);
+            EXPECT_NE(sheet->GetSafeHwnd(), HWND(0));
+            if (c.raises) {
+                // Once the call goes through, the change is saved; the time is then put back.
+                runTime->removeCallback(QELVariant::updateCallback, &RaiseOnWrite, 0);
+                EXPECT_TRUE(sheet->ApplyChanges());
+                EXPECT_FALSE(page.IsDirty());
+                int h = 0, m = 0, s = 0;
+                FCTTimeTable::ParseTimeText(first, h, m, s);
+                EditRow(page, page.List().FindText("04:04:04"), QTime(h, m, s));
+                EXPECT_TRUE(sheet->ApplyChanges());
+                EXPECT_EQ(StoredTimes(), before);
+            }
         }
         s_console.app->GetModel()->logout();
         ASSERT_TRUE(s_console.Login("admin", "admin-pw"));

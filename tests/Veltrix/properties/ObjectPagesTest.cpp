@@ -827,6 +827,7 @@ TEST_F(ObjectPagesTest, ANetworkNodeOffersTheSystemsOfItsComplexOrItsOwnSystemOr
         int node;
         std::vector<QString> items;
         const char* selected;
+        bool related = false;  // a data set's dependency link (no holder) ends at the node, listed first
     };
     const Case cases[] = {
         // Under the complex: its systems by their location, the monitoring one chosen.
@@ -835,9 +836,29 @@ TEST_F(ObjectPagesTest, ANetworkNodeOffersTheSystemsOfItsComplexOrItsOwnSystemOr
         {2, {"<Reset>", "NODEHOST1"}, "NODEHOST1"},
         // No ancestor may hold a system: nothing to choose.
         {3, {}, ""},
+        // Another object's link that does not hold the node makes no parent.
+        {1, {"<Reset>", "Building 4, rack 12", "Building 7, rack 3"}, "Building 7, rack 3", true},
+        {2, {"<Reset>", "NODEHOST1"}, "NODEHOST1", true},
     };
+    QELLOBApp* model = s_console.app->GetModel();
+    const int16_t dsn = int16_t(model->metaDatabase().objClass("DSN")->cno),
+                  snnt = int16_t(model->metaDatabase().objClass("SNNT")->cno);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.node);
+        SCOPED_TRACE(::testing::Message() << c.node << (c.related ? " with a dependency" : ""));
+        const StoreLink related{"DSDP", StoreObjId{1, dsn}, StoreObjId{c.node, snnt}, 0};
+        if (c.related) {
+            ASSERT_TRUE(s_console.store->createLink(related));
+        }
+        struct Unlink {
+            const Case& c;
+            const StoreLink& link;
+            ~Unlink()
+            {
+                if (c.related) {
+                    EXPECT_TRUE(s_console.store->deleteLink(link));
+                }
+            }
+        } unlink{c, related};
         CPgSNNT page;
         Sheet sheet = Open(page, Obj("SNNT", c.node));
         EXPECT_TRUE(page.ChainTypes().count("COMP"));
