@@ -764,6 +764,7 @@ TEST_F(BatchOffsetWithoutMethodTest, TheDialogSendsNothingWithoutATargetAndRepor
 {
     ASSERT_EQ(s_console.app->GetModel()->method("OffsetScheduleTimes"), nullptr);
     CRescheduleBatchJobs dlg(nullptr);
+    ASSERT_TRUE(dlg.Create(CRescheduleBatchJobs::IDD));
     dlg.SetObjIDV({ObjID(1, 41), ObjID(2, 41)});
     EXPECT_FALSE(dlg.SaveDialogData());
     EXPECT_TRUE(prompts.boxes.empty());
@@ -778,6 +779,7 @@ TEST_F(BatchOffsetWithoutMethodTest, TheDialogSendsNothingWithoutATargetAndRepor
     EXPECT_NE(prompts.boxes[0].text.find("the method 'OffsetScheduleTimes' is not defined"), std::string::npos)
         << prompts.boxes[0].text;
     EXPECT_EQ(s_console.store->lastEventNo(), before);
+    dlg.DestroyWindow();
 }
 
 // The offset is read as the operator types it; what hours and minutes
