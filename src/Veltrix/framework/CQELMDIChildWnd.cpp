@@ -8,6 +8,7 @@
 
 #include "CCreateContext.h"
 #include "CQELMethodView.h"
+#include "ExpandedChoice.h"
 #include "CQELMultiDocTemplate.h"
 #include "CSplitterWnd.h"
 
@@ -71,8 +72,11 @@ void CQELMDIChildWnd::ActivateFrame(int nCmdShow)
         for (int r = 0; r < rows; ++r) sum += needs(r);
         return sum;
     };
+    // A pane whose search area the operator chose expanded (in the settings,
+    // or a workspace reopened) keeps it so.
     for (int r = rows - 1; r >= 0 && total() > room; --r)
-        if (auto* view = dynamic_cast<CQELMethodView*>(m_pSplitter->GetPane(r, 0)); view && view->IsExpanded())
+        if (auto* view = dynamic_cast<CQELMethodView*>(m_pSplitter->GetPane(r, 0));
+            view && view->IsExpanded() && !ExpandedChoice::IsChosen(view->GetWidget()))
             view->SetExpanded(FALSE);
     if (rows < 1) return;
     const int sum = total();

@@ -13,6 +13,7 @@
 #include "CQELMethodListCtrl.h"
 #include "CQELMethodView.h"
 #include "CVeltrixApp.h"
+#include "ExpandedChoice.h"
 #include "IStorage.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
@@ -103,7 +104,10 @@ BOOL CQELMethodView::RestoreFromRegistry(QELRegKey& key, long)
     QELRegKey filter(key, "Filter", 0);
     if (filter.isValid()) {
         unsigned long v = 0;
-        if (filter.GetValue("Expanded", v)) m_bExpanded = v == 1;
+        if (filter.GetValue("Expanded", v)) {
+            m_bExpanded = v == 1;
+            ExpandedChoice::MarkChosen(GetWidget());
+        }
         if (filter.GetValue("RefreshInterval", v))
             m_nRefreshInterval = static_cast<int>(std::min<unsigned long>(v, kMaxInterval));
     }
@@ -153,7 +157,10 @@ BOOL CQELMethodView::RestoreWorkspace(IStorage* pStorage)
     if (ValidViewType(type)) m_dwViewType = type;
     AdoptViewObject(*this, id);
     uint32_t expanded = 0, interval = 0;
-    if (readStreamUInt32(stream, expanded)) m_bExpanded = expanded == 1;
+    if (readStreamUInt32(stream, expanded)) {
+        m_bExpanded = expanded == 1;
+        ExpandedChoice::MarkChosen(GetWidget());
+    }
     if (readStreamUInt32(stream, interval))
         m_nRefreshInterval = static_cast<int>(std::min<uint32_t>(interval, kMaxInterval));
     if (CQELMethodListCtrl* list = GetListCtrl()) {

@@ -816,6 +816,49 @@ std::vector<std::pair<QComboBox*, CQELMethodView*>> ServerBoxes(CDocument& doc, 
     return boxes;
 }
 
+// A workspace reopened at 1024x768 brings each pane of Batch Cycle Sets back
+// with its search area as the operator left it, expanded or shrunk, though
+// the frame is too low to show every search area at once: its first showing
+// changes no pane's choice.
+TEST_F(MethodViewsTest, AReopenedWorkspaceKeepsEachPanesSearchAreaExpandedOrShrunk)
+{
+    QWidget* main = s_console.frame->GetWidget();
+    const QSize before = main->size();
+    main->resize(1024, 768);
+    uitest::ProcessEvents();
+    auto panesOf = [](CDocument* doc) {
+        std::vector<CQELMethodView*> panes;
+        for (CView* v : doc->GetViews())
+            if (auto* m = dynamic_cast<CQELMethodView*>(v)) panes.push_back(m);
+        return panes;
+    };
+    const std::vector<bool> cases[] = {{true, true, true}, {false, true, true}, {true, true, false}};
+    apptest::TempDir dir;
+    const std::string path = dir / "panes.wsp";
+    CDocTemplate* tmpl = s_app->GetViewTemplate(kViewBatchCycleSet);
+    for (const std::vector<bool>& expanded : cases) {
+        SCOPED_TRACE(::testing::PrintToString(expanded));
+        ASSERT_TRUE(s_app->OpenViewOfObject(kViewBatchCycleSet, Obj("MVSS", "SYSB")));
+        uitest::ProcessEvents();
+        ASSERT_EQ(tmpl->GetDocuments().size(), 1u);
+        std::vector<CQELMethodView*> panes = panesOf(tmpl->GetDocuments().front());
+        ASSERT_EQ(panes.size(), expanded.size());
+        for (size_t i = 0; i < panes.size(); ++i) panes[i]->SetExpanded(expanded[i] ? TRUE : FALSE);
+        ASSERT_TRUE(s_app->CreateWorkspaceFile(path));
+        s_app->OnFileCloseWorkspace();
+        uitest::ProcessEvents();
+        s_app->OpenWorkspace(path);
+        ASSERT_TRUE(uitest::ProcessUntil([&] { return !s_app->IsRestoringWorkspace(); }, 30000));
+        ASSERT_EQ(tmpl->GetDocuments().size(), 1u);
+        panes = panesOf(tmpl->GetDocuments().front());
+        ASSERT_EQ(panes.size(), expanded.size());
+        for (size_t i = 0; i < panes.size(); ++i) EXPECT_EQ(bool(panes[i]->IsExpanded()), expanded[i]) << "pane " << i;
+        s_app->OnFileCloseWorkspace();
+        uitest::ProcessEvents();
+    }
+    main->resize(before);
+}
+
 // A view opened while the request server is away finds the boxes whose
 // items come from the server empty; once the server is back, its next
 // refresh fills them: Schedule History's periods and states, the state
