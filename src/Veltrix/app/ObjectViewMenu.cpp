@@ -81,7 +81,7 @@ const MenuEntry* MethodViewMenu()
         for (const MenuEntry* e = kObjectViewMenu; e->kind != MenuEntry::End; ++e) {
             if (e->kind == MenuEntry::Item && e->id == ID_FILE_PRINT_SETUP) {
                 out.push_back({MenuEntry::Item, ID_FILE_PRINT, "&Print...\tCtrl+P"});
-                out.push_back({MenuEntry::Item, ID_FILE_PRINT_PREVIEW, "Print Pre&view"});
+                out.push_back({MenuEntry::Item, ID_FILE_PRINT_PREVIEW, "Print P&review"});
             }
             out.push_back(*e);
         }

@@ -3,6 +3,8 @@
 // every menu closed, through the main frame's table or, while a document is
 // active, through its template's.
 #include <QMenu>
+#include <map>
+#include <set>
 #include <QTest>
 #include <string>
 #include <typeinfo>
@@ -17,6 +19,7 @@
 #include "CView.h"
 #include "MenuTables.h"
 #include "ResourceIds.h"
+#include "StringTable.h"
 #include "../ViewTestSupport.h"
 
 namespace {
@@ -99,6 +102,50 @@ TEST_F(MenuAcceleratorsTest, EveryShortcutShownInAMenuHasItsAccelerator)
         }
     }
     EXPECT_GE(seen, 2u + 3u) << "File New and Open in the main menu; and Save Workspace in the documents'";
+}
+
+// An operator reaches an item by its underlined letter: within one popup of
+// any menu table the console registers (the frame's, each template's, every
+// view's context menus), no two items or submenus share it.
+TEST_F(MenuAcceleratorsTest, EveryPopupOfEveryConsoleMenuGivesEachItemItsOwnMnemonic)
+{
+    auto mnemonic = [](const QString& label) -> QChar {
+        for (qsizetype i = 0; i + 1 < label.size(); ++i) {
+            if (label[i] != '&') continue;
+            if (label[i + 1] != '&') return label[i + 1].toLower();
+            ++i;  // "&&" is an ampersand
+        }
+        return {};
+    };
+    // Pairs whose texts and popup the file status view's row menu is given as
+    // they stand: its two toggles.
+    const std::set<std::pair<QString, QString>> given{{"&Toggle Registration...", "&Toggle Mark"}};
+    int tables = 0;
+    for (UINT resource = 0; resource <= 0xFFFF; ++resource) {
+        const MenuEntry* menu = MenuTables::FindMenu(resource);
+        if (!menu) continue;
+        ++tables;
+        // The letters taken in each open popup, innermost last; the names of the popups.
+        std::vector<std::map<QChar, QString>> taken(1);
+        QStringList path{QString::number(resource)};
+        for (const MenuEntry* e = menu; e->kind != MenuEntry::End; ++e) {
+            if (e->kind == MenuEntry::EndPopup) {
+                if (taken.size() > 1) taken.pop_back(), path.removeLast();
+                continue;
+            }
+            if (e->kind != MenuEntry::Item && e->kind != MenuEntry::Popup) continue;
+            QString label = e->text ? QString::fromUtf8(e->text) : QString::fromUtf8(LoadString(e->id).c_str());
+            label = label.section('\n', 0, 0).section('\t', 0, 0);
+            if (const QChar letter = mnemonic(label); !letter.isNull()) {
+                const auto [at, fresh] = taken.back().emplace(letter, label);
+                EXPECT_TRUE(fresh || given.count({label, at->second}))
+                    << path.join(" > ").toStdString() << ": \"" << label.toStdString() << "\" and \""
+                    << at->second.toStdString() << "\" share " << QString(letter).toStdString();
+            }
+            if (e->kind == MenuEntry::Popup) taken.emplace_back(), path << label;
+        }
+    }
+    EXPECT_GE(tables, 20) << "the frame's, the templates' and the views' context menus";
 }
 
 TEST_F(MenuAcceleratorsTest, MainFrameKeysRunTheirCommandsWithTheMenusClosed)

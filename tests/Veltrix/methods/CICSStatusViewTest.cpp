@@ -241,7 +241,7 @@ TEST_F(CICSStatusViewTest, AnOperatorPrintsTheRowsFromTheMenuAndCtrlPAndPreviews
         EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
     }
     EXPECT_EQ(PopupMenu::FindItem(*file, ID_FILE_PRINT)->text(), "&Print...\tCtrl+P");
-    EXPECT_EQ(PopupMenu::FindItem(*file, ID_FILE_PRINT_PREVIEW)->text(), "Print Pre&view");
+    EXPECT_EQ(PopupMenu::FindItem(*file, ID_FILE_PRINT_PREVIEW)->text(), "Print P&review");
 
     // Each way of printing writes every row into its own file.
     QTemporaryDir dir;

@@ -428,7 +428,7 @@ const std::vector<Stop> kAdminStops = {
     {"filter", {ENTERPRISE, {S::Select, "SYSA"}, {S::Menu, "Edit>Filter..."}}, {"CFilterDlg", "", "Veritas Disk Group\tVDG"}},
     {"batch-job-navigator",
      {ENTERPRISE, {S::Select, "SYSA"}, {S::Context, "Batch Management Summary..."}, {S::Row, "Mon-Fri 22:00"},
-      {S::Row, "AEXTRACT"}, {S::RowContext, "View>Batch Job Navigator..."}},
+      {S::Row, "AEXTRACT"}, {S::RowContext, "Batch Job Navigator..."}},
      {"CBatchJobNavigatorFrame", "Batch Job Navigator", "PAYN30", 1}},
     {"deleted-entry", {PAYROLL, {S::Select, "PAYROLL WEEKLY"}, {S::Context, "Properties..."}}, {"CPsObjProperties", "", "29 Mar 2026 02:30:00"}},
     {"insert-new",
