@@ -6,7 +6,6 @@
 #include "CQELBusyCursor.h"
 #include "CQELDocument.h"
 #include "CVeltrixApp.h"
-#include "CountedRef.h"
 #include "DialogTemplate.h"
 #include "DispatchGuard.h"
 #include "MenuTables.h"
@@ -14,8 +13,6 @@
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
-#include "QELLinkV.h"
-#include "QELLinkVIterator.h"
 #include "QELMetaDatabase.h"
 #include "QELMetaRows.h"
 #include "QELRegKey.h"
@@ -104,8 +101,6 @@ uint32_t AttrId(const char* name)
     return g_theQELAbstractApp ? g_theQELAbstractApp->stringToId(name) : QELAttributeContainer::kNoID;
 }
 
-QELLOBApp* Model() { return dynamic_cast<QELLOBApp*>(g_theQELAbstractApp); }
-
 constexpr const char* kBoundFormat = "%Y-%m-%d %H:%M:%S";
 
 }  // namespace
@@ -154,6 +149,8 @@ void CEventHistoryView::OnInitialUpdate()
                          {"CreateTime", 150, AttrId("ctime"), 1, QELV_QELSystemTime, 1, nullptr, nullptr},
                          {nullptr, 0, 0, 0, QELV_NONE, 0, nullptr, nullptr}});
     CQELVMethodView::OnInitialUpdate();
+    if (m_period.SubclassDlgItem(IDC_EH_PERIOD, this) && m_period.Combo())
+        m_period.Combo()->setModel(&m_period.Model());
     EnsureServerBoxes();
     LoadAlertStates();
     if (QComboBox* box = PeriodBox())
@@ -171,40 +168,8 @@ void CEventHistoryView::OnInitialUpdate()
 
 bool CEventHistoryView::LoadServerBoxes()
 {
-    QComboBox* box = PeriodBox();
-    QELLOBApp* model = Model();
-    if (!box || !model) return true;
-    std::vector<RPQELLOBObj> periods;
-    QStringList labels;
-    bool read = false;
-    {
-        QELLOBAppLock lock;
-        QELLinkV links(16);
-        read = model->findLinks("GENC/STCR-1/TIMP", nullptr, nullptr, links);
-        if (read) {
-            QELLinkVIterator it(links, ".*", nullptr, nullptr, 0, 0);
-            while (const QELLink* l = it()) {
-                auto* period = dynamic_cast<QELLOBObj*>(model->findObj(l->dst()));
-                if (!period) continue;
-                const QELVField* label = period->findAttribute("Label");
-                labels << QString::fromStdString(label && !label->isNull() ? label->asString() : period->name());
-                periods.push_back(Counted(period));
-            }
-        }
-    }
-    // Periods loaded again keep the one chosen in what there was.
-    const int at = box->currentIndex();
-    const ObjID chosen = at >= 0 && at < static_cast<int>(m_periods.size()) ? m_periods[static_cast<size_t>(at)]->objID()
-                                                                             : ObjID();
-    int select = periods.empty() ? -1 : 0;
-    for (size_t i = 0; i < periods.size(); ++i)
-        if (!chosen.isNull() && periods[i]->objID() == chosen) select = static_cast<int>(i);
-    m_periods.swap(periods);
-    const QSignalBlocker quiet(box);
-    box->clear();
-    box->addItems(labels);
-    box->setCurrentIndex(select);
-    return read && !m_periods.empty();
+    if (!m_period.Combo() || !g_theQELAbstractApp) return true;
+    return LoadObjectBox(m_period, kTimePeriodsPath, AttrId("Label"), 0);
 }
 
 void CEventHistoryView::LoadAlertStates()
@@ -226,11 +191,11 @@ bool CEventHistoryView::PeriodRange(QELSystemTime& from, QELSystemTime& to) cons
 {
     from.setNull();
     to.setNull();
-    QComboBox* box = PeriodBox();
-    const int at = box ? box->currentIndex() : -1;
-    if (at < 0 || at >= static_cast<int>(m_periods.size())) return false;
-    const RPQELLOBObj& period = m_periods[static_cast<size_t>(at)];
     QELLOBAppLock lock;
+    QELAbstractObj* chosen = nullptr;
+    if (!m_period.GetWidget() || !m_period.GetCurItem(chosen) || !chosen) return false;
+    const RPQELLOBObj period = HoldObj(dynamic_cast<QELLOBObj*>(chosen));
+    if (!period) return false;
     // The range as the server has it now.
     if (auto* instance = dynamic_cast<QELClientTreeObj*>(period->instance()))
         instance->reloadAttributes("MinDateTime");

@@ -10,6 +10,7 @@
 
 #include "CEventHistoryListCtrl.h"
 #include "CQELVMethodView.h"
+#include "QELObjCB.h"
 #include "RPQELLOBObj.h"
 
 class SGSDateTimeCtrl;
@@ -30,8 +31,6 @@ public:
     // The parameters of the next run: the range of the chosen period, each
     // bound as "YYYY-MM-DD hh:mm:ss" or empty.
     std::vector<std::pair<QELString, QELString>> BuildParameters() const;
-    // The periods in the box, in its order.
-    const std::vector<RPQELLOBObj>& Periods() const { return m_periods; }
     QComboBox* PeriodBox() const;
     SGSDateTimeCtrl* TimeField(bool maximum) const;
 
@@ -45,7 +44,7 @@ public:
     void OnInitialUpdate() override;
 
 protected:
-    // The periods ("GENC/STCR-1/TIMP", shown by their "Label").
+    // The time periods (kTimePeriodsPath), shown by their "Label".
     bool LoadServerBoxes() override;
 
 private:
@@ -54,5 +53,5 @@ private:
     bool PeriodRange(QELSystemTime& from, QELSystemTime& to) const;
 
     CEventHistoryListCtrl m_list;
-    std::vector<RPQELLOBObj> m_periods;
+    QELObjCB m_period;  // the time periods, by their "Label"
 };

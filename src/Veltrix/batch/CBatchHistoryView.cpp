@@ -23,7 +23,6 @@ IMPLEMENT_DYNAMIC(CBatchHistoryView, CStateStatusView)
 
 namespace {
 constexpr uint32_t kMaxObjIDText = 64;
-constexpr const char* kPeriodsPath = "GENC/STCR-1/TIMP";
 
 uint32_t AttrId(const char* name)
 {
@@ -101,7 +100,7 @@ bool CBatchHistoryView::LoadServerBoxes()
 {
     SetUpFilters();
     const bool states = CStateStatusView::LoadServerBoxes();
-    if (!m_periodsFilled && m_period.Combo()) m_periodsFilled = LoadBox(m_period, kPeriodsPath, AttrId("Label"), 0);
+    if (!m_periodsFilled && m_period.Combo()) m_periodsFilled = LoadObjectBox(m_period, kTimePeriodsPath, AttrId("Label"), 0);
     return states && (m_periodsFilled || !m_period.Combo());
 }
 

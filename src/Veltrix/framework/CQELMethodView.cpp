@@ -4,6 +4,7 @@
 #include "CQELMethodView.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QDateTime>
 #include <QEvent>
 #include <QHeaderView>
@@ -40,6 +41,7 @@
 #include "PopupMenu.h"
 #include "PrintService.h"
 #include "PromptService.h"
+#include "QELException.h"
 #include "QtColor.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
@@ -47,6 +49,7 @@
 #include "QELLinkV.h"
 #include "QELMethodParam.h"
 #include "QELMethodParamV.h"
+#include "QELObjCB.h"
 #include "QELRegKey.h"
 #include "ReportedCall.h"
 #include "ResourceIds.h"
@@ -500,6 +503,23 @@ void CQELMethodView::EnsureServerBoxes()
         ~Done() { flag = loaded; }
     } done{m_bServerBoxesLoaded, loaded};
     loaded = LoadServerBoxes();
+}
+
+bool CQELMethodView::LoadObjectBox(QELObjCB& box, const char* path, unsigned long attribute, int initial)
+{
+    // A box filled again keeps the object chosen in what it had; a box filled
+    // at last takes the choice it kept while it was empty.
+    const ObjID chosen = box.GetCurID();
+    bool read = false;
+    const QSignalBlocker quiet(box.Combo());
+    try {
+        read = box.Load(path, attribute) != 0;
+    } catch (const QELException&) {
+        // an object that cannot be read: the box lists what came before it
+    }
+    box.SetCurSel(initial < box.GetCount() ? initial : -1);
+    if (!chosen.isNull()) box.SelectID(chosen);
+    return read && box.GetCount() > 0;
 }
 
 void CQELMethodView::SetStale(bool stale)

@@ -45,6 +45,7 @@ class CQELMethodListCtrl;
 class CQELPropertySheet;
 class CurrentStateCB;
 class QELLOBObj;
+class QELObjCB;
 class QDateTime;
 class QELRegKey;
 class QELVariant;
@@ -235,6 +236,12 @@ protected:
     // asks again before every refresh until they are all filled, so a view
     // opened during an outage fills them once the server is back.
     virtual bool LoadServerBoxes() { return true; }
+    // Fills a box with the objects at the end of a link path (`initial`
+    // chosen, or, filled again, the object chosen before); false when that
+    // failed or found none.
+    static bool LoadObjectBox(QELObjCB& box, const char* path, unsigned long attribute, int initial);
+    // The time periods that the history views' period boxes list (by their "Label").
+    static constexpr const char* kTimePeriodsPath = "GENC/STCR-1/TIMP";
     // Loads the server's boxes unless they are filled: a derived view calls
     // it where it fills its boxes, before reading or restoring them.
     void EnsureServerBoxes();

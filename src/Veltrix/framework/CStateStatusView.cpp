@@ -143,27 +143,10 @@ bool CStateStatusView::LoadServerBoxes()
     bool filled = true;
     for (size_t i = 0; i < std::size(states); ++i) {
         auto [box, initial] = states[i];
-        if (!m_statesFilled[i] && box->GetWidget()) m_statesFilled[i] = LoadBox(*box, m_options.statePath, stateId, initial);
+        if (!m_statesFilled[i] && box->GetWidget()) m_statesFilled[i] = LoadObjectBox(*box, m_options.statePath, stateId, initial);
         filled = filled && (m_statesFilled[i] || !box->GetWidget());
     }
     return filled;
-}
-
-bool CStateStatusView::LoadBox(QELObjCB& box, const char* path, unsigned long attribute, int initial)
-{
-    // A box filled again keeps the object chosen in what it had; a box filled
-    // at last takes the choice it kept while it was empty.
-    const ObjID chosen = box.GetCurID();
-    bool read = false;
-    const QSignalBlocker quiet(box.Combo());
-    try {
-        read = box.Load(path, attribute) != 0;
-    } catch (const QELException&) {
-        // an object that cannot be read: the box lists what came before it
-    }
-    box.SetCurSel(initial < box.GetCount() ? initial : -1);
-    if (!chosen.isNull()) box.SelectID(chosen);
-    return read && box.GetCount() > 0;
 }
 
 void CStateStatusView::DoDataExchange(CDataExchange* pDX)

@@ -94,9 +94,6 @@ protected:
     static QELString ChosenId(const QELObjCB& box);
     // The desired and current state boxes from the server (the state path).
     bool LoadServerBoxes() override;
-    // Fills a box with the objects at the end of a link path (`initial`
-    // chosen, or what was chosen before); false when that failed or found none.
-    bool LoadBox(QELObjCB& box, const char* path, unsigned long attribute, int initial);
 
     CStateStatusListCtrl m_list;
     CStateStatusListCtrl* m_pList;  // the list shown: m_list or the derived view's
