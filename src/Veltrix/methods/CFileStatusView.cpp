@@ -453,7 +453,9 @@ int CFileStatusView::GetSelectionRegistrationState()
 bool CFileStatusView::WriteObjectAttribute(const RPQELLOBObj& obj, const char* attr, const QELVariant& value)
 {
     // The write's own answer decides: a refused write of the value a row
-    // already holds reads back the same.
+    // already holds reads back the same. A refusal taken after a write that
+    // could not be made (the object gone) is none of an earlier call's.
+    QELCallResult::Clear();
     return obj && WriteKept(*obj, AttrId(attr), value);
 }
 
@@ -506,7 +508,6 @@ bool CFileStatusView::RegisterSelectedRows(int mode)
             obj = HoldObj(dynamic_cast<QELLOBObj*>(model->findObj(t.id)));
         }
         const char* value = t.mode == 1 ? "MON" : "AUTO";
-        QELCallResult::Clear();
         if (!WriteObjectAttribute(obj, "DISCOVERY_IND", QELVariant(value))) {
             refusals.Refused();
             continue;
@@ -569,7 +570,6 @@ bool CFileStatusView::SetSelectedPriority(uint32_t priorityNo)
             obj = HoldObj(dynamic_cast<QELLOBObj*>(model->findObj(id)));
         }
         const QELVariant value(link, QELV_QELLinkAttribute);
-        QELCallResult::Clear();
         if (!WriteObjectAttribute(obj, "Priority", value)) {
             refusals.Refused();
             continue;
