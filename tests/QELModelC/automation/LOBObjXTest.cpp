@@ -48,6 +48,18 @@ protected:
         EXPECT_EQ(d->QueryInterface(ILOBObjX::iid, x.putVoid()), S_OK);
         return x;
     }
+    // The attribute wrapper a wrapper gives for the attribute's name; null
+    // (the test failed) when it gives none.
+    ComPtr<ILOBAttrX> attribute(IDispatch* d, const char* name)
+    {
+        ComVariant attr;
+        ComPtr<ILOBAttrX> a;
+        EXPECT_EQ(get(d, name, &attr), S_OK);
+        if (attr.vt == VT_DISPATCH && attr.pdispVal) {
+            EXPECT_EQ(attr.pdispVal->QueryInterface(ILOBAttrX::iid, a.putVoid()), S_OK);
+        }
+        return a;
+    }
 };
 
 TEST_F(LOBObjXTest, WrappersAreIndependentAndHoldTheirModelObject)
@@ -236,10 +248,8 @@ TEST_F(LOBObjXTest, AttributeValueWritesFollowTheFieldsType)
 {
     QELLOBObj* sys = system();
     ComPtr<IDispatch> d = wrap(sys);
-    ComVariant attr;
-    ASSERT_EQ(get(d.get(), "AlertStateID", &attr), S_OK);
-    ComPtr<ILOBAttrX> a;
-    ASSERT_EQ(attr.pdispVal->QueryInterface(ILOBAttrX::iid, a.putVoid()), S_OK);
+    ComPtr<ILOBAttrX> a = attribute(d.get(), "AlertStateID");
+    ASSERT_TRUE(a);
 
     TestDispatch noDefault;
     struct Case {
@@ -286,10 +296,8 @@ TEST_F(LOBObjXTest, AWriteTheServerRefusesIsAnErrorAlsoForTheValueHeld)
 {
     QELLOBObj* sys = system();
     ComPtr<IDispatch> d = wrap(sys);
-    ComVariant attr;
-    ASSERT_EQ(get(d.get(), "AlertStateID", &attr), S_OK);
-    ComPtr<ILOBAttrX> a;
-    ASSERT_EQ(attr.pdispVal->QueryInterface(ILOBAttrX::iid, a.putVoid()), S_OK);
+    ComPtr<ILOBAttrX> a = attribute(d.get(), "AlertStateID");
+    ASSERT_TRUE(a);
     QELVField* field = sys->findAttribute(kAlertState);
     ASSERT_NE(field, nullptr);
     field->addCallback(QELVariant::updateCallback, &RefuseWrite, 0);
