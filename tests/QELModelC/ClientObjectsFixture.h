@@ -128,6 +128,24 @@ protected:
             app->findObj(ObjID(static_cast<uint32_t>(s->id.no), static_cast<uint16_t>(s->id.cls))));
     }
 
+    // A CICS region that "admin" has just created under SYSA and that the
+    // server still reports as being created; null (the test failed) when it
+    // could not be made.
+    QELClientTreeObj* regionBeingCreated(const char* name)
+    {
+        login("admin", "admin-pw");
+        QELClientTreeObj* sysa = obj("MVSS", "SYSA");
+        const ObjType* cicsType = app->findObjType("CICS");
+        EXPECT_TRUE(sysa && cicsType);
+        if (!sysa || !cicsType)
+            return nullptr;
+        auto* fresh = dynamic_cast<QELClientTreeObj*>(sysa->createChild(name, *cicsType));
+        EXPECT_NE(fresh, nullptr);
+        if (fresh)
+            server->service().setPending(storeId(fresh->objID()), true);
+        return fresh;
+    }
+
     static StoreObjId storeId(const ObjID& id)
     {
         return StoreObjId{static_cast<int32_t>(id.objNum()), static_cast<int16_t>(id.classNum())};

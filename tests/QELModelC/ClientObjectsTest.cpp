@@ -940,13 +940,8 @@ TEST_F(ClientObjects, APendingCreationAsksTheOperatorWithoutHoldingTheLocks)
 
 TEST_F(ClientObjects, WithoutAPromptAPendingCreationIsCancelled)
 {
-    login("admin", "admin-pw");
-    QELClientTreeObj* sysa = obj("MVSS", "SYSA");
-    const ObjType* cicsType = app->findObjType("CICS");
-    ASSERT_TRUE(sysa && cicsType);
-    auto* fresh = dynamic_cast<QELClientTreeObj*>(sysa->createChild("CICSAN", *cicsType));
+    QELClientTreeObj* fresh = regionBeingCreated("CICSAN");
     ASSERT_NE(fresh, nullptr);
-    server->service().setPending(storeId(fresh->objID()), true);
     QELTreeObjV* children = nullptr;
     EXPECT_FALSE(fresh->getChildList(children));
     EXPECT_EQ(children, nullptr);
@@ -961,13 +956,8 @@ TEST_F(ClientObjects, WithoutAPromptAPendingCreationIsCancelled)
 // reaches the server.
 TEST_F(ClientObjects, AWriteToAnObjectStillBeingCreatedIsRefusedAndTheFieldKeepsItsValue)
 {
-    login("admin", "admin-pw");
-    QELClientTreeObj* sysa = obj("MVSS", "SYSA");
-    const ObjType* cicsType = app->findObjType("CICS");
-    ASSERT_TRUE(sysa && cicsType);
-    auto* fresh = dynamic_cast<QELClientTreeObj*>(sysa->createChild("CICSAW", *cicsType));
+    QELClientTreeObj* fresh = regionBeingCreated("CICSAW");
     ASSERT_NE(fresh, nullptr);
-    server->service().setPending(storeId(fresh->objID()), true);
     app->NoRPCVFieldUpdate(new QELVField(kStatus, QELVariant("Running")), fresh);
     QELVField* status = fresh->attributes().find(kStatus);
     ASSERT_NE(status, nullptr);
