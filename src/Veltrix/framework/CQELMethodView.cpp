@@ -33,7 +33,6 @@
 #include "ClipboardFormats.h"
 #include "CurrentStateCB.h"
 #include "DateTimeExchange.h"
-#include "DateTimeField.h"
 #include "DispatchGuard.h"
 #include "KeyState.h"
 #include "ListCtrlMessages.h"
@@ -441,9 +440,10 @@ void CQELMethodView::OnRefresh()
 {
     if (!IsRefreshAllowed()) return;
     // The search goes out as the fields show it: a field holding an entry
-    // it refused (it beeps and takes the focus) stops the refresh, which
-    // would send the value held before it; the rows stay as they are.
-    if (!DateTimeField::EntriesHeld(GetWidget()) || !UpdateData(TRUE)) return;
+    // it refused (it beeps and takes the focus, and the exchange writes no
+    // member) stops the refresh, which would send the value held before it;
+    // the rows stay as they are.
+    if (!UpdateData(TRUE)) return;
     CQELBusyCursor busy(*this);
     m_bRefreshing = true;
     CQELMethodListCtrl* list = GetListCtrl();
