@@ -83,7 +83,7 @@ CPgDefineMsgs::~CPgDefineMsgs() = default;
 
 CMessageDetail* CPgDefineMsgs::GetMessageDetail() const
 {
-    return dynamic_cast<CMessageDetail*>(CWnd::FromHandle(m_hDetail));
+    return CWnd::FromHandleAs<CMessageDetail>(m_hDetail);
 }
 
 BOOL CPgDefineMsgs::OnInitDialog()

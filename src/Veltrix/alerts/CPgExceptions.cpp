@@ -88,7 +88,7 @@ BOOL CPgExceptions::LoadPage()
 
 CExceptionDetail* CPgExceptions::GetDetail() const
 {
-    return m_detail ? dynamic_cast<CExceptionDetail*>(CWnd::FromHandle(m_detail)) : nullptr;
+    return m_detail ? CWnd::FromHandleAs<CExceptionDetail>(m_detail) : nullptr;
 }
 
 void CPgExceptions::OnRowDoubleClick(int)

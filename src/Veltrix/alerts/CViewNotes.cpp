@@ -72,7 +72,7 @@ CViewNotes::~CViewNotes() = default;
 
 BOOL CViewNotes::Create() { return CDialog::Create(IDD_VIEW_NOTES, m_pOwner); }
 
-CSimpleNoteDlg* CViewNotes::GetNoteDlg() const { return dynamic_cast<CSimpleNoteDlg*>(CWnd::FromHandle(m_hNoteDlg)); }
+CSimpleNoteDlg* CViewNotes::GetNoteDlg() const { return CWnd::FromHandleAs<CSimpleNoteDlg>(m_hNoteDlg); }
 
 BOOL CViewNotes::OnInitDialog()
 {

@@ -92,7 +92,7 @@ IDispatch* NoteEditorControl::ControlDispatch()
     return m_dispatch;
 }
 
-CSimpleNoteDlg* NoteEditorControl::Form() const { return dynamic_cast<CSimpleNoteDlg*>(CWnd::FromHandle(m_hForm)); }
+CSimpleNoteDlg* NoteEditorControl::Form() const { return CWnd::FromHandleAs<CSimpleNoteDlg>(m_hForm); }
 
 void NoteEditorControl::CloseForm()
 {

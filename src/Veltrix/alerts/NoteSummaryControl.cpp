@@ -84,7 +84,7 @@ NoteSummaryControl::~NoteSummaryControl()
 
 CSimpleNoteDlg* NoteSummaryControl::GetNoteDlg() const
 {
-    return dynamic_cast<CSimpleNoteDlg*>(CWnd::FromHandle(m_hNoteDlg));
+    return CWnd::FromHandleAs<CSimpleNoteDlg>(m_hNoteDlg);
 }
 
 void NoteSummaryControl::OpenNote()

@@ -373,7 +373,7 @@ void CMainFrame::BuildMenuBar(const MenuEntry* entries)
     if (!bar->findChild<QObject*>(MenuBarOffer::kName, Qt::FindDirectChildrenOnly)) {
         const HWND self = GetSafeHwnd();
         new MenuBarOffer(bar, [self](QMenu* popup, int index) {
-            if (auto* frame = dynamic_cast<CMainFrame*>(FromHandle(self))) frame->OnInitMenuPopup(popup, index);
+            if (auto* frame = FromHandleAs<CMainFrame>(self)) frame->OnInitMenuPopup(popup, index);
         });
     }
     const QList<QAction*> items = bar->actions();
@@ -386,7 +386,7 @@ void CMainFrame::BuildMenuBar(const MenuEntry* entries)
         QObject::disconnect(popup, &QMenu::aboutToShow, nullptr, nullptr);
         const HWND self = GetSafeHwnd();
         QObject::connect(popup, &QMenu::aboutToShow, popup, [self, popup, index] {
-            if (auto* frame = dynamic_cast<CMainFrame*>(FromHandle(self))) frame->OnInitMenuPopup(popup, index);
+            if (auto* frame = FromHandleAs<CMainFrame>(self)) frame->OnInitMenuPopup(popup, index);
         });
     }
 }
@@ -453,7 +453,7 @@ std::vector<CQELToolBar*> CMainFrame::GetHostedToolBars() const
 {
     std::vector<CQELToolBar*> bars;
     for (HWND h : m_hostedToolBars)
-        if (auto* bar = dynamic_cast<CQELToolBar*>(CWnd::FromHandle(h))) bars.push_back(bar);
+        if (auto* bar = CWnd::FromHandleAs<CQELToolBar>(h)) bars.push_back(bar);
     return bars;
 }
 

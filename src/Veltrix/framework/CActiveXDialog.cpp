@@ -41,7 +41,7 @@ const DialogTemplate::Registrar s_template(CActiveXDialog::IDD, &Build);
 CActiveXDialog::CActiveXDialog(const QELString& progId, QELLOBObj* obj, const char* additionalInfo,
                                CQELObjectView* owner)
     : CDialog(IDD, nullptr), m_strProgId(progId), m_strAdditionalInfo(additionalInfo ? additionalInfo : ""),
-      m_obj(Counted(obj)), m_pOwner(owner)
+      m_obj(Counted(obj))
 {
     if (owner)
         if (CWnd* wnd = owner->GetWnd()) m_hOwnerWnd = wnd->GetSafeHwnd();
@@ -50,7 +50,7 @@ CActiveXDialog::CActiveXDialog(const QELString& progId, QELLOBObj* obj, const ch
 
 CActiveXDialog::~CActiveXDialog() = default;
 
-CQELObjectView* CActiveXDialog::Owner() const { return m_pOwner && IsWindow(m_hOwnerWnd) ? m_pOwner : nullptr; }
+CQELObjectView* CActiveXDialog::Owner() const { return CWnd::FromHandleAs<CQELObjectView>(m_hOwnerWnd); }
 
 BOOL CActiveXDialog::CreateModeless()
 {

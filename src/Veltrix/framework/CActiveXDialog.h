@@ -66,7 +66,6 @@ private:
     RPQELLOBObj m_obj;
     CActiveXCtl m_control;
     bool m_bInitialized = false;
-    CQELObjectView* m_pOwner;
-    HWND m_hOwnerWnd = 0;
+    HWND m_hOwnerWnd = 0;  // the owner view's window
     bool m_bModalRun = false;
 };

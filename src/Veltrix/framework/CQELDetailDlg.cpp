@@ -66,7 +66,7 @@ LPARAM CQELDetailDlg::CurrentRow(WPARAM newOwner, LPARAM posted) const
     if (!owner) return 0;
     const auto list = static_cast<HWND>(
         ::SendMessage(owner, QELM_GETOWNER_LISTCTRL, reinterpret_cast<WPARAM>(this), 0));
-    if (auto* control = dynamic_cast<CQELListCtrl*>(CWnd::FromHandle(list)))
+    if (auto* control = CWnd::FromHandleAs<CQELListCtrl>(list))
         return reinterpret_cast<LPARAM>(control->AttributeContainer(-1));
     // A list of another kind posts what it shows as a value of its own.
     return list ? posted : 0;

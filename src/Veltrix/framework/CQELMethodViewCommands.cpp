@@ -209,7 +209,7 @@ void CQELMethodView::OnObjProperties()
 
 CQELPropertySheet* CQELMethodView::GetPropertySheet() const
 {
-    return dynamic_cast<CQELPropertySheet*>(CWnd::FromHandle(m_hPropertySheet));
+    return CWnd::FromHandleAs<CQELPropertySheet>(m_hPropertySheet);
 }
 
 CWnd* CQELMethodView::GetOpenPropertySheet() const

@@ -52,7 +52,7 @@ public:
     HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override
     {
         if (!(flags & DISPATCH_PROPERTYGET) || !result) return DISP_E_MEMBERNOTFOUND;
-        auto* view = dynamic_cast<CActiveXView*>(CWnd::FromHandle(m_view));
+        auto* view = CWnd::FromHandleAs<CActiveXView>(m_view);
         VariantInit(result);
         return view && view->OnAmbientProperty(id, result) ? S_OK : DISP_E_MEMBERNOTFOUND;
     }

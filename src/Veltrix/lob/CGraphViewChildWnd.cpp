@@ -159,7 +159,7 @@ void CGraphViewChildWnd::UpdateGraphToolBar()
 
 BOOL CGraphViewChildWnd::OnCmdMsg(UINT id, CCmdUI* pCmdUI)
 {
-    if (auto* view = dynamic_cast<CGraphView*>(CWnd::FromHandle(m_hView)); view && view != GetActiveView())
+    if (auto* view = CWnd::FromHandleAs<CGraphView>(m_hView); view && view != GetActiveView())
         if (view->OnCmdMsg(id, pCmdUI)) return TRUE;
     return CQELMDIChildWnd::OnCmdMsg(id, pCmdUI);
 }

@@ -39,7 +39,7 @@ BOOL CGraphViewDialogBar::CreateForView(CGraphViewChildWnd* frame, CGraphView* v
 
 BOOL CGraphViewDialogBar::OnHideRequest()
 {
-    auto* frame = dynamic_cast<CGraphViewChildWnd*>(CWnd::FromHandle(m_hFrame));
+    auto* frame = CWnd::FromHandleAs<CGraphViewChildWnd>(m_hFrame);
     return frame ? frame->ToggleDialogBar() : FALSE;
 }
 

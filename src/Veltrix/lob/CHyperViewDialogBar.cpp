@@ -62,11 +62,11 @@ BOOL CHyperViewDialogBar::Create(CHyperViewChildWnd* frame, CHyperView* view)
 
 QSlider* CHyperViewDialogBar::GetSlider() const { return qobject_cast<QSlider*>(GetDlgItem(IDC_HYPER_SLIDER)); }
 
-CHyperView* CHyperViewDialogBar::View() const { return dynamic_cast<CHyperView*>(CWnd::FromHandle(m_hView)); }
+CHyperView* CHyperViewDialogBar::View() const { return CWnd::FromHandleAs<CHyperView>(m_hView); }
 
 CHyperViewChildWnd* CHyperViewDialogBar::Frame() const
 {
-    return dynamic_cast<CHyperViewChildWnd*>(CWnd::FromHandle(m_hFrame));
+    return CWnd::FromHandleAs<CHyperViewChildWnd>(m_hFrame);
 }
 
 BOOL CHyperViewDialogBar::ToggleFromView()

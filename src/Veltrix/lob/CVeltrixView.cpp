@@ -218,7 +218,7 @@ public:
         if (event->type() != QEvent::KeyPress) return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Delete || key->modifiers() != Qt::NoModifier) return false;
-        if (auto* view = dynamic_cast<CVeltrixView*>(CWnd::FromHandle(m_view))) view->OnObjDelete();
+        if (auto* view = CWnd::FromHandleAs<CVeltrixView>(m_view)) view->OnObjDelete();
         return true;
     }
 

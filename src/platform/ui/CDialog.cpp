@@ -40,9 +40,8 @@ protected:
             e->ignore();
             return;
         }
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier &&
-            IsWindow(m_owner)) {
-            auto* dlg = static_cast<CDialog*>(CWnd::FromHandle(m_owner));
+        auto* dlg = CWnd::FromHandleAs<CDialog>(m_owner);
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier && dlg) {
             QWidget* def = dlg->GetDlgItem(static_cast<int>(dlg->GetDefID()));
             if (def && !def->isEnabled()) return;
             SendMessage(m_owner, WM_COMMAND, MAKEWPARAM(dlg->GetDefID(), BN_CLICKED), 0);
@@ -222,7 +221,7 @@ INT_PTR CDialog::DoModal() {
         if (PromptService::Answerer()) {
             HWND self = m_hWnd;
             QTimer::singleShot(0, widget, [self] {
-                if (auto* dlg = dynamic_cast<CDialog*>(CWnd::FromHandle(self)); dlg && !dlg->m_bEnded)
+                if (auto* dlg = CWnd::FromHandleAs<CDialog>(self); dlg && !dlg->m_bEnded)
                     PromptService::DialogShown(*dlg);
             });
         }

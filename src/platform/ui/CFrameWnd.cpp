@@ -143,7 +143,7 @@ void CFrameWnd::TrackFocus()
     // active view.
     const HWND self = GetSafeHwnd();
     QObject::connect(qApp, &QApplication::focusChanged, GetWidget(), [self](QWidget*, QWidget* now) {
-        auto* frame = dynamic_cast<CFrameWnd*>(FromHandle(self));
+        auto* frame = FromHandleAs<CFrameWnd>(self);
         for (QWidget* w = now; frame && w; w = w->parentWidget()) {
             auto* view = dynamic_cast<CView*>(FromWidget(w));
             if (!view) continue;
@@ -186,7 +186,7 @@ void CFrameWnd::SetClient(QWidget* client)
     if (QMainWindow* window = GetClientWindow()) window->setCentralWidget(client);
 }
 
-CView* CFrameWnd::GetActiveView() const { return dynamic_cast<CView*>(FromHandle(m_hViewActive)); }
+CView* CFrameWnd::GetActiveView() const { return FromHandleAs<CView>(m_hViewActive); }
 
 void CFrameWnd::SetActiveView(CView* pView, BOOL bNotify)
 {
@@ -236,11 +236,11 @@ void CFrameWnd::InitialUpdateFrame(CDocument*, BOOL bMakeVisible)
         QPointer<QWidget> firstFocus;
         // A view may close the document (and so the frame) in its initial update.
         for (HWND h : handles) {
-            if (auto* v = dynamic_cast<CView*>(FromHandle(h))) v->OnInitialUpdate();
+            if (auto* v = FromHandleAs<CView>(h)) v->OnInitialUpdate();
             if (h == first && GetWidget()) firstFocus = GetWidget()->focusWidget();
         }
         if (!GetWidget()) return;
-        if (auto* v = dynamic_cast<CView*>(FromHandle(first)); v && v != GetActiveView()) SetActiveView(v, FALSE);
+        if (auto* v = FromHandleAs<CView>(first); v && v != GetActiveView()) SetActiveView(v, FALSE);
         if (firstFocus) firstFocus->setFocus();
         ActivateFrame();
         if (CView* active = GetActiveView()) active->OnActivateView(TRUE, active, active);

@@ -29,7 +29,7 @@ void CMDIFrameWnd::SetMdiArea(QMdiArea* area)
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     const HWND self = GetSafeHwnd();
     QObject::connect(area, &QMdiArea::subWindowActivated, area, [self](QMdiSubWindow* sub) {
-        auto* frame = dynamic_cast<CMDIFrameWnd*>(FromHandle(self));
+        auto* frame = FromHandleAs<CMDIFrameWnd>(self);
         if (frame) frame->OnMDIActivated(dynamic_cast<CMDIChildWnd*>(FromWidget(sub)));
     });
 }
@@ -183,7 +183,7 @@ void CMDIFrameWnd::AppendWindowList(QMenu* popup)
         action->setChecked(children[i] == active);
         const HWND child = children[i]->GetSafeHwnd();
         QObject::connect(action, &QAction::triggered, popup, [self, child] {
-            auto* frame = dynamic_cast<CMDIFrameWnd*>(FromHandle(self));
+            auto* frame = FromHandleAs<CMDIFrameWnd>(self);
             if (CWnd* wnd = FromHandle(child); frame && wnd) frame->MDIActivate(wnd);
         });
         popup->addAction(action);

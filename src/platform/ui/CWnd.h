@@ -83,6 +83,9 @@ public:
     QWidget* GetWidget() const { return m_pWidget; }
     HWND GetSafeHwnd() const { return m_hWnd; }
     static CWnd* FromHandle(HWND hWnd);
+    // The window of a handle as the class the caller knows it by; null when
+    // the window is gone or is of another class.
+    template <class W> static W* FromHandleAs(HWND hWnd) { return dynamic_cast<W*>(FromHandle(hWnd)); }
     // The window object attached to a widget, or null.
     static CWnd* FromWidget(const QWidget* widget);
     // Takes the widget as this window's; with own, the window deletes it.
