@@ -1,6 +1,7 @@
 #include "CQELListCtrl.h"
 
 #include "LayoutMetrics.h"
+#include "ListRoom.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -78,6 +79,7 @@ CQELListCtrl::~CQELListCtrl()
     }
     // The view goes while this object can still answer it.
     if (QTableView* v = GetView()) {
+        ListRoom::ShareColumns(v);  // its calls into this list go first
         v->setModel(nullptr);
         DestroyWindow();
     }
@@ -100,6 +102,17 @@ BOOL CQELListCtrl::Create(DWORD style, CWnd* parent, UINT id)
     SetStyleOf(view, style | LVS_REPORT);
     SetDlgCtrlID(static_cast<int>(id));
     QHeaderView* header = view->horizontalHeader();
+    // In a dialog or sheet the columns are fitted to their rows as the
+    // window first shows, and the list asks room for them, or shares what
+    // it has by the widths its texts take.
+    ListRoom::ShareColumns(
+        view, [this] { FitColumnsAtFirstShow(); },
+        [this](int column) {
+            const int rows = std::min(GetItemCount(), kRowsMeasured);
+            if (rows == 0) return 0;
+            const FitRead reading(*this);
+            return WidestText(*this, m_font, column, 0, rows - 1);
+        });
     QObject::connect(header, &QHeaderView::sectionClicked, view, [this](int section) { OnColumnClick(section); });
     QObject::connect(header, &QHeaderView::sectionMoved, view, [this](int, int, int) { OnHeaderEndDrag(); });
     // Each load is measured anew once the list was emptied (another period,

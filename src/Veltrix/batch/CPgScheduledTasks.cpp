@@ -5,7 +5,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QTableView>
-#include <QTreeWidget>
 #include <algorithm>
 
 #include "CCreateScheduledTaskDlg.h"
@@ -15,7 +14,6 @@
 #include "DialogTemplate.h"
 #include "DispatchGuard.h"
 #include "ImageResources.h"
-#include "LayoutMetrics.h"
 #include "ListRoom.h"
 #include "ObjType.h"
 #include "PromptService.h"
@@ -93,25 +91,6 @@ const ImageResources::Entries s_images{{P::IDB_TOOLBAR, &ToolbarStrip}};
 constexpr std::pair<const char*, int> kShownColumns[] = {{"Enabled", 14},  {"Description", 133},
                                                          {"Frequency", 90}, {"Last Run", 135},
                                                          {"Last Run Status", 85}, {"Next Run", 135}};
-// The room a description takes as operators write them (a few words): the
-// list keeps it beside the other columns, so that Next Run stays in sight
-// once the description column has grown to its text.
-constexpr int kDescriptionRoom = 200;
-
-// The list's room, taken as the template is built so that a sheet opens
-// wide enough for the page before the page is made.
-void KeepRoomForColumns(QTreeWidget* list)
-{
-    if (!list) return;
-    QStringList captions;
-    for (const auto& [caption, width] : kShownColumns) captions << caption;
-    list->setHeaderLabels(captions);
-    for (int c = 0; c < captions.size(); ++c) {
-        const int width = c == 1 ? std::max(kShownColumns[c].second, kDescriptionRoom) : kShownColumns[c].second;
-        list->setColumnWidth(c, LayoutMetrics::ColumnWidth(list->header(), captions[c], width));
-    }
-    ListRoom::KeepColumns(list);
-}
 
 void BuildTemplate(DialogTemplate& t)
 {
@@ -122,7 +101,7 @@ void BuildTemplate(DialogTemplate& t)
     t.Stretch();
     t.Frame(P::IDC_TOOLBAR_PLACE, QSize(100, 22));
     t.End();
-    KeepRoomForColumns(t.ListView(P::IDC_LIST, DWORD(WS_TABSTOP) | LVS_REPORT | LVS_SHOWSELALWAYS));
+    t.ListView(P::IDC_LIST, DWORD(WS_TABSTOP) | LVS_REPORT | LVS_SHOWSELALWAYS);
     t.End();
 }
 const DialogTemplate::Registrar s_template(P::IDD, &BuildTemplate);
@@ -195,8 +174,6 @@ BOOL CPgScheduledTasks::OnInitDialog()
         if (QWidget* bar = m_toolbar.GetWidget()) ReplaceControl(place, bar);
     }
     QWidget* placeholder = GetDlgItem(IDC_LIST);
-    // The list takes the room its template kept.
-    const int room = placeholder ? placeholder->minimumWidth() : 0;
     if (placeholder && placeholder->parentWidget()) {
         CWnd holder;
         holder.Attach(placeholder->parentWidget());
@@ -204,7 +181,6 @@ BOOL CPgScheduledTasks::OnInitDialog()
         holder.Detach();
         if (made && ReplaceControl(placeholder, m_list.GetWidget())) {
             m_list.GetWidget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-            m_list.GetWidget()->setMinimumWidth(room);
             m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_GRIDLINES);
             if (QTableView* view = m_list.GetView())
                 QObject::connect(view, &QTableView::doubleClicked, view, [this](const QModelIndex& i) {
@@ -232,6 +208,9 @@ BOOL CPgScheduledTasks::OnInitDialog()
                {"src_cid", 50, Id("src_cid"), 1, QELV_QELString, 0, nullptr, nullptr},
                {"src_id", 50, Id("src_id"), 1, QELV_ULONG, 1, nullptr, nullptr},
                {nullptr, -1, 0, 0, QELV_NONE, 0, nullptr, nullptr}});
+    // The descriptions take the room the other columns leave, and give it
+    // back first, so that Next Run stays in sight.
+    ListRoom::FillColumn(m_list.GetView(), 1);
     return TRUE;
 }
 

@@ -7,7 +7,6 @@
 #include "CVeltrixApp.h"
 #include "DialogTemplate.h"
 #include "ImageResources.h"
-#include "ListRoom.h"
 #include "PromptService.h"
 #include "QELException.h"
 #include "WindowMessages.h"
@@ -121,8 +120,6 @@ BOOL CRuleDlg::OnInitDialog()
                             {"cid", 50, Id("cid"), 1, QELV_QELString, 0, nullptr, nullptr},
                             {"id", 50, Id("id"), 1, QELV_ULONG, 1, nullptr, nullptr},
                             {nullptr, -1, 0, 0, QELV_NONE, 0, nullptr, nullptr}});
-    // Their columns in sight (the lists are never loaded here).
-    for (CQELVMethodListCtrl* list : {&m_conditions, &m_actions}) ListRoom::KeepColumns(list->GetView());
     return TRUE;
 }
 

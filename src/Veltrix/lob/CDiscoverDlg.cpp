@@ -2,7 +2,6 @@
 
 #include "CDiscoverDetailDlg.h"
 #include "DialogTemplate.h"
-#include "ListRoom.h"
 #include "QELDialogUtil.h"
 #include "ReadOnlyForm.h"
 #include "ResourceIds.h"
@@ -130,11 +129,9 @@ BOOL CDiscoverDlg::OnInitDialog()
         for (int column = 0; column < 5; ++column)
             QELDialogUtil::AddListCtrlCell(m_scheduleList, 0, column, cells[column]);
     }
-    // Each column whole, and each list wide enough for them all.
-    for (CQELListCtrl* list : {&m_discoveryList, &m_scheduleList}) {
+    // Each column whole: each list asks the room for them as the dialog shows.
+    for (CQELListCtrl* list : {&m_discoveryList, &m_scheduleList})
         for (int column = 0; column < list->GetHeaderItemCount(); ++column) list->FitColumnToContents(column);
-        ListRoom::KeepColumns(list->GetView());
-    }
 
     ShowAsReadOnly(*this,
                    {IDC_DISCOVER_TYPE, IDC_DISCOVER_DELETE, IDC_DISCOVER_LOCATION, IDC_DISCOVER_START_DATE,

@@ -1,7 +1,6 @@
 #include "CNoteDlg.h"
 
 #include "DialogTemplate.h"
-#include "ListRoom.h"
 #include "QELDialogUtil.h"
 #include "ReadOnlyForm.h"
 #include "ResourceIds.h"
@@ -86,9 +85,8 @@ BOOL CNoteDlg::OnInitDialog()
             for (int column = 0; column < 4; ++column) m_history.AddCell(row, column, cells[column], nullptr, -1, 0);
             ++row;
         }
-        // Each column whole, and the list wide enough for them all.
+        // Each column whole: the list asks the room for them as the dialog shows.
         for (int column = 0; column < 4; ++column) m_history.FitColumnToContents(column);
-        ListRoom::KeepColumns(m_history.GetView());
     }
     ShowAsReadOnly(*this,
                    {IDC_NOTE_PROBLEM, IDC_NOTE_INFORMATIONAL, IDC_NOTE_PROBLEM_ID, IDC_NOTE_TRACKER,

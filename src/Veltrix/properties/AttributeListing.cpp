@@ -71,8 +71,8 @@ BOOL AttributeListing::Create(CWnd& page)
     if (QTableView* view = m_list.GetView()) {
         // The row's tooltip is the attribute's description, the hidden third column.
         ShowRowTextAsTip(m_list, 2);
-        // Names and values in sight beside the scroll bar, and a screenful of rows.
-        ListRoom::KeepWhole(view);
+        // A screenful of rows (the list keeps its columns whole itself).
+        ListRoom::KeepRows(view);
     }
     return TRUE;
 }

@@ -16,6 +16,7 @@
 #include "CVeltrixApp.h"
 #include "DialogTemplate.h"
 #include "DispatchGuard.h"
+#include "ListRoom.h"
 #include "PageLists.h"
 #include "PromptService.h"
 #include "QELDialogUtil.h"
@@ -146,7 +147,7 @@ BOOL CPgNTEventViewer::OnInitDialog()
         // A text longer than its column shows whole under the pointer, and
         // the text takes what room the other columns leave.
         ShowRowTextAsTip(m_events, kEventColumn);
-        FillListWidth(m_events, kEventColumn);
+        ListRoom::FillColumn(m_events.GetView(), kEventColumn);
         // A double click or Enter on an entry shows it whole.
         if (QTableView* view = m_events.GetView()) {
             QObject::connect(view, &QTableView::doubleClicked, view, [this](const QModelIndex& at) {

@@ -50,7 +50,7 @@ BOOL CPgSMSConfiguration::OnInitDialog()
         if (!group->layout()) new QVBoxLayout(group);
         group->layout()->addWidget(m_list.GetWidget());
         m_list.Init(0, {{"Name", 180, CQELListCtrl::kNoAttr, 0}, {"Data", 180, CQELListCtrl::kNoAttr, 0}});
-        ListRoom::KeepWhole(m_list.GetView());
+        ListRoom::KeepRows(m_list.GetView());
     }
     // Shown, never written: nothing here may be changed.
     if (auto* desc = GetDlgItemAs<QLineEdit>(CQELAttributePage::IDC_DESCRIPTION)) {

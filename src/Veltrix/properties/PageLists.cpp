@@ -37,42 +37,6 @@ private:
     int m_column;
 };
 
-// Sizes the column to the room its list's viewport leaves it.
-class FillingColumn : public QObject {
-public:
-    FillingColumn(QTableView& view, int column)
-        : QObject(view.viewport()), m_view(view), m_column(column),
-          m_least(view.horizontalHeader()->sectionSize(column))
-    {
-        view.viewport()->installEventFilter(this);
-        QObject::connect(view.horizontalHeader(), &QHeaderView::sectionResized, this,
-                         [this](int section) {
-                             if (section != m_column) Fit();
-                         });
-        Fit();
-    }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize) Fit();
-        return false;
-    }
-
-private:
-    void Fit()
-    {
-        QHeaderView* header = m_view.horizontalHeader();
-        int others = 0;
-        for (int s = 0; s < header->count(); ++s)
-            if (s != m_column && !header->isSectionHidden(s)) others += header->sectionSize(s);
-        const int wanted = std::max(m_least, m_view.viewport()->width() - others);
-        if (header->sectionSize(m_column) != wanted) header->resizeSection(m_column, wanted);
-    }
-
-    QTableView& m_view;
-    int m_column;
-    int m_least;
-};
-
 }  // namespace
 
 bool PlacePageList(CWnd& page, CQELListCtrl& list, int id, DWORD style)
@@ -91,9 +55,4 @@ bool PlacePageList(CWnd& page, CQELListCtrl& list, int id, DWORD style)
 void ShowRowTextAsTip(CQELListCtrl& list, int column)
 {
     if (QTableView* view = list.GetView()) new RowTextTips(*view, list, column);
-}
-
-void FillListWidth(CQELListCtrl& list, int column)
-{
-    if (QTableView* view = list.GetView()) new FillingColumn(*view, column);
 }

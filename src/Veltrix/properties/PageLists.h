@@ -12,8 +12,3 @@ bool PlacePageList(CWnd& page, CQELListCtrl& list, int id, DWORD style);
 // (a hidden description, or a text the list's edge cuts), whole; a row whose
 // cell is empty shows none.
 void ShowRowTextAsTip(CQELListCtrl& list, int column);
-
-// The column takes the room the list's other shown columns leave in its
-// window, as the list grows, shrinks or another column is sized, never less
-// than the width it had when this was called.
-void FillListWidth(CQELListCtrl& list, int column);

@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 
 #include "LayoutMetrics.h"
+#include "ListRoom.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ BOOL CListCtrl::Create(DWORD style, CWnd* parent, UINT id) {
     SetDlgCtrlID(static_cast<int>(id));
     ApplyStyles();
     list->setMinimumHeight(LayoutMetrics::ListHeight(list));
+    ListRoom::ShareColumns(list);
     return TRUE;
 }
 

@@ -24,6 +24,7 @@
 
 #include "CWnd.h"
 #include "LayoutMetrics.h"
+#include "ListRoom.h"
 
 namespace {
 
@@ -274,6 +275,7 @@ QTreeWidget* DialogTemplate::ListView(int id, DWORD style) {
     list->setColumnCount(0);
     list->setMinimumHeight(LayoutMetrics::ListHeight(list));
     CListCtrl::ApplyStyles(list, style, 0);
+    ListRoom::ShareColumns(list);
     Place(list, id, style, true);
     return list;
 }

@@ -294,13 +294,13 @@ TEST_F(SMSPagesTest, TheEventTextTakesTheListsRoomAndAnEntryOpensWhole)
         return edge;
     };
     // Wider and narrower, and other columns made narrow by the operator: the
-    // text takes the room they leave, the text never narrower than it started.
+    // text takes the room they leave, every other column whole beside it.
     for (const int width : {1000, 1300, 900}) {
         SCOPED_TRACE(width);
         sheet->GetWidget()->resize(width, sheet->GetWidget()->height());
         uitest::ProcessEvents();
         EXPECT_GE(rightEdge(), list->viewport()->width()) << "no empty room right of the columns";
-        EXPECT_GE(header->sectionSize(kEvent), 250);
+        EXPECT_TRUE(uitest::ColumnsCutByEdge(list).isEmpty()) << uitest::ColumnsCutByEdge(list).join(", ").toStdString();
     }
     for (const int column : {1, 2, 3, 7}) header->resizeSection(column, 20);
     uitest::ProcessEvents();

@@ -399,6 +399,19 @@ QString TitleOf(QWidget* widget)
     return widget ? widget->window()->windowTitle() : QString();
 }
 
+// The report lists in sight in a window whose right edge cuts a column, each
+// with the captions it cuts; empty when every column is whole.
+QString ListsCutByEdge(QWidget* window)
+{
+    QStringList out;
+    for (QAbstractItemView* list : window->findChildren<QAbstractItemView*>()) {
+        if (!list->isVisible()) continue;
+        if (const QStringList cut = uitest::ColumnsCutByEdge(list); !cut.isEmpty())
+            out << QString("the list %1 cuts %2 at its edge").arg(CWnd::ControlId(list)).arg(cut.join(", "));
+    }
+    return out.join("; ");
+}
+
 QString Joined(const QStringList& texts, int most = 40)
 {
     return texts.mid(0, most).join(" | ");
@@ -923,6 +936,12 @@ void Console::Finish(const Stop& stop, Target& target)
     const auto offences = uitest::CheckLayout(target.frame ? target.frame->GetWidget() : target.widget);
     EXPECT_TRUE(offences.empty()) << stop.name << ": the window cuts a text or is off its screen:\n"
                                   << uitest::Describe(offences).toStdString();
+    // A dialog's lists show every column whole at first sight: the dialog
+    // grows for them (a view's list scrolls inside its frame instead).
+    if (target.dialog && !target.frame) {
+        const QString cut = ListsCutByEdge(target.widget);
+        EXPECT_TRUE(cut.isEmpty()) << stop.name << ": " << cut.toStdString();
+    }
     QWidget* picture = target.frame ? m_app->GetMainFrame()->GetWidget() : target.widget;
     uitest::SaveScreenshot(picture, QString("tour/") + stop.name);
     if (sheetAtStop) RecordSheet(*sheetAtStop, stop);
