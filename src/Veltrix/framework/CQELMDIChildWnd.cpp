@@ -1,5 +1,6 @@
 #include "CQELMDIChildWnd.h"
 
+#include <QEvent>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -16,7 +17,7 @@ IMPLEMENT_DYNCREATE(CQELMDIChildWnd, CMDIChildWnd)
 
 namespace {
 
-// The least height of a pane whose form scrolls: room for a scroll bar's arrows.
+// The least height of a pane in a frame too low for its forms.
 constexpr int kScrollingPaneMinHeight = 40;
 
 }  // namespace
@@ -53,6 +54,30 @@ void CQELMDIChildWnd::ActivateFrame(int nCmdShow)
     if (!first || !splitter) return;
     if (QLayout* layout = sub->layout()) layout->activate();
     if (QMainWindow* inner = GetClientWindow(); inner && inner->layout()) inner->layout()->activate();
+    FitPanes(true);
+    m_bPanesFitted = true;
+}
+
+bool CQELMDIChildWnd::FilterEvent(QObject* watched, QEvent* event)
+{
+    // Sized: once the panes have their new heights, see whether they lack room.
+    if (watched == GetWidget() && event->type() == QEvent::Resize && m_bPanesFitted && !m_bFitPending) {
+        m_bFitPending = true;
+        QMetaObject::invokeMethod(
+            GetWidget(),
+            [this] {
+                m_bFitPending = false;
+                FitPanes(false);
+            },
+            Qt::QueuedConnection);
+    }
+    return CMDIChildWnd::FilterEvent(watched, event);
+}
+
+void CQELMDIChildWnd::FitPanes(bool first)
+{
+    QSplitter* splitter = m_pSplitter ? m_pSplitter->GetSplitter() : nullptr;
+    if (!splitter) return;
     const int rows = m_pSplitter->GetRowCount();
     const int room = splitter->height() - splitter->handleWidth() * (rows - 1);
     // What the pane's form needs as it stands now (a shrunk form's hidden
@@ -67,6 +92,12 @@ void CQELMDIChildWnd::ActivateFrame(int nCmdShow)
         }
         return form->minimumSizeHint().height();
     };
+    if (!first) {
+        bool lacking = false;
+        for (int r = 0; r < rows && !lacking; ++r)
+            if (QWidget* row = splitter->widget(r)) lacking = row->height() < needs(r);
+        if (!lacking) return;
+    }
     auto total = [&] {
         int sum = 0;
         for (int r = 0; r < rows; ++r) sum += needs(r);
@@ -84,8 +115,8 @@ void CQELMDIChildWnd::ActivateFrame(int nCmdShow)
     if (sum <= room) {
         for (int r = 0; r < rows; ++r) sizes.push_back(needs(r) + (room - sum) / rows);
     } else {
-        // Still too low: every pane gets the same share, and each form
-        // scrolls in its pane rather than pushing the lower ones out of sight.
+        // Still too low: every pane gets the same share, each form cut at
+        // its pane's bottom rather than pushing the lower ones out of sight.
         for (int r = 0; r < rows; ++r) {
             if (QWidget* row = splitter->widget(r)) {
                 row->setMinimumHeight(kScrollingPaneMinHeight);

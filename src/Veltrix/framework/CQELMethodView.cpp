@@ -34,6 +34,7 @@
 #include "CurrentStateCB.h"
 #include "DateTimeExchange.h"
 #include "DispatchGuard.h"
+#include "ExpandedChoice.h"
 #include "KeyState.h"
 #include "ListCtrlMessages.h"
 #include "LogFont.h"
@@ -60,6 +61,9 @@ IMPLEMENT_DYNAMIC(CQELMethodView, CQELFormView)
 const UINT WM_QEL_UPDATE_DEPENDENT_VIEWS = RegisterWindowMessage("WM_QEL_UPDATE_DEPENDENT_VIEWS");
 
 namespace {
+
+// On a list placed by the view: the height its template gives it.
+constexpr const char* kTemplateHeightProperty = "qelTemplateHeight";
 
 const UINT QELM_REQUESTOBJCHANGE = RegisterWindowMessage("QELM_REQUESTOBJCHANGE");
 
@@ -202,7 +206,16 @@ void CQELMethodView::OnUpdateTakeOwnership(CCmdUI* ui) { UpdateOwnershipCommand(
 bool CQELMethodView::FilterEvent(QObject* watched, QEvent* event)
 {
     const bool swallowed = CQELFormView::FilterEvent(watched, event);
-    if (watched == GetWidget() && event->type() == QEvent::Resize) ResizeControls();
+    // Sized, or laid out again (controls shown, hidden or filled): the
+    // form's layout has placed the controls by now.
+    if (watched == GetWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        ResizeControls();
+    // Shown, the list asks only for a few rows.
+    if (watched == GetWidget() && event->type() == QEvent::Show && m_openingListHeight) {
+        CQELMethodListCtrl* list = GetListCtrl();
+        if (QWidget* w = list ? list->GetWidget() : nullptr) w->setMinimumHeight(*m_openingListHeight);
+        m_openingListHeight.reset();
+    }
     return swallowed;
 }
 
@@ -216,8 +229,10 @@ BOOL CQELMethodView::PlaceListCtrl(CQELListCtrl& list, int placeholderId)
     holder.Attach(placeholder->parentWidget());
     const BOOL made = list.Create(LVS_REPORT | LVS_SHOWSELALWAYS, &holder, static_cast<UINT>(placeholderId));
     holder.Detach();
+    const int templateHeight = placeholder->minimumHeight();
     if (!made || !ReplaceControl(placeholder, list.GetWidget())) return FALSE;
     list.GetWidget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    list.GetWidget()->setProperty(kTemplateHeightProperty, templateHeight);
     return TRUE;
 }
 
@@ -286,6 +301,18 @@ void CQELMethodView::OnInitialUpdate()
     }
     if (auto* spin = dynamic_cast<SpinButtonWidget*>(GetDlgItem(IDC_REFRESH_SPIN))) spin->setRange(0, kMaxInterval);
     CreateExpandControls();
+    // The frame opens with the room the template gives the list, where its
+    // area has it; once shown, the list asks only for a few rows.
+    if (QWidget* w = list ? list->GetWidget() : nullptr; w && !w->isVisible() && !m_openingListHeight) {
+        const int templateHeight = w->property(kTemplateHeightProperty).toInt();
+        if (templateHeight > w->minimumHeight()) {
+            m_openingListHeight = w->minimumHeight();
+            w->setMinimumHeight(templateHeight);
+        }
+    }
+    // The form never scrolls: it takes its pane, the list keeps its rows and
+    // its scroll bars in sight, and the filter area gives way.
+    SetScrollSizes(QSize(0, 0), LeastWidth());
     ResizeControls();
     m_bInitialized = TRUE;
 }
@@ -355,10 +382,112 @@ void CQELMethodView::CreateExpandControls()
     }
 }
 
+namespace {
+
+// A control the form keeps in sight over others that it cuts.
+constexpr const char* kStandsOverProperty = "qelStandsOver";
+
+// The place of the Refresh button in its template's layout while the form
+// cuts it: it asks for the room the button asks for, and the button, a
+// child of the form itself, stands in sight nearer the expand button.
+class RefreshPlace : public QWidget {
+public:
+    RefreshPlace(QWidget* button, QWidget* parent) : QWidget(parent), m_button(button)
+    {
+        setSizePolicy(button->sizePolicy());
+        setMinimumSize(button->minimumSize());
+        setMaximumSize(button->maximumSize());
+        setFocusPolicy(Qt::NoFocus);
+    }
+    QSize sizeHint() const override { return m_button ? m_button->sizeHint() : QSize(); }
+    QSize minimumSizeHint() const override { return m_button ? m_button->minimumSizeHint() : QSize(); }
+
+private:
+    QPointer<QWidget> m_button;
+};
+
+}  // namespace
+
+void CQELMethodView::KeepRefreshInSight()
+{
+    QWidget* form = GetWidget();
+    QWidget* button = GetDlgItem(ID_REFRESH);
+    if (!form || !button || !FitsPane() || button->isHidden()) return;
+    const bool standing = m_pRefreshPlace && button->parentWidget() == form;
+    QWidget* held = standing ? m_pRefreshPlace.data() : button;
+    QWidget* parent = held->parentWidget();
+    QLayout* layout = parent ? parent->layout() : nullptr;
+    if (!layout || !form->isAncestorOf(held)) return;
+    QRect place(held->mapTo(form, QPoint()), held->size());
+    const int right = form->width();
+    const bool cut = place.right() >= right;
+    if (cut && !standing) {
+        // The button leaves a place of its size in the layout and stands
+        // over the form.
+        if (!m_pRefreshPlace) m_pRefreshPlace = new RefreshPlace(button, parent);
+        QLayoutItem* item = layout->replaceWidget(button, m_pRefreshPlace, Qt::FindChildrenRecursively);
+        if (!item) return;
+        delete item;
+        m_pRefreshPlace->setGeometry(button->geometry());
+        m_pRefreshPlace->show();
+        button->setParent(form);
+        button->setProperty(kStandsOverProperty, true);
+        button->show();
+    } else if (!cut && standing) {
+        // Its place is in sight again: the layout holds the button there.
+        button->setParent(parent);
+        button->setProperty(kStandsOverProperty, QVariant());
+        QLayoutItem* item = layout->replaceWidget(m_pRefreshPlace, button, Qt::FindChildrenRecursively);
+        delete item;
+        button->setGeometry(m_pRefreshPlace->geometry());
+        m_pRefreshPlace->hide();
+        button->show();
+        if (QWidget* before = GetDlgItem(IDC_LAST_REFRESH)) QWidget::setTabOrder(before, button);
+        return;
+    }
+    if (!cut) return;
+    // It ends beside the expand button, over the filter controls cut there.
+    place.moveRight(std::min(right, m_pExpandButton ? m_pExpandButton->x() : right) - 3);
+    place.moveLeft(std::max(0, place.left()));
+    if (button->geometry() != place) button->setGeometry(place);
+    button->raise();
+}
+
+int CQELMethodView::LeastWidth() const
+{
+    // The compact bar, or the list's least width within the margins.
+    const int bar = (m_pCompactRefresh ? m_pCompactRefresh->width() + 1 : 0) + 4 +
+                    (m_pExpandButton ? m_pExpandButton->width() + 2 : 0);
+    CQELMethodListCtrl* list = const_cast<CQELMethodView*>(this)->GetListCtrl();
+    const QWidget* w = list ? list->GetWidget() : nullptr;
+    const QWidget* form = GetWidget();
+    const int margin = w && form && form->isAncestorOf(w) ? std::max(0, w->mapTo(form, QPoint()).x()) : 0;
+    return std::max(bar, w ? w->minimumSizeHint().width() + 2 * margin : 0);
+}
+
 void CQELMethodView::ResizeControls()
 {
     QWidget* form = GetWidget();
     if (!form) return;
+    // A form lower or narrower than its controls need is laid out at what
+    // they need: the filter area is cut at the form's edges, never pressed
+    // together; the list comes back into sight below.
+    QLayout* layout = form->layout();
+    if (FitsPane() && layout && form->isVisible()) {
+        const QSize least = layout->totalMinimumSize();
+        if (form->width() < least.width() || form->height() < least.height())
+            layout->setGeometry(QRect(QPoint(), form->size().expandedTo(least)));
+    }
+    // The list ends a margin (its distance from the form's left edge) inside
+    // the form's right and bottom edges, and keeps its own scroll bars.
+    CQELMethodListCtrl* list = GetListCtrl();
+    if (QWidget* w = list ? list->GetWidget() : nullptr; FitsPane() && w && form->isAncestorOf(w)) {
+        const QPoint at = w->mapTo(form, QPoint());
+        const int margin = std::max(0, at.x());
+        const int width = std::min(w->width(), form->width() - margin - at.x());
+        const int height = std::min(w->height(), form->height() - margin - at.y());
+        if (QSize(width, height) != w->size()) w->resize(std::max(0, width), std::max(0, height));
+    }
     const int right = form->width();
     if (m_pExpandButton) {
         m_pExpandButton->move(right - m_pExpandButton->width() - 2, 0);
@@ -367,10 +496,13 @@ void CQELMethodView::ResizeControls()
     // The status text ends where the expand button begins.
     const int end = m_pExpandButton ? m_pExpandButton->x() - 4 : right;
     if (m_pStatusText) m_pStatusText->resize(std::max(0, end - m_pStatusText->x()), 23);
+    KeepRefreshInSight();
 }
 
 void CQELMethodView::OnToggleExpand()
 {
+    // The operator's choice: a frame made too low later leaves it as it is.
+    ExpandedChoice::MarkChosen(GetWidget());
     m_bExpanded = !m_bExpanded;
     SetExpanded(m_bExpanded);
 }

@@ -25,6 +25,7 @@
 // view before it. Commands over rows capture the rows' objects first and
 // act on those objects whatever a refresh does to the list meanwhile.
 #include <QPointer>
+#include <optional>
 #include <QRect>
 #include <functional>
 #include <memory>
@@ -275,6 +276,12 @@ private:
         QRect area;  // the print area in device units
     };
     void CreateExpandControls();
+    // Where the form cuts the Refresh button's place, the button leaves a
+    // place of its size in the template's layout and stands over the form,
+    // ending beside the expand button; in sight again, it goes back.
+    void KeepRefreshInSight();
+    // The least width of the form in its pane.
+    int LeastWidth() const;
     // Marks the rows stale (a refresh failed) or fresh, and says so.
     void SetStale(bool stale);
     BOOL LoadLargeResult(long methodId, tagMETHOD_PARAMS*& result);
@@ -321,6 +328,10 @@ private:
     UINT m_nIDMenuBackground;
     UINT m_nIDMenuMulti;
     QPointer<QPushButton> m_pExpandButton;
+    QPointer<QWidget> m_pRefreshPlace;
+    // The list's own least height while it asks for its template's room
+    // (until the form is first shown).
+    std::optional<int> m_openingListHeight;
     QPointer<QPushButton> m_pCompactRefresh;
     QPointer<QLabel> m_pStatusText;
     BOOL m_bExpanded = TRUE;

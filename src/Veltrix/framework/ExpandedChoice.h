@@ -1,8 +1,9 @@
 #pragma once
 // Whether a method view's search area is expanded or shrunk by the
-// operator's own choice, read from the settings or a workspace. It is kept
-// on the view's form, where the view's frame reads it: a new frame shrinks
-// the search areas it is too low for, never one the operator chose.
+// operator's own choice, read from the settings or a workspace, or made
+// with the expand button. It is kept on the view's form, where the view's
+// frame reads it: a frame shrinks the search areas it is too low for,
+// never one the operator chose.
 #include <QVariant>
 #include <QWidget>
 

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QWidget>
@@ -18,6 +19,11 @@ CFormView::CFormView(UINT nIDTemplate) : m_nIDTemplate(nIDTemplate) {}
 
 namespace {
 
+// On the form: whether it fits its pane (it never scrolls), and the least
+// width its pane asks for then.
+constexpr const char* kFitsPane = "qelFitsPane";
+constexpr const char* kLeastWidth = "qelLeastWidth";
+
 class FormPane : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;
@@ -26,30 +32,59 @@ public:
     // then on it asks only for its scroll bars' room: a frame smaller than
     // the form (a small main window, a tile, the operator's resizing) keeps
     // its size inside its area, and the form, never squeezed, scrolls in
-    // the pane.
+    // the pane. A form that fits its pane asks for its least width and the
+    // least height of its layout as it stands.
     QSize minimumSizeHint() const override
     {
-        return widget() && !m_shown ? widget()->minimumSizeHint() : QScrollArea::minimumSizeHint();
+        if (widget() && !m_shown) return widget()->minimumSizeHint();
+        if (Fits()) return QSize(widget()->property(kLeastWidth).toInt(), widget()->minimumSizeHint().height());
+        return QScrollArea::minimumSizeHint();
     }
     QSize sizeHint() const override
     {
         return widget() ? widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) : QScrollArea::sizeHint();
+    }
+    bool Fits() const { return widget() && widget()->property(kFitsPane).toBool(); }
+    // A form that fits takes the pane's visible area, whatever it asks for;
+    // what it cannot lay out there gives way inside the form.
+    void Fit()
+    {
+        if (!Fits() || !m_shown) return;
+        if (widgetResizable()) {
+            setWidgetResizable(false);
+            setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        }
+        widget()->setGeometry(QRect(QPoint(), viewport()->size()));
     }
 
 protected:
     void showEvent(QShowEvent* event) override
     {
         QScrollArea::showEvent(event);
-        if (m_shown) return;
-        m_shown = true;
-        updateGeometry();
+        if (!m_shown) {
+            m_shown = true;
+            updateGeometry();
+        }
+        Fit();
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QScrollArea::resizeEvent(event);
+        Fit();
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // The form's controls grew (lists filled after the window opened):
-        // once the layout has settled, its frame widens to show them.
-        if (watched == widget() && event->type() == QEvent::LayoutRequest)
-            QMetaObject::invokeMethod(this, [this] { Widen(); }, Qt::QueuedConnection);
+        // once the layout has settled, its frame widens to show them. A
+        // form that fits lays them out in the room it has, and its frame
+        // learns what it needs now.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+            if (Fits())
+                updateGeometry();
+            else
+                QMetaObject::invokeMethod(this, [this] { Widen(); }, Qt::QueuedConnection);
+        }
         return QScrollArea::eventFilter(watched, event);
     }
 
@@ -88,6 +123,25 @@ QWidget* CFormView::MakePane(QWidget* parentWidget) const
     pane->setWidget(w);
     QObject::connect(w, &QObject::destroyed, pane, &QObject::deleteLater);
     return pane;
+}
+
+void CFormView::SetScrollSizes(QSize total, int leastWidth)
+{
+    QWidget* w = GetWidget();
+    if (!w) return;
+    w->setProperty(kFitsPane, total.isEmpty());
+    w->setProperty(kLeastWidth, leastWidth);
+    QWidget* viewport = w->parentWidget();
+    if (auto* pane = dynamic_cast<FormPane*>(viewport ? viewport->parentWidget() : nullptr)) {
+        pane->Fit();
+        pane->updateGeometry();
+    }
+}
+
+bool CFormView::FitsPane() const
+{
+    const QWidget* w = GetWidget();
+    return w && w->property(kFitsPane).toBool();
 }
 
 QWidget* CFormView::CreateViewWidget(QWidget* parentWidget)

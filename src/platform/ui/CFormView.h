@@ -19,6 +19,13 @@ public:
     // than laying the controls over each other or the frame reaching past
     // its area. It goes with the form.
     QWidget* MakePane(QWidget* parentWidget) const;
+    // A total size of zero: the form never scrolls. It takes its pane's
+    // visible area and lays itself out there (what does not fit gives way
+    // inside the form), and its pane, once shown, asks for `leastWidth` and
+    // the height the form's layout needs at the least. Any other size: the
+    // form is never squeezed and scrolls in its pane.
+    void SetScrollSizes(QSize total, int leastWidth = 0);
+    bool FitsPane() const;
     // FALSE also when the template is unknown.
     BOOL Create(QWidget* parentWidget, UINT nID, CCreateContext* pContext) override;
 

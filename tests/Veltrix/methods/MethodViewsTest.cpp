@@ -17,7 +17,11 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QHeaderView>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -40,6 +44,7 @@
 #include "CMethodResultsTextView.h"
 #include "ListRoom.h"
 #include "CQELDocument.h"
+#include "CQELMultiDocTemplate.h"
 #include "CVeltrixApp.h"
 #include "CVeltrixView.h"
 #include "DemoMethods.h"
@@ -814,6 +819,96 @@ std::vector<std::pair<QComboBox*, CQELMethodView*>> ServerBoxes(CDocument& doc, 
             if (auto* view = dynamic_cast<CQELMethodView*>(v); view && view->GetDlgItemAs<QComboBox>(id))
                 boxes.emplace_back(view->GetDlgItemAs<QComboBox>(id), view);
     return boxes;
+}
+
+// At 1024x768, maximised and cascaded, every method view of the console
+// keeps its list wholly in sight inside its frame (its rows, at least a
+// few, and its scroll bars) and a Refresh button on screen; the form never
+// scrolls in its pane, the search area gives way instead: cut at the
+// pane's edge where the pane is narrow, shrunk where the frame is too low
+// for its panes.
+TEST_F(MethodViewsTest, EveryMethodViewKeepsItsRowsAndRefreshInSightAt1024x768)
+{
+    QWidget* main = s_console.frame->GetWidget();
+    const QSize before = main->size();
+    main->resize(1024, 768);
+    uitest::ProcessEvents();
+    QMdiArea* area = s_console.frame->GetMdiArea();
+    // The objects the views are opened on (an MVS system for the others).
+    const std::map<int, std::pair<const char*, const char*>> objects = {
+        {kViewFileStatus, {"CICS", "CICSPA1"}},      {kViewCICSStatus, {"CIPX", "PLEXPROD"}},
+        {kViewCICSFileStatus, {"CIPX", "PLEXPROD"}}, {kViewCICSTranStatus, {"CIPX", "PLEXPROD"}},
+        {kViewTransactionStatus, {"CICS", "CICSPA1"}}, {kViewBatchCycleSet, {"MVSS", "SYSB"}},
+        {kViewBatchCycle, {"MVSS", "SYSB"}},         {kViewBatchCycleHistory, {"BTCY", "TRADING REPORTS"}},
+        {kViewBatchJobHistory, {"BTCY", "TRADING REPORTS"}}};
+    int views = 0;
+    for (int type = 0; type < kViewTypeCount; ++type) {
+        auto* tmpl = dynamic_cast<CQELMultiDocTemplate*>(s_app->GetViewTemplate(static_cast<ViewType>(type)));
+        bool methodView = false;
+        for (int i = 0; tmpl && i < tmpl->GetViewClassCount(); ++i)
+            if (CRuntimeClass* cls = tmpl->GetViewClass(i)) methodView = methodView || cls->IsDerivedFrom(RUNTIME_CLASS(CQELMethodView));
+        if (!methodView) continue;
+        const auto it = objects.find(type);
+        const auto [cid, name] = it == objects.end() ? std::pair<const char*, const char*>{"MVSS", "SYSA"} : it->second;
+        SCOPED_TRACE("view type " + std::to_string(type) + " on " + name);
+        ASSERT_TRUE(s_app->OpenViewOfObject(static_cast<ViewType>(type), Obj(cid, name)));
+        uitest::ProcessEvents();
+        CMDIChildWnd* child = s_console.frame->MDIGetActive();
+        QMdiSubWindow* sub = area->currentSubWindow();
+        ASSERT_TRUE(child && sub && child->GetActiveView());
+        CDocument* doc = child->GetActiveView()->GetDocument();
+        auto check = [&](const char* how) {
+            SCOPED_TRACE(how);
+            EXPECT_TRUE(area->viewport()->rect().contains(sub->geometry()));
+            for (CView* v : doc->GetViews()) {
+                auto* view = dynamic_cast<CQELMethodView*>(v);
+                if (!view) continue;
+                SCOPED_TRACE(view->GetRuntimeClass()->GetName());
+                ++views;
+                // Narrow, a search area stays as it is; only a frame too low
+                // for its panes shrinks them.
+                if (doc->GetViews().size() == 1) {
+                    EXPECT_TRUE(view->IsExpanded());
+                }
+                QWidget* form = view->GetWidget();
+                auto* pane = qobject_cast<QScrollArea*>(form->parentWidget() ? form->parentWidget()->parentWidget() : nullptr);
+                ASSERT_NE(pane, nullptr);
+                EXPECT_FALSE(pane->horizontalScrollBar()->isVisible());
+                EXPECT_FALSE(pane->verticalScrollBar()->isVisible());
+                QWidget* shown = pane->viewport();
+                EXPECT_EQ(form->size(), shown->size()) << "the form takes its pane";
+                const QRect paneAt(shown->mapTo(sub, QPoint()), shown->size());
+                EXPECT_TRUE(sub->contentsRect().contains(paneAt));
+                auto inSight = [&](QWidget* w) {
+                    const QRect at(w->mapTo(shown, QPoint()), w->size());
+                    return shown->rect().contains(at);
+                };
+                QTableView* list = view->GetListCtrl() ? view->GetListCtrl()->GetView() : nullptr;
+                if (list && list->isVisibleTo(form)) {
+                    EXPECT_TRUE(inSight(list)) << "the list and its scroll bars";
+                    EXPECT_GE(list->viewport()->height(), 3 * list->verticalHeader()->defaultSectionSize());
+                    EXPECT_GT(list->viewport()->width(), 0);
+                }
+                QWidget* refresh = view->GetDlgItem(ID_REFRESH);
+                if (!refresh || !refresh->isVisibleTo(form)) refresh = view->GetDlgItem(IDC_COMPACT_REFRESH);
+                ASSERT_TRUE(refresh && refresh->isVisible());
+                EXPECT_TRUE(inSight(refresh)) << "Refresh";
+            }
+        };
+        child->ShowWindow(SW_SHOWMAXIMIZED);
+        uitest::ProcessEvents();
+        check("maximised");
+        child->ShowWindow(SW_SHOWNORMAL);
+        s_console.frame->MDICascade();
+        // Among many windows the cascade makes each frame 3/5 of the area.
+        sub->resize(area->viewport()->size() * 3 / 5);
+        uitest::ProcessEvents();
+        check("cascaded");
+        s_app->CloseAllDocuments(TRUE);
+        uitest::ProcessEvents();
+    }
+    EXPECT_GE(views, 2 * 18);
+    main->resize(before);
 }
 
 // A workspace reopened at 1024x768 brings each pane of Batch Cycle Sets back

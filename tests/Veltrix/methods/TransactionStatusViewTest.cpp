@@ -381,12 +381,14 @@ TEST_F(TransactionStatusViewTest, TitleNamesTheRegionAndTheSummaryFrameShowsTheT
 
 // Shrunk, each pane of the CICS / transaction frame gives the room of its
 // search panel to its list: the list starts just below the pane's compact bar.
+// (The frame is high enough for both search panels: a lower one shrinks the
+// lower panel itself.)
 TEST_F(TransactionStatusViewTest, ShrunkPanesGiveTheirRoomToTheLists)
 {
     ASSERT_TRUE(CCICSTranStatusView::OpenFor(s_console.Obj("CIPX", "PLEXPROD")));
     CMDIChildWnd* child = s_console.frame->MDIGetActive();
     ASSERT_NE(child, nullptr);
-    child->MoveWindow(0, 0, 1000, 650);
+    child->MoveWindow(0, 0, 1000, 720);
     uitest::ProcessEvents();
     auto* doc = dynamic_cast<CQELDocument*>(child->GetActiveView()->GetDocument());
     ASSERT_NE(doc, nullptr);

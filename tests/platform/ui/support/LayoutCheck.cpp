@@ -102,6 +102,8 @@ bool MayLieOver(QWidget* parent, QWidget* child)
     // The scroll buttons of a tab bar.
     if (qobject_cast<QAbstractScrollArea*>(parent) || qobject_cast<QTabBar*>(parent)) return true;
     if (parent->parentWidget() && qobject_cast<QMdiArea*>(parent->parentWidget())) return true;
+    // A button the form keeps in sight over the controls it cuts.
+    if (child->property("qelStandsOver").toBool()) return true;
     return qobject_cast<QFocusFrame*>(child) || qobject_cast<QRubberBand*>(child) || qobject_cast<QSizeGrip*>(child);
 }
 
