@@ -127,6 +127,13 @@ TEST_F(RecipientListTest, ClickingARowKeepsTheTypeColumnInSight)
     uitest::ProcessEvents();
     QTableView* view = dlg.GetList().GetView();
     ASSERT_EQ(dlg.GetList().GetItemCount(), 1);
+    // The list opens with its columns whole where its screen has the room;
+    // held narrower (a narrow screen), its columns are wider than the list,
+    // which scrolls sideways.
+    const int narrow = view->width() / 2;
+    view->setMinimumWidth(0);
+    view->setMaximumWidth(narrow);
+    uitest::ProcessEvents();
     ASSERT_GT(view->horizontalScrollBar()->maximum(), 0) << "the columns are wider than the list";
     for (int column : {2, 1, 0}) {
         SCOPED_TRACE(column);
