@@ -18,8 +18,8 @@ INSERT INTO class(cid, cno, label, isa, flags) VALUES
   ('VVM', 3505, 'Veritas Volume Manager', 'MNO2', 0),
   ('VMLV', 3506, 'VM Logical Volume', 'MNO2', 0);
 INSERT INTO type_value(cid, name, value)
-  WITH k(cid, icon) AS (VALUES ('UXFS', 459), ('UXPD', 460), ('UXPT', 461), ('VFS', 462), ('VMLV', 463),
-                               ('VVM', 464), ('VVMD', 465)),
+  WITH k(cid, icon) AS (VALUES ('UXFS', 723), ('UXPD', 724), ('UXPT', 725), ('VFS', 726), ('VMLV', 727),
+                               ('VVM', 728), ('VVMD', 729)),
        n(name, base) AS (VALUES ('LargeIconName', 0), ('SmallIconName', 0), ('LargeDeletedIconName', 100),
                                ('SmallDeletedIconName', 100))
   SELECT cid, name, '#' || (icon + base) FROM k, n;
