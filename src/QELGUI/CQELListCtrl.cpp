@@ -107,12 +107,7 @@ BOOL CQELListCtrl::Create(DWORD style, CWnd* parent, UINT id)
     // it has by the widths its texts take.
     ListRoom::ShareColumns(
         view, [this] { FitColumnsAtFirstShow(); },
-        [this](int column) {
-            const int rows = std::min(GetItemCount(), kRowsMeasured);
-            if (rows == 0) return 0;
-            const FitRead reading(*this);
-            return WidestText(*this, m_font, column, 0, rows - 1);
-        });
+        [this](int column) { return RowsTextWidth(column, kRowsMeasured); });
     QObject::connect(header, &QHeaderView::sectionClicked, view, [this](int section) { OnColumnClick(section); });
     QObject::connect(header, &QHeaderView::sectionMoved, view, [this](int, int, int) { OnHeaderEndDrag(); });
     // Each load is measured anew once the list was emptied (another period,
@@ -667,14 +662,18 @@ void CQELListCtrl::FitColumn(int column, int rows, int most)
         return;
     int wanted = LayoutMetrics::HeaderTextWidth(v->horizontalHeader(),
                                                 QString::fromStdString(m_columnCaptions[static_cast<size_t>(column)]));
-    rows = std::min(rows, GetItemCount());
-    if (rows > 0 && wanted < most) {
-        const FitRead reading(*this);
-        wanted = std::max(wanted, WidestText(*this, m_font, column, 0, rows - 1));
-    }
+    if (wanted < most) wanted = std::max(wanted, RowsTextWidth(column, rows));
     wanted = std::min(wanted, most);
     if (wanted > GetColumnWidth(column))
         SetColumnWidth(column, wanted);
+}
+
+int CQELListCtrl::RowsTextWidth(int column, int rows)
+{
+    rows = std::min(rows, GetItemCount());
+    if (rows <= 0) return 0;
+    const FitRead reading(*this);
+    return WidestText(*this, m_font, column, 0, rows - 1);
 }
 
 void CQELListCtrl::FitColumnsLater()

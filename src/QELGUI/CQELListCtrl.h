@@ -298,6 +298,8 @@ private:
     // Widens the column to its widest cell among the first `rows` rows and
     // its caption, up to `most` pixels; never narrows it.
     void FitColumn(int column, int rows, int most);
+    // The widest text of the column's first `rows` rows (0 without rows).
+    int RowsTextWidth(int column, int rows);
     void FitColumnsLater();
     void FitColumnsAtFirstShow();
 };

@@ -211,13 +211,11 @@ BOOL CPgFCTTimes::SavePage()
     const uint32_t runTime = CQELAttributePage::AttrId("RunTime");
     // The first refusal is the one told; the rest of the changes are still tried.
     FirstRefusal refused;
-    // A time object, held across the server calls made for it.
-    auto hold = [model](const ObjID& id) { return HeldObj(*model, id); };
     // A call that raised was told by the guard; what it left undone stays pending.
     const BOOL ran = Guarded([&]() -> BOOL {
         std::vector<ObjID> kept;
         for (const ObjID& id : m_table.Deleted()) {
-            RPQELLOBObj time = hold(id);
+            RPQELLOBObj time = HeldObj(*model, id);
             QELCallResult::Clear();
             if (time && !time->deleteObj()) kept.push_back(id), refused.Refused();
         }
@@ -243,7 +241,7 @@ BOOL CPgFCTTimes::SavePage()
                 entry->current = entry->stored;
                 entry->state = FCTTimeEntry::Unchanged;
             } else if (entry->state == FCTTimeEntry::Changed) {
-                RPQELLOBObj time = hold(entry->id);
+                RPQELLOBObj time = HeldObj(*model, entry->id);
                 if (!time) continue;  // gone meanwhile
                 // The write's own answer decides, never the field read back.
                 if (!WriteKept(*time, runTime, QELVariant(RunTimeOf(entry->current)))) {

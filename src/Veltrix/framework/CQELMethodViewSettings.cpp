@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "CountedRef.h"
 #include "CFrameWnd.h"
 #include "CQELBusyCursor.h"
 #include "CQELDocument.h"
@@ -37,11 +38,7 @@ void AdoptViewObject(CQELMethodView& view, const ObjID& id)
     auto* doc = dynamic_cast<CQELDocument*>(view.GetDocument());
     auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
     if (!doc || !model) return;
-    RPQELLOBObj obj;
-    {
-        QELLOBAppLock lock;
-        obj = CQELMethodView::HoldObj(dynamic_cast<QELLOBObj*>(model->findObj(id)));
-    }
+    const RPQELLOBObj obj = HeldObj(*model, id);
     if (!obj) return;
     view.SetViewObject(obj);
     doc->SetViewObj(obj, &view);

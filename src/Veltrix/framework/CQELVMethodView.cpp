@@ -5,6 +5,7 @@
 #include "CQELBusyCursor.h"
 #include "CQELDocument.h"
 #include "CQELVMethodListCtrl.h"
+#include "CountedRef.h"
 #include "QELLOBApp.h"
 #include "QELLOBAppLock.h"
 #include "QELLOBObj.h"
@@ -123,11 +124,7 @@ BOOL CQELVMethodView::RestoreWorkspace(IStorage* pStorage)
     auto* doc = dynamic_cast<CQELDocument*>(GetDocument());
     auto* model = dynamic_cast<QELLOBApp*>(g_theQELAbstractApp);
     if (!doc || !model) return TRUE;
-    RPQELLOBObj obj;
-    {
-        QELLOBAppLock lock;
-        obj = CQELMethodView::HoldObj(dynamic_cast<QELLOBObj*>(model->findObj(id)));
-    }
+    const RPQELLOBObj obj = HeldObj(*model, id);
     if (obj) doc->SetSelectedObj(obj, this);
     return TRUE;
 }

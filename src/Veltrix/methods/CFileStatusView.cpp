@@ -15,6 +15,7 @@
 #include "CQELBusyCursor.h"
 #include "CQELDocument.h"
 #include "CVeltrixApp.h"
+#include "CountedRef.h"
 #include "DispatchGuard.h"
 #include "FirstRefusal.h"
 #include "IStorage.h"
@@ -502,11 +503,7 @@ bool CFileStatusView::RegisterSelectedRows(int mode)
             refusals.NoRight("object_modify");
             continue;
         }
-        RPQELLOBObj obj;
-        {
-            QELLOBAppLock lock;
-            obj = HoldObj(dynamic_cast<QELLOBObj*>(model->findObj(t.id)));
-        }
+        const RPQELLOBObj obj = HeldObj(*model, t.id);
         const char* value = t.mode == 1 ? "MON" : "AUTO";
         if (!WriteObjectAttribute(obj, "DISCOVERY_IND", QELVariant(value))) {
             refusals.Refused();
@@ -564,11 +561,7 @@ bool CFileStatusView::SetSelectedPriority(uint32_t priorityNo)
             refusals.NoRight("object_modify");
             continue;
         }
-        RPQELLOBObj obj;
-        {
-            QELLOBAppLock lock;
-            obj = HoldObj(dynamic_cast<QELLOBObj*>(model->findObj(id)));
-        }
+        const RPQELLOBObj obj = HeldObj(*model, id);
         const QELVariant value(link, QELV_QELLinkAttribute);
         if (!WriteObjectAttribute(obj, "Priority", value)) {
             refusals.Refused();

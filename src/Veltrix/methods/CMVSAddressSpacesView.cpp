@@ -9,6 +9,7 @@
 #include "CQELBusyCursor.h"
 #include "CQELDocument.h"
 #include "CVeltrixApp.h"
+#include "CountedRef.h"
 #include "DispatchGuard.h"
 #include "IStorage.h"
 #include "PromptService.h"
@@ -239,11 +240,7 @@ void CMVSAddressSpacesView::OnReclassify()
         return;
     }
     for (const Target& t : targets) {
-        RPQELLOBObj obj;
-        {
-            QELLOBAppLock lock;
-            obj = HoldObj(dynamic_cast<QELLOBObj*>(model->findObj(t.id)));
-        }
+        const RPQELLOBObj obj = HeldObj(*model, t.id);
         QELString error;
         if (!obj) {
             error = "The object is gone.";

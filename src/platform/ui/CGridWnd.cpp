@@ -289,8 +289,7 @@ protected:
     // another would close it and leave the cell at its old value, so they
     // beep instead. Escape drops the entry, as it drops any edit.
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
-        if (auto* field = dynamic_cast<DateTimeField*>(editor);
-            field && !field->IsValid() && hint != QAbstractItemDelegate::RevertModelCache) {
+        if (!DateTimeField::Holds(editor) && hint != QAbstractItemDelegate::RevertModelCache) {
             PromptService::MessageBeep(MB_OK);
             return;
         }
