@@ -2,9 +2,9 @@
 
 #include <QPainter>
 
+#include "CNTEventViewerCtrl.h"
 #include "CQELAttributePage.h"
 #include "CVeltrixApp.h"
-#include "ImageResources.h"
 #include "MarkImages.h"
 #include "QELAttributeContainer.h"
 #include "TaskFields.h"
@@ -16,20 +16,13 @@ const QELVField* Field(const QELAttributeContainer* row, const char* name)
     const QELVField* f = row && id ? row->findAttribute(id) : nullptr;
     return f && !f->isNull() ? f : nullptr;
 }
-
-QImage FailedMark()
-{
-    QImage mark(16, 16, QImage::Format_RGB32);
-    mark.fill(QColor(255, 0, 255));
-    QPainter p(&mark);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(200, 30, 30), 3));
-    p.drawLine(4, 4, 12, 12);
-    p.drawLine(12, 4, 4, 12);
-    return mark;
-}
-const ImageResources::Entries s_images{{CScheduledTasksListCtrl::IDB_FAILED_MARK, &FailedMark}};
 }  // namespace
+
+UINT CScheduledTasksListCtrl::FailedMark()
+{
+    // One picture under its number: the event list's error picture.
+    return CNTEventViewerCtrl::EventTypeBitmap(1);
+}
 
 bool CScheduledTasksListCtrl::IsGreyed(const QELAttributeContainer* row) const
 {
@@ -60,7 +53,7 @@ void CScheduledTasksListCtrl::DrawListViewSubItem(QPainter& dc, unsigned item, u
         const QELVField* date = Field(container, "lastrundate");
         if (level && date && level->asLong() == 0 && date->asLong() > 0) {
             const QSize size =
-                CVeltrixApp::DrawResourceStripImage(dc, IDB_FAILED_MARK, rect.topLeft(), 0, 1, RGB(255, 0, 255));
+                CVeltrixApp::DrawResourceStripImage(dc, FailedMark(), rect.topLeft(), 0, 1, RGB(255, 0, 255));
             QRect rest = rect;
             rest.setLeft(rect.left() + size.width() + 1);
             const QRect& shifted = rest;

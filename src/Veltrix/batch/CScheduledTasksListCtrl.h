@@ -7,7 +7,9 @@
 
 class CScheduledTasksListCtrl : public CQELVMethodListCtrl {
 public:
-    enum : UINT { IDB_FAILED_MARK = 319 };
+    // The failure mark: picture 319, the event list's error picture (one
+    // picture under one number).
+    static UINT FailedMark();
     static constexpr unsigned kEnabledColumn = 0, kStatusColumn = 4;
 
     void DrawListViewSubItem(QPainter& dc, unsigned item, unsigned column, const QRect& rect,

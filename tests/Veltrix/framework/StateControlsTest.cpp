@@ -14,6 +14,7 @@
 #include "../../QELGUI/ListTestSupport.h"
 #include "../../QELModelC/facade/FacadeFixture.h"
 #include "CNTEventViewerCtrl.h"
+#include "CScheduledTasksListCtrl.h"
 #include "CQELMetaDataCB.h"
 #include "CurrentStateCB.h"
 #include "DesiredStateCB.h"
@@ -266,6 +267,18 @@ protected:
     std::unique_ptr<QWidget> parent;
     CNTEventViewerCtrl list;
 };
+
+// The task list's failure mark and the event list's error picture are one
+// picture under one number: neither list shows the other's drawing.
+TEST_F(EventViewerTest, TheTaskListsFailureMarkIsTheErrorPicture)
+{
+    CScheduledTasksListCtrl tasks;
+    EXPECT_EQ(CScheduledTasksListCtrl::FailedMark(), UINT(CNTEventViewerCtrl::IDB_EVENT_ERROR));
+    const QImage error = ImageResources::LoadBitmapImage(CNTEventViewerCtrl::IDB_EVENT_ERROR);
+    ASSERT_EQ(error.size(), QSize(16, 16));
+    // A red disc: its left edge is red, where a cross leaves the key.
+    EXPECT_EQ(error.pixelColor(2, 7), QColor(210, 30, 30));
+}
 
 TEST_F(EventViewerTest, EventTypesShowTheirPictureAndOtherNumbersAreDrawnAsText)
 {
