@@ -78,6 +78,10 @@ public:
         header->viewport()->installEventFilter(this);
         connect(header, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
             if (m_sharing) return;
+            // Sized while the user holds a button on the header (a drag, or
+            // a double click on a divider): the user sizes the columns from
+            // now on, the list no more. A click that sorts sizes nothing.
+            if (m_pressed) m_userSized = true;
             m_natural[section] = size;
             Share();
         });
@@ -98,7 +102,9 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if (type != QEvent::Show && type != QEvent::Resize && type != QEvent::MouseButtonPress) return false;
+        if (type != QEvent::Show && type != QEvent::Resize && type != QEvent::MouseButtonPress &&
+            type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
+            return false;
         if (watched == m_viewObject && type == QEvent::Show) {
             QWidget* window = m_view->window();
             if (InDialog() && !OnScreen(window)) {
@@ -109,10 +115,8 @@ public:
             QTimer::singleShot(0, this, [this] { Share(); });
         } else if (watched == m_viewport && type == QEvent::Resize) {
             Share();
-        } else if (watched == m_headerViewport && type == QEvent::MouseButtonPress) {
-            // The user sizes the columns from now on (a drag, or a double
-            // click on a divider), the list no more.
-            m_userSized = true;
+        } else if (watched == m_headerViewport && type != QEvent::Show && type != QEvent::Resize) {
+            m_pressed = type != QEvent::MouseButtonRelease;
         }
         return false;
     }
@@ -210,6 +214,7 @@ private:
     std::map<int, int> m_natural;
     bool m_sharing = false;
     bool m_userSized = false;
+    bool m_pressed = false;  // a mouse button held on the header
 };
 
 ColumnRoom* Room(QAbstractItemView* view)

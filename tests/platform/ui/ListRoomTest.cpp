@@ -172,8 +172,8 @@ TEST_F(ListRoomTest, APageMadeLaterSharesTheSheetsRoomAndKeepsItsSize)
 
     // The user drags a column: the list no longer shares.
     QTest::mousePress(list->header()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseRelease(list->header()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     list->header()->resizeSection(2, 900);
+    QTest::mouseRelease(list->header()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     uitest::ProcessEvents();
     EXPECT_EQ(list->columnWidth(2), 900);
     sheet.DestroyWindow();
@@ -209,6 +209,42 @@ TEST_F(ListRoomTest, AViewsListScrollsAndAFillingColumnTakesTheRoomLeft)
         EXPECT_GE(list->columnWidth(1), least);
         EXPECT_TRUE(CutOthers(list, 1).isEmpty()) << CutOthers(list, 1).join(", ").toStdString();
     }
+}
+
+// A click on a caption (a sort) leaves the list sharing its room: the
+// filling column still takes what the others leave; a drag of a divider
+// hands the widths to the user.
+TEST_F(ListRoomTest, ASortClickKeepsTheFillingColumnAndADragKeepsTheUsersWidth)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* list = new QTreeWidget;
+    layout->addWidget(list);
+    FillColumns(list, {80, 120, 60, 100});
+    window.resize(700, 300);
+    window.show();
+    uitest::ProcessEvents();
+    ListRoom::FillColumn(list, 1);
+    uitest::ProcessEvents();
+    QHeaderView* header = list->header();
+    const QPoint caption(header->sectionViewportPosition(0) + 20, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, caption);
+    uitest::ProcessEvents();
+    window.resize(window.width() + 150, 300);
+    uitest::ProcessEvents();
+    EXPECT_EQ(header->length(), list->viewport()->width()) << "after a sort the filling column takes the room";
+
+    // The user drags the filling column's divider: its width is the user's.
+    const int divider = header->sectionViewportPosition(1) + header->sectionSize(1) - 1;
+    const int y = header->height() / 2;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(divider, y));
+    QTest::mouseMove(header->viewport(), QPoint(divider - 60, y));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(divider - 60, y));
+    uitest::ProcessEvents();
+    const int dragged = header->sectionSize(1);
+    window.resize(window.width() + 100, 300);
+    uitest::ProcessEvents();
+    EXPECT_EQ(header->sectionSize(1), dragged) << "a width the user dragged stays";
 }
 
 }  // namespace list_room_test
