@@ -179,19 +179,26 @@ TEST_F(ListRoomTest, APageMadeLaterSharesTheSheetsRoomAndKeepsItsSize)
     sheet.DestroyWindow();
 }
 
+// A list alone in a window that is not a dialog (a view's), shown.
+QTreeWidget* ShownInAView(QWidget& window, const std::vector<int>& widths, int width)
+{
+    auto* layout = new QVBoxLayout(&window);
+    auto* list = new QTreeWidget;
+    layout->addWidget(list);
+    FillColumns(list, widths);
+    window.resize(width, 300);
+    window.show();
+    uitest::ProcessEvents();
+    return list;
+}
+
 // A list in a window that is not a dialog (a view's) keeps its columns and
 // scrolls; the column that fills a list takes the room the others leave
 // there too, and gives it back first, never narrower than its caption.
 TEST_F(ListRoomTest, AViewsListScrollsAndAFillingColumnTakesTheRoomLeft)
 {
     QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* list = new QTreeWidget;
-    layout->addWidget(list);
-    FillColumns(list, {80, 120, 600, 100});
-    window.resize(400, 300);
-    window.show();
-    uitest::ProcessEvents();
+    QTreeWidget* list = ShownInAView(window, {80, 120, 600, 100}, 400);
     EXPECT_EQ(list->columnWidth(2), 600) << "a view's list scrolls";
     EXPECT_FALSE(uitest::ColumnsCutByEdge(list).isEmpty());
 
@@ -217,13 +224,7 @@ TEST_F(ListRoomTest, AViewsListScrollsAndAFillingColumnTakesTheRoomLeft)
 TEST_F(ListRoomTest, ASortClickKeepsTheFillingColumnAndADragKeepsTheUsersWidth)
 {
     QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* list = new QTreeWidget;
-    layout->addWidget(list);
-    FillColumns(list, {80, 120, 60, 100});
-    window.resize(700, 300);
-    window.show();
-    uitest::ProcessEvents();
+    QTreeWidget* list = ShownInAView(window, {80, 120, 60, 100}, 700);
     ListRoom::FillColumn(list, 1);
     uitest::ProcessEvents();
     QHeaderView* header = list->header();
